@@ -9,6 +9,8 @@
 #include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
+#include "pages/ZQNPageEditViewController.h"
+#include "pages/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
@@ -78,6 +80,10 @@ ZQMainViewController::~ZQMainViewController()
 {
     removeEventMonitor();
     removeKeyEventMonitor();
+    // The organiser goes with its view, before the box its view covers.
+    if (m_pageEditViewController && m_pageEditViewController->isViewLoaded())
+        delete m_pageEditViewController->view();
+    m_pageEditViewController.reset();
     // A faded-out message has left the page view; it is still the tab's.
     if (m_componentMessageView && !m_componentMessageView->parent())
         delete m_componentMessageView.data();

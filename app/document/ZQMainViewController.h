@@ -54,6 +54,8 @@ class ZQRightSideController;
 class ZQSplitPDFViewController;
 class ZQNSearchHanddler;
 class ZQSearchReplaceWindowController;
+class ZQNPageEditViewController;
+class ZQPageEditTabAnswers;
 namespace orlo {
 class ObserverToken;
 struct Notification;
@@ -645,6 +647,32 @@ public:
     bool isSwitchingFullScreen() const { return m_isSwitchingFullScreen; }
     void setSwitchingFullScreen(bool switching) { m_isSwitchingFullScreen = switching; }
 
+    // --- page-edit mode (document/ZQMainViewControllerPageEdit.cpp) ---
+    // The page organiser over the area under the toolbar box, in place of the page view. The
+    // organiser is made on first use and kept for the tab's life; content edits are written into
+    // the document before its pages are shown as thumbnails.
+    ZQNPageEditViewController* pageEditViewController() const;
+    ZQNPageEditViewController* makePageEditViewController();
+    ZQPageEditTabAnswers* pageEditAnswers() const { return m_pageEditAnswers.get(); }
+    bool isPageEditShown() const;
+    void enterPageEditMode();
+    void exitPageEditMode();
+    void finishPageEditReload();
+    // Back to the page view at the zero-based page, with the toolbar out of page-edit mode.
+    void leavePageEdit(int64_t pageIndex);
+    // The sidebar's "Page Edit" row, and its organiser rows run on the organiser with the pane's
+    // selection; false for an identifier that is not one of them.
+    void enterPageEditFromSidebar();
+    bool runThumbnailPaneCommand(const QString& identifier, const std::set<int64_t>& pages);
+    // The selected pages as a range in the page-edit toolbar's field.
+    void showPageSelectionText(const QString& text);
+    // The Edit menu's commands in page-edit mode; false (nothing done) in every other mode.
+    bool pageEditCut();
+    bool pageEditCopy();
+    bool pageEditPaste();
+    bool pageEditDelete();
+    static constexpr int kPageEditReloadDelayMs = 500;
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -790,4 +818,9 @@ private:
     void continueSearchInSidebar(const QVariantList& values);
     void focusSearchWindowSoon();
     ZQBotaSearchViewController* searchPane() const;
+    // Declared last: the organiser goes before its answers and the box it covers.
+    std::unique_ptr<ZQPageEditTabAnswers> m_pageEditAnswers;
+    std::unique_ptr<QObject> m_pageEditFollower;
+    std::unique_ptr<ZQNPageEditViewController> m_pageEditViewController;
+    void dispatchPageEditCommand(const QString& identifier);
 };

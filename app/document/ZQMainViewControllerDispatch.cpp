@@ -10,6 +10,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "feedback/ComponentMessage.h"
+#include "pages/ZQNPageEditViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
@@ -159,14 +160,8 @@ void ZQMainViewController::dispatchPageEditItem(const QString& identifier)
     for (const Entry& entry : kPageEditEvents)
         if (identifier == id(entry.middle))
             trackSubtoolbar("PageEdit", entry.event);
-    // The organiser's grid is not in the tab yet: its zoom leaves both zoom items usable.
-    if (identifier == id("PageEdit_Reduce") || identifier == id("PageEdit_Increase")) {
-        items.page_Increase_Property->isDisabled = false;
-        items.page_Reduce_Property->isDisabled = false;
-        if (m_pdfToolbarController)
-            m_pdfToolbarController->reloadHideNotesItemState();
-        return;
-    }
+    // The organiser's commands, zoom and page subsets; the range field follows the subsets below.
+    dispatchPageEditCommand(identifier);
     const auto style = std::find_if(kPageStyles.begin(), kPageStyles.end(),
                                     [&](const char* middle) { return identifier == id(middle); });
     if (style == kPageStyles.end())
@@ -394,6 +389,8 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
         orlo::UndoManager* undo = pages ? &pages->undoManager() : owner ? &owner->undoManager() : nullptr;
         if (undo)
             undoing ? undo->undo() : undo->redo();
+        if (m_viewManager->isPageEditMode() && pageEditViewController())
+            pageEditViewController()->reloadDataKeepingSelection();
         // The message shows even when there was nothing to take back.
         showMessage(appLocalizedString(undoing ? QStringLiteral("Undo") : QStringLiteral("Redo")));
         updateUndoRedoState();
@@ -411,6 +408,11 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
     }
     if (identifier == id("rightView")) {
         refreshToolbarRightViewInfo();
+        return;
+    }
+    // The page-edit tab button: the toolbar has just switched the mode.
+    if (identifier == QLatin1String("ZQPDFToolbar_PageEdit_Identifier")) {
+        m_viewManager->isPageEditMode() ? enterPageEditMode() : exitPageEditMode();
         return;
     }
 }
@@ -432,6 +434,8 @@ void ZQMainViewController::toolbarToolModeChanged()
 {
     constexpr int64_t kContentEditing = 7;
     refreshToolbarViewHeightInfo();
+    // Choosing the page-edit tab shows the organiser; every other mode hides it.
+    m_viewManager->isPageEditMode() ? enterPageEditMode() : exitPageEditMode();
     TPDFListView* pages = listView();
     const int64_t before = pages ? pages->toolMode() : 0;
     toolbarViewModeChanged();
@@ -478,5 +482,12 @@ void ZQMainViewController::pageRangeEditingEnded(ComponentSelect* select)
         });
         return;
     }
-    // The organiser's grid, which would select these pages, is not in the tab yet.
+    // Page n is the organiser's cell n - 1; an empty field clears the selection.
+    if (ZQNPageEditViewController* grid = pageEditViewController()) {
+        std::set<int64_t> cells;
+        for (const int64_t page : chosen)
+            cells.insert(page - 1);
+        grid->selectionIndexPaths = cells;
+        grid->restoreSelection();
+    }
 }

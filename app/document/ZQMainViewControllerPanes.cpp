@@ -109,6 +109,15 @@ public:
     {
         m_tab.addBookmarkForLeftC(info.value_or(QVariantMap()));
     }
+    void enterPageEditLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*) override
+    {
+        m_tab.enterPageEditFromSidebar();
+    }
+    bool runOrganiserRowLeftSideViewController(ZQNLeftSideViewController*, const QString& identifier,
+                                               const std::set<int64_t>& pages) override
+    {
+        return m_tab.runThumbnailPaneCommand(identifier, pages);
+    }
     void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) override
     {
         m_tab.leftSideViewControllerThumbnailHaveChange();

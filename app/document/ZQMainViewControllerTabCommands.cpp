@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "pages/ZQNPageEditViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
@@ -110,8 +111,11 @@ void ZQMainViewController::pdfViewPageResizedUpdateNoti(const orlo::Notification
             if (TPDFListView* view = listView())
                 view->layoutDocumentView();
             QTimer::singleShot(150, m_deferred.get(), [this, alive] {
-                if (alive.lock())
-                    reloadLeftPaneSoon();
+                if (!alive.lock())
+                    return;
+                reloadLeftPaneSoon();
+                if (ZQNPageEditViewController* grid = pageEditViewController())
+                    grid->reloadDataKeepingSelection();
             });
         });
     });

@@ -38,6 +38,7 @@ public:
 
     void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override { m_tab.pdfViewToolsChanged(); }
     void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override { m_tab.toolbarToolModeChanged(); }
+    void zqPDFToolbarControllerDidExitPageEditMode(ZQPDFToolbarController*) override { m_tab.exitPageEditMode(); }
     void zqPDFToolbarControllerDidSelectTextDidEndEditing(ZQPDFToolbarController*, QObject* select) override
     {
         m_tab.pageRangeEditingEnded(qobject_cast<ComponentSelect*>(select));
@@ -183,7 +184,10 @@ int ZQMainViewController::toolbarBoxHeightFor(const ZQPDFViewManager& state)
     // Read mode keeps the box collapsed whatever asks for its height.
     if (state.isPDFReadMode())
         return 0;
-    if (state.isPageEditMode() || state.editType() != ZQPDFEditModeType::none)
+    // Page editing has its commands in the second row: one row high would hide every one of them.
+    if (state.isPageEditMode())
+        return twoRows;
+    if (state.editType() != ZQPDFEditModeType::none)
         return oneRow;
     const ZQPDFToolsMode mode = state.toolMode();
     const bool hasSecondRow = mode == ZQPDFToolsMode::markup || (int64_t(mode) >= 3 && int64_t(mode) <= 9);

@@ -1,6 +1,7 @@
 #include "pages/ZQPageEditTabAnswers.h"
 
 #include "document/ZQMainViewController.h"
+#include "pages/ZQNPageEditViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
@@ -29,10 +30,13 @@ void ZQPageEditTabAnswers::insertPDFThumbnailViewControlleWithPageEditVC(ZQNThum
         insertDocuments.insert(document);
 }
 
-void ZQPageEditTabAnswers::changeIndexPathsThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController*,
+void ZQPageEditTabAnswers::changeIndexPathsThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController* sender,
                                                                                const std::set<int64_t>&,
                                                                                const QString& selectionStrings)
 {
+    // The hidden organiser running a sidebar row has the pane's pages selected, not the user.
+    if (sender && sender == m_tab.pageEditViewController() && !m_tab.isPageEditShown())
+        return;
     pageSelectionText = selectionStrings;
     if (showPageSelectionText)
         showPageSelectionText(selectionStrings);
@@ -40,30 +44,27 @@ void ZQPageEditTabAnswers::changeIndexPathsThumbnailViewControlleWithPageEditVC(
 
 void ZQPageEditTabAnswers::thumbnailViewControlleDidPageResizeFinishWithPageEditVC(ZQNThumbnailBaseViewController*)
 {
-    m_tab.model().isPDFDocumentEdited = true;
+    m_tab.recordIsPDFDocumentEdited();
     if (TPDFListView* view = m_tab.listView())
         view->layoutDocumentView();
 }
 
+void ZQPageEditTabAnswers::thumbnailViewControlleHaveChangeWithPageEditVC(ZQNThumbnailBaseViewController*)
+{
+    if (!m_tab.isPageEditShown())
+        m_tab.leftSideViewControllerThumbnailHaveChange();
+}
+
 void ZQPageEditTabAnswers::leavePageEdit(int64_t pageIndex)
 {
-    if (const auto& state = m_tab.viewManager()) {
-        state->setIsPageEditMode(false);
-        state->setSubToolMode(ZQPDFSubToolMode::none);
-    }
-    TPDFListView* view = m_tab.listView();
-    if (view && view->currentPageIndex() != pageIndex)
-        view->goToPageIndex(pageIndex, false);
-    if (!m_tab.document() || !m_tab.document()->isModified())
-        return;
-    QPointer<TPDFListView> shown(view);
-    ZQMainViewController* tab = &m_tab;
-    QPointer<ZQNLeftSideViewController> sidebar(m_tab.botaViewController());
-    QTimer::singleShot(kSidebarFollowDelayMs, view, [tab, shown, sidebar] {
-        (void)tab;
-        if (sidebar && shown)
-            sidebar->updateCurrentPageSelection(shown);
-    });
+    m_tab.leavePageEdit(pageIndex);
+}
+
+ZQNThumbnailBaseViewController* ZQPageEditTabAnswers::grid() const
+{
+    if (pageEditViewController)
+        return pageEditViewController;
+    return m_tab.pageEditViewController();
 }
 
 void ZQPageEditTabAnswers::enterPageEditFromSidebar()
@@ -77,12 +78,13 @@ void ZQPageEditTabAnswers::enterPageEditFromSidebar()
         return;
     toolbar->selectItem(QStringLiteral("ZQPDFToolbar_PageEdit_Identifier"));
     m_tab.updatePDFViewAnnotationMode();
-    if (!pageEditViewController)
+    ZQNThumbnailBaseViewController* organiser = grid();
+    if (!organiser)
         return;
     std::set<int64_t> carried;
     if (ZQNLeftSideViewController* sidebar = m_tab.botaViewController())
         if (ZQNThumnailViewController* thumbnails = sidebar->thumnailViewController())
             carried = thumbnails->selectionIndexPaths();
-    pageEditViewController->selectionIndexPaths = carried;
-    pageEditViewController->restoreSelection();
+    organiser->selectionIndexPaths = carried;
+    organiser->restoreSelection();
 }

@@ -13,8 +13,6 @@ class ZQMainViewController;
 // The document tab's answers to its page organiser, and entering the organiser from the sidebar.
 class ZQPageEditTabAnswers : public ZQNThumbnailBaseViewDelegate {
 public:
-    static constexpr int kSidebarFollowDelayMs = 300;
-
     explicit ZQPageEditTabAnswers(ZQMainViewController& tab);
 
     QPointer<ZQNThumbnailBaseViewController> pageEditViewController;
@@ -30,10 +28,15 @@ public:
                                                               const std::set<int64_t>& selectionIndexPaths,
                                                               const QString& selectionStrings) override;
     void thumbnailViewControlleDidPageResizeFinishWithPageEditVC(ZQNThumbnailBaseViewController*) override;
+    // Pages changed by a command the sidebar ran on the hidden organiser: the page view and the
+    // sidebar follow. While the organiser is shown they follow when it is left.
+    void thumbnailViewControlleHaveChangeWithPageEditVC(ZQNThumbnailBaseViewController*) override;
 
-    // Back to the page view at the page; when the document changed, the sidebar follows 0.3 s later.
+    // Back to the page view at the page, through the tab.
     void leavePageEdit(int64_t pageIndex);
     void enterPageEditFromSidebar();
+    // The organiser given here, else the tab's own.
+    ZQNThumbnailBaseViewController* grid() const;
 
 private:
     ZQMainViewController& m_tab;

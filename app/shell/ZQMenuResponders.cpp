@@ -158,6 +158,11 @@ public:
     explicit DocumentResponder(std::shared_ptr<ZQMainDocument> document) : m_document(std::move(document)) {}
     bool respondsToAction(const orlo::MenuItemRef& item) const override
     {
+        // In page-edit mode the clipboard commands are the organiser's.
+        if (isOneOf(item.action, {"cut:", "copy:", "paste:", "delete:"})) {
+            const std::shared_ptr<ZQMainViewController> controller = m_document->mainViewControllerObject();
+            return controller && controller->viewManager()->isPageEditMode() && controller->pageEditViewController();
+        }
         return isOneOf(item.action, {"saveDocument:", "saveDocumentAs:", "saveDocumentTo:", "undo:", "redo:", "addBookmark:"});
     }
     bool validateAction(QAction& action) override
@@ -196,7 +201,15 @@ public:
     {
         const orlo::MenuItemRef item = orlo::MenuValidation::itemOf(action);
         const std::shared_ptr<ZQMainViewController> controller = m_document->mainViewControllerObject();
-        if (item.action == QLatin1String("saveDocument:")) {
+        if (controller && item.action == QLatin1String("cut:")) {
+            controller->pageEditCut();
+        } else if (controller && item.action == QLatin1String("copy:")) {
+            controller->pageEditCopy();
+        } else if (controller && item.action == QLatin1String("paste:")) {
+            controller->pageEditPaste();
+        } else if (controller && item.action == QLatin1String("delete:")) {
+            controller->pageEditDelete();
+        } else if (item.action == QLatin1String("saveDocument:")) {
             m_document->saveDocument();
         } else if (item.action == QLatin1String("saveDocumentAs:")) {
             m_document->saveDocumentAs();

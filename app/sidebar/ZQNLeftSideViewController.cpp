@@ -324,3 +324,11 @@ void ZQNLeftSideViewController::bkControllerAddActionWithController(ZQBookMarkVi
     if (leftSideViewDelegate)
         leftSideViewDelegate->addBookmarkForLeftCWithController(this, bookmark, info);
 }
+
+bool ZQNLeftSideViewController::runOrganiserRowThumnailViewController(ZQNThumnailViewController* pane,
+                                                                     const QString& identifier)
+{
+    if (!leftSideViewDelegate || !pane)
+        return false;
+    return leftSideViewDelegate->runOrganiserRowLeftSideViewController(this, identifier, pane->selectionIndexPaths());
+}

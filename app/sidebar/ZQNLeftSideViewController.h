@@ -48,6 +48,14 @@ public:
     virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) {}
+    // A page organiser row of the thumbnail pane, on its selected pages; false when not taken.
+    virtual bool runOrganiserRowLeftSideViewController(ZQNLeftSideViewController*, const QString& identifier,
+                                                       const std::set<int64_t>& pages)
+    {
+        (void)identifier;
+        (void)pages;
+        return false;
+    }
 };
 
 // The content of a document tab's left sidebar: one pane at a time in its bottom box (and the
@@ -109,6 +117,7 @@ public:
         ZQNThumnailViewController*) override;
     void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) override;
     void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) override;
+    bool runOrganiserRowThumnailViewController(ZQNThumnailViewController* pane, const QString& identifier) override;
     // ZQAnnotationListControllerDelegate
     void annotationListControllerDidSelectedChanged(ZQAnnotationListController*) override;
     void annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*) override;

@@ -399,6 +399,8 @@ void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
     } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_FileShowSize")) {
         isShowPageSize = !isShowPageSize;
         reloadDataKeepingSelection();
+    } else if (thumnailViewDelegate) {
+        thumnailViewDelegate->runOrganiserRowThumnailViewController(this, identifier);
     }
 }
 

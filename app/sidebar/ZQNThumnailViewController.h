@@ -30,6 +30,13 @@ public:
     // A single page was chosen, or pages were changed from the pane.
     virtual void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) { (void)pages; }
     virtual void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) {}
+    // The page organiser's rows (Cut, Paste, From File, Blank Page, Replace, Extract) on the
+    // pane's selection; false when nothing took the row.
+    virtual bool runOrganiserRowThumnailViewController(ZQNThumnailViewController*, const QString& identifier)
+    {
+        (void)identifier;
+        return false;
+    }
 };
 
 // The line that shows where dragged pages will land: 2 points of blue along its top edge.

@@ -453,24 +453,6 @@ public:
                 return record.clip;
         return std::nullopt;
     }
-    // Whether the file holds a picture whose left edge is at `left`.
-    static bool pictureAtLeft(const QString& path, double left)
-    {
-        const auto saved = TPDFDocument::createWithURL(path);
-        if (!saved)
-            return false;
-        TPDFListView reader;
-        reader.resize(600, 600);
-        reader.show();
-        reader.setDocument(saved);
-        savingtest::waitFor(20);
-        reader.beginEditingLoadType(7);
-        savingtest::waitFor(20);
-        for (const TPDFEditAreaRecord& record : editAreaRecords(saved->pageAtIndex(0)))
-            if (record.image && std::abs(record.clip.left() - left) < 0.6)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(ContentEditTabTest, AddSubToolsDrawAreasUntilAddingEnds)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace contentedittest {
 
 inline QString qs(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
@@ -141,6 +143,25 @@ inline ::testing::AssertionResult near(const QRectF& a, const QRectF& b, double 
     return ::testing::AssertionFailure() << "(" << a.x() << ", " << a.y() << ", " << a.width() << ", " << a.height()
                                          << ") is not near (" << b.x() << ", " << b.y() << ", " << b.width() << ", "
                                          << b.height() << ")";
+}
+
+// Whether the file holds a picture whose left edge is at `left`, as content editing reads it.
+inline bool pictureAtLeft(const QString& path, double left)
+{
+    const auto saved = TPDFDocument::createWithURL(path);
+    if (!saved)
+        return false;
+    TPDFListView reader;
+    reader.resize(600, 600);
+    reader.show();
+    reader.setDocument(saved);
+    savingtest::waitFor(20);
+    reader.beginEditingLoadType(7);
+    savingtest::waitFor(20);
+    for (const TPDFEditAreaRecord& record : editAreaRecords(saved->pageAtIndex(0)))
+        if (record.image && std::abs(record.clip.left() - left) < 0.6)
+            return true;
+    return false;
 }
 
 }  // namespace contentedittest

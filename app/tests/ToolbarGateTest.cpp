@@ -196,7 +196,8 @@ TEST(ToolbarBoxTest, TheBoxIsTwoRowsHighOnlyWhileTheModeHasASecondRow)
         {ZQPDFToolsMode::edit, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
         {ZQPDFToolsMode::scan, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
         {ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact, false, ZQPDFEditModeType::none, 40},
-        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, true, ZQPDFEditModeType::none, 40},
+        // Page editing shows its commands in the second row, whatever mode it was entered from.
+        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, true, ZQPDFEditModeType::none, 80},
         {ZQPDFToolsMode::tools, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::bates, 40},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,17 @@
 #include <QLineEdit>
 
 namespace {
+
+// A click may rebuild the row it came from: the old item views leave the row at once and are
+// deleted once the click has returned, so that neither the button nor its action goes mid-click.
+void retireItemViews(QWidget* row)
+{
+    for (QWidget* item : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        item->hide();
+        item->setParent(nullptr);
+        item->deleteLater();
+    }
+}
 const QString kContinueIdentifier = QStringLiteral("ZQPDFToolbar_continue_Identifier");
 const QString kEyeIdentifier = QStringLiteral("ZQPDFToolbar_eye_Identifier");
 
@@ -291,7 +302,7 @@ std::optional<QKeySequence> ZQPDFSecToolbarController::keyEquivalent(const QStri
 
 void ZQPDFSecToolbarController::reloadItemViews()
 {
-    qDeleteAll(m_infoContendView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    retireItemViews(m_infoContendView);
     const qreal h = m_view->height();
     qreal x = 0;
     for (const ZQToolbarItem& item : m_propertys) {
@@ -355,7 +366,7 @@ void ZQPDFSecToolbarController::reloadItemViews()
 
 void ZQPDFSecToolbarController::reloadRightItemViews()
 {
-    qDeleteAll(m_rightContendView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    retireItemViews(m_rightContendView);
     qreal x = 0;
     for (const ZQToolbarItem& item : m_rightPropertys) {
         if (const auto record = std::dynamic_pointer_cast<ComponentButtonProperty>(item)) {

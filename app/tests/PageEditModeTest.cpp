@@ -1,0 +1,444 @@
+// The tab's page-edit mode on a shown tab: the organiser takes the page view's place at the
+// current page and gives it back at the page chosen, content edits are written before the
+// thumbnails show, the page-edit toolbar's items, the typed page range and the Edit menu reach
+// the organiser, and the sidebar's thumbnail rows run the organiser's commands.
+
+#include "ContentEditTestSupport.h"
+#include "SavingTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "page/TPDFPage.h"
+#include "pages/ZQNPageEditViewController.h"
+#include "pages/ZQNThumbnail.h"
+#include "pages/ZQNThumbnailCollectionView.h"
+#include "pages/ZQPageEditTabAnswers.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/MenuValidation.h"
+#include "platform/NotificationCenter.h"
+#include "shell/ZQMainMenu.h"
+#include "controls/ComponentButton.h"
+#include "selects/ComponentSelect.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "sidebar/ZQNThumnailViewController.h"
+#include "tools/extensions/ZQViewExtensions.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "toolbar/ZQRightSideController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using contentedittest::qs;
+using savingtest::waitFor;
+
+QString id(const char* middle)
+{
+    return ZQPDFToolbarManager::identifier(QString::fromLatin1(middle));
+}
+
+class PageEditModeTest : public savingtest::SavingTest {
+protected:
+    std::shared_ptr<ZQMainViewController> tab;
+
+    void openTab(const QString& file)
+    {
+        tab = openShown(file);
+        ASSERT_TRUE(tab);
+        if (!tab->pdfToolbarController())
+            tab->initToolbar();
+        if (!tab->model().isDocumentFirstLoadComplete)
+            tab->PDFViewDocumentDidLoaded();
+        ASSERT_TRUE(waitUntil([&] { return tab->botaViewController() != nullptr; }, 5000));
+        ASSERT_TRUE(tab->pdfToolbarController());
+    }
+    void openPages(int count) { openTab(makePdf("pages.pdf", count)); }
+
+    TPDFListView& pages() { return *tab->listView(); }
+    TPDFDocument& document() { return *pages().document(); }
+    ZQNPageEditViewController* grid() { return tab->pageEditViewController(); }
+    ZQPDFToolbarController& toolbar() { return *tab->pdfToolbarController(); }
+    ZQPDFToolbarManager& items() { return *tab->toolbarManager(); }
+    std::set<int64_t> gridSelection() { return grid()->collectionView()->selectionIndexPaths(); }
+    // The page-edit tab button, as the user clicks it. The organiser's selection is restored at
+    // once rather than 0.3 s later, so that a selection the case makes is not replaced.
+    void clickPageEditButton()
+    {
+        if (ZQNPageEditViewController* made = tab->makePageEditViewController())
+            made->scheduleAfter = [](int, const std::function<void()>& work) { work(); };
+        pressPageEditButton();
+    }
+    // The same from content editing, where the organiser is made by the click itself.
+    void pressPageEditButton()
+    {
+        toolbar().buttonClicked(toolbar().pageButton);
+        waitFor(20);
+    }
+    void click(const QString& identifier)
+    {
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+        // Undo steps close with the event-loop pass that made them.
+        waitFor(20);
+    }
+    ZQNThumnailViewController* thumbnailPane()
+    {
+        tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+        waitUntil([&] { return tab->botaViewController()->thumnailViewController() != nullptr; }, 5000);
+        return tab->botaViewController()->thumnailViewController();
+    }
+};
+
+TEST_F(PageEditModeTest, TheButtonShowsTheOrganiserAtTheCurrentPageAndTakesItAwayAgain)
+{
+    openPages(6);
+    pages().goToPageIndex(2, false);
+    ASSERT_EQ(pages().currentPageIndex(), 2);
+
+    clickPageEditButton();
+    ASSERT_TRUE(grid());
+    EXPECT_TRUE(tab->viewManager()->isPageEditMode());
+    EXPECT_TRUE(tab->isPageEditShown());
+    EXPECT_TRUE(grid()->view()->isVisible());
+    EXPECT_EQ(grid()->view()->parentWidget(), tab->bottomContendBox());
+    EXPECT_EQ(grid()->view()->geometry(), tab->bottomContendBox()->rect());
+    EXPECT_FALSE(pages().isVisible());
+    EXPECT_TRUE(waitUntil([&] { return gridSelection() == std::set<int64_t>{2}; }, 5000));
+    EXPECT_EQ(items().page_pageInfo_Property->text.value_or(QString()), "3");
+    EXPECT_EQ(grid()->tpdfView, &pages());
+    EXPECT_EQ(grid()->currentUndoManager, &pages().undoManager());
+    // Two rows: the page-edit commands are in the second.
+    EXPECT_EQ(tab->toolbarBoxHeight(), 80);
+
+    // The organiser follows the box as the window is resized.
+    tab->view()->window()->resize(900, 700);
+    waitFor(50);
+    EXPECT_EQ(grid()->view()->geometry(), tab->bottomContendBox()->rect());
+
+    ZQNPageEditViewController* made = grid();
+    clickPageEditButton();
+    EXPECT_FALSE(tab->viewManager()->isPageEditMode());
+    EXPECT_FALSE(tab->isPageEditShown());
+    EXPECT_TRUE(pages().isVisible());
+    EXPECT_EQ(pages().currentPageIndex(), 2);
+    // Kept for the next time.
+    clickPageEditButton();
+    EXPECT_EQ(grid(), made);
+    EXPECT_TRUE(tab->isPageEditShown());
+}
+
+TEST_F(PageEditModeTest, LeavingNeverEnteredChangesNothingAndAnotherModeTabLeaves)
+{
+    openPages(3);
+    tab->exitPageEditMode();
+    EXPECT_FALSE(grid());
+    EXPECT_TRUE(pages().isVisible());
+
+    clickPageEditButton();
+    ASSERT_TRUE(tab->isPageEditShown());
+    toolbar().componentTabsDidSelected(toolbar().tabsView, items().markupMode_Property);
+    waitFor(20);
+    EXPECT_FALSE(tab->viewManager()->isPageEditMode());
+    EXPECT_FALSE(tab->isPageEditShown());
+    EXPECT_TRUE(pages().isVisible());
+}
+
+TEST_F(PageEditModeTest, ChoosingAThumbnailLeavesAtThatPage)
+{
+    openPages(8);
+    clickPageEditButton();
+    ASSERT_TRUE(tab->isPageEditShown());
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::toolsOCR);
+    tab->pageEditAnswers()->clickThumbnailViewControlleWithPageEditVC(grid(), 5);
+    EXPECT_FALSE(tab->isPageEditShown());
+    EXPECT_FALSE(tab->viewManager()->isPageEditMode());
+    EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_EQ(items().pageProperty->state, ComponentState::normal);
+    EXPECT_TRUE(pages().isVisible());
+    EXPECT_EQ(pages().currentPageIndex(), 5);
+}
+
+TEST_F(PageEditModeTest, LeavingAfterADeleteLaysOutAndTheSidebarFollows)
+{
+    openPages(5);
+    ZQNThumnailViewController* pane = thumbnailPane();
+    ASSERT_TRUE(pane);
+    clickPageEditButton();
+    grid()->collectionView()->setSelectionIndexPaths({1, 2});
+    click(id("PageEdit_Delete"));
+    ASSERT_EQ(document().pageCount(), 3u);
+    tab->pageEditAnswers()->clickThumbnailViewControlleWithPageEditVC(grid(), 2);
+    EXPECT_EQ(pages().currentPageIndex(), 2);
+    // The pane reloads 0.3 s later and selects the page shown.
+    EXPECT_TRUE(waitUntil([&] { return pane->selectionIndexPaths() == std::set<int64_t>{2}; }, 5000));
+}
+
+TEST_F(PageEditModeTest, EnteringWithARecognitionToolClosesTheRightPanel)
+{
+    openPages(2);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::tools);
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::toolsExtractText);
+    tab->viewManager()->setShowRightSide(true);
+    tab->refreshToolbarRightViewInfo();
+    ASSERT_TRUE(tab->rightSideController());
+    tab->enterPageEditMode();
+    EXPECT_FALSE(tab->viewManager()->showRightSide());
+    EXPECT_FALSE(tab->rightSideController());
+    EXPECT_EQ(pages().toolMode(), 0);
+}
+
+// Content edits go into the document before the thumbnails are drawn from it.
+TEST_F(PageEditModeTest, ContentEditsAreWrittenBeforeTheOrganiserShowsThePages)
+{
+    orlo::test::FixtureFolder folder;
+    openTab(qs(contentedittest::contentFixture(folder, "edit.pdf", 2)));
+    // A thumbnail cached before the edit, drawn before content editing begins.
+    ZQNThumbnail thumbnail(pages().document(), 0);
+    bool drawn = false;
+    thumbnail.generateImage(false, [&](const QImage& image, const std::shared_ptr<TPDFPage>&) { drawn = !image.isNull(); });
+    ASSERT_TRUE(waitUntil([&] { return drawn && QFileInfo::exists(thumbnail.imagePath()); }, 5000));
+    ZQNThumbnailManager::waitForIdle();
+    const QDateTime cached = QFileInfo(thumbnail.imagePath()).fileTime(QFileDevice::FileModificationTime);
+
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    waitFor(50);
+    ASSERT_TRUE(pages().isEditing());
+    const std::shared_ptr<TPDFPage> page = document().pageAtIndex(0);
+    std::optional<TPDFEditAreaRecord> picture;
+    for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+        if (record.image && !picture)
+            picture = record;
+    ASSERT_TRUE(picture);
+    const auto area = wrapEditAreaRecord(page, *picture, picture->clip);
+    pages().updateEditingAreas({area});
+    pages().moveEditArea(area, QPointF(50, 0));
+    ASSERT_TRUE(pages().isEdited());
+
+    pressPageEditButton();
+    EXPECT_FALSE(pages().isEditing());
+    EXPECT_EQ(pages().toolMode(), 0);
+    EXPECT_TRUE(tab->isPageEditShown());
+    EXPECT_TRUE(ZQViewExtensions::loadingMask(&pages()));
+    ASSERT_TRUE(waitUntil([&] { return !ZQViewExtensions::loadingMask(&pages()); }, 10000));
+    // Dropped after the write; the organiser may have drawn it again since, from the new content.
+    const QFileInfo after(thumbnail.imagePath());
+    EXPECT_TRUE(!after.exists() || after.fileTime(QFileDevice::FileModificationTime) > cached)
+        << "a thumbnail from before the write is dropped";
+
+    const QString copy = qs(folder.file("copy.pdf"));
+    ASSERT_TRUE(document().writeToURL(copy));
+    EXPECT_TRUE(contentedittest::pictureAtLeft(copy, picture->clip.left() + 50));
+}
+
+TEST_F(PageEditModeTest, EnteringFromContentEditingWithoutEditsShowsNoCover)
+{
+    orlo::test::FixtureFolder folder;
+    openTab(qs(contentedittest::contentFixture(folder, "plain.pdf")));
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    waitFor(50);
+    ASSERT_TRUE(pages().isEditing());
+    pressPageEditButton();
+    EXPECT_FALSE(pages().isEditing());
+    EXPECT_FALSE(ZQViewExtensions::loadingMask(&pages()));
+    EXPECT_TRUE(tab->isPageEditShown());
+}
+
+// The page-edit toolbar's items act on the organiser's selection, each undone by the toolbar's Undo.
+TEST_F(PageEditModeTest, ToolbarItemsReachTheOrganiserAndUndoPutsThePagesBack)
+{
+    // Pages told apart by their widths: 300, 400, 500 and 600 points.
+    std::vector<std::string> widths;
+    for (int width = 300; width <= 600; width += 100)
+        widths.push_back("%%MediaBox 0 0 " + std::to_string(width) + " 400\n");
+    openTab(qs(fixtures.makePdfFromPages("widths.pdf", widths)));
+    clickPageEditButton();
+    const auto widthOf = [&](uint64_t index) {
+        return int(document().pageAtIndex(index)->boundsForBox(kTPDFDisplayBoxMediaBox).width());
+    };
+    const auto turnOf = [&](uint64_t index) { return document().pageAtIndex(index)->rotation() % 360; };
+    struct Case {
+        const char* middle;
+        std::set<int64_t> selection;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {"PageEdit_Delete", {1}, [&] { return document().pageCount() == 3; }},
+        {"PageEdit_RightRotate", {0}, [&] { return turnOf(0) == 90; }},
+        {"PageEdit_LeftRotate", {0}, [&] { return turnOf(0) == 270; }},
+        {"PageEdit_Reverse", {0, 1}, [&] { return widthOf(0) == 400 && widthOf(1) == 300; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        grid()->collectionView()->setSelectionIndexPaths(c.selection);
+        click(id(c.middle));
+        EXPECT_TRUE(c.changed());
+        click(id("undo"));
+        EXPECT_FALSE(c.changed());
+        EXPECT_EQ(document().pageCount(), 4u);
+        EXPECT_EQ(widthOf(0), 300);
+        EXPECT_EQ(turnOf(0), 0);
+        // The grid shows the document's pages again after the undo.
+        EXPECT_EQ(grid()->collectionView()->model()->rowCount(), 4);
+    }
+}
+
+// A click on the row's own button rebuilds the row (the page field follows the new selection):
+// the button clicked must outlive its click.
+TEST_F(PageEditModeTest, ClickingTheRowsDeleteButtonDeletesThroughTheRow)
+{
+    openPages(3);
+    clickPageEditButton();
+    grid()->collectionView()->setSelectionIndexPaths({0});
+    ComponentButton* button = toolbar().secondToolBar.buttonView(id("PageEdit_Delete"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button->contendButton, Qt::LeftButton);
+    waitFor(20);
+    EXPECT_EQ(document().pageCount(), 2u);
+    ASSERT_TRUE(toolbar().secondToolBar.buttonView(id("PageEdit_Delete")));
+}
+
+TEST_F(PageEditModeTest, ZoomItemsFollowTheOrganisersCellSize)
+{
+    openPages(2);
+    clickPageEditButton();
+    click(id("PageEdit_Increase"));
+    EXPECT_GT(grid()->pageThumbnailSize.width(), ZQNThumbnailBaseViewController::defaultItemSize.width());
+    EXPECT_EQ(items().page_Increase_Property->isDisabled, !grid()->canZoomIn());
+    EXPECT_TRUE(items().page_Increase_Property->isDisabled);
+    EXPECT_FALSE(items().page_Reduce_Property->isDisabled);
+    click(id("PageEdit_Reduce"));
+    click(id("PageEdit_Reduce"));
+    EXPECT_LT(grid()->pageThumbnailSize.width(), ZQNThumbnailBaseViewController::defaultItemSize.width());
+    EXPECT_TRUE(items().page_Reduce_Property->isDisabled);
+    EXPECT_FALSE(items().page_Increase_Property->isDisabled);
+}
+
+TEST_F(PageEditModeTest, PageSubsetsSelectTheirPagesAndTheCustomOneTakesATypedRange)
+{
+    openPages(6);
+    clickPageEditButton();
+    click(id("PageEdit_page_EvenPage"));
+    EXPECT_TRUE(waitUntil([&] { return gridSelection() == std::set<int64_t>{1, 3, 5}; }, 5000));
+    EXPECT_FALSE(items().page_pageInfo_Property->creatable);
+
+    click(id("PageEdit_page_CustomPage"));
+    EXPECT_TRUE(items().page_pageInfo_Property->creatable);
+    auto* field = new ComponentSelect(tab->view());
+    field->setProperties(items().page_pageInfo_Property);
+    struct Case {
+        const char* typed;
+        std::set<int64_t> cells;
+        bool alert;
+    };
+    const Case cases[] = {
+        {"2,4-5", {1, 3, 4}, false},
+        {"", {}, false},
+        {"1", {0}, false},
+        // Past the last page: the alert names the file, the field empties, the selection stays.
+        {"9", {0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        panels->alerts.clear();
+        items().page_pageInfo_Property->text = QString::fromLatin1(c.typed);
+        tab->pageRangeEditingEnded(field);
+        EXPECT_TRUE(waitUntil([&] { return gridSelection() == c.cells; }, 5000));
+        ASSERT_EQ(panels->alerts.size(), c.alert ? 1 : 0);
+        if (c.alert) {
+            EXPECT_TRUE(panels->alerts.front().message.startsWith("pages.pdf "));
+            EXPECT_EQ(items().page_pageInfo_Property->text.value_or(QString()), QString());
+        }
+    }
+    // The organiser's own selection is shown in the field as a range.
+    grid()->collectionView()->setSelectionIndexPaths({0, 1, 2, 5});
+    EXPECT_EQ(items().page_pageInfo_Property->text.value_or(QString()), "1-3,6");
+}
+
+TEST_F(PageEditModeTest, TheEditMenuReachesTheOrganiserOnlyInPageEditMode)
+{
+    openPages(4);
+    // The Edit menu's item as the menu bar sends it, with the focus off the page view.
+    const auto menu = [&](const char* action) {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QAction probe;
+        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
+        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
+        waitFor(20);
+        return done;
+    };
+    EXPECT_FALSE(menu("delete:"));
+    EXPECT_FALSE(tab->pageEditCopy());
+    EXPECT_EQ(document().pageCount(), 4u);
+
+    clickPageEditButton();
+    grid()->collectionView()->setSelectionIndexPaths({0});
+    EXPECT_TRUE(menu("copy:"));
+    grid()->collectionView()->setSelectionIndexPaths({3});
+    EXPECT_TRUE(menu("paste:"));
+    EXPECT_EQ(document().pageCount(), 5u);
+    grid()->collectionView()->setSelectionIndexPaths({4});
+    EXPECT_TRUE(menu("cut:"));
+    EXPECT_EQ(document().pageCount(), 4u);
+    grid()->collectionView()->setSelectionIndexPaths({0, 1});
+    EXPECT_TRUE(menu("delete:"));
+    EXPECT_EQ(document().pageCount(), 2u);
+}
+
+// A page resize reported by the page view reloads the organiser's grid.
+TEST_F(PageEditModeTest, APageResizeReloadsTheOrganiser)
+{
+    openPages(3);
+    clickPageEditButton();
+    ASSERT_EQ(grid()->collectionView()->model()->rowCount(), 3);
+    // Changed behind the organiser's back, as the resize window does.
+    ASSERT_TRUE(document().removePageAtIndex(2));
+    orlo::NotificationCenter::defaultCenter().post(TPDFListView::kPageResizeFinishedNotification, &pages());
+    EXPECT_TRUE(tab->needSaveDocument());
+    EXPECT_TRUE(waitUntil([&] { return grid()->collectionView()->model()->rowCount() == 2; }, 5000));
+}
+
+// The sidebar's thumbnail rows: "Page Edit" enters the mode with the pane's selection, and the
+// organiser's rows change the document from the pane.
+TEST_F(PageEditModeTest, ThumbnailRowsEnterTheModeAndRunTheOrganisersCommands)
+{
+    openPages(5);
+    ZQNThumnailViewController* pane = thumbnailPane();
+    ASSERT_TRUE(pane);
+
+    const auto field = [&] { return items().page_pageInfo_Property->text.value_or(QString()); };
+    const QString fieldBefore = field();
+    pane->setSelectionIndexPaths({1});
+    pane->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Cut"));
+    EXPECT_EQ(document().pageCount(), 4u);
+    EXPECT_EQ(ZQNThumbnailManager::manager().copyPages.size(), 1u);
+    EXPECT_FALSE(tab->isPageEditShown()) << "the organiser stays hidden";
+    pane->setSelectionIndexPaths({3});
+    pane->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Paste"));
+    EXPECT_EQ(document().pageCount(), 5u);
+    // The pane follows the organiser's changes; the page-edit field is not the pane's.
+    EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == 5; }, 5000));
+    EXPECT_EQ(field(), fieldBefore);
+
+    pane->setSelectionIndexPaths({0});
+    pane->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_InsertBlank"));
+    ASSERT_TRUE(grid()->lastSheet) << "the blank page window opens";
+    grid()->lastSheet->endOwnSheet();
+
+    pane->setSelectionIndexPaths({1, 3});
+    pane->runMenuIdentifier(ZQNThumnailViewController::ThumbnailMenuIdentifier_PageEdit);
+    EXPECT_TRUE(tab->viewManager()->isPageEditMode());
+    EXPECT_TRUE(tab->isPageEditShown());
+    EXPECT_EQ(items().pageProperty->state, ComponentState::pressed);
+    EXPECT_TRUE(waitUntil([&] { return gridSelection() == std::set<int64_t>{1, 3}; }, 5000));
+}
+
+}  // namespace
