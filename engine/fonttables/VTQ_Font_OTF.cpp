@@ -87,6 +87,26 @@ void sortKeys(std::vector<uint64_t>& keys) {
     }
 }
 
+// The glyphs the font's own tables have room for: 'loca' holds an offset per glyph and one more,
+// and a font without it ('CFF ' outlines) still needs an 'hmtx' entry per glyph. A well-formed
+// font holds at least maxp's count; a hostile one can claim 65,535 glyphs in a kilobyte, which
+// every table would then walk. 0xFFFF where neither table bounds the count.
+uint32_t glyphsTheTablesHold(const SFNTReader& reader) {
+    // A field of a small table, 0 where the table is missing or too short.
+    auto field = [&](const char* tag, uint64_t at) {
+        TagStream stream = reader.stream(tag);
+        stream.seek(at);
+        return size_t(stream.u16());
+    };
+    size_t held = 0xFFFF;
+    if (const DirectoryEntry* loca = reader.entry("loca")) {
+        const size_t width = field("head", 50) != 0 ? 4 : 2;
+        const size_t offsets = (size_t(loca->length) + width - 1) / width;
+        held = offsets == 0 ? 0 : offsets - 1;
+    }
+    return uint32_t(std::min<size_t>(held, 0xFFFF));
+}
+
 }  // namespace
 
 VTQ_Font_OTF::VTQ_Font_OTF(const uint8_t* data, size_t length) : m_reader(data, length) {}
@@ -126,6 +146,8 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     m_tables[tag] = object;
     TagStream stream = m_reader.stream(tag);
     object->Parse(&stream);
+    if (MaxpTable* maxp = object->AsMaxpTable())
+        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheTablesHold(m_reader)));
 }
 
 void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& bytes) {
