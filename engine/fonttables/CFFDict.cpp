@@ -240,7 +240,8 @@ void TopDict::PostParse() {
         // is refused before the charset and FDSelect are built for that many glyphs.
         if (glyphCount > 0) {
             const uint32_t offSize = stream->u8();
-            if (offSize < 1 || offSize > 4 || uint64_t(charStringsAt) + 3 + (uint64_t(glyphCount) + 1) * offSize > stream->size()) {
+            const uint64_t indexEnd = uint64_t(charStringsAt) + 3 + (uint64_t(glyphCount) + 1) * offSize;
+            if (offSize < 1 || offSize > 4 || indexEnd > stream->size()) {
                 m_valid = false;
                 return;
             }
