@@ -236,6 +236,16 @@ void TopDict::PostParse() {
         }
         stream->seek(uint64_t(charStringsAt));
         glyphCount = stream->u16();
+        // Every glyph has an offset in the CharStrings INDEX: a count its offsets cannot fit in
+        // is refused before the charset and FDSelect are built for that many glyphs.
+        if (glyphCount > 0) {
+            const uint32_t offSize = stream->u8();
+            const uint64_t indexEnd = uint64_t(charStringsAt) + 3 + (uint64_t(glyphCount) + 1) * offSize;
+            if (offSize < 1 || offSize > 4 || indexEnd > stream->size()) {
+                m_valid = false;
+                return;
+            }
+        }
         // An absent charset means ISOAdobe, the format's default.
         std::vector<std::string>& charsetValues = values["charset"];
         int64_t charsetValue = 0;

@@ -1,5 +1,6 @@
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include "fonttables/CFFIndex.h"
 #include "fonttables/CFFTable.h"
 #include "fonttables/CmapTable.h"
 #include "fonttables/GlyfTable.h"
@@ -87,6 +88,69 @@ void sortKeys(std::vector<uint64_t>& keys) {
     }
 }
 
+// The CharStrings count of a CFF program's first font, from its Top DICT alone; 0 where the
+// program does not read that far.
+uint32_t charStringsCount(TagStream cff) {
+    cff.seek(2);
+    const uint8_t headerSize = cff.u8();
+    cff.seek(headerSize);
+    Index names(&cff);
+    Index topDicts(&cff);
+    if (!names.valid() || !topDicts.valid() || topDicts.count() == 0) return 0;
+    const uint8_t* p = cff.data() + topDicts.itemPosition(0);
+    const uint8_t* end = p + topDicts.itemLength(0);
+    // Operands are kept as the last integer seen; only the CharStrings operator (17) is wanted.
+    int64_t operand = -1;
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b == 17) {
+            if (operand < 0) return 0;
+            cff.seek(uint64_t(operand));
+            return cff.u16();
+        }
+        if (b >= 32 && b <= 246) {
+            operand = int64_t(b) - 139;
+        } else if (b >= 247 && b <= 254) {
+            if (p >= end) return 0;
+            operand = b <= 250 ? (int64_t(b) - 247) * 256 + *p + 108 : -(int64_t(b) - 251) * 256 - *p - 108;
+            ++p;
+        } else if (b == 28 || b == 29) {
+            const int bytes = b == 28 ? 2 : 4;
+            if (end - p < bytes) return 0;
+            uint32_t v = 0;
+            for (int i = 0; i < bytes; ++i) v = (v << 8) | *p++;
+            operand = b == 28 ? int64_t(int16_t(v)) : int64_t(int32_t(v));
+        } else if (b == 30) {
+            // A real: nibbles up to the end nibble 0xF.
+            while (p < end && (*p & 0x0F) != 0x0F && (*p & 0xF0) != 0xF0) ++p;
+            if (p < end) ++p;
+            operand = -1;
+        } else {
+            if (b == 12 && p < end) ++p;  // the second byte of a two-byte operator
+            operand = -1;
+        }
+    }
+    return 0;
+}
+
+// The glyphs the font's outlines have room for: 'loca' holds an offset per glyph and one more,
+// and 'CFF ' a charstring per glyph. A well-formed font holds exactly maxp's count; a hostile one
+// can claim 65,535 glyphs in a kilobyte, which every table would then walk and the subset
+// write out. 0xFFFF where the outlines do not bound the count.
+uint32_t glyphsTheOutlinesHold(const SFNTReader& reader) {
+    size_t held = 0xFFFF;
+    if (const DirectoryEntry* loca = reader.entry("loca")) {
+        TagStream head = reader.stream("head");
+        head.seek(50);
+        const size_t width = head.u16() != 0 ? 4 : 2;
+        const size_t offsets = (size_t(loca->length) + width - 1) / width;
+        held = offsets == 0 ? 0 : offsets - 1;
+    } else if (reader.entry("CFF ")) {
+        if (uint32_t count = charStringsCount(reader.stream("CFF "))) held = count;
+    }
+    return uint32_t(std::min<size_t>(held, 0xFFFF));
+}
+
 }  // namespace
 
 VTQ_Font_OTF::VTQ_Font_OTF(const uint8_t* data, size_t length) : m_reader(data, length) {}
@@ -126,6 +190,8 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     m_tables[tag] = object;
     TagStream stream = m_reader.stream(tag);
     object->Parse(&stream);
+    if (MaxpTable* maxp = object->AsMaxpTable())
+        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheOutlinesHold(m_reader)));
 }
 
 void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& bytes) {

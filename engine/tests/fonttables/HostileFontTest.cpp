@@ -1,5 +1,8 @@
 #include "FontChecks.h"
 
+#include "fonttables/CFFDict.h"
+#include "fonttables/CFFIndex.h"
+#include "fonttables/VTQ_Font_CFF.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <gtest/gtest.h>
@@ -170,4 +173,57 @@ TEST(HostileFonts, CompositeLoopsAndBadComponents) {
     // The loop closes over glyphs 1, 2 and 3 once each.
     EXPECT_EQ(order.size(), 4u);
     EXPECT_TRUE(ttxDecompiles(out));
+}
+
+TEST(HostileFonts, GlyphCountIsBoundByTheOutlines) {
+    // maxp claims more glyphs than loca or the CharStrings hold: every table would walk them and
+    // the subset write them all out. A count within the outlines stays as it is.
+    struct Case {
+        const char* name;
+        uint16_t claimed;
+        size_t glyphs;
+    };
+    for (const Case& c : {Case{"kern_opentype_hdmx.ttf", 0xFFFF, 10}, Case{"cff_plain.otf", 0xFFFF, 7},
+                          Case{"kern_opentype_hdmx.ttf", 4, 4}, Case{"cff_plain.otf", 5, 5}}) {
+        SCOPED_TRACE(std::string(c.name) + " claiming " + std::to_string(c.claimed));
+        std::map<std::string, Bytes> tables = tablesOf(readFont(fixture(c.name)));
+        SetByte(tables["maxp"], 4, c.claimed);
+        Bytes font = sfnt(tables);
+        VTQ_Font_OTF object(font.data(), font.size());
+        EXPECT_EQ(object.glyphCount(), c.glyphs);
+        subsetBothWays(font);
+    }
+}
+
+TEST(HostileFonts, FuzzInputsClaimingThousandsOfGlyphs) {
+    // Inputs of about a kilobyte whose maxp, hhea or CharStrings claim tens of thousands of
+    // glyphs; each took seconds under the sanitizers and subset to more than a megabyte.
+    ASSERT_TRUE(std::filesystem::is_directory(fixture("slow")));
+    for (const auto& file : std::filesystem::directory_iterator(fixture("slow"))) {
+        SCOPED_TRACE(file.path().filename().string());
+        const Bytes input = readFont(file.path());
+        if (file.path().extension() == ".cff") {
+            // A bare CFF program whose CharStrings count its INDEX cannot hold: refused before a
+            // charset is built for that many glyphs.
+            TagStream stream(input.data(), input.size());
+            VTQ_Font_CFF cff;
+            cff.Parse(&stream);
+            ASSERT_TRUE(cff.topDictIndex && cff.topDictIndex->current);
+            EXPECT_FALSE(cff.topDictIndex->current->valid());
+            EXPECT_EQ(cff.topDictIndex->current->charset, nullptr);
+        } else {
+            VTQ_Font_OTF object(input.data(), input.size());
+            EXPECT_LE(object.glyphCount(), 16u);
+            for (bool byIds : {false, true}) {
+                VTQ_Font_OTF subset(input.data(), input.size());
+                if (byIds)
+                    subset.FontSubset({}, {1, 3, 7});
+                else
+                    subset.FontSubset({0x20, 0x41, 0x42, 0xC1}, {});
+                EXPECT_LE(subset.GetGlyphOrder().size(), 16u);
+                EXPECT_LE(subset.GetFontData().size(), 2 * input.size());
+            }
+            subsetBothWays(input);
+        }
+    }
 }
