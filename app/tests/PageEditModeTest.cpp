@@ -208,14 +208,16 @@ TEST_F(PageEditModeTest, ContentEditsAreWrittenBeforeTheOrganiserShowsThePages)
 
     tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
     tab->toolbarToolModeChanged();
-    waitFor(50);
-    ASSERT_TRUE(pages().isEditing());
+    ASSERT_TRUE(waitUntil([&] { return pages().isEditing(); }, 10000));
     const std::shared_ptr<TPDFPage> page = document().pageAtIndex(0);
+    // The page's editing areas are read after editing begins.
     std::optional<TPDFEditAreaRecord> picture;
-    for (const TPDFEditAreaRecord& record : editAreaRecords(page))
-        if (record.image && !picture)
-            picture = record;
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+            if (record.image && !picture)
+                picture = record;
+        return picture.has_value();
+    }, 10000));
     const auto area = wrapEditAreaRecord(page, *picture, picture->clip);
     pages().updateEditingAreas({area});
     pages().moveEditArea(area, QPointF(50, 0));
@@ -243,8 +245,7 @@ TEST_F(PageEditModeTest, EnteringFromContentEditingWithoutEditsShowsNoCover)
     openTab(qs(contentedittest::contentFixture(folder, "plain.pdf")));
     tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
     tab->toolbarToolModeChanged();
-    waitFor(50);
-    ASSERT_TRUE(pages().isEditing());
+    ASSERT_TRUE(waitUntil([&] { return pages().isEditing(); }, 10000));
     pressPageEditButton();
     EXPECT_FALSE(pages().isEditing());
     EXPECT_FALSE(ZQViewExtensions::loadingMask(&pages()));
