@@ -8,6 +8,7 @@
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
 #include "annotations/pane/ZQAnnotationListController.h"
 #include "pdfview/TPDFListView.h"
+#include "support/QuietPrompts.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
@@ -58,7 +59,7 @@ inline std::string mixedPdf()
 }
 
 // Answers alerts and file panels from a script and records what was asked.
-class PromptScript : public orlo::DocumentPrompts {
+class PromptScript : public orlo::test::QuietPrompts {
 public:
     int alertAnswer = 0;
     std::optional<QString> savePath;
@@ -67,21 +68,11 @@ public:
     QList<orlo::FilePanelRequest> panels;
     int beeps = 0;
 
-    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
-    {
-        answer(orlo::SaveChoice::Cancel);
-    }
-    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
-                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
-    {
-        answer(std::nullopt);
-    }
     void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
     {
         alerts.append(alert);
         answer(alertAnswer);
     }
-    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
     void beep() override { ++beeps; }
     void runOpenPanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QStringList>)> answer) override
     {

@@ -9,6 +9,7 @@
 #include "stamps/TPDFListStampAnnotation.h"
 #include "tools/ZQTools.h"
 #include "support/FixtureFolder.h"
+#include "support/QuietPrompts.h"
 
 #include "cards/ComponentCSelector.h"
 
@@ -37,26 +38,11 @@ using PopUp = ZQNPopOperationViewController;
 namespace {
 
 // Answers each save panel with the next place, and counts the panels.
-class SavePanels : public orlo::DocumentPrompts {
+class SavePanels : public orlo::test::QuietPrompts {
 public:
     std::deque<std::optional<QString>> places;
     QList<orlo::FilePanelRequest> requests;
     QList<QUrl> revealed;  // what the file manager was asked to show
-    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
-    {
-        answer(orlo::SaveChoice::Cancel);
-    }
-    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
-                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
-    {
-        answer(std::nullopt);
-    }
-    void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override
-    {
-        answer(0);
-    }
-    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
-    void beep() override {}
     void runFileSavePanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QString>)> answer) override
     {
         requests.append(request);

@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/QuietPrompts.h"
 
 #include "panels/ZQPanelSheets.h"
 #include "platform/DocumentController.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace ZQPanelSheets;
 
 // Answers the file panels from a script and records what they were asked.
-class PanelScript : public orlo::DocumentPrompts {
+class PanelScript : public orlo::test::QuietPrompts {
 public:
     std::optional<QString> savePath;
     std::optional<QStringList> openPaths;
@@ -24,18 +25,6 @@ public:
     bool tickAccessory = false;
     QList<orlo::FilePanelRequest> requests;
 
-    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
-    {
-        answer(orlo::SaveChoice::Cancel);
-    }
-    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
-                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
-    {
-        answer(std::nullopt);
-    }
-    void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override { answer(0); }
-    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
-    void beep() override {}
     void runOpenPanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QStringList>)> answer) override
     {
         requests.append(request);

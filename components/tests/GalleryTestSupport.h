@@ -3,29 +3,18 @@
 #include "ComponentTestSupport.h"
 
 #include "platform/DocumentController.h"
+#include "support/QuietPrompts.h"
 
 #include <deque>
 
 // Answers the gallery's open panels from a script: each entry is the files chosen (an empty list
 // for OK with nothing chosen) or none for Cancel. Installed for the life of the object.
-class ScriptedOpenPanels : public orlo::DocumentPrompts {
+class ScriptedOpenPanels : public orlo::test::QuietPrompts {
 public:
     ScriptedOpenPanels() = default;
     std::deque<std::optional<QStringList>> answers;
     QList<orlo::FilePanelRequest> requests;
 
-    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
-    {
-        answer(orlo::SaveChoice::Cancel);
-    }
-    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
-                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
-    {
-        answer(std::nullopt);
-    }
-    void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override { answer(0); }
-    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
-    void beep() override {}
     void runOpenPanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QStringList>)> answer) override
     {
         requests << request;
