@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "widgets/ZQCustomTextFields.h"
 #include "widgets/base/ZQNBaseViewController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/ComponentCColorGroup.h"
-#include "panels/ComponentCSelectorGroup.h"
+#include "cards/ComponentCColorGroup.h"
+#include "cards/ComponentCSelectorGroup.h"
 #include "panels/ZQPanelValues.h"
 #include "toolbar/ZQRightSidePanel.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"

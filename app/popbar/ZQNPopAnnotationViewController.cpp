@@ -8,7 +8,7 @@
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/ChoiceWidgetTools.h"
 #include "formfields/TextWidgetTools.h"
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "panels/ZQPanelValues.h"
 #include "panels/link/ZQLinkTargets.h"
 #include "pages/ZQNThumbnail.h"

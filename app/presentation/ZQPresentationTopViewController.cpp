@@ -3,7 +3,7 @@
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "cards/ComponentCColorProperty.h"
 #include "document/TPDFDocument.h"
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "pdfview/TPDFListView.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"

@@ -3,7 +3,7 @@
 // alignment pop-ups and the permission protocol every change goes through.
 #include "PanelTestSupport.h"
 
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "panels/link/ZQLinkTargets.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"

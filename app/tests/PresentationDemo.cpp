@@ -10,7 +10,7 @@
 #include "presentation/TCPageIndicator.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQFullScreenWindow.h"
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "presentation/ZQDrawView.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "support/FixtureFolder.h"

@@ -2,7 +2,7 @@
 #include "PresentationTestSupport.h"
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQDrawView.h"
 #include "presentation/ZQPresentationTopViewController.h"

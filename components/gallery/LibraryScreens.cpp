@@ -3,6 +3,7 @@
 #include "cards/ComponentCColorCustom.h"
 #include "cards/ComponentCPositionProperty.h"
 #include "cards/ComponentCSelector.h"
+#include "cards/ComponentCSelectorGroup.h"
 #include "cards/ComponentCardFile.h"
 #include "cards/ComponentCardHeader.h"
 #include "cards/ComponentCardPDFTool.h"
@@ -38,6 +39,14 @@ QSize galleryPositionPlace(int rows, int columns)
     rows = std::clamp(rows, 0, kMaxGridCount);
     columns = std::clamp(columns, 0, kMaxGridCount);
     return QSize(31 * columns + 1, 31 * rows + 1);
+}
+
+QSize gallerySelectorGroupPlace(const ComponentCSelectorGroup::Records& records)
+{
+    if (records.empty())
+        return QSize(2, 2);
+    const int side = qRound(records.front()->propertyInfo->viewWidth);
+    return QSize(side * int(records.size()) + 2, side + 2);
 }
 
 ListVC::ListVC(QWidget* parent)
@@ -153,6 +162,7 @@ void ControllerVC::viewDidLoad()
 {
     cSelectorItem = placeOnStage(new ComponentCSelector, QPoint(40, 20));
     cSelectorItem->setFixedSize(56, 56);
+    cSelectorGroup = placeOnStage(new ComponentCSelectorGroup, QPoint(110, 20));
     cColorItem = placeOnStage(new ComponentCColorItem, QPoint(40, 110));
     cCustomColorItem = placeOnStage(new ComponentCColorCustom, QPoint(100, 110));
     choosedColorBox = placeOnStage(new InputBox, QPoint(200, 110));
@@ -160,6 +170,9 @@ void ControllerVC::viewDidLoad()
     choosedColorBox->fillColor = ComponentPropertyInfo::clearColor();
     choosedColorBox->borderWidth = 1;
     choosedColorBox->borderColor = Qt::gray;
+    cColorGroup = placeOnStage(new ComponentCColorGroup, QPoint(250, 110));
+    // The row's own width rule spaces four 32-point swatches and the custom one.
+    cColorGroup->setFixedSize(4 * 40 + ComponentCColorGroup::kCustomWidth, 32);
     cPositionItem = placeOnStage(new ComponentCPosition, QPoint(40, 180));
     positionResultLabel = placeOnStage(new QLabel, QPoint(300, 180));
     positionResultLabel->setMinimumWidth(180);
@@ -190,8 +203,16 @@ void ControllerVC::reloadComponent()
 {
     const ComponentSize size = smallOrMedium(sizeBox->currentIndex());
     const std::optional<QString> text = isOn(showLabelBtn) ? std::optional(QStringLiteral("Label")) : std::nullopt;
-    cSelectorItem->setProperties(
-        std::make_shared<ComponentCSelectorProperty>(size, ComponentState::normal, true, text, std::nullopt, std::nullopt, QString()));
+    const auto selector = [&] {
+        return std::make_shared<ComponentCSelectorProperty>(size, ComponentState::normal, true, text, std::nullopt,
+                                                            std::nullopt, QString());
+    };
+    cSelectorItem->setProperties(selector());
+    ComponentCSelectorGroup::Records group;
+    for (int i = 0; i < 4; ++i)
+        group.push_back(selector());
+    cSelectorGroup->updateItemProperty(group);
+    cSelectorGroup->setFixedSize(gallerySelectorGroupPlace(group));
 
     ComponentColorType kind = ComponentColorType::color;
     switch (colorItemBox->currentIndex()) {
@@ -209,6 +230,16 @@ void ControllerVC::reloadComponent()
     cCustomColorItem->delegate = this;
     const auto& custom = *cCustomColorItem->properties()->propertyInfo;
     fixSize(cCustomColorItem, custom.viewWidth, custom.viewHeight);
+
+    cColorGroup->delegate = this;
+    const auto randomSwatch = [](bool custom) {
+        return std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal, custom,
+                                                         randomColor(), true, true);
+    };
+    ComponentCColorGroup::Records swatches;
+    for (int i = 0; i < 4; ++i)
+        swatches.push_back(randomSwatch(false));
+    cColorGroup->setUpWithColorPropertys(swatches, randomSwatch(true));
 
     cPositionItem->delegate = this;
     const int rows = positionRowField->text().trimmed().toInt();
@@ -283,7 +314,15 @@ void SidebarDemoVC::sidebarItemClicked(ComponentSideBarItem* sender)
     reloadSidebarItems();
 }
 
-TreeVC::TreeVC(QWidget* parent) : GalleryScreen(parent) {}
+namespace {
+GallerySettingsWindow* installedSettingsWindow = nullptr;
+}
+
+GallerySettingsWindow* GallerySettingsWindow::shared() { return installedSettingsWindow; }
+
+void GallerySettingsWindow::setShared(GallerySettingsWindow* window) { installedSettingsWindow = window; }
+
+TreeVC::TreeVC(QWidget* parent) : GalleryScreen(parent), settingsWC(GallerySettingsWindow::shared()) {}
 
 void TreeVC::viewDidLoad()
 {
@@ -295,6 +334,9 @@ void TreeVC::viewDidLoad()
     disableBtn = addCheck("Disabled");
     editableBtn = addCheck("Editable");
     iconBtn = addCheck("Icon");
+    settingsBtn = placeOnStage(new QPushButton("Settings"), QPoint(40, 100));
+    settingsBtn->setEnabled(settingsWC != nullptr);
+    connect(settingsBtn, &QPushButton::clicked, this, &TreeVC::settingsButtonAction);
     levelIndexBox->setCurrentIndex(0);
     treeItem->componentDelegate = this;
     connect(levelIndexBox, &QComboBox::activated, this, &TreeVC::reloadComponent);
@@ -309,6 +351,12 @@ void TreeVC::reloadComponent()
         levelIndexBox->currentIndex() + 1, ComponentState::normal, isOn(collapseBtn),
         isOn(iconBtn) ? gallerySampleImage() : std::nullopt, QString(), isOn(showCollapseBtn), QStringLiteral("Text"),
         isOn(disableBtn), isOn(editableBtn)));
+}
+
+void TreeVC::settingsButtonAction()
+{
+    if (settingsWC)
+        settingsWC->showWindow();
 }
 
 void TreeVC::componentTreeItemDidCollapseStateChanged(ComponentTreeItem* item)

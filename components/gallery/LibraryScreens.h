@@ -1,11 +1,14 @@
 #pragma once
 
 #include "GalleryScreen.h"
+#include "cards/ComponentCColorGroup.h"
 #include "cards/ComponentCColorItem.h"
 #include "cards/ComponentCPosition.h"
+#include "cards/ComponentCSelectorGroup.h"
 #include "navigation/ComponentTreeItem.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <memory>
 
@@ -76,12 +79,15 @@ public:
     explicit ControllerVC(QWidget* parent = nullptr);
 
     ComponentCSelector* cSelectorItem = nullptr;
+    ComponentCSelectorGroup* cSelectorGroup = nullptr;
     QComboBox* sizeBox = nullptr;
     QCheckBox* showLabelBtn = nullptr;
     ComponentCColorItem* cColorItem = nullptr;
     QComboBox* colorItemBox = nullptr;
     InputBox* choosedColorBox = nullptr;
     ComponentCColorCustom* cCustomColorItem = nullptr;
+    // Four random swatches and a custom one, coloured anew on every rebuild.
+    ComponentCColorGroup* cColorGroup = nullptr;
     ComponentCPosition* cPositionItem = nullptr;
     QCheckBox* positionDashBtn = nullptr;
     QLineEdit* positionRowField = nullptr;
@@ -127,6 +133,17 @@ protected:
 };
 
 // The tree row at each level, collapsed or not, editable or not.
+// The application's settings window as the gallery reaches it. The application installs the one
+// that shows its window; with none installed the tree screen's settings button is disabled.
+class GallerySettingsWindow {
+public:
+    virtual ~GallerySettingsWindow() = default;
+    virtual void showWindow() = 0;
+    static GallerySettingsWindow* shared();
+    // Not owned; the caller keeps it alive while galleries are open.
+    static void setShared(GallerySettingsWindow* window);
+};
+
 class TreeVC : public GalleryScreen, public ComponentTreeItemDelegate {
     Q_OBJECT
 public:
@@ -139,8 +156,12 @@ public:
     QCheckBox* disableBtn = nullptr;
     QCheckBox* editableBtn = nullptr;
     QCheckBox* iconBtn = nullptr;
+    QPushButton* settingsBtn = nullptr;
+    // Taken when the screen is made.
+    GallerySettingsWindow* settingsWC = nullptr;
 
     void reloadComponent() override;
+    void settingsButtonAction();
     void componentTreeItemDidCollapseStateChanged(ComponentTreeItem* item) override;
     void componentTreeItemInfoDidChanged(ComponentTreeItem* item) override;
 
@@ -151,3 +172,6 @@ protected:
 // The grid's place for its counts: 31 points a cell and 1 for the last line. Counts are held
 // to what keeps that in the integer range.
 QSize galleryPositionPlace(int rows, int columns);
+// The selector group's place: the first record's width for each record and its height, with a
+// point of frame on every side.
+QSize gallerySelectorGroupPlace(const ComponentCSelectorGroup::Records& records);

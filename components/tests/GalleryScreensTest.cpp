@@ -534,6 +534,27 @@ TEST_F(GalleryScreens, ControllerShowsWhatWasChosen)
     screen->reloadComponent();
     EXPECT_EQ(screen->cSelectorItem->properties()->text, QString("Label"));
     EXPECT_EQ(screen->cSelectorItem->properties()->size, ComponentSize::s);
+    // The group takes four records like the single selector and is as wide as four of them.
+    ASSERT_EQ(screen->cSelectorGroup->csPropertyArr.size(), 4u);
+    for (const auto& record : screen->cSelectorGroup->csPropertyArr) {
+        EXPECT_EQ(record->text, QString("Label"));
+        EXPECT_EQ(record->size, ComponentSize::s);
+    }
+    const int side = qRound(screen->cSelectorGroup->csPropertyArr.front()->propertyInfo->viewWidth);
+    EXPECT_EQ(screen->cSelectorGroup->size(), QSize(side * 4 + 2, side + 2));
+    EXPECT_EQ(screen->cSelectorGroup->items().size(), 4);
+    EXPECT_EQ(gallerySelectorGroupPlace({}), QSize(2, 2));
+
+    // The colour group has four swatches and the custom one, coloured anew by each rebuild; a
+    // colour chosen there fills the box as the single swatch does.
+    const QList<QColor> before = screen->cColorGroup->getAllItemColors();
+    EXPECT_EQ(before.size(), 5);
+    screen->reloadComponent();
+    EXPECT_NE(screen->cColorGroup->getAllItemColors(), before);
+    ComponentCColorItem* second = screen->cColorGroup->items().value(1);
+    ASSERT_NE(second, nullptr);
+    second->mouseUpAction();
+    EXPECT_EQ(screen->choosedColorBox->fillColor, second->properties()->color);
 
     // A click on the swatch fills the box; a report without a colour clears it.
     screen->colorItemBox->setCurrentIndex(0);
@@ -625,6 +646,31 @@ TEST_F(GalleryScreens, TreeRowLevelIsTheIndexPlusOne)
     EXPECT_FALSE(screen->collapseBtn->isChecked());
     EXPECT_EQ(screen->treeItem->properties(), record);
     screen->setParent(nullptr);
+}
+
+TEST_F(GalleryScreens, TreeSettingsButtonShowsTheInstalledSettingsWindow)
+{
+    struct Window : GallerySettingsWindow {
+        int shown = 0;
+        void showWindow() override { ++shown; }
+    } window;
+    {
+        auto without = loaded<TreeVC>();
+        EXPECT_FALSE(without->settingsBtn->isEnabled());
+        without->settingsButtonAction();
+    }
+    GallerySettingsWindow::setShared(&window);
+    auto screen = loaded<TreeVC>();
+    GallerySettingsWindow::setShared(nullptr);
+    // The screen keeps the window it was made with.
+    EXPECT_TRUE(screen->settingsBtn->isEnabled());
+    screen->settingsBtn->click();
+    EXPECT_EQ(window.shown, 1);
+    // The button does not rebuild the row.
+    const auto record = screen->treeItem->properties();
+    screen->settingsBtn->click();
+    EXPECT_EQ(window.shown, 2);
+    EXPECT_EQ(screen->treeItem->properties(), record);
 }
 
 TEST_F(GalleryScreens, TooltipFollowsTypingAndTheModalWaitsForItsButton)

@@ -1,4 +1,4 @@
-#include "panels/ComponentCColorGroup.h"
+#include "cards/ComponentCColorGroup.h"
 
 #include "base/ColorExtensions.h"
 

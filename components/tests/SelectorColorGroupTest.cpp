@@ -1,7 +1,10 @@
+// The colour row and the selector row: how they lay out their items, which item a value or a click
+// chooses, and what they report.
+
+#include "cards/ComponentCColorGroup.h"
 #include "cards/ComponentCColorItem.h"
+#include "cards/ComponentCSelectorGroup.h"
 #include "menus/ComponentMenuitemProperty.h"
-#include "panels/ComponentCColorGroup.h"
-#include "panels/ComponentCSelectorGroup.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "panels/ComponentCSelectorGroup.h"
+#include "cards/ComponentCSelectorGroup.h"
 
 #include "base/ComponentOutline.h"
 #include "theme/ComponentLibrary.h"
