@@ -435,17 +435,22 @@ void ZQEditPDFTextPropertyViewController::presetMenuChoice(const QString& identi
 
 void ZQEditPDFTextPropertyViewController::applyFontPreset(ZQEditPDFTextFontType type)
 {
+    applyFontPreset(pdfView, type);
+}
+
+void ZQEditPDFTextPropertyViewController::applyFontPreset(TPDFListView* view, ZQEditPDFTextFontType type)
+{
     if (type == ZQEditPDFTextFontType::customize)
         return;
     const auto preset = ZQEditPDFTextManager::manager().fontObject(type);
     const TPDFFont font(preset->fontName, preset->fontStyle);
-    if (pdfView) {
-        pdfView->setSelectionFont(font);
-        for (const auto& area : pdfView->selectedEditTextAreas())
-            pdfView->setEditingSelectionFontSize(preset->fontSize, area, false);
-        pdfView->setSelectionBold(preset->bold);
-        pdfView->setSelectionItalic(preset->italic);
-        pdfView->setSelectionAlignment(preset->alignment);
+    if (view) {
+        view->setSelectionFont(font);
+        for (const auto& area : view->selectedEditTextAreas())
+            view->setEditingSelectionFontSize(preset->fontSize, area, false);
+        view->setSelectionBold(preset->bold);
+        view->setSelectionItalic(preset->italic);
+        view->setSelectionAlignment(preset->alignment);
     }
     ZQEditTextDefaults::saveEditTextDefaultFont(font);
     ZQEditTextDefaults::write(ZQEditTextDefaults::kFontSizeKey, preset->fontSize);

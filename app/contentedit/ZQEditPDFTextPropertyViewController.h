@@ -57,6 +57,8 @@ public:
     // The preset menu's "Redefine" and "Reset".
     void presetMenuChoice(const QString& identifier);
     void applyFontPreset(ZQEditPDFTextFontType type);
+    // The preset on the view's selected text (none: only the defaults) and as the defaults of new text.
+    static void applyFontPreset(TPDFListView* view, ZQEditPDFTextFontType type);
     void redefineFontPreset();
     void updateUILanguage();
 

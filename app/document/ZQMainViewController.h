@@ -34,6 +34,7 @@ class TPDFDocument;
 class TPDFListView;
 class TPDFListViewDelegate;
 class ZQPresentationTopViewController;
+class QFontDialog;
 class QKeyEvent;
 class TPDFView;
 class AutoSavePopController;
@@ -302,7 +303,7 @@ public:
     bool hasPermissionsForCommenting() const;
     bool hasPermissionsForReadOnly() const;
     bool hasPermissionsForPageEdit() const;
-    enum class PermissionKind { commenting, documentChanges };
+    enum class PermissionKind { commenting, documentChanges, pageAssembly };
     // True when an owner-password prompt was started: once it grants owner rights the shown
     // document is unlocked and `continuation` runs once (never on Cancel). False when nothing
     // stands in the way.
@@ -363,6 +364,28 @@ public:
     void initLeftSideController();
     void toggleOpenLeftSideWithPdfSideBarType(int64_t type);
     void toggleCloseLeftSide();
+    // The left pane closed from the View menu: no pane type, the pane collapsed.
+    void closeLeftSidePane();
+
+    // --- main menu commands (ZQMainViewControllerMenuCommands.cpp)
+    bool isAutoFlowOn() const;
+    // Stops automatic page flow with an "AutoScroll Off" toast, or starts it.
+    void toggleAutoFlow();
+    // Turn one page a quarter to the left or right as one undo step; a file that withholds page
+    // assembly asks for its owner password first.
+    void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
+    void rotateRightWithPageIndex(int64_t pageIndex, TPDFListView* view);
+    // When the Font submenu applies: content editing's text tools with text areas selected; the
+    // alignment also with a text box selected outside content editing.
+    bool canApplyMenuFontToEditText() const;
+    bool canApplyMenuFontAlignment() const;
+    // 0 bold, 1 italic, 2 underline, 3 strikethrough, 4 the colour panel.
+    void menuItemAction_FontAction(int tag);
+    // 0 left, 1 centre, 2 right.
+    void menuItemAction_FontAlign(int tag);
+    // 0 to 5: the presets H1 Headline to B3 Description.
+    void menuItemAction_CustomFont(int tag);
+    void menuItemAction_FontPanel();
     void initRightSideController();
     void removeRightSideController();
     void toggleOpenRightSide();
@@ -678,6 +701,10 @@ public:
     QString documentFilePath() const override;
 
 private:
+    void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
+
+    // The Font submenu's font panel, made on first use.
+    QPointer<QFontDialog> m_fontPanel;
     std::weak_ptr<ZQMainDocument> m_myDocument;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowController> m_browserWindowController;

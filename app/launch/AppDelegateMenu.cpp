@@ -327,9 +327,17 @@ bool AppDelegate::validateMenuItem(QAction& action)
             }
             return true;
         }
-        if (inGroup(item, kEditGroup))
-            // Content editing is not built yet: its items have no target (the table below).
-            return controller && !isLocked(*controller);
+        if (inGroup(item, kEditGroup)) {
+            if (!controller || isLocked(*controller))
+                return false;
+            if (is(item, "menuItemAction_PasteAndMatch:")) {
+                TPDFListView* view = controller->listView();
+                return view && view->isEditing() && view->isSupportPast();
+            }
+            if (is(item, "menuItemAction_FontAlign:"))
+                return controller->canApplyMenuFontAlignment();
+            return controller->canApplyMenuFontToEditText();
+        }
         if (inGroup(item, kViewGroup)) {
             if (is(item, "menuItemAction_FullScreen:"))
                 return !controller || !isLocked(*controller);
@@ -355,7 +363,7 @@ bool AppDelegate::validateMenuItem(QAction& action)
             else if (is(item, "menuItemAction_HighlightLinks:"))
                 setCheck(action, TPDFKitConfig::sharedInstance().enableLinkFieldHighlight());
             else if (is(item, "menuItemAction_AutoScroll:"))
-                setCheck(action, false);
+                setCheck(action, controller->isAutoFlowOn());
             return true;
         }
         if (inGroup(item, kGoGroup)) {

@@ -49,7 +49,9 @@ bool ZQMainViewController::checkPermissionThen(PermissionKind permission,
     const std::shared_ptr<TPDFDocument> shown = view ? view->document() : nullptr;
     if (!shown)
         return false;
-    const bool allowed = permission == PermissionKind::commenting ? shown->allowsCommenting() : shown->allowsDocumentChanges();
+    const bool allowed = permission == PermissionKind::commenting     ? shown->allowsCommenting()
+                         : permission == PermissionKind::pageAssembly ? shown->allowsDocumentAssembly()
+                                                                      : shown->allowsDocumentChanges();
     if (allowed)
         return false;
     // No floating toolbar stays over the prompt.

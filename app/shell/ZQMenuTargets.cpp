@@ -39,26 +39,17 @@ const QStringList& ZQMenuTargets::missingCalls()
         "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
         // batch window and conversions
         "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
-        // content editing
-        "menuItemAction_CustomFont", "menuItemAction_FontAction", "menuItemAction_FontAlign",
-        "menuItemAction_FontPanel", "pasteEditAreaAction",
-        // forms, reading tools, presentation
-        "resetForm", "toggleAutoFlow",
         // go-to-page sheet
         "gotoPage",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow", "showMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
-        // page rotation with undo
-        "rotateLeftWithPageIndex", "rotateRightWithPageIndex",
         // print layouts
         "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
         // security, flattening and document information
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo", "showRemoveSecureWindow",
-        "showSecureWindow", "unlockPDFDocument",
-        // side panes and split view
-        "reloadPDFSplitInfo", "toggleOpenLeftSideWithPdfSideBarType",
+        "showSecureWindow",
     };
     return calls;
 }
@@ -107,8 +98,59 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         controller->togglePresentation();
         return;
     }
+    if (call == QLatin1String("resetForm")) {
+        controller->resetForm();
+        return;
+    }
+    if (call == QLatin1String("unlockPDFDocument")) {
+        controller->unlockPDFDocument();
+        return;
+    }
+    if (call == QLatin1String("reloadPDFSplitInfo")) {
+        controller->reloadPDFSplitInfo();
+        return;
+    }
+    if (call == QLatin1String("toggleOpenLeftSideWithPdfSideBarType")) {
+        const int64_t type = argument.toLongLong();
+        type != 0 ? controller->toggleOpenLeftSideWithPdfSideBarType(type) : controller->closeLeftSidePane();
+        return;
+    }
+    if (call == QLatin1String("reloadSideBar")) {
+        controller->reloadSideBar();
+        return;
+    }
+    if (call == QLatin1String("toggleAutoFlow")) {
+        controller->toggleAutoFlow();
+        return;
+    }
+    if (call == QLatin1String("menuItemAction_FontAction")) {
+        controller->menuItemAction_FontAction(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("menuItemAction_FontAlign")) {
+        controller->menuItemAction_FontAlign(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("menuItemAction_CustomFont")) {
+        controller->menuItemAction_CustomFont(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("menuItemAction_FontPanel")) {
+        controller->menuItemAction_FontPanel();
+        return;
+    }
     if (!view)
         return;
+    if (call == QLatin1String("pasteEditAreaAction")) {
+        if (view->isEditing() && view->isSupportPast())
+            view->pasteEditAreaAction();
+        return;
+    }
+    if (call == QLatin1String("rotateLeftWithPageIndex") || call == QLatin1String("rotateRightWithPageIndex")) {
+        call == QLatin1String("rotateLeftWithPageIndex") ? controller->rotateLeftWithPageIndex(argument.toLongLong(), view)
+                                                         : controller->rotateRightWithPageIndex(argument.toLongLong(), view);
+        return;
+    }
     const int value = argument.toInt();
     if (call == QLatin1String("selectZoom")) {
         if (const std::optional<ZQPDFZoomType> type = zqPDFZoomTypeFromRawValue(value))

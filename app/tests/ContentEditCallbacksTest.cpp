@@ -7,6 +7,7 @@
 
 #include "contentedit/ZQAnalyticsManager.h"
 #include "contentedit/ZQContentEditCallbacks.h"
+#include "contentedit/ZQEditPDFTextManager.h"
 #include "contentedit/ZQEditTextDefaults.h"
 #include "contentedit/ZQImageOptimization.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
@@ -529,6 +530,51 @@ TEST_F(ContentEditTabTest, SavingAndLeavingTheModeKeepTheEdit)
     const QString copy = qs(folder.file("copy.pdf"));
     ASSERT_TRUE(tab->document()->writeToURL(copy));
     EXPECT_TRUE(pictureAtLeft(copy, before->left() + 50));
+}
+
+TEST_F(ContentEditTabTest, FontMenuCommandsApplyToTheSelectedText)
+{
+    orlo::test::FixtureFolder folder;
+    const std::shared_ptr<ZQMainViewController> tab = openShown(qs(contentFixture(folder, "font.pdf")));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(tab->canApplyMenuFontToEditText()) << "outside content editing";
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    ASSERT_TRUE(waitUntil([&] { return view->isEditing(); }));
+    EXPECT_FALSE(tab->canApplyMenuFontToEditText()) << "no text selected";
+    EXPECT_FALSE(tab->canApplyMenuFontAlignment());
+
+    const std::shared_ptr<TPDFPage> page = tab->document()->pageAtIndex(0);
+    TPDFEditAreaList areas;
+    for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+        if (record.text && areas.empty())
+            areas.push_back(wrapEditAreaRecord(page, record, record.frame));
+    ASSERT_EQ(areas.size(), 1u);
+    view->updateEditingAreas(areas);
+    ASSERT_TRUE(tab->canApplyMenuFontToEditText());
+    EXPECT_TRUE(tab->canApplyMenuFontAlignment());
+    const std::shared_ptr<TPDFEditArea>& area = areas.front();
+
+    const bool bold = view->isBoldCurrentSelectionByRangeEditArea(area);
+    tab->menuItemAction_FontAction(0);
+    EXPECT_NE(view->isBoldCurrentSelectionByRangeEditArea(area), bold);
+    // The menu's centre is the text's 2, its right 1.
+    for (const auto& [tag, alignment] : {std::pair{1, 2}, {2, 1}, {0, 0}}) {
+        tab->menuItemAction_FontAlign(tag);
+        EXPECT_EQ(view->currentSelectionAlignmentByRangeEditArea(area), alignment) << tag;
+    }
+    // A preset gives its size; a tag past the six presets changes nothing.
+    const double h1 = ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1Headline)->fontSize;
+    tab->menuItemAction_CustomFont(0);
+    EXPECT_NEAR(view->editingSelectionFontSizeByRangeEditArea(area), h1, 0.01);
+    tab->menuItemAction_CustomFont(6);
+    EXPECT_NEAR(view->editingSelectionFontSizeByRangeEditArea(area), h1, 0.01);
+
+    // The image tool's selection does not take the text commands.
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::editImage);
+    EXPECT_FALSE(tab->canApplyMenuFontToEditText());
 }
 
 }  // namespace

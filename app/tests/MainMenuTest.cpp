@@ -4,10 +4,13 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "support/FixtureFolder.h"
+#include "toolbar/ZQPDFViewManager.h"
 #include "tools/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -231,6 +234,78 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
             EXPECT_EQ(event.name, "TopMenu");
             EXPECT_EQ(event.type, 2);
         }
+    }
+}
+
+TEST_F(MainMenuTest, ViewCommandsActOnTheShownTab)
+{
+    const auto document = showDocument(makePdf("three.pdf", 3));
+    ASSERT_TRUE(document);
+    ZQMenuTargets::setShared(nullptr);
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    const auto page = view->document()->pageAtIndex(0);
+
+    // Rotate turns the current page a quarter, each turn one undo step.
+    for (const auto& [tag, rotation] : {std::pair{1, 90}, {1, 180}, {0, 90}}) {
+        ASSERT_TRUE(click("menuItemAction_Rotate:", tag)) << tag;
+        EXPECT_EQ(page->rotation(), rotation) << tag;
+        view->undoManager().closeEventGroupNow();
+    }
+    view->undoManager().undo();
+    EXPECT_EQ(page->rotation(), 180);
+    view->undoManager().undo();
+    view->undoManager().undo();
+    EXPECT_EQ(page->rotation(), 0);
+    view->undoManager().redo();
+    EXPECT_EQ(page->rotation(), 90);
+
+    // Auto Scroll starts and stops the page flow, its check mark following.
+    QAction probe;
+    orlo::MenuValidation::setItem(probe, "menuItemAction_AutoScroll:", 0);
+    for (const bool on : {true, false}) {
+        ASSERT_TRUE(click("menuItemAction_AutoScroll:"));
+        EXPECT_EQ(tab->isAutoFlowOn(), on);
+        EXPECT_TRUE(delegate.validateMenuItem(probe));
+        EXPECT_EQ(probe.isChecked(), on);
+    }
+
+    // A pane chosen twice opens and then closes the left pane.
+    ASSERT_TRUE(click("menuItemAction_BOTAMode:", 1));
+    EXPECT_EQ(int64_t(tab->viewManager()->pdfSideBarType()), 3);
+    EXPECT_GT(tab->dividerPosition(0), 0);
+    ASSERT_TRUE(click("menuItemAction_BOTAMode:", 1));
+    EXPECT_EQ(int64_t(tab->viewManager()->pdfSideBarType()), 0);
+    EXPECT_EQ(tab->dividerPosition(0), 0);
+}
+
+TEST_F(MainMenuTest, RotateOnAFileWithoutPageAssemblyAsksForTheOwnerPassword)
+{
+    const QString plain = makePdf("plain.pdf", 2);
+    const QString locked = QFileInfo(plain).absolutePath() + "/no-assembly.pdf";
+    ASSERT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--assemble=n", "--", plain.toStdString(),
+                                   locked.toStdString()})
+                  .exitCode,
+              0);
+    const auto document = showDocument(locked);
+    ASSERT_TRUE(document);
+    ZQMenuTargets::setShared(nullptr);
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view && !view->document()->allowsDocumentAssembly());
+    const auto page = view->document()->pageAtIndex(0);
+    for (const auto& [password, rotation] : {std::pair{QString(), 0}, {QString("owner"), 90}}) {
+        int prompts = 0;
+        tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+            ++prompts;
+            answer(password.isEmpty() ? 1 : 0, password);
+        });
+        ASSERT_TRUE(click("menuItemAction_Rotate:", 1));
+        EXPECT_TRUE(waitUntil([&] { return prompts == 1; }, 5000));
+        QCoreApplication::processEvents();
+        // Cancel leaves the page; the owner password turns it once.
+        EXPECT_EQ(page->rotation(), rotation) << password.toStdString();
     }
 }
 

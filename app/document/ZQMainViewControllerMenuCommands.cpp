@@ -1,0 +1,186 @@
+// The main menu's commands on the tab: page turns with undo, automatic page flow, closing the
+// left pane, and the Font submenu over the selected text of content editing or the selected
+// text box.
+
+#include "document/ZQMainViewController.h"
+
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "cards/ComponentCColorCustom.h"
+#include "contentedit/ZQEditPDFTextPropertyViewController.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "presentation/TPDFViewAutoFlow.h"
+#include "toolbar/ZQPDFViewManager.h"
+#include "widgets/CustomAlertView.h"
+
+#include <QFontDialog>
+#include <QPointer>
+
+#include <array>
+
+namespace {
+
+// A page's stored turn after adding `delta`: a multiple of 90 in 0 to 270.
+int64_t turnedPageRotation(int64_t rotation, int64_t delta)
+{
+    return ((rotation + delta) % 360 + 360) % 360;
+}
+
+}  // namespace
+
+bool ZQMainViewController::isAutoFlowOn() const
+{
+    const TPDFListView* view = listView();
+    return view && ::isAutoFlowOn(*view);
+}
+
+void ZQMainViewController::toggleAutoFlow()
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    if (::isAutoFlowOn(*view)) {
+        stopAutoFlow(*view);
+        CustomAlertView::showToast(QStringLiteral("AutoScroll Off"), view);
+        return;
+    }
+    zq_startAutoFlow(*view, true);
+}
+
+void ZQMainViewController::rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view)
+{
+    rotatePageWithUndo(pageIndex, view, -90);
+}
+
+void ZQMainViewController::rotateRightWithPageIndex(int64_t pageIndex, TPDFListView* view)
+{
+    rotatePageWithUndo(pageIndex, view, 90);
+}
+
+void ZQMainViewController::rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta)
+{
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document || pageIndex < 0 || uint64_t(pageIndex) >= document->pageCount())
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<TPDFListView> target = view;
+    // A file that withholds page assembly asks for its owner password, then turns the page once.
+    if (!document->allowsDocumentAssembly()) {
+        checkPermissionThen(PermissionKind::pageAssembly, [this, alive, target, pageIndex, delta](bool, const QString&) {
+            if (!alive.expired() && target && target->document() && target->document()->allowsDocumentAssembly())
+                rotatePageWithUndo(pageIndex, target, delta);
+        });
+        return;
+    }
+    const std::shared_ptr<TPDFPage> page = document->pageAtIndex(uint64_t(pageIndex));
+    if (!page)
+        return;
+    page->setRotation(turnedPageRotation(page->rotation(), delta));
+    view->layoutDocumentView();
+    view->setNeedsDisplayForPage(page);
+    reloadIfThumDataWithPageIndex(pageIndex);
+    // Undo turns the page back and registers the redo itself.
+    view->undoManager().registerUndo(this, [this, alive, target, pageIndex, delta] {
+        if (!alive.expired() && target)
+            rotatePageWithUndo(pageIndex, target, -delta);
+    });
+}
+
+void ZQMainViewController::closeLeftSidePane()
+{
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::none);
+    if (dividerPosition(0) > 0)
+        setDividerPosition(0, 0);
+}
+
+// --- the Font submenu -------------------------------------------------------------------------------
+
+bool ZQMainViewController::canApplyMenuFontToEditText() const
+{
+    const TPDFListView* view = listView();
+    if (!view || m_viewManager->toolMode() != ZQPDFToolsMode::edit)
+        return false;
+    const ZQPDFSubToolMode sub = m_viewManager->subToolMode();
+    return (sub == ZQPDFSubToolMode::none || sub == ZQPDFSubToolMode::editText) && !view->selectedEditTextAreas().empty();
+}
+
+bool ZQMainViewController::canApplyMenuFontAlignment() const
+{
+    const TPDFListView* view = listView();
+    if (!view)
+        return false;
+    if (view->isEditing())
+        return !view->selectedEditTextAreas().empty();
+    return bool(std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(view->activeAnnotation()));
+}
+
+void ZQMainViewController::menuItemAction_FontAction(int tag)
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    switch (tag) {
+    case 0: view->toggleSelectionBold(); break;
+    case 1: view->toggleSelectionItalic(); break;
+    case 2: view->underlineSelection(); break;
+    case 3: view->strikeoutSelection(); break;
+    case 4: {
+        // The colour panel, aimed at the selected text's colour.
+        ComponentColorPanel& panel = ComponentColorPanel::shared();
+        QPointer<TPDFListView> target = view;
+        panel.setTarget(view, [target](const QColor& color) {
+            if (target)
+                target->setSelectionFontColor(QColor(color.red(), color.green(), color.blue()));
+        });
+        panel.orderFront();
+        break;
+    }
+    default: break;
+    }
+}
+
+void ZQMainViewController::menuItemAction_FontAlign(int tag)
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    const int64_t alignment = tag == 1 ? 2 : tag == 2 ? 1 : 0;
+    if (view->isEditing()) {
+        for (const auto& area : view->selectedEditTextAreas())
+            view->setCurrentSelectionAlignment(alignment, area);
+        return;
+    }
+    const auto text = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(view->activeAnnotation());
+    if (!text)
+        return;
+    view->commitEditAnnotationFreeText(text);
+    text->setAlignment(alignment);
+    view->setNeedsDisplayAnnotation(text);
+}
+
+void ZQMainViewController::menuItemAction_CustomFont(int tag)
+{
+    static constexpr std::array kPresets{ZQEditPDFTextFontType::h1Headline, ZQEditPDFTextFontType::h2Title,
+                                         ZQEditPDFTextFontType::h3Subtitle, ZQEditPDFTextFontType::b1Text,
+                                         ZQEditPDFTextFontType::b2SmallText, ZQEditPDFTextFontType::b3Description};
+    if (tag < 0 || size_t(tag) >= kPresets.size())
+        return;
+    ZQEditPDFTextPropertyViewController::applyFontPreset(listView(), kPresets[size_t(tag)]);
+}
+
+void ZQMainViewController::menuItemAction_FontPanel()
+{
+    // The desktop's font panel, kept open; each font picked goes to the selected text.
+    if (!m_fontPanel) {
+        m_fontPanel = new QFontDialog(view());
+        m_fontPanel->setOption(QFontDialog::NoButtons);
+        m_fontPanel->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(m_fontPanel, &QFontDialog::currentFontChanged, m_deferred.get(), [this](const QFont& font) {
+            if (TPDFListView* view = listView())
+                view->setSelectionFont(TPDFFont(font.family(), font.styleName()));
+        });
+    }
+    m_fontPanel->show();
+    m_fontPanel->raise();
+}
