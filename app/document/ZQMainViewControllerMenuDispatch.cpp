@@ -225,6 +225,27 @@ bool ZQMainViewController::dispatchReadingItem(const QString& identifier, const 
             TPDFAnnotationBulkSetters::updateHighlightFormFiled(own, !highlighted);
         return true;
     }
+    if (name == QLatin1String("Normal_RotateLeft") || name == QLatin1String("Normal_RotateRight")) {
+        recordReading("RClick_Reading_Rotate");
+        // The page under the click turns, in the view the menu was opened on.
+        const QVariantMap carried = item ? item->representedObject.toMap() : QVariantMap();
+        TPDFListView* view = carried.value(QStringLiteral("Object")).value<TPDFListView*>();
+        const ZQMenuEvent event = carried.value(QStringLiteral("theEvent")).value<ZQMenuEvent>();
+        if (!view || !event || !view->document())
+            return true;
+        QPointF point;
+        const std::unique_ptr<QMouseEvent> copy(static_cast<QMouseEvent*>(event->clone()));
+        if (const std::shared_ptr<TPDFPage> page = view->pageAndPoint(&point, copy.get(), true)) {
+            const int64_t index = int64_t(view->document()->indexForPage(page));
+            name == QLatin1String("Normal_RotateLeft") ? rotateLeftWithPageIndex(index, view) : rotateRightWithPageIndex(index, view);
+        }
+        return true;
+    }
+    if (name == QLatin1String("Normal_AutoScroll")) {
+        recordReading("RClick_Reading_AutoScroll");
+        toggleAutoFlow();
+        return true;
+    }
     if (name == QLatin1String("Normal_RestForm")) {
         recordReading("RClick_Reading_ResetForm");
         resetForm();

@@ -491,6 +491,29 @@ TEST_F(ContextMenuTest, ChosenRowsChangeThePageView)
     tab->componentGroupDidSelectWithGroup(nullptr, unknown);
 }
 
+TEST_F(ContextMenuTest, RotateTurnsThePageUnderTheClickAndAutoScrollFlows)
+{
+    openWith("turns.pdf", 2, {});
+    rightClick();
+    choose("Normal_RotateRight");
+    EXPECT_EQ(page(0)->rotation(), 90);
+    EXPECT_EQ(page(1)->rotation(), 0);
+    rightClick();
+    choose("Normal_RotateLeft");
+    choose("Normal_RotateLeft");
+    EXPECT_EQ(page(0)->rotation(), 270);
+
+    rightClick();
+    const auto marked = [&] { return findItem(tab->groupListMenuGroup()->menuItemArr, "Normal_AutoScroll")->righticon.has_value(); };
+    EXPECT_FALSE(marked());
+    choose("Normal_AutoScroll");
+    EXPECT_TRUE(tab->isAutoFlowOn());
+    rightClick();
+    EXPECT_TRUE(marked());
+    choose("Normal_AutoScroll");
+    EXPECT_FALSE(tab->isAutoFlowOn());
+}
+
 TEST_F(ContextMenuTest, MarkupOverTheSelectionAsksARestrictedDocumentsOwnerOnce)
 {
     const auto source = annotatedPdf(fixtures, "source.pdf", 1, {});

@@ -7,6 +7,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
+#include "presentation/TPDFViewAutoFlow.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQShortcutText.h"
@@ -360,10 +361,11 @@ Item ZQPDFMenuConfig::readerModeItemPropertyWithTheEvent(Event e)
     return entry("Normal_ReadMode", reading ? "Read Mode Off" : "Read Mode On", nullptr, Carry::event, e, nullptr);
 }
 
-Item ZQPDFMenuConfig::scrollMenuItemPropertyWithTheEvent(Event e, View)
+Item ZQPDFMenuConfig::scrollMenuItemPropertyWithTheEvent(Event e, View v)
 {
-    // The page view scrolls by itself only once auto-scrolling is built; until then it never is.
-    return entry("Normal_AutoScroll", "Auto Scroll", nullptr, Carry::event, e, nullptr);
+    Item item = entry("Normal_AutoScroll", "Auto Scroll", nullptr, Carry::event, e, nullptr);
+    markChosen(item, v && isAutoFlowOn(*v));
+    return item;
 }
 
 Item ZQPDFMenuConfig::hightLinkMenuItemPropertyWithTheEvent(Event e)
