@@ -33,11 +33,73 @@ public:
     {
         if (!window)
             return nullptr;
-        auto* link = window->findChild<ControllerLink*>(QStringLiteral("ZQWindowController"), Qt::FindDirectChildrenOnly);
+        auto* link = dynamic_cast<ControllerLink*>(
+            window->findChild<QObject*>(QStringLiteral("ZQWindowController"), Qt::FindDirectChildrenOnly));
         if (!link && make)
             link = new ControllerLink(const_cast<QWidget*>(window));
         return link;
     }
+};
+
+// The delegate a window reports to, kept with the window: it hears the window's close requests
+// and state changes through an event filter, so any window can have one.
+class DelegateLink : public QObject {
+public:
+    explicit DelegateLink(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("ZQWindowDelegate"));
+        window->installEventFilter(this);
+    }
+    QPointer<QObject> delegate;
+    ZQWindowDelegate* answering() const { return dynamic_cast<ZQWindowDelegate*>(delegate.data()); }
+    static DelegateLink* of(const QWidget* window, bool make)
+    {
+        if (!window)
+            return nullptr;
+        // Found by name as a QObject: the link has no meta-object of its own.
+        auto* link = dynamic_cast<DelegateLink*>(
+            window->findChild<QObject*>(QStringLiteral("ZQWindowDelegate"), Qt::FindDirectChildrenOnly));
+        if (!link && make)
+            link = new DelegateLink(const_cast<QWidget*>(window));
+        return link;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ZQWindowDelegate* to = watched == m_window ? answering() : nullptr;
+        if (!to)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!to->windowShouldClose(m_window)) {
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            const bool minimized = m_window->isMinimized();
+            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+            if (minimized && !was)
+                to->windowDidMiniaturize(m_window);
+            else if (!minimized && was)
+                to->windowDidDeminiaturize(m_window);
+            break;
+        }
+        case QEvent::WindowActivate:
+            to->windowDidBecomeKey(m_window);
+            break;
+        case QEvent::WindowDeactivate:
+            to->windowDidResignKey(m_window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
 };
 
 QWidget* firstSheet(QWidget* window)
@@ -226,6 +288,18 @@ ZQFullScreenWindowController* ZQWindowPresentation::windowController(const QWidg
     return link ? dynamic_cast<ZQFullScreenWindowController*>(link->controller.data()) : nullptr;
 }
 
+void ZQWindowPresentation::setWindowDelegate(QWidget* window, QObject* delegate)
+{
+    if (DelegateLink* link = DelegateLink::of(window, delegate != nullptr))
+        link->delegate = delegate;
+}
+
+ZQWindowDelegate* ZQWindowPresentation::windowDelegate(const QWidget* window)
+{
+    DelegateLink* link = DelegateLink::of(window, false);
+    return link ? link->answering() : nullptr;
+}
+
 void ZQWindowPresentation::post(const QString& name, QWidget* window, const QVariantMap& userInfo)
 {
     orlo::NotificationCenter::defaultCenter().post(name, window, userInfo);
@@ -286,6 +360,8 @@ ZQFullScreenWindow* ZQWindowPresentation::fadeInFullScreenWindowWith(QWidget* wi
     if (screen)
         presentation->setGeometry(screen->geometry());
     ZQWindowInteractionState::setInteractionParent(presentation, window);
+    // The document window tells no one of its changes while the show lasts.
+    setWindowDelegate(window, nullptr);
     presentation->fadeIn(ZQFullScreenWindow::BlockingMode::blocking);
     if (ZQFullScreenWindowController* controller = windowController(window)) {
         controller->setWindow(presentation);
@@ -316,6 +392,9 @@ void ZQWindowPresentation::fadeInFullScreenViewWithFullScreenWindow(ZQFullScreen
         post(didAddContentViewNotification, ZQWindowInteractionState::interactionParent(presentation));
     if (view)
         view->setFocus(Qt::OtherFocusReason);
+    ControllerLink* controller = ControllerLink::of(presentation, false);
+    QObject* delegate = controller ? controller->controller.data() : nullptr;
+    setWindowDelegate(presentation, dynamic_cast<ZQWindowDelegate*>(delegate) ? delegate : nullptr);
     presentation->repaint();
     // The cover lives only for its fade-out.
     cover->setDeletesAfterFadeOut(true);
