@@ -1,7 +1,7 @@
 // A slide show to look at: a document window enters the presentation; the provider lays the top
 // bar over the page view with page dots below. Saves the screen shown, a frame in the middle of
 // a page turn, and the screen after it (run under xvfb-run; not shipped).
-//   presentation_demo OUTDIR
+//   presentation_demo OUTDIR [dark]
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
@@ -12,11 +12,16 @@
 #include "presentation/ZQFullScreenWindow.h"
 #include "panels/ComponentCColorGroup.h"
 #include "presentation/ZQDrawView.h"
+#include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "support/FixtureFolder.h"
+#include "theme/Appearance.h"
+#include "theme/ComponentLibrary.h"
+#include "tools/ZQAppearance.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -81,6 +86,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     orlo::SettingsStore::standard().setValue(ZQWindowPresentation::kDisableAnimationsKey, true);
+    // The theme's tokens, as the app loads them at launch.
+    ComponentLibrary::shared()->parserExcel(QString());
+    if (argc > 2 && QByteArray(argv[2]) == "dark") {
+        ComponentAppearance::setApplicationAppearance(true);
+        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
+    }
+    {
+        // Every picture of the bar, in this look's ink on its background, at twice the size.
+        const QStringList names = ZQPresentationImages::names();
+        QImage strip(names.size() * 48, 48, QImage::Format_ARGB32);
+        strip.fill(ZQAppearance::isDarkMode() ? QColor(0x46, 0x46, 0x46) : QColor(Qt::white));
+        QPainter painter(&strip);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            painter.drawImage(QPointF(double(i) * 48 + 4, 4), ZQPresentationImages::image(names[i], ZQPresentationImages::ink()));
+        painter.end();
+        strip.save(out + "/presentation-pictures.png");
+    }
     const std::string bytes = slides();
     auto document = TPDFDocument::createWithData(QByteArray(bytes.data(), qsizetype(bytes.size())));
 
