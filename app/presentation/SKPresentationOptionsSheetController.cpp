@@ -10,6 +10,7 @@
 #include "platform/DocumentController.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQAppearance.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,6 +69,32 @@ std::vector<SKPresentationOptionsSheetController::NotesCandidate> openDocumentCa
     return list;
 }
 
+// The page rows: a drag of one row carries its transition record, the sheet's to write.
+class PageRows : public QStandardItemModel {
+public:
+    PageRows(const SKPresentationOptionsSheetController& sheet, QObject* parent)
+        : QStandardItemModel(0, 1, parent), m_sheet(sheet)
+    {
+    }
+    QStringList mimeTypes() const override { return ZQTransitionInfo::readableTypes(); }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : indexes)
+            if (!rows.contains(index.row()))
+                rows << index.row();
+        auto data = std::make_unique<QMimeData>();
+        return m_sheet.writeRowsToPasteboard(rows, *data) ? data.release() : nullptr;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return (QStandardItemModel::flags(index) | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled;
+    }
+
+private:
+    const SKPresentationOptionsSheetController& m_sheet;
+};
+
 // The controller's settings as one value, so a document undo can put them back.
 struct Settings {
     SKAnimationTransitionStyle style = 0;
@@ -108,7 +135,8 @@ ZQPresentTableViewCell::ZQPresentTableViewCell(QWidget* parent) : QWidget(parent
     QFont font = label->font();
     font.setPointSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #0E1114; background: transparent;"));
+    const QColor ink = ZQAppearance::namedColor(QStringLiteral("ZQColor_Layout_H0")).value_or(QColor("#0E1114"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -177,11 +205,13 @@ void SKPresentationOptionsSheetController::buildWindow()
     tableView = new ZQBotaTableView;
     tableView->setObjectName(QStringLiteral("tableView"));
     tableView->hasTextCells = false;
-    m_rows = new QStandardItemModel(0, 1, tableView);
+    m_rows = new PageRows(*this, tableView);
     tableView->setModel(m_rows);
     tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows drag out as transition records; the table takes no drops.
+    tableView->setDragDropMode(QAbstractItemView::DragOnly);
     tableView->setStyleSheet(QStringLiteral("ZQBotaTableView { background: rgb(214, 221, 229); }"));
     tableView->setFixedWidth(kTableWidth);
     tableView->setBotaDelegate(this, this);

@@ -1,11 +1,13 @@
 // A slide show to look at: a document window enters the presentation; the provider lays the top
 // bar over the page view with page dots below. Saves the screen shown, a frame in the middle of
-// a page turn, and the screen after it (run under xvfb-run; not shipped).
+// a page turn, the screen after it, the bar's pictures and the options sheet page by page (run
+// under xvfb-run; not shipped).
 //   presentation_demo OUTDIR [dark]
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
+#include "presentation/SKPresentationOptionsSheetController.h"
 #include "presentation/SKTransitionController.h"
 #include "presentation/TCPageIndicator.h"
 #include "presentation/TPDFListViewPresentation.h"
@@ -20,6 +22,7 @@
 #include "tools/ZQAppearance.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
@@ -149,5 +152,15 @@ int main(int argc, char** argv)
     provider.dots->setCurrentPage(uint64_t(provider.view->currentPageIndex()));
     settle(500);
     save(out + "/presentation-turned.png");
+
+    // The options, page by page, with the second page's row chosen.
+    SKPresentationOptionsSheetController sheet(provider.view, nullptr, nullptr, nullptr,
+                                               [] { return std::vector<SKPresentationOptionsSheetController::NotesCandidate>{}; });
+    sheet.show();
+    sheet.separateCheckButton->click();
+    sheet.tableView->selectionModel()->select(sheet.tableView->model()->index(1, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    settle(800);
+    sheet.grab().save(out + "/presentation-options.png");
     return 0;
 }

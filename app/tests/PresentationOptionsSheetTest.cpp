@@ -247,6 +247,14 @@ TEST(PresentationOptionsSheetTest, PerPageModeEditsTheSelectedRows)
     const std::optional<ZQTransitionInfo> dragged = ZQTransitionInfo::readFrom(data);
     ASSERT_TRUE(dragged);
     EXPECT_EQ(dragged->transitionStyle, styleOf("CISwipeTransition"));
+    // The table's drag asks the same of its rows, and nothing drops on it.
+    QAbstractItemModel& rows = *sheet.tableView->model();
+    const std::unique_ptr<QMimeData> one(rows.mimeData({rows.index(2, 0)}));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ZQTransitionInfo::readFrom(*one)->transitionStyle, styleOf("CISwipeTransition"));
+    EXPECT_FALSE(std::unique_ptr<QMimeData>(rows.mimeData({rows.index(0, 0), rows.index(2, 0)})));
+    EXPECT_EQ(sheet.tableView->dragDropMode(), QAbstractItemView::DragOnly);
+    EXPECT_FALSE(rows.flags(rows.index(2, 0)) & Qt::ItemIsDropEnabled);
 
     sheet.separateCheckButton->click();
     drain();
