@@ -24,45 +24,41 @@ std::function<void()>& beeper()
     return sound;
 }
 
+// What is kept with a window, a child object of the link's kind found by its name (as a QObject:
+// the links have no meta-object of their own); made when asked to and missing.
+template <class Link>
+Link* linkOf(const QWidget* window, bool make)
+{
+    if (!window)
+        return nullptr;
+    auto* link = dynamic_cast<Link*>(window->findChild<QObject*>(Link::kName, Qt::FindDirectChildrenOnly));
+    if (!link && make)
+        link = new Link(const_cast<QWidget*>(window));
+    return link;
+}
+
 // The controller a window hands over, kept with the window.
 class ControllerLink : public QObject {
 public:
-    explicit ControllerLink(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("ZQWindowController")); }
+    static inline const QString kName = QStringLiteral("ZQWindowController");
+    explicit ControllerLink(QWidget* window) : QObject(window) { setObjectName(kName); }
     QPointer<QObject> controller;
-    static ControllerLink* of(const QWidget* window, bool make)
-    {
-        if (!window)
-            return nullptr;
-        auto* link = dynamic_cast<ControllerLink*>(
-            window->findChild<QObject*>(QStringLiteral("ZQWindowController"), Qt::FindDirectChildrenOnly));
-        if (!link && make)
-            link = new ControllerLink(const_cast<QWidget*>(window));
-        return link;
-    }
+    static ControllerLink* of(const QWidget* window, bool make) { return linkOf<ControllerLink>(window, make); }
 };
 
 // The delegate a window reports to, kept with the window: it hears the window's close requests
 // and state changes through an event filter, so any window can have one.
 class DelegateLink : public QObject {
 public:
+    static inline const QString kName = QStringLiteral("ZQWindowDelegate");
     explicit DelegateLink(QWidget* window) : QObject(window), m_window(window)
     {
-        setObjectName(QStringLiteral("ZQWindowDelegate"));
+        setObjectName(kName);
         window->installEventFilter(this);
     }
     QPointer<QObject> delegate;
     ZQWindowDelegate* answering() const { return dynamic_cast<ZQWindowDelegate*>(delegate.data()); }
-    static DelegateLink* of(const QWidget* window, bool make)
-    {
-        if (!window)
-            return nullptr;
-        // Found by name as a QObject: the link has no meta-object of its own.
-        auto* link = dynamic_cast<DelegateLink*>(
-            window->findChild<QObject*>(QStringLiteral("ZQWindowDelegate"), Qt::FindDirectChildrenOnly));
-        if (!link && make)
-            link = new DelegateLink(const_cast<QWidget*>(window));
-        return link;
-    }
+    static DelegateLink* of(const QWidget* window, bool make) { return linkOf<DelegateLink>(window, make); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

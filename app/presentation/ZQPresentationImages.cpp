@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 #include <cmath>
@@ -30,33 +29,19 @@ void goRight(QPainter& p, const QColor& ink)
 // The arrow pointer: the pointer is selected.
 void pointer(QPainter& p, const QColor& ink)
 {
-    QPainterPath arrow;
-    arrow.moveTo(6, 2.5);
-    arrow.lineTo(6, 16);
-    arrow.lineTo(9.3, 13);
-    arrow.lineTo(11.6, 18);
-    arrow.lineTo(13.6, 17.1);
-    arrow.lineTo(11.3, 12.2);
-    arrow.lineTo(15.6, 12.2);
-    arrow.closeSubpath();
     p.setPen(line(ink, 1.2));
     p.setBrush(ink);
-    p.drawPath(arrow);
+    p.drawPolygon(QPolygonF({QPointF(6, 2.5), QPointF(6, 16), QPointF(9.3, 13), QPointF(11.6, 18), QPointF(13.6, 17.1),
+                             QPointF(11.3, 12.2), QPointF(15.6, 12.2)}));
 }
 
 // A pencil at a slant: the pen is selected.
 void pen(QPainter& p, const QColor& ink)
 {
-    QPainterPath body;
-    body.moveTo(3.5, 16.5);
-    body.lineTo(4.8, 12.2);
-    body.lineTo(12.9, 4.1);
-    body.lineTo(15.9, 7.1);
-    body.lineTo(7.8, 15.2);
-    body.closeSubpath();
     p.setPen(line(ink));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(body);
+    p.drawPolygon(
+        QPolygonF({QPointF(3.5, 16.5), QPointF(4.8, 12.2), QPointF(12.9, 4.1), QPointF(15.9, 7.1), QPointF(7.8, 15.2)}));
     p.drawLine(QPointF(11.2, 5.8), QPointF(14.2, 8.8));
     p.drawLine(QPointF(4.8, 12.2), QPointF(7.8, 15.2));
 }
