@@ -110,13 +110,19 @@ QIcon ZQPresentationImages::icon(const QString& name, const QColor& ink)
     QIcon icon;
     if (!painters().contains(name))
         return icon;
-    QColor pale = ink;
-    pale.setAlphaF(ink.alphaF() * 0.35);
+    const QColor pale = disabledInk(ink);
     for (const qreal scale : {1.0, 2.0}) {
         icon.addPixmap(QPixmap::fromImage(image(name, ink, scale)), QIcon::Normal);
         icon.addPixmap(QPixmap::fromImage(image(name, pale, scale)), QIcon::Disabled);
     }
     return icon;
+}
+
+QColor ZQPresentationImages::disabledInk(const QColor& ink)
+{
+    QColor pale = ink;
+    pale.setAlphaF(ink.alphaF() * 0.35);
+    return pale;
 }
 
 QColor ZQPresentationImages::ink()

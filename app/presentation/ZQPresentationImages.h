@@ -23,5 +23,7 @@ QImage image(const QString& name, const QColor& ink, qreal scale = 2);
 QIcon icon(const QString& name, const QColor& ink);
 // The theme's text colour, which the bar's pictures and texts are drawn in.
 QColor ink();
+// What a disabled control is drawn in: the ink, paler.
+QColor disabledInk(const QColor& ink);
 
 }  // namespace ZQPresentationImages

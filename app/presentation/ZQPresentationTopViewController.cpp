@@ -197,10 +197,15 @@ void ZQPresentationTopViewController::updateImageColors()
         if (!name.isEmpty())
             setImage(button, name);
     }
+    // Disabled texts are as pale as disabled pictures.
+    const QColor pale = ZQPresentationImages::disabledInk(ink);
     for (QWidget* text : std::initializer_list<QWidget*>{pageNubLabel, undoButton, deleteButton}) {
         QPalette palette = text->palette();
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(QPalette::Active, role, ink), palette.setColor(QPalette::Inactive, role, ink);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Active, role, ink);
+            palette.setColor(QPalette::Inactive, role, ink);
+            palette.setColor(QPalette::Disabled, role, pale);
+        }
         text->setPalette(palette);
     }
 }

@@ -361,6 +361,7 @@ TEST(PresentationTopBarTest, ThePicturesFollowTheLookLightAndDark)
     // A disabled page button shows a paler picture.
     EXPECT_LT(buttonInk(show.bar.backButton, QIcon::Disabled).alpha(), 128);
     EXPECT_EQ(show.bar.pageNubLabel->palette().color(QPalette::WindowText).rgb(), light.rgb());
+    EXPECT_LT(show.bar.undoButton->palette().color(QPalette::Disabled, QPalette::ButtonText).alpha(), 128);
 
     look(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return buttonInk(show.bar.exitButton).rgb() == dark.rgb(); }, 5000));
