@@ -158,7 +158,7 @@ SKPresentationOptionsSheetController::SKPresentationOptionsSheetController(TPDFL
 
 SKPresentationOptionsSheetController::~SKPresentationOptionsSheetController()
 {
-    // The table outlives this part of the sheet for a moment: it asks nothing more of it.
+    // The table is destroyed after the sheet's own members: it asks nothing more of the sheet.
     tableView->setBotaDelegate(nullptr, nullptr);
     // The controller reports to whoever it reported to before.
     if (m_transitionController && m_transitionController->delegate() == this)
