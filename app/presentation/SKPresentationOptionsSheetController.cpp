@@ -6,9 +6,11 @@
 #include "page/TPDFPage.h"
 #include "pages/ZQPageLabels.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFListViewToolTips.h"
 #include "platform/DocumentController.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQAppearance.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,7 +19,6 @@
 #include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,7 +28,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTableWidget>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ const QString kStyleKey = QStringLiteral("transitionStyle");
 const QString kDurationKey = QStringLiteral("duration");
 const QString kRestrictKey = QStringLiteral("shouldRestrict");
 constexpr int kTableWidth = 80;
+constexpr int kRowHeight = 40;
 
 int sliderValueFor(double seconds)
 {
@@ -66,6 +68,32 @@ std::vector<SKPresentationOptionsSheetController::NotesCandidate> openDocumentCa
     }
     return list;
 }
+
+// The page rows: a drag of one row carries its transition record, the sheet's to write.
+class PageRows : public QStandardItemModel {
+public:
+    PageRows(const SKPresentationOptionsSheetController& sheet, QObject* parent)
+        : QStandardItemModel(0, 1, parent), m_sheet(sheet)
+    {
+    }
+    QStringList mimeTypes() const override { return ZQTransitionInfo::readableTypes(); }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : indexes)
+            if (!rows.contains(index.row()))
+                rows << index.row();
+        auto data = std::make_unique<QMimeData>();
+        return m_sheet.writeRowsToPasteboard(rows, *data) ? data.release() : nullptr;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return (QStandardItemModel::flags(index) | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled;
+    }
+
+private:
+    const SKPresentationOptionsSheetController& m_sheet;
+};
 
 // The controller's settings as one value, so a document undo can put them back.
 struct Settings {
@@ -107,7 +135,8 @@ ZQPresentTableViewCell::ZQPresentTableViewCell(QWidget* parent) : QWidget(parent
     QFont font = label->font();
     font.setPointSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #0E1114; background: transparent;"));
+    const QColor ink = ZQAppearance::namedColor(QStringLiteral("ZQColor_Layout_H0")).value_or(QColor("#0E1114"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -129,6 +158,8 @@ SKPresentationOptionsSheetController::SKPresentationOptionsSheetController(TPDFL
 
 SKPresentationOptionsSheetController::~SKPresentationOptionsSheetController()
 {
+    // The table is destroyed after the sheet's own members: it asks nothing more of the sheet.
+    tableView->setBotaDelegate(nullptr, nullptr);
     // The controller reports to whoever it reported to before.
     if (m_transitionController && m_transitionController->delegate() == this)
         m_transitionController->setDelegate(m_proxyDelegate);
@@ -171,15 +202,21 @@ void SKPresentationOptionsSheetController::buildWindow()
     okBtn = new QPushButton(appLocalizedString(QStringLiteral("OK")));
     okBtn->setDefault(true);
 
-    tableView = new QTableWidget(0, 2);
+    tableView = new ZQBotaTableView;
     tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->horizontalHeader()->hide();
-    tableView->verticalHeader()->hide();
+    tableView->hasTextCells = false;
+    m_rows = new PageRows(*this, tableView);
+    tableView->setModel(m_rows);
     tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableView->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(214, 221, 229); }"));
+    // Rows drag out as transition records; the table takes no drops.
+    tableView->setDragDropMode(QAbstractItemView::DragOnly);
+    tableView->setStyleSheet(QStringLiteral("ZQBotaTableView { background: rgb(214, 221, 229); }"));
     tableView->setFixedWidth(kTableWidth);
+    tableView->setBotaDelegate(this, this);
+    tableView->setTypeSelectHelper(new SKTypeSelectHelper(SKTypeSelectMatchOption::fullString, tableView));
+    tableView->enableHoverPreviews();
 
     pageTransitionBox = new QGroupBox(appLocalizedString(QStringLiteral("Page Transition")));
     auto* grid = new QGridLayout(pageTransitionBox);
@@ -245,7 +282,8 @@ void SKPresentationOptionsSheetController::buildWindow()
     connect(screeBtn, &QRadioButton::clicked, this, [this] { extentAction(0); });
     connect(pageBtn, &QRadioButton::clicked, this, [this] { extentAction(1); });
     connect(separateCheckButton, &QCheckBox::clicked, this, [this] { pageTransitionAction(); });
-    connect(tableView, &QTableWidget::itemSelectionChanged, this, [this] { tableViewSelectionDidChange(); });
+    connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
     connect(okBtn, &QPushButton::clicked, this, [this] { okAction(); });
     connect(cancelBtn, &QPushButton::clicked, this, [this] { cancelAction(); });
     auto& center = orlo::NotificationCenter::defaultCenter();
@@ -452,9 +490,7 @@ void SKPresentationOptionsSheetController::makeTransitions()
     const uint64_t count = document ? document->pageCount() : 0;
     const std::optional<QVariantList> stored =
         m_transitionController ? m_transitionController->pageTransitions() : std::nullopt;
-    tableView->setColumnWidth(1, 0);
-    tableView->setColumnWidth(0, kTableWidth - 4);
-    tableView->setRowCount(int(count));
+    m_rows->setRowCount(int(count));
     for (uint64_t i = 0; i < count; ++i) {
         auto record = std::make_shared<ZQTransitionInfo>();
         const std::shared_ptr<TPDFPage> page = document->pageAtIndex(i);
@@ -462,10 +498,12 @@ void SKPresentationOptionsSheetController::makeTransitions()
         record->thumbnailPageIndex = i;
         record->setProperties(stored && i < uint64_t(stored->size()) ? stored->at(qsizetype(i)).toMap()
                                                                        : m_transition->properties());
+        auto* item = new QStandardItem;
+        item->setSizeHint(QSize(kTableWidth - 4, kRowHeight));
+        m_rows->setItem(int(i), 0, item);
         auto* cell = new ZQPresentTableViewCell;
         cell->label->setText(record->label);
-        tableView->setCellWidget(int(i), 0, cell);
-        tableView->setRowHeight(int(i), 40);
+        tableView->setIndexWidget(item->index(), cell);
         if (page) {
             // The page's picture comes from the engine a moment later.
             QPointer<QLabel> picture(cell->iv);
@@ -548,6 +586,27 @@ void SKPresentationOptionsSheetController::transitionControllerValueDidChanged(S
 {
     if (auto* proxy = dynamic_cast<SKTransitionControllerDelegate*>(m_proxyDelegate.data()))
         proxy->transitionControllerValueDidChanged(controller, change);
+}
+
+std::optional<QImage> ZQPresentPageToolTipContext::toolTipImage() const
+{
+    return page ? ::toolTipImage(*page) : std::nullopt;
+}
+
+std::optional<std::shared_ptr<ZQImageToolTipContext>>
+SKPresentationOptionsSheetController::tableViewImageContextForRow(ZQBotaTableView*, int row)
+{
+    const std::shared_ptr<TPDFDocument> document = m_listView ? m_listView->document() : nullptr;
+    if (!document || row < 0 || uint64_t(row) >= document->pageCount())
+        return std::shared_ptr<ZQImageToolTipContext>();
+    return std::make_shared<ZQPresentPageToolTipContext>(document->pageAtIndex(uint64_t(row)));
+}
+
+ZQPresentTableViewCell* SKPresentationOptionsSheetController::cellAtRow(int row) const
+{
+    if (row < 0 || row >= m_rows->rowCount())
+        return nullptr;
+    return qobject_cast<ZQPresentTableViewCell*>(tableView->indexWidget(m_rows->index(row, 0)));
 }
 
 void SKPresentationOptionsSheetController::okAction()

@@ -4,6 +4,8 @@
 #include "platform/UndoManager.h"
 #include "presentation/SKTransitionController.h"
 #include "presentation/ZQTransitionInfo.h"
+#include "search/ZQTableViews.h"
+#include "widgets/ZQAnimatedBorderlessWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,8 +24,9 @@ class QMimeData;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QTableWidget;
+class QStandardItemModel;
 class TPDFListView;
+class TPDFPage;
 
 namespace orlo {
 class Document;
@@ -39,10 +42,20 @@ public:
     QLabel* label = nullptr;
 };
 
+// What the page table previews for a row: its page.
+class ZQPresentPageToolTipContext : public ZQImageToolTipContext {
+public:
+    explicit ZQPresentPageToolTipContext(std::shared_ptr<TPDFPage> page) : page(std::move(page)) {}
+    std::shared_ptr<TPDFPage> page;
+    std::optional<QImage> toolTipImage() const override;
+};
+
 // The slide show's options: the transition's effect, duration and extent for the whole
 // document or page by page. The sheet edits copies under its own undo; OK writes them to the
 // page view's transition controller as one undoable document step, Cancel leaves it alone.
-class SKPresentationOptionsSheetController : public QDialog, public SKTransitionControllerDelegate {
+class SKPresentationOptionsSheetController : public QDialog,
+                                             public SKTransitionControllerDelegate,
+                                             public ZQBotaTableViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kChangeTransitionsActionName = QStringLiteral("Change Transitions");
@@ -81,7 +94,8 @@ public:
     QRadioButton* screeBtn = nullptr;
     QRadioButton* pageBtn = nullptr;  // tag 1
     QCheckBox* separateCheckButton = nullptr;
-    QTableWidget* tableView = nullptr;
+    // One row per page record; its cells are ZQPresentTableViewCell index widgets.
+    ZQBotaTableView* tableView = nullptr;
     QComboBox* notesDocumentPopUpButton = nullptr;
     QPushButton* cancelBtn = nullptr;
     QPushButton* okBtn = nullptr;
@@ -105,6 +119,23 @@ public:
     bool writeRowsToPasteboard(const QList<int>& rows, QMimeData& data) const;
     void handleDocumentsDidChangeNotification();
     void transitionControllerValueDidChanged(SKTransitionController* controller, const QVariantMap& change) override;
+
+    // The page table's hooks: row i previews page i; rows are neither copied nor pasted, and
+    // type-select is given no labels to match.
+    std::optional<std::shared_ptr<ZQImageToolTipContext>> tableViewImageContextForRow(ZQBotaTableView*,
+                                                                                      int row) override;
+    std::optional<bool> tableViewCanCopyRowsWithIndexes(ZQBotaTableView*, const std::set<int>&) override
+    {
+        return false;
+    }
+    std::optional<bool> tableViewCanPasteFromPasteboard(ZQBotaTableView*, QClipboard*) override { return false; }
+    bool tableViewPasteFromPasteboard(ZQBotaTableView*, QClipboard*) override { return false; }
+    std::optional<QStringList> tableViewTypeSelectHelperSelectionStrings(ZQBotaTableView*, SKTypeSelectHelper*) override
+    {
+        return QStringList();
+    }
+    // The cell of a row, none past the list.
+    ZQPresentTableViewCell* cellAtRow(int row) const;
 
     // Whether a typed duration is taken: whole and decimal numbers as the user writes them.
     static bool isAcceptedDuration(const QString& text);
@@ -135,4 +166,5 @@ private:
     orlo::UndoManager m_undo;
     std::vector<orlo::ObserverToken> m_observers;
     std::function<void()> m_beeper;
+    QStandardItemModel* m_rows = nullptr;
 };

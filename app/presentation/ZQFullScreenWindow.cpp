@@ -24,20 +24,78 @@ std::function<void()>& beeper()
     return sound;
 }
 
+// What is kept with a window, a child object of the link's kind found by its name (as a QObject:
+// the links have no meta-object of their own); made when asked to and missing.
+template <class Link>
+Link* linkOf(const QWidget* window, bool make)
+{
+    if (!window)
+        return nullptr;
+    auto* link = dynamic_cast<Link*>(window->findChild<QObject*>(Link::kName, Qt::FindDirectChildrenOnly));
+    if (!link && make)
+        link = new Link(const_cast<QWidget*>(window));
+    return link;
+}
+
 // The controller a window hands over, kept with the window.
 class ControllerLink : public QObject {
 public:
-    explicit ControllerLink(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("ZQWindowController")); }
+    static inline const QString kName = QStringLiteral("ZQWindowController");
+    explicit ControllerLink(QWidget* window) : QObject(window) { setObjectName(kName); }
     QPointer<QObject> controller;
-    static ControllerLink* of(const QWidget* window, bool make)
+    static ControllerLink* of(const QWidget* window, bool make) { return linkOf<ControllerLink>(window, make); }
+};
+
+// The delegate a window reports to, kept with the window: it hears the window's close requests
+// and state changes through an event filter, so any window can have one.
+class DelegateLink : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("ZQWindowDelegate");
+    explicit DelegateLink(QWidget* window) : QObject(window), m_window(window)
     {
-        if (!window)
-            return nullptr;
-        auto* link = window->findChild<ControllerLink*>(QStringLiteral("ZQWindowController"), Qt::FindDirectChildrenOnly);
-        if (!link && make)
-            link = new ControllerLink(const_cast<QWidget*>(window));
-        return link;
+        setObjectName(kName);
+        window->installEventFilter(this);
     }
+    QPointer<QObject> delegate;
+    ZQWindowDelegate* answering() const { return dynamic_cast<ZQWindowDelegate*>(delegate.data()); }
+    static DelegateLink* of(const QWidget* window, bool make) { return linkOf<DelegateLink>(window, make); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ZQWindowDelegate* to = watched == m_window ? answering() : nullptr;
+        if (!to)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!to->windowShouldClose(m_window)) {
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::WindowStateChange: {
+            const bool minimized = m_window->isMinimized();
+            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+            if (minimized && !was)
+                to->windowDidMiniaturize(m_window);
+            else if (!minimized && was)
+                to->windowDidDeminiaturize(m_window);
+            break;
+        }
+        case QEvent::WindowActivate:
+            to->windowDidBecomeKey(m_window);
+            break;
+        case QEvent::WindowDeactivate:
+            to->windowDidResignKey(m_window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
 };
 
 QWidget* firstSheet(QWidget* window)
@@ -226,6 +284,18 @@ ZQFullScreenWindowController* ZQWindowPresentation::windowController(const QWidg
     return link ? dynamic_cast<ZQFullScreenWindowController*>(link->controller.data()) : nullptr;
 }
 
+void ZQWindowPresentation::setWindowDelegate(QWidget* window, QObject* delegate)
+{
+    if (DelegateLink* link = DelegateLink::of(window, delegate != nullptr))
+        link->delegate = delegate;
+}
+
+ZQWindowDelegate* ZQWindowPresentation::windowDelegate(const QWidget* window)
+{
+    DelegateLink* link = DelegateLink::of(window, false);
+    return link ? link->answering() : nullptr;
+}
+
 void ZQWindowPresentation::post(const QString& name, QWidget* window, const QVariantMap& userInfo)
 {
     orlo::NotificationCenter::defaultCenter().post(name, window, userInfo);
@@ -286,6 +356,8 @@ ZQFullScreenWindow* ZQWindowPresentation::fadeInFullScreenWindowWith(QWidget* wi
     if (screen)
         presentation->setGeometry(screen->geometry());
     ZQWindowInteractionState::setInteractionParent(presentation, window);
+    // The document window tells no one of its changes while the show lasts.
+    setWindowDelegate(window, nullptr);
     presentation->fadeIn(ZQFullScreenWindow::BlockingMode::blocking);
     if (ZQFullScreenWindowController* controller = windowController(window)) {
         controller->setWindow(presentation);
@@ -316,6 +388,9 @@ void ZQWindowPresentation::fadeInFullScreenViewWithFullScreenWindow(ZQFullScreen
         post(didAddContentViewNotification, ZQWindowInteractionState::interactionParent(presentation));
     if (view)
         view->setFocus(Qt::OtherFocusReason);
+    ControllerLink* controller = ControllerLink::of(presentation, false);
+    QObject* delegate = controller ? controller->controller.data() : nullptr;
+    setWindowDelegate(presentation, dynamic_cast<ZQWindowDelegate*>(delegate) ? delegate : nullptr);
     presentation->repaint();
     // The cover lives only for its fade-out.
     cover->setDeletesAfterFadeOut(true);

@@ -21,6 +21,19 @@ public:
     virtual bool cancelOperation(QWidget*) { return false; }
 };
 
+// Who looks after a window: asked before the window closes, told when it is minimised or
+// restored and when it gains or loses the keyboard. Every member is optional.
+class ZQWindowDelegate {
+public:
+    virtual ~ZQWindowDelegate() = default;
+    // False keeps the window open.
+    virtual bool windowShouldClose(QWidget*) { return true; }
+    virtual void windowDidMiniaturize(QWidget*) {}
+    virtual void windowDidDeminiaturize(QWidget*) {}
+    virtual void windowDidBecomeKey(QWidget*) {}
+    virtual void windowDidResignKey(QWidget*) {}
+};
+
 // The content a presentation window shows: the provider places its views in the window and
 // sizes them, and returns the one that takes the keyboard (none for no focus).
 class ZQInteractionProviderProtocol {
@@ -116,6 +129,11 @@ public:
     // The controller a document window hands over to its presentation window; held weakly.
     static void setWindowController(QWidget* window, QObject* controller);
     static ZQFullScreenWindowController* windowController(const QWidget* window);
+    // The window's delegate, held weakly: an object that is also a ZQWindowDelegate, or none.
+    // Entering the show clears the document window's; the presentation window's is its
+    // controller when that controller is a window delegate.
+    static void setWindowDelegate(QWidget* window, QObject* delegate);
+    static ZQWindowDelegate* windowDelegate(const QWidget* window);
     // The sound of a refused entry (the system beep by default).
     static void setBeeper(std::function<void()> beeper);
 

@@ -6,6 +6,7 @@
 #include "cards/ComponentCColorGroup.h"
 #include "pdfview/TPDFListView.h"
 #include "presentation/TPDFListViewPresentation.h"
+#include "presentation/ZQPresentationImages.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "tools/ZQAppearance.h"
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 
 // Takes the key presses of the presentation window only: a dialog opened during the show keeps
@@ -100,6 +100,7 @@ QWidget* ZQPresentationTopViewController::loadView()
         made->setObjectName(QString::fromLatin1(name));
         made->setFlat(true);
         made->setFocusPolicy(Qt::NoFocus);
+        made->setIconSize(QSize(ZQPresentationImages::kSide, ZQPresentationImages::kSide));
         return made;
     };
     typeButton = button("typeButton");
@@ -179,25 +180,33 @@ void ZQPresentationTopViewController::viewDidLoad()
     const bool rightToLeft = view()->layoutDirection() == Qt::RightToLeft;
     setImage(exitButton, rightToLeft ? kImageExitRTL : kImageExit);
     selectPointerType();
+    updateImageColors();
 }
 
 void ZQPresentationTopViewController::setImage(QPushButton* button, const QString& name)
 {
     button->setProperty("imageName", name);
-    QStyle* style = button->style();
-    QStyle::StandardPixmap standard = QStyle::SP_CustomBase;
-    if (name == kImageGoRight)
-        standard = QStyle::SP_ArrowRight;
-    else if (name == kImageGoLeft)
-        standard = QStyle::SP_ArrowLeft;
-    else if (name == kImageExit || name == kImageExitRTL)
-        standard = QStyle::SP_DialogCloseButton;
-    if (standard != QStyle::SP_CustomBase) {
-        button->setIcon(style->standardIcon(standard));
-    } else {
-        button->setIcon(QIcon());
-        button->setText(name == kImageType ? appLocalizedString(QStringLiteral("Pen"))
-                                           : appLocalizedString(QStringLiteral("Pointer")));
+    button->setIcon(ZQPresentationImages::icon(name, ZQPresentationImages::ink()));
+}
+
+void ZQPresentationTopViewController::updateImageColors()
+{
+    const QColor ink = ZQPresentationImages::ink();
+    for (QPushButton* button : {typeButton, backButton, forwardButton, exitButton}) {
+        const QString name = button->property("imageName").toString();
+        if (!name.isEmpty())
+            setImage(button, name);
+    }
+    // Disabled texts are as pale as disabled pictures.
+    const QColor pale = ZQPresentationImages::disabledInk(ink);
+    for (QWidget* text : std::initializer_list<QWidget*>{pageNubLabel, undoButton, deleteButton}) {
+        QPalette palette = text->palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+            palette.setColor(QPalette::Active, role, ink);
+            palette.setColor(QPalette::Inactive, role, ink);
+            palette.setColor(QPalette::Disabled, role, pale);
+        }
+        text->setPalette(palette);
     }
 }
 
@@ -241,8 +250,10 @@ void ZQPresentationTopViewController::updateUIThemeColor()
 {
     QPointer<ZQPresentationTopViewController> self(this);
     QTimer::singleShot(kThemeRefreshDelayMs, this, [self] {
-        if (self && self->isViewLoaded())
+        if (self && self->isViewLoaded()) {
             self->updateBackgroundColor();
+            self->updateImageColors();
+        }
     });
 }
 

@@ -106,7 +106,10 @@ private:
     class KeyMonitor;
     ZQPresentationTopViewControllerDelegate* owner() const;
     void refreshPageLabel();
+    // Shows the named picture in the theme's text colour.
     void setImage(QPushButton* button, const QString& name);
+    // Draws the pictures and the texts again in the theme's text colour of the moment.
+    void updateImageColors();
 
     QPointer<QObject> m_delegate;
     QPointer<QWidget> m_pdfView;

@@ -1,22 +1,30 @@
 // A slide show to look at: a document window enters the presentation; the provider lays the top
 // bar over the page view with page dots below. Saves the screen shown, a frame in the middle of
-// a page turn, and the screen after it (run under xvfb-run; not shipped).
-//   presentation_demo OUTDIR
+// a page turn, the screen after it, the bar's pictures and the options sheet page by page (run
+// under xvfb-run; not shipped).
+//   presentation_demo OUTDIR [dark]
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
+#include "presentation/SKPresentationOptionsSheetController.h"
 #include "presentation/SKTransitionController.h"
 #include "presentation/TCPageIndicator.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "cards/ComponentCColorGroup.h"
 #include "presentation/ZQDrawView.h"
+#include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "support/FixtureFolder.h"
+#include "theme/Appearance.h"
+#include "theme/ComponentLibrary.h"
+#include "tools/ZQAppearance.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -81,6 +89,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     orlo::SettingsStore::standard().setValue(ZQWindowPresentation::kDisableAnimationsKey, true);
+    // The theme's tokens, as the app loads them at launch.
+    ComponentLibrary::shared()->parserExcel(QString());
+    if (argc > 2 && QByteArray(argv[2]) == "dark") {
+        ComponentAppearance::setApplicationAppearance(true);
+        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
+    }
+    {
+        // Every picture of the bar, in this look's ink on its background, at twice the size.
+        const QStringList names = ZQPresentationImages::names();
+        QImage strip(names.size() * 48, 48, QImage::Format_ARGB32);
+        strip.fill(ZQAppearance::isDarkMode() ? QColor(0x46, 0x46, 0x46) : QColor(Qt::white));
+        QPainter painter(&strip);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            painter.drawImage(QPointF(double(i) * 48 + 4, 4), ZQPresentationImages::image(names[i], ZQPresentationImages::ink()));
+        painter.end();
+        strip.save(out + "/presentation-pictures.png");
+    }
     const std::string bytes = slides();
     auto document = TPDFDocument::createWithData(QByteArray(bytes.data(), qsizetype(bytes.size())));
 
@@ -127,5 +152,15 @@ int main(int argc, char** argv)
     provider.dots->setCurrentPage(uint64_t(provider.view->currentPageIndex()));
     settle(500);
     save(out + "/presentation-turned.png");
+
+    // The options, page by page, with the second page's row chosen.
+    SKPresentationOptionsSheetController sheet(provider.view, nullptr, nullptr, nullptr,
+                                               [] { return std::vector<SKPresentationOptionsSheetController::NotesCandidate>{}; });
+    sheet.show();
+    sheet.separateCheckButton->click();
+    sheet.tableView->selectionModel()->select(sheet.tableView->model()->index(1, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    settle(800);
+    sheet.grab().save(out + "/presentation-options.png");
     return 0;
 }

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QLabel>
-#include <QTableWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(PresentationOptionsSheetTest, APageListOpensPerPageModeAsNoUndoStep)
     EXPECT_EQ((*sheet.transitions())[2]->label, "3");
     EXPECT_EQ((*sheet.transitions())[3]->thumbnailPageIndex, 3u);
     // Each row shows its page's label and, once the engine has drawn it, its picture.
-    auto* cell = qobject_cast<ZQPresentTableViewCell*>(sheet.tableView->cellWidget(2, 0));
+    ZQPresentTableViewCell* cell = sheet.cellAtRow(2);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->label->text(), "3");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->iv->pixmap().isNull(); }, 3000));
@@ -247,10 +247,56 @@ TEST(PresentationOptionsSheetTest, PerPageModeEditsTheSelectedRows)
     const std::optional<ZQTransitionInfo> dragged = ZQTransitionInfo::readFrom(data);
     ASSERT_TRUE(dragged);
     EXPECT_EQ(dragged->transitionStyle, styleOf("CISwipeTransition"));
+    // The table's drag asks the same of its rows, and nothing drops on it.
+    QAbstractItemModel& rows = *sheet.tableView->model();
+    const std::unique_ptr<QMimeData> one(rows.mimeData({rows.index(2, 0)}));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ZQTransitionInfo::readFrom(*one)->transitionStyle, styleOf("CISwipeTransition"));
+    EXPECT_FALSE(std::unique_ptr<QMimeData>(rows.mimeData({rows.index(0, 0), rows.index(2, 0)})));
+    EXPECT_EQ(sheet.tableView->dragDropMode(), QAbstractItemView::DragOnly);
+    EXPECT_FALSE(rows.flags(rows.index(2, 0)) & Qt::ItemIsDropEnabled);
 
     sheet.separateCheckButton->click();
     drain();
     EXPECT_EQ(sheet.geometry(), start);
+}
+
+TEST(PresentationOptionsSheetTest, ThePageTableIsASidebarListOfThePages)
+{
+    Opened opened;
+    Sheet& sheet = *opened.sheet;
+    sheet.separateCheckButton->click();
+    drain();
+    ZQBotaTableView& table = *sheet.tableView;
+    ASSERT_TRUE(table.typeSelectHelper());
+    EXPECT_EQ(table.typeSelectHelper()->matchOption(), SKTypeSelectMatchOption::fullString);
+    EXPECT_EQ(table.typeSelectHelper()->delegate, &table);
+
+    // The pointer resting on a row hands its page to the image tool tip.
+    ASSERT_TRUE(table.trackedRows());
+    EXPECT_EQ(*table.trackedRows(), (std::vector<int>{0, 1, 2, 3}));
+    const QPoint overRow2 = table.visualRect(table.model()->index(2, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, overRow2, table.viewport()->mapToGlobal(overRow2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(table.viewport(), &move);
+    auto* preview = dynamic_cast<ZQPresentPageToolTipContext*>(ZQImageToolTipWindow::shared().context.get());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->page, opened.shown.view.document()->pageAtIndex(2));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&table, &leave);
+    EXPECT_FALSE(ZQImageToolTipWindow::shared().context);
+    // Past the pages there is nothing to preview.
+    EXPECT_FALSE(*sheet.tableViewImageContextForRow(&table, 4));
+
+    // Rows are not copied or pasted, and typing a page's label selects nothing: type-select is
+    // given no labels to match.
+    opened.selectRows({0});
+    EXPECT_FALSE(table.validateMenuItem("copy:"));
+    EXPECT_FALSE(table.validateMenuItem("paste:"));
+    EXPECT_TRUE(table.typeSelectHelperSelectionStrings(table.typeSelectHelper()).isEmpty());
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_3, Qt::NoModifier);
+    EXPECT_EQ(table.selectedRowIndexes(), (std::set<int>{0}));
 }
 
 TEST(PresentationOptionsSheetTest, OKWritesOneDocumentStepThatPutsTheOldSettingsBack)

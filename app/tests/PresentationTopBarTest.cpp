@@ -5,8 +5,11 @@
 #include "cards/ComponentCColorGroup.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQDrawView.h"
+#include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "shell/ZQWindowInteractionState.h"
+#include "theme/Appearance.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -17,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -262,6 +267,112 @@ TEST(PresentationTopBarTest, TheColourRowHasFiveSwatchesEvenFromAShortPalette)
     Show show;
     EXPECT_EQ(show.bar.colorGroup->getAllItemColors().size(), 5);
     manager.saveColors(builtIn, Bar::kColorsKey);
+}
+
+// The colour of a picture's most opaque pixel, and how much of it is inked.
+struct Ink {
+    QColor color;
+    int inked = 0;
+};
+Ink inkOf(const QImage& picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    Ink ink;
+    int best = -1;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            ink.inked += c.alpha() > 128;
+            if (c.alpha() > best)
+                best = c.alpha(), ink.color = c;
+        }
+    return ink;
+}
+
+// Whether one picture is the other's mirror image, allowing for the smoothing of edges.
+bool isMirrorOf(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.mirrored(true, false).convertToFormat(QImage::Format_ARGB32);
+    if (left.size() != right.size())
+        return false;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            if (std::abs(left.pixelColor(x, y).alpha() - right.pixelColor(x, y).alpha()) > 40)
+                return false;
+    return true;
+}
+
+TEST(PresentationTopBarTest, EveryNamedPictureIsDrawnInTheInkAndMirrorsForTheOtherDirection)
+{
+    const QColor ink("#2A2B30");
+    const QStringList expected{Bar::kImageGoRight, Bar::kImageGoLeft, Bar::kImageTypeSelection,
+                               Bar::kImageType,    Bar::kImageExit,   Bar::kImageExitRTL};
+    QStringList sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ZQPresentationImages::names(), sorted);
+    for (const QString& name : expected) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage picture = ZQPresentationImages::image(name, ink);
+        ASSERT_EQ(picture.size(), QSize(40, 40));
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
+        const Ink found = inkOf(picture);
+        EXPECT_EQ(found.color.alpha(), 255);
+        EXPECT_EQ(found.color.rgb(), ink.rgb());
+        EXPECT_GT(found.inked, 20);
+        EXPECT_FALSE(ZQPresentationImages::icon(name, ink).isNull());
+    }
+    const auto image = [&](const QString& name) {
+        return ZQPresentationImages::image(name, ink).convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_TRUE(isMirrorOf(image(Bar::kImageGoLeft), image(Bar::kImageGoRight)));
+    EXPECT_TRUE(isMirrorOf(image(Bar::kImageExitRTL), image(Bar::kImageExit)));
+    EXPECT_FALSE(isMirrorOf(image(Bar::kImageGoLeft), image(Bar::kImageGoLeft)));
+    EXPECT_NE(image(Bar::kImageType), image(Bar::kImageTypeSelection));
+    EXPECT_TRUE(ZQPresentationImages::image("NoSuchPicture", ink).isNull());
+    EXPECT_TRUE(ZQPresentationImages::icon("NoSuchPicture", ink).isNull());
+}
+
+TEST(PresentationTopBarTest, ThePicturesFollowTheLookLightAndDark)
+{
+    // The theme's tokens, as the app loads them at launch.
+    ComponentLibrary::shared()->parserExcel(QString());
+    const auto look = [](bool dark) {
+        ComponentAppearance::setApplicationAppearance(dark);
+        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
+        return ZQPresentationImages::ink();
+    };
+    const QColor light = look(false);
+    const QColor dark = look(true);
+    look(false);
+    // Dark ink on the white bar, light ink on the dark one.
+    EXPECT_GT(light.alpha(), 200);
+    EXPECT_GT(dark.alpha(), 200);
+    EXPECT_LT(light.lightness(), 100);
+    EXPECT_GT(dark.lightness(), 180);
+
+    Show show;
+    const auto buttonInk = [&](QPushButton* button, QIcon::Mode mode = QIcon::Normal) {
+        return inkOf(button->icon().pixmap(QSize(20, 20), 2.0, mode).toImage()).color;
+    };
+    for (QPushButton* button : {show.bar.typeButton, show.bar.backButton, show.bar.forwardButton,
+                                show.bar.exitButton})
+        EXPECT_EQ(buttonInk(button).rgb(), light.rgb()) << button->objectName().toStdString();
+    // A disabled page button shows a paler picture.
+    EXPECT_LT(buttonInk(show.bar.backButton, QIcon::Disabled).alpha(), 128);
+    EXPECT_EQ(show.bar.pageNubLabel->palette().color(QPalette::WindowText).rgb(), light.rgb());
+    EXPECT_LT(show.bar.undoButton->palette().color(QPalette::Disabled, QPalette::ButtonText).alpha(), 128);
+
+    look(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return buttonInk(show.bar.exitButton).rgb() == dark.rgb(); }, 5000));
+    EXPECT_EQ(buttonInk(show.bar.typeButton).rgb(), dark.rgb());
+    EXPECT_EQ(show.bar.pageNubLabel->palette().color(QPalette::WindowText).rgb(), dark.rgb());
+    EXPECT_EQ(show.bar.view()->palette().color(QPalette::Window), QColor(0x46, 0x46, 0x46));
+    // A picture chosen later comes in the ink of the moment.
+    show.bar.buttonItemClicked_Type(show.bar.typeButton);
+    EXPECT_EQ(buttonInk(show.bar.typeButton).rgb(), dark.rgb());
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
+    orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
 }
 
 }  // namespace

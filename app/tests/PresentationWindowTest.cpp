@@ -303,6 +303,55 @@ TEST(PresentationWindowTest, EscGoesToTheControllersCancelOperation)
     QCoreApplication::sendEvent(&loose, &esc);
 }
 
+// A window's delegate that counts what it hears and may refuse to close.
+struct Looker : ZQWindowDelegate {
+    QStringList heard;
+    bool letClose = true;
+    bool windowShouldClose(QWidget*) override
+    {
+        heard << "close";
+        return letClose;
+    }
+    void windowDidMiniaturize(QWidget*) override { heard << "minimised"; }
+    void windowDidDeminiaturize(QWidget*) override { heard << "restored"; }
+};
+
+struct LookingController : Controller, Looker {};
+struct LookingObject : QObject, Looker {};
+
+TEST(PresentationWindowTest, ThePresentationWindowReportsToItsControllerWhenThatLooksAfterWindows)
+{
+    Settings off;
+    for (const bool looks : {true, false}) {
+        SCOPED_TRACE(looks ? "controller is a window delegate" : "controller is not");
+        DocumentWindow document;
+        LookingController controller;
+        if (looks)
+            P::setWindowController(&document.window, &controller);
+        LookingObject before;
+        P::setWindowDelegate(&document.window, &before);
+        ASSERT_EQ(P::windowDelegate(&document.window), &before);
+        P::enterPresentationWithProvider(&document.window, nullptr);
+        ZQFullScreenWindow* presentation = document.presentation();
+        ASSERT_TRUE(presentation);
+        EXPECT_FALSE(P::windowDelegate(&document.window));
+        EXPECT_EQ(P::windowDelegate(presentation), looks ? static_cast<ZQWindowDelegate*>(&controller) : nullptr);
+        if (!looks)
+            continue;
+        // A close request while presenting is the controller's to answer.
+        controller.letClose = false;
+        EXPECT_FALSE(presentation->close());
+        EXPECT_TRUE(presentation->isVisible());
+        presentation->setWindowState(Qt::WindowMinimized);
+        presentation->setWindowState(Qt::WindowNoState);
+        EXPECT_EQ(controller.heard, (QStringList{"close", "minimised", "restored"}));
+        controller.letClose = true;
+        EXPECT_TRUE(presentation->close());
+        EXPECT_FALSE(presentation->isVisible());
+        EXPECT_TRUE(before.heard.isEmpty());
+    }
+}
+
 TEST(PresentationWindowTest, CurrentWindowIsTheSheetOnTheActiveWindow)
 {
     QWidget main;
