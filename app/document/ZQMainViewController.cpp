@@ -1,6 +1,7 @@
 #include "document/ZQMainViewController.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
+#include "sidebar/ZQNBookmarkHanddler.h"
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include "document/ZQMainDocument.h"

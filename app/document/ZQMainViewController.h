@@ -35,6 +35,7 @@ class TPDFListView;
 class TPDFListViewDelegate;
 class ZQPresentationTopViewController;
 class QFontDialog;
+class ZQNBookmarkHanddler;
 class QKeyEvent;
 class TPDFView;
 class AutoSavePopController;
@@ -386,6 +387,14 @@ public:
     // 0 to 5: the presets H1 Headline to B3 Description.
     void menuItemAction_CustomFont(int tag);
     void menuItemAction_FontPanel();
+    // Make every form field, every annotation that is no field, link or redaction mark, or every
+    // redaction mark of the document's page of that index the selected annotations.
+    void selectAllFormAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page);
+    void selectAllNomerAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page);
+    void selectAllRedactAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page);
+    // Adds a bookmark of the current page, or removes the page's bookmark, with undo, and shows
+    // the bookmarks pane; a file that withholds changes asks for its owner password first.
+    void addBookmarkForCurrentPage();
     void initRightSideController();
     void removeRightSideController();
     void toggleOpenRightSide();
@@ -705,6 +714,7 @@ private:
 
     // The Font submenu's font panel, made on first use.
     QPointer<QFontDialog> m_fontPanel;
+    std::unique_ptr<ZQNBookmarkHanddler> m_bookmarkHanddler;
     std::weak_ptr<ZQMainDocument> m_myDocument;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowController> m_browserWindowController;

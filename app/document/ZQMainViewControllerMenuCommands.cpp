@@ -5,12 +5,18 @@
 #include "document/ZQMainViewController.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
 #include "cards/ComponentCColorCustom.h"
 #include "contentedit/ZQEditPDFTextPropertyViewController.h"
 #include "document/TPDFDocument.h"
+#include "navigation/TPDFBookmark.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/SettingsStore.h"
 #include "presentation/TPDFViewAutoFlow.h"
+#include "sidebar/ZQNBookmarkHanddler.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "widgets/CustomAlertView.h"
 
@@ -92,6 +98,79 @@ void ZQMainViewController::closeLeftSidePane()
     m_viewManager->setPdfSideBarType(ZQPDFSidebarType::none);
     if (dividerPosition(0) > 0)
         setDividerPosition(0, 0);
+}
+
+// --- selecting all of a kind on a page, bookmarks -----------------------------------------------
+
+namespace {
+
+template <typename Keep>
+void selectAnnotationsOfPage(TPDFListView* view, const std::shared_ptr<TPDFPage>& page, Keep keep)
+{
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document || !page)
+        return;
+    // The document's own page of that index: the one asked about may be a split view's.
+    const std::shared_ptr<TPDFPage> own = document->pageAtIndex(page->pageIndex());
+    std::vector<std::shared_ptr<TPDFAnnotation>> chosen;
+    if (own && own->annotations())
+        for (const auto& annotation : *own->annotations())
+            if (annotation && keep(annotation))
+                chosen.push_back(annotation);
+    view->updateActiveAnnotations(chosen);
+}
+
+}  // namespace
+
+void ZQMainViewController::selectAllFormAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page)
+{
+    selectAnnotationsOfPage(listView(), page, [](const std::shared_ptr<TPDFAnnotation>& a) {
+        return bool(std::dynamic_pointer_cast<TPDFWidgetAnnotation>(a));
+    });
+}
+
+void ZQMainViewController::selectAllNomerAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page)
+{
+    selectAnnotationsOfPage(listView(), page, [](const std::shared_ptr<TPDFAnnotation>& a) {
+        return !std::dynamic_pointer_cast<TPDFWidgetAnnotation>(a) && !std::dynamic_pointer_cast<TPDFLinkAnnotation>(a)
+               && !std::dynamic_pointer_cast<TPDFRedactAnnotation>(a);
+    });
+}
+
+void ZQMainViewController::selectAllRedactAnnotationWithCurrentPage(const std::shared_ptr<TPDFPage>& page)
+{
+    selectAnnotationsOfPage(listView(), page, [](const std::shared_ptr<TPDFAnnotation>& a) {
+        return bool(std::dynamic_pointer_cast<TPDFRedactAnnotation>(a));
+    });
+}
+
+void ZQMainViewController::addBookmarkForCurrentPage()
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool, const QString&) {
+            if (!alive.expired() && listView() && listView()->document() && listView()->document()->allowsDocumentChanges())
+                addBookmarkForCurrentPage();
+        }))
+        return;
+    // The bookmarks pane shows what changed.
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::bookmark);
+    orlo::SettingsStore::standard().setValue(kSidebarTypeKey, qlonglong(ZQPDFSidebarType::bookmark));
+    toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::bookmark));
+    reloadSideBar();
+    if (!m_bookmarkHanddler)
+        m_bookmarkHanddler = std::make_unique<ZQNBookmarkHanddler>();
+    m_bookmarkHanddler->pdfView = view;
+    const int64_t current = view->currentPageIndex();
+    const uint64_t page = current < 0 ? 0 : uint64_t(current);
+    if (const std::shared_ptr<TPDFBookmark> existing = document->bookmarkForPageIndex(page))
+        m_bookmarkHanddler->_undo_removeWithLabel(existing->label().value_or(QString()), page, existing);
+    else
+        m_bookmarkHanddler->addBookmarkForCurrentPage();
+    reloadLeftPaneSoon();
 }
 
 // --- the Font submenu -------------------------------------------------------------------------------

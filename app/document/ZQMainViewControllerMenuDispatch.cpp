@@ -9,6 +9,7 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
 #include "menus/ComponentGroup.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -317,10 +318,44 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
     };
     const QPointer<TPDFListView> target = view;
 
+    // The page under the click the menu was opened with, in the view it was opened on.
+    const auto clickedPage = [&item]() -> std::shared_ptr<TPDFPage> {
+        const QVariantMap carried = item ? item->representedObject.toMap() : QVariantMap();
+        TPDFListView* on = carried.value(QStringLiteral("Object")).value<TPDFListView*>();
+        const ZQMenuEvent event = carried.value(QStringLiteral("theEvent")).value<ZQMenuEvent>();
+        if (!on || !event)
+            return nullptr;
+        QPointF point;
+        const std::unique_ptr<QMouseEvent> copy(static_cast<QMouseEvent*>(event->clone()));
+        return on->pageAndPoint(&point, copy.get(), true);
+    };
     if (name == QLatin1String("Normal_SelectAllText")) {
         recordReading("RClick_Reading_SelectAll");
         if (view->toolMode() != 9)
             view->selectAll();
+        else if (const std::shared_ptr<TPDFPage> page = clickedPage())
+            selectAllRedactAnnotationWithCurrentPage(page);
+        return true;
+    }
+    if (name == QLatin1String("Normal_SelectAllAnnotation") || name == QLatin1String("Normal_SelectAllForm")) {
+        const bool forms = name == QLatin1String("Normal_SelectAllForm");
+        if (!forms)
+            recordReading("RClick_Reading_SelectAllAnnotation");
+        if (const std::shared_ptr<TPDFPage> page = clickedPage())
+            forms ? selectAllFormAnnotationWithCurrentPage(page) : selectAllNomerAnnotationWithCurrentPage(page);
+        view->setNeedsDisplayAnnotationViewForVisiblePages();
+        return true;
+    }
+    if (name == QLatin1String("Normal_AddBook")) {
+        recordReading("RClick_Reading_AddBookmark");
+        addBookmarkForCurrentPage();
+        return true;
+    }
+    if (name == QLatin1String("Normal_Print")) {
+        recordReading("RClick_Reading_Print");
+        commitContentEditing();
+        if (const std::shared_ptr<ZQMainDocument> owner = myDocument())
+            owner->runPrintPanel();
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "navigation/TPDFBookmark.h"
 #include "editing/model/TPDFEditArea.h"
 #include "maincontroller/ZQDocumentPageView.h"
 #include "menus/ComponentGroup.h"
@@ -512,6 +513,49 @@ TEST_F(ContextMenuTest, RotateTurnsThePageUnderTheClickAndAutoScrollFlows)
     EXPECT_TRUE(marked());
     choose("Normal_AutoScroll");
     EXPECT_FALSE(tab->isAutoFlowOn());
+}
+
+TEST_F(ContextMenuTest, SelectAllRowsTakeTheKindOfThePageUnderTheClick)
+{
+    openWith("kinds.pdf", 1, {kHighlight, kRedact, kLink, kNote, kWidget, kWidget2, kSquare});
+    const auto subtypes = [&] {
+        QStringList kinds;
+        for (const auto& annotation : view().activeAnnotations())
+            kinds << annotation->type();
+        kinds.sort();
+        return kinds;
+    };
+    struct Case {
+        const char* row;
+        QStringList kinds;
+    };
+    for (const Case& c : {Case{"Normal_SelectAllAnnotation", {"Highlight", "Note", "Square"}},
+                          Case{"Normal_SelectAllForm", {"Widget", "Widget"}}}) {
+        view().updateActiveAnnotations({});
+        if (QByteArrayView(c.row) == "Normal_SelectAllForm") {
+            tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
+            tab->toolbarToolModeChanged();
+        }
+        rightClick();
+        choose(c.row);
+        EXPECT_EQ(subtypes(), c.kinds) << c.row;
+    }
+}
+
+TEST_F(ContextMenuTest, AddBookmarkTogglesTheCurrentPagesBookmarkWithUndo)
+{
+    openWith("marks.pdf", 2, {});
+    const auto document = view().document();
+    rightClick();
+    choose("Normal_AddBook");
+    ASSERT_TRUE(document->bookmarkForPageIndex(0));
+    EXPECT_EQ(document->bookmarkForPageIndex(0)->label().value_or(QString()), QString("Page 1"));
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::bookmark);
+    rightClick();
+    choose("Normal_AddBook");
+    EXPECT_FALSE(document->bookmarkForPageIndex(0)) << "a second time takes it away";
+    view().undoManager().undo();
+    EXPECT_TRUE(document->bookmarkForPageIndex(0));
 }
 
 TEST_F(ContextMenuTest, MarkupOverTheSelectionAsksARestrictedDocumentsOwnerOnce)
