@@ -16,6 +16,8 @@
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQStatusBar.h"
+#include "launch/ZQAppearanceWatcher.h"
+#include "launch/ZQUpdateChecker.h"
 #include "shell/ZQDocumentController.h"
 #include "shell/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
@@ -157,6 +159,7 @@ void AppDelegate::applicationDidFinishLaunching()
             }));
 
     prepareMainMenu();
+    watchAppearance();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
 
