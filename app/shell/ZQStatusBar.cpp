@@ -93,6 +93,14 @@ void ZQStatusBarManager::performMainMenuAction(const QString& action, int tag)
         application->performAction(item);
 }
 
+void ZQStatusBarManager::runMainMenuAction(const QString& event, const QString& action, int tag)
+{
+    AppActivator::activateApplication();
+    if (!event.isEmpty())
+        track(event);
+    performMainMenuAction(action, tag);
+}
+
 ZQBrowserWindowController* ZQStatusBarManager::mainWindowBrowser()
 {
     return dynamic_cast<ZQBrowserWindowController*>(
@@ -173,37 +181,27 @@ void ZQStatusBarManager::chooseFileOpenItemAction()
 
 void ZQStatusBarManager::newFromFileItemAction()
 {
-    AppActivator::activateApplication();
-    track(QStringLiteral("APPIcon_Create"));
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromFile:"));
+    runMainMenuAction(QStringLiteral("APPIcon_Create"), QStringLiteral("menuItemAction_NewFromFile:"));
 }
 
 void ZQStatusBarManager::newFromBlankPageItemAction()
 {
-    AppActivator::activateApplication();
-    track(QStringLiteral("APPIcon_Create"));
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromBlankPage:"));
+    runMainMenuAction(QStringLiteral("APPIcon_Create"), QStringLiteral("menuItemAction_NewFromBlankPage:"));
 }
 
 void ZQStatusBarManager::newFromWebPageItemAction()
 {
-    AppActivator::activateApplication();
-    track(QStringLiteral("APPIcon_Create"));
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromWeb:"));
+    runMainMenuAction(QStringLiteral("APPIcon_Create"), QStringLiteral("menuItemAction_NewFromWeb:"));
 }
 
 void ZQStatusBarManager::newFromClipboardItemAction()
 {
-    AppActivator::activateApplication();
-    track(QStringLiteral("APPIcon_Create"));
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromClipboard:"));
+    runMainMenuAction(QStringLiteral("APPIcon_Create"), QStringLiteral("menuItemAction_NewFromClipboard:"));
 }
 
 void ZQStatusBarManager::newFromScannerItemAction()
 {
-    AppActivator::activateApplication();
-    track(QStringLiteral("APPIcon_Create"));
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromScanner:"));
+    runMainMenuAction(QStringLiteral("APPIcon_Create"), QStringLiteral("menuItemAction_NewFromScanner:"));
 }
 
 void ZQStatusBarManager::convertPDFFiles(int outputKind)
@@ -305,20 +303,17 @@ void ZQStatusBarManager::openImageToPdfWindowWithUrls(const QStringList& paths)
 
 void ZQStatusBarManager::screenshotFromSelectionItemAction()
 {
-    AppActivator::activateApplication();
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromWindow:"), 0);
+    runMainMenuAction(QString(), QStringLiteral("menuItemAction_NewFromWindow:"), 0);
 }
 
 void ZQStatusBarManager::screenshotFromWindowItemAction()
 {
-    AppActivator::activateApplication();
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromWindow:"), 1);
+    runMainMenuAction(QString(), QStringLiteral("menuItemAction_NewFromWindow:"), 1);
 }
 
 void ZQStatusBarManager::screenshotFromEntireItemAction()
 {
-    AppActivator::activateApplication();
-    performMainMenuAction(QStringLiteral("menuItemAction_NewFromWindow:"), 2);
+    runMainMenuAction(QString(), QStringLiteral("menuItemAction_NewFromWindow:"), 2);
 }
 
 // --- the item ---

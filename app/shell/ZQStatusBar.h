@@ -69,6 +69,8 @@ private:
     static void track(const QString& value);
     // Runs the main menu's action as a click on a new item with the tag.
     static void performMainMenuAction(const QString& action, int tag = 0);
+    // Brings the app forward, records the event (none: no event) and runs the action.
+    static void runMainMenuAction(const QString& event, const QString& action, int tag = 0);
     // The app's current browser window (made with a home tab when there is none).
     static ZQBrowserWindowController* currentBrowserWindow();
     static ZQBrowserWindowController* mainWindowBrowser();

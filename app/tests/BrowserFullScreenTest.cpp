@@ -1,10 +1,8 @@
 // The browser window's full screen and slide show: which way it may go in each state, and that
 // leaving gives the page view back to the browser window as it was.
 
-#include "DocumentTestSupport.h"
+#include "MenuTestSupport.h"
 
-#include "browser/ZQBrowserWindowController.h"
-#include "launch/AppDelegate.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFListViewPresentation.h"
@@ -17,35 +15,20 @@ using namespace doctest;
 
 namespace {
 
-class BrowserFullScreenTest : public DocumentShellTest {
+// A real browser window with its home tab, the app delegate at the end of the menus.
+class BrowserFullScreenTest : public MenuShellTest {
 protected:
     void SetUp() override
     {
-        DocumentShellTest::SetUp();
+        MenuShellTest::SetUp();
         orlo::SettingsStore::standard().setValue(ZQWindowPresentation::kDisableAnimationsKey, true);
         ZQBrowserWindowController::setBeeper([this] { ++beeps; });
-        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
-            auto made = ZQBrowserWindowController::makeWindow();
-            appWindows.push_back(made);
-            return made;
-        });
-        window = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().makeNewWindow());
-        ASSERT_TRUE(window);
-        window->browser()->addHomeTabContents();
-        window->showWindow();
-        ZQBrowserWindowList::shared().setMain(window);
     }
     void TearDown() override
     {
-        for (const auto& w : appWindows)
-            emptyTabs(w);
-        for (const auto& w : appWindows)
-            w->close();
-        appWindows.clear();
-        window.reset();
         ZQBrowserWindowController::setBeeper({});
         orlo::SettingsStore::standard().remove(ZQWindowPresentation::kDisableAnimationsKey);
-        DocumentShellTest::TearDown();
+        MenuShellTest::TearDown();
     }
 
     // A document tab with its pages shown, active in the window.
@@ -61,9 +44,6 @@ protected:
     }
     QWidget* browserWindow() const { return window->window(); }
 
-    AppDelegate delegate;
-    std::shared_ptr<ZQBrowserWindowController> window;
-    std::vector<std::shared_ptr<HBBrowserWindowController>> appWindows;
     std::shared_ptr<ZQMainDocument> document;
     int beeps = 0;
 };

@@ -51,49 +51,28 @@ QMenu* submenu(const QMenu& menu, const QString& name)
     return nullptr;
 }
 
-class StatusBarTest : public DocumentShellTest {
+// A real browser window; the menus end in a recording link and the command table records.
+class StatusBarTest : public MenuShellTest {
 protected:
     void SetUp() override
     {
-        DocumentShellTest::SetUp();
+        MenuShellTest::SetUp();
         panels = std::make_shared<PanelPrompts>();
         prompts = panels;
         controller().setPrompts(panels);
+        ZQMainMenu::setApplicationResponder(&application);
         store().remove(ZQStatusBar::kIsShowKey);
         ZQStatusBar::setTrayAvailableOverride(false);
-        targets = std::make_shared<RecordingTargets>();
-        ZQMenuTargets::setShared(targets);
-        ZQMainMenu::setApplicationResponder(&application);
-        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
-            auto made = ZQBrowserWindowController::makeWindow();
-            appWindows.push_back(made);
-            return made;
-        });
         controller().clearRecentDocuments();
     }
     void TearDown() override
     {
-        for (const auto& w : appWindows)
-            emptyTabs(w);
-        for (const auto& w : appWindows)
-            w->close();
-        appWindows.clear();
-        ZQMainMenu::setApplicationResponder(nullptr);
-        ZQMenuTargets::setShared(nullptr);
         ZQStatusBar::setTrayAvailableOverride(std::nullopt);
         store().remove(ZQStatusBar::kIsShowKey);
         controller().clearRecentDocuments();
-        DocumentShellTest::TearDown();
+        MenuShellTest::TearDown();
     }
     static orlo::SettingsStore& store() { return orlo::SettingsStore::standard(); }
-    std::shared_ptr<ZQBrowserWindowController> makeWindow()
-    {
-        auto made = std::static_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().makeNewWindow());
-        made->browser()->addHomeTabContents();
-        made->showWindow();
-        ZQBrowserWindowList::shared().setMain(made);
-        return made;
-    }
     QMenu& recentMenu(ZQStatusBar& item)
     {
         item.updateRecentFiles();
@@ -101,9 +80,7 @@ protected:
     }
 
     std::shared_ptr<PanelPrompts> panels;
-    std::shared_ptr<RecordingTargets> targets;
     RecordingResponder application;
-    std::vector<std::shared_ptr<HBBrowserWindowController>> appWindows;
 };
 
 TEST_F(StatusBarTest, TheMenuOffersTheQuickCommandsInOrder)
@@ -180,7 +157,6 @@ TEST_F(StatusBarTest, RecentFilesListEveryFileAndOpenMoreFiles)
     EXPECT_EQ(menu.actions()[3]->text(), "Open More Files");
 
     // A click opens the file in the browser window.
-    const auto window = makeWindow();
     menu.actions()[1]->trigger();
     ASSERT_TRUE(waitUntil([&] { return controller().documentForURL(plain) != nullptr; }, 10000));
     EXPECT_EQ(window->numberOfTabs(), 2);
@@ -221,7 +197,6 @@ TEST_F(StatusBarTest, EachCommandEndsInItsTargetAndRecordsItsEvent)
         {"merge", &M::mergeItemAction, {"APPIcon_Merge"}, {}, "showMergeWindow", {}},
         {"preferences", &M::preferencesItemAction, {"APPIcon_Settings"}, {}, "showPreferenceWindow", {}},
     };
-    makeWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZQEventManager::shared().clearEvents();
@@ -240,7 +215,6 @@ TEST_F(StatusBarTest, EachCommandEndsInItsTargetAndRecordsItsEvent)
 
 TEST_F(StatusBarTest, ConversionsAskForPDFFilesFirst)
 {
-    makeWindow();
     struct Case {
         const char* name;
         void (ZQStatusBarManager::*command)();
@@ -275,6 +249,8 @@ TEST_F(StatusBarTest, ConversionsAskForPDFFilesFirst)
 
 TEST_F(StatusBarTest, WithoutABrowserWindowTheBatchCommandsOnlyRecord)
 {
+    window->close();
+    ZQBrowserWindowList::shared().clear();
     using M = ZQStatusBarManager;
     for (void (M::*command)() :
          {&M::convertImageToPDFItemAction, &M::ocrItemAction, &M::batchItemAction, &M::compressItemAction, &M::mergeItemAction})
