@@ -62,27 +62,30 @@ int main(int argc, char** argv)
 
     const ZQLaunchArguments arguments = ZQLaunchArguments::parse(QCoreApplication::arguments().mid(1));
     const QStringList files = arguments.files;
-    for (const QString& url : arguments.schemeURLs)
-        handleSignInRedirect(url);
+    const QStringList schemeURLs = arguments.schemeURLs;
 
     ZQSingleInstance instance(QStringLiteral("org.orlopdf.OrloPDF"));
     // A running app answers at once; a socket left by one that died does not hold the start up.
-    if (instance.forwardToRunningInstance(files, 1000))
+    // The app's own URLs go to the running app too: a sign-in it started is waiting there.
+    if (instance.forwardToRunningInstance(files, 1000, schemeURLs))
         return 0;
 
     ZQDocumentController::install();
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching();
-    instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); });
+    instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); },
+                    [&delegate](const QString& url) { delegate.handleGetURLEvent(url); });
     quitOnTerminationSignals(app, delegate);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
 
-    QTimer::singleShot(0, [&delegate, files] {
+    QTimer::singleShot(0, [&delegate, files, schemeURLs] {
         delegate.applicationDidFinishLaunching();
         if (files.isEmpty())
             delegate.applicationShouldOpenUntitledFile();
         else
             delegate.applicationOpenFiles(files);
+        for (const QString& url : schemeURLs)
+            delegate.handleGetURLEvent(url);
     });
     // The component gallery, for the people who build and theme the program; nothing else opens it.
     std::unique_ptr<WCCompWindowController> gallery;

@@ -44,6 +44,7 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setInterval(300);
     connect(&m_frameTimer, &QTimer::timeout, this, &ZQBrowserWindowController::recordFrame);
+    installFullScreenHandling();
 }
 
 bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "browser/HBBrowserWindowController.h"
+#include "presentation/ZQFullScreenWindow.h"
+#include "shell/ZQInteractionModeProtocol.h"
 
 #include <QRectF>
 #include <QString>
@@ -16,13 +18,17 @@
 
 class QMimeData;
 class TPDFDocument;
+class ZQMainDocument;
+class ZQMainViewController;
 namespace orlo {
 struct DocumentError;
 }
 
 // The controller of every document window the app makes: no toolbar row, registered with the
 // app's window list, and remembering the frame of the last window closed or moved.
-class ZQBrowserWindowController : public HBBrowserWindowController {
+class ZQBrowserWindowController : public HBBrowserWindowController,
+                                  public ZQFullScreenWindowController,
+                                  public ZQInteractionModeProtocol {
     Q_OBJECT
 public:
     static inline const QString kLastCloseFrameKey = QStringLiteral("ZQBrowserWindowLastCloseFrame");
@@ -108,8 +114,39 @@ public:
     // screen); none when what is stored is not a usable frame.
     static std::optional<QRectF> lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible);
 
+    // --- full screen and the slide show (ZQBrowserWindowControllerFullScreen.cpp) ---
+    // The window's mode is the one of the window that owns it while a full-screen window shows
+    // the document: the tests answer for that window.
+    bool canEnterFullscreen() const;
+    bool canEnterPresentation() const override;
+    bool canExitFullscreen() const;
+    // The slide show over the window, with no content of its own; false when it cannot start.
+    bool enterPresentation() override;
+    // Leaves the platform's full screen, or hands the page view back from the full-screen
+    // window to this one and fades that window out.
+    void exitFullscreen();
+    // A cover fades in over the full-screen window while the view leaves it.
+    void fadeOutFullScreenView(QWidget* view);
+    // The browser window comes back, with the page view focused, and the full-screen window
+    // fades out.
+    void fadeOutFullScreenWindow();
+    // The presentation window takes the window's place while it shows; none or the browser
+    // window gives the place back.
+    void setWindow(QWidget* window) override;
+    // The full-screen window while it shows, else the browser window.
+    QWidget* interactionWindow() const;
+    // The active tab's document and its page controller; none for the home tab.
+    std::shared_ptr<ZQMainDocument> activeMainDocument() const;
+    ZQMainViewController* activeMainViewController() const;
+    // The sound of a refused step (the system beep by default; none restores it).
+    static void setBeeper(std::function<void()> beeper);
+
+    void windowDidEnterFullScreenByUser() override;
+    void windowDidExitFullScreenByUser() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* interactionTargetWindow() const override { return interactionWindow(); }
 
 private:
     enum class ScreenShot { Area, Window, FullScreenNow, FullScreenCountdown };
@@ -121,5 +158,11 @@ private:
     // when this run ends without closing its windows.
     void recordFrame();
 
+    // Hooks the tab's full-screen keys to this window, looked up again at every key.
+    void hookUpTab(const QVariantMap& info);
+    void installFullScreenHandling();
+
     QTimer m_frameTimer;  // the frame is stored once moving or resizing has settled
+    QPointer<QWidget> m_fullScreenWindow;
+    std::vector<orlo::ObserverToken> m_tabTokens;
 };

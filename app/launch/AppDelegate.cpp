@@ -15,6 +15,9 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQStatusBar.h"
+#include "launch/ZQAppearanceWatcher.h"
+#include "launch/ZQUpdateChecker.h"
 #include "shell/ZQDocumentController.h"
 #include "shell/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
@@ -127,6 +130,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     settings().registerDefaults({{kCrashOnExceptionsKey, true}, {kReopenFileKey, false}});
     NimbraUIConfig::registerInitialDefaults();
+    // The tray item, once its setting has its default.
+    ZQStatusBar::systemStatusBar();
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
@@ -154,6 +159,7 @@ void AppDelegate::applicationDidFinishLaunching()
             }));
 
     prepareMainMenu();
+    watchAppearance();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
 

@@ -22,6 +22,9 @@ class QWidget;
 class ZQMainViewController;
 class ZQBrowserWindowController;
 class ZQMainDocument;
+class ZQAppearanceWatcher;
+class ZQUpdateChecker;
+class QUrl;
 
 // The spine of the app: what runs before and once launching has finished, the first browser
 // window, files opened from outside, the reopening of the last run's documents and the record
@@ -89,6 +92,26 @@ public:
     // The window the user works in: the active window, else the main browser window.
     static QWidget* mainWindow();
 
+    // --- the app's scheme, the appearance and the update check (AppDelegateAnswers.cpp) ---
+    // A URL of the app's scheme, from the command line or a later start: a window is made when
+    // none is open, and the sign-in redirect hears of the URL 0.3 s later.
+    void handleGetURLEvent(const QString& urlString);
+    // The look the app shows now goes to the component library, and the appearance
+    // notification is posted.
+    void themeChanged();
+    // Follows the desktop's light and dark switch from now on.
+    void watchAppearance();
+    // The update check the user asks for; its outcome is told in an alert, and a newer version
+    // is offered as its download page.
+    void checkForUpdates();
+    // The app's page in the store: the setting's https address, through the app's URL opener.
+    static void openStorePage();
+    static QUrl storePageURL();
+    static inline const QString kStorePageKey = QStringLiteral("ZQStorePageURL");
+    static inline const QString kDefaultStorePage = QStringLiteral("https://apps.orlopdf.org/orlopdf");
+    // The newer version's download page; the store page when there is none.
+    static void upgradeAPP(const QUrl& downloadPage);
+
 private:
     void menuFileAction(const orlo::MenuItemRef& item, QAction& action);
     void menuViewAction(const orlo::MenuItemRef& item, QAction& action);
@@ -112,4 +135,6 @@ private:
     QTimer* m_stallWatch = nullptr;
     bool m_terminating = false;
     std::weak_ptr<class HBBrowserWindowController> m_closingForQuit;
+    std::unique_ptr<ZQUpdateChecker> m_updateChecker;
+    std::unique_ptr<ZQAppearanceWatcher> m_appearanceWatcher;
 };

@@ -836,6 +836,10 @@ void AppDelegate::menuHelpAction(const Item& item)
             page.open();
             return;
         }
+    if (is(item, "menuItemAction_CheckForUpdate:")) {
+        checkForUpdates();
+        return;
+    }
     if (is(item, "menuItemAction_APPWebSite:")) {
         ZQTools::openURLWithUrlString(ZQTools::webSiteURLString());
         return;

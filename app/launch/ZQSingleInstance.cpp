@@ -1,5 +1,7 @@
 #include "launch/ZQSingleInstance.h"
 
+#include "launch/ZQLaunchArguments.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +32,14 @@ ZQSingleInstance::ZQSingleInstance(const QString& key, QObject* parent) : QObjec
 
 ZQSingleInstance::~ZQSingleInstance() = default;
 
-QByteArray ZQSingleInstance::encode(const QStringList& paths)
+bool ZQSingleInstance::isSchemeURL(const QString& text)
+{
+    if (text.size() > kMaxURLLength || !text.startsWith(ZQLaunchArguments::kURLScheme + QLatin1Char(':'), Qt::CaseInsensitive))
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+QByteArray ZQSingleInstance::encode(const QStringList& paths, const QStringList& schemeURLs)
 {
     QByteArray message;
     for (const QString& path : paths) {
@@ -39,29 +48,36 @@ QByteArray ZQSingleInstance::encode(const QStringList& paths)
             continue;
         message += absolute.toUtf8() + '\n';
     }
+    for (const QString& url : schemeURLs)
+        if (isSchemeURL(url))
+            message += url.toUtf8() + '\n';
     return message;
 }
 
-QStringList ZQSingleInstance::decode(const QByteArray& message)
+ZQSingleInstance::Message ZQSingleInstance::decodeMessage(const QByteArray& message)
 {
-    QStringList paths;
+    Message decoded;
     if (message.size() > kMaxMessageSize)
-        return paths;
+        return decoded;
     for (const QByteArray& line : message.split('\n')) {
         if (line.isEmpty())
             continue;
-        const QString path = QString::fromUtf8(line);
-        // Only absolute paths of existing files; the opening checks the contents.
-        if (!QDir::isAbsolutePath(path) || path.contains(QChar(0)))
+        const QString text = QString::fromUtf8(line);
+        if (isSchemeURL(text)) {
+            decoded.schemeURLs.append(text);
             continue;
-        const QFileInfo info(path);
+        }
+        // Only absolute paths of existing files; the opening checks the contents.
+        if (!QDir::isAbsolutePath(text) || text.contains(QChar(0)))
+            continue;
+        const QFileInfo info(text);
         if (info.isFile())
-            paths.append(info.absoluteFilePath());
+            decoded.paths.append(info.absoluteFilePath());
     }
-    return paths;
+    return decoded;
 }
 
-bool ZQSingleInstance::forwardToRunningInstance(const QStringList& paths, int timeoutMs)
+bool ZQSingleInstance::forwardToRunningInstance(const QStringList& paths, int timeoutMs, const QStringList& schemeURLs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -71,7 +87,7 @@ bool ZQSingleInstance::forwardToRunningInstance(const QStringList& paths, int ti
     if (!socket.waitForConnected(int(left())))
         return false;
     // An empty message still brings the running app forward; an empty line ends it.
-    const QByteArray message = encode(paths) + '\n';
+    const QByteArray message = encode(paths, schemeURLs) + '\n';
     socket.write(message);
     if (!socket.waitForBytesWritten(int(left())))
         return false;
@@ -88,9 +104,11 @@ bool ZQSingleInstance::forwardToRunningInstance(const QStringList& paths, int ti
     return answer.startsWith(kAcknowledgement);
 }
 
-bool ZQSingleInstance::listen(std::function<void(const QStringList&)> openFiles)
+bool ZQSingleInstance::listen(std::function<void(const QStringList&)> openFiles,
+                              std::function<void(const QString&)> openSchemeURL)
 {
     m_openFiles = std::move(openFiles);
+    m_openSchemeURL = std::move(openSchemeURL);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName)) {
@@ -108,8 +126,13 @@ bool ZQSingleInstance::listen(std::function<void(const QStringList&)> openFiles)
                 if (*delivered || buffer->size() > kMaxMessageSize)
                     return;
                 *delivered = true;
-                if (m_openFiles)
-                    m_openFiles(decode(*buffer));
+                const Message message = decodeMessage(*buffer);
+                // A message of URLs alone opens no files; an empty one still brings the app forward.
+                if (m_openFiles && (!message.paths.isEmpty() || message.schemeURLs.isEmpty()))
+                    m_openFiles(message.paths);
+                if (m_openSchemeURL)
+                    for (const QString& url : message.schemeURLs)
+                        m_openSchemeURL(url);
             };
             connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, deliver] {
                 *buffer += socket->readAll();

@@ -34,8 +34,8 @@ const QStringList& ZQMenuTargets::missingCalls()
 {
     // Sorted by the part of the app that brings each target.
     static const QStringList calls{
-        // account, sign-in, preferences, feedback, newsletter, beta, updates
-        "checkForUpdates", "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
+        // account, sign-in, preferences, feedback, newsletter, beta
+        "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
         "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
         // batch window and conversions
         "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
