@@ -2,6 +2,10 @@
 
 #include "sidebar/ZQSidebarImages.h"
 
+#include "search/ZQNBotaSearchViews.h"
+
+#include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFBookmark.h"
 #include "pdfview/TPDFListView.h"
@@ -98,7 +102,7 @@ public:
 }  // namespace
 
 ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
-    : QWidget(parent)
+    : ZQNBotaBaseViewController(parent)
 {
     m_handdler.delegate = this;
     confirm = [this](const QString& question) {
@@ -120,12 +124,17 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_searchButton = new QToolButton(top);
-    m_searchButton->setAutoRaise(true);
-    m_searchButton->setFixedSize(24, 24);
-    if (auto icon = ZQSidebarImages::named(QStringLiteral("Sidebar_search")))
-        m_searchButton->setIcon(QPixmap::fromImage(*icon));
-    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    ComponentButton* search = searchButton_();
+    search->setParent(top);
+    search->setFixedSize(24, 24);
+    search->properties()->icon = ZQSidebarImages::named(QStringLiteral("Sidebar_search"));
+    search->reloadData();
+    search->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    search->setTarget(this, [this](ComponentButton* button) {
+        button->properties()->state = ComponentState::normal;
+        button->reloadData();
+        enterSearchMode();
+    });
     m_addButton = new QToolButton(top);
     m_addButton->setAutoRaise(true);
     m_addButton->setFixedSize(24, 24);
@@ -133,25 +142,32 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
     topLayout->addWidget(m_title);
     topLayout->addStretch();
-    topLayout->addWidget(m_searchButton);
+    topLayout->addWidget(search);
     topLayout->addWidget(m_addButton);
 
-    m_searchHeader = new QWidget(this);
-    m_searchHeader->setFixedHeight(40);
-    auto* searchLayout = new QHBoxLayout(m_searchHeader);
-    searchLayout->setContentsMargins(8, 0, 8, 0);
-    m_searchInput = new QLineEdit(m_searchHeader);
-    m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Bookmark")));
-    m_searchInput->setClearButtonEnabled(true);
-    m_optionsButton = new QToolButton(m_searchHeader);
-    m_optionsButton->setAutoRaise(true);
-    m_optionsButton->setText(QStringLiteral("⋯"));
-    auto* close = new QToolButton(m_searchHeader);
-    close->setAutoRaise(true);
-    close->setText(QStringLiteral("✕"));
-    searchLayout->addWidget(m_searchInput);
-    searchLayout->addWidget(m_optionsButton);
-    searchLayout->addWidget(close);
+    // The shared search header keeps the two options in the settings and reports a change with
+    // code 1, its close with code 2.
+    ZQNBotaHeaderSearchView* header = headerSearchView_();
+    header->setFixedHeight(40);
+    header->input_->setPlaceholderText(appLocalizedString(QStringLiteral("Search Bookmark")));
+    const QPointer<ZQBookMarkViewController> weak(this);
+    header->itemClick = [weak](int code, const QVariantList&) {
+        if (!weak)
+            return;
+        if (code == 1) {
+            const auto& settings = orlo::SettingsStore::standard();
+            weak->m_handdler.wholeWords = settings.boolForKey(kWholeWordsKey);
+            weak->m_handdler.caseSensitive = settings.boolForKey(kCaseSensitiveKey);
+            weak->reloadData();
+        } else if (code == 2) {
+            weak->exitSearchMode();
+            weak->reloadData();
+        }
+    };
+    header->valueDidChange = [weak](const QVariant&, const std::optional<QVariantMap>& change) {
+        if (weak)
+            weak->setSearchKey(change ? change->value(kZQSearchChangeNewKey).toString() : QString());
+    };
 
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
@@ -181,24 +197,12 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     emptyLayout->addStretch();
 
     layout->addWidget(top);
-    layout->addWidget(m_searchHeader);
+    layout->addWidget(header);
     layout->addWidget(divider);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_empty, 1);
 
     connect(m_addButton, &QToolButton::clicked, this, [this] { addBookmark(); });
-    connect(m_searchButton, &QToolButton::clicked, this, [this] { enterSearchMode(); });
-    connect(close, &QToolButton::clicked, this, [this] {
-        exitSearchMode();
-        reloadData();
-    });
-    connect(m_searchInput, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchKey(text); });
-    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
-        const MenuItems items = {entry("Whole Words"), entry("Case Sensitive")};
-        items[0]->righticon = m_handdler.wholeWords ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
-        items[1]->righticon = m_handdler.caseSensitive ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
-        showMenu(items, m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height())), m_searchMenu);
-    });
     connect(m_table, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
         m_isLocalEvent = true;
         updateSelection(m_table->row(item), QApplication::keyboardModifiers(), true);
@@ -212,11 +216,12 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     });
     exitSearchMode();
     reloadData();
+    viewDidLoad();
 }
 
 ZQBookMarkViewController::~ZQBookMarkViewController()
 {
-    for (ComponentGroup* group : {m_rowMenu, m_listMenu, m_searchMenu}) {
+    for (ComponentGroup* group : {m_rowMenu, m_listMenu}) {
         if (group)
             group->removeGroupView();
         delete group;
@@ -294,7 +299,7 @@ void ZQBookMarkViewController::reloadData()
     const bool any = !m_dataSource.empty();
     m_table->setVisible(any);
     m_empty->setVisible(!any);
-    m_searchButton->setEnabled(any);
+    searchButton_()->setEnabled(any);
 }
 
 void ZQBookMarkViewController::fillRow(int row)
@@ -402,22 +407,27 @@ void ZQBookMarkViewController::selectBookmarkOfCurrentPage(const std::shared_ptr
     m_isLocalEvent = false;
 }
 
+QLineEdit* ZQBookMarkViewController::searchInput()
+{
+    return headerSearchView_()->input_;
+}
+
 void ZQBookMarkViewController::enterSearchMode()
 {
-    m_searchHeader->show();
-    m_searchInput->setFocus(Qt::OtherFocusReason);
+    headerSearchView_()->show();
+    searchInput()->setFocus(Qt::OtherFocusReason);
     m_addButton->setToolTip(QString());
-    m_searchButton->setToolTip(QString());
+    searchButton_()->setToolTip(QString());
     m_handdler.isSearchMode = true;
 }
 
 void ZQBookMarkViewController::exitSearchMode()
 {
-    const QSignalBlocker quiet(m_searchInput);
-    m_searchInput->clear();
-    m_searchHeader->hide();
+    const QSignalBlocker quiet(searchInput());
+    searchInput()->clear();
+    headerSearchView_()->hide();
     m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
-    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    searchButton_()->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
     m_handdler.searchKey.clear();
     m_handdler.isSearchMode = false;
 }
@@ -628,15 +638,6 @@ void ZQBookMarkViewController::componentGroupDidSelect(ComponentGroup* group,
 {
     if (!item)
         return;
-    if (group && group == m_searchMenu) {
-        const int position = int(group->menuItemArr.indexOf(item));
-        if (position == 0)
-            setSearchOption(kWholeWordsKey, !orlo::SettingsStore::standard().boolForKey(kWholeWordsKey));
-        else if (position == 1)
-            setSearchOption(kCaseSensitiveKey, !orlo::SettingsStore::standard().boolForKey(kCaseSensitiveKey));
-        group->removeGroupView();
-        return;
-    }
     if (group)
         group->removeGroupView();
     runMenuItem(item->text);

@@ -2,12 +2,13 @@
 
 #include "sidebar/ZQBookmarkItem.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
+#include "sidebar/ZQNBotaBaseViewController.h"
 
+#include "controls/ComponentButton.h"
 #include "menus/ComponentGroup.h"
 
 #include <QPointer>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ public:
 // The bookmarks pane of the left sidebar: the document's page bookmarks by page, following the
 // page shown, filtered by a search, with add, rename, move to the page shown and delete, each
 // undoable on the page view's history except the move.
-class ZQBookMarkViewController : public QWidget, public ZQNBookmarkHanddlerDelegate, public ComponentGroupDelegate {
+class ZQBookMarkViewController : public ZQNBotaBaseViewController, public ZQNBookmarkHanddlerDelegate, public ComponentGroupDelegate {
     Q_OBJECT
 public:
     static inline const QString kWholeWordsKey = QStringLiteral("BotaSearchWholeWordsKey");
@@ -60,8 +61,8 @@ public:
 
     QListWidget* bookTableView() const { return m_table; }
     QWidget* emptyView() const { return m_empty; }
-    QToolButton* searchButton() const { return m_searchButton; }
-    QLineEdit* searchInput() const { return m_searchInput; }
+    ComponentButton* searchButton() { return searchButton_(); }
+    QLineEdit* searchInput();
 
     void reloadData();
     void reloadBookmarks() { reloadData(); }
@@ -72,8 +73,8 @@ public:
     void updateSelection(int row, Qt::KeyboardModifiers modifiers, bool jump);
     void goToSelectedBookmark();
 
-    void enterSearchMode();
-    void exitSearchMode();
+    void enterSearchMode() override;
+    void exitSearchMode() override;
     void setSearchKey(const QString& key);
     void setSearchOption(const QString& key, bool on);
 
@@ -121,14 +122,9 @@ private:
     bool m_filling = false;
     bool m_reloadQueued = false;
     QLabel* m_title = nullptr;
-    QToolButton* m_searchButton = nullptr;
     QToolButton* m_addButton = nullptr;
-    QWidget* m_searchHeader = nullptr;
-    QLineEdit* m_searchInput = nullptr;
-    QToolButton* m_optionsButton = nullptr;
     QListWidget* m_table = nullptr;
     QWidget* m_empty = nullptr;
     ComponentGroup* m_rowMenu = nullptr;
     ComponentGroup* m_listMenu = nullptr;
-    ComponentGroup* m_searchMenu = nullptr;
 };
