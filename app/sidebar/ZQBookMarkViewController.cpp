@@ -1,5 +1,7 @@
 #include "sidebar/ZQBookMarkViewController.h"
 
+#include "sidebar/ZQBookCellView.h"
+#include "sidebar/ZQBookMarkTableRowView.h"
 #include "sidebar/ZQSidebarImages.h"
 
 #include "search/ZQNBotaSearchViews.h"
@@ -13,6 +15,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQTools.h"
+#include "widgets/ZQAppFonts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -20,7 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QStandardItemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -67,37 +71,8 @@ QStringList wordsOf(const QString& text)
 QString dateText(const std::shared_ptr<TPDFBookmark>& bookmark)
 {
     const auto date = bookmark ? bookmark->date() : std::nullopt;
-    return date ? QLocale().toString(*date, QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return date ? ZQTools::timeStringWithTimeDate(*date) : QString();
 }
-
-// One row: the label (with the search match in bold), the date under it, and the field a rename
-// types into.
-class BookmarkRow : public QWidget {
-public:
-    explicit BookmarkRow(QWidget* parent)
-        : QWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(10, 2, 8, 2);
-        layout->setSpacing(0);
-        title = new QLabel(this);
-        title->setTextFormat(Qt::RichText);
-        input = new QLineEdit(this);
-        input->setFrame(false);
-        input->hide();
-        date = new QLabel(this);
-        QFont small = date->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        date->setFont(small);
-        layout->addWidget(title);
-        layout->addWidget(input);
-        layout->addWidget(date);
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    }
-    QLabel* title;
-    QLineEdit* input;
-    QLabel* date;
-};
 
 }  // namespace
 
@@ -176,11 +151,22 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     line.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
     divider->setPalette(line);
 
-    m_table = new QListWidget(this);
+    m_table = new ZQBotaTableView(this);
+    m_model = new QStandardItemModel(this);
+    m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setDragEnabled(false);
-    m_table->viewport()->installEventFilter(this);
+    m_table->setBotaDelegate(this, this);
+    m_table->doubleAction = [this] {
+        renameSelectedBookmark();
+        return true;
+    };
+    m_table->menuClickedAction = [this](const QPoint& windowPoint) -> QMenu* {
+        showMenu(listMenuItems(m_dataSource.empty(), !selectedRows().empty()), window()->mapToGlobal(windowPoint),
+                 m_listMenu);
+        return nullptr;
+    };
     m_table->installEventFilter(this);
     auto* emptyLabel = new QLabel(appLocalizedString(QStringLiteral("No Bookmarks")));
     emptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -203,16 +189,13 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     layout->addWidget(m_empty, 1);
 
     connect(m_addButton, &QToolButton::clicked, this, [this] { addBookmark(); });
-    connect(m_table, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-        m_isLocalEvent = true;
-        updateSelection(m_table->row(item), QApplication::keyboardModifiers(), true);
-    });
-    connect(m_table, &QListWidget::itemDoubleClicked, this, [this] { renameSelectedBookmark(); });
-    connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_filling || !m_table->selectedItems().isEmpty())
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { renameSelectedBookmark(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_filling || m_table->selectionModel()->hasSelection())
             return;
         for (const auto& item : m_selectItems)
             item->select = false;
+        refreshRowColours();
     });
     exitSearchMode();
     reloadData();
@@ -288,11 +271,15 @@ void ZQBookMarkViewController::reloadData()
     m_dataSource = std::move(items);
 
     m_filling = true;
-    m_table->clear();
+    m_model->clear();
+    // The list's reload drops every row widget: it comes before the rows are made.
+    m_table->reloadData();
     for (size_t row = 0; row < m_dataSource.size(); ++row) {
-        auto* listItem = new QListWidgetItem(m_table);
+        auto* listItem = new QStandardItem(m_dataSource[row]->label);
         listItem->setSizeHint(QSize(0, kRowHeight));
-        m_table->setItemWidget(listItem, new BookmarkRow(m_table));
+        listItem->setEditable(false);
+        m_model->appendRow(listItem);
+        m_table->setIndexWidget(m_model->index(int(row), 0), makeRowView(int(row)));
         fillRow(int(row));
     }
     m_filling = false;
@@ -302,57 +289,136 @@ void ZQBookMarkViewController::reloadData()
     searchButton_()->setEnabled(any);
 }
 
+ZQBookMarkTableRowView* ZQBookMarkViewController::rowView(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    return qobject_cast<ZQBookMarkTableRowView*>(m_table->indexWidget(m_model->index(row, 0)));
+}
+
+ZQBookCellView* ZQBookMarkViewController::cellView(int row) const
+{
+    ZQBookMarkTableRowView* view = rowView(row);
+    return view ? view->findChild<ZQBookCellView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+int ZQBookMarkViewController::rowOfItem(const std::shared_ptr<ZQBookmarkItem>& item) const
+{
+    const auto at = std::find(m_dataSource.begin(), m_dataSource.end(), item);
+    return at == m_dataSource.end() ? -1 : int(at - m_dataSource.begin());
+}
+
+ZQBookMarkTableRowView* ZQBookMarkViewController::makeRowView(int row)
+{
+    auto* view = new ZQBookMarkTableRowView;
+    auto* cell = new ZQBookCellView(view);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cell);
+    // Presses fall through the cell to the row's highlight box, except while its name is edited.
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const auto item = m_dataSource.at(size_t(row));
+    view->model = item;
+    view->mouseDownAction = [this, item](ZQBookMarkTableRowView*, QMouseEvent* event) {
+        const int at = rowOfItem(item);
+        if (at < 0)
+            return;
+        if (event->type() != QEvent::MouseButtonRelease)
+            m_isLocalEvent = true;
+        updateSelection(at, event->modifiers(), true);
+    };
+    view->rightMouseDownAction = [this, item](ZQBookMarkTableRowView*, QMouseEvent*) { rightClick(item); };
+    view->menuClickedAction = [this](const QPoint& windowPoint) -> QMenu* {
+        showMenu(rowMenuItems(int(selectedRows().size())), window()->mapToGlobal(windowPoint), m_rowMenu);
+        return nullptr;
+    };
+    view->hoverCallback = [this, view](bool hovered, ZQBox*) { hoverChanged(view, hovered); };
+    return view;
+}
+
+void ZQBookMarkViewController::hoverChanged(ZQBookMarkTableRowView* view, bool hovered)
+{
+    if (const auto radius = ComponentLibrary::shared()->getComponentValueFromKey(QStringLiteral("radius/xs")))
+        if (view->box)
+            view->box->cornerRadius = radius->isDouble() ? radius->toDouble() : 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (ZQBookMarkTableRowView* other = rowView(row); other && other->model) {
+            other->model->hover = false;
+            other->updateBoxColor();
+        }
+    }
+    if (view->model) {
+        view->model->hover = hovered;
+        view->updateBoxColor();
+    }
+}
+
+void ZQBookMarkViewController::rightClick(const std::shared_ptr<ZQBookmarkItem>& item)
+{
+    const int row = rowOfItem(item);
+    if (row < 0)
+        return;
+    const bool among = std::find(m_selectItems.begin(), m_selectItems.end(), item) != m_selectItems.end();
+    if (!among || m_selectItems.size() == 1)
+        selectRow(row);
+}
+
+void ZQBookMarkViewController::refreshRowColours()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (ZQBookMarkTableRowView* view = rowView(row))
+            view->updateBoxColor();
+}
+
 void ZQBookMarkViewController::fillRow(int row)
 {
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
+    ZQBookCellView* cell = cellView(row);
     const auto& item = m_dataSource.at(size_t(row));
     const QString label = item->bookMark ? item->bookMark->label().value_or(QString()) : QString();
     const QString key = m_handdler.searchKey;
+    auto* library = ComponentLibrary::shared();
     if (m_handdler.isSearchMode && !key.isEmpty()) {
         const int at = (m_handdler.caseSensitive ? label : label.toLower())
                            .indexOf(m_handdler.caseSensitive ? key : key.toLower());
-        if (at >= 0) {
-            const QString colour =
-                ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorPrimary/textLight")).name();
-            view->title->setText(label.left(at).toHtmlEscaped() + QStringLiteral("<b style=\"color:%1\">").arg(colour) +
-                                 label.mid(at, key.size()).toHtmlEscaped() + QStringLiteral("</b>") +
-                                 label.mid(at + key.size()).toHtmlEscaped());
-        } else {
-            view->title->setText(label.toHtmlEscaped());
-        }
+        cell->inputTF->setFont(ZQAppFonts::SFProTextRegularFont(13));
+        cell->setHighlightedText(label, at, int(key.size()),
+                                 library->getComponentColorFromKey(QStringLiteral("colorPrimary/textLight")));
     } else {
-        view->title->setText(label.toHtmlEscaped());
+        cell->inputTF->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-regular")));
+        cell->inputTF->setText(label);
     }
-    view->date->setText(dateText(item->bookMark));
-    view->input->disconnect(this);
-    connect(view->input, &QLineEdit::editingFinished, this, [this, row, view] {
-        if (!view->input->isHidden())
-            renameEnded(row, view->input->text());
-    });
+    QPalette text = cell->inputTF->palette();
+    text.setColor(QPalette::Text, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
+    cell->inputTF->setPalette(text);
+    cell->inputBox->borderWidth = 0;
+    cell->bookTitle->setText(QString::number(item->index));
+    cell->dateLabel->setText(dateText(item->bookMark));
+    const std::weak_ptr<ZQBookmarkItem> weakItem = item;
+    cell->textFieldDidEndEditingCallback = [this, weakItem](ZQTextField* field) {
+        if (const auto item = weakItem.lock())
+            renameEnded(item, field->text());
+    };
 }
 
 std::vector<int> ZQBookMarkViewController::selectedRows() const
 {
-    std::vector<int> rows;
-    for (QListWidgetItem* item : m_table->selectedItems())
-        rows.push_back(m_table->row(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    const std::set<int> rows = m_table->selectedRowIndexes();
+    return {rows.begin(), rows.end()};
 }
 
 void ZQBookMarkViewController::selectRow(int row)
 {
     if (row < 0 || size_t(row) >= m_dataSource.size())
         return;
-    m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     updateSelection(row, {}, false);
 }
 
 void ZQBookMarkViewController::updateSelection(int row, Qt::KeyboardModifiers modifiers, bool jump)
 {
     if (selectedRows().size() == 1 || !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        if (row >= 0 && row < m_table->count())
-            m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        if (row >= 0 && row < m_model->rowCount())
+            m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     for (const auto& old : m_selectItems)
         for (const auto& item : m_dataSource)
@@ -363,6 +429,7 @@ void ZQBookMarkViewController::updateSelection(int row, Qt::KeyboardModifiers mo
         m_dataSource.at(size_t(selected))->select = true;
         m_selectItems.push_back(m_dataSource.at(size_t(selected)));
     }
+    refreshRowColours();
     if (jump)
         goToSelectedBookmark();
 }
@@ -403,6 +470,7 @@ void ZQBookMarkViewController::selectBookmarkOfCurrentPage(const std::shared_ptr
         m_filling = false;
         for (const auto& item : m_selectItems)
             item->select = false;
+        refreshRowColours();
     }
     m_isLocalEvent = false;
 }
@@ -516,28 +584,28 @@ void ZQBookMarkViewController::renameSelectedBookmark()
 
 void ZQBookMarkViewController::beginRename(int row)
 {
-    if (row < 0 || size_t(row) >= m_dataSource.size())
+    ZQBookCellView* cell = cellView(row);
+    if (!cell)
         return;
-    m_dataSource[size_t(row)]->isEdit = true;
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
-    view->input->setText(m_dataSource[size_t(row)]->label);
-    view->title->hide();
-    view->input->show();
-    view->input->setFocus(Qt::OtherFocusReason);
-    view->input->selectAll();
+    const auto& item = m_dataSource[size_t(row)];
+    item->isEdit = true;
+    if (ZQBookMarkTableRowView* view = rowView(row))
+        view->updateBoxColor();
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    cell->inputTF->setText(item->label);
+    cell->beginEditing();
 }
 
-void ZQBookMarkViewController::renameEnded(int row, const QString& text)
+void ZQBookMarkViewController::renameEnded(const std::shared_ptr<ZQBookmarkItem>& item, const QString& text)
 {
-    if (row < 0 || size_t(row) >= m_dataSource.size())
-        return;
-    const auto item = m_dataSource[size_t(row)];
     if (!item->isEdit)
         return;
     item->isEdit = false;
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
-    view->input->hide();
-    view->title->show();
+    const int row = rowOfItem(item);
+    if (ZQBookCellView* cell = cellView(row))
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (ZQBookMarkTableRowView* view = rowView(row))
+        view->updateBoxColor();
     // An empty text is a label too.
     if (item->bookMark && item->bookMark->label() && *item->bookMark->label() != text)
         m_handdler.renameWithBookmark(item->bookMark, text);
@@ -590,10 +658,16 @@ void ZQBookMarkViewController::deleteSelectedBookmarks()
     });
 }
 
+bool ZQBookMarkViewController::tableViewDeleteRowsWithIndexes(ZQBotaTableView*, const std::set<int>&)
+{
+    deleteSelectedBookmarks();
+    return true;
+}
+
 void ZQBookMarkViewController::selectAll()
 {
     m_table->selectAll();
-    for (int row = 0; row < m_table->count(); ++row)
+    for (int row = 0; row < m_model->rowCount(); ++row)
         updateSelection(row, Qt::ControlModifier, true);
 }
 
@@ -661,28 +735,11 @@ void ZQBookMarkViewController::contextMenuEvent(QContextMenuEvent* event)
 
 bool ZQBookMarkViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const int row = m_table->row(m_table->itemAt(menuEvent->pos()));
-        if (row < 0) {
-            showMenu(listMenuItems(m_dataSource.empty(), !selectedRows().empty()), menuEvent->globalPos(), m_listMenu);
-            return true;
-        }
-        const auto& item = m_dataSource.at(size_t(row));
-        const bool among = std::find(m_selectItems.begin(), m_selectItems.end(), item) != m_selectItems.end();
-        if (!among || m_selectItems.size() == 1)
-            selectRow(row);
-        showMenu(rowMenuItems(int(selectedRows().size())), menuEvent->globalPos(), m_rowMenu);
-        return true;
-    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
+        // The list swallows every key it does not turn into an action: the pane's own go first.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            deleteSelectedBookmarks();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            renameSelectedBookmark();
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            keyPressEvent(key);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
