@@ -69,6 +69,7 @@ ZQBookCellView::ZQBookCellView(QWidget* parent) : QWidget(parent)
     setTextColor(bookTitle, QPalette::WindowText,
                  ZQAppearance::namedColor(QStringLiteral("ZQTitleColor")).value_or(QColor(QStringLiteral("#252629"))));
     dateLabel->setFont(ZQAppFonts::SFProTextRegularFont(12));
+    dateLabel->setContentsMargins(4, 0, 0, 0);  // under the name, not under its box
     setTextColor(dateLabel, QPalette::WindowText, QColor(QStringLiteral("#757780")));
 
     // Shown, not edited, until the pane starts a rename.

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -73,6 +74,14 @@ QString dateText(const std::shared_ptr<TPDFBookmark>& bookmark)
     const auto date = bookmark ? bookmark->date() : std::nullopt;
     return date ? ZQTools::timeStringWithTimeDate(*date) : QString();
 }
+
+// The rows draw themselves (their row views): the list paints neither text nor selection under
+// them.
+class RowViewDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+};
 
 }  // namespace
 
@@ -154,6 +163,7 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     m_table = new ZQBotaTableView(this);
     m_model = new QStandardItemModel(this);
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new RowViewDelegate(m_table));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setDragEnabled(false);

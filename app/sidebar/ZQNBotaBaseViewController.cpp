@@ -25,8 +25,11 @@ ZQNBotaBaseViewController::ZQNBotaBaseViewController(QWidget* parent) : QWidget(
 ZQNBotaBaseViewController::~ZQNBotaBaseViewController()
 {
     m_hooks.reset();
-    if (searchGroupView)
+    // The pane that was its delegate is gone by now: the pop-up closes unheard.
+    if (searchGroupView) {
+        searchGroupView->groupDelegate = nullptr;
         searchGroupView->removeGroupView();
+    }
     delete searchGroupView;
 }
 
