@@ -9,7 +9,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
-#include <QPainter>
 #include <QTextCharFormat>
 
 namespace {
@@ -28,23 +27,11 @@ QColor themeColor(const char* key)
 
 }  // namespace
 
-void ZQBookCellBox::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = borderWidth / 2;
-    const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(borderWidth > 0 ? QPen(borderColor, borderWidth) : QPen(Qt::NoPen));
-    painter.setBrush(fillColor);
-    painter.drawRoundedRect(area, cornerRadius, cornerRadius);
-}
-
 ZQBookCellView::ZQBookCellView(QWidget* parent) : QWidget(parent)
 {
     bookTitle = new QLabel(this);
     iconIv = new QLabel(this);
-    inputBox = new ZQBookCellBox(this);
+    inputBox = new ZQDesignPropertyTile(this);
     inputTF = new ZQTextField(inputBox);
     dateLabel = new QLabel(this);
 
@@ -77,6 +64,7 @@ ZQBookCellView::ZQBookCellView(QWidget* parent) : QWidget(parent)
     inputTF->setReadOnly(true);
     inputTF->setFocusPolicy(Qt::NoFocus);
     setTextColor(inputTF, QPalette::Base, Qt::transparent);
+    inputBox->borderWidth = 0;
     inputBox->cornerRadius = 4;
 
     const QPointer<ZQBookCellView> weak(this);

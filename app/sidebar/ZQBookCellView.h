@@ -1,27 +1,13 @@
 #pragma once
 
 #include "widgets/ZQCustomTextFields.h"
+#include "widgets/ZQDesignPropertySelector.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 
 #include <functional>
-
-// The box around a bookmark's name: a fill, a border and rounded corners, painted as set.
-class ZQBookCellBox : public QFrame {
-    Q_OBJECT
-public:
-    explicit ZQBookCellBox(QWidget* parent = nullptr) : QFrame(parent) {}
-    QColor fillColor = Qt::transparent;
-    qreal borderWidth = 0;
-    QColor borderColor = Qt::transparent;
-    qreal cornerRadius = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // One row of the sidebar's bookmark list: the name in a field that doubles as the rename editor,
 // inside a box that shows the editing look, a date line, an icon and a hidden label the pane
@@ -34,7 +20,7 @@ public:
 
     QPointer<QLabel> bookTitle;
     QPointer<QLabel> iconIv;
-    QPointer<ZQBookCellBox> inputBox;
+    QPointer<ZQDesignPropertyTile> inputBox;  // fill, border and corners as set
     QPointer<ZQTextField> inputTF;
     QPointer<QLabel> dateLabel;
     std::function<void(ZQTextField*)> textFieldDidEndEditingCallback;
