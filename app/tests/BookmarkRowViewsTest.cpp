@@ -315,3 +315,46 @@ TEST(BookmarkPaneRows, PressSelectsAndHoverMovesFromRowToRow)
     EXPECT_EQ(pane.rowView(0)->box->fillColor(), QColor(Qt::transparent));
     EXPECT_EQ(pane.rowView(2)->box->fillColor(), ZQBookMarkTableRowView::selectedColor());
 }
+
+// The list's keys reach the pane: Backspace and Delete remove the selection, Return renames it,
+// Ctrl+Z undoes; other keys do nothing.
+TEST(BookmarkPaneRows, ListKeysRunThePanesCommands)
+{
+    sidebartest::ViewedFile file(3);
+    file.document->addBookmark("one", 0);
+    file.document->addBookmark("two", 1);
+    file.document->addBookmark("three", 2);
+    ZQBookMarkViewController pane;
+    pane.handdler().pdfView = &file.view;
+    pane.resize(260, 400);
+    pane.reloadData();
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    file.view.undoManager().removeAllActions();
+    auto labels = [&] {
+        std::vector<QString> out;
+        for (const auto& item : pane.dataSource())
+            out.push_back(item->label);
+        return out;
+    };
+
+    pane.selectRow(0);
+    QTest::keyClick(pane.bookTableView(), Qt::Key_A);
+    EXPECT_EQ(labels().size(), 3u);
+    QTest::keyClick(pane.bookTableView(), Qt::Key_Backspace);
+    drain();
+    EXPECT_EQ(labels(), (std::vector<QString>{"two", "three"}));
+    pane.selectRow(1);
+    QTest::keyClick(pane.bookTableView(), Qt::Key_Delete);
+    drain();
+    EXPECT_EQ(labels(), (std::vector<QString>{"two"}));
+    QTest::keyClick(pane.bookTableView(), Qt::Key_Z, Qt::ControlModifier);
+    drain();
+    EXPECT_EQ(labels().size(), 2u);
+
+    pane.selectRow(0);
+    QTest::keyClick(pane.bookTableView(), Qt::Key_Return);
+    ASSERT_TRUE(pane.cellView(0));
+    EXPECT_TRUE(pane.cellView(0)->isEditing());
+    EXPECT_TRUE(pane.dataSource()[0]->isEdit);
+}
