@@ -89,7 +89,7 @@ std::optional<QImage> ZQSearchDestinationContext::toolTipImage() const
 // --- the pane ---
 
 ZQBotaSearchViewController::ZQBotaSearchViewController(QWidget* parent)
-    : QWidget(parent), m_handdler(ZQNSearchHanddler::create())
+    : ZQNBotaBaseViewController(parent), m_handdler(ZQNSearchHanddler::create())
 {
     showAlert = [this](const QString& message) {
         QMessageBox alert(QMessageBox::Critical, QString(), message, QMessageBox::NoButton, window());
@@ -179,19 +179,16 @@ ZQBotaSearchViewController::ZQBotaSearchViewController(QWidget* parent)
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     tableView->enableHoverPreviews();
-    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
-    updateUIThemeColor();
+    viewDidLoad();
     updateEmptyState();
     updateButtonStates();
 }
 
 ZQBotaSearchViewController::~ZQBotaSearchViewController()
 {
-    for (ComponentGroup* group : {menuGroupView_, searchGroupView}) {
-        if (group)
-            group->removeGroupView();
-        delete group;
-    }
+    if (menuGroupView_)
+        menuGroupView_->removeGroupView();
+    delete menuGroupView_;
 }
 
 void ZQBotaSearchViewController::setHanddler(std::shared_ptr<ZQNSearchHanddler> handdler)
@@ -970,6 +967,7 @@ void ZQBotaSearchViewController::updateUIThemeColor()
         });
         return;
     }
+    ZQNBotaBaseViewController::updateUIThemeColor();
     const QColor background = library().getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"));
     setBackground(this, background);
     setBackground(tableView->viewport(), background);

@@ -3,10 +3,10 @@
 #include "search/ZQNSearchHanddler.h"
 #include "search/ZQSearchResultList.h"
 #include "search/ZQTableViews.h"
+#include "sidebar/ZQNBotaBaseViewController.h"
 
 #include "menus/ComponentGroup.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
-#include "widgets/base/ZQAppearanceHooks.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ public:
 
 // The search pane of the left sidebar: a field with a mode switch, a replace row, previous and
 // next, a result counter and the results grouped by page.
-class ZQBotaSearchViewController : public QWidget, public ZQBotaTableViewDelegate, public ComponentGroupDelegate {
+class ZQBotaSearchViewController : public ZQNBotaBaseViewController, public ZQBotaTableViewDelegate, public ComponentGroupDelegate {
     Q_OBJECT
 public:
     enum class Direction { first = 0, next = 1, previous = 2 };
@@ -71,8 +71,6 @@ public:
     std::shared_ptr<TPDFSelection> currentSel;
     std::shared_ptr<ZQSearchMode> currentModel_;
     bool isSelectTableViewCell = true;
-    ComponentGroup* searchGroupView = nullptr;
-    QPointer<ComponentButton> searchGroupTarget;
     // Replace All's "nothing found" alert; a test gives its own.
     std::function<void(const QString& message)> showAlert;
 
@@ -142,8 +140,8 @@ public:
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void componentGroupDidDismiss(ComponentGroup* group) override;
 
-    void updateUILanguage();
-    void updateUIThemeColor();
+    void updateUILanguage() override;
+    void updateUIThemeColor() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -169,7 +167,6 @@ private:
     ZQSearchResultModel m_model;
     ZQSearchResultDelegate* m_rowDelegate = nullptr;
     ZQOwnerPasswordGate m_gate{this};
-    ZQAppearanceHooks m_hooks;
     QTimer m_loadingTimer;
     int m_topHeight = 0;
     bool m_fillingInputs = false;

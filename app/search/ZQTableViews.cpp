@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDrag>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -908,6 +911,63 @@ void ZQBotaTableView::reloadData()
     rebuildTrackingAreas();
     if (m_typeSelectHelper)
         m_typeSelectHelper->clearSearchCache();
+}
+
+QPixmap ZQBotaTableView::dragImageForRows(const std::set<int>& rows, QPoint* origin) const
+{
+    if (!model())
+        return {};
+    std::vector<std::pair<QModelIndex, QRect>> parts;
+    QRect area;
+    const QRect visible = viewport()->rect();
+    for (const int row : rows) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        const QRect rect = visualRect(index);
+        if (!index.isValid() || !rect.intersects(visible))
+            continue;
+        parts.emplace_back(index, rect);
+        area |= rect;
+    }
+    if (area.isEmpty())
+        return {};
+    const qreal scale = devicePixelRatioF();
+    QPixmap image(area.size() * scale);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto& [index, rect] : parts) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = rect.translated(-area.topLeft());
+        option.state |= QStyle::State_Selected;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+        if (QWidget* row = indexWidget(index))
+            row->render(&painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
+    }
+    painter.end();
+    if (origin)
+        *origin = area.topLeft();
+    return image;
+}
+
+void ZQBotaTableView::startDrag(Qt::DropActions supportedActions)
+{
+    const std::set<int> rows = selectedRowIndexes();
+    QModelIndexList indexes;
+    for (const int row : rows)
+        if (const QModelIndex index = model()->index(row, modelColumn(), rootIndex()); model()->flags(index) & Qt::ItemIsDragEnabled)
+            indexes.append(index);
+    if (indexes.isEmpty())
+        return;
+    QMimeData* data = model()->mimeData(indexes);
+    if (!data)
+        return;
+    QPoint origin;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(dragImageForRows(rows, &origin));
+    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - origin);
+    drag->exec(supportedActions, defaultDropAction());
 }
 
 QStringList ZQBotaTableView::typeSelectHelperSelectionStrings(SKTypeSelectHelper* helper)

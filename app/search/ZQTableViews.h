@@ -296,7 +296,8 @@ public:
 };
 
 // The sidebar's list: hover previews per visible row, keys turned into delegate calls, the Edit
-// menu through the delegate, type-select, and a font that sizes the rows.
+// menu through the delegate, type-select, a font that sizes the rows, and a drag image drawn from
+// the first column only.
 class ZQBotaTableView : public ZQTableView, public SKTypeSelectHelperDelegate {
     Q_OBJECT
 public:
@@ -336,6 +337,11 @@ public:
 
     void reloadData();
 
+    // The rows in view among `rows`, each drawn from the list's one column (the model's other
+    // columns are left out) as they show, in an image covering them; `origin` gets the image's
+    // top left in viewport coordinates. A null image when none of them is in view.
+    QPixmap dragImageForRows(const std::set<int>& rows, QPoint* origin = nullptr) const;
+
     // SKTypeSelectHelperDelegate
     QStringList typeSelectHelperSelectionStrings(SKTypeSelectHelper* helper) override;
     uint64_t typeSelectHelperCurrentlySelectedIndex(SKTypeSelectHelper* helper) override;
@@ -355,6 +361,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     ZQBotaTableViewDelegate* m_botaDelegate = nullptr;

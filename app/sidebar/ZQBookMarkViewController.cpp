@@ -1,7 +1,13 @@
 #include "sidebar/ZQBookMarkViewController.h"
 
+#include "sidebar/ZQBookCellView.h"
+#include "sidebar/ZQBookMarkTableRowView.h"
 #include "sidebar/ZQSidebarImages.h"
 
+#include "search/ZQNBotaSearchViews.h"
+
+#include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFBookmark.h"
 #include "pdfview/TPDFListView.h"
@@ -9,6 +15,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQTools.h"
+#include "widgets/ZQAppFonts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,7 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,42 +72,21 @@ QStringList wordsOf(const QString& text)
 QString dateText(const std::shared_ptr<TPDFBookmark>& bookmark)
 {
     const auto date = bookmark ? bookmark->date() : std::nullopt;
-    return date ? QLocale().toString(*date, QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return date ? ZQTools::timeStringWithTimeDate(*date) : QString();
 }
 
-// One row: the label (with the search match in bold), the date under it, and the field a rename
-// types into.
-class BookmarkRow : public QWidget {
+// The rows draw themselves (their row views): the list paints neither text nor selection under
+// them.
+class RowViewDelegate : public QStyledItemDelegate {
 public:
-    explicit BookmarkRow(QWidget* parent)
-        : QWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(10, 2, 8, 2);
-        layout->setSpacing(0);
-        title = new QLabel(this);
-        title->setTextFormat(Qt::RichText);
-        input = new QLineEdit(this);
-        input->setFrame(false);
-        input->hide();
-        date = new QLabel(this);
-        QFont small = date->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        date->setFont(small);
-        layout->addWidget(title);
-        layout->addWidget(input);
-        layout->addWidget(date);
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    }
-    QLabel* title;
-    QLineEdit* input;
-    QLabel* date;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
 };
 
 }  // namespace
 
 ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
-    : QWidget(parent)
+    : ZQNBotaBaseViewController(parent)
 {
     m_handdler.delegate = this;
     confirm = [this](const QString& question) {
@@ -120,12 +108,17 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_searchButton = new QToolButton(top);
-    m_searchButton->setAutoRaise(true);
-    m_searchButton->setFixedSize(24, 24);
-    if (auto icon = ZQSidebarImages::named(QStringLiteral("Sidebar_search")))
-        m_searchButton->setIcon(QPixmap::fromImage(*icon));
-    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    ComponentButton* search = searchButton_();
+    search->setParent(top);
+    search->setFixedSize(24, 24);
+    search->properties()->icon = ZQSidebarImages::named(QStringLiteral("Sidebar_search"));
+    search->reloadData();
+    search->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    search->setTarget(this, [this](ComponentButton* button) {
+        button->properties()->state = ComponentState::normal;
+        button->reloadData();
+        enterSearchMode();
+    });
     m_addButton = new QToolButton(top);
     m_addButton->setAutoRaise(true);
     m_addButton->setFixedSize(24, 24);
@@ -133,25 +126,32 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
     topLayout->addWidget(m_title);
     topLayout->addStretch();
-    topLayout->addWidget(m_searchButton);
+    topLayout->addWidget(search);
     topLayout->addWidget(m_addButton);
 
-    m_searchHeader = new QWidget(this);
-    m_searchHeader->setFixedHeight(40);
-    auto* searchLayout = new QHBoxLayout(m_searchHeader);
-    searchLayout->setContentsMargins(8, 0, 8, 0);
-    m_searchInput = new QLineEdit(m_searchHeader);
-    m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Bookmark")));
-    m_searchInput->setClearButtonEnabled(true);
-    m_optionsButton = new QToolButton(m_searchHeader);
-    m_optionsButton->setAutoRaise(true);
-    m_optionsButton->setText(QStringLiteral("⋯"));
-    auto* close = new QToolButton(m_searchHeader);
-    close->setAutoRaise(true);
-    close->setText(QStringLiteral("✕"));
-    searchLayout->addWidget(m_searchInput);
-    searchLayout->addWidget(m_optionsButton);
-    searchLayout->addWidget(close);
+    // The shared search header keeps the two options in the settings and reports a change with
+    // code 1, its close with code 2.
+    ZQNBotaHeaderSearchView* header = headerSearchView_();
+    header->setFixedHeight(40);
+    header->input_->setPlaceholderText(appLocalizedString(QStringLiteral("Search Bookmark")));
+    const QPointer<ZQBookMarkViewController> weak(this);
+    header->itemClick = [weak](int code, const QVariantList&) {
+        if (!weak)
+            return;
+        if (code == 1) {
+            const auto& settings = orlo::SettingsStore::standard();
+            weak->m_handdler.wholeWords = settings.boolForKey(kWholeWordsKey);
+            weak->m_handdler.caseSensitive = settings.boolForKey(kCaseSensitiveKey);
+            weak->reloadData();
+        } else if (code == 2) {
+            weak->exitSearchMode();
+            weak->reloadData();
+        }
+    };
+    header->valueDidChange = [weak](const QVariant&, const std::optional<QVariantMap>& change) {
+        if (weak)
+            weak->setSearchKey(change ? change->value(kZQSearchChangeNewKey).toString() : QString());
+    };
 
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
@@ -160,11 +160,23 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     line.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
     divider->setPalette(line);
 
-    m_table = new QListWidget(this);
+    m_table = new ZQBotaTableView(this);
+    m_model = new QStandardItemModel(this);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new RowViewDelegate(m_table));
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setDragEnabled(false);
-    m_table->viewport()->installEventFilter(this);
+    m_table->setBotaDelegate(this, this);
+    m_table->doubleAction = [this] {
+        renameSelectedBookmark();
+        return true;
+    };
+    m_table->menuClickedAction = [this](const QPoint& windowPoint) -> QMenu* {
+        showMenu(listMenuItems(m_dataSource.empty(), !selectedRows().empty()), window()->mapToGlobal(windowPoint),
+                 m_listMenu);
+        return nullptr;
+    };
     m_table->installEventFilter(this);
     auto* emptyLabel = new QLabel(appLocalizedString(QStringLiteral("No Bookmarks")));
     emptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -181,42 +193,28 @@ ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
     emptyLayout->addStretch();
 
     layout->addWidget(top);
-    layout->addWidget(m_searchHeader);
+    layout->addWidget(header);
     layout->addWidget(divider);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_empty, 1);
 
     connect(m_addButton, &QToolButton::clicked, this, [this] { addBookmark(); });
-    connect(m_searchButton, &QToolButton::clicked, this, [this] { enterSearchMode(); });
-    connect(close, &QToolButton::clicked, this, [this] {
-        exitSearchMode();
-        reloadData();
-    });
-    connect(m_searchInput, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchKey(text); });
-    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
-        const MenuItems items = {entry("Whole Words"), entry("Case Sensitive")};
-        items[0]->righticon = m_handdler.wholeWords ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
-        items[1]->righticon = m_handdler.caseSensitive ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
-        showMenu(items, m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height())), m_searchMenu);
-    });
-    connect(m_table, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
-        m_isLocalEvent = true;
-        updateSelection(m_table->row(item), QApplication::keyboardModifiers(), true);
-    });
-    connect(m_table, &QListWidget::itemDoubleClicked, this, [this] { renameSelectedBookmark(); });
-    connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_filling || !m_table->selectedItems().isEmpty())
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { renameSelectedBookmark(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_filling || m_table->selectionModel()->hasSelection())
             return;
         for (const auto& item : m_selectItems)
             item->select = false;
+        refreshRowColours();
     });
     exitSearchMode();
     reloadData();
+    viewDidLoad();
 }
 
 ZQBookMarkViewController::~ZQBookMarkViewController()
 {
-    for (ComponentGroup* group : {m_rowMenu, m_listMenu, m_searchMenu}) {
+    for (ComponentGroup* group : {m_rowMenu, m_listMenu}) {
         if (group)
             group->removeGroupView();
         delete group;
@@ -283,71 +281,154 @@ void ZQBookMarkViewController::reloadData()
     m_dataSource = std::move(items);
 
     m_filling = true;
-    m_table->clear();
+    m_model->clear();
+    // The list's reload drops every row widget: it comes before the rows are made.
+    m_table->reloadData();
     for (size_t row = 0; row < m_dataSource.size(); ++row) {
-        auto* listItem = new QListWidgetItem(m_table);
+        auto* listItem = new QStandardItem(m_dataSource[row]->label);
         listItem->setSizeHint(QSize(0, kRowHeight));
-        m_table->setItemWidget(listItem, new BookmarkRow(m_table));
+        listItem->setEditable(false);
+        m_model->appendRow(listItem);
+        m_table->setIndexWidget(m_model->index(int(row), 0), makeRowView(int(row)));
         fillRow(int(row));
     }
     m_filling = false;
     const bool any = !m_dataSource.empty();
     m_table->setVisible(any);
     m_empty->setVisible(!any);
-    m_searchButton->setEnabled(any);
+    searchButton_()->setEnabled(any);
+}
+
+ZQBookMarkTableRowView* ZQBookMarkViewController::rowView(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    return qobject_cast<ZQBookMarkTableRowView*>(m_table->indexWidget(m_model->index(row, 0)));
+}
+
+ZQBookCellView* ZQBookMarkViewController::cellView(int row) const
+{
+    ZQBookMarkTableRowView* view = rowView(row);
+    return view ? view->findChild<ZQBookCellView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+int ZQBookMarkViewController::rowOfItem(const std::shared_ptr<ZQBookmarkItem>& item) const
+{
+    const auto at = std::find(m_dataSource.begin(), m_dataSource.end(), item);
+    return at == m_dataSource.end() ? -1 : int(at - m_dataSource.begin());
+}
+
+ZQBookMarkTableRowView* ZQBookMarkViewController::makeRowView(int row)
+{
+    auto* view = new ZQBookMarkTableRowView;
+    auto* cell = new ZQBookCellView(view);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cell);
+    // Presses fall through the cell to the row's highlight box, except while its name is edited.
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const auto item = m_dataSource.at(size_t(row));
+    view->model = item;
+    view->mouseDownAction = [this, item](ZQBookMarkTableRowView*, QMouseEvent* event) {
+        const int at = rowOfItem(item);
+        if (at < 0)
+            return;
+        if (event->type() != QEvent::MouseButtonRelease)
+            m_isLocalEvent = true;
+        updateSelection(at, event->modifiers(), true);
+    };
+    view->rightMouseDownAction = [this, item](ZQBookMarkTableRowView*, QMouseEvent*) { rightClick(item); };
+    view->menuClickedAction = [this](const QPoint& windowPoint) -> QMenu* {
+        showMenu(rowMenuItems(int(selectedRows().size())), window()->mapToGlobal(windowPoint), m_rowMenu);
+        return nullptr;
+    };
+    view->hoverCallback = [this, view](bool hovered, ZQBox*) { hoverChanged(view, hovered); };
+    return view;
+}
+
+void ZQBookMarkViewController::hoverChanged(ZQBookMarkTableRowView* view, bool hovered)
+{
+    if (const auto radius = ComponentLibrary::shared()->getComponentValueFromKey(QStringLiteral("radius/xs")))
+        if (view->box)
+            view->box->cornerRadius = radius->isDouble() ? radius->toDouble() : 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (ZQBookMarkTableRowView* other = rowView(row); other && other->model) {
+            other->model->hover = false;
+            other->updateBoxColor();
+        }
+    }
+    if (view->model) {
+        view->model->hover = hovered;
+        view->updateBoxColor();
+    }
+}
+
+void ZQBookMarkViewController::rightClick(const std::shared_ptr<ZQBookmarkItem>& item)
+{
+    const int row = rowOfItem(item);
+    if (row < 0)
+        return;
+    const bool among = std::find(m_selectItems.begin(), m_selectItems.end(), item) != m_selectItems.end();
+    if (!among || m_selectItems.size() == 1)
+        selectRow(row);
+}
+
+void ZQBookMarkViewController::refreshRowColours()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (ZQBookMarkTableRowView* view = rowView(row))
+            view->updateBoxColor();
 }
 
 void ZQBookMarkViewController::fillRow(int row)
 {
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
+    ZQBookCellView* cell = cellView(row);
     const auto& item = m_dataSource.at(size_t(row));
     const QString label = item->bookMark ? item->bookMark->label().value_or(QString()) : QString();
     const QString key = m_handdler.searchKey;
+    auto* library = ComponentLibrary::shared();
     if (m_handdler.isSearchMode && !key.isEmpty()) {
         const int at = (m_handdler.caseSensitive ? label : label.toLower())
                            .indexOf(m_handdler.caseSensitive ? key : key.toLower());
-        if (at >= 0) {
-            const QString colour =
-                ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorPrimary/textLight")).name();
-            view->title->setText(label.left(at).toHtmlEscaped() + QStringLiteral("<b style=\"color:%1\">").arg(colour) +
-                                 label.mid(at, key.size()).toHtmlEscaped() + QStringLiteral("</b>") +
-                                 label.mid(at + key.size()).toHtmlEscaped());
-        } else {
-            view->title->setText(label.toHtmlEscaped());
-        }
+        cell->inputTF->setFont(ZQAppFonts::SFProTextRegularFont(13));
+        cell->setHighlightedText(label, at, int(key.size()),
+                                 library->getComponentColorFromKey(QStringLiteral("colorPrimary/textLight")));
     } else {
-        view->title->setText(label.toHtmlEscaped());
+        cell->inputTF->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-regular")));
+        cell->inputTF->setText(label);
     }
-    view->date->setText(dateText(item->bookMark));
-    view->input->disconnect(this);
-    connect(view->input, &QLineEdit::editingFinished, this, [this, row, view] {
-        if (!view->input->isHidden())
-            renameEnded(row, view->input->text());
-    });
+    QPalette text = cell->inputTF->palette();
+    text.setColor(QPalette::Text, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
+    cell->inputTF->setPalette(text);
+    cell->inputBox->borderWidth = 0;
+    cell->bookTitle->setText(QString::number(item->index));
+    cell->dateLabel->setText(dateText(item->bookMark));
+    const std::weak_ptr<ZQBookmarkItem> weakItem = item;
+    cell->textFieldDidEndEditingCallback = [this, weakItem](ZQTextField* field) {
+        if (const auto item = weakItem.lock())
+            renameEnded(item, field->text());
+    };
 }
 
 std::vector<int> ZQBookMarkViewController::selectedRows() const
 {
-    std::vector<int> rows;
-    for (QListWidgetItem* item : m_table->selectedItems())
-        rows.push_back(m_table->row(item));
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    const std::set<int> rows = m_table->selectedRowIndexes();
+    return {rows.begin(), rows.end()};
 }
 
 void ZQBookMarkViewController::selectRow(int row)
 {
     if (row < 0 || size_t(row) >= m_dataSource.size())
         return;
-    m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     updateSelection(row, {}, false);
 }
 
 void ZQBookMarkViewController::updateSelection(int row, Qt::KeyboardModifiers modifiers, bool jump)
 {
     if (selectedRows().size() == 1 || !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
-        if (row >= 0 && row < m_table->count())
-            m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        if (row >= 0 && row < m_model->rowCount())
+            m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     for (const auto& old : m_selectItems)
         for (const auto& item : m_dataSource)
@@ -358,6 +439,7 @@ void ZQBookMarkViewController::updateSelection(int row, Qt::KeyboardModifiers mo
         m_dataSource.at(size_t(selected))->select = true;
         m_selectItems.push_back(m_dataSource.at(size_t(selected)));
     }
+    refreshRowColours();
     if (jump)
         goToSelectedBookmark();
 }
@@ -398,26 +480,32 @@ void ZQBookMarkViewController::selectBookmarkOfCurrentPage(const std::shared_ptr
         m_filling = false;
         for (const auto& item : m_selectItems)
             item->select = false;
+        refreshRowColours();
     }
     m_isLocalEvent = false;
 }
 
+QLineEdit* ZQBookMarkViewController::searchInput()
+{
+    return headerSearchView_()->input_;
+}
+
 void ZQBookMarkViewController::enterSearchMode()
 {
-    m_searchHeader->show();
-    m_searchInput->setFocus(Qt::OtherFocusReason);
+    headerSearchView_()->show();
+    searchInput()->setFocus(Qt::OtherFocusReason);
     m_addButton->setToolTip(QString());
-    m_searchButton->setToolTip(QString());
+    searchButton_()->setToolTip(QString());
     m_handdler.isSearchMode = true;
 }
 
 void ZQBookMarkViewController::exitSearchMode()
 {
-    const QSignalBlocker quiet(m_searchInput);
-    m_searchInput->clear();
-    m_searchHeader->hide();
+    const QSignalBlocker quiet(searchInput());
+    searchInput()->clear();
+    headerSearchView_()->hide();
     m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
-    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    searchButton_()->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
     m_handdler.searchKey.clear();
     m_handdler.isSearchMode = false;
 }
@@ -506,28 +594,28 @@ void ZQBookMarkViewController::renameSelectedBookmark()
 
 void ZQBookMarkViewController::beginRename(int row)
 {
-    if (row < 0 || size_t(row) >= m_dataSource.size())
+    ZQBookCellView* cell = cellView(row);
+    if (!cell)
         return;
-    m_dataSource[size_t(row)]->isEdit = true;
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
-    view->input->setText(m_dataSource[size_t(row)]->label);
-    view->title->hide();
-    view->input->show();
-    view->input->setFocus(Qt::OtherFocusReason);
-    view->input->selectAll();
+    const auto& item = m_dataSource[size_t(row)];
+    item->isEdit = true;
+    if (ZQBookMarkTableRowView* view = rowView(row))
+        view->updateBoxColor();
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    cell->inputTF->setText(item->label);
+    cell->beginEditing();
 }
 
-void ZQBookMarkViewController::renameEnded(int row, const QString& text)
+void ZQBookMarkViewController::renameEnded(const std::shared_ptr<ZQBookmarkItem>& item, const QString& text)
 {
-    if (row < 0 || size_t(row) >= m_dataSource.size())
-        return;
-    const auto item = m_dataSource[size_t(row)];
     if (!item->isEdit)
         return;
     item->isEdit = false;
-    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
-    view->input->hide();
-    view->title->show();
+    const int row = rowOfItem(item);
+    if (ZQBookCellView* cell = cellView(row))
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (ZQBookMarkTableRowView* view = rowView(row))
+        view->updateBoxColor();
     // An empty text is a label too.
     if (item->bookMark && item->bookMark->label() && *item->bookMark->label() != text)
         m_handdler.renameWithBookmark(item->bookMark, text);
@@ -580,10 +668,16 @@ void ZQBookMarkViewController::deleteSelectedBookmarks()
     });
 }
 
+bool ZQBookMarkViewController::tableViewDeleteRowsWithIndexes(ZQBotaTableView*, const std::set<int>&)
+{
+    deleteSelectedBookmarks();
+    return true;
+}
+
 void ZQBookMarkViewController::selectAll()
 {
     m_table->selectAll();
-    for (int row = 0; row < m_table->count(); ++row)
+    for (int row = 0; row < m_model->rowCount(); ++row)
         updateSelection(row, Qt::ControlModifier, true);
 }
 
@@ -628,15 +722,6 @@ void ZQBookMarkViewController::componentGroupDidSelect(ComponentGroup* group,
 {
     if (!item)
         return;
-    if (group && group == m_searchMenu) {
-        const int position = int(group->menuItemArr.indexOf(item));
-        if (position == 0)
-            setSearchOption(kWholeWordsKey, !orlo::SettingsStore::standard().boolForKey(kWholeWordsKey));
-        else if (position == 1)
-            setSearchOption(kCaseSensitiveKey, !orlo::SettingsStore::standard().boolForKey(kCaseSensitiveKey));
-        group->removeGroupView();
-        return;
-    }
     if (group)
         group->removeGroupView();
     runMenuItem(item->text);
@@ -660,28 +745,11 @@ void ZQBookMarkViewController::contextMenuEvent(QContextMenuEvent* event)
 
 bool ZQBookMarkViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const int row = m_table->row(m_table->itemAt(menuEvent->pos()));
-        if (row < 0) {
-            showMenu(listMenuItems(m_dataSource.empty(), !selectedRows().empty()), menuEvent->globalPos(), m_listMenu);
-            return true;
-        }
-        const auto& item = m_dataSource.at(size_t(row));
-        const bool among = std::find(m_selectItems.begin(), m_selectItems.end(), item) != m_selectItems.end();
-        if (!among || m_selectItems.size() == 1)
-            selectRow(row);
-        showMenu(rowMenuItems(int(selectedRows().size())), menuEvent->globalPos(), m_rowMenu);
-        return true;
-    }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
+        // The list swallows every key it does not turn into an action: the pane's own go first.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            deleteSelectedBookmarks();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            renameSelectedBookmark();
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            keyPressEvent(key);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {

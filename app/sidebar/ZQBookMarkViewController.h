@@ -2,12 +2,15 @@
 
 #include "sidebar/ZQBookmarkItem.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
+#include "sidebar/ZQNBotaBaseViewController.h"
 
+#include "search/ZQTableViews.h"
+
+#include "controls/ComponentButton.h"
 #include "menus/ComponentGroup.h"
 
 #include <QPointer>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -16,10 +19,11 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QStandardItemModel;
 class QToolButton;
 class TPDFDocument;
+class ZQBookCellView;
+class ZQBookMarkTableRowView;
 class ZQBookMarkViewController;
 
 class ZQBookMarkViewControllerDelegate {
@@ -36,7 +40,10 @@ public:
 // The bookmarks pane of the left sidebar: the document's page bookmarks by page, following the
 // page shown, filtered by a search, with add, rename, move to the page shown and delete, each
 // undoable on the page view's history except the move.
-class ZQBookMarkViewController : public QWidget, public ZQNBookmarkHanddlerDelegate, public ComponentGroupDelegate {
+class ZQBookMarkViewController : public ZQNBotaBaseViewController,
+                                 public ZQNBookmarkHanddlerDelegate,
+                                 public ZQBotaTableViewDelegate,
+                                 public ComponentGroupDelegate {
     Q_OBJECT
 public:
     static inline const QString kWholeWordsKey = QStringLiteral("BotaSearchWholeWordsKey");
@@ -58,10 +65,13 @@ public:
     // Asks before a bookmark moves to the page shown; a message box unless replaced.
     std::function<bool(const QString& question)> confirm;
 
-    QListWidget* bookTableView() const { return m_table; }
+    ZQBotaTableView* bookTableView() const { return m_table; }
+    // The row view and the cell of a listed row; none outside the list.
+    ZQBookMarkTableRowView* rowView(int row) const;
+    ZQBookCellView* cellView(int row) const;
     QWidget* emptyView() const { return m_empty; }
-    QToolButton* searchButton() const { return m_searchButton; }
-    QLineEdit* searchInput() const { return m_searchInput; }
+    ComponentButton* searchButton() { return searchButton_(); }
+    QLineEdit* searchInput();
 
     void reloadData();
     void reloadBookmarks() { reloadData(); }
@@ -72,8 +82,8 @@ public:
     void updateSelection(int row, Qt::KeyboardModifiers modifiers, bool jump);
     void goToSelectedBookmark();
 
-    void enterSearchMode();
-    void exitSearchMode();
+    void enterSearchMode() override;
+    void exitSearchMode() override;
     void setSearchKey(const QString& key);
     void setSearchOption(const QString& key, bool on);
 
@@ -97,6 +107,9 @@ public:
     void handdlerDidRemoveAll(ZQNBookmarkHanddler*) override { reloadSoon(); }
     void handdlerDidRename(ZQNBookmarkHanddler*, const std::shared_ptr<TPDFBookmark>&) override { reloadSoon(); }
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    // The list's Delete keys: always allowed; the selection is deleted, whatever rows are given.
+    std::optional<bool> tableViewCanDeleteRowsWithIndexes(ZQBotaTableView*, const std::set<int>&) override { return true; }
+    bool tableViewDeleteRowsWithIndexes(ZQBotaTableView*, const std::set<int>&) override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -109,7 +122,12 @@ private:
     void permissionCheck(std::function<void()> command);
     void reloadSoon();
     void fillRow(int row);
-    void renameEnded(int row, const QString& text);
+    ZQBookMarkTableRowView* makeRowView(int row);
+    void hoverChanged(ZQBookMarkTableRowView* view, bool hovered);
+    void rightClick(const std::shared_ptr<ZQBookmarkItem>& item);
+    int rowOfItem(const std::shared_ptr<ZQBookmarkItem>& item) const;
+    void refreshRowColours();
+    void renameEnded(const std::shared_ptr<ZQBookmarkItem>& item, const QString& text);
     void moveBookmark(const std::shared_ptr<ZQBookmarkItem>& item, uint64_t page);
     void showMenu(const MenuItems& items, QPoint globalPoint, ComponentGroup*& group);
     std::shared_ptr<TPDFDocument> viewDocument() const { return m_handdler.document(); }
@@ -121,14 +139,10 @@ private:
     bool m_filling = false;
     bool m_reloadQueued = false;
     QLabel* m_title = nullptr;
-    QToolButton* m_searchButton = nullptr;
     QToolButton* m_addButton = nullptr;
-    QWidget* m_searchHeader = nullptr;
-    QLineEdit* m_searchInput = nullptr;
-    QToolButton* m_optionsButton = nullptr;
-    QListWidget* m_table = nullptr;
+    ZQBotaTableView* m_table = nullptr;
+    QStandardItemModel* m_model = nullptr;
     QWidget* m_empty = nullptr;
     ComponentGroup* m_rowMenu = nullptr;
     ComponentGroup* m_listMenu = nullptr;
-    ComponentGroup* m_searchMenu = nullptr;
 };

@@ -79,7 +79,7 @@ QToolButton* headerButton(QWidget* parent, const QString& image, const QString& 
 }  // namespace
 
 ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
-    : QWidget(parent)
+    : ZQNBotaBaseViewController(parent)
 {
     m_handdler.delegate = this;
     confirm = [this](const QString& question, const QString& yes, const QString& no) {
@@ -120,7 +120,7 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
     top->addWidget(m_moreButton);
 
     // The sidebar's search header: options, field and close; it keeps the two options itself.
-    m_searchRow = new ZQNBotaHeaderSearchView(this);
+    m_searchRow = headerSearchView_();
     m_searchRow->setFixedHeight(40);
     m_searchInput = m_searchRow->input_;
     m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Outline")));
@@ -179,6 +179,7 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
     });
     hideSearch();
     updateEmptyState();
+    viewDidLoad();
 }
 
 ZQOutlineViewController::~ZQOutlineViewController()

@@ -2,12 +2,12 @@
 
 #include "sidebar/ZQBOTAOutlineView.h"
 #include "sidebar/ZQNOutlineHanddler.h"
+#include "sidebar/ZQNBotaBaseViewController.h"
 #include "sidebar/ZQOutlineEditViewController.h"
 
 #include "menus/ComponentGroup.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ class TPDFDocument;
 // edit the target, promote, demote, drag, delete, remove all. Every edit goes through the
 // handler and is one step of the page view's undo history; a document that forbids changes asks
 // for the owner password first.
-class ZQOutlineViewController : public QWidget,
+class ZQOutlineViewController : public ZQNBotaBaseViewController,
                                 public ZQNOutlineHanddlerDelegate,
                                 public ZQBOTAOutlineViewDelegate,
                                 public ComponentGroupDelegate {
@@ -72,6 +72,8 @@ public:
     void updateEmptyState();
     void showSearch();
     void hideSearch();
+    void enterSearchMode() override { showSearch(); }
+    void exitSearchMode() override { hideSearch(); }
     void setSearchKey(const QString& key);
     void setSearchOption(const QString& key, bool on);
 

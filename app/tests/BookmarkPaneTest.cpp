@@ -1,9 +1,9 @@
 #include "SidebarTestSupport.h"
 
+#include "sidebar/ZQBookCellView.h"
 #include "sidebar/ZQBookMarkViewController.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QToolButton>
 
 using namespace sidebartest;
@@ -48,7 +48,8 @@ struct Pane {
     {
         pane.bookTableView()->clearSelection();
         for (int row : rows)
-            pane.bookTableView()->item(row)->setSelected(true);
+            pane.bookTableView()->selectionModel()->select(pane.bookTableView()->model()->index(row, 0),
+                                                           QItemSelectionModel::Select);
     }
 };
 
@@ -145,7 +146,8 @@ TEST(BookmarkPaneCommands, AddThenRenameInPlaceWithUndo)
     EXPECT_FALSE(p.reports.calls[0].second.has_value());
 
     // The new row is selected and its label opens for typing.
-    auto* field = p.pane.bookTableView()->itemWidget(p.pane.bookTableView()->item(0))->findChild<QLineEdit*>();
+    ASSERT_TRUE(p.pane.cellView(0));
+    QLineEdit* field = p.pane.cellView(0)->inputTF;
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->isVisibleTo(&p.pane));
     field->setText("Methods");

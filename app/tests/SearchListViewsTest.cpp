@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 using namespace searchtest;
 
@@ -372,4 +373,58 @@ TEST(SearchListViewsTest, CollectionViewRightClickOnEmptySpaceClearsTheSelection
     EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 2);
     view.menuForEvent(QPoint(390, 290));
     EXPECT_TRUE(view.selectionModel()->selectedIndexes().isEmpty());
+}
+
+namespace {
+
+// Records which cells the list draws.
+class PaintRecorder : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable std::vector<std::pair<int, int>> painted;  // row, column
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painted.emplace_back(index.row(), index.column());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+}  // namespace
+
+// A drag of three rows of a two-column model shows the three rows, drawn from the first column.
+TEST(SearchListViewsTest, SidebarTableDragImageIsTheFirstColumnOfTheRows)
+{
+    QStandardItemModel model(5, 2);
+    for (int row = 0; row < 5; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("name %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("extra %1").arg(row)));
+    }
+    ZQBotaTableView table;
+    table.setModel(&model);
+    auto* recorder = new PaintRecorder(&table);
+    table.setItemDelegate(recorder);
+    table.resize(200, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+
+    recorder->painted.clear();
+    QPoint origin;
+    const QPixmap image = table.dragImageForRows({1, 2, 4}, &origin);
+    ASSERT_FALSE(image.isNull());
+    const QRect first = table.visualRect(model.index(1, 0));
+    const QRect last = table.visualRect(model.index(4, 0));
+    EXPECT_EQ(origin, first.topLeft());
+    EXPECT_EQ(image.deviceIndependentSize().toSize(), first.united(last).size());
+    EXPECT_EQ(recorder->painted, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {4, 0}}));
+    // The rows' text is in the image: it is not blank.
+    const QImage pixels = image.toImage();
+    bool inked = false;
+    for (int y = 0; y < pixels.height() && !inked; ++y)
+        for (int x = 0; x < pixels.width() && !inked; ++x)
+            inked = pixels.pixelColor(x, y).alpha() > 0;
+    EXPECT_TRUE(inked);
+
+    // Rows out of view or outside the model give no image.
+    EXPECT_TRUE(table.dragImageForRows({40}).isNull());
+    EXPECT_TRUE(table.dragImageForRows({}).isNull());
 }
