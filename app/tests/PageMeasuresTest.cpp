@@ -96,3 +96,32 @@ TEST(PageMeasuresTest, ReshapingADistanceTellsTheOwner)
     EXPECT_TRUE(line->measureInfo());
     EXPECT_GT(listener->changes, 0);
 }
+
+TEST(PageMeasuresTest, ThePointerBetweenClicksRemeasuresAndTellsTheOwner)
+{
+    const struct {
+        const char* name;
+        int64_t type;
+    } kinds[] = {{"distance", 18}, {"perimeter", 20}, {"polygon area", 19}, {"rectangle area", 17}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ShownView shown(annotest::documentWithPage(612, 792));
+        TPDFListView& view = shown.view;
+        auto listener = std::make_shared<MeasureListener>();
+        view.setPdfListViewDelegate(listener);
+        view.setToolMode(4);
+        view.setAnnotationType(k.type);
+        PagePointer pointer{view, shown.page()};
+        pointer.press({100, 100});
+        pointer.release({100, 100});
+        drain();
+        view.updateActiveAnnotations({});
+        listener->changes = 0;
+        // The pointer moves with no button held: the shape waiting for its next click follows.
+        pointer.send(QEvent::MouseMove, pointer.at({200, 160}), Qt::NoButton, Qt::NoModifier);
+        drain();
+        EXPECT_GT(listener->changes, 0);
+        ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
+        EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
+    }
+}
