@@ -75,7 +75,12 @@ void TPDFListView::addAnnotationWithSignature(const std::shared_ptr<ZQSignature>
     const bool hadSelection = currentSelection() != nullptr;
     QPointF c = center;
     const auto page = placementPage(c);
-    if (!page || !document || !signature) {
+    // A signature with nothing to show (a drawn one without strokes, another without its
+    // picture) would become an empty annotation: nothing is placed.
+    const bool drawn = signature && signature->signatureType() != ZQSignature::Typed &&
+                       signature->signatureType() != ZQSignature::Image;
+    const bool empty = !signature || (drawn ? signature->paths().isEmpty() : signature->pathsImage().isNull());
+    if (!page || !document || empty) {
         QApplication::beep();
         return;
     }
@@ -86,7 +91,7 @@ void TPDFListView::addAnnotationWithSignature(const std::shared_ptr<ZQSignature>
     m_lastAddAnnotationPoint = placed.topLeft();
 
     std::shared_ptr<TPDFAnnotation> made;
-    if (signature->signatureType() == ZQSignature::Typed || signature->signatureType() == ZQSignature::Image) {
+    if (!drawn) {
         auto stamp = std::make_shared<ZQAnnotationStamp>();
         if (!stamp->initWithDocument(document)) {
             QApplication::beep();
@@ -104,7 +109,7 @@ void TPDFListView::addAnnotationWithSignature(const std::shared_ptr<ZQSignature>
         ink->setBounds(placed);
         // The strokes become one path, the first with each further one appended in order.
         const QList<ZQSignature::Path>& paths = signature->paths();
-        if (!paths.isEmpty()) {
+        {
             QPainterPath combined = paths.front().path;
             for (qsizetype i = 1; i < paths.size(); ++i)
                 combined.addPath(paths[i].path);

@@ -503,9 +503,16 @@ TEST(PageViewStampsTest, ASavedHandSignatureAtAViewPoint)
         ASSERT_TRUE(undo.undo());
         EXPECT_EQ(annotationCount(shown.page()), 0u);
     }
-    // Without a signature nothing is placed.
-    ShownView shown(annotest::documentWithPage(612, 792));
-    shown.view.addAnnotationWithSignature(nullptr, QPointF(10, 10));
-    EXPECT_EQ(annotationCount(shown.page()), 0u);
-    EXPECT_EQ(shown.view.lastAddAnnotationPoint(), QPointF());
+    // A signature with nothing to show places nothing and leaves the run of placements alone.
+    auto strokeless = std::make_shared<ZQSignature>();
+    strokeless->setPathsImage(picture(120, 40));
+    auto pictureless = std::make_shared<ZQSignature>();
+    pictureless->setSignatureType(ZQSignature::Image);
+    for (const auto& nothing : {std::shared_ptr<ZQSignature>(), strokeless, pictureless}) {
+        ShownView shown(annotest::documentWithPage(612, 792));
+        shown.view.addAnnotationWithSignature(nothing, shown.view.convertPointFromPage({300, 300}, shown.page()));
+        drain();
+        EXPECT_EQ(annotationCount(shown.page()), 0u);
+        EXPECT_EQ(shown.view.lastAddAnnotationPoint(), QPointF());
+    }
 }
