@@ -240,6 +240,19 @@ protected:
 
 const PageKind kKinds[] = {PageKind::Upright, PageKind::Turned, PageKind::Cropped};
 
+// A 300 × 400 page (object 3) holding the annotation dictionaries, objects 4 on; its path.
+std::filesystem::path onePageWith(FixtureFolder& folder, const std::string& name, const std::vector<std::string>& annots)
+{
+    std::string refs;
+    for (size_t i = 0; i < annots.size(); ++i)
+        refs += (i ? " " : "") + std::to_string(4 + i) + " 0 R";
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [" + refs + "] >>"};
+    objects.insert(objects.end(), annots.begin(), annots.end());
+    folder.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return folder.file(name);
+}
+
 }  // namespace
 
 TEST_F(AnnotatingGesturesTest, ShapesByClickAndByDrag)
@@ -947,15 +960,9 @@ TEST_F(AnnotatingGesturesTest, CustomStampLinesAreMadeAtThePress)
 
 TEST_F(AnnotatingGesturesTest, HoverWaitsOutScrollingAndShowsRedactionsApplied)
 {
-    const auto file = folder.file("hover.pdf");
-    folder.writeFile("hover.pdf", orlo::test::pdfFromObjects({
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [4 0 R 5 0 R] >>",
-        "<< /Type /Annot /Subtype /Redact /Rect [20 20 100 60] >>",
-        "<< /Type /Annot /Subtype /Square /Rect [150 20 200 60] >>",
-    }));
-    Shown shown(folder, file);
+    Shown shown(folder, onePageWith(folder, "hover.pdf",
+                                    {"<< /Type /Annot /Subtype /Redact /Rect [20 20 100 60] >>",
+                                     "<< /Type /Annot /Subtype /Square /Rect [150 20 200 60] >>"}));
     TPDFListView& view = shown.view;
     ASSERT_EQ(shown.annotations().size(), 2u);
     auto redaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(shown.annotations().front());
@@ -995,14 +1002,8 @@ TEST_F(AnnotatingGesturesTest, HoverWaitsOutScrollingAndShowsRedactionsApplied)
 
 TEST_F(AnnotatingGesturesTest, ALinkToAPageShowsItsTargetInTheImageTip)
 {
-    const auto file = folder.file("link.pdf");
-    folder.writeFile("link.pdf", orlo::test::pdfFromObjects({
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Link /Rect [20 20 100 60] /Dest [3 0 R /XYZ 0 400 0] >>",
-    }));
-    Shown shown(folder, file);
+    Shown shown(folder, onePageWith(folder, "link.pdf",
+                                    {"<< /Type /Annot /Subtype /Link /Rect [20 20 100 60] /Dest [3 0 R /XYZ 0 400 0] >>"}));
     TPDFListView& view = shown.view;
     auto& tip = ZQImageToolTipWindow::shared();
     tip.orderOut();

@@ -39,6 +39,19 @@ bool hasMeasureRecord(const TPDFAnnotation& a)
     return false;
 }
 
+// A letter page shown with a measure tool chosen and an owner counting the changes it hears of.
+struct MeasureTool {
+    ShownView shown{annotest::documentWithPage(612, 792)};
+    std::shared_ptr<MeasureListener> listener = std::make_shared<MeasureListener>();
+    PagePointer pointer{shown.view, shown.page()};
+    explicit MeasureTool(int64_t type)
+    {
+        shown.view.setPdfListViewDelegate(listener);
+        shown.view.setToolMode(4);
+        shown.view.setAnnotationType(type);
+    }
+};
+
 }  // namespace
 
 TEST(PageMeasuresTest, AMeasureDraggedOutKeepsItsRecordAndIsReported)
@@ -55,13 +68,8 @@ TEST(PageMeasuresTest, AMeasureDraggedOutKeepsItsRecordAndIsReported)
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        ShownView shown(annotest::documentWithPage(612, 792));
-        TPDFListView& view = shown.view;
-        auto listener = std::make_shared<MeasureListener>();
-        view.setPdfListViewDelegate(listener);
-        view.setToolMode(4);
-        view.setAnnotationType(k.type);
-        PagePointer pointer{view, shown.page()};
+        MeasureTool tool(k.type);
+        auto& [shown, listener, pointer] = tool;
         pointer.drag({100, 100}, {220, 170});
         drain();
         ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
@@ -105,13 +113,9 @@ TEST(PageMeasuresTest, ThePointerBetweenClicksRemeasuresAndTellsTheOwner)
     } kinds[] = {{"distance", 18}, {"perimeter", 20}, {"polygon area", 19}, {"rectangle area", 17}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        ShownView shown(annotest::documentWithPage(612, 792));
+        MeasureTool tool(k.type);
+        auto& [shown, listener, pointer] = tool;
         TPDFListView& view = shown.view;
-        auto listener = std::make_shared<MeasureListener>();
-        view.setPdfListViewDelegate(listener);
-        view.setToolMode(4);
-        view.setAnnotationType(k.type);
-        PagePointer pointer{view, shown.page()};
         pointer.press({100, 100});
         pointer.release({100, 100});
         drain();
