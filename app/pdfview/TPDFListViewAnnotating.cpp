@@ -403,7 +403,10 @@ public:
             if ((m_type == 17 || m_type == 19 || m_type == 20) && building) {
                 releaseClick();
             } else {
+                // A click beside a selected measurement measures it once more for the owner.
                 const auto active = m_view.activeAnnotation();
+                if (is<TPDFLineAnnotation>(active))
+                    measureReshaped(m_view, active);
                 m_view.updateActiveAnnotations({});
                 m_view.setNeedsDisplayAnnotationViewForVisiblePages();
                 tellEnded(m_view, m_press);
@@ -562,6 +565,8 @@ private:
                     if (auto* line = dynamic_cast<TPDFLineAnnotation*>(waiting.get()))
                         line->setEndPoint(m_press);
                     m_view.resetMarkupAnnotationType();
+                    measureReshaped(m_view, waiting);
+                    waiting->setContents(waiting->string().value_or(QString()));
                     m_made = waiting;
                     selectOnly(waiting);
                 }
@@ -604,8 +609,13 @@ private:
                 const uint64_t at = polyline ? m_view.polylineClickNumber() : m_view.polygonClickNumber();
                 if (at < uint64_t(points.size()))
                     points[qsizetype(at)] = m_press;
-                if (!points.isEmpty())
+                if (!points.isEmpty()) {
                     setSavePointsOf(built, points);
+                    startMeasure(built, m_type);
+                    if (polyline)
+                        built->setContents(built->string().value_or(QString()));
+                    tellMeasureChanged(m_view, built);
+                }
                 m_view.resetMarkupAnnotationType();
             }
             m_made = built;
@@ -627,6 +637,8 @@ private:
                 const double dx = m_press.x() - from.x(), dy = m_press.y() - from.y();
                 const int64_t handle = start.isNull() ? rules::handleForDragDirection(dx, dy) : 6;
                 setSavePointsOf(waiting, rules::cornersOfRect(rules::freeResizedRect(start, dx, dy, handle, box, borderOffset())));
+                startMeasure(waiting, 17);
+                tellMeasureChanged(m_view, waiting);
                 m_made = waiting;
                 selectOnly(waiting);
             }

@@ -129,3 +129,28 @@ TEST(PageMeasuresTest, ThePointerBetweenClicksRemeasuresAndTellsTheOwner)
         EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
     }
 }
+
+TEST(PageMeasuresTest, TheClickThatPlacesAPointTellsTheOwner)
+{
+    const struct {
+        const char* name;
+        int64_t type;
+    } kinds[] = {{"distance", 18}, {"perimeter", 20}, {"polygon area", 19}, {"rectangle area", 17}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        MeasureTool tool(k.type);
+        auto& [shown, listener, pointer] = tool;
+        pointer.press({100, 100});
+        pointer.release({100, 100});
+        drain();
+        shown.view.updateActiveAnnotations({});
+        listener->changes = 0;
+        // The next click, with no pointer movement before it to report anything.
+        pointer.press({200, 160});
+        pointer.release({200, 160});
+        drain();
+        EXPECT_GT(listener->changes, 0);
+        ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
+        EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
+    }
+}
