@@ -40,7 +40,6 @@
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/Appearance.h"
-#include "view/CMetalShared.h"
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
@@ -1883,11 +1882,10 @@ void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void TPDFListView::hoverMoved(QMouseEvent* event)
 {
-    // While the pages scroll or zoom live (0 began, 1 going on, 2 ended), or a page is being
-    // drawn, the pointer changes nothing.
-    const CMetalShared& renderer = CMetalShared::metalShared();
-    if (renderer.scrollState() == 0 || renderer.scrollState() == 1 || renderer.scaleState() == 0 ||
-        renderer.scaleState() == 1 || renderer.renderType() == 2)
+    // While this view's pages scroll or zoom live (0 began, 1 going on, 2 ended) the pointer
+    // changes nothing. The view's own state, not the renderer's shared one: a view closed in
+    // the middle of a scroll must not leave every other view without hover.
+    if (scrollState() == 0 || scrollState() == 1 || scaleState() == 0 || scaleState() == 1)
         return;
     const auto owner = pdfListViewDelegate();
     if (owner && !owner->PDFListViewIsSupportSelecton(event, 1))
