@@ -18,7 +18,9 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QImage>
 
+#include <cmath>
 #include <limits>
 
 QString& TPDFListView::_isCustomStampType()
@@ -53,7 +55,11 @@ QRectF TPDFListView::getValidFreetText(const std::shared_ptr<TPDFAnnotation>& an
     case 2: flags |= Qt::AlignHCenter; break;
     default: flags |= Qt::AlignLeft; break;
     }
-    const QFontMetricsF metrics(box->cAnfont().value_or(QFont()));
+    // Measured at 72 dots an inch, where a point of the font is a unit of the page.
+    QImage inPoints(1, 1, QImage::Format_ARGB32);
+    inPoints.setDotsPerMeterX(int(std::lround(72 / 0.0254)));
+    inPoints.setDotsPerMeterY(int(std::lround(72 / 0.0254)));
+    const QFontMetricsF metrics(box->cAnfont().value_or(QFont()), &inPoints);
     const double unlimited = double(std::numeric_limits<float>::max());
     const QRectF measured = metrics.boundingRect(QRectF(0, 0, rect.width(), unlimited), flags, text);
     QRectF fitted = rect;

@@ -950,6 +950,10 @@ TEST_F(AnnotatingGesturesTest, CustomStampLinesAreMadeAtThePress)
             const QRectF fitted = view.getValidFreetText(line, QRectF(bounds.topLeft(), QSizeF(500, 30)));
             EXPECT_NEAR(bounds.width(), fitted.width() + 5, 0.01);
             EXPECT_LT(bounds.width(), 200) << "fitted to its text";
+            // One line of the box's font, measured in points as the page is.
+            const double size = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(line)->zcFontSize();
+            EXPECT_GT(bounds.height() - 5, 0.9 * size);
+            EXPECT_LT(bounds.height() - 5, 1.6 * size);
         }
         auto box = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(line);
         EXPECT_EQ(view.isEditWithCurrentFreeText(box), c.text.isEmpty()) << "date and identifier lines are not typed into";
