@@ -105,32 +105,7 @@ TEST(PageMeasuresTest, ReshapingADistanceTellsTheOwner)
     EXPECT_GT(listener->changes, 0);
 }
 
-TEST(PageMeasuresTest, ThePointerBetweenClicksRemeasuresAndTellsTheOwner)
-{
-    const struct {
-        const char* name;
-        int64_t type;
-    } kinds[] = {{"distance", 18}, {"perimeter", 20}, {"polygon area", 19}, {"rectangle area", 17}};
-    for (const auto& k : kinds) {
-        SCOPED_TRACE(k.name);
-        MeasureTool tool(k.type);
-        auto& [shown, listener, pointer] = tool;
-        TPDFListView& view = shown.view;
-        pointer.press({100, 100});
-        pointer.release({100, 100});
-        drain();
-        view.updateActiveAnnotations({});
-        listener->changes = 0;
-        // The pointer moves with no button held: the shape waiting for its next click follows.
-        pointer.send(QEvent::MouseMove, pointer.at({200, 160}), Qt::NoButton, Qt::NoModifier);
-        drain();
-        EXPECT_GT(listener->changes, 0);
-        ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
-        EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
-    }
-}
-
-TEST(PageMeasuresTest, TheClickThatPlacesAPointTellsTheOwner)
+TEST(PageMeasuresTest, ThePointerBetweenClicksAndTheNextClickTellTheOwner)
 {
     const struct {
         const char* name;
@@ -144,12 +119,17 @@ TEST(PageMeasuresTest, TheClickThatPlacesAPointTellsTheOwner)
         pointer.release({100, 100});
         drain();
         shown.view.updateActiveAnnotations({});
+        // The pointer moves with no button held: the shape waiting for its next click follows.
         listener->changes = 0;
-        // The next click, with no pointer movement before it to report anything.
+        pointer.send(QEvent::MouseMove, pointer.at({200, 160}), Qt::NoButton, Qt::NoModifier);
+        drain();
+        EXPECT_GT(listener->changes, 0) << "moving";
+        // The next click places the point and measures again.
+        listener->changes = 0;
         pointer.press({200, 160});
         pointer.release({200, 160});
         drain();
-        EXPECT_GT(listener->changes, 0);
+        EXPECT_GT(listener->changes, 0) << "clicking";
         ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
         EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
     }
