@@ -138,6 +138,12 @@ struct Shown {
         waitFor(60);
     }
     std::shared_ptr<TPDFPage> page() { return document->pageAtIndex(0); }
+    // The annotating tool with the annotation type chosen.
+    void choose(int64_t type)
+    {
+        view.setToolMode(4);
+        view.setAnnotationType(type);
+    }
     QRectF box() { return page()->boundsForBox(view.displayBox()); }
     // A point given relative to the page box's origin, as the view shows it.
     QPointF at(const QPointF& onPage) { return view.convertPointFromPage(onPage, page()); }
@@ -263,8 +269,7 @@ TEST_F(AnnotatingGesturesTest, ShapesByClickAndByDrag)
                 const std::string what = std::string(nameOf(kind)) + " type " + std::to_string(type) + (byDrag ? " drag" : " click");
                 Shown shown(folder, kind);
                 TPDFListView& view = shown.view;
-                view.setToolMode(4);
-                view.setAnnotationType(type);
+                shown.choose(type);
                 view.setContinueAddAnnotation(true);
                 const QPointF from = shown.inBox(100, 200);
                 const QPointF to = shown.inBox(160, 160);
@@ -851,8 +856,7 @@ TEST_F(AnnotatingGesturesTest, FillAndSignMarksByClickAndByDrag)
                 const std::string what = std::string(nameOf(kind)) + " type " + std::to_string(type) + (byDrag ? " drag" : " click");
                 Shown shown(folder, kind);
                 TPDFListView& view = shown.view;
-                view.setToolMode(4);
-                view.setAnnotationType(type);
+                shown.choose(type);
                 const QPointF from = shown.inBox(100, 200);
                 if (byDrag)
                     shown.drag(from, shown.inBox(160, 160));
