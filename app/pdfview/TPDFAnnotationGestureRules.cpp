@@ -819,6 +819,13 @@ QRectF lineClickRect(const QPointF& point, const QSizeF& size, const QRectF& pag
     return {x, y, size.width(), size.height()};
 }
 
+QRectF selfSignTextDragRect(const QPointF& p, double width, double lineHeight, int64_t pageRotation)
+{
+    if (normalizedRotation(pageRotation) % 180 == 0)
+        return {p.x(), p.y() - lineHeight, width, lineHeight};
+    return {p.x(), p.y() - width, lineHeight, width};
+}
+
 std::pair<QPointF, QPointF> lineEndsForRotation(const QRectF& r, int64_t rotation)
 {
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();

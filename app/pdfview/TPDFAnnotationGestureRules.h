@@ -145,6 +145,9 @@ QRectF clickRectForType(int64_t type, const QPointF& point, const QSizeF& defaul
 // A line clicked at the point: the default size centred on it, pulled left and down inside the
 // page's far edges.
 QRectF lineClickRect(const QPointF& point, const QSizeF& size, const QRectF& page);
+// A dragged-out fill-and-sign text or date of width `width`: one default line high from the
+// press down, exchanged on a page turned a quarter.
+QRectF selfSignTextDragRect(const QPointF& press, double width, double lineHeight, int64_t pageRotation);
 // Its ends, running from the page's visual lower left to upper right.
 std::pair<QPointF, QPointF> lineEndsForRotation(const QRectF& rect, int64_t rotation);
 // A fill-and-sign mark dragged out while it is turned by its own rotation.

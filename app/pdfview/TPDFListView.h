@@ -50,6 +50,7 @@ class QAction;
 class TPDFListStampAnnotation;
 class CStampSignatureObject;
 class ZQAnnotationStamp;
+class ZQSignature;
 class TPDFWidgetAnnotation;
 class QContextMenuEvent;
 class QMenu;
@@ -380,6 +381,14 @@ public:
     void setCustomStampAnnotationType(const QString& value) { m_customStampAnnotationType = value; }
     QString customStampTextValue() const { return m_customStampTextValue; }
     void setCustomStampTextValue(const QString& value) { m_customStampTextValue = value; }
+    // The names of the three marks ("isCustomStampType", ...), for callers that name them; a
+    // new value changes nothing about where the marks are kept.
+    static QString& _isCustomStampType();
+    static QString& _customStampAnnotationType();
+    static QString& _customStampTextValue();
+    // The rectangle fitted to the text box's text (one space when it has none) laid out in the
+    // rectangle's width: its width and height measured, its top edge kept.
+    QRectF getValidFreetText(const std::shared_ptr<TPDFAnnotation>& annotation, const QRectF& rect) const;
     // The automatic scaling of the kit view; switching it also records the open documents for
     // the next launch ("SKLastOpenFileNames", front window first).
     void setAutoScales(bool value);
@@ -724,6 +733,11 @@ public:
     void addAnnotationWithTable();
     void addAnnotationWithStamp(const std::shared_ptr<ZQAnnotationStamp>& stampTemplate, const QPointF& center);
     void addAnnotationWithStamp(const std::shared_ptr<ZQAnnotationStamp>& stampTemplate);
+    // A saved hand signature placed like a stamp template but at its picture's size: a drawn
+    // one as one freehand drawing in its colour, a typed or image one as an image stamp. Not
+    // selected.
+    void addAnnotationWithSignature(const std::shared_ptr<ZQSignature>& signature, const QPointF& center);
+    void addAnnotationWithSignature(const std::shared_ptr<ZQSignature>& signature);
     // A click with the armed stamp or signature tool: the entry placed at the page point, not
     // selected; the entry stays armed only in the stamp model. False when nothing is armed.
     bool placeArmedStampAtPagePoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
@@ -1044,6 +1058,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -1157,6 +1172,13 @@ private:
     Qt::KeyboardModifiers m_lastGestureModifiers;
     void autoscrollStep();
     void hoverMoved(QMouseEvent* event);
+    // The pen cursor of a slide show over the view; false when it is not shown.
+    bool setPresentationPenCursor(const QPointF& at);
+    // The preview of the hovered link's target, or its fading when the pointer left it.
+    void showLinkToolTip(const std::shared_ptr<TPDFAnnotation>& link);
+    void fadeLinkToolTip();
+    // The hovered redaction shows as it will look applied while the pointer stays on it.
+    void setRedactionPreview(const std::shared_ptr<TPDFAnnotation>& redaction, bool redacted);
     bool startGestureFor(QMouseEvent* event, int clickCount);
     // Pointer handling, moving and the history.
     void setUpPointerHandling();

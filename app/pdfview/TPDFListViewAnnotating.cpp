@@ -29,9 +29,12 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/defaults/CAnnotationType.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
 #include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
 #include "document/TPDFDocument.h"
+#include "fillsign/CSelfSignAnnotation.h"
+#include "fillsign/CSelfSignAnnotationFreeText.h"
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
 #include "preferences/UserDefaults.h"
@@ -323,6 +326,8 @@ public:
             addNote();
             return;
         }
+        if (m_type == 3 && placeCustomTextStamp())
+            return;
         if (m_type == 4 || m_type == 5 || m_type == 18)
             m_handle = 4;
         if (m_type == 20) {
@@ -376,6 +381,9 @@ public:
             startMeasure(annotation, 17);
         if (m_type == 17 || m_type == 18)
             measureReshaped(m_view, annotation);
+        // Stamps draw themselves: a fill-and-sign mark is drawn anew at each size.
+        if (is<TPDFStampAnnotation>(annotation))
+            annotation->updateAppearanceStream();
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellMoved(m_view, m_press);
     }
@@ -394,7 +402,10 @@ public:
             if ((m_type == 17 || m_type == 19 || m_type == 20) && building) {
                 releaseClick();
             } else {
+                // A click beside a selected measurement measures it once more for the owner.
                 const auto active = m_view.activeAnnotation();
+                if (is<TPDFLineAnnotation>(active))
+                    measureReshaped(m_view, active);
                 m_view.updateActiveAnnotations({});
                 m_view.setNeedsDisplayAnnotationViewForVisiblePages();
                 tellEnded(m_view, m_press);
@@ -462,7 +473,8 @@ private:
 
     void releaseTextBox()
     {
-        if (!m_dragged) {
+        // A custom stamp's line made at the press is not made a second time.
+        if (!m_dragged && !m_made) {
             const QRectF r = rules::textBoxClickRect(m_press, freeTextFontSize(), m_page->rotation());
             m_made = make(m_type, constrainRectInBounds(borderOffset(), r, pageBox(m_view, m_page)));
             selectOnly(m_made);
@@ -472,10 +484,65 @@ private:
         commonTail();
     }
 
+    // A custom stamp's text line (type 3 while the custom stamp editor names a kind): made at
+    // once one line high at the press; its date and identifier lines take the editor's text,
+    // fitted with 5 points to spare, and a plain text line stays as made. True when no drag
+    // follows.
+    bool placeCustomTextStamp()
+    {
+        const int64_t kind = m_view.customStampAnnotationType().toLongLong();
+        if (kind < 1)
+            return false;
+        const double s = freeTextFontSize();
+        const double w0 = rules::normalizedRotation(m_page->rotation()) % 180 == 0 ? 200 : 64;
+        const QRectF first(m_press.x(), m_press.y() - (s + 2), w0, s + 2);
+        m_made = make(3, constrainRectInBounds(borderOffset(), first, pageBox(m_view, m_page)));
+        if (m_made)
+            m_view.updateActiveAnnotations({m_made});
+        if (m_view.isCustomStampType() != QLatin1String("1") || (kind != 2 && kind != 3 && kind != 4))
+            return false;
+        if (m_made && kind != 2) {
+            m_made->setContents(m_view.customStampTextValue());
+            TPDFFreeTextAnnotationExtension::setCustomStampAnnotationType(
+                *m_made, kind == 4 ? QStringLiteral("idText") : QStringLiteral("dateText"));
+            const QPointF origin = m_made->bounds().topLeft();
+            const QSizeF fitted = m_view.getValidFreetText(m_made, QRectF(origin, QSizeF(500, 30))).size();
+            m_made->setBounds(QRectF(origin, fitted + QSizeF(5, 5)));
+        }
+        m_done = true;
+        commonTail();
+        return true;
+    }
+
+    // A dragged-out fill-and-sign text or date keeps one default line; a mark takes its own turn.
+    void settleSelfSignAfterDrag()
+    {
+        if (m_type == 206 || m_type == 207) {
+            const auto active = m_view.activeAnnotation();
+            if (auto* text = dynamic_cast<CSelfSignAnnotationFreeText*>(active.get())) {
+                text->updateBounds();
+            } else if (active) {
+                const double line = m_view.defaultSizeWithAnnotationType(m_type, m_page).height();
+                const QRectF r = rules::selfSignTextDragRect(m_press, m_made->bounds().width(), line, m_page->rotation());
+                active->setBounds(constrainRectInBounds(borderOffset(), r, pageBox(m_view, m_page)));
+            }
+            if (active)
+                m_view.setNeedsDisplayAnnotation(active);
+        }
+        if (auto* mark = dynamic_cast<CSelfSignAnnotation*>(m_made.get())) {
+            const int64_t turn = mark->annotationRotation();
+            const QRectF laid = rules::selfSignBoundsForRotation(mark->bounds(), m_press, turn);
+            mark->updateAnnotationRotation(0);
+            mark->setBounds(laid);
+            mark->updateAnnotationRotation(turn);
+        }
+    }
+
     void releaseAfterDrag()
     {
         if (!m_made)
             return;
+        settleSelfSignAfterDrag();
         if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
             m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
         postBoundsChanged(m_view, m_made);
@@ -497,6 +564,8 @@ private:
                     if (auto* line = dynamic_cast<TPDFLineAnnotation*>(waiting.get()))
                         line->setEndPoint(m_press);
                     m_view.resetMarkupAnnotationType();
+                    measureReshaped(m_view, waiting);
+                    waiting->setContents(waiting->string().value_or(QString()));
                     m_made = waiting;
                     selectOnly(waiting);
                 }
@@ -539,8 +608,13 @@ private:
                 const uint64_t at = polyline ? m_view.polylineClickNumber() : m_view.polygonClickNumber();
                 if (at < uint64_t(points.size()))
                     points[qsizetype(at)] = m_press;
-                if (!points.isEmpty())
+                if (!points.isEmpty()) {
                     setSavePointsOf(built, points);
+                    startMeasure(built, m_type);
+                    if (polyline)
+                        built->setContents(built->string().value_or(QString()));
+                    tellMeasureChanged(m_view, built);
+                }
                 m_view.resetMarkupAnnotationType();
             }
             m_made = built;
@@ -562,6 +636,8 @@ private:
                 const double dx = m_press.x() - from.x(), dy = m_press.y() - from.y();
                 const int64_t handle = start.isNull() ? rules::handleForDragDirection(dx, dy) : 6;
                 setSavePointsOf(waiting, rules::cornersOfRect(rules::freeResizedRect(start, dx, dy, handle, box, borderOffset())));
+                startMeasure(waiting, 17);
+                tellMeasureChanged(m_view, waiting);
                 m_made = waiting;
                 selectOnly(waiting);
             }
@@ -573,6 +649,18 @@ private:
             const QRectF r = rules::clickRectForType(m_type, m_press, m_view.defaultSizeWithAnnotationType(m_type, m_page),
                                                      m_page->rotation());
             m_made = make(m_type, constrainRectInBounds(borderOffset(), r, box));
+            if (auto* text = dynamic_cast<CSelfSignAnnotationFreeText*>(m_made.get())) {
+                // With no default width of its own, a clicked fill-and-sign text or date is as
+                // long as its text (a date is written at once), hanging from the press as a
+                // dragged-out one does.
+                if (r.width() < 1 || r.height() < 1) {
+                    const QSizeF measured = m_view.getValidFreetText(m_made, QRectF(0, 0, 500, 0)).size();
+                    const QRectF line = rules::selfSignTextDragRect(m_press, measured.width(), measured.height(),
+                                                                    m_page->rotation());
+                    text->setBounds(constrainRectInBounds(borderOffset(), line, box));
+                }
+                text->updateBounds();
+            }
             if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
                 m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
             selectOnly(m_made);
@@ -1794,8 +1882,15 @@ void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void TPDFListView::hoverMoved(QMouseEvent* event)
 {
+    // While this view's pages scroll or zoom live (0 began, 1 going on, 2 ended) the pointer
+    // changes nothing. The view's own state, not the renderer's shared one: a view closed in
+    // the middle of a scroll must not leave every other view without hover.
+    if (scrollState() == 0 || scrollState() == 1 || scaleState() == 0 || scaleState() == 1)
+        return;
     const auto owner = pdfListViewDelegate();
     if (owner && !owner->PDFListViewIsSupportSelecton(event, 1))
+        return;
+    if (setPresentationPenCursor(event->position()))
         return;
     if (isEditing())
         return;
@@ -1808,6 +1903,8 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
         auto* line = dynamic_cast<TPDFLineAnnotation*>(m_clickLineAnnotation.get());
         if (line && m_clickLineAnnotation->page() == page) {
             line->setEndPoint(shift ? rules::snappedPoint(point, line->startPoint()) : point);
+            if (isMeasureAnnotationType(m_annotationType))
+                measureReshaped(*this, m_clickLineAnnotation);
             setNeedsDisplayAnnotation(m_clickLineAnnotation);
         }
         return;
@@ -1826,6 +1923,8 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
         if (!points.isEmpty() && boxHolds(box, pointsRect(points))) {
             setSavePointsOf(built, points);
             setNeedsDisplayAnnotation(built);
+            startMeasure(built, m_clickPolylineAnnotation == built ? 20 : 19);
+            tellMeasureChanged(*this, built);
         }
     };
     if (m_clickPolylineAnnotation) {
@@ -1845,6 +1944,8 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
             setSavePointsOf(m_clickSquareFronPolygonAnnotation,
                             rules::cornersOfRect(rules::freeResizedRect(start, dx, dy, handle, box, borderOffset())));
             setNeedsDisplayAnnotation(m_clickSquareFronPolygonAnnotation);
+            startMeasure(m_clickSquareFronPolygonAnnotation, 17);
+            tellMeasureChanged(*this, m_clickSquareFronPolygonAnnotation);
         }
         return;
     }
@@ -1868,8 +1969,16 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
         m_hintTimer->start(milliseconds);
     };
     auto* link = dynamic_cast<TPDFLinkAnnotation*>(hovered.get());
-    if (link && !link->destination() && link->URL() && !link->URL()->isEmpty() &&
-        (m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 8))
+    const bool linkMode = m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 8;
+    // The preview of a link's target stays up only over that link.
+    if (!link || !linkMode || m_noteEditorShown || !link->destination() || m_annotationType != 2 ||
+        listHas(activeAnnotations(), hovered))
+        fadeLinkToolTip();
+    if (link && linkMode && !m_noteEditorShown && link->destination()) {
+        if (m_annotationType == 2 && !listHas(activeAnnotations(), hovered))
+            showLinkToolTip(hovered);
+        hidenHUDHint();
+    } else if (link && linkMode && !m_noteEditorShown && link->URL() && !link->URL()->isEmpty())
         scheduleHint(0);
     else if (is<TPDFTextAnnotation>(hovered) && (m_toolMode == 0 || m_toolMode == 4) && !m_noteEditorShown &&
              !Ext::toolTipsString(*hovered).isEmpty())
@@ -1893,20 +2002,28 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
         target.reset();
     const auto current = hoverAnnotation();
     bool hovering = true;
-    if (!target) {
-        if (current) {
-            setHoverAnnotation(nullptr);
+    const bool restingOnRedaction = is<TPDFRedactAnnotation>(target) && target == current;
+    if (restingOnRedaction) {
+        // Resting on the hovered redaction shows it as it will look applied.
+        setRedactionPreview(target, true);
+    } else {
+        if (is<TPDFRedactAnnotation>(current))
+            setRedactionPreview(current, false);
+        if (!target) {
+            if (current) {
+                setHoverAnnotation(nullptr);
+                setNeedsDisplayAnnotationViewForPage(page);
+            }
+            hovering = false;
+        } else if (isForm(target) && m_toolMode != 6) {
+            if (current) {
+                setHoverAnnotation(nullptr);
+                setNeedsDisplayAnnotationViewForPage(page);
+            }
+        } else if ((!listHas(activeAnnotations(), target) || is<TPDFRedactAnnotation>(target)) && target != current) {
+            setHoverAnnotation(target);
             setNeedsDisplayAnnotationViewForPage(page);
         }
-        hovering = false;
-    } else if (isForm(target) && m_toolMode != 6) {
-        if (current) {
-            setHoverAnnotation(nullptr);
-            setNeedsDisplayAnnotationViewForPage(page);
-        }
-    } else if (!listHas(activeAnnotations(), target) && target != current) {
-        setHoverAnnotation(target);
-        setNeedsDisplayAnnotationViewForPage(page);
     }
 
     // The cursor: handles of the selection first.
@@ -1925,7 +2042,9 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
     if (const auto active = activeAnnotation(); active && active->page() == page && Ext::extensionFor(*active).isResizable(*active)) {
         const int64_t handle = Ext::extensionFor(*active).resizeHandleForPoint(*active, point, scaleFactor());
         if (handle) {
-            setCursorForHandle(handle, page->rotation());
+            // A turned stamp or signature picture turns its resize cursors with it.
+            const double own = turnsAsStamp(active) ? double(active->annotationRotation()) : 0;
+            setCursorForAreaOfInterest(areaForHandleMask(handle, false, page->rotation()), double(page->rotation()), own);
             return;
         }
     }

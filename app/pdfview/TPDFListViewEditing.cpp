@@ -3,7 +3,9 @@
 
 #include "pdfview/TPDFListView.h"
 
+#include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
 #include "fillsign/CSelfSignAnnotation.h"
+#include "fillsign/CSelfSignAnnotationFreeText.h"
 #include "tools/ZQTools.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -397,7 +399,10 @@ void TPDFListView::editAnnotation(const std::shared_ptr<TPDFAnnotation>& annotat
         return;
     m_editAnnotation = annotation;
     if (auto freeText = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(annotation)) {
-        editAnnotationFreeText(freeText);
+        // The date and identifier lines of a custom stamp take the editor's text, not typing.
+        const QString role = TPDFFreeTextAnnotationExtension::customStampAnnotationType(*freeText);
+        if (role != QLatin1String("dateText") && role != QLatin1String("idText"))
+            editAnnotationFreeText(freeText);
         setFocus();
         setNeedsDisplayAnnotation(annotation);
         return;
@@ -942,8 +947,22 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
         annotation = make(TPDFPolygonAnnotationExtension::initWithPDFListViewNoteWith(document, type));
         break;
     case kCAnnotationTypePolyline: annotation = make(TPDFPolylineAnnotationExtension::initWithPDFListViewNoteWith(document)); break;
+    case 201:
+    case 202:
+    case 203:
+    case 204:
+    case 205:
+        if (auto mark = CSelfSignAnnotation::initPDFListViewNoteWithDocument(document, type)) {
+            mark->setBounds(r);
+            mark->updateAppearanceStream();
+            annotation = mark;
+        }
+        break;
+    case 200:
+    case 206:
+    case 207: annotation = CSelfSignAnnotationFreeText::initPDFListViewNoteWithDocument(document, type, QString(), r); break;
     default:
-        // Form fields, fill-and-sign marks and redactions are made by their own tools.
+        // Form fields and redactions are made by their own tools.
         return nullptr;
     }
     if (!annotation)

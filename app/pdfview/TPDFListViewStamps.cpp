@@ -14,6 +14,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "stamps/CStampSignatureObject.h"
 #include "stamps/TPDFListStampAnnotation.h"
+#include "stamps/TPDFStampAnnotationExtension.h"
 #include "stamps/ZQAnnotationStamp.h"
 #include "text/TPDFSelection.h"
 
@@ -181,6 +182,8 @@ bool TPDFListView::placeArmedStampAtPagePoint(const QPointF& point, const std::s
         annotation->updateAppearanceStream();
         if (auto* placed = dynamic_cast<TPDFListStampAnnotation*>(annotation.get()))
             placed->setBorderBoundsWithStamp(stamp);
+        if (m_isCustomStampType == QLatin1String("1"))
+            TPDFStampAnnotationExtension::setCustomStampAnnotationType(*annotation, QStringLiteral("customStamp"));
         addAnnotation(annotation, page);
     }
     updateActiveAnnotations({});

@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/defaults/TPDFAnnotationModel.h"
+#include "annotations/extensions/TPDFAnnotationMarks.h"
 #include "fillsign/CSelfSignAnnotation.h"
 #include "pdfview/TPDFListView.h"
 #include "stamps/TPDFListStampAnnotation.h"
@@ -128,4 +129,14 @@ QImage TPDFStampAnnotationExtension::annotationImageWithAnnotationModel(const TP
     }
     painter.end();
     return image;
+}
+
+QString TPDFStampAnnotationExtension::customStampAnnotationType(const TPDFAnnotation& annotation)
+{
+    return annotationMark(annotation, kCustomStampAnnotationTypeKey);
+}
+
+void TPDFStampAnnotationExtension::setCustomStampAnnotationType(TPDFAnnotation& annotation, const QString& type)
+{
+    setAnnotationMark(annotation, kCustomStampAnnotationTypeKey, type);
 }

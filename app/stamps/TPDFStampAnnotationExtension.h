@@ -35,4 +35,9 @@ public:
     static void rotateAnnotationsToAngle(const List& annotations, double angle, TPDFListView* view);
     // The rotation a quarter turn from `rotation` gives (delta ±90).
     static int64_t quarterTurned(int64_t rotation, int delta);
+
+    // "customStamp" for a stamp or signature placed on the custom stamp editor's canvas; "0"
+    // until set. Kept with the object while the document is open.
+    static QString customStampAnnotationType(const TPDFAnnotation& annotation);
+    static void setCustomStampAnnotationType(TPDFAnnotation& annotation, const QString& type);
 };

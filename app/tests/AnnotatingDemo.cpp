@@ -1,7 +1,7 @@
 // Shapes drawn on a page with the pointer, one of them selected with its handles, a stamp
 // turned by 45 degrees with its rotation tip, an image stamp placed by a click with the stamp
-// tool and a text field dragged out with the form tool; the file is saved and the view grabbed,
-// to look at under a virtual X server. Not shipped.
+// tool, fill-and-sign marks clicked and dragged, and a text field dragged out with the form
+// tool; the file is saved and the view grabbed, to look at under a virtual X server. Not shipped.
 //   annotating_demo OUT.pdf OUT.png
 
 #include "annotations/TPDFStampAnnotation.h"
@@ -90,6 +90,20 @@ int main(int argc, char** argv)
         view.setAnnotationType(12);
         view.setAddStampObject(CStampSignatureObject::initWithImageStampFilePath(picturePath), false);
         click(view, {320, 70});
+        // Fill-and-sign marks: a cross and a tick clicked, a circle dragged out, a text and a
+        // date clicked.
+        view.setAnnotationType(201);
+        click(view, {45, 60});
+        view.setAnnotationType(202);
+        click(view, {75, 60});
+        view.setAnnotationType(203);
+        drag(view, {92, 75}, {112, 45});
+        view.setAnnotationType(207);
+        click(view, {40, 32});
+        view.commitEditAnnotationFreeText(nullptr);
+        view.setAnnotationType(200);
+        click(view, {40, 150});
+        view.commitEditAnnotationFreeText(nullptr);
         view.setToolMode(6);
         view.setAnnotationType(102);
         drag(view, {40, 220}, {200, 190});

@@ -6,12 +6,20 @@
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
 #include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
+#include "fillsign/CSelfSignAnnotation.h"
+#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "presentation/TPDFListViewPresentation.h"
+#include "presentation/ZQDrawView.h"
+#include "shell/ZQWindowInteractionState.h"
+#include "widgets/ZQAnimatedBorderlessWindow.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFScrollView.h"
 #include "pdfview/TPDFListView.h"
@@ -130,6 +138,12 @@ struct Shown {
         waitFor(60);
     }
     std::shared_ptr<TPDFPage> page() { return document->pageAtIndex(0); }
+    // The annotating tool with the annotation type chosen.
+    void choose(int64_t type)
+    {
+        view.setToolMode(4);
+        view.setAnnotationType(type);
+    }
     QRectF box() { return page()->boundsForBox(view.displayBox()); }
     // A point given relative to the page box's origin, as the view shows it.
     QPointF at(const QPointF& onPage) { return view.convertPointFromPage(onPage, page()); }
@@ -232,6 +246,19 @@ protected:
 
 const PageKind kKinds[] = {PageKind::Upright, PageKind::Turned, PageKind::Cropped};
 
+// A 300 × 400 page (object 3) holding the annotation dictionaries, objects 4 on; its path.
+std::filesystem::path onePageWith(FixtureFolder& folder, const std::string& name, const std::vector<std::string>& annots)
+{
+    std::string refs;
+    for (size_t i = 0; i < annots.size(); ++i)
+        refs += (i ? " " : "") + std::to_string(4 + i) + " 0 R";
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [" + refs + "] >>"};
+    objects.insert(objects.end(), annots.begin(), annots.end());
+    folder.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return folder.file(name);
+}
+
 }  // namespace
 
 TEST_F(AnnotatingGesturesTest, ShapesByClickAndByDrag)
@@ -242,8 +269,7 @@ TEST_F(AnnotatingGesturesTest, ShapesByClickAndByDrag)
                 const std::string what = std::string(nameOf(kind)) + " type " + std::to_string(type) + (byDrag ? " drag" : " click");
                 Shown shown(folder, kind);
                 TPDFListView& view = shown.view;
-                view.setToolMode(4);
-                view.setAnnotationType(type);
+                shown.choose(type);
                 view.setContinueAddAnnotation(true);
                 const QPointF from = shown.inBox(100, 200);
                 const QPointF to = shown.inBox(160, 160);
@@ -820,4 +846,217 @@ TEST_F(AnnotatingGesturesTest, RubberBandTakesWhatTheModeWorksOn)
     ASSERT_EQ(view.activeAnnotations().size(), 1u);
     EXPECT_EQ(view.activeAnnotation(), shown.annotations().front());
     EXPECT_FALSE(view.isEditFormText());
+}
+
+TEST_F(AnnotatingGesturesTest, FillAndSignMarksByClickAndByDrag)
+{
+    for (const PageKind kind : kKinds) {
+        for (const int64_t type : {200, 201, 202, 203, 204, 205, 206, 207}) {
+            for (const bool byDrag : {false, true}) {
+                const std::string what = std::string(nameOf(kind)) + " type " + std::to_string(type) + (byDrag ? " drag" : " click");
+                Shown shown(folder, kind);
+                TPDFListView& view = shown.view;
+                shown.choose(type);
+                const QPointF from = shown.inBox(100, 200);
+                if (byDrag)
+                    shown.drag(from, shown.inBox(160, 160));
+                else
+                    shown.click(from);
+                view.commitEditAnnotationFreeText(nullptr);
+                const auto list = shown.annotations();
+                ASSERT_EQ(list.size(), 1u) << what;
+                const auto made = list.front();
+                EXPECT_EQ(view.activeAnnotation(), made) << what;
+                if (type >= 201 && type <= 205) {
+                    auto* mark = dynamic_cast<CSelfSignAnnotation*>(made.get());
+                    ASSERT_TRUE(mark) << what;
+                    EXPECT_EQ(mark->annotationType(), type) << what;
+                } else {
+                    auto* text = dynamic_cast<CSelfSignAnnotationFreeText*>(made.get());
+                    ASSERT_TRUE(text) << what;
+                    EXPECT_EQ(text->subType(), type) << what;
+                }
+                const QRectF bounds = made->bounds();
+                EXPECT_TRUE(shown.box().contains(bounds)) << what;
+                EXPECT_GT(bounds.width() * bounds.height(), 0) << what;
+                if (!byDrag && type >= 201) {
+                    // A mark clicked on the page is centred on the press, a text hangs from it.
+                    if (type <= 205)
+                        EXPECT_NEAR(bounds.center().x(), from.x(), 1) << what;
+                    else
+                        EXPECT_NEAR(bounds.left(), from.x(), 1) << what;
+                }
+                // The saved file holds it; one undo takes the gesture back.
+                const QStringList saved = shown.savedGeometry();
+                ASSERT_EQ(saved.size(), 1) << what;
+                EXPECT_TRUE(saved.front().startsWith(type >= 201 && type <= 205 ? "/Stamp" : "/FreeText")) << what;
+                waitFor(1);
+                ASSERT_TRUE(view.undoManager().undo()) << what;
+                EXPECT_TRUE(shown.annotations().empty()) << what;
+            }
+        }
+    }
+}
+
+TEST_F(AnnotatingGesturesTest, AMarkTurnedByItselfIsLaidAcrossAfterTheDrag)
+{
+    Shown shown(folder, PageKind::Upright);
+    TPDFListView& view = shown.view;
+    view.setToolMode(4);
+    view.setAnnotationType(204);
+    // The line mark made at the press takes a quarter turn of its own before the drag ends.
+    shown.press({100, 100});
+    shown.dragTo({100, 100}, {140, 90});
+    auto* mark = dynamic_cast<CSelfSignAnnotation*>(view.activeAnnotation().get());
+    ASSERT_TRUE(mark);
+    mark->updateAnnotationRotation(90);
+    const QRectF dragged = mark->bounds();
+    shown.release({140, 90});
+    EXPECT_EQ(mark->annotationRotation(), 90);
+    QRectF across(0, 0, dragged.height(), dragged.width());
+    across.moveCenter(dragged.center());
+    expectNear(mark->bounds(), across, 0.01, "same centre, sides exchanged");
+}
+
+TEST_F(AnnotatingGesturesTest, CustomStampLinesAreMadeAtThePress)
+{
+    const struct {
+        const char* kind;
+        bool onCanvas;
+        QString text, role;
+    } cases[] = {
+        {"4", true, "ID 0042", "idText"},
+        {"3", true, "2026-12-20", "dateText"},
+        {"2", true, QString(), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Shown shown(folder, PageKind::Upright);
+        TPDFListView& view = shown.view;
+        view.setToolMode(4);
+        view.setAnnotationType(3);
+        view.setIsCustomStampType(c.onCanvas ? "1" : "0");
+        view.setCustomStampAnnotationType(c.kind);
+        view.setCustomStampTextValue(c.text);
+        const QPointF p(60, 300);
+        // No drag follows the press: moving the pointer changes nothing.
+        shown.drag(p, p + QPointF(120, -80));
+        ASSERT_EQ(shown.annotations().size(), 1u);
+        const auto line = shown.annotations().front();
+        EXPECT_EQ(view.activeAnnotation(), line);
+        EXPECT_EQ(TPDFFreeTextAnnotationExtension::customStampAnnotationType(*line), c.role);
+        const QRectF bounds = line->bounds();
+        EXPECT_NEAR(bounds.left(), p.x(), 0.01);
+        if (c.text.isEmpty()) {
+            EXPECT_NEAR(bounds.width(), 200, 0.01) << "kept as made";
+        } else {
+            EXPECT_EQ(line->contents(), c.text);
+            const QRectF fitted = view.getValidFreetText(line, QRectF(bounds.topLeft(), QSizeF(500, 30)));
+            EXPECT_NEAR(bounds.width(), fitted.width() + 5, 0.01);
+            EXPECT_LT(bounds.width(), 200) << "fitted to its text";
+            // One line of the box's font, measured in points as the page is.
+            const double size = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(line)->zcFontSize();
+            EXPECT_GT(bounds.height() - 5, 0.9 * size);
+            EXPECT_LT(bounds.height() - 5, 1.6 * size);
+        }
+        auto box = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(line);
+        EXPECT_EQ(view.isEditWithCurrentFreeText(box), c.text.isEmpty()) << "date and identifier lines are not typed into";
+        view.commitEditAnnotationFreeText(nullptr);
+        EXPECT_EQ(shown.savedGeometry().size(), 1);
+    }
+}
+
+TEST_F(AnnotatingGesturesTest, HoverWaitsOutScrollingAndShowsRedactionsApplied)
+{
+    Shown shown(folder, onePageWith(folder, "hover.pdf",
+                                    {"<< /Type /Annot /Subtype /Redact /Rect [20 20 100 60] >>",
+                                     "<< /Type /Annot /Subtype /Square /Rect [150 20 200 60] >>"}));
+    TPDFListView& view = shown.view;
+    ASSERT_EQ(shown.annotations().size(), 2u);
+    auto redaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(shown.annotations().front());
+    ASSERT_TRUE(redaction);
+    const auto square = shown.annotations().back();
+
+    // While the pages scroll the pointer changes nothing; once the scroll ended it hovers again.
+    for (const int64_t state : {0, 1}) {
+        view.setScrollState(state);
+        shown.hover({175, 40});
+        EXPECT_FALSE(view.hoverAnnotation()) << "scroll state " << state;
+    }
+    view.setScrollState(2);
+    view.setScaleState(1);
+    shown.hover({175, 40});
+    EXPECT_FALSE(view.hoverAnnotation()) << "while zooming";
+    view.setScaleState(2);
+    shown.hover({175, 40});
+    EXPECT_EQ(view.hoverAnnotation(), square);
+
+    // The first move onto a redaction hovers it; resting on it shows it applied.
+    shown.hover({60, 40});
+    EXPECT_EQ(view.hoverAnnotation(), redaction);
+    EXPECT_FALSE(redaction->drawRedactionsAsRedacted());
+    shown.hover({61, 41});
+    EXPECT_TRUE(redaction->drawRedactionsAsRedacted());
+    shown.hover({175, 40});
+    EXPECT_FALSE(redaction->drawRedactionsAsRedacted()) << "off once the pointer left it";
+    shown.hover({60, 40});
+    shown.hover({61, 41});
+    ASSERT_TRUE(redaction->drawRedactionsAsRedacted());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(redaction->drawRedactionsAsRedacted()) << "off once the pointer left the view";
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(AnnotatingGesturesTest, ALinkToAPageShowsItsTargetInTheImageTip)
+{
+    Shown shown(folder, onePageWith(folder, "link.pdf",
+                                    {"<< /Type /Annot /Subtype /Link /Rect [20 20 100 60] /Dest [3 0 R /XYZ 0 400 0] >>"}));
+    TPDFListView& view = shown.view;
+    auto& tip = ZQImageToolTipWindow::shared();
+    tip.orderOut();
+    tip.context = nullptr;
+    view.setToolMode(8);
+    view.setAnnotationType(2);
+    shown.hover({60, 40});
+    ASSERT_TRUE(tip.context);
+    ASSERT_TRUE(tip.context->toolTipImage()) << "a picture of the target page";
+    EXPECT_TRUE(tip.isShowPending() || tip.isVisible());
+    // Off the link the tip goes.
+    shown.hover({200, 300});
+    EXPECT_FALSE(tip.isShowPending());
+    tip.orderOut();
+    tip.context = nullptr;
+}
+
+TEST_F(AnnotatingGesturesTest, TheSlideShowPenCursor)
+{
+    Shown shown(folder, PageKind::Upright);
+    TPDFListView& view = shown.view;
+    const auto centreColour = [&] {
+        const QImage image = view.cursor().pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    ZQWindowInteractionState::setInteractionMode(&view, ZQInteractionMode::presentation);
+    shown.hover({150, 200});
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(8, 8));
+    EXPECT_EQ(centreColour(), QColor(Qt::red)) << "a red dot without the pen";
+
+    ZQDrawView* pen = CreatePresentationDrawView(view);
+    ASSERT_TRUE(pen);
+    enterPresentationDrawMode(view);
+    ASSERT_TRUE(isEnterPresentationDrawMode(view));
+    shown.hover({150, 210});
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_NE(centreColour(), QColor(Qt::red)) << "the pen while drawing";
+    const QImage penCursor = view.cursor().pixmap().toImage();
+
+    // Out of the slide show the pen cursor stays only while the pen is out.
+    ZQWindowInteractionState::setInteractionMode(&view, ZQInteractionMode::normal);
+    shown.hover({150, 220});
+    EXPECT_EQ(view.cursor().pixmap().toImage(), penCursor);
+    exitPresentationDrawMode(view);
+    shown.hover({150, 230});
+    EXPECT_NE(view.cursor().pixmap().toImage(), penCursor);
 }

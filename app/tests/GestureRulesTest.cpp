@@ -444,6 +444,10 @@ TEST(GestureRulesTest, ClickBoxesTurnWithThePage)
     };
     for (const auto& s : signs)
         expectRect(selfSignBoundsForRotation({100, 100, 40, 10}, {100, 100}, s.rotation), s.expected, "fill-and-sign");
+    // A dragged-out fill-and-sign text or date keeps its width and one line, hanging from the press.
+    expectRect(selfSignTextDragRect({100, 100}, 80, 14, 0), {100, 86, 80, 14}, "text line upright");
+    expectRect(selfSignTextDragRect({100, 100}, 80, 14, 90), {100, 20, 14, 80}, "text line turned");
+    expectRect(selfSignTextDragRect({100, 100}, 80, 14, -180), {100, 86, 80, 14}, "text line upside down");
 
     struct Field {
         int64_t type, rotation;

@@ -39,6 +39,19 @@ bool hasMeasureRecord(const TPDFAnnotation& a)
     return false;
 }
 
+// A letter page shown with a measure tool chosen and an owner counting the changes it hears of.
+struct MeasureTool {
+    ShownView shown{annotest::documentWithPage(612, 792)};
+    std::shared_ptr<MeasureListener> listener = std::make_shared<MeasureListener>();
+    PagePointer pointer{shown.view, shown.page()};
+    explicit MeasureTool(int64_t type)
+    {
+        shown.view.setPdfListViewDelegate(listener);
+        shown.view.setToolMode(4);
+        shown.view.setAnnotationType(type);
+    }
+};
+
 }  // namespace
 
 TEST(PageMeasuresTest, AMeasureDraggedOutKeepsItsRecordAndIsReported)
@@ -55,13 +68,8 @@ TEST(PageMeasuresTest, AMeasureDraggedOutKeepsItsRecordAndIsReported)
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        ShownView shown(annotest::documentWithPage(612, 792));
-        TPDFListView& view = shown.view;
-        auto listener = std::make_shared<MeasureListener>();
-        view.setPdfListViewDelegate(listener);
-        view.setToolMode(4);
-        view.setAnnotationType(k.type);
-        PagePointer pointer{view, shown.page()};
+        MeasureTool tool(k.type);
+        auto& [shown, listener, pointer] = tool;
         pointer.drag({100, 100}, {220, 170});
         drain();
         ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
@@ -95,4 +103,34 @@ TEST(PageMeasuresTest, ReshapingADistanceTellsTheOwner)
     EXPECT_NEAR(line->endPoint().x(), 260, 2);
     EXPECT_TRUE(line->measureInfo());
     EXPECT_GT(listener->changes, 0);
+}
+
+TEST(PageMeasuresTest, ThePointerBetweenClicksAndTheNextClickTellTheOwner)
+{
+    const struct {
+        const char* name;
+        int64_t type;
+    } kinds[] = {{"distance", 18}, {"perimeter", 20}, {"polygon area", 19}, {"rectangle area", 17}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        MeasureTool tool(k.type);
+        auto& [shown, listener, pointer] = tool;
+        pointer.press({100, 100});
+        pointer.release({100, 100});
+        drain();
+        shown.view.updateActiveAnnotations({});
+        // The pointer moves with no button held: the shape waiting for its next click follows.
+        listener->changes = 0;
+        pointer.send(QEvent::MouseMove, pointer.at({200, 160}), Qt::NoButton, Qt::NoModifier);
+        drain();
+        EXPECT_GT(listener->changes, 0) << "moving";
+        // The next click places the point and measures again.
+        listener->changes = 0;
+        pointer.press({200, 160});
+        pointer.release({200, 160});
+        drain();
+        EXPECT_GT(listener->changes, 0) << "clicking";
+        ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
+        EXPECT_TRUE(hasMeasureRecord(*shown.page()->annotations()->back()));
+    }
 }

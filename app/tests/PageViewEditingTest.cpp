@@ -950,7 +950,7 @@ TEST_F(EditingCoreTest, EachCreatableTypeOnTurnedPages)
     annotest::clearKeys({"CDefaultAnchoredNoteWidth", "CDefaultAnchoredNoteHeight"});
     const std::pair<int64_t, const char*> types[] = {{1, "/Text"},  {2, "/Link"},   {3, "/FreeText"}, {4, "/Line"},
                                                      {5, "/Line"},  {6, "/Square"}, {7, "/Circle"},   {19, "/Polygon"},
-                                                     {20, "/PolyLine"}};
+                                                     {20, "/PolyLine"}, {201, "/Stamp"}, {207, "/FreeText"}};
     QStringList expected;
     for (const auto& [type, subtype] : types)
         expected << subtype;
@@ -961,7 +961,7 @@ TEST_F(EditingCoreTest, EachCreatableTypeOnTurnedPages)
         }
     }
     // Types placed by their own tools, and markups without a selection: none.
-    for (const int64_t type : {0, 8, 12, 13, 14, 16, 100, 201, 208})
+    for (const int64_t type : {0, 8, 12, 13, 14, 16, 100, 208})
         EXPECT_FALSE(view.addAnnotationWithType(type, nullptr, shown.page(0), {40, 40, 80, 60})) << type;
 
     // A note placed with a click gets its default size around the point; one near the corner is

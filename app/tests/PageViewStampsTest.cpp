@@ -13,7 +13,10 @@
 #include "platform/NotificationCenter.h"
 #include "stamps/CStampSignatureObject.h"
 #include "stamps/TPDFListStampAnnotation.h"
+#include "stamps/TPDFStampAnnotationExtension.h"
 #include "stamps/ZQAnnotationStamp.h"
+#include "stamps/ZQSignature.h"
+#include "annotations/TPDFInkAnnotation.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -413,4 +416,103 @@ TEST(PageViewStampsTest, TablesAndStampTemplatesAtAViewPoint)
     view.addAnnotationWithStamp(confidential, view.convertPointFromPage({100, 600}, shown.page()));
     EXPECT_EQ(view.lastAddAnnotationPoint(), first + QPointF(3, -3));
     expectSavedFileSound(*shown.document, folder, "templates.pdf");
+}
+
+TEST(PageViewStampsTest, OnTheCustomStampCanvasAPlacedStampIsMarked)
+{
+    FixtureFolder folder;
+    const auto entry = CStampSignatureObject::initWithImageStampFilePath(pictureFile(folder, "stamp.png", 200, 100));
+    for (const QString& canvas : {QStringLiteral("1"), QStringLiteral("0")}) {
+        SCOPED_TRACE(canvas.toStdString());
+        ShownView shown(annotest::documentWithPage(612, 792));
+        TPDFListView& view = shown.view;
+        view.setIsCustomStampType(canvas);
+        view.setToolMode(4);
+        view.setAnnotationType(12);
+        view.setAddStampObject(entry, false);
+        ASSERT_TRUE(view.placeArmedStampAtPagePoint({300, 300}, shown.page()));
+        ASSERT_EQ(annotationCount(shown.page()), 1u);
+        const auto placed = shown.page()->annotations()->back();
+        EXPECT_EQ(TPDFStampAnnotationExtension::customStampAnnotationType(*placed),
+                  canvas == "1" ? "customStamp" : "0");
+        // A mark of the session only: the file holds a plain stamp.
+        expectSavedFileSound(*shown.document, folder, "marked.pdf");
+        const auto json = orlo::test::runTool({"qpdf", "--json=2", (folder.path() / "marked.pdf").string()}).output;
+        EXPECT_EQ(json.find("customStamp"), std::string::npos);
+    }
+}
+
+TEST(PageViewStampsTest, ASavedHandSignatureAtAViewPoint)
+{
+    FixtureFolder folder;
+    // Three strokes of a drawn signature, relative to its 120 × 40 picture.
+    QList<ZQSignature::Path> strokes;
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath path;
+        path.moveTo(10 + 30 * i, 5);
+        path.lineTo(30 + 30 * i, 35);
+        strokes.push_back({path, i == 0 ? 2.5 : 1.0});
+    }
+    const struct {
+        const char* name;
+        int64_t type;
+    } kinds[] = {{"drawn", ZQSignature::Drawn}, {"typed", ZQSignature::Typed}, {"image", ZQSignature::Image}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ShownView shown(annotest::documentWithPage(612, 792));
+        TPDFListView& view = shown.view;
+        orlo::UndoManager& undo = view.undoManager();
+        auto signature = std::make_shared<ZQSignature>();
+        signature->setSignatureType(k.type);
+        signature->setPathsImage(picture(120, 40, Qt::black));
+        signature->setPaths(strokes);
+        signature->setSignatureColor(QColor(0, 0, 200));
+        view.setToolMode(4);
+        view.addAnnotationWithSignature(signature, view.convertPointFromPage({300, 300}, shown.page()));
+        drain();
+        EXPECT_EQ(view.toolMode(), 0);
+        ASSERT_EQ(annotationCount(shown.page()), 1u);
+        const auto placed = shown.page()->annotations()->back();
+        EXPECT_TRUE(view.activeAnnotations().empty()) << "a placed signature is not selected";
+        EXPECT_EQ(undo.undoActionName(), "Add Note");
+        EXPECT_EQ(view.lastAddAnnotationPoint(), QPointF(240, 280)) << "centred at the picture's size";
+        if (k.type == ZQSignature::Drawn) {
+            auto* ink = dynamic_cast<TPDFInkAnnotation*>(placed.get());
+            ASSERT_TRUE(ink);
+            ASSERT_TRUE(ink->paths());
+            EXPECT_EQ(ink->paths()->size(), 3) << "one path of every stroke";
+            EXPECT_NEAR(ink->paths()->front().front().x(), 250, 0.01);
+            EXPECT_NEAR(ink->paths()->front().front().y(), 285, 0.01);
+            EXPECT_EQ(ink->color(), QColor(0, 0, 200));
+            EXPECT_DOUBLE_EQ(ink->border().lineWidth, 2.5) << "the first stroke's width";
+        } else {
+            auto* stamp = dynamic_cast<ZQAnnotationStamp*>(placed.get());
+            ASSERT_TRUE(stamp);
+            EXPECT_FALSE(stamp->image().isNull());
+            EXPECT_NEAR(stamp->bounds().width() / stamp->bounds().height(), 3, 0.05);
+        }
+        expectSavedFileSound(*shown.document, folder, std::string(k.name) + ".pdf");
+        const auto json = orlo::test::runTool({"qpdf", "--json=2", (folder.path() / (std::string(k.name) + ".pdf")).string()}).output;
+        EXPECT_NE(json.find(k.type == ZQSignature::Drawn ? "/Ink" : "/Stamp"), std::string::npos);
+
+        // The next one starts 3 right of and 3 below the last; undo takes each away.
+        view.addAnnotationWithSignature(signature, view.convertPointFromPage({100, 600}, shown.page()));
+        drain();
+        EXPECT_EQ(view.lastAddAnnotationPoint(), QPointF(243, 277));
+        ASSERT_TRUE(undo.undo());
+        ASSERT_TRUE(undo.undo());
+        EXPECT_EQ(annotationCount(shown.page()), 0u);
+    }
+    // A signature with nothing to show places nothing and leaves the run of placements alone.
+    auto strokeless = std::make_shared<ZQSignature>();
+    strokeless->setPathsImage(picture(120, 40));
+    auto pictureless = std::make_shared<ZQSignature>();
+    pictureless->setSignatureType(ZQSignature::Image);
+    for (const auto& nothing : {std::shared_ptr<ZQSignature>(), strokeless, pictureless}) {
+        ShownView shown(annotest::documentWithPage(612, 792));
+        shown.view.addAnnotationWithSignature(nothing, shown.view.convertPointFromPage({300, 300}, shown.page()));
+        drain();
+        EXPECT_EQ(annotationCount(shown.page()), 0u);
+        EXPECT_EQ(shown.view.lastAddAnnotationPoint(), QPointF());
+    }
 }

@@ -3,6 +3,7 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/extensions/TPDFAnnotationMarks.h"
 #include "pdfview/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "platform/SettingsStore.h"
@@ -14,44 +15,12 @@
 #include <QTextOption>
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace {
 
 QVariant kindDefault(const char* property)
 {
     return TPDFAnnotationDefaults::read(kCAnnotationTypeFreeText, QLatin1String(property), TPDFDefaultReader::Kind);
-}
-
-// The app's flags of a box, by object; an entry whose box went is dropped when met.
-struct Flags {
-    std::mutex lock;
-    std::map<std::pair<const TPDFAnnotation*, QString>, std::pair<std::weak_ptr<const TPDFAnnotation>, QString>> byBox;
-};
-
-Flags& flags()
-{
-    static Flags table;
-    return table;
-}
-
-QString flagOf(const TPDFAnnotation& box, const QString& key)
-{
-    auto& table = flags();
-    std::lock_guard guard(table.lock);
-    const auto found = table.byBox.find({&box, key});
-    if (found == table.byBox.end() || found->second.first.lock().get() != &box)
-        return QStringLiteral("0");
-    return found->second.second;
-}
-
-void setFlag(TPDFAnnotation& box, const QString& key, const QString& value)
-{
-    auto& table = flags();
-    std::lock_guard guard(table.lock);
-    std::erase_if(table.byBox, [](const auto& entry) { return entry.second.first.expired(); });
-    table.byBox[{&box, key}] = {box.weak_from_this(), value};
 }
 
 QImage& lastImage()
@@ -170,22 +139,32 @@ QString TPDFFreeTextAnnotationExtension::fontName(const TPDFAnnotation& annotati
 
 QString TPDFFreeTextAnnotationExtension::isEditText(const TPDFAnnotation& annotation)
 {
-    return flagOf(annotation, QStringLiteral("isEditTextKey"));
+    return annotationMark(annotation, QStringLiteral("isEditTextKey"));
 }
 
 void TPDFFreeTextAnnotationExtension::setIsEditText(TPDFAnnotation& annotation, const QString& flag)
 {
-    setFlag(annotation, QStringLiteral("isEditTextKey"), flag);
+    setAnnotationMark(annotation, QStringLiteral("isEditTextKey"), flag);
 }
 
 QString TPDFFreeTextAnnotationExtension::isCustomStampType(const TPDFAnnotation& annotation)
 {
-    return flagOf(annotation, QStringLiteral("isCustomStampType"));
+    return annotationMark(annotation, QStringLiteral("isCustomStampType"));
 }
 
 void TPDFFreeTextAnnotationExtension::setIsCustomStampType(TPDFAnnotation& annotation, const QString& flag)
 {
-    setFlag(annotation, QStringLiteral("isCustomStampType"), flag);
+    setAnnotationMark(annotation, QStringLiteral("isCustomStampType"), flag);
+}
+
+QString TPDFFreeTextAnnotationExtension::customStampAnnotationType(const TPDFAnnotation& annotation)
+{
+    return annotationMark(annotation, kCustomStampAnnotationTypeKey);
+}
+
+void TPDFFreeTextAnnotationExtension::setCustomStampAnnotationType(TPDFAnnotation& annotation, const QString& type)
+{
+    setAnnotationMark(annotation, kCustomStampAnnotationTypeKey, type);
 }
 
 QStringList TPDFFreeTextAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation&) const

@@ -46,6 +46,9 @@ public:
     static void setIsEditText(TPDFAnnotation& annotation, const QString& flag);
     static QString isCustomStampType(const TPDFAnnotation& annotation);
     static void setIsCustomStampType(TPDFAnnotation& annotation, const QString& flag);
+    // "dateText" or "idText" for the date and identifier lines of a custom stamp.
+    static QString customStampAnnotationType(const TPDFAnnotation& annotation);
+    static void setCustomStampAnnotationType(TPDFAnnotation& annotation, const QString& type);
 
     // The model's text in its font, colours and alignment; null for empty text, one of almost no
     // width, or when nothing could be drawn.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+
+#include <cstdint>
+
+// A saved hand signature: drawn with the pointer (0), typed (1) or taken from a picture (2).
+// Every kind has its picture; a drawn one also keeps its strokes, in points relative to the
+// picture's lower-left corner (y up), each with the width it was drawn with.
+class ZQSignature {
+public:
+    enum Type : int64_t { Drawn = 0, Typed = 1, Image = 2 };
+
+    struct Path {
+        QPainterPath path;
+        double lineWidth = 1;
+    };
+
+    int64_t signatureType() const { return m_signatureType; }
+    void setSignatureType(int64_t type) { m_signatureType = type; }
+    const QImage& pathsImage() const { return m_pathsImage; }
+    void setPathsImage(const QImage& image) { m_pathsImage = image; }
+    const QList<Path>& paths() const { return m_paths; }
+    void setPaths(const QList<Path>& paths) { m_paths = paths; }
+    const QColor& signatureColor() const { return m_signatureColor; }
+    void setSignatureColor(const QColor& color) { m_signatureColor = color; }
+
+private:
+    int64_t m_signatureType = Drawn;
+    QImage m_pathsImage;
+    QList<Path> m_paths;
+    QColor m_signatureColor = Qt::black;
+};
