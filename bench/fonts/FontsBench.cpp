@@ -121,7 +121,10 @@ int main(int argc, char** argv)
                 pages, p, plainBytes, s, subsetBytes, p > 0 ? s / p : 0.0);
     std::printf("the edits and the save together: plain %.1f ms, subset %.1f ms, ratio %.2f\n", pe, se,
                 pe > 0 ? se / pe : 0.0);
-    std::filesystem::remove_all(folder);
+    if (!std::getenv("FONTS_BENCH_KEEP"))
+        std::filesystem::remove_all(folder);
+    else
+        std::printf("kept %s\n", folder);
     VTQLibrary::VTQTerminate();
     return 0;
 }
