@@ -267,6 +267,13 @@ bool nextToken(const std::string& data, size_t& p, Token& token)
         ++p;
         int nesting = 1;
         while (p < n) {
+            size_t run = p;
+            while (run < n && s[run] != '(' && s[run] != ')' && s[run] != '\\')
+                ++run;
+            token.text.append(data, p, run - p);
+            p = run;
+            if (p >= n)
+                break;
             unsigned char d = s[p++];
             if (d == '(') {
                 ++nesting;
@@ -307,20 +314,25 @@ bool nextToken(const std::string& data, size_t& p, Token& token)
         token.type = TokenType::DictClose;
     } else if (c == '<') {
         ++p;
+        const size_t close = data.find('>', p);
+        const size_t last = close == std::string::npos ? n : close;
+        token.text.resize((last - p + 1) / 2);
+        char* out = token.text.data();
         int high = -1;
-        while (p < n && s[p] != '>') {
-            const int v = hexValue(s[p++]);
+        for (; p < last; ++p) {
+            const int v = hexValue(s[p]);
             if (v < 0)
                 continue;
             if (high < 0) {
                 high = v;
             } else {
-                token.text += char(high * 16 + v);
+                *out++ = char(high * 16 + v);
                 high = -1;
             }
         }
         if (high >= 0)
-            token.text += char(high * 16);
+            *out++ = char(high * 16);
+        token.text.resize(size_t(out - token.text.data()));
         if (p < n)
             ++p;
         token.type = TokenType::String;
@@ -471,18 +483,23 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     pdf_obj* resources = holder->resources;
 
     // A named resource, resolved unless it is a stream (MuPDF knows a stream by its reference);
-    // its object number in `num`.
+    // its object number in `num`. Each name is looked up once.
+    std::map<std::pair<pdf_obj*, std::string>, std::pair<pdf_obj*, int>> named;
     auto resource = [&](pdf_obj* kind, const std::string& name, int* num = nullptr) -> pdf_obj* {
-        pdf_obj* volatile found = nullptr;
-        volatile int number = 0;
-        guarded(m_ctx, [&] {
-            pdf_obj* entry = pdf_dict_gets(m_ctx, pdf_dict_get(m_ctx, resources, kind), name.c_str());
-            number = pdf_is_indirect(m_ctx, entry) ? pdf_to_num(m_ctx, entry) : 0;
-            found = pdf_is_stream(m_ctx, entry) ? entry : pdf_resolve_indirect(m_ctx, entry);
-        });
+        auto [known, added] = named.try_emplace({kind, name});
+        if (added) {
+            pdf_obj* volatile found = nullptr;
+            volatile int number = 0;
+            guarded(m_ctx, [&] {
+                pdf_obj* entry = pdf_dict_gets(m_ctx, pdf_dict_get(m_ctx, resources, kind), name.c_str());
+                number = pdf_is_indirect(m_ctx, entry) ? pdf_to_num(m_ctx, entry) : 0;
+                found = pdf_is_stream(m_ctx, entry) ? entry : pdf_resolve_indirect(m_ctx, entry);
+            });
+            known->second = {found, number};
+        }
         if (num)
-            *num = number;
-        return found;
+            *num = known->second.second;
+        return known->second.first;
     };
     auto setFont = [&](pdf_obj* font, int num, float size) {
         if (font && num > 0)
@@ -654,7 +671,7 @@ namespace {
 // What one character becomes in the new font, and the advances to even out.
 struct Encoded {
     uint8_t count = 0;
-    uint32_t codes[VTQUnicode::kMax] = {};
+    char hex[4 * VTQUnicode::kMax] = {};  // the codes as they are written
     float old = 0;      // the old advance, thousandths
     float advance = 0;  // the new glyphs' advances together
     bool space = false;
@@ -689,8 +706,10 @@ struct VTQContentFontUse::EncodeCache {
         encoder->Codes(ch, codes);
         out.count = uint8_t(std::min<size_t>(codes.size(), VTQUnicode::kMax));
         out.advance = 0;
+        static const char* hexDigits = "0123456789ABCDEF";
         for (size_t k = 0; k < out.count; ++k) {
-            out.codes[k] = codes[k];
+            for (int d = 0; d < 4; ++d)
+                out.hex[4 * k + d] = hexDigits[(codes[k] >> (12 - 4 * d)) & 15];
             out.advance += encoder->Advance(codes[k]);
         }
         out.old = float(pdf_lookup_hmtx(ctx, decoder->font, ch.cid).w);
@@ -705,11 +724,16 @@ struct VTQContentFontUse::EncodeCache {
 // add up to a hundredth of the font size, and at the end.
 void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::string& out)
 {
-    static const char* hexDigits = "0123456789ABCDEF";
     const float perUnit = event.size != 0 ? 1000 / event.size : 0;
     const float charShift = event.charSpace * perUnit;
     const float wordShift = event.wordSpace * perUnit;
-    std::string body;
+    if (event.op == '\'')
+        out += "T* ";
+    else if (event.op == '"')
+        out += event.prefix + "T* ";
+    // Written as an array; it becomes a plain string again when nothing was adjusted.
+    const size_t start = out.size();
+    out += '[';
     bool inString = false;
     bool adjusted = false;
     float pending = 0;  // an adjustment still to write, thousandths
@@ -719,10 +743,10 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
         if ((pending == 0 && std::fabs(drift) < threshold) || std::fabs(total) < 0.01f)
             return;
         if (inString)
-            body += "> ";
+            out += "> ";
         inString = false;
-        appendAdjustment(body, total);
-        body += ' ';
+        appendAdjustment(out, total);
+        out += ' ';
         adjusted = true;
         pending = 0;
         drift = 0;
@@ -735,14 +759,12 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
         for (size_t k = 0; k < e.count; ++k) {
             if (k > 0)
                 pending += charShift;
-            adjust(10);
+            if (pending != 0 || std::fabs(drift) >= 10)
+                adjust(10);
             if (!inString)
-                body += '<';
+                out += '<';
             inString = true;
-            const uint32_t code = e.codes[k];
-            const char hex[4] = {hexDigits[(code >> 12) & 15], hexDigits[(code >> 8) & 15], hexDigits[(code >> 4) & 15],
-                                 hexDigits[code & 15]};
-            body.append(hex, 4);
+            out.append(e.hex + 4 * k, 4);
         }
         drift += e.advance - e.old;
         if (e.space)
@@ -779,19 +801,15 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
     }
     adjust(0);
     if (inString)
-        body += '>';
-    if (event.op == '\'')
-        out += "T* ";
-    else if (event.op == '"')
-        out += event.prefix + "T* ";
+        out += '>';
     if (!adjusted) {
-        out += body.empty() ? std::string("<>") : body;
+        out.erase(start, 1);
+        if (out.size() == start)
+            out += "<>";
         out += " Tj";
-        return;
+    } else {
+        out += "] TJ";
     }
-    out += '[';
-    out += body;
-    out += "] TJ";
 }
 
 namespace {
@@ -940,7 +958,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
             if (!touched)
                 continue;
             std::string text;
-            text.reserve(stream.data.size() + stream.data.size() / 2);
+            text.reserve(2 * stream.data.size() + 64);
             size_t at = 0;
             for (const Event& event : stream.events) {
                 const auto name = names.find(event.font);

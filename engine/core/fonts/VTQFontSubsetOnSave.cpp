@@ -170,8 +170,10 @@ void ProcessShow(fz_context* ctx, pdf_obj* dict, pdf_font_desc* desc, const std:
 // One embedded subset: its font dictionary and the encoding of its characters.
 struct NewFont : VTQContentFontUse::Encoder {
     fz_context* ctx = nullptr;
-    pdf_obj* dict = nullptr;        // kept
-    pdf_font_desc* desc = nullptr;  // kept
+    pdf_obj* dict = nullptr;  // kept
+    // The advances the file gives the glyphs, thousandths, as a reader takes them.
+    std::map<uint32_t, float> widths;
+    float defaultWidth = 1000;
     Bytes program;
     std::map<uint32_t, uint32_t> glyphOfOldGlyph;  // kept glyph ids: old id -> new id
     FT_Library library = nullptr;
@@ -186,13 +188,16 @@ struct NewFont : VTQContentFontUse::Encoder {
             FT_Done_Face(face);
         if (library)
             FT_Done_FreeType(library);
-        pdf_drop_font(ctx, desc);
         pdf_drop_obj(ctx, dict);
     }
     uint32_t code(uint32_t unicode) const { return face ? FT_Get_Char_Index(face, unicode) : 0; }
 
     pdf_obj* Dict() const override { return dict; }
-    float Advance(uint32_t glyph) const override { return desc ? float(pdf_lookup_hmtx(ctx, desc, int(glyph)).w) : 0; }
+    float Advance(uint32_t glyph) const override
+    {
+        const auto it = widths.find(glyph);
+        return it == widths.end() ? defaultWidth : it->second;
+    }
     // A glyph kept by id keeps it; a code without Unicode in a font that is not embedded stands
     // for its character; otherwise each character of the code becomes its glyph.
     void Codes(const VTQContentFontUse::Char& ch, std::vector<uint32_t>& codes) const override
@@ -211,6 +216,33 @@ struct NewFont : VTQContentFontUse::Encoder {
         }
     }
 };
+
+// The widths of a composite font's glyphs from its /W and /DW, as readers take them.
+void readWidths(fz_context* ctx, pdf_obj* font, NewFont& into)
+{
+    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    if (pdf_obj* dw = pdf_dict_get(ctx, descendant, PDF_NAME(DW)); pdf_is_number(ctx, dw))
+        into.defaultWidth = pdf_to_real(ctx, dw);
+    pdf_obj* w = pdf_dict_get(ctx, descendant, PDF_NAME(W));
+    const int n = pdf_array_len(ctx, w);
+    for (int i = 0; i + 1 < n;) {
+        const int first = pdf_array_get_int(ctx, w, i);
+        pdf_obj* next = pdf_array_get(ctx, w, i + 1);
+        if (pdf_is_array(ctx, next)) {
+            for (int k = 0, m = pdf_array_len(ctx, next); k < m; ++k)
+                into.widths[uint32_t(first + k)] = pdf_array_get_real(ctx, next, k);
+            i += 2;
+        } else if (i + 2 < n) {
+            const int last = pdf_array_get_int(ctx, w, i + 1);
+            const float width = pdf_array_get_real(ctx, w, i + 2);
+            for (int c = first; c <= last && c - first < 0x10000; ++c)
+                into.widths[uint32_t(c)] = width;
+            i += 3;
+        } else {
+            break;
+        }
+    }
+}
 
 // The first character the program's map gives each glyph.
 std::map<uint32_t, uint32_t> firstCharacters(const Bytes& program)
@@ -283,10 +315,8 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
     result->dict = FPDFText_LoadFont(doc, result->program.data(), uint32_t(result->program.size()), FPDF_FONT_TRUETYPE, 1);
     if (!result->dict)
         return nullptr;
-    pdf_font_desc* volatile desc = nullptr;
-    if (!guarded(ctx, [&] { desc = pdf_load_font(ctx, doc, nullptr, result->dict); }) || !desc)
+    if (!guarded(ctx, [&] { readWidths(ctx, result->dict, *result); }))
         return nullptr;
-    result->desc = desc;
     // A subset carries a tag in front of its name.
     guarded(ctx, [&] {
         const std::string base = pdf_dict_get_name(ctx, result->dict, PDF_NAME(BaseFont));
@@ -430,6 +460,8 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     };
     const int pages = document->GetPageCount();
     std::vector<pdf_obj*> streams;
+    // With the page tree loaded, each page is found at once.
+    const bool pageTree = guarded(ctx, [&] { pdf_load_page_tree(ctx, doc); });
     for (int i = 0; i < pages; ++i) {
         VTQPDFPage page(document, i);
         if (!page.IsValid())
@@ -451,6 +483,8 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         for (pdf_obj* stream : streams)
             use.ReadAppearance(stream, visit);
     }
+    if (pageTree)
+        pdf_drop_page_tree(ctx, doc);
     for (pdf_obj* font : use.Unmovable())
         if (const auto it = tables.fonts.find(font); it != tables.fonts.end())
             tables.lost.insert(it->second.key);
