@@ -19,26 +19,31 @@ namespace {
 
 constexpr int kMaxFormDepth = 32;
 
-bool isSpace(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
+// Character classes of the file format, looked up in one table: white space, delimiters, and
+// the value of a hexadecimal digit.
+struct CharClasses {
+    std::array<uint8_t, 256> kind{};  // 1 white space, 2 delimiter, 0 regular
+    std::array<int8_t, 256> hex{};
+    constexpr CharClasses()
+    {
+        for (int c = 0; c < 256; ++c)
+            hex[size_t(c)] = -1;
+        for (unsigned char c : {0, 9, 10, 12, 13, 32})
+            kind[c] = 1;
+        for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+            kind[c] = 2;
+        for (int c = '0'; c <= '9'; ++c)
+            hex[size_t(c)] = int8_t(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c)
+            hex[size_t(c)] = hex[size_t(c - 'a' + 'A')] = int8_t(c - 'a' + 10);
+    }
+};
+constexpr CharClasses kClasses;
 
-bool isDelimiter(unsigned char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-
-bool isRegular(unsigned char c) { return !isSpace(c) && !isDelimiter(c); }
-
-int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+inline bool isSpace(unsigned char c) { return kClasses.kind[c] == 1; }
+inline bool isDelimiter(unsigned char c) { return kClasses.kind[c] == 2; }
+inline bool isRegular(unsigned char c) { return kClasses.kind[c] == 0; }
+inline int hexValue(unsigned char c) { return kClasses.hex[c]; }
 
 enum class TokenType { Number, Name, String, ArrayOpen, ArrayClose, DictOpen, DictClose, Other };
 
@@ -671,23 +676,26 @@ namespace {
 // What one character becomes in the new font, and the advances to even out.
 struct Encoded {
     uint8_t count = 0;
-    char hex[4 * VTQUnicode::kMax] = {};  // the codes as they are written
+    // The codes as they are written in a literal string, two bytes each with ( ) \ and line
+    // ends escaped; code k ends at ends[k].
+    char bytes[4 * VTQUnicode::kMax] = {};
+    uint8_t ends[VTQUnicode::kMax] = {};
     float old = 0;      // the old advance, thousandths
     float advance = 0;  // the new glyphs' advances together
     bool space = false;
 };
 
-// An adjustment, most often a whole number.
-void appendAdjustment(std::string& out, float value)
+// Writes an adjustment at `w`, most often a whole number; returns the end. At most 32 bytes.
+char* appendAdjustment(char* w, float value)
 {
     const float rounded = std::round(value);
-    if (std::fabs(value - rounded) < 1e-4f && std::fabs(rounded) < 1e6f) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, int(rounded));
-        out.append(digits, result.ptr);
-    } else {
-        vtq::appendNumber(out, value);
-    }
+    if (std::fabs(value - rounded) < 1e-4f && std::fabs(rounded) < 1e6f)
+        return std::to_chars(w, w + 16, int(rounded)).ptr;
+    std::string text;
+    vtq::appendNumber(text, std::clamp(value, -1e9f, 1e9f));
+    const size_t length = std::min<size_t>(text.size(), 32);
+    std::memcpy(w, text.data(), length);
+    return w + length;
 }
 
 }  // namespace
@@ -706,10 +714,17 @@ struct VTQContentFontUse::EncodeCache {
         encoder->Codes(ch, codes);
         out.count = uint8_t(std::min<size_t>(codes.size(), VTQUnicode::kMax));
         out.advance = 0;
-        static const char* hexDigits = "0123456789ABCDEF";
+        uint8_t at = 0;
         for (size_t k = 0; k < out.count; ++k) {
-            for (int d = 0; d < 4; ++d)
-                out.hex[4 * k + d] = hexDigits[(codes[k] >> (12 - 4 * d)) & 15];
+            for (const unsigned char byte : {(codes[k] >> 8) & 0xFF, codes[k] & 0xFF}) {
+                switch (byte) {
+                case '(': case ')': case '\\': out.bytes[at++] = '\\'; out.bytes[at++] = char(byte); break;
+                case '\r': out.bytes[at++] = '\\'; out.bytes[at++] = 'r'; break;
+                case '\n': out.bytes[at++] = '\\'; out.bytes[at++] = 'n'; break;
+                default: out.bytes[at++] = char(byte); break;
+                }
+            }
+            out.ends[k] = at;
             out.advance += encoder->Advance(codes[k]);
         }
         out.old = float(pdf_lookup_hmtx(ctx, decoder->font, ch.cid).w);
@@ -731,9 +746,17 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
         out += "T* ";
     else if (event.op == '"')
         out += event.prefix + "T* ";
-    // Written as an array; it becomes a plain string again when nothing was adjusted.
-    const size_t start = out.size();
-    out += '[';
+    // Written into a buffer large enough for the worst case: each character up to kMax codes of
+    // four escaped bytes, each with an adjustment before it.
+    constexpr size_t kPerCode = 4 + 3 + 32;
+    size_t bound = 16;
+    for (const Item& item : event.items)
+        bound += item.isString ? item.bytes.size() * VTQUnicode::kMax * kPerCode : 40;
+    if (m_buffer.size() < bound)
+        m_buffer.resize(bound);
+    char* const begin = m_buffer.data();
+    char* w = begin;
+    *w++ = '[';
     bool inString = false;
     bool adjusted = false;
     float pending = 0;  // an adjustment still to write, thousandths
@@ -742,11 +765,13 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
         const float total = pending + drift;
         if ((pending == 0 && std::fabs(drift) < threshold) || std::fabs(total) < 0.01f)
             return;
-        if (inString)
-            out += "> ";
+        if (inString) {
+            *w++ = ')';
+            *w++ = ' ';
+        }
         inString = false;
-        appendAdjustment(out, total);
-        out += ' ';
+        w = appendAdjustment(w, total);
+        *w++ = ' ';
         adjusted = true;
         pending = 0;
         drift = 0;
@@ -756,15 +781,17 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
             pending -= e.old + charShift + (e.space ? wordShift : 0);
             return;
         }
+        uint8_t from = 0;
         for (size_t k = 0; k < e.count; ++k) {
             if (k > 0)
                 pending += charShift;
             if (pending != 0 || std::fabs(drift) >= 10)
                 adjust(10);
             if (!inString)
-                out += '<';
+                *w++ = '(';
             inString = true;
-            out.append(e.hex + 4 * k, 4);
+            for (; from < e.ends[k]; ++from)
+                *w++ = e.bytes[from];
         }
         drift += e.advance - e.old;
         if (e.space)
@@ -801,20 +828,19 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
     }
     adjust(0);
     if (inString)
-        out += '>';
+        *w++ = ')';
     if (!adjusted) {
-        out.erase(start, 1);
-        if (out.size() == start)
-            out += "<>";
+        // Nothing adjusted: a plain string.
+        if (w == begin + 1)
+            out += "()";
+        else
+            out.append(begin + 1, w);
         out += " Tj";
     } else {
+        out.append(begin, w);
         out += "] TJ";
     }
 }
-
-namespace {
-
-}  // namespace
 
 void VTQContentFontUse::countReferences()
 {

@@ -88,6 +88,7 @@ private:
     std::map<pdf_font_desc*, std::unique_ptr<Decoder>> m_decoders;
     std::set<pdf_obj*> m_unmovable;
     std::vector<Char> m_chars;
+    std::vector<char> m_buffer;  // where a showing operator is written again
     std::map<int, int> m_references;  // object number -> how many objects name it
     bool m_referencesCounted = false;
 };
