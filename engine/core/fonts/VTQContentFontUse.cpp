@@ -56,6 +56,14 @@ struct Token {
     std::string_view word;  // a keyword as it stands
 };
 
+// An operator of up to two characters as one number, 0 for a longer one: compared at once.
+constexpr unsigned operatorKey(std::string_view op)
+{
+    if (op.empty() || op.size() > 2)
+        return 0;
+    return (unsigned(static_cast<unsigned char>(op[0])) << 8) | (op.size() == 2 ? static_cast<unsigned char>(op[1]) : 0u);
+}
+
 // A plain decimal; anything else through strtof.
 float parseNumber(const char* s, size_t length)
 {
@@ -589,20 +597,20 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
             break;
         default: operands.push_back(std::move(token)); continue;
         }
-        const std::string_view op = token.word;
+        const unsigned op = operatorKey(token.word);
         const size_t count = operands.size();
         auto number = [&](size_t fromEnd) {
             return count >= fromEnd && operands[count - fromEnd].type == TokenType::Number ? operands[count - fromEnd].number
                                                                                           : 0.0f;
         };
-        if (op == "q") {
+        if (op == operatorKey("q")) {
             saved.push_back(state);
-        } else if (op == "Q") {
+        } else if (op == operatorKey("Q")) {
             if (!saved.empty()) {
                 state = saved.back();
                 saved.pop_back();
             }
-        } else if (op == "Tf") {
+        } else if (op == operatorKey("Tf")) {
             if (count >= 2 && operands[count - 2].type == TokenType::Name) {
                 int num = 0;
                 pdf_obj* font = resource(PDF_NAME(Font), operands[count - 2].text, &num);
@@ -615,34 +623,34 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                     holder->streams[index].events.push_back(std::move(event));
                 }
             }
-        } else if (op == "Tc") {
+        } else if (op == operatorKey("Tc")) {
             state.charSpace = number(1);
             state.charSpaceInherited = false;
-        } else if (op == "Tw") {
+        } else if (op == operatorKey("Tw")) {
             state.wordSpace = number(1);
             state.wordSpaceInherited = false;
-        } else if (op == "Tj" || op == "'") {
+        } else if (op == operatorKey("Tj") || op == operatorKey("'")) {
             if (count >= 1 && operands[count - 1].type == TokenType::String)
-                show(op == "Tj" ? 'j' : '\'', count - 1, count - 1);
-        } else if (op == "\"") {
+                show(op == operatorKey("Tj") ? 'j' : '\'', count - 1, count - 1);
+        } else if (op == operatorKey("\"")) {
             if (count >= 3 && operands[count - 1].type == TokenType::String) {
                 state.wordSpace = number(3);
                 state.charSpace = number(2);
                 state.wordSpaceInherited = state.charSpaceInherited = false;
                 show('"', count - 3, count - 1);
             }
-        } else if (op == "TJ") {
+        } else if (op == operatorKey("TJ")) {
             const long open = lastOf(TokenType::ArrayOpen);
             if (open >= 0)
                 show('J', size_t(open), size_t(open));
-        } else if (op == "Do") {
+        } else if (op == operatorKey("Do")) {
             if (count >= 1 && operands[count - 1].type == TokenType::Name) {
                 pdf_obj* xobject = resource(PDF_NAME(XObject), operands[count - 1].text);
                 if (holder->entersForms && pdf_is_stream(m_ctx, xobject) &&
                     pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, xobject, PDF_NAME(Subtype)), PDF_NAME(Form)))
                     readFormXObject(xobject, resources, state, visit, depth + 1, true);
             }
-        } else if (op == "gs") {
+        } else if (op == operatorKey("gs")) {
             if (count >= 1 && operands[count - 1].type == TokenType::Name) {
                 pdf_obj* gstate = resource(PDF_NAME(ExtGState), operands[count - 1].text);
                 pdf_obj* volatile font = nullptr;
@@ -663,7 +671,7 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                     setFont(dict, num, size);
                 }
             }
-        } else if (op == "ID") {
+        } else if (op == operatorKey("ID")) {
             skipInlineImage(holder->streams[index].data, p);
         }
         operands.clear();
