@@ -818,7 +818,20 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
                     cache.encode(m_ctx, decoder.at(byte), cache.one[byte]);
                     cache.ready[byte] = true;
                 }
-                place(cache.one[byte]);
+                const Encoded& e = cache.one[byte];
+                if (e.count == 1 && pending == 0 && std::fabs(drift) < 10) {
+                    // The usual character: one code, nothing to adjust before it.
+                    if (!inString)
+                        *w++ = '(';
+                    inString = true;
+                    std::memcpy(w, e.bytes, 4);
+                    w += e.ends[0];
+                    drift += e.advance - e.old;
+                    if (e.space)
+                        pending -= wordShift;
+                    continue;
+                }
+                place(e);
             }
             continue;
         }
