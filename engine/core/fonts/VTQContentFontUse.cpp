@@ -135,6 +135,7 @@ struct VTQContentFontUse::Holder {
     pdf_obj* resources = nullptr;  // the resources its content names, borrowed
     bool page = false;
     bool entersForms = true;
+    bool incomplete = false;  // a stream that could not be read: its text stays as it is
     std::vector<Stream> streams;
     // A form: the text state it was first drawn with, and the fonts it shows with some of it.
     State initial;
@@ -475,8 +476,10 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     if (!pdf_is_stream(m_ctx, object))
         return;
     fz_buffer* volatile buffer = nullptr;
-    if (!guarded(m_ctx, [&] { buffer = pdf_load_stream(m_ctx, object); }) || !buffer)
+    if (!guarded(m_ctx, [&] { buffer = pdf_load_stream(m_ctx, object); }) || !buffer) {
+        holder->incomplete = true;
         return;
+    }
     holder->streams.emplace_back();
     const size_t index = holder->streams.size() - 1;
     {
@@ -931,7 +934,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
             for (const Event& event : stream.events)
                 if (encoderFor(event.font))
                     fonts.insert(event.font);
-        if (fonts.empty())
+        if (fonts.empty() || holder->incomplete)
             continue;
         countReferences();
         const auto shared = [&](pdf_obj* object) {
@@ -1023,10 +1026,19 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
             guarded(m_ctx, [&] {
                 buffer = fz_new_buffer_from_copied_data(m_ctx, reinterpret_cast<const unsigned char*>(text.data()),
                                                         text.size());
-                if (holder->page && shared(stream.object)) {
-                    // Another page draws this stream too: this page gets its own.
+                pdf_obj* contents = holder->page ? pdf_dict_get(m_ctx, holder->dict, PDF_NAME(Contents)) : nullptr;
+                const bool sharedList = pdf_is_array(m_ctx, contents) && shared(contents);
+                if (holder->page && (sharedList || shared(stream.object))) {
+                    // Another page draws this stream too: this page gets its own, in a list of
+                    // its own.
                     pdf_obj* fresh = pdf_add_stream(m_ctx, m_doc, buffer, nullptr, 0);
-                    pdf_obj* contents = pdf_dict_get(m_ctx, holder->dict, PDF_NAME(Contents));
+                    if (sharedList) {
+                        contents = pdf_copy_array(m_ctx, pdf_resolve_indirect(m_ctx, contents));
+                        pdf_dict_put_drop(m_ctx, holder->dict, PDF_NAME(Contents), contents);
+                        // Its streams are now named by both lists.
+                        for (int k = 0, n = pdf_array_len(m_ctx, contents); k < n; ++k)
+                            ++m_references[pdf_to_num(m_ctx, pdf_array_get(m_ctx, contents, k))];
+                    }
                     if (pdf_is_array(m_ctx, contents)) {
                         for (int k = 0, n = pdf_array_len(m_ctx, contents); k < n; ++k)
                             if (pdf_to_num(m_ctx, pdf_array_get(m_ctx, contents, k)) == pdf_to_num(m_ctx, stream.object))
