@@ -328,6 +328,32 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
     return result;
 }
 
+// The leaves of the page tree in order; a tree that loops or runs too deep gives what was found
+// before.
+std::vector<pdf_obj*> pagesInOrder(fz_context* ctx, pdf_document* doc)
+{
+    std::vector<pdf_obj*> pages;
+    guarded(ctx, [&] {
+        std::vector<std::pair<pdf_obj*, int>> nodes{{pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0}};
+        std::set<int> visited;
+        while (!nodes.empty()) {
+            const auto [node, depth] = nodes.back();
+            nodes.pop_back();
+            const int num = pdf_to_num(ctx, node);
+            if (!pdf_is_dict(ctx, node) || depth > 64 || (num > 0 && !visited.insert(num).second))
+                continue;
+            pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            if (!pdf_is_array(ctx, kids)) {
+                pages.push_back(node);
+                continue;
+            }
+            for (int k = pdf_array_len(ctx, kids) - 1; k >= 0; --k)
+                nodes.emplace_back(pdf_array_get(ctx, kids, k), depth + 1);
+        }
+    });
+    return pages;
+}
+
 // Finds the program for a key among the host's and the installed fonts.
 Bytes findProgram(const std::string& key)
 {
@@ -460,10 +486,12 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     };
     const int pages = document->GetPageCount();
     std::vector<pdf_obj*> streams;
-    // With the page tree loaded, each page is found at once.
-    const bool pageTree = guarded(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+    // The page dictionaries in one walk of the tree: looking each page up by its number walks
+    // the tree again for every page.
+    const std::vector<pdf_obj*> pageDicts = pagesInOrder(ctx, doc);
+    const bool walked = int(pageDicts.size()) == pages;
     for (int i = 0; i < pages; ++i) {
-        VTQPDFPage page(document, i);
+        VTQPDFPage page = walked ? VTQPDFPage(document, pageDicts[size_t(i)]) : VTQPDFPage(document, i);
         if (!page.IsValid())
             continue;
         if (IsDirtyPage(&page))
@@ -483,8 +511,6 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         for (pdf_obj* stream : streams)
             use.ReadAppearance(stream, visit);
     }
-    if (pageTree)
-        pdf_drop_page_tree(ctx, doc);
     for (pdf_obj* font : use.Unmovable())
         if (const auto it = tables.fonts.find(font); it != tables.fonts.end())
             tables.lost.insert(it->second.key);
