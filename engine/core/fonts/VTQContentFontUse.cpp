@@ -333,6 +333,15 @@ bool nextToken(const std::string& data, size_t& p, Token& token)
         token.text.resize((last - p + 1) / 2);
         char* out = token.text.data();
         int high = -1;
+        // Pairs of digits, the usual case, two at a time.
+        while (p + 1 < last) {
+            const int a = hexValue(s[p]);
+            const int b = hexValue(s[p + 1]);
+            if ((a | b) < 0)
+                break;
+            *out++ = char(a * 16 + b);
+            p += 2;
+        }
         for (; p < last; ++p) {
             const int v = hexValue(s[p]);
             if (v < 0)
