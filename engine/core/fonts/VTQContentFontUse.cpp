@@ -1,6 +1,7 @@
 #include "core/fonts/VTQContentFontUse.h"
 
 #include "core/content/VTQContentNumbers.h"
+#include "core/content/VTQContentTokenizer.h"
 #include "core/document/VTQGuarded.h"
 
 #include <mupdf/fitz.h>
@@ -19,31 +20,22 @@ namespace {
 
 constexpr int kMaxFormDepth = 32;
 
-// Character classes of the file format, looked up in one table: white space, delimiters, and
-// the value of a hexadecimal digit.
-struct CharClasses {
-    std::array<uint8_t, 256> kind{};  // 1 white space, 2 delimiter, 0 regular
-    std::array<int8_t, 256> hex{};
-    constexpr CharClasses()
+// The values of hexadecimal digits, -1 for any other byte.
+struct HexDigits {
+    std::array<int8_t, 256> value{};
+    constexpr HexDigits()
     {
         for (int c = 0; c < 256; ++c)
-            hex[size_t(c)] = -1;
-        for (unsigned char c : {0, 9, 10, 12, 13, 32})
-            kind[c] = 1;
-        for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
-            kind[c] = 2;
+            value[size_t(c)] = -1;
         for (int c = '0'; c <= '9'; ++c)
-            hex[size_t(c)] = int8_t(c - '0');
+            value[size_t(c)] = int8_t(c - '0');
         for (int c = 'a'; c <= 'f'; ++c)
-            hex[size_t(c)] = hex[size_t(c - 'a' + 'A')] = int8_t(c - 'a' + 10);
+            value[size_t(c)] = value[size_t(c - 'a' + 'A')] = int8_t(c - 'a' + 10);
     }
 };
-constexpr CharClasses kClasses;
+constexpr HexDigits kHex;
 
-inline bool isSpace(unsigned char c) { return kClasses.kind[c] == 1; }
-inline bool isDelimiter(unsigned char c) { return kClasses.kind[c] == 2; }
-inline bool isRegular(unsigned char c) { return kClasses.kind[c] == 0; }
-inline int hexValue(unsigned char c) { return kClasses.hex[c]; }
+inline int hexValue(unsigned char c) { return kHex.value[c]; }
 
 enum class TokenType { Number, Name, String, ArrayOpen, ArrayClose, DictOpen, DictClose, Other };
 
@@ -246,139 +238,78 @@ void VTQContentFontUse::readFormXObject(pdf_obj* form, pdf_obj* callerResources,
 
 namespace {
 
-// Reads one token at `p`; false at the end of the data.
-bool nextToken(const std::string& data, size_t& p, Token& token)
+// The bytes of a literal string token, its parentheses and escapes taken off.
+void decodeLiteral(std::string_view raw, std::string& out)
 {
-    const size_t n = data.size();
-    const auto* s = reinterpret_cast<const unsigned char*>(data.data());
-    for (;;) {
-        while (p < n && isSpace(s[p]))
-            ++p;
-        if (p < n && s[p] == '%') {
-            while (p < n && s[p] != '\n' && s[p] != '\r')
+    out.clear();
+    const size_t n = raw.size() >= 2 && raw.back() == ')' ? raw.size() - 1 : raw.size();
+    size_t p = 1;
+    while (p < n) {
+        size_t run = p;
+        while (run < n && raw[run] != '\\')
+            ++run;
+        out.append(raw, p, run - p);
+        p = run;
+        if (p + 1 >= n)
+            break;
+        const char d = raw[p + 1];
+        p += 2;
+        switch (d) {
+        case 'n': out += '\n'; continue;
+        case 'r': out += '\r'; continue;
+        case 't': out += '\t'; continue;
+        case 'b': out += '\b'; continue;
+        case 'f': out += '\f'; continue;
+        case '\r':
+            if (p < n && raw[p] == '\n')
                 ++p;
             continue;
+        case '\n': continue;
+        default: break;
         }
-        break;
+        if (d >= '0' && d <= '7') {
+            int value = d - '0';
+            for (int k = 0; k < 2 && p < n && raw[p] >= '0' && raw[p] <= '7'; ++k)
+                value = value * 8 + (raw[p++] - '0');
+            out += char(value & 0xFF);
+            continue;
+        }
+        out += d;
     }
-    if (p >= n)
-        return false;
-    token.begin = p;
-    token.text.clear();
-    const unsigned char c = s[p];
-    if (c == '/') {
-        ++p;
-        while (p < n && isRegular(s[p])) {
-            if (s[p] == '#' && p + 2 < n && hexValue(s[p + 1]) >= 0 && hexValue(s[p + 2]) >= 0) {
-                token.text += char(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2]));
-                p += 3;
-                continue;
-            }
-            token.text += char(s[p++]);
-        }
-        token.type = TokenType::Name;
-    } else if (c == '(') {
-        ++p;
-        int nesting = 1;
-        while (p < n) {
-            size_t run = p;
-            while (run < n && s[run] != '(' && s[run] != ')' && s[run] != '\\')
-                ++run;
-            token.text.append(data, p, run - p);
-            p = run;
-            if (p >= n)
-                break;
-            unsigned char d = s[p++];
-            if (d == '(') {
-                ++nesting;
-            } else if (d == ')') {
-                if (--nesting == 0)
-                    break;
-            } else if (d == '\\' && p < n) {
-                d = s[p++];
-                switch (d) {
-                case 'n': token.text += '\n'; continue;
-                case 'r': token.text += '\r'; continue;
-                case 't': token.text += '\t'; continue;
-                case 'b': token.text += '\b'; continue;
-                case 'f': token.text += '\f'; continue;
-                case '\r':
-                    if (p < n && s[p] == '\n')
-                        ++p;
-                    continue;
-                case '\n': continue;
-                default: break;
-                }
-                if (d >= '0' && d <= '7') {
-                    int value = d - '0';
-                    for (int k = 0; k < 2 && p < n && s[p] >= '0' && s[p] <= '7'; ++k)
-                        value = value * 8 + (s[p++] - '0');
-                    token.text += char(value & 0xFF);
-                    continue;
-                }
-            }
-            token.text += char(d);
-        }
-        token.type = TokenType::String;
-    } else if (c == '<' && p + 1 < n && s[p + 1] == '<') {
+}
+
+// The bytes of a hexadecimal string token; a last odd digit counts as followed by 0.
+void decodeHex(std::string_view raw, std::string& out)
+{
+    out.resize(raw.size() / 2);
+    char* w = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(raw.data());
+    const size_t n = raw.size();
+    size_t p = 1;
+    // Pairs of digits, the usual case, two at a time.
+    while (p + 1 < n) {
+        const int a = hexValue(s[p]);
+        const int b = hexValue(s[p + 1]);
+        if ((a | b) < 0)
+            break;
+        *w++ = char(a * 16 + b);
         p += 2;
-        token.type = TokenType::DictOpen;
-    } else if (c == '>' && p + 1 < n && s[p + 1] == '>') {
-        p += 2;
-        token.type = TokenType::DictClose;
-    } else if (c == '<') {
-        ++p;
-        const size_t close = data.find('>', p);
-        const size_t last = close == std::string::npos ? n : close;
-        token.text.resize((last - p + 1) / 2);
-        char* out = token.text.data();
-        int high = -1;
-        // Pairs of digits, the usual case, two at a time.
-        while (p + 1 < last) {
-            const int a = hexValue(s[p]);
-            const int b = hexValue(s[p + 1]);
-            if ((a | b) < 0)
-                break;
-            *out++ = char(a * 16 + b);
-            p += 2;
-        }
-        for (; p < last; ++p) {
-            const int v = hexValue(s[p]);
-            if (v < 0)
-                continue;
-            if (high < 0) {
-                high = v;
-            } else {
-                *out++ = char(high * 16 + v);
-                high = -1;
-            }
-        }
-        if (high >= 0)
-            *out++ = char(high * 16);
-        token.text.resize(size_t(out - token.text.data()));
-        if (p < n)
-            ++p;
-        token.type = TokenType::String;
-    } else if (c == '[' || c == ']') {
-        ++p;
-        token.type = c == '[' ? TokenType::ArrayOpen : TokenType::ArrayClose;
-    } else if (isDelimiter(c)) {
-        ++p;  // a stray delimiter
-        token.type = TokenType::Other;
-    } else {
-        while (p < n && isRegular(s[p]))
-            ++p;
-        token.word = std::string_view(data.data() + token.begin, p - token.begin);
-        const char f = token.word[0];
-        if ((f >= '0' && f <= '9') || f == '-' || f == '+' || f == '.') {
-            token.type = TokenType::Number;
-            token.number = parseNumber(token.word.data(), token.word.size());
+    }
+    int high = -1;
+    for (; p < n; ++p) {
+        const int v = hexValue(s[p]);
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
         } else {
-            token.type = TokenType::Other;
+            *w++ = char(high * 16 + v);
+            high = -1;
         }
     }
-    token.end = p;
-    return true;
+    if (high >= 0)
+        *w++ = char(high * 16);
+    out.resize(size_t(w - out.data()));
 }
 
 // Decodes the character at `s` as the page-object model does; the bytes it took, 0 at the end.
@@ -461,22 +392,6 @@ VTQContentFontUse::Decoder& VTQContentFontUse::decoder(pdf_font_desc* desc)
 }
 
 namespace {
-
-// Skips the data of an inline image after its ID: up to an EI that stands alone.
-void skipInlineImage(const std::string& data, size_t& p)
-{
-    const size_t n = data.size();
-    const auto* s = reinterpret_cast<const unsigned char*>(data.data());
-    if (p < n && isSpace(s[p]))
-        ++p;
-    for (size_t i = p; i + 1 < n; ++i) {
-        if (s[i] == 'E' && s[i + 1] == 'I' && (i == 0 || isSpace(s[i - 1])) && (i + 2 == n || !isRegular(s[i + 2]))) {
-            p = i + 2;
-            return;
-        }
-    }
-    p = n;
-}
 
 }  // namespace
 
@@ -595,19 +510,34 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         return -1;
     };
 
-    while (nextToken(holder->streams[index].data, p, token)) {
-        switch (token.type) {
-        case TokenType::ArrayOpen:
-        case TokenType::DictOpen: ++nesting; operands.push_back(std::move(token)); continue;
-        case TokenType::ArrayClose:
-        case TokenType::DictClose: nesting = std::max(0, nesting - 1); operands.push_back(std::move(token)); continue;
-        case TokenType::Other:
-            if (nesting > 0 || token.word == "true" || token.word == "false" || token.word == "null") {
-                operands.push_back(std::move(token));
-                continue;
-            }
+    VTQContentTokenizer lexer(holder->streams[index].data);
+    for (auto next = lexer.next(); next.kind != VTQContentTokenizer::End; next = lexer.next()) {
+        p = next.end;
+        token.begin = next.begin;
+        token.end = next.end;
+        token.word = next.text;
+        switch (next.kind) {
+        case VTQContentTokenizer::ArrayOpen: token.type = TokenType::ArrayOpen; ++nesting; break;
+        case VTQContentTokenizer::DictOpen: token.type = TokenType::DictOpen; ++nesting; break;
+        case VTQContentTokenizer::ArrayClose: token.type = TokenType::ArrayClose; nesting = std::max(0, nesting - 1); break;
+        case VTQContentTokenizer::DictClose: token.type = TokenType::DictClose; nesting = std::max(0, nesting - 1); break;
+        case VTQContentTokenizer::Number:
+            token.type = TokenType::Number;
+            token.number = parseNumber(next.text.data(), next.text.size());
             break;
-        default: operands.push_back(std::move(token)); continue;
+        case VTQContentTokenizer::Name:
+            token.type = TokenType::Name;
+            token.text = VTQContentTokenizer::decodeName(next.text);
+            break;
+        case VTQContentTokenizer::String: token.type = TokenType::String; decodeLiteral(next.text, token.text); break;
+        case VTQContentTokenizer::HexString: token.type = TokenType::String; decodeHex(next.text, token.text); break;
+        case VTQContentTokenizer::InlineData: operands.clear(); continue;
+        default: token.type = TokenType::Other; break;
+        }
+        if (token.type != TokenType::Other ||
+            (nesting > 0 || token.word == "true" || token.word == "false" || token.word == "null")) {
+            operands.push_back(std::move(token));
+            continue;
         }
         const unsigned op = operatorKey(token.word);
         const size_t count = operands.size();
@@ -683,8 +613,6 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                     setFont(dict, num, size);
                 }
             }
-        } else if (op == operatorKey("ID")) {
-            skipInlineImage(holder->streams[index].data, p);
         }
         operands.clear();
         nesting = 0;
