@@ -1,6 +1,8 @@
 // Times the font service's InitFont over the installed fonts and a 200-page save with font
 // subsetting against the plain save of the same edited document, and prints the figures.
 //   fonts_bench [pages=200] [rounds=3]
+// With FONTS_BENCH_KEEP set, the input and the saved files stay in their folder for checking
+// (qpdf --check, pdftotext, pdftoppm).
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
