@@ -416,8 +416,9 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     fz_drop_buffer(m_ctx, buffer);
 
     std::vector<State> saved;
+    // The operands so far; their slots are used again, so that their strings keep their room.
     std::vector<Token> operands;
-    Token token;
+    size_t used = 0;
     size_t p = 0;
     int nesting = 0;  // arrays and dictionaries open
     pdf_obj* resources = holder->resources;
@@ -479,7 +480,7 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         m_chars.clear();
         bool any = false;
         Decoder& codes = decoder(state.desc);
-        for (size_t k = stringAt; k < operands.size(); ++k) {
+        for (size_t k = stringAt; k < used; ++k) {
             Token& t = operands[k];
             if (t.type == TokenType::String) {
                 codes.forEach(t.text, [&](const Char& ch, bool first) {
@@ -504,7 +505,7 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         holder->streams[index].events.push_back(std::move(event));
     };
     auto lastOf = [&](TokenType type) -> long {
-        for (long k = long(operands.size()) - 1; k >= 0; --k)
+        for (long k = long(used) - 1; k >= 0; --k)
             if (operands[size_t(k)].type == type)
                 return k;
         return -1;
@@ -513,6 +514,9 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     VTQContentTokenizer lexer(holder->streams[index].data);
     for (auto next = lexer.next(); next.kind != VTQContentTokenizer::End; next = lexer.next()) {
         p = next.end;
+        if (used == operands.size())
+            operands.emplace_back();
+        Token& token = operands[used++];
         token.begin = next.begin;
         token.end = next.end;
         token.word = next.text;
@@ -531,16 +535,15 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
             break;
         case VTQContentTokenizer::String: token.type = TokenType::String; decodeLiteral(next.text, token.text); break;
         case VTQContentTokenizer::HexString: token.type = TokenType::String; decodeHex(next.text, token.text); break;
-        case VTQContentTokenizer::InlineData: operands.clear(); continue;
+        case VTQContentTokenizer::InlineData: used = 0; continue;
         default: token.type = TokenType::Other; break;
         }
         if (token.type != TokenType::Other ||
-            (nesting > 0 || token.word == "true" || token.word == "false" || token.word == "null")) {
-            operands.push_back(std::move(token));
+            (nesting > 0 || token.word == "true" || token.word == "false" || token.word == "null"))
             continue;
-        }
+        --used;  // the operator itself
         const unsigned op = operatorKey(token.word);
-        const size_t count = operands.size();
+        const size_t count = used;
         auto number = [&](size_t fromEnd) {
             return count >= fromEnd && operands[count - fromEnd].type == TokenType::Number ? operands[count - fromEnd].number
                                                                                           : 0.0f;
@@ -614,7 +617,7 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                 }
             }
         }
-        operands.clear();
+        used = 0;
         nesting = 0;
     }
 }
