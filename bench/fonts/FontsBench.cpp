@@ -1,6 +1,8 @@
 // Times the font service's InitFont over the installed fonts and a 200-page save with font
 // subsetting against the plain save of the same edited document, and prints the figures.
 //   fonts_bench [pages=200] [rounds=3]
+// With FONTS_BENCH_KEEP set, the input and the saved files stay in their folder for checking
+// (qpdf --check, pdftotext, pdftoppm).
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -121,7 +123,10 @@ int main(int argc, char** argv)
                 pages, p, plainBytes, s, subsetBytes, p > 0 ? s / p : 0.0);
     std::printf("the edits and the save together: plain %.1f ms, subset %.1f ms, ratio %.2f\n", pe, se,
                 pe > 0 ? se / pe : 0.0);
-    std::filesystem::remove_all(folder);
+    if (!std::getenv("FONTS_BENCH_KEEP"))
+        std::filesystem::remove_all(folder);
+    else
+        std::printf("kept %s\n", folder);
     VTQLibrary::VTQTerminate();
     return 0;
 }

@@ -59,8 +59,8 @@ VTQContentTokenizer::Token VTQContentTokenizer::next()
         token.kind = DictClose;
         token.text = m_data.substr(token.begin, 2);
     } else if (c == '<') {
-        while (m_pos < n && m_data[m_pos] != '>')
-            ++m_pos;
+        const size_t close = m_data.find('>', m_pos);
+        m_pos = close == std::string_view::npos ? n : close;
         if (m_pos < n)
             ++m_pos;
         token.kind = HexString;
@@ -70,7 +70,7 @@ VTQContentTokenizer::Token VTQContentTokenizer::next()
         token.kind = (c == '[' || c == '{') ? ArrayOpen : (c == ']' || c == '}') ? ArrayClose : Keyword;
         token.text = m_data.substr(token.begin, 1);
     } else {
-        while (m_pos < n && !isWhite((unsigned char)m_data[m_pos]) && !isDelimiter((unsigned char)m_data[m_pos]))
+        while (m_pos < n && isRegular((unsigned char)m_data[m_pos]))
             ++m_pos;
         token.text = m_data.substr(token.begin, m_pos - token.begin);
         bool number = !token.text.empty() &&

@@ -45,12 +45,25 @@ public:
     static std::string decodeName(std::string_view raw);
 
 private:
-    static bool isWhite(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-    static bool isDelimiter(unsigned char c)
+    // Byte classes in one table, looked up once per byte: 1 white space, 2 delimiter.
+    struct Classes {
+        unsigned char kind[256] = {};
+        constexpr Classes()
+        {
+            for (unsigned char c : {0, 9, 10, 12, 13, 32})
+                kind[c] = 1;
+            for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+                kind[c] = 2;
+        }
+    };
+    static unsigned char classOf(unsigned char c)
     {
-        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-               c == '}' || c == '/' || c == '%';
+        static constexpr Classes classes;
+        return classes.kind[c];
     }
+    static bool isWhite(unsigned char c) { return classOf(c) == 1; }
+    static bool isDelimiter(unsigned char c) { return classOf(c) == 2; }
+    static bool isRegular(unsigned char c) { return classOf(c) == 0; }
     void skipInlineData(Token& token);
 
     std::string_view m_data;

@@ -1,17 +1,15 @@
 #include "core/fonts/VTQFontSubsetOnSave.h"
 
-#include "core/content/FormGenerator.h"
-#include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQContentFontUse.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/fonts/VTQSystemFontInfo.h"
 #include "core/page/VTQPDFPage.h"
-#include "core/pageobjects/VTQPageObject.h"
 #include "fonttables/FontTTC.h"
 #include "fonttables/SubsetPageFunctions.h"
 #include "fonttables/VTQ_Font_OTF.h"
@@ -109,37 +107,55 @@ std::string fontKey(fz_context* ctx, pdf_obj* font)
 
 bool ignorable(uint32_t u) { return u == 0 || u == 10 || u == 13 || u == 32 || u == 0xFFFD; }
 
+// What the content shows in each font key.
 struct Tables {
     std::map<std::string, std::set<uint32_t>> characters;
     std::map<std::string, std::set<uint32_t>> glyphs;
-    std::map<std::string, std::vector<VTQTextObject*>> texts;
+    // The loaded fonts of each key, in the order first shown.
+    std::map<std::string, std::vector<std::pair<pdf_obj*, pdf_font_desc*>>> texts;
     // Keys with a character that could not be carried into another font: a code without Unicode
-    // in an embedded or Type 3 font, one whose Unicode is unknown, or vertical text.
+    // in an embedded or Type 3 font, one whose Unicode is unknown, vertical text, or text whose
+    // font is not named where it is drawn.
     std::set<std::string> lost;
+    struct Font {
+        std::string key;
+        FontFacts facts;
+    };
+    std::map<pdf_obj*, Font> fonts;
+
+    const Font& fontOf(fz_context* ctx, pdf_obj* dict, pdf_font_desc* desc)
+    {
+        auto it = fonts.find(dict);
+        if (it == fonts.end()) {
+            it = fonts.emplace(dict, Font{fontKey(ctx, dict), factsOf(ctx, dict)}).first;
+            if (desc)
+                texts[it->second.key].emplace_back(dict, desc);
+        }
+        return it->second;
+    }
 };
 
-void ProcessTextObject(fz_context* ctx, VTQTextObject* text, Tables& tables)
+void ProcessShow(fz_context* ctx, pdf_obj* dict, pdf_font_desc* desc, const std::vector<VTQContentFontUse::Char>& chars,
+                 Tables& tables)
 {
-    pdf_obj* font = text->textState.fontObj;
-    if (!text->font || !pdf_is_dict(ctx, font))
+    if (!desc || !pdf_is_dict(ctx, dict))
         return;
-    const std::string key = fontKey(ctx, font);
-    const FontFacts facts = factsOf(ctx, font);
+    const Tables::Font& font = tables.fontOf(ctx, dict, desc);
+    const std::string& key = font.key;
     auto& characters = tables.characters[key];
-    auto& glyphs = tables.glyphs[key];
     // The subsets are horizontal fonts: vertical text would turn on its side in one.
-    if (text->font->wmode != 0)
+    if (desc->wmode != 0)
         tables.lost.insert(key);
-    for (const VTQTextGlyph& ch : text->chars) {
+    for (const VTQContentFontUse::Char& ch : chars) {
         if (ch.unicode.empty()) {
-            if (!facts.type3 && !facts.embedded)
+            if (!font.facts.type3 && !font.facts.embedded)
                 characters.insert(ch.code);
             else
                 tables.lost.insert(key);
             continue;
         }
         if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
-            glyphs.insert(ch.code);
+            tables.glyphs[key].insert(ch.code);
             continue;
         }
         for (int u : ch.unicode) {
@@ -149,67 +165,84 @@ void ProcessTextObject(fz_context* ctx, VTQTextObject* text, Tables& tables)
                 characters.insert(uint32_t(u));
         }
     }
-    tables.texts[key].push_back(text);
-}
-
-void GetTextUnicode(fz_context* ctx, VTQPageObjectList& objects, Tables& tables)
-{
-    for (auto& object : objects) {
-        if (object->type() == VTQPageObjectForm) {
-            GetTextUnicode(ctx, static_cast<VTQFormObject&>(*object).objects, tables);
-            object->dirty = true;
-        } else if (object->type() == VTQPageObjectText) {
-            ProcessTextObject(ctx, static_cast<VTQTextObject*>(object.get()), tables);
-        }
-    }
-}
-
-void UpdateForm(VTQPageObjectList& objects)
-{
-    for (auto& object : objects) {
-        if (object->type() == VTQPageObjectForm)
-            UpdateForm(static_cast<VTQFormObject&>(*object).objects);
-        object->dirty = true;
-    }
 }
 
 // One embedded subset: its font dictionary and the encoding of its characters.
-struct NewFont {
+struct NewFont : VTQContentFontUse::Encoder {
+    fz_context* ctx = nullptr;
     pdf_obj* dict = nullptr;  // kept
-    pdf_font_desc* desc = nullptr;  // kept; each re-pointed text object keeps its own reference
-    mutable std::map<uint32_t, float> advances;
+    // The advances the file gives the glyphs, thousandths, as a reader takes them.
+    std::map<uint32_t, float> widths;
+    float defaultWidth = 1000;
     Bytes program;
     std::map<uint32_t, uint32_t> glyphOfOldGlyph;  // kept glyph ids: old id -> new id
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 
-    NewFont() = default;
+    explicit NewFont(fz_context* context) : ctx(context) {}
     NewFont(const NewFont&) = delete;
     NewFont& operator=(const NewFont&) = delete;
-    ~NewFont()
+    ~NewFont() override
     {
         if (face)
             FT_Done_Face(face);
         if (library)
             FT_Done_FreeType(library);
-        if (fz_context* ctx = vtq::ctx()) {
-            pdf_drop_font(ctx, desc);
-            pdf_drop_obj(ctx, dict);
-        }
+        pdf_drop_obj(ctx, dict);
     }
     uint32_t code(uint32_t unicode) const { return face ? FT_Get_Char_Index(face, unicode) : 0; }
-    float advance(uint32_t glyph) const
+
+    pdf_obj* Dict() const override { return dict; }
+    float Advance(uint32_t glyph) const override
     {
-        const auto known = advances.find(glyph);
-        if (known != advances.end())
-            return known->second;
-        float value = 0;
-        if (face && face->units_per_EM && !FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
-            value = float(face->glyph->metrics.horiAdvance) / face->units_per_EM;
-        advances[glyph] = value;
-        return value;
+        const auto it = widths.find(glyph);
+        return it == widths.end() ? defaultWidth : it->second;
+    }
+    // A glyph kept by id keeps it; a code without Unicode in a font that is not embedded stands
+    // for its character; otherwise each character of the code becomes its glyph.
+    void Codes(const VTQContentFontUse::Char& ch, std::vector<uint32_t>& codes) const override
+    {
+        if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
+            const auto it = glyphOfOldGlyph.find(ch.code);
+            if (it != glyphOfOldGlyph.end())
+                codes.push_back(it->second);
+        } else if (ch.unicode.empty()) {
+            if (const uint32_t n = code(ch.code))
+                codes.push_back(n);
+        } else {
+            for (int u : ch.unicode)
+                if (const uint32_t n = code(uint32_t(u)))
+                    codes.push_back(n);
+        }
     }
 };
+
+// The widths of a composite font's glyphs from its /W and /DW, as readers take them.
+void readWidths(fz_context* ctx, pdf_obj* font, NewFont& into)
+{
+    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    if (pdf_obj* dw = pdf_dict_get(ctx, descendant, PDF_NAME(DW)); pdf_is_number(ctx, dw))
+        into.defaultWidth = pdf_to_real(ctx, dw);
+    pdf_obj* w = pdf_dict_get(ctx, descendant, PDF_NAME(W));
+    const int n = pdf_array_len(ctx, w);
+    for (int i = 0; i + 1 < n;) {
+        const int first = pdf_array_get_int(ctx, w, i);
+        pdf_obj* next = pdf_array_get(ctx, w, i + 1);
+        if (pdf_is_array(ctx, next)) {
+            for (int k = 0, m = pdf_array_len(ctx, next); k < m; ++k)
+                into.widths[uint32_t(first + k)] = pdf_array_get_real(ctx, next, k);
+            i += 2;
+        } else if (i + 2 < n) {
+            const int last = pdf_array_get_int(ctx, w, i + 1);
+            const float width = pdf_array_get_real(ctx, w, i + 2);
+            for (int c = first; c <= last && c - first < 0x10000; ++c)
+                into.widths[uint32_t(c)] = width;
+            i += 3;
+        } else {
+            break;
+        }
+    }
+}
 
 // The first character the program's map gives each glyph.
 std::map<uint32_t, uint32_t> firstCharacters(const Bytes& program)
@@ -239,7 +272,7 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
     if (fontTypeOf(program) != FontTTC::kTrueType)
         return nullptr;
     unicodes.insert({0u, 32u, 0xFFFDu});
-    auto result = std::make_unique<NewFont>();
+    auto result = std::make_unique<NewFont>(ctx);
     // A glyph to keep by id that the character map reaches is kept through its character: the
     // subsetter names such glyphs after their characters, not their ids.
     std::set<uint32_t> keepCharacters = unicodes;
@@ -282,10 +315,8 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
     result->dict = FPDFText_LoadFont(doc, result->program.data(), uint32_t(result->program.size()), FPDF_FONT_TRUETYPE, 1);
     if (!result->dict)
         return nullptr;
-    pdf_font_desc* volatile desc = nullptr;
-    if (!guarded(ctx, [&] { desc = pdf_load_font(ctx, doc, nullptr, result->dict); }) || !desc)
+    if (!guarded(ctx, [&] { readWidths(ctx, result->dict, *result); }))
         return nullptr;
-    result->desc = desc;
     // A subset carries a tag in front of its name.
     guarded(ctx, [&] {
         const std::string base = pdf_dict_get_name(ctx, result->dict, PDF_NAME(BaseFont));
@@ -295,6 +326,32 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
         }
     });
     return result;
+}
+
+// The leaves of the page tree in order; a tree that loops or runs too deep gives what was found
+// before.
+std::vector<pdf_obj*> pagesInOrder(fz_context* ctx, pdf_document* doc)
+{
+    std::vector<pdf_obj*> pages;
+    guarded(ctx, [&] {
+        std::vector<std::pair<pdf_obj*, int>> nodes{{pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0}};
+        std::set<int> visited;
+        while (!nodes.empty()) {
+            const auto [node, depth] = nodes.back();
+            nodes.pop_back();
+            const int num = pdf_to_num(ctx, node);
+            if (!pdf_is_dict(ctx, node) || depth > 64 || (num > 0 && !visited.insert(num).second))
+                continue;
+            pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            if (!pdf_is_array(ctx, kids)) {
+                pages.push_back(node);
+                continue;
+            }
+            for (int k = pdf_array_len(ctx, kids) - 1; k >= 0; --k)
+                nodes.emplace_back(pdf_array_get(ctx, kids, k), depth + 1);
+        }
+    });
+    return pages;
 }
 
 // Finds the program for a key among the host's and the installed fonts.
@@ -345,58 +402,32 @@ Bytes findProgram(const std::string& key)
 }
 
 // The program PDFium-like loading chose for a font the document names but does not embed.
-Bytes substituteProgram(fz_context* ctx, const std::vector<VTQTextObject*>& texts)
+Bytes substituteProgram(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_font_desc*>>& fonts)
 {
-    for (VTQTextObject* text : texts) {
-        if (!text || !text->font || !text->font->font || !text->font->font->buffer)
+    for (const auto& [dict, desc] : fonts) {
+        if (!desc || !desc->font || !desc->font->buffer)
             continue;
-        const FontFacts facts = factsOf(ctx, text->textState.fontObj);
+        const FontFacts facts = factsOf(ctx, dict);
         if (facts.type3 || facts.embedded)
             continue;
-        fz_buffer* buffer = text->font->font->buffer;
         unsigned char* data = nullptr;
-        const size_t length = fz_buffer_storage(ctx, buffer, &data);
+        const size_t length = fz_buffer_storage(ctx, desc->font->buffer, &data);
         if (data && length)
             return Bytes(data, data + length);
     }
     return {};
 }
 
-// Those of the objects `nums` that some other object of the document refers to; one walk over
-// the document answers for all of them.
+// Those of the objects `nums` that some other object of the document refers to.
 std::set<int> referenced(fz_context* ctx, pdf_document* doc, const std::set<int>& nums)
 {
     std::set<int> found;
     if (nums.empty())
         return found;
-    guarded(ctx, [&] {
-        const int count = pdf_xref_len(ctx, doc);
-        std::vector<pdf_obj*> stack;
-        for (int i = 1; i < count && found.size() < nums.size(); ++i) {
-            pdf_obj* object = pdf_load_object(ctx, doc, i);
-            stack.assign(1, object);
-            size_t visited = 0;
-            while (!stack.empty() && visited < 100000) {
-                pdf_obj* o = stack.back();
-                stack.pop_back();
-                ++visited;
-                if (pdf_is_indirect(ctx, o)) {
-                    const int target = pdf_to_num(ctx, o);
-                    if (target != i && nums.count(target))
-                        found.insert(target);
-                    continue;
-                }
-                if (pdf_is_dict(ctx, o)) {
-                    for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_dict_get_val(ctx, o, k));
-                } else if (pdf_is_array(ctx, o)) {
-                    for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_array_get(ctx, o, k));
-                }
-            }
-            pdf_drop_obj(ctx, object);
-        }
-    });
+    const std::map<int, int> counts = VTQContentFontUse::ReferenceCounts(ctx, doc);
+    for (int num : nums)
+        if (const auto it = counts.find(num); it != counts.end() && it->second > 0)
+            found.insert(num);
     return found;
 }
 
@@ -435,80 +466,6 @@ void ClearFontDict(fz_context* ctx, pdf_document* doc, pdf_obj* font)
     });
 }
 
-// Points one text object at the new font, re-encoding its characters. The key's characters
-// were all checked to be carried over; a blank the subset lacks (space, line end) is dropped
-// with the following glyphs kept in place.
-void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
-{
-    pdf_drop_font(ctx, text->font);
-    text->font = pdf_keep_font(ctx, font.desc);
-    text->textState.font = font.desc;
-    text->textState.fontObj = font.dict;
-    text->textState.fontName.clear();
-    text->dirty = true;
-    const float size = text->textState.size;
-    // Word spacing only widens the one-byte code 32 of the old font; the new font's two-byte
-    // codes take none, so a kept space carries it on as kerning before the next character. A
-    // code of several characters takes the character spacing once, as it did.
-    const float wordShift = size != 0 ? -text->textState.wordSpace * 1000 / size : 0;
-    const float charShift = size != 0 ? text->textState.charSpace * 1000 / size : 0;
-    std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
-    for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
-        VTQTextGlyph& ch = text->chars[size_t(k)];
-        codes.clear();
-        if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
-            const auto it = font.glyphOfOldGlyph.find(ch.code);
-            if (it != font.glyphOfOldGlyph.end())
-                codes.emplace_back(it->second, 0u);
-        } else if (ch.unicode.empty()) {
-            if (const uint32_t n = font.code(ch.code))
-                codes.emplace_back(n, ch.code);
-        } else {
-            for (int u : ch.unicode)
-                if (const uint32_t n = font.code(uint32_t(u)))
-                    codes.emplace_back(n, uint32_t(u));
-        }
-        if (codes.empty()) {
-            int item = k;
-            for (int j = 0; j <= k; ++j)
-                if (text->chars[size_t(j)].kerningBefore != 0)
-                    ++item;
-            DeleteTexts(text, item, 1);
-            continue;
-        }
-        auto encode = [&](VTQTextGlyph& g, const std::pair<uint32_t, uint32_t>& code) {
-            g.code = code.first;
-            g.cid = int(code.first);
-            g.gid = int(code.first);
-            g.codeBytes = 2;
-            const int u = int(code.second);
-            g.unicode.assign(&u, &u + 1);
-            g.width = font.advance(code.first) * size;
-        };
-        // One character keeps its place; only a code that stands for several grows the list,
-        // so a long text is not shifted once per character.
-        const bool space = ch.code == 32 && ch.codeBytes == 1;
-        if (codes.size() == 1) {
-            encode(ch, codes[0]);
-        } else {
-            std::vector<VTQTextGlyph> glyphs;
-            for (size_t c = 0; c < codes.size(); ++c) {
-                VTQTextGlyph g = ch;
-                if (c > 0)
-                    g.kerningBefore = charShift;
-                encode(g, codes[c]);
-                glyphs.push_back(g);
-            }
-            text->chars.erase(text->chars.begin() + k);
-            text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
-        }
-        const size_t next = size_t(k) + codes.size();
-        if (space && wordShift != 0 && next < text->chars.size())
-            text->chars[next].kerningBefore += wordShift;
-    }
-    text->textState.wordSpace = 0;
-}
-
 }  // namespace
 
 std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* document, unsigned char* data,
@@ -520,23 +477,28 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     if (!ctx || !doc)
         return failed;
 
-    // 1. Collecting.
+    // 1. Collecting, straight from the content of the changed pages and of every annotation's
+    // appearance: no page is built again.
     Tables tables;
-    std::vector<std::shared_ptr<VTQPDFPage>> changedPages;
-    std::vector<std::unique_ptr<VTQFormObject>> appearances;
+    VTQContentFontUse use(ctx, doc);
+    const auto visit = [&](pdf_obj* font, pdf_font_desc* desc, const std::vector<VTQContentFontUse::Char>& chars) {
+        ProcessShow(ctx, font, desc, chars, tables);
+    };
     const int pages = document->GetPageCount();
+    std::vector<pdf_obj*> streams;
+    // The page dictionaries in one walk of the tree: looking each page up by its number walks
+    // the tree again for every page.
+    const std::vector<pdf_obj*> pageDicts = pagesInOrder(ctx, doc);
+    const bool walked = int(pageDicts.size()) == pages;
     for (int i = 0; i < pages; ++i) {
-        auto page = std::make_shared<VTQPDFPage>(document, i);
-        if (!page->IsValid())
+        VTQPDFPage page = walked ? VTQPDFPage(document, pageDicts[size_t(i)]) : VTQPDFPage(document, i);
+        if (!page.IsValid())
             continue;
-        if (IsDirtyPage(page.get())) {
-            changedPages.push_back(page);
-            page->ParseContent();
-            GetTextUnicode(ctx, const_cast<VTQPageObjectList&>(page->GetObjects()), tables);
-        }
-        std::vector<pdf_obj*> streams;
+        if (IsDirtyPage(&page))
+            use.ReadPage(page.GetPageDict(), visit);
+        streams.clear();
         guarded(ctx, [&] {
-            pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
+            pdf_obj* annots = pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots));
             for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a) {
                 pdf_obj* annot = pdf_array_get(ctx, annots, a);
                 if (!pdf_is_dict(ctx, annot))
@@ -546,16 +508,12 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
                     streams.push_back(normal);
             }
         });
-        for (pdf_obj* stream : streams) {
-            auto appearance = FormGenerator::ParseForm(doc, stream);
-            if (!appearance)
-                continue;
-            for (auto& object : appearance->objects)
-                if (object->type() == VTQPageObjectText)
-                    ProcessTextObject(ctx, static_cast<VTQTextObject*>(object.get()), tables);
-            appearances.push_back(std::move(appearance));
-        }
+        for (pdf_obj* stream : streams)
+            use.ReadAppearance(stream, visit);
     }
+    for (pdf_obj* font : use.Unmovable())
+        if (const auto it = tables.fonts.find(font); it != tables.fonts.end())
+            tables.lost.insert(it->second.key);
 
     // The single-font request.
     const Bytes single = data && size ? Bytes(data, data + size) : Bytes();
@@ -658,62 +616,39 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
             fail();
     }
 
-    // 5. Re-pointing the text objects.
-    std::set<int> replacedDictionaries;
-    std::set<const VTQTextObject*> repointed;
-    std::vector<pdf_obj*> replacedFonts;
-    for (const auto& [key, texts] : tables.texts) {
-        const auto font = newFonts.find(key);
-        if (font == newFonts.end())
-            continue;
-        for (VTQTextObject* text : texts) {
-            if (!text || !text->font || !text->textState.fontObj)
-                continue;
-            pdf_obj* old = text->textState.fontObj;
-            replacedDictionaries.insert(pdf_to_num(ctx, old));
-            replacedFonts.push_back(pdf_keep_obj(ctx, old));
-            repoint(ctx, text, *font->second);
-            repointed.insert(text);
-        }
-    }
-
-    // 7. Regenerating the content that shows re-pointed text.
-    for (const auto& page : changedPages) {
-        if (!ExistReplaceFont(page.get(), replacedDictionaries, repointed))
-            continue;
-        VTQPDFPageContentGenerator generator(page.get());
-        generator.DirtyAllObject();
-        generator.GenerateContent();
-    }
-    for (const auto& appearance : appearances) {
-        if (!ExistReplaceFont(appearance.get(), replacedDictionaries, repointed))
-            continue;
-        UpdateForm(appearance->objects);
-        FormGenerator generator(doc, appearance.get());
-        generator.GenerateStream(true);
-    }
+    // 5 and 7. The content that shows text of a replaced key, written again in its new font.
+    const std::vector<int> moved = use.Rewrite([&](pdf_obj* font) -> const VTQContentFontUse::Encoder* {
+        const auto known = tables.fonts.find(font);
+        if (known == tables.fonts.end() || !tables.texts.count(known->second.key))
+            return nullptr;
+        const auto replacement = newFonts.find(known->second.key);
+        return replacement == newFonts.end() ? nullptr : replacement->second.get();
+    });
 
     // 6. Hollowing the old fonts that nothing uses any more; a dictionary that unchanged pages,
     // appearances, patterns or forms still name keeps its program.
-    std::set<int> numbers;
-    for (pdf_obj* font : replacedFonts)
-        if (const int num = pdf_to_num(ctx, font); num > 0)
-            numbers.insert(num);
+    const std::set<int> numbers(moved.begin(), moved.end());
     const std::set<int> stillUsed = referenced(ctx, doc, numbers);
-    std::set<int> checked;
-    for (pdf_obj* font : replacedFonts) {
-        const int num = pdf_to_num(ctx, font);
-        if (num > 0 && checked.insert(num).second && !stillUsed.count(num)) {
-            ClearFontDict(ctx, doc, font);
-            guarded(ctx, [&] {
+    for (int num : numbers) {
+        if (stillUsed.count(num))
+            continue;
+        guarded(ctx, [&] {
+            pdf_obj* font = pdf_load_object(ctx, doc, num);
+            fz_try(ctx) {
+                ClearFontDict(ctx, doc, font);
                 pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
                 for (int d = 0, n = pdf_array_len(ctx, descendants); d < n; ++d)
                     ClearFontDict(ctx, doc, pdf_array_get(ctx, descendants, d));
                 while (pdf_array_len(ctx, descendants) > 0)
                     pdf_array_delete(ctx, descendants, 0);
-            });
-        }
-        pdf_drop_obj(ctx, font);
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, font);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+        });
     }
     if (singleRequest)
         failed.clear();
