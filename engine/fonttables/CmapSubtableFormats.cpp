@@ -50,29 +50,55 @@ void cmap_format_4::Parse() {
     }
     size_t segCount = segCountX2 / 2;
     const size_t available = values.size();
+    const uint32_t glyphCount = font ? uint32_t(std::min<size_t>(font->glyphCount(), 0x10000)) : 0;
     // A segment whose arrays lie past the values read is not read, nor are those after it.
     auto readable = [&](size_t i) { return 3 * segCount + 1 + i < available; };
-    size_t total = 0;
-    for (size_t i = 0; i + 1 < segCount && readable(i) && total < codeLimit; ++i)
-        if (values[segCount + 1 + i] <= values[i]) total += size_t(values[i]) - values[segCount + 1 + i] + 1;
-    std::vector<std::pair<uint32_t, uint32_t>> entries;
-    entries.reserve(std::min(total, codeLimit));
-    for (size_t i = 0; i + 1 < segCount && entries.size() < codeLimit; ++i) {
-        if (!readable(i)) break;
+    // Only the codes that can map to a glyph the font holds are walked: a segment may claim
+    // the whole code space for a font of a few glyphs. With a delta alone a segment's glyphs
+    // run on from (start + delta) mod 65536, so those codes are at most two runs; through
+    // glyphIdArray, the codes whose index lies within the values read.
+    struct Run {
+        uint32_t first, last;
+    };
+    auto clip = [](Run run, uint32_t from, uint32_t to, std::vector<Run>& out) {
+        const uint32_t a = std::max(run.first, from), b = std::min(run.last, to);
+        if (a <= b) out.push_back({a, b});
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> segmentOf;
+    for (size_t i = 0; i + 1 < segCount && readable(i); ++i) {
         const uint32_t end = values[i], start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
                        rangeOffset = values[3 * segCount + 1 + i];
-        if (start > end) continue;
-        const uint32_t last = uint32_t(std::min<uint64_t>(end, uint64_t(start) + (codeLimit - entries.size()) - 1));
+        if (start > end || glyphCount < 2) continue;
         if (rangeOffset == 0) {
-            for (uint32_t code = start; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
+            // Glyphs 1 .. glyphCount - 1 are the codes from (1 - delta) mod 65536 on.
+            const uint32_t from = (1 - delta) & 0xFFFF, to = from + (glyphCount - 2);
+            if (to > 0xFFFF) clip({start, end}, 0, to - 0x10000, runs);
+            clip({start, end}, from, std::min<uint32_t>(to, 0xFFFF), runs);
+        } else {
+            const uint64_t base = 3 * segCount + 1 + i + rangeOffset / 2;
+            if (base < available) clip({start, end}, start, uint32_t(std::min<uint64_t>(end, start + (available - base) - 1)), runs);
+        }
+        segmentOf.resize(runs.size(), i);
+    }
+    size_t total = 0;
+    for (const Run& run : runs) total += run.last - run.first + 1;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(std::min(total, codeLimit));
+    for (size_t r = 0; r < runs.size() && entries.size() < codeLimit; ++r) {
+        const size_t i = segmentOf[r];
+        const uint32_t start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
+                       rangeOffset = values[3 * segCount + 1 + i];
+        const uint32_t first = runs[r].first;
+        const uint32_t last = uint32_t(std::min<uint64_t>(runs[r].last, uint64_t(first) + (codeLimit - entries.size()) - 1));
+        if (rangeOffset == 0) {
+            for (uint32_t code = first; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
             continue;
         }
-        for (uint32_t code = start; code <= last; ++code) {
-            // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
-            // an index outside the values maps the code to nothing.
-            int64_t index = int64_t(code - start) + int64_t(i) - int64_t(segCount) + rangeOffset / 2;
-            int64_t at = int64_t(4 * segCount + 1) + index;
-            uint32_t g = at >= 0 && uint64_t(at) < available ? values[size_t(at)] : 0;
+        // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1.
+        const size_t base = 3 * segCount + 1 + i + rangeOffset / 2 - start;
+        for (uint32_t code = first; code <= last; ++code) {
+            const uint32_t g = values[base + code];
             entries.emplace_back(code, g == 0 ? 0 : ((g + delta) & 0xFFFF));
         }
     }

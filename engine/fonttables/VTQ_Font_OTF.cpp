@@ -133,20 +133,28 @@ uint32_t charStringsCount(TagStream cff) {
     return 0;
 }
 
-// The glyphs the font's outlines have room for: 'loca' holds an offset per glyph and one more,
-// and 'CFF ' a charstring per glyph. A well-formed font holds exactly maxp's count; a hostile one
-// can claim 65,535 glyphs in a kilobyte, which every table would then walk and the subset
-// write out. 0xFFFF where the outlines do not bound the count.
-uint32_t glyphsTheOutlinesHold(const SFNTReader& reader) {
+// The glyphs the font has room for: 'loca' holds an offset per glyph and one more, and 'CFF ' a
+// charstring per glyph. A well-formed font holds exactly maxp's count; a hostile one can claim
+// 65,535 glyphs in a kilobyte, which every table would then walk and the subset write out.
+// Where neither outline table can be read, a font with metrics still needs the two bytes of a
+// side bearing in 'hmtx' or 'vmtx' for each glyph, and one with device metrics a byte in each
+// 'hdmx' record: a short table is read within its bytes, so the table itself does not bound
+// the count, but the whole program does. 0xFFFF where nothing bounds it.
+uint32_t glyphsTheFontHolds(const SFNTReader& reader) {
     size_t held = 0xFFFF;
+    uint32_t count = 0;
     if (const DirectoryEntry* loca = reader.entry("loca")) {
         TagStream head = reader.stream("head");
         head.seek(50);
         const size_t width = head.u16() != 0 ? 4 : 2;
         const size_t offsets = (size_t(loca->length) + width - 1) / width;
         held = offsets == 0 ? 0 : offsets - 1;
-    } else if (reader.entry("CFF ")) {
-        if (uint32_t count = charStringsCount(reader.stream("CFF "))) held = count;
+    } else if (reader.entry("CFF ") && (count = charStringsCount(reader.stream("CFF "))) != 0) {
+        held = count;
+    } else if (reader.entry("hmtx") || reader.entry("vmtx")) {
+        held = reader.size() / 2;
+    } else if (reader.entry("hdmx")) {
+        held = reader.size();
     }
     return uint32_t(std::min<size_t>(held, 0xFFFF));
 }
@@ -191,7 +199,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     TagStream stream = m_reader.stream(tag);
     object->Parse(&stream);
     if (MaxpTable* maxp = object->AsMaxpTable())
-        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheOutlinesHold(m_reader)));
+        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheFontHolds(m_reader)));
 }
 
 void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& bytes) {
