@@ -106,13 +106,12 @@ void cmap_format_4::Parse() {
     codeToName = make_cmap(font, std::move(entries));
 }
 
-std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
-                                                         const std::map<int, int>& codeToGlyph) {
+namespace {
+
+// splitRange over any look-up of the glyph a code in the run maps to.
+template <typename GlyphOf>
+std::pair<std::vector<int>, std::vector<int>> splitRun(int startCode, int endCode, GlyphOf&& glyphOf) {
     if (startCode == endCode) return {{}, {endCode}};
-    auto glyphOf = [&](int code) {
-        auto it = codeToGlyph.find(code);
-        return it == codeToGlyph.end() ? 0 : it->second;
-    };
     std::vector<std::pair<int, int>> recorded;
     int lastGlyph = glyphOf(startCode);
     int lastCode = startCode;
@@ -158,51 +157,59 @@ std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endC
     return {starts, ends};
 }
 
+}  // namespace
+
+std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
+                                                         const std::map<int, int>& codeToGlyph) {
+    return splitRun(startCode, endCode, [&](int code) {
+        auto it = codeToGlyph.find(code);
+        return it == codeToGlyph.end() ? 0 : it->second;
+    });
+}
+
 void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
-    std::map<int, int> codeToGlyph;
-    std::vector<int> codes;
+    // The codes ascend, each once; every segment lies within a run of consecutive codes, so
+    // the glyph of a code is found from the position of its run's first code.
+    std::vector<std::pair<uint32_t, uint32_t>> glyphs = codeToName.currentGlyphs(font);
     // Format 4 carries 16-bit codes only.
-    for (const auto& [code, glyph] : codeToName.currentGlyphs(font)) {
-        if (code > 0xFFFF) break;
-        codes.push_back(int(code));
-        codeToGlyph.emplace_hint(codeToGlyph.end(), int(code), int(glyph));
-    }
+    glyphs.erase(std::lower_bound(glyphs.begin(), glyphs.end(), std::make_pair(0x10000u, 0u)), glyphs.end());
     std::vector<int> startCodes, endCodes;
-    if (!codes.empty()) {
-        startCodes.push_back(codes.front());
-        auto close = [&](int end) {
-            auto [starts, ends] = splitRange(startCodes.back(), end, codeToGlyph);
-            startCodes.insert(startCodes.end(), starts.begin(), starts.end());
-            endCodes.insert(endCodes.end(), ends.begin(), ends.end());
-        };
-        for (size_t k = 1; k < codes.size(); ++k) {
-            if (codes[k] != codes[k - 1] + 1) {
-                close(codes[k - 1]);
-                startCodes.push_back(codes[k]);
-            }
+    // The position in glyphs of each segment's first code.
+    std::vector<size_t> firstAt;
+    size_t runBegin = 0;
+    auto close = [&](size_t runEnd) {
+        const int start = int(glyphs[runBegin].first), end = int(glyphs[runEnd].first);
+        const size_t base = runBegin;
+        auto [starts, ends] = splitRun(start, end, [&](int code) { return int(glyphs[base + size_t(code - start)].second); });
+        startCodes.push_back(start);
+        startCodes.insert(startCodes.end(), starts.begin(), starts.end());
+        endCodes.insert(endCodes.end(), ends.begin(), ends.end());
+        firstAt.push_back(base);
+        for (int s : starts) firstAt.push_back(base + size_t(s - start));
+    };
+    for (size_t k = 1; k < glyphs.size(); ++k) {
+        if (glyphs[k].first != glyphs[k - 1].first + 1) {
+            close(k - 1);
+            runBegin = k;
         }
-        close(codes.back());
     }
+    if (!glyphs.empty()) close(glyphs.size() - 1);
     startCodes.push_back(0xFFFF);
     endCodes.push_back(0xFFFF);
     size_t segCount = endCodes.size();
     std::vector<uint16_t> idDelta, idRangeOffset, glyphIdArray;
     for (size_t i = 0; i + 1 < segCount; ++i) {
-        std::vector<int> segmentGlyphs;
-        for (int code = startCodes[i]; code <= endCodes[i]; ++code) {
-            auto it = codeToGlyph.find(code);
-            segmentGlyphs.push_back(it == codeToGlyph.end() ? 0 : it->second);
-        }
+        const size_t from = firstAt[i], count = size_t(endCodes[i] - startCodes[i]) + 1;
         bool consecutive = true;
-        for (size_t k = 1; k < segmentGlyphs.size(); ++k)
-            if (segmentGlyphs[k] != segmentGlyphs[k - 1] + 1) consecutive = false;
+        for (size_t k = 1; k < count; ++k)
+            if (glyphs[from + k].second != glyphs[from + k - 1].second + 1) consecutive = false;
         if (consecutive) {
-            idDelta.push_back(uint16_t((segmentGlyphs.front() - startCodes[i]) & 0xFFFF));
+            idDelta.push_back(uint16_t((int(glyphs[from].second) - startCodes[i]) & 0xFFFF));
             idRangeOffset.push_back(0);
         } else {
             idDelta.push_back(0);
             idRangeOffset.push_back(uint16_t(2 * (segCount + glyphIdArray.size() - i)));
-            for (int g : segmentGlyphs) glyphIdArray.push_back(uint16_t(g));
+            for (size_t k = 0; k < count; ++k) glyphIdArray.push_back(uint16_t(glyphs[from + k].second));
         }
     }
     idDelta.push_back(1);

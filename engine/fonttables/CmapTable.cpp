@@ -89,11 +89,17 @@ std::vector<std::pair<uint32_t, uint32_t>> CodeToNameMap::currentGlyphs(VTQ_Font
     return glyphs;
 }
 
+const uint32_t* CodeToNameMap::idOf(uint32_t code) const {
+    if (!m_byId) return nullptr;
+    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,
+                               [](const std::pair<uint32_t, uint32_t>& entry, uint32_t c) { return entry.first < c; });
+    return it != m_ids.end() && it->first == code ? &it->second : nullptr;
+}
+
 const std::string* CodeToNameMap::nameOf(uint32_t code) const {
     if (m_byId) {
-        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,
-                                   [](const std::pair<uint32_t, uint32_t>& entry, uint32_t c) { return entry.first < c; });
-        return it != m_ids.end() && it->first == code ? &nameOfId(it->second) : nullptr;
+        const uint32_t* id = idOf(code);
+        return id ? &nameOfId(*id) : nullptr;
     }
     auto it = find(code);
     return it == end() ? nullptr : &it->second;
@@ -253,11 +259,30 @@ void CmapTable::prune_pre_subset() {
 void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) {
     // The names the codes map to, each once and in name order; gathered as pointers into the
     // maps, which stay as they are meanwhile.
+    // Entries that take their names from the named order, whose names are all different, are
+    // told apart by id: a glyph that several subtables map is sorted once.
     std::vector<const std::string*> names;
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
+    std::vector<uint8_t> seen;
     for (const auto& subtable : subtables) {
         if (!subtable->IsUnicode()) continue;
+        const CodeToNameMap& map = subtable->codeToName;
+        if (map.holdsIds() && map.names() == named) {
+            seen.resize(named->size(), 0);
+            for (uint32_t code : codes) {
+                const uint32_t* id = map.idOf(code);
+                if (!id) continue;
+                if (*id >= seen.size()) {
+                    names.push_back(&map.nameOfId(*id));
+                } else if (!seen[*id]) {
+                    seen[*id] = 1;
+                    names.push_back(&map.nameOfId(*id));
+                }
+            }
+            continue;
+        }
         for (uint32_t code : codes)
-            if (const std::string* name = subtable->codeToName.nameOf(code)) names.push_back(name);
+            if (const std::string* name = map.nameOf(code)) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
     names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
