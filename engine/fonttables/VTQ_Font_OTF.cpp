@@ -247,22 +247,46 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     uint16_t count = 0;
     for (const std::string& tag : tags)
         if (!dropTable().count(tag)) ++count;
-    SFNTWriter writer(count, m_reader.sfntVersion);
+    // Every table is compiled first, in the order written, and the program assembled in one
+    // buffer of its final size; tables passed through are copied once, from the source.
+    struct Compiled {
+        std::string tag;
+        std::vector<uint8_t> bytes;
+        const uint8_t* source = nullptr;
+        size_t size = 0;
+    };
+    std::vector<Compiled> compiled;
     std::set<std::string> handled;
+    auto compile = [&](const std::string& tag) {
+        handled.insert(tag);
+        if (dropTable().count(tag)) return;
+        if (DefaultTable* t = table(tag)) {
+            Compiled c{tag, {}, nullptr, 0};
+            t->Generate(c.bytes);
+            compiled.push_back(std::move(c));
+        } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
+            compiled.push_back({tag, {}, m_reader.data() + entry->offset, entry->length});
+        }
+    };
     for (const std::string& tag : tags) {
         if (handled.count(tag)) continue;
-        if (DefaultTable* t = table(tag)) {
-            for (const std::string& dependency : t->dependencies) {
-                if (handled.count(dependency)) continue;
-                WriteTableData(dependency, writer);
-                handled.insert(dependency);
-            }
-        }
-        WriteTableData(tag, writer);
-        handled.insert(tag);
+        if (DefaultTable* t = table(tag))
+            for (const std::string& dependency : t->dependencies)
+                if (!handled.count(dependency)) compile(dependency);
+        compile(tag);
+    }
+    SFNTWriter writer(count, m_reader.sfntVersion);
+    size_t total = 0;
+    for (const Compiled& c : compiled) total += ((c.source ? c.size : c.bytes.size()) + 3) & ~size_t(3);
+    writer.reserve(total);
+    for (const Compiled& c : compiled) {
+        if (c.source)
+            writer.SetEntry(c.tag, c.source, c.size);
+        else
+            writer.SetEntry(c.tag, c.bytes.data(), c.bytes.size());
     }
     writer.close();
-    return writer.GetFontData();
+    return writer.TakeFontData();
 }
 
 void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
