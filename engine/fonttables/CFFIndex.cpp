@@ -5,6 +5,31 @@
 #include "fonttables/CFFStandardTables.h"
 #include "fonttables/T2CharString.h"
 
+namespace {
+
+// Big-endian offsets of Size bytes each, one per entry of out; Size a constant, so that the
+// bytes of each are read without a loop.
+template <int Size>
+void readOffsetsOf(const uint8_t* p, std::vector<uint32_t>& out) {
+    for (uint32_t& offset : out) {
+        uint32_t v = 0;
+        for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
+        offset = v;
+        p += Size;
+    }
+}
+
+void readOffsets(const uint8_t* p, uint8_t offSize, std::vector<uint32_t>& out) {
+    switch (offSize) {
+    case 1: readOffsetsOf<1>(p, out); break;
+    case 2: readOffsetsOf<2>(p, out); break;
+    case 3: readOffsetsOf<3>(p, out); break;
+    default: readOffsetsOf<4>(p, out); break;
+    }
+}
+
+}  // namespace
+
 Index::Index(TagStream* stream) : m_stream(stream) {
     const uint64_t start = stream->tell();
     const uint32_t count = stream->u16();
@@ -20,12 +45,7 @@ Index::Index(TagStream* stream) : m_stream(stream) {
         return;
     }
     m_offsets.resize(size_t(count) + 1);
-    const uint8_t* p = stream->data() + start + 3;
-    for (uint32_t i = 0; i <= count; ++i, p += offSize) {
-        uint32_t v = 0;
-        for (uint8_t b = 0; b < offSize; ++b) v = (v << 8) | p[b];
-        m_offsets[i] = v;
-    }
+    readOffsets(stream->data() + start + 3, offSize, m_offsets);
     stream->seek(start + 3 + uint64_t(count + 1) * offSize);
     m_dataBase = stream->tell() - 1;
     bool fits = m_offsets[0] == 1;
