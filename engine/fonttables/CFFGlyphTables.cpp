@@ -98,11 +98,11 @@ CharSet::CharSet(TagStream* stream, int glyphCount, int64_t value, std::shared_p
     m_count = limit;
     // Names given twice get "#1", "#2", ... so that every glyph has a name of its own; only then
     // are the names made at once.
-    std::vector<bool> seen(0x10000, false);
+    std::vector<uint8_t> seen(0x10000, 0);
     bool repeated = false;
     for (uint16_t id : m_ids) {
         if (seen[id]) repeated = true;
-        seen[id] = true;
+        seen[id] = 1;
     }
     if (!cid && seen[0]) repeated = true;  // a second .notdef
     if (!repeated) return;

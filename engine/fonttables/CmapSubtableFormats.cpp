@@ -46,7 +46,14 @@ void cmap_format_4::Parse() {
     if (length >= 16) {
         size_t count = (length - 14) / 2;
         values.reserve(count);
-        for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
+        if (!stream->failed() && stream->tell() + 2 * uint64_t(count) <= stream->size()) {
+            // Every value inside the table: straight from its bytes.
+            const uint8_t* p = stream->data() + stream->tell();
+            for (size_t i = 0; i < count; ++i, p += 2) values.push_back(uint16_t((p[0] << 8) | p[1]));
+            stream->skip(2 * uint64_t(count));
+        } else {
+            for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
+        }
     }
     size_t segCount = segCountX2 / 2;
     const size_t available = values.size();
