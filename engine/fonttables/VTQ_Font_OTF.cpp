@@ -413,6 +413,12 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
+    // The same names again (the glyf writer sets the order it wrote, most often the one it was
+    // given) keep the order and what was built for it.
+    // The named order is not compared: its names are made only when looked at.
+    if (m_glyphOrder && m_glyphOrder != m_namedOrder && !m_naming && m_glyphOrder->size() == order.size() &&
+        m_glyphOrder->all() == order)
+        return;
     m_glyphOrder = std::make_shared<const GlyphNames>(std::move(order));
     m_glyphIdsValid = false;
     m_lastPositionsValid = false;
