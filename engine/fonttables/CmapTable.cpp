@@ -194,6 +194,7 @@ void CmapSubtable::ParseHeader() {
 void CmapTable::Parse(TagStream* s) {
     subtables.clear();
     size_t budget = CmapSubtable::kMaxCodesRead;
+    std::map<uint32_t, std::shared_ptr<CmapSubtable>> readAt;
     s->seek(0);
     version = s->u16();
     numTables = s->u16();
@@ -216,6 +217,20 @@ void CmapTable::Parse(TagStream* s) {
             length = s->u16();
         }
         if (length == 0) break;
+        // Records often share one subtable (Unicode's platform and Windows' on the same
+        // bytes): read whole once, it is copied for the others, as reading it again gives.
+        auto same = readAt.find(offset);
+        if (same != readAt.end() && same->second->format == format && same->second->codesRead < same->second->codeLimit &&
+            same->second->codesRead <= budget) {
+            std::shared_ptr<CmapSubtable> copy = same->second->clone();
+            copy->platformID = platformID;
+            copy->encodingID = encodingID;
+            copy->codeLimit = budget;
+            subtables.push_back(copy);
+            budget -= std::min(budget, copy->codesRead);
+            if (budget == 0) break;
+            continue;
+        }
         std::shared_ptr<CmapSubtable> subtable = CmapSubtable::newSubtable(format, platformID, encodingID);
         if (!subtable) continue;
         subtable->offset = offset;
@@ -225,6 +240,7 @@ void CmapTable::Parse(TagStream* s) {
         subtables.push_back(subtable);
         subtable->Parse();
         subtable->stream = nullptr;
+        readAt[offset] = subtable;
         budget -= std::min(budget, subtable->codesRead);
         if (budget == 0) break;
     }

@@ -104,6 +104,8 @@ public:
     virtual void ParseHeader();
     virtual void Parse() = 0;
     virtual void Generate(std::vector<uint8_t>& bytes) = 0;
+    // A copy of this subtable, read already, for another encoding record on the same bytes.
+    virtual std::shared_ptr<CmapSubtable> clone() const = 0;
 
     static std::shared_ptr<CmapSubtable> newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID);
     bool IsUnicode() const;
