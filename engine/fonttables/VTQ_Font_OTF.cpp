@@ -346,10 +346,17 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // glyph (what buildReversed gives by name, without building the map of names).
     std::vector<uint32_t> smallest(n, kNoCodePoint);
     if (cmap) {
+        // A subtable read for several records gives nothing new the second time. Compared with
+        // the first few only, so that hostile tables of many records cost no more than reading.
+        constexpr size_t kCompared = 4;
+        std::vector<const std::vector<std::pair<uint32_t, uint32_t>>*> seen;
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
             if (!subtable->codeToName.holdsIds()) continue;
-            for (const auto& [code, id] : subtable->codeToName.ids())
+            const auto& ids = subtable->codeToName.ids();
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return *other == ids; })) continue;
+            if (seen.size() < kCompared) seen.push_back(&ids);
+            for (const auto& [code, id] : ids)
                 if (id < n && code < smallest[id]) smallest[id] = code;
         }
     }
