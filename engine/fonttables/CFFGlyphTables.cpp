@@ -4,6 +4,7 @@
 #include "fonttables/CFFStandardTables.h"
 #include "fonttables/T2CharString.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 std::string cidGlyphName(uint32_t cid) {
@@ -17,7 +18,12 @@ std::vector<uint16_t> parseCharsetIds(int glyphCount, TagStream* stream, const I
     std::vector<uint16_t> ids;
     const size_t wanted = size_t(std::max(glyphCount, 1)) - 1;
     ids.reserve(wanted);
-    if (format == 0) {
+    if (format == 0 && !stream->failed() && stream->tell() + 2 * uint64_t(wanted) <= stream->size()) {
+        // Every id inside the data: straight from its bytes.
+        const uint8_t* p = stream->data() + stream->tell();
+        for (size_t i = 0; i < wanted; ++i, p += 2) ids.push_back(uint16_t((p[0] << 8) | p[1]));
+        stream->skip(2 * uint64_t(wanted));
+    } else if (format == 0) {
         for (size_t i = 0; i < wanted && !stream->failed(); ++i) ids.push_back(stream->u16());
     } else {
         while (ids.size() < wanted && !stream->failed()) {
@@ -25,10 +31,9 @@ std::vector<uint16_t> parseCharsetIds(int glyphCount, TagStream* stream, const I
             const uint32_t nLeft = format == 1 ? stream->u8() : stream->u16();
             if (stream->failed()) break;
             // Ids past the glyph count are not kept; ids past 65535 do not exist.
-            for (uint32_t k = 0; k <= nLeft && ids.size() < wanted; ++k) {
-                if (first + k > 0xFFFF) valid = false;
-                ids.push_back(uint16_t(first + k));
-            }
+            const uint32_t n = uint32_t(std::min<size_t>(size_t(nLeft) + 1, wanted - ids.size()));
+            if (first + n - 1 > 0xFFFF) valid = false;
+            for (uint32_t k = 0; k < n; ++k) ids.push_back(uint16_t(first + k));
         }
     }
     if (stream->failed()) valid = false;
@@ -93,11 +98,11 @@ CharSet::CharSet(TagStream* stream, int glyphCount, int64_t value, std::shared_p
     m_count = limit;
     // Names given twice get "#1", "#2", ... so that every glyph has a name of its own; only then
     // are the names made at once.
-    std::vector<bool> seen(0x10000, false);
+    std::vector<uint8_t> seen(0x10000, 0);
     bool repeated = false;
     for (uint16_t id : m_ids) {
         if (seen[id]) repeated = true;
-        seen[id] = true;
+        seen[id] = 1;
     }
     if (!cid && seen[0]) repeated = true;  // a second .notdef
     if (!repeated) return;

@@ -5,6 +5,36 @@
 #include "fonttables/CFFStandardTables.h"
 #include "fonttables/T2CharString.h"
 
+namespace {
+
+// Big-endian offsets of Size bytes each, one per entry of out; Size a constant, so that the
+// bytes of each are read without a loop. True when they never decrease.
+template <int Size>
+bool readOffsetsOf(const uint8_t* p, std::vector<uint32_t>& out) {
+    bool ascending = true;
+    uint32_t previous = 0;
+    for (uint32_t& offset : out) {
+        uint32_t v = 0;
+        for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
+        offset = v;
+        ascending &= v >= previous;
+        previous = v;
+        p += Size;
+    }
+    return ascending;
+}
+
+bool readOffsets(const uint8_t* p, uint8_t offSize, std::vector<uint32_t>& out) {
+    switch (offSize) {
+    case 1: return readOffsetsOf<1>(p, out);
+    case 2: return readOffsetsOf<2>(p, out);
+    case 3: return readOffsetsOf<3>(p, out);
+    default: return readOffsetsOf<4>(p, out);
+    }
+}
+
+}  // namespace
+
 Index::Index(TagStream* stream) : m_stream(stream) {
     const uint64_t start = stream->tell();
     const uint32_t count = stream->u16();
@@ -20,16 +50,10 @@ Index::Index(TagStream* stream) : m_stream(stream) {
         return;
     }
     m_offsets.resize(size_t(count) + 1);
-    const uint8_t* p = stream->data() + start + 3;
-    for (uint32_t i = 0; i <= count; ++i, p += offSize) {
-        uint32_t v = 0;
-        for (uint8_t b = 0; b < offSize; ++b) v = (v << 8) | p[b];
-        m_offsets[i] = v;
-    }
+    const bool ascending = readOffsets(stream->data() + start + 3, offSize, m_offsets);
     stream->seek(start + 3 + uint64_t(count + 1) * offSize);
     m_dataBase = stream->tell() - 1;
-    bool fits = m_offsets[0] == 1;
-    for (uint32_t i = 0; fits && i < count; ++i) fits = m_offsets[i + 1] >= m_offsets[i];
+    const bool fits = m_offsets[0] == 1 && ascending;
     if (!fits || m_dataBase + m_offsets[count] > stream->size()) {
         m_valid = false;
         m_offsets.clear();

@@ -46,33 +46,66 @@ void cmap_format_4::Parse() {
     if (length >= 16) {
         size_t count = (length - 14) / 2;
         values.reserve(count);
-        for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
+        if (!stream->failed() && stream->tell() + 2 * uint64_t(count) <= stream->size()) {
+            // Every value inside the table: straight from its bytes.
+            const uint8_t* p = stream->data() + stream->tell();
+            for (size_t i = 0; i < count; ++i, p += 2) values.push_back(uint16_t((p[0] << 8) | p[1]));
+            stream->skip(2 * uint64_t(count));
+        } else {
+            for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
+        }
     }
     size_t segCount = segCountX2 / 2;
     const size_t available = values.size();
+    const uint32_t glyphCount = font ? uint32_t(std::min<size_t>(font->glyphCount(), 0x10000)) : 0;
     // A segment whose arrays lie past the values read is not read, nor are those after it.
     auto readable = [&](size_t i) { return 3 * segCount + 1 + i < available; };
-    size_t total = 0;
-    for (size_t i = 0; i + 1 < segCount && readable(i) && total < codeLimit; ++i)
-        if (values[segCount + 1 + i] <= values[i]) total += size_t(values[i]) - values[segCount + 1 + i] + 1;
-    std::vector<std::pair<uint32_t, uint32_t>> entries;
-    entries.reserve(std::min(total, codeLimit));
-    for (size_t i = 0; i + 1 < segCount && entries.size() < codeLimit; ++i) {
-        if (!readable(i)) break;
+    // Only the codes that can map to a glyph the font holds are walked: a segment may claim
+    // the whole code space for a font of a few glyphs. With a delta alone a segment's glyphs
+    // run on from (start + delta) mod 65536, so those codes are at most two runs; through
+    // glyphIdArray, the codes whose index lies within the values read.
+    struct Run {
+        uint32_t first, last;
+    };
+    auto clip = [](Run run, uint32_t from, uint32_t to, std::vector<Run>& out) {
+        const uint32_t a = std::max(run.first, from), b = std::min(run.last, to);
+        if (a <= b) out.push_back({a, b});
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> segmentOf;
+    for (size_t i = 0; i + 1 < segCount && readable(i); ++i) {
         const uint32_t end = values[i], start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
                        rangeOffset = values[3 * segCount + 1 + i];
-        if (start > end) continue;
-        const uint32_t last = uint32_t(std::min<uint64_t>(end, uint64_t(start) + (codeLimit - entries.size()) - 1));
+        if (start > end || glyphCount < 2) continue;
         if (rangeOffset == 0) {
-            for (uint32_t code = start; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
+            // Glyphs 1 .. glyphCount - 1 are the codes from (1 - delta) mod 65536 on.
+            const uint32_t from = (1 - delta) & 0xFFFF, to = from + (glyphCount - 2);
+            if (to > 0xFFFF) clip({start, end}, 0, to - 0x10000, runs);
+            clip({start, end}, from, std::min<uint32_t>(to, 0xFFFF), runs);
+        } else {
+            const uint64_t base = 3 * segCount + 1 + i + rangeOffset / 2;
+            if (base < available) clip({start, end}, start, uint32_t(std::min<uint64_t>(end, start + (available - base) - 1)), runs);
+        }
+        segmentOf.resize(runs.size(), i);
+    }
+    size_t total = 0;
+    for (const Run& run : runs) total += run.last - run.first + 1;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(std::min(total, codeLimit));
+    for (size_t r = 0; r < runs.size() && entries.size() < codeLimit; ++r) {
+        const size_t i = segmentOf[r];
+        const uint32_t start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
+                       rangeOffset = values[3 * segCount + 1 + i];
+        const uint32_t first = runs[r].first;
+        const uint32_t last = uint32_t(std::min<uint64_t>(runs[r].last, uint64_t(first) + (codeLimit - entries.size()) - 1));
+        if (rangeOffset == 0) {
+            for (uint32_t code = first; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
             continue;
         }
-        for (uint32_t code = start; code <= last; ++code) {
-            // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
-            // an index outside the values maps the code to nothing.
-            int64_t index = int64_t(code - start) + int64_t(i) - int64_t(segCount) + rangeOffset / 2;
-            int64_t at = int64_t(4 * segCount + 1) + index;
-            uint32_t g = at >= 0 && uint64_t(at) < available ? values[size_t(at)] : 0;
+        // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1.
+        const size_t base = 3 * segCount + 1 + i + rangeOffset / 2 - start;
+        for (uint32_t code = first; code <= last; ++code) {
+            const uint32_t g = values[base + code];
             entries.emplace_back(code, g == 0 ? 0 : ((g + delta) & 0xFFFF));
         }
     }
@@ -80,13 +113,12 @@ void cmap_format_4::Parse() {
     codeToName = make_cmap(font, std::move(entries));
 }
 
-std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
-                                                         const std::map<int, int>& codeToGlyph) {
+namespace {
+
+// splitRange over any look-up of the glyph a code in the run maps to.
+template <typename GlyphOf>
+std::pair<std::vector<int>, std::vector<int>> splitRun(int startCode, int endCode, GlyphOf&& glyphOf) {
     if (startCode == endCode) return {{}, {endCode}};
-    auto glyphOf = [&](int code) {
-        auto it = codeToGlyph.find(code);
-        return it == codeToGlyph.end() ? 0 : it->second;
-    };
     std::vector<std::pair<int, int>> recorded;
     int lastGlyph = glyphOf(startCode);
     int lastCode = startCode;
@@ -132,51 +164,59 @@ std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endC
     return {starts, ends};
 }
 
+}  // namespace
+
+std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
+                                                         const std::map<int, int>& codeToGlyph) {
+    return splitRun(startCode, endCode, [&](int code) {
+        auto it = codeToGlyph.find(code);
+        return it == codeToGlyph.end() ? 0 : it->second;
+    });
+}
+
 void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
-    std::map<int, int> codeToGlyph;
-    std::vector<int> codes;
+    // The codes ascend, each once; every segment lies within a run of consecutive codes, so
+    // the glyph of a code is found from the position of its run's first code.
+    std::vector<std::pair<uint32_t, uint32_t>> glyphs = codeToName.currentGlyphs(font);
     // Format 4 carries 16-bit codes only.
-    for (const auto& [code, glyph] : codeToName.currentGlyphs(font)) {
-        if (code > 0xFFFF) break;
-        codes.push_back(int(code));
-        codeToGlyph.emplace_hint(codeToGlyph.end(), int(code), int(glyph));
-    }
+    glyphs.erase(std::lower_bound(glyphs.begin(), glyphs.end(), std::make_pair(0x10000u, 0u)), glyphs.end());
     std::vector<int> startCodes, endCodes;
-    if (!codes.empty()) {
-        startCodes.push_back(codes.front());
-        auto close = [&](int end) {
-            auto [starts, ends] = splitRange(startCodes.back(), end, codeToGlyph);
-            startCodes.insert(startCodes.end(), starts.begin(), starts.end());
-            endCodes.insert(endCodes.end(), ends.begin(), ends.end());
-        };
-        for (size_t k = 1; k < codes.size(); ++k) {
-            if (codes[k] != codes[k - 1] + 1) {
-                close(codes[k - 1]);
-                startCodes.push_back(codes[k]);
-            }
+    // The position in glyphs of each segment's first code.
+    std::vector<size_t> firstAt;
+    size_t runBegin = 0;
+    auto close = [&](size_t runEnd) {
+        const int start = int(glyphs[runBegin].first), end = int(glyphs[runEnd].first);
+        const size_t base = runBegin;
+        auto [starts, ends] = splitRun(start, end, [&](int code) { return int(glyphs[base + size_t(code - start)].second); });
+        startCodes.push_back(start);
+        startCodes.insert(startCodes.end(), starts.begin(), starts.end());
+        endCodes.insert(endCodes.end(), ends.begin(), ends.end());
+        firstAt.push_back(base);
+        for (int s : starts) firstAt.push_back(base + size_t(s - start));
+    };
+    for (size_t k = 1; k < glyphs.size(); ++k) {
+        if (glyphs[k].first != glyphs[k - 1].first + 1) {
+            close(k - 1);
+            runBegin = k;
         }
-        close(codes.back());
     }
+    if (!glyphs.empty()) close(glyphs.size() - 1);
     startCodes.push_back(0xFFFF);
     endCodes.push_back(0xFFFF);
     size_t segCount = endCodes.size();
     std::vector<uint16_t> idDelta, idRangeOffset, glyphIdArray;
     for (size_t i = 0; i + 1 < segCount; ++i) {
-        std::vector<int> segmentGlyphs;
-        for (int code = startCodes[i]; code <= endCodes[i]; ++code) {
-            auto it = codeToGlyph.find(code);
-            segmentGlyphs.push_back(it == codeToGlyph.end() ? 0 : it->second);
-        }
+        const size_t from = firstAt[i], count = size_t(endCodes[i] - startCodes[i]) + 1;
         bool consecutive = true;
-        for (size_t k = 1; k < segmentGlyphs.size(); ++k)
-            if (segmentGlyphs[k] != segmentGlyphs[k - 1] + 1) consecutive = false;
+        for (size_t k = 1; k < count; ++k)
+            if (glyphs[from + k].second != glyphs[from + k - 1].second + 1) consecutive = false;
         if (consecutive) {
-            idDelta.push_back(uint16_t((segmentGlyphs.front() - startCodes[i]) & 0xFFFF));
+            idDelta.push_back(uint16_t((int(glyphs[from].second) - startCodes[i]) & 0xFFFF));
             idRangeOffset.push_back(0);
         } else {
             idDelta.push_back(0);
             idRangeOffset.push_back(uint16_t(2 * (segCount + glyphIdArray.size() - i)));
-            for (int g : segmentGlyphs) glyphIdArray.push_back(uint16_t(g));
+            for (size_t k = 0; k < count; ++k) glyphIdArray.push_back(uint16_t(glyphs[from + k].second));
         }
     }
     idDelta.push_back(1);

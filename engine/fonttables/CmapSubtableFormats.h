@@ -3,6 +3,7 @@
 #include "fonttables/CmapTable.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 
 // The character map subtable formats that are read and written: 0 (byte encoding), 4 (segment
@@ -13,6 +14,7 @@ class cmap_format_0 : public CmapSubtable {
 public:
     cmap_format_0(uint16_t platformID, uint16_t encodingID) : CmapSubtable(0, platformID, encodingID) {}
     cmap_format_0* Ascmap_format_0() override { return this; }
+    std::shared_ptr<CmapSubtable> clone() const override { return std::make_shared<cmap_format_0>(*this); }
     void Parse() override;
     void Generate(std::vector<uint8_t>& bytes) override;
 };
@@ -21,6 +23,7 @@ class cmap_format_4 : public CmapSubtable {
 public:
     cmap_format_4(uint16_t platformID, uint16_t encodingID) : CmapSubtable(4, platformID, encodingID) {}
     cmap_format_4* Ascmap_format_4() override { return this; }
+    std::shared_ptr<CmapSubtable> clone() const override { return std::make_shared<cmap_format_4>(*this); }
     void Parse() override;
     void Generate(std::vector<uint8_t>& bytes) override;
 };
@@ -29,6 +32,7 @@ class cmap_format_6 : public CmapSubtable {
 public:
     cmap_format_6(uint16_t platformID, uint16_t encodingID) : CmapSubtable(6, platformID, encodingID) {}
     cmap_format_6* Ascmap_format_6() override { return this; }
+    std::shared_ptr<CmapSubtable> clone() const override { return std::make_shared<cmap_format_6>(*this); }
     void Parse() override;
     void Generate(std::vector<uint8_t>& bytes) override;
 };
@@ -37,6 +41,7 @@ class cmap_format_12 : public CmapSubtable {
 public:
     cmap_format_12(uint16_t platformID, uint16_t encodingID) : CmapSubtable(12, platformID, encodingID) {}
     cmap_format_12* Ascmap_format_12() override { return this; }
+    std::shared_ptr<CmapSubtable> clone() const override { return std::make_shared<cmap_format_12>(*this); }
     void ParseHeader() override;
     void Parse() override;
     void Generate(std::vector<uint8_t>& bytes) override;

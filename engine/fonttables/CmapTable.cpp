@@ -89,11 +89,17 @@ std::vector<std::pair<uint32_t, uint32_t>> CodeToNameMap::currentGlyphs(VTQ_Font
     return glyphs;
 }
 
+const uint32_t* CodeToNameMap::idOf(uint32_t code) const {
+    if (!m_byId) return nullptr;
+    auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,
+                               [](const std::pair<uint32_t, uint32_t>& entry, uint32_t c) { return entry.first < c; });
+    return it != m_ids.end() && it->first == code ? &it->second : nullptr;
+}
+
 const std::string* CodeToNameMap::nameOf(uint32_t code) const {
     if (m_byId) {
-        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,
-                                   [](const std::pair<uint32_t, uint32_t>& entry, uint32_t c) { return entry.first < c; });
-        return it != m_ids.end() && it->first == code ? &nameOfId(it->second) : nullptr;
+        const uint32_t* id = idOf(code);
+        return id ? &nameOfId(*id) : nullptr;
     }
     auto it = find(code);
     return it == end() ? nullptr : &it->second;
@@ -188,6 +194,7 @@ void CmapSubtable::ParseHeader() {
 void CmapTable::Parse(TagStream* s) {
     subtables.clear();
     size_t budget = CmapSubtable::kMaxCodesRead;
+    std::map<uint32_t, std::shared_ptr<CmapSubtable>> readAt;
     s->seek(0);
     version = s->u16();
     numTables = s->u16();
@@ -210,6 +217,20 @@ void CmapTable::Parse(TagStream* s) {
             length = s->u16();
         }
         if (length == 0) break;
+        // Records often share one subtable (Unicode's platform and Windows' on the same
+        // bytes): read whole once, it is copied for the others, as reading it again gives.
+        auto same = readAt.find(offset);
+        if (same != readAt.end() && same->second->format == format && same->second->codesRead < same->second->codeLimit &&
+            same->second->codesRead <= budget) {
+            std::shared_ptr<CmapSubtable> copy = same->second->clone();
+            copy->platformID = platformID;
+            copy->encodingID = encodingID;
+            copy->codeLimit = budget;
+            subtables.push_back(copy);
+            budget -= std::min(budget, copy->codesRead);
+            if (budget == 0) break;
+            continue;
+        }
         std::shared_ptr<CmapSubtable> subtable = CmapSubtable::newSubtable(format, platformID, encodingID);
         if (!subtable) continue;
         subtable->offset = offset;
@@ -219,6 +240,7 @@ void CmapTable::Parse(TagStream* s) {
         subtables.push_back(subtable);
         subtable->Parse();
         subtable->stream = nullptr;
+        readAt[offset] = subtable;
         budget -= std::min(budget, subtable->codesRead);
         if (budget == 0) break;
     }
@@ -253,11 +275,30 @@ void CmapTable::prune_pre_subset() {
 void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) {
     // The names the codes map to, each once and in name order; gathered as pointers into the
     // maps, which stay as they are meanwhile.
+    // Entries that take their names from the named order, whose names are all different, are
+    // told apart by id: a glyph that several subtables map is sorted once.
     std::vector<const std::string*> names;
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
+    std::vector<uint8_t> seen;
     for (const auto& subtable : subtables) {
         if (!subtable->IsUnicode()) continue;
+        const CodeToNameMap& map = subtable->codeToName;
+        if (map.holdsIds() && map.names() == named) {
+            seen.resize(named->size(), 0);
+            for (uint32_t code : codes) {
+                const uint32_t* id = map.idOf(code);
+                if (!id) continue;
+                if (*id >= seen.size()) {
+                    names.push_back(&map.nameOfId(*id));
+                } else if (!seen[*id]) {
+                    seen[*id] = 1;
+                    names.push_back(&map.nameOfId(*id));
+                }
+            }
+            continue;
+        }
         for (uint32_t code : codes)
-            if (const std::string* name = subtable->codeToName.nameOf(code)) names.push_back(name);
+            if (const std::string* name = map.nameOf(code)) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
     names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),

@@ -55,6 +55,8 @@ public:
     const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
     // The order entries held by id take their names from; null before nameFrom.
     const GlyphNames* names() const { return m_names.get(); }
+    // The glyph id of a code while held by id, or null.
+    const uint32_t* idOf(uint32_t code) const;
     // The name an entry held by id gets.
     const std::string& nameOfId(uint32_t id) const;
     // Of entries held by id, keeps those whose id keep(id) holds.
@@ -102,6 +104,8 @@ public:
     virtual void ParseHeader();
     virtual void Parse() = 0;
     virtual void Generate(std::vector<uint8_t>& bytes) = 0;
+    // A copy of this subtable, read already, for another encoding record on the same bytes.
+    virtual std::shared_ptr<CmapSubtable> clone() const = 0;
 
     static std::shared_ptr<CmapSubtable> newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID);
     bool IsUnicode() const;

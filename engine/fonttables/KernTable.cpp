@@ -75,9 +75,15 @@ size_t kern_format::distinctPairs() const {
     const GlyphNames& pairNames = *pairGlyphOrder;
     // Ids name glyphs one to one unless the glyph order repeats a name: count by ids, and by
     // names only then.
-    std::vector<Pair> sorted = kernPairs;
     auto byIds = [](const Pair& a, const Pair& b) { return a.left != b.left ? a.left < b.left : a.right < b.right; };
-    std::sort(sorted.begin(), sorted.end(), byIds);
+    // Pairs are most often read in id order already: counted in place then.
+    const bool inOrder = std::is_sorted(kernPairs.begin(), kernPairs.end(), byIds);
+    std::vector<Pair> copy;
+    if (!inOrder) {
+        copy = kernPairs;
+        std::sort(copy.begin(), copy.end(), byIds);
+    }
+    const std::vector<Pair>& sorted = inOrder ? kernPairs : copy;
     bool repeated = false;
     // The order named from the character map gives every name once.
     if (!font || pairGlyphOrder.get() != &font->namedOrder()) {
@@ -91,11 +97,12 @@ size_t kern_format::distinctPairs() const {
                 }
     }
     if (repeated) {
-        std::sort(sorted.begin(), sorted.end(),
+        std::vector<Pair> byNames = kernPairs;
+        std::sort(byNames.begin(), byNames.end(),
                   [&](const Pair& a, const Pair& b) { return namesBefore(pairNames, a, b); });
         size_t count = 0;
-        for (size_t i = 0; i < sorted.size(); ++i)
-            if (i == 0 || !sameNames(pairNames, sorted[i - 1], sorted[i])) ++count;
+        for (size_t i = 0; i < byNames.size(); ++i)
+            if (i == 0 || !sameNames(pairNames, byNames[i - 1], byNames[i])) ++count;
         return count;
     }
     size_t count = 0;

@@ -21,24 +21,6 @@ uint32_t calcChecksum(const std::vector<uint8_t>& bytes) { return calcChecksum(b
 
 }  // namespace SFNT
 
-void WriteByte(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-void WriteByte(std::vector<uint8_t>& out, int16_t value) { WriteByte(out, uint16_t(value)); }
-void WriteByte(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(uint8_t(value >> 24));
-    out.push_back(uint8_t(value >> 16));
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-void WriteByte(std::vector<uint8_t>& out, int32_t value) { WriteByte(out, uint32_t(value)); }
-void WriteByte(std::vector<uint8_t>& out, uint64_t value) {
-    WriteByte(out, uint32_t(value >> 32));
-    WriteByte(out, uint32_t(value));
-}
-void WriteByte(std::vector<uint8_t>& out, int64_t value) { WriteByte(out, uint64_t(value)); }
-
 bool TagStream::readInto(uint8_t* out, size_t count) {
     std::memset(out, 0, count);
     if (m_failed) return false;

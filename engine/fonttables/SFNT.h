@@ -37,13 +37,25 @@ inline int16_t uchar2toint16(const uint8_t* p) { return int16_t(SFNT::uchar2toui
 // The three bytes at p as an unsigned big-endian value.
 inline uint32_t uchar3touint24(const uint8_t* p) { return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]); }
 
-// Appends a value most significant byte first.
-void WriteByte(std::vector<uint8_t>& out, uint16_t value);
-void WriteByte(std::vector<uint8_t>& out, int16_t value);
-void WriteByte(std::vector<uint8_t>& out, uint32_t value);
-void WriteByte(std::vector<uint8_t>& out, int32_t value);
-void WriteByte(std::vector<uint8_t>& out, uint64_t value);
-void WriteByte(std::vector<uint8_t>& out, int64_t value);
+// Appends a value most significant byte first. Inline: every table writer calls these once or
+// more for each glyph.
+inline void WriteByte(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+inline void WriteByte(std::vector<uint8_t>& out, int16_t value) { WriteByte(out, uint16_t(value)); }
+inline void WriteByte(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(uint8_t(value >> 24));
+    out.push_back(uint8_t(value >> 16));
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+inline void WriteByte(std::vector<uint8_t>& out, int32_t value) { WriteByte(out, uint32_t(value)); }
+inline void WriteByte(std::vector<uint8_t>& out, uint64_t value) {
+    WriteByte(out, uint32_t(value >> 32));
+    WriteByte(out, uint32_t(value));
+}
+inline void WriteByte(std::vector<uint8_t>& out, int64_t value) { WriteByte(out, uint64_t(value)); }
 
 // Overwrites the bytes at `at` with the value, most significant byte first.
 inline void SetByte(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {

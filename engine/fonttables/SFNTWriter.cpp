@@ -14,20 +14,22 @@ SFNTWriter::SFNTWriter(uint16_t tables, uint32_t version) : sfntVersion(version)
     m_data.assign(m_nextOffset, 0);
 }
 
-void SFNTWriter::SetEntry(std::string tag, std::vector<uint8_t> bytes) {
+void SFNTWriter::SetEntry(std::string tag, std::vector<uint8_t> bytes) { SetEntry(tag, bytes.data(), bytes.size()); }
+
+void SFNTWriter::SetEntry(const std::string& tag, const uint8_t* bytes, size_t size) {
     DirectoryEntry entry;
     entry.tag = tag;
-    if (tag == "head" && bytes.size() >= 12) {
-        uint32_t sum = SFNT::calcChecksum(bytes);
-        sum -= uint32_t(uchar4toint32(bytes.data() + 8));
+    if (tag == "head" && size >= 12) {
+        uint32_t sum = SFNT::calcChecksum(bytes, size);
+        sum -= uint32_t(uchar4toint32(bytes + 8));
         entry.checkSum = sum;
     } else {
-        entry.checkSum = SFNT::calcChecksum(bytes);
+        entry.checkSum = SFNT::calcChecksum(bytes, size);
     }
     entry.offset = m_nextOffset;
-    entry.length = uint32_t(bytes.size());
-    m_data.insert(m_data.end(), bytes.begin(), bytes.end());
-    m_nextOffset += uint32_t((bytes.size() + 3) & ~size_t(3));
+    entry.length = uint32_t(size);
+    m_data.insert(m_data.end(), bytes, bytes + size);
+    m_nextOffset += uint32_t((size + 3) & ~size_t(3));
     m_data.resize(m_nextOffset, 0);
     m_directory[tag] = entry;
 }

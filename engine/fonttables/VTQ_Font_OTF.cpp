@@ -133,20 +133,28 @@ uint32_t charStringsCount(TagStream cff) {
     return 0;
 }
 
-// The glyphs the font's outlines have room for: 'loca' holds an offset per glyph and one more,
-// and 'CFF ' a charstring per glyph. A well-formed font holds exactly maxp's count; a hostile one
-// can claim 65,535 glyphs in a kilobyte, which every table would then walk and the subset
-// write out. 0xFFFF where the outlines do not bound the count.
-uint32_t glyphsTheOutlinesHold(const SFNTReader& reader) {
+// The glyphs the font has room for: 'loca' holds an offset per glyph and one more, and 'CFF ' a
+// charstring per glyph. A well-formed font holds exactly maxp's count; a hostile one can claim
+// 65,535 glyphs in a kilobyte, which every table would then walk and the subset write out.
+// Where neither outline table can be read, a font with metrics still needs the two bytes of a
+// side bearing in 'hmtx' or 'vmtx' for each glyph, and one with device metrics a byte in each
+// 'hdmx' record: a short table is read within its bytes, so the table itself does not bound
+// the count, but the whole program does. 0xFFFF where nothing bounds it.
+uint32_t glyphsTheFontHolds(const SFNTReader& reader) {
     size_t held = 0xFFFF;
+    uint32_t count = 0;
     if (const DirectoryEntry* loca = reader.entry("loca")) {
         TagStream head = reader.stream("head");
         head.seek(50);
         const size_t width = head.u16() != 0 ? 4 : 2;
         const size_t offsets = (size_t(loca->length) + width - 1) / width;
         held = offsets == 0 ? 0 : offsets - 1;
-    } else if (reader.entry("CFF ")) {
-        if (uint32_t count = charStringsCount(reader.stream("CFF "))) held = count;
+    } else if (reader.entry("CFF ") && (count = charStringsCount(reader.stream("CFF "))) != 0) {
+        held = count;
+    } else if (reader.entry("hmtx") || reader.entry("vmtx")) {
+        held = reader.size() / 2;
+    } else if (reader.entry("hdmx")) {
+        held = reader.size();
     }
     return uint32_t(std::min<size_t>(held, 0xFFFF));
 }
@@ -191,7 +199,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     TagStream stream = m_reader.stream(tag);
     object->Parse(&stream);
     if (MaxpTable* maxp = object->AsMaxpTable())
-        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheOutlinesHold(m_reader)));
+        maxp->numGlyphs = uint16_t(std::min<uint32_t>(maxp->numGlyphs, glyphsTheFontHolds(m_reader)));
 }
 
 void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& bytes) {
@@ -239,22 +247,46 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     uint16_t count = 0;
     for (const std::string& tag : tags)
         if (!dropTable().count(tag)) ++count;
-    SFNTWriter writer(count, m_reader.sfntVersion);
+    // Every table is compiled first, in the order written, and the program assembled in one
+    // buffer of its final size; tables passed through are copied once, from the source.
+    struct Compiled {
+        std::string tag;
+        std::vector<uint8_t> bytes;
+        const uint8_t* source = nullptr;
+        size_t size = 0;
+    };
+    std::vector<Compiled> compiled;
     std::set<std::string> handled;
+    auto compile = [&](const std::string& tag) {
+        handled.insert(tag);
+        if (dropTable().count(tag)) return;
+        if (DefaultTable* t = table(tag)) {
+            Compiled c{tag, {}, nullptr, 0};
+            t->Generate(c.bytes);
+            compiled.push_back(std::move(c));
+        } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
+            compiled.push_back({tag, {}, m_reader.data() + entry->offset, entry->length});
+        }
+    };
     for (const std::string& tag : tags) {
         if (handled.count(tag)) continue;
-        if (DefaultTable* t = table(tag)) {
-            for (const std::string& dependency : t->dependencies) {
-                if (handled.count(dependency)) continue;
-                WriteTableData(dependency, writer);
-                handled.insert(dependency);
-            }
-        }
-        WriteTableData(tag, writer);
-        handled.insert(tag);
+        if (DefaultTable* t = table(tag))
+            for (const std::string& dependency : t->dependencies)
+                if (!handled.count(dependency)) compile(dependency);
+        compile(tag);
+    }
+    SFNTWriter writer(count, m_reader.sfntVersion);
+    size_t total = 0;
+    for (const Compiled& c : compiled) total += ((c.source ? c.size : c.bytes.size()) + 3) & ~size_t(3);
+    writer.reserve(total);
+    for (const Compiled& c : compiled) {
+        if (c.source)
+            writer.SetEntry(c.tag, c.source, c.size);
+        else
+            writer.SetEntry(c.tag, c.bytes.data(), c.bytes.size());
     }
     writer.close();
-    return writer.GetFontData();
+    return writer.TakeFontData();
 }
 
 void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
@@ -314,10 +346,17 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // glyph (what buildReversed gives by name, without building the map of names).
     std::vector<uint32_t> smallest(n, kNoCodePoint);
     if (cmap) {
+        // A subtable read for several records gives nothing new the second time. Compared with
+        // the first few only, so that hostile tables of many records cost no more than reading.
+        constexpr size_t kCompared = 4;
+        std::vector<const std::vector<std::pair<uint32_t, uint32_t>>*> seen;
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
             if (!subtable->codeToName.holdsIds()) continue;
-            for (const auto& [code, id] : subtable->codeToName.ids())
+            const auto& ids = subtable->codeToName.ids();
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return *other == ids; })) continue;
+            if (seen.size() < kCompared) seen.push_back(&ids);
+            for (const auto& [code, id] : ids)
                 if (id < n && code < smallest[id]) smallest[id] = code;
         }
     }
@@ -381,6 +420,12 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
+    // The same names again (the glyf writer sets the order it wrote, most often the one it was
+    // given) keep the order and what was built for it.
+    // The named order is not compared: its names are made only when looked at.
+    if (m_glyphOrder && m_glyphOrder != m_namedOrder && !m_naming && m_glyphOrder->size() == order.size() &&
+        m_glyphOrder->all() == order)
+        return;
     m_glyphOrder = std::make_shared<const GlyphNames>(std::move(order));
     m_glyphIdsValid = false;
     m_lastPositionsValid = false;

@@ -543,6 +543,31 @@ TEST(CmapTable, SharedSubtablesFormat0AndClosure) {
     EXPECT_EQ(cmap->buildReversed().at("uni0041"), 0x41u);
 }
 
+TEST(CmapTable, RecordsOnOneSubtableAreReadAsSeparateOnes) {
+    // Four records on one format 12 subtable mapping U+0041-U+0044 to glyphs 1-4: read once,
+    // each record still has its own platform and encoding and a mapping of its own.
+    NamedFont f(20);
+    const std::vector<std::pair<int, int>> records = {{0, 3}, {0, 4}, {3, 1}, {3, 10}};
+    Bytes cmap = u16s({0, int(records.size())});
+    for (const auto& [platform, encoding] : records) cmap = cat({cmap, u16s({platform, encoding}), u32(4 + 8 * 4)});
+    cmap = cat({cmap, u16s({12, 0}), u32(28), u32(0), u32(1), u32(0x41), u32(0x44), u32(1)});
+    TagStream stream(cmap.data(), cmap.size());
+    CmapTable table("cmap");
+    table.font = &f.font;
+    table.Parse(&stream);
+    ASSERT_EQ(table.subtables.size(), records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(table.subtables[k]->platformID, records[k].first);
+        EXPECT_EQ(table.subtables[k]->encodingID, records[k].second);
+        EXPECT_EQ(table.subtables[k]->codeToName, table.subtables[0]->codeToName);
+        EXPECT_EQ(table.subtables[k]->codeToName.size(), 4u);
+    }
+    table.subtables[1]->codeToName[0x50] = f.order[5];
+    EXPECT_EQ(table.subtables[0]->codeToName.count(0x50), 0u);
+    EXPECT_EQ(table.subtables[2]->codeToName.count(0x50), 0u);
+}
+
 // ---- kern ----
 
 namespace {

@@ -1,6 +1,7 @@
 #include "FontChecks.h"
 
 #include "fonttables/CFFDict.h"
+#include "fonttables/CmapTable.h"
 #include "fonttables/CFFIndex.h"
 #include "fonttables/VTQ_Font_CFF.h"
 #include "fonttables/VTQ_Font_OTF.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 // Font programs come from files and PDFs: whatever the bytes, the library ends cleanly, reads
 // nothing outside them and still writes a well-formed container. The sanitizer stage runs these
@@ -195,12 +197,23 @@ TEST(HostileFonts, GlyphCountIsBoundByTheOutlines) {
     }
 }
 
+namespace {
+
+// Fuzz inputs of a kilobyte or so whose glyph count no outline table bounds: one whose 'loca'
+// lies outside the program, one whose 'CFF ' does, one with neither but device metrics.
+const std::set<std::string> kFontsWithoutReadableOutlines = {"0e2eba68629a.ttf", "5d6cf4f5d93e.ttf",
+                                                             "e12d4ac99411.ttf"};
+
+}  // namespace
+
 TEST(HostileFonts, FuzzInputsClaimingThousandsOfGlyphs) {
     // Inputs of about a kilobyte whose maxp, hhea or CharStrings claim tens of thousands of
     // glyphs; each took seconds under the sanitizers and subset to more than a megabyte.
     ASSERT_TRUE(std::filesystem::is_directory(fixture("slow")));
     for (const auto& file : std::filesystem::directory_iterator(fixture("slow"))) {
         SCOPED_TRACE(file.path().filename().string());
+        // Those whose outlines cannot be read are bound by the program's length instead (below).
+        if (kFontsWithoutReadableOutlines.count(file.path().filename().string())) continue;
         const Bytes input = readFont(file.path());
         if (file.path().extension() == ".cff") {
             // A bare CFF program whose CharStrings count its INDEX cannot hold: refused before a
@@ -225,5 +238,61 @@ TEST(HostileFonts, FuzzInputsClaimingThousandsOfGlyphs) {
             }
             subsetBothWays(input);
         }
+    }
+}
+
+TEST(HostileFonts, GlyphCountWithoutReadableOutlinesIsBoundByTheProgram) {
+    // maxp claims 59,000 to 65,525 glyphs; the format 4 character maps cover the whole code
+    // space. Before, each read some 390,000 codes and wrote up to half a megabyte by glyph ids.
+    for (const std::string& name : kFontsWithoutReadableOutlines) {
+        SCOPED_TRACE(name);
+        const Bytes input = readFont(fixture("slow") / name);
+        VTQ_Font_OTF object(input.data(), input.size());
+        EXPECT_LE(object.glyphCount(), input.size());
+        size_t codesRead = 0;
+        if (DefaultTable* cmap = object.requireTable("cmap"))
+            for (const auto& subtable : cmap->AsCmapTable()->subtables) codesRead += subtable->codesRead;
+        EXPECT_LE(codesRead, 4 * input.size());
+        for (bool byIds : {false, true}) {
+            VTQ_Font_OTF subset(input.data(), input.size());
+            if (byIds)
+                subset.FontSubset({}, {1, 3, 7});
+            else
+                subset.FontSubset({0x20, 0x41, 0x42, 0xC1}, {});
+            EXPECT_LE(subset.GetFontData().size(), 6 * input.size());
+        }
+        subsetBothWays(input);
+    }
+}
+
+TEST(HostileFonts, Format4SegmentsReadOnlyTheCodesThatReachAGlyph) {
+    // One segment over 0x0000-0xFFFE for a font of four glyphs, then the closing segment. A
+    // delta alone reaches glyphs 1-3 from at most three codes, which may wrap past 0xFFFF;
+    // glyphIdArray only from the codes whose index lies within the subtable.
+    struct Case {
+        const char* what;
+        uint16_t start, delta;
+        std::vector<int> glyphIdArray;  // empty: by delta alone
+        std::set<uint32_t> codes;
+    };
+    const Case cases[] = {
+        {"delta within the code space", 0, 0xFFC0, {}, {0x41, 0x42, 0x43}},
+        {"delta wrapping at the start", 0, 2, {}, {0x0000, 0x0001}},
+        {"delta wrapping on both sides", 0, 3, {}, {0x0000, 0xFFFE}},
+        {"delta past the segment's start", 0x42, 0xFFC0, {}, {0x42, 0x43}},
+        {"glyphIdArray of three", 0x20, 0, {1, 0, 3}, {0x20, 0x22}},
+        {"glyphIdArray with a delta", 0x20, 1, {1, 0, 3, 2}, {0x20, 0x23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool byArray = !c.glyphIdArray.empty();
+        Bytes body = cat({u16s({0xFFFE, 0xFFFF, 0, c.start, 0xFFFF, c.delta, 1, byArray ? 4 : 0, 0})});
+        for (int g : c.glyphIdArray) body = cat({body, u16s({g})});
+        Bytes subtable = cat({u16s({4, int(14 + body.size()), 0, 4, 4, 1, 0}), body});
+        Bytes cmap = cat({u16s({0, 1, 3, 1}), u32(12), subtable});
+        Bytes font = sfnt({{"cmap", cmap}, {"maxp", cat({u32(0x00005000), u16s({4})})}});
+        VTQ_Font_OTF object(font.data(), font.size());
+        EXPECT_EQ(object.GetUnicodes(), c.codes);
+        EXPECT_LE(object.table("cmap")->AsCmapTable()->subtables.at(0)->codesRead, 4u);
     }
 }
