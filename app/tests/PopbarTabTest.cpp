@@ -8,13 +8,17 @@
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"
 
+#include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "panels/link/ZQLinkTargets.h"
+#include "platform/NotificationCenter.h"
 
 #include "AnnotationTestSupport.h"
 #include "view/TPDFScrollView.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include <deque>
@@ -237,6 +241,68 @@ TEST_F(PopbarTabTest, UnlockLiftsTheRestrictionsWithTheOwnerPassword)
     waitFor(20);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(tab->hasPermissionsForCommenting());
+}
+
+TEST_F(PopbarTabTest, ClickedLinkGetsTheLinkBarInTheLinkToolOnly)
+{
+    const auto tab = openFixture("link", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto page = view->document()->pageAtIndex(0);
+    auto link = std::make_shared<TPDFLinkAnnotation>();
+    link->initWithDocument(view->document());
+    link->setBounds({100, 500, 120, 40});
+    link->setURL(QStringLiteral("https://example.org/a"));
+    page->addAnnotation(link);
+    const QPoint onLink = view->convertPointFromPage(QPointF(160, 520), page).toPoint();
+    ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+
+    // The select tool follows links; the link tool picks them for editing.
+    const struct {
+        const char* name;
+        int64_t toolMode, annotationType;
+        bool selected;
+    } cases[] = {{"select tool", 4, 0, false}, {"link tool", 8, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->updateActiveAnnotations({});
+        view->setToolMode(c.toolMode);
+        view->setAnnotationType(c.annotationType);
+        QTest::mouseClick(view, Qt::LeftButton, {}, onLink);
+        EXPECT_EQ(view->activeAnnotations().size() == 1 && view->activeAnnotations().front() == link, c.selected);
+        EXPECT_EQ(shownOn(*tab), c.selected);
+    }
+    EXPECT_EQ(bar->popType, ListViewPopType::link);
+    EXPECT_EQ(bar->linkType, linkDetailType::url);
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("https://www.example.com"));
+
+    // The link panel changed the target: the bar shows it and leaves the keyboard where it is.
+    view->setFocus();
+    link->setURL(QStringLiteral("mailto:someone@example.org"));
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_EQ(bar->urlInput->properties()->text, QString());
+    bar->emailLinkButtonClicked();
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("someone@example.org"));
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("name@example.com"));
+    bar->updateUILanguage();
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("name@example.com"));
+    view->setFocus();
+    link->setURL(QStringLiteral("mailto:other@example.org"));
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("other@example.org"));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && bar->view()->isAncestorOf(focus));
+
+    // A bar over another selection keeps its controls.
+    const auto square = squareOn(*tab);
+    view->setToolMode(4);
+    view->setAnnotationType(0);
+    view->updateActiveAnnotations({square});
+    ASSERT_EQ(bar->popType, ListViewPopType::shape);
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_FALSE(bar->shapeView->isHidden());
+    EXPECT_TRUE(bar->linkUrlDetailView->isHidden());
 }
 
 }  // namespace
