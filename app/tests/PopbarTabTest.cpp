@@ -1,9 +1,15 @@
 // The tab's side of the floating annotation toolbar: when it shows, what hides it, the shared
 // toolbar following the tab that showed it last, and the owner-password gate of its changes.
+#include "ContentEditTestSupport.h"
 #include "SavingTestSupport.h"
 
 #include "document/ZQMainViewController.h"
+#include "contentedit/ZQContentEditCallbacks.h"
+#include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNOperationPopToolbarWindow.h"
+#include "pdfview/ZQNPopOperationViewController.h"
+#include "toolbar/ZQPDFViewManager.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"
@@ -33,6 +39,9 @@ public:
     {
         store().remove("settingsShowQuickActionBarKey");
         ZQNAnnotationPopToolbarWindow::releaseShared();
+        ZQNContentEditPopToolbarWindow::releaseShared();
+        ZQNOperationPopToolbarWindow::releaseShared();
+        ZQNPopOperationViewController::releaseShared();
         savingtest::SavingTest::TearDown();
     }
     static std::shared_ptr<TPDFSquareAnnotation> squareOn(ZQMainViewController& tab)
@@ -48,6 +57,11 @@ public:
     static bool shownOn(ZQMainViewController& tab)
     {
         return ZQNAnnotationPopToolbarWindow::isShownOn(tab.listView()->window());
+    }
+    static bool areaToolbarShownOn(ZQMainViewController& tab)
+    {
+        const auto* toolbar = tab.listView()->window()->findChild<ZQNOperationPopToolbarWindow*>();
+        return toolbar && !toolbar->isHidden();
     }
     std::shared_ptr<ZQMainViewController> openFixture(const char* name, bool restricted)
     {
@@ -303,6 +317,86 @@ TEST_F(PopbarTabTest, ClickedLinkGetsTheLinkBarInTheLinkToolOnly)
     orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
     EXPECT_FALSE(bar->shapeView->isHidden());
     EXPECT_TRUE(bar->linkUrlDetailView->isHidden());
+}
+
+TEST_F(PopbarTabTest, AreaToolsShowTheAreaToolbarAndItsActionsReachTheTab)
+{
+    const auto tab = openFixture("area", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    std::vector<std::pair<int64_t, QRectF>> crops;
+    int recognitions = 0, cancels = 0;
+    tab->popOperationHooks().cropPageToRect = [&](const std::shared_ptr<TPDFPage>& page, const QRectF& rect) {
+        crops.emplace_back(int64_t(page->pageIndex()), rect);
+    };
+    tab->popOperationHooks().cancelAreaRecognition = [&] { ++cancels; };
+    tab->keyHooks().startSelectionRectOCRWithRect = [&](const QRectF&) { ++recognitions; };
+    ZQNPopOperationViewController* bar = ZQNPopOperationViewController::shared();
+    using Type = ZQNPopOperationViewController::OperationType;
+    const QRectF area(100, 400, 200, 100);
+
+    // An annotation's toolbar gives way to the area toolbar.
+    view->updateActiveAnnotations({squareOn(*tab)});
+    ASSERT_TRUE(shownOn(*tab));
+    view->setToolMode(3);
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    EXPECT_TRUE(areaToolbarShownOn(*tab));
+    EXPECT_EQ(bar->popType, Type::crop);
+    bar->cropCurrentCallback();
+    ASSERT_EQ(crops.size(), 1u);
+    EXPECT_EQ(crops.front(), std::make_pair(int64_t(0), area));
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+
+    // Recognition: clicks in a quick row start one run; Cancel and the close reach the tab.
+    view->setToolMode(12);
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(areaToolbarShownOn(*tab));
+    EXPECT_EQ(bar->popType, Type::ocr);
+    bar->OCRAction();
+    bar->OCRAction();
+    EXPECT_TRUE(waitUntil([&] { return recognitions > 0; }));
+    waitFor(ZQMainViewController::kAreaRecognitionDelayMs + 100);
+    EXPECT_EQ(recognitions, 1);
+    bar->cancelAction();
+    EXPECT_EQ(cancels, 1);
+    bar->updatePDFViewCallback();
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+
+    // No area, or one of no size: nothing shows.
+    for (const QRectF& none : {QRectF(), QRectF(100, 400, 0, 0)}) {
+        view->setAreaSelection(none, 0);
+        tab->reloadPopUIWindow();
+        EXPECT_FALSE(areaToolbarShownOn(*tab));
+    }
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    ASSERT_TRUE(areaToolbarShownOn(*tab));
+    tab->toggleClosePopUIWindow();
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+}
+
+TEST_F(PopbarTabTest, ContentEditingShowsItsOwnToolbar)
+{
+    const auto file = contentedittest::contentFixture(folder, "content.pdf");
+    const auto tab = openShown(contentedittest::qs(file));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    ASSERT_TRUE(waitUntil([&] { return view->isEditing() && !editAreaRecords(view->document()->pageAtIndex(0)).empty(); }));
+    const auto page = view->document()->pageAtIndex(0);
+    const TPDFEditAreaRecord record = editAreaRecords(page).front();
+    view->updateEditingAreas({wrapEditAreaRecord(page, record, record.text ? record.frame : record.clip)});
+    ASSERT_FALSE(view->editingAreas().empty());
+    tab->contentEditing()->toggleClosePopUIWindow();
+
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
+    tab->toggleClosePopUIWindow();
+    EXPECT_FALSE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
 }
 
 }  // namespace
