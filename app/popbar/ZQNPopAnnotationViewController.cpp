@@ -78,13 +78,6 @@ std::shared_ptr<ComponentButtonProperty> buttonRecord(const QString& icon, bool 
         false, text, ZQContentEditImages::image(icon), keepPress, QString());
 }
 
-std::shared_ptr<ComponentMenuitemProperty> menuItem(const QString& text, const QString& identifier)
-{
-    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
-                                                       std::nullopt, std::nullopt, std::nullopt, text, identifier,
-                                                       QVariant());
-}
-
 std::shared_ptr<ComponentInputProperty> inputRecord(const QString& placeholder)
 {
     return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::pressed, false, QString(), false,
@@ -319,21 +312,7 @@ void ZQNPopAnnotationViewController::updateUILanguage()
 
 void ZQNPopAnnotationViewController::setupFontControls()
 {
-    fontNameSelect->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, false, appLocalizedString(QString()), std::nullopt, std::nullopt));
-    fontNameSelect->delegate = this;
-    MenuItems families;
-    for (const QString& family : TPDFFont::familyNames()) {
-        auto entry = menuItem(family, QStringLiteral("1"));
-        for (const QString& face : TPDFFont::fontNamesForFamilyName(family)) {
-            auto sub = menuItem(face, QStringLiteral("2"));
-            sub->superProperty = entry;
-            entry->subPropertys.append(sub);
-        }
-        families.append(entry);
-    }
-    fontNameSelect->updateMenuItemsArr(families);
+    setupPopFontSelect(fontNameSelect, this);
     fontColorItem->setProperties(std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal,
                                                                            true, QColor(Qt::red), true, true));
     fontColorItem->delegate = this;
