@@ -38,6 +38,7 @@ class QKeyEvent;
 class TPDFView;
 class AutoSavePopController;
 class ZQAnnotationPopCallbacks;
+struct ZQRightSideToggleHost;
 class SKProgressController;
 class ZQMainDocument;
 class ZQPDFToolbarController;
@@ -694,6 +695,9 @@ public:
     QString documentFilePath() const override;
 
 private:
+    // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
+    ZQRightSideToggleHost rightSideToggleHost();
+
     std::weak_ptr<ZQMainDocument> m_myDocument;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowController> m_browserWindowController;

@@ -267,9 +267,9 @@ void ZQMainViewController::reloadPopUIOperation()
     ZQNOperationPopToolbarWindow::updateFrame(view, view->currentSelectionPage());
 }
 
-void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
+ZQRightSideToggleHost ZQMainViewController::rightSideToggleHost()
 {
-    ZQAnnotationPopHost host;
+    ZQRightSideToggleHost host;
     host.isRightSideShown = [this] { return m_viewManager->showRightSide(); };
     host.setRightSideShown = [this](bool shown) {
         m_viewManager->setShowRightSide(shown);
@@ -282,6 +282,13 @@ void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
             right->reloadData();
         }
     };
+    return host;
+}
+
+void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
+{
+    ZQAnnotationPopHost host;
+    static_cast<ZQRightSideToggleHost&>(host) = rightSideToggleHost();
     host.hasPermission = [this](std::function<void()> continuation) {
         return checkPermissionThen(PermissionKind::commenting, [continuation](bool, const QString&) { continuation(); });
     };
