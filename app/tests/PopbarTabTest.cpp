@@ -4,6 +4,7 @@
 #include "SavingTestSupport.h"
 
 #include "document/ZQMainViewController.h"
+#include "menus/ComponentGroup.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "pdfview/TPDFListView.h"
@@ -397,6 +398,25 @@ TEST_F(PopbarTabTest, ContentEditingShowsItsOwnToolbar)
     EXPECT_TRUE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
     tab->toggleClosePopUIWindow();
     EXPECT_FALSE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
+}
+
+TEST_F(PopbarTabTest, OpenPageMenuHidesTheToolbar)
+{
+    const auto tab = openFixture("menu", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto square = squareOn(*tab);
+    view->updateActiveAnnotations({square});
+    ASSERT_TRUE(shownOn(*tab));
+    const QPointF at = view->convertPointFromPage(QPointF(300, 300), view->document()->pageAtIndex(0));
+    QMouseEvent click(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    tab->PDFListViewMenuForEvent(view, &click, false);
+    ASSERT_TRUE(waitUntil([&] { return tab->groupListMenuGroup()->isShown(); }));
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    tab->groupListMenuGroup()->removeGroupView();
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(shownOn(*tab));
 }
 
 }  // namespace
