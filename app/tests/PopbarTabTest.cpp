@@ -419,4 +419,25 @@ TEST_F(PopbarTabTest, OpenPageMenuHidesTheToolbar)
     EXPECT_TRUE(shownOn(*tab));
 }
 
+TEST_F(PopbarTabTest, DraggedAreaBringsTheAreaToolbar)
+{
+    const auto tab = openFixture("drag", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto page = view->document()->pageAtIndex(0);
+    view->setToolMode(12);
+    const QPoint from = view->convertPointFromPage(QPointF(100, 500), page).toPoint();
+    const QPoint to = view->convertPointFromPage(QPointF(300, 400), page).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_FALSE(view->selectionRect().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return areaToolbarShownOn(*tab); }));
+    EXPECT_EQ(ZQNPopOperationViewController::shared()->popType, ZQNPopOperationViewController::OperationType::ocr);
+    // Leaving the tool takes the area and its toolbar away.
+    view->setToolMode(4);
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+}
+
 }  // namespace
