@@ -33,6 +33,8 @@ bool restricted(TPDFListView* view, bool (TPDFDocument::*allows)() const)
 // The page view's tools that drag out an area for the area toolbar: crop and recognition.
 constexpr int64_t kToolAreaSelection = 3;
 constexpr int64_t kToolRecognitionArea = 12;
+// The feature guide of the floating annotation toolbar.
+constexpr int64_t kGuideAnnotationPop = 19;
 
 bool isAreaTool(int64_t toolMode) { return toolMode == kToolAreaSelection || toolMode == kToolRecognitionArea; }
 
@@ -296,6 +298,7 @@ void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
         const ComponentGroup* menu = groupListMenuGroup();
         return menu && menu->isShown();
     };
+    host.showGuide = [this] { showGuideInfoWindow(kGuideAnnotationPop); };
     m_annotationPop = std::make_shared<ZQAnnotationPopCallbacks>(&view, std::move(host));
     if (!m_keyHooks.closePopOperationWindow)
         m_keyHooks.closePopOperationWindow = [this] { closePopOperationWindow(); };
