@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/TPDFView.h"
+#include "widgets/ZQRightSideToggleHost.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -14,14 +15,9 @@ class TPDFListView;
 
 // What the tab does for content editing beyond the page view: the owner's side of the floating
 // edit toolbar and of the right-side panel, and its edited flag. Unset hooks do nothing.
-struct ZQContentEditHost {
+struct ZQContentEditHost : ZQRightSideToggleHost {
     std::function<void()> recordIsPDFDocumentEdited;
     std::function<void()> updateUndoRedoState;
-    std::function<bool()> isRightSideShown;
-    // Stores the right-side panel's shown state and shows or hides the panel.
-    std::function<void(bool)> setRightSideShown;
-    // The right-side panel takes the page view, picks its content for the selection and reloads.
-    std::function<void()> reloadRightSide;
     // The text or image panel of content editing reloads when it is the right-side content.
     std::function<void()> reloadEditPanel;
     std::function<int64_t()> subToolMode;

@@ -92,6 +92,13 @@ QImage drawn(const QString& name)
         p.drawLine(28, 12, 36, 12);
         if (larger)
             p.drawLine(32, 8, 32, 16);
+    } else if (name == u"ZQNImageNamePopLinkBack") {
+        p.drawLine(QPointF(23, 11), QPointF(15, 20));
+        p.drawLine(QPointF(15, 20), QPointF(23, 29));
+    } else if (name == u"ZQNImageNamePopLinkGo") {
+        p.drawLine(11, 20, 29, 20);
+        p.drawLine(22, 13, 29, 20);
+        p.drawLine(22, 27, 29, 20);
     } else if (name == u"ZQNImageNameListViewPopPane") {
         p.drawRoundedRect(QRectF(7, 9, 26, 22), 3, 3);
         p.drawLine(24, 9, 24, 31);

@@ -17,20 +17,9 @@
 void ZQMainViewController::setupContentEditing(TPDFListView& view)
 {
     ZQContentEditHost host;
+    static_cast<ZQRightSideToggleHost&>(host) = rightSideToggleHost();
     host.recordIsPDFDocumentEdited = [this] { recordIsPDFDocumentEdited(); };
     host.updateUndoRedoState = [this] { updateUndoRedoState(); };
-    host.isRightSideShown = [this] { return m_viewManager->showRightSide(); };
-    host.setRightSideShown = [this](bool shown) {
-        m_viewManager->setShowRightSide(shown);
-        refreshToolbarRightViewInfo();
-    };
-    host.reloadRightSide = [this] {
-        if (ZQRightSideController* right = rightSideController()) {
-            right->pdfView = listView();
-            right->updateContentViewController();
-            right->reloadData();
-        }
-    };
     host.reloadEditPanel = [this] {
         if (ZQRightSideController* right = rightSideController())
             right->reloadEditTextProperty();

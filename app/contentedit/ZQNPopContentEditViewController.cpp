@@ -296,21 +296,7 @@ void ZQNPopContentEditViewController::updateMultipleImageControls()
 
 void ZQNPopContentEditViewController::updateTextControls()
 {
-    fontNameSelect->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, false, appLocalizedString(QString()), std::nullopt, std::nullopt));
-    fontNameSelect->delegate = this;
-    MenuItems families;
-    for (const QString& family : TPDFFont::familyNames()) {
-        auto entry = menuItem(family, QStringLiteral("1"));
-        for (const QString& face : TPDFFont::fontNamesForFamilyName(family)) {
-            auto sub = menuItem(face, QStringLiteral("2"));
-            sub->superProperty = entry;
-            entry->subPropertys.append(sub);
-        }
-        families.append(entry);
-    }
-    fontNameSelect->updateMenuItemsArr(families);
+    setupPopFontSelect(fontNameSelect, this);
     updateFontNameSelect();
 }
 

@@ -40,6 +40,7 @@ class QKeyEvent;
 class TPDFView;
 class AutoSavePopController;
 class ZQAnnotationPopCallbacks;
+struct ZQRightSideToggleHost;
 class SKProgressController;
 class ZQMainDocument;
 class ZQPDFToolbarController;
@@ -318,6 +319,24 @@ public:
     ZQAnnotationPopCallbacks* annotationPop() const { return m_annotationPop.get(); }
     // Hides the floating toolbars of this tab and closes their pop-ups.
     void toggleClosePopUIWindow();
+    // The floating toolbar the page view calls for: the area toolbar in the crop and recognition
+    // area tools, the content-editing one while page content is edited, else the annotation one;
+    // an open menu of the page hides them all.
+    void reloadPopUIWindow();
+    // The area toolbar over the area selected in the page view, or hidden without an area.
+    void reloadPopUIOperation();
+    void closePopOperationWindow();
+    void updatePopOperationPopWinodwFrame();
+    // What the area toolbar does through tools of their own; unset hooks do nothing. The
+    // recognition itself is the key table's `startSelectionRectOCRWithRect`.
+    struct PopOperationHooks {
+        // Crops the page to the rectangle (page space), with undo.
+        std::function<void(const std::shared_ptr<TPDFPage>&, const QRectF&)> cropPageToRect;
+        // Stops the recognition of the right panel's text extraction when it runs.
+        std::function<void()> cancelAreaRecognition;
+    };
+    PopOperationHooks& popOperationHooks() { return m_popOperationHooks; }
+    static constexpr int kAreaRecognitionDelayMs = 300;
     // The system beep; replaceable for tests.
     std::function<void()> beep;
 
@@ -541,8 +560,6 @@ public:
     void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
                                                 bool isRightMenu);
     void PDFListViewDidSelectionEnd(TPDFListView* view);
-    // Shows, places or hides the floating annotation toolbar for the page view's selection.
-    void reloadPopUIWindow();
     // May the view copy, cut or paste: a user-rights document that withholds it is unlocked
     // first and the view's own step answers no.
     bool PDFListViewHaveDocumentAttribute(const QVariantMap& attribute);
@@ -711,6 +728,8 @@ public:
 
 private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
+    // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
+    ZQRightSideToggleHost rightSideToggleHost();
 
     // The Font submenu's font panel, made on first use.
     QPointer<QFontDialog> m_fontPanel;
@@ -837,6 +856,7 @@ private:
                                const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchAnnotatingItem(const QString& identifier);
     KeyHooks m_keyHooks;
+    PopOperationHooks m_popOperationHooks;
     QVariantMap m_savedNormalSetup;
     bool m_isSwitchingFullScreen = false;
     std::vector<std::shared_ptr<orlo::ObserverToken>> m_presentationObservers;

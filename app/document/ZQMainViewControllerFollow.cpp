@@ -140,12 +140,6 @@ void ZQMainPageViewAnswers::PDFListViewAddEditAreaTypeChanged(TPDFListView* view
 
 // --- the selection ----------------------------------------------------------------------------------
 
-void ZQMainViewController::reloadPopUIWindow()
-{
-    if (m_annotationPop)
-        m_annotationPop->reloadPopUIWindow();
-}
-
 void ZQMainViewController::reloadRightSideData()
 {
     if (m_rightSideController)

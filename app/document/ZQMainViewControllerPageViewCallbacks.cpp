@@ -109,12 +109,13 @@ void ZQMainPageViewAnswers::PDFListViewChangedMagnification(TPDFListView* view)
 {
     if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
         pop->PDFListViewChangedMagnification(view);
+    m_tab.updatePopOperationPopWinodwFrame();
 }
 
-void ZQMainPageViewAnswers::PDFListViewChangedSelectionOrMagnification(TPDFListView* view)
+void ZQMainPageViewAnswers::PDFListViewChangedSelectionOrMagnification(TPDFListView*)
 {
-    if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
-        pop->PDFListViewChangedSelectionOrMagnification(view);
+    // An area dragged out in the area tools brings the area toolbar, as a selection brings the others.
+    m_tab.reloadPopUIWindow();
 }
 
 bool ZQMainPageViewAnswers::PDFListViewShowTipView()

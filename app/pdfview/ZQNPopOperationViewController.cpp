@@ -132,6 +132,9 @@ QWidget* ZQNPopOperationViewController::loadView()
     addButton = new ComponentButton;
     resetButton = new ComponentButton;
     closeButton = new ComponentButton;
+    // The controls have no size of their own: each takes a toolbar button's square.
+    for (QWidget* control : std::initializer_list<QWidget*>{extractSelect, printButton, addButton, resetButton, closeButton})
+        control->setFixedSize(28, 28);
     cropView = popToolbarRow(operationBox, {extractSelect, printButton, addButton, resetButton, closeButton});
     cancelButton = new ComponentButton;
     ocrButton = new ComponentButton;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdfview/TPDFListViewDelegate.h"
+#include "widgets/ZQRightSideToggleHost.h"
 
 #include <QPointer>
 
@@ -13,12 +14,7 @@ class TPDFListView;
 
 // What the tab does for the floating annotation toolbar beyond the page view. Unset hooks do
 // nothing (a missing permission check lets every change go on).
-struct ZQAnnotationPopHost {
-    std::function<bool()> isRightSideShown;
-    // Stores the right-side panel's shown state and shows or hides the panel.
-    std::function<void(bool)> setRightSideShown;
-    // The right-side panel takes the page view, picks its content for the selection and reloads.
-    std::function<void()> reloadRightSide;
+struct ZQAnnotationPopHost : ZQRightSideToggleHost {
     // The owner-password check of commenting (see ZQNPopAnnotationViewController).
     std::function<bool(std::function<void()>)> hasPermission;
     // A pop-over or the right-click menu of the page is open: every floating toolbar goes.

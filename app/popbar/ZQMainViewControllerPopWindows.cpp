@@ -1,16 +1,21 @@
-// The tab's permission gate for its floating toolbars, its two unlock commands, and its side of
-// the floating annotation toolbar.
+// The tab's permission gate for its floating toolbars, its two unlock commands, and which of its
+// three floating toolbars shows: the annotation one, content editing's and the area toolbar.
 
 #include "document/ZQMainViewController.h"
 
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNOperationPopToolbarWindow.h"
+#include "pdfview/ZQNPopOperationViewController.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/ZQNAlertTipViewController.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+
+#include "menus/ComponentGroup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +28,22 @@ bool restricted(TPDFListView* view, bool (TPDFDocument::*allows)() const)
 {
     const auto shown = view ? view->document() : nullptr;
     return shown && !((*shown).*allows)();
+}
+
+// The page view's tools that drag out an area for the area toolbar: crop and recognition.
+constexpr int64_t kToolAreaSelection = 3;
+constexpr int64_t kToolRecognitionArea = 12;
+// The feature guide of the floating annotation toolbar.
+constexpr int64_t kGuideAnnotationPop = 19;
+
+bool isAreaTool(int64_t toolMode) { return toolMode == kToolAreaSelection || toolMode == kToolRecognitionArea; }
+
+// The area toolbar over the view's window, found without making the shared one.
+ZQNOperationPopToolbarWindow* operationShownOn(const TPDFListView* view)
+{
+    QWidget* host = view ? view->window() : nullptr;
+    auto* toolbar = host ? host->findChild<ZQNOperationPopToolbarWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return toolbar && !toolbar->isHidden() ? toolbar : nullptr;
 }
 
 }  // namespace
@@ -155,11 +176,104 @@ void ZQMainViewController::toggleClosePopUIWindow()
         m_annotationPop->closeAnnotationPopWindow();
     if (m_contentEditing)
         m_contentEditing->toggleClosePopUIWindow();
+    closePopOperationWindow();
 }
 
-void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
+void ZQMainViewController::reloadPopUIWindow()
 {
-    ZQAnnotationPopHost host;
+    TPDFListView* view = listView();
+    if (view && isAreaTool(view->toolMode())) {
+        const std::shared_ptr<TPDFPage> page = view->currentSelectionPage();
+        const QRectF area = view->selectionRect();
+        if (area.isEmpty() || !page || !view->convertRectFromPage(area, page).intersects(QRectF(view->rect())))
+            toggleClosePopUIWindow();
+        else
+            reloadPopUIOperation();
+        return;
+    }
+    closePopOperationWindow();
+    if (view && view->isEditing() && m_contentEditing)
+        m_contentEditing->reloadPopUIWindow();
+    else if (m_annotationPop)
+        m_annotationPop->reloadPopUIWindow();
+    if (const ComponentGroup* menu = groupListMenuGroup(); menu && menu->isShown())
+        toggleClosePopUIWindow();
+}
+
+void ZQMainViewController::closePopOperationWindow()
+{
+    if (ZQNOperationPopToolbarWindow* toolbar = operationShownOn(listView()))
+        toolbar->detach();
+}
+
+void ZQMainViewController::updatePopOperationPopWinodwFrame()
+{
+    if (TPDFListView* view = listView(); view && operationShownOn(view))
+        ZQNOperationPopToolbarWindow::updateFrame(view, view->currentSelectionPage());
+}
+
+void ZQMainViewController::reloadPopUIOperation()
+{
+    TPDFListView* view = listView();
+    if (!view || view->selectionRect().isEmpty()) {
+        closePopOperationWindow();
+        return;
+    }
+    ZQNOperationPopToolbarWindow::shared()->attachTo(view->window());
+    ZQNPopOperationViewController* bar = ZQNPopOperationViewController::shared();
+    bar->listView = view;
+    // The toolbar outlives every tab: its callbacks reach this one only while it lives.
+    QPointer<QObject> alive(m_deferred.get());
+    using Type = ZQNPopOperationViewController::OperationType;
+    if (view->toolMode() == kToolAreaSelection) {
+        bar->popType = Type::crop;
+        bar->updateOperationView();
+        bar->cropCurrentCallback = [this, alive] {
+            if (!alive)
+                return;
+            TPDFListView* shown = listView();
+            const std::shared_ptr<TPDFPage> page = shown ? shown->currentSelectionPage() : nullptr;
+            if (page && m_popOperationHooks.cropPageToRect)
+                m_popOperationHooks.cropPageToRect(page, shown->currentSelectionRect());
+            closePopOperationWindow();
+        };
+    } else if (view->toolMode() == kToolRecognitionArea) {
+        bar->popType = Type::ocr;
+        bar->updateOperationView();
+        bar->OCRAction = [this, alive] {
+            if (!alive)
+                return;
+            // Clicks in a quick row start one recognition, of the area as it is then.
+            restartDeferred(QStringLiteral("startSelectionRectOCR"), kAreaRecognitionDelayMs, [this] {
+                TPDFListView* shown = listView();
+                if (shown && m_keyHooks.startSelectionRectOCRWithRect)
+                    m_keyHooks.startSelectionRectOCRWithRect(shown->currentSelectionRect());
+            });
+        };
+        bar->cancelAction = [this, alive] {
+            if (alive && m_popOperationHooks.cancelAreaRecognition)
+                m_popOperationHooks.cancelAreaRecognition();
+        };
+    }
+    bar->updatePDFViewCallback = [this, alive] {
+        if (!alive)
+            return;
+        closePopOperationWindow();
+        if (TPDFListView* shown = listView())
+            shown->setNeedsDisplayForVisiblePages();
+    };
+    bar->hasPermissionCallback = [this, alive](std::function<void(bool)> continuation) {
+        return alive && checkPermissionThen(PermissionKind::commenting, [continuation](bool granted, const QString&) {
+                   if (continuation)
+                       continuation(granted);
+               });
+    };
+    ZQNOperationPopToolbarWindow::updateFrame(view, view->currentSelectionPage());
+}
+
+ZQRightSideToggleHost ZQMainViewController::rightSideToggleHost()
+{
+    ZQRightSideToggleHost host;
     host.isRightSideShown = [this] { return m_viewManager->showRightSide(); };
     host.setRightSideShown = [this](bool shown) {
         m_viewManager->setShowRightSide(shown);
@@ -172,10 +286,24 @@ void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
             right->reloadData();
         }
     };
+    return host;
+}
+
+void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
+{
+    ZQAnnotationPopHost host;
+    static_cast<ZQRightSideToggleHost&>(host) = rightSideToggleHost();
     host.hasPermission = [this](std::function<void()> continuation) {
         return checkPermissionThen(PermissionKind::commenting, [continuation](bool, const QString&) { continuation(); });
     };
+    host.isMenuShown = [this] {
+        const ComponentGroup* menu = groupListMenuGroup();
+        return menu && menu->isShown();
+    };
+    host.showGuide = [this] { showGuideInfoWindow(kGuideAnnotationPop); };
     m_annotationPop = std::make_shared<ZQAnnotationPopCallbacks>(&view, std::move(host));
+    if (!m_keyHooks.closePopOperationWindow)
+        m_keyHooks.closePopOperationWindow = [this] { closePopOperationWindow(); };
     // The page view reports its selection to the tab's toolbar unless another owner listens.
     if (!view.pdfListViewDelegate())
         view.setPdfListViewDelegate(m_annotationPop);

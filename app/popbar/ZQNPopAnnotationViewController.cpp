@@ -78,13 +78,6 @@ std::shared_ptr<ComponentButtonProperty> buttonRecord(const QString& icon, bool 
         false, text, ZQContentEditImages::image(icon), keepPress, QString());
 }
 
-std::shared_ptr<ComponentMenuitemProperty> menuItem(const QString& text, const QString& identifier)
-{
-    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
-                                                       std::nullopt, std::nullopt, std::nullopt, text, identifier,
-                                                       QVariant());
-}
-
 std::shared_ptr<ComponentInputProperty> inputRecord(const QString& placeholder)
 {
     return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::pressed, false, QString(), false,
@@ -142,6 +135,8 @@ ZQNPopAnnotationViewController::ZQNPopAnnotationViewController(QObject* parent) 
         box.exec();
     };
     openURL = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    m_linkUpdateObserver = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQLinkTargets::kLinkAnnotationUpdateNotification, nullptr, [this](const orlo::Notification&) { linkAnnotationUpdate(); });
 }
 
 ZQNPopAnnotationViewController::~ZQNPopAnnotationViewController()
@@ -250,7 +245,7 @@ void ZQNPopAnnotationViewController::initContentView()
     }
     setupFontControls();
     setupFormInputs();
-    urlInput->setProperties(inputRecord(QStringLiteral("https://www.example.com")));
+    urlInput->setProperties(inputRecord(urlPlaceholder(false)));
     urlInput->delegate = this;
     paginationView->setProperties(std::make_shared<ComponentPaginationProperty>(false, 1, 1));
     paginationView->delegate = this;
@@ -307,29 +302,17 @@ void ZQNPopAnnotationViewController::updateUILanguage()
         control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) + QString::fromUtf8(tip.second));
     fildNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Field Name"));
     gropNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Radio Button Choice"));
+    urlInput->properties()->placeholder = urlPlaceholder(linkType == linkDetailType::email);
     fildNameInput->reloadData();
     gropNameInput->reloadData();
+    urlInput->reloadData();
 }
 
 // --- set-up of the control sets ---
 
 void ZQNPopAnnotationViewController::setupFontControls()
 {
-    fontNameSelect->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, false, appLocalizedString(QString()), std::nullopt, std::nullopt));
-    fontNameSelect->delegate = this;
-    MenuItems families;
-    for (const QString& family : TPDFFont::familyNames()) {
-        auto entry = menuItem(family, QStringLiteral("1"));
-        for (const QString& face : TPDFFont::fontNamesForFamilyName(family)) {
-            auto sub = menuItem(face, QStringLiteral("2"));
-            sub->superProperty = entry;
-            entry->subPropertys.append(sub);
-        }
-        families.append(entry);
-    }
-    fontNameSelect->updateMenuItemsArr(families);
+    setupPopFontSelect(fontNameSelect, this);
     fontColorItem->setProperties(std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal,
                                                                            true, QColor(Qt::red), true, true));
     fontColorItem->delegate = this;
@@ -928,7 +911,18 @@ void ZQNPopAnnotationViewController::linkBackButtonClicked()
     updateLinkDetailView();
 }
 
+QString ZQNPopAnnotationViewController::urlPlaceholder(bool email)
+{
+    return email ? appLocalizedString(QStringLiteral("name@example.com"), QStringLiteral("E-mail address placeholder"))
+                 : appLocalizedString(QStringLiteral("https://www.example.com"), QStringLiteral("Web address placeholder"));
+}
+
 void ZQNPopAnnotationViewController::updateLinkDetailView()
+{
+    showLinkDetailView(true);
+}
+
+void ZQNPopAnnotationViewController::showLinkDetailView(bool takeFocus)
 {
     view();
     const std::optional<QString> url = linkAnnotation ? linkAnnotation->URL() : std::nullopt;
@@ -953,13 +947,14 @@ void ZQNPopAnnotationViewController::updateLinkDetailView()
         rightOffsetConstraint = 8;
         operationHeightConstraint = 32;
         paneBox->hide();
-        urlInput->properties()->placeholder = email ? QStringLiteral("name@example.com") : QStringLiteral("https://www.example.com");
+        urlInput->properties()->placeholder = urlPlaceholder(email);
         const bool mail = url && url->startsWith(kMailto);
         urlInput->properties()->text = email ? (mail ? url->mid(kMailto.size()) : QString()) : (url && !mail ? *url : QString());
         urlInput->properties()->state = ComponentState::pressed;
         urlInput->reloadData();
         showPanel(linkUrlDetailView);
-        urlInput->beginEditing();
+        if (takeFocus)
+            urlInput->beginEditing();
         break;
     }
     }
@@ -1077,7 +1072,11 @@ void ZQNPopAnnotationViewController::linkGoButtonClicked()
 
 void ZQNPopAnnotationViewController::linkAnnotationUpdate()
 {
+    // Only a bar that shows a link has a view to refill; the others keep their controls.
+    if (!isViewLoaded() || popType != ListViewPopType::link || !linkAnnotation)
+        return;
     if (QWidget* focus = QApplication::focusWidget(); focus && view()->isAncestorOf(focus))
         focus->clearFocus();
-    updateLinkDetailView();
+    // The panel that posted ends its own editing: the bar does not take the keyboard from it.
+    showLinkDetailView(false);
 }

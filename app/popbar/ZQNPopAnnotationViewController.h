@@ -7,6 +7,7 @@
 #include "fonts/TPDFFont.h"
 #include "inputs/ComponentInput.h"
 #include "navigation/ComponentPagination.h"
+#include "platform/NotificationCenter.h"
 #include "selects/ComponentSelect.h"
 
 #include <QColor>
@@ -140,8 +141,12 @@ public:
     void emailLinkButtonClicked();
     void linkBackButtonClicked();
     void linkGoButtonClicked();
+    // The link was edited elsewhere (the right-side link panel): the shown view takes its target
+    // again, leaving the keyboard where it is.
     void linkAnnotationUpdate();
     void updateLinkDetailView();
+    // The placeholder of the address field for the web or the e-mail view, in the app's language.
+    static QString urlPlaceholder(bool email);
     // The alert of an unusable stored target; a message box unless replaced (tests).
     std::function<void(const QString& message)> showCriticalAlert;
     // Opens an address with the desktop's handler; QDesktopServices unless replaced (tests).
@@ -171,10 +176,13 @@ private:
     void setupFontControls();
     void setupFormInputs();
     void reloadLinkType();
+    void showLinkDetailView(bool takeFocus);
     void updateGoButtonState();
     void updatePaginationFromDestination();
     void updatePageThumbnail();
     void applyColor(const std::optional<QColor>& color);
     void commitTypingIfEditing();
     QWidget* openPopover(QPointer<QWidget>& popover, ComponentButton* anchor, ZQNPopDetailsViewController* details);
+
+    orlo::ObserverToken m_linkUpdateObserver;
 };

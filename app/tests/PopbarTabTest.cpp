@@ -1,20 +1,31 @@
 // The tab's side of the floating annotation toolbar: when it shows, what hides it, the shared
 // toolbar following the tab that showed it last, and the owner-password gate of its changes.
+#include "ContentEditTestSupport.h"
 #include "SavingTestSupport.h"
 
 #include "document/ZQMainViewController.h"
+#include "menus/ComponentGroup.h"
+#include "contentedit/ZQContentEditCallbacks.h"
+#include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNOperationPopToolbarWindow.h"
+#include "pdfview/ZQNPopOperationViewController.h"
+#include "toolbar/ZQPDFViewManager.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"
 
+#include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "panels/link/ZQLinkTargets.h"
+#include "platform/NotificationCenter.h"
 
 #include "AnnotationTestSupport.h"
 #include "view/TPDFScrollView.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 #include <deque>
@@ -29,6 +40,9 @@ public:
     {
         store().remove("settingsShowQuickActionBarKey");
         ZQNAnnotationPopToolbarWindow::releaseShared();
+        ZQNContentEditPopToolbarWindow::releaseShared();
+        ZQNOperationPopToolbarWindow::releaseShared();
+        ZQNPopOperationViewController::releaseShared();
         savingtest::SavingTest::TearDown();
     }
     static std::shared_ptr<TPDFSquareAnnotation> squareOn(ZQMainViewController& tab)
@@ -44,6 +58,11 @@ public:
     static bool shownOn(ZQMainViewController& tab)
     {
         return ZQNAnnotationPopToolbarWindow::isShownOn(tab.listView()->window());
+    }
+    static bool areaToolbarShownOn(ZQMainViewController& tab)
+    {
+        const auto* toolbar = tab.listView()->window()->findChild<ZQNOperationPopToolbarWindow*>();
+        return toolbar && !toolbar->isHidden();
     }
     std::shared_ptr<ZQMainViewController> openFixture(const char* name, bool restricted)
     {
@@ -237,6 +256,188 @@ TEST_F(PopbarTabTest, UnlockLiftsTheRestrictionsWithTheOwnerPassword)
     waitFor(20);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(tab->hasPermissionsForCommenting());
+}
+
+TEST_F(PopbarTabTest, ClickedLinkGetsTheLinkBarInTheLinkToolOnly)
+{
+    const auto tab = openFixture("link", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto page = view->document()->pageAtIndex(0);
+    auto link = std::make_shared<TPDFLinkAnnotation>();
+    link->initWithDocument(view->document());
+    link->setBounds({100, 500, 120, 40});
+    link->setURL(QStringLiteral("https://example.org/a"));
+    page->addAnnotation(link);
+    const QPoint onLink = view->convertPointFromPage(QPointF(160, 520), page).toPoint();
+    ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+
+    // The select tool follows links; the link tool picks them for editing.
+    const struct {
+        const char* name;
+        int64_t toolMode, annotationType;
+        bool selected;
+    } cases[] = {{"select tool", 4, 0, false}, {"link tool", 8, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->updateActiveAnnotations({});
+        view->setToolMode(c.toolMode);
+        view->setAnnotationType(c.annotationType);
+        QTest::mouseClick(view, Qt::LeftButton, {}, onLink);
+        EXPECT_EQ(view->activeAnnotations().size() == 1 && view->activeAnnotations().front() == link, c.selected);
+        EXPECT_EQ(shownOn(*tab), c.selected);
+    }
+    EXPECT_EQ(bar->popType, ListViewPopType::link);
+    EXPECT_EQ(bar->linkType, linkDetailType::url);
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("https://www.example.com"));
+
+    // The link panel changed the target: the bar shows it and leaves the keyboard where it is.
+    view->setFocus();
+    link->setURL(QStringLiteral("mailto:someone@example.org"));
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_EQ(bar->urlInput->properties()->text, QString());
+    bar->emailLinkButtonClicked();
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("someone@example.org"));
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("name@example.com"));
+    bar->updateUILanguage();
+    EXPECT_EQ(bar->urlInput->properties()->placeholder, QStringLiteral("name@example.com"));
+    view->setFocus();
+    link->setURL(QStringLiteral("mailto:other@example.org"));
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_EQ(bar->urlInput->properties()->text, QStringLiteral("other@example.org"));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && bar->view()->isAncestorOf(focus));
+
+    // A bar over another selection keeps its controls.
+    const auto square = squareOn(*tab);
+    view->setToolMode(4);
+    view->setAnnotationType(0);
+    view->updateActiveAnnotations({square});
+    ASSERT_EQ(bar->popType, ListViewPopType::shape);
+    orlo::NotificationCenter::defaultCenter().post(ZQLinkTargets::kLinkAnnotationUpdateNotification);
+    EXPECT_FALSE(bar->shapeView->isHidden());
+    EXPECT_TRUE(bar->linkUrlDetailView->isHidden());
+}
+
+TEST_F(PopbarTabTest, AreaToolsShowTheAreaToolbarAndItsActionsReachTheTab)
+{
+    const auto tab = openFixture("area", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    std::vector<std::pair<int64_t, QRectF>> crops;
+    int recognitions = 0, cancels = 0;
+    tab->popOperationHooks().cropPageToRect = [&](const std::shared_ptr<TPDFPage>& page, const QRectF& rect) {
+        crops.emplace_back(int64_t(page->pageIndex()), rect);
+    };
+    tab->popOperationHooks().cancelAreaRecognition = [&] { ++cancels; };
+    tab->keyHooks().startSelectionRectOCRWithRect = [&](const QRectF&) { ++recognitions; };
+    ZQNPopOperationViewController* bar = ZQNPopOperationViewController::shared();
+    using Type = ZQNPopOperationViewController::OperationType;
+    const QRectF area(100, 400, 200, 100);
+
+    // An annotation's toolbar gives way to the area toolbar.
+    view->updateActiveAnnotations({squareOn(*tab)});
+    ASSERT_TRUE(shownOn(*tab));
+    view->setToolMode(3);
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    EXPECT_TRUE(areaToolbarShownOn(*tab));
+    EXPECT_EQ(bar->popType, Type::crop);
+    bar->cropCurrentCallback();
+    ASSERT_EQ(crops.size(), 1u);
+    EXPECT_EQ(crops.front(), std::make_pair(int64_t(0), area));
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+
+    // Recognition: clicks in a quick row start one run; Cancel and the close reach the tab.
+    view->setToolMode(12);
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(areaToolbarShownOn(*tab));
+    EXPECT_EQ(bar->popType, Type::ocr);
+    bar->OCRAction();
+    bar->OCRAction();
+    EXPECT_TRUE(waitUntil([&] { return recognitions > 0; }));
+    waitFor(ZQMainViewController::kAreaRecognitionDelayMs + 100);
+    EXPECT_EQ(recognitions, 1);
+    bar->cancelAction();
+    EXPECT_EQ(cancels, 1);
+    bar->updatePDFViewCallback();
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+
+    // No area, or one of no size: nothing shows.
+    for (const QRectF& none : {QRectF(), QRectF(100, 400, 0, 0)}) {
+        view->setAreaSelection(none, 0);
+        tab->reloadPopUIWindow();
+        EXPECT_FALSE(areaToolbarShownOn(*tab));
+    }
+    view->setAreaSelection(area, 0);
+    tab->reloadPopUIWindow();
+    ASSERT_TRUE(areaToolbarShownOn(*tab));
+    tab->toggleClosePopUIWindow();
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
+}
+
+TEST_F(PopbarTabTest, ContentEditingShowsItsOwnToolbar)
+{
+    const auto file = contentedittest::contentFixture(folder, "content.pdf");
+    const auto tab = openShown(contentedittest::qs(file));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    ASSERT_TRUE(waitUntil([&] { return view->isEditing() && !editAreaRecords(view->document()->pageAtIndex(0)).empty(); }));
+    const auto page = view->document()->pageAtIndex(0);
+    const TPDFEditAreaRecord record = editAreaRecords(page).front();
+    view->updateEditingAreas({wrapEditAreaRecord(page, record, record.text ? record.frame : record.clip)});
+    ASSERT_FALSE(view->editingAreas().empty());
+    tab->contentEditing()->toggleClosePopUIWindow();
+
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
+    tab->toggleClosePopUIWindow();
+    EXPECT_FALSE(ZQNContentEditPopToolbarWindow::isShownOn(view->window()));
+}
+
+TEST_F(PopbarTabTest, OpenPageMenuHidesTheToolbar)
+{
+    const auto tab = openFixture("menu", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto square = squareOn(*tab);
+    view->updateActiveAnnotations({square});
+    ASSERT_TRUE(shownOn(*tab));
+    const QPointF at = view->convertPointFromPage(QPointF(300, 300), view->document()->pageAtIndex(0));
+    QMouseEvent click(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    tab->PDFListViewMenuForEvent(view, &click, false);
+    ASSERT_TRUE(waitUntil([&] { return tab->groupListMenuGroup()->isShown(); }));
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    tab->groupListMenuGroup()->removeGroupView();
+    tab->reloadPopUIWindow();
+    EXPECT_TRUE(shownOn(*tab));
+}
+
+TEST_F(PopbarTabTest, DraggedAreaBringsTheAreaToolbar)
+{
+    const auto tab = openFixture("drag", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    const auto page = view->document()->pageAtIndex(0);
+    view->setToolMode(12);
+    const QPoint from = view->convertPointFromPage(QPointF(100, 500), page).toPoint();
+    const QPoint to = view->convertPointFromPage(QPointF(300, 400), page).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_FALSE(view->selectionRect().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return areaToolbarShownOn(*tab); }));
+    EXPECT_EQ(ZQNPopOperationViewController::shared()->popType, ZQNPopOperationViewController::OperationType::ocr);
+    // Leaving the tool takes the area and its toolbar away.
+    view->setToolMode(4);
+    EXPECT_FALSE(areaToolbarShownOn(*tab));
 }
 
 }  // namespace

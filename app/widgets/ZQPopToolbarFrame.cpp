@@ -1,6 +1,12 @@
 #include "widgets/ZQPopToolbarFrame.h"
 
+#include "fonts/TPDFFont.h"
+#include "shell/ZQAppStandIns.h"
+
 #include "cards/ComponentCSelector.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "selects/ComponentSelect.h"
+#include "selects/ComponentSelectProperties.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QHBoxLayout>
@@ -101,4 +107,28 @@ void ZQPopToolbarFrame::paintEvent(QPaintEvent*)
     painter.setPen(QPen(m_border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+void setupPopFontSelect(ComponentSelect* select, QObject* delegate)
+{
+    select->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, false, appLocalizedString(QString()), std::nullopt, std::nullopt));
+    select->delegate = delegate;
+    const auto item = [](const QString& text, const QString& identifier) {
+        return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
+                                                           std::nullopt, std::nullopt, std::nullopt, text, identifier,
+                                                           QVariant());
+    };
+    MenuItems families;
+    for (const QString& family : TPDFFont::familyNames()) {
+        auto entry = item(family, QStringLiteral("1"));
+        for (const QString& face : TPDFFont::fontNamesForFamilyName(family)) {
+            auto sub = item(face, QStringLiteral("2"));
+            sub->superProperty = entry;
+            entry->subPropertys.append(sub);
+        }
+        families.append(entry);
+    }
+    select->updateMenuItemsArr(families);
 }

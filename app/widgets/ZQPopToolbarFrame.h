@@ -37,6 +37,13 @@ ZQPopToolbarParts makePopToolbarParts();
 // A row of a floating toolbar's controls, which it takes as children.
 QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls);
 
+class ComponentSelect;
+
+// The font select of a floating toolbar: one choice, small, reporting to `delegate` (a
+// ComponentSelectDelegate); its menu holds every installed family (identifier "1") with the
+// family's faces below it ("2").
+void setupPopFontSelect(ComponentSelect* select, QObject* delegate);
+
 // The frame that carries a floating toolbar's content over a document window: a child of that
 // window rather than a window of its own, with a thin rounded border of the theme. Hidden until
 // it is put on a window.
