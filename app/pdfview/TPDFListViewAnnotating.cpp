@@ -4,6 +4,7 @@
 
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListView.h"
+#include "view/CMetalShared.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
 #include "annotations/table/ZQTableAnnotation.h"
@@ -1886,6 +1887,9 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
     // changes nothing. The view's own state, not the renderer's shared one: a view closed in
     // the middle of a scroll must not leave every other view without hover.
     if (scrollState() == 0 || scrollState() == 1 || scaleState() == 0 || scaleState() == 1)
+        return;
+    // Nor while the GPU page view renders a pass (its render type 2).
+    if (CMetalShared::metalShared().renderType() == 2)
         return;
     const auto owner = pdfListViewDelegate();
     if (owner && !owner->PDFListViewIsSupportSelecton(event, 1))

@@ -23,6 +23,7 @@
 #include "page/TPDFPage.h"
 #include "view/TPDFScrollView.h"
 #include "pdfview/TPDFListView.h"
+#include "view/CMetalShared.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "platform/NotificationCenter.h"
 #include "support/FixtureFolder.h"
@@ -988,6 +989,11 @@ TEST_F(AnnotatingGesturesTest, HoverWaitsOutScrollingAndShowsRedactionsApplied)
     shown.hover({175, 40});
     EXPECT_FALSE(view.hoverAnnotation()) << "while zooming";
     view.setScaleState(2);
+    // Nor while the GPU page view renders a pass.
+    CMetalShared::metalShared().setRenderType(2);
+    shown.hover({175, 40});
+    EXPECT_FALSE(view.hoverAnnotation()) << "while a pass renders";
+    CMetalShared::metalShared().setRenderType(3);
     shown.hover({175, 40});
     EXPECT_EQ(view.hoverAnnotation(), square);
 
