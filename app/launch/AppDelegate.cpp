@@ -212,11 +212,11 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        // Two turns later: the next turn shows the page view, which binds its document, so that
+        // A frame after the next turn, which shows the page view and binds its document, so that
         // making the tab, showing its pages and setting its toolbar up are three stretches of
-        // the GUI thread rather than one.
+        // the GUI thread rather than one, with the event loop served between them.
         QTimer::singleShot(0, pages, [weak, pages] {
-            QTimer::singleShot(0, pages, [weak] {
+            QTimer::singleShot(16, pages, [weak] {
                 if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
                     shown->initToolbar();
             });

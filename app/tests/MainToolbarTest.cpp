@@ -167,6 +167,22 @@ TEST_F(MainToolbarTest, RightToolsCarryTheirTooltipsAndThePanelButtonFollowsTheP
 
 // --- the tab strip ---
 
+TEST_F(MainToolbarTest, TheModeTabsStandSideBySideInTheStripTheyFill)
+{
+    const QList<ComponentTabsItem*> tabs = toolbar->tabsView->items();
+    ASSERT_EQ(tabs.size(), toolbar->tabsView->propertyArr.size());
+    EXPECT_EQ(toolbar->scrollDocumentView->size(), QSize(int(toolbar->tabsView->viewWidth), 32));
+    EXPECT_EQ(toolbar->tabsView->geometry(), toolbar->scrollDocumentView->rect());
+    int x = 0;
+    for (ComponentTabsItem* tab : tabs) {
+        SCOPED_TRACE(tab->properties()->title.value_or(QString()).toStdString());
+        EXPECT_EQ(tab->geometry().top(), 0);
+        EXPECT_EQ(tab->height(), 32);
+        EXPECT_NEAR(tab->x(), x, 1);
+        x += tab->width();
+    }
+}
+
 TEST_F(MainToolbarTest, TheStripCentresWhileThereIsRoomElseShowsTheMoreButton)
 {
     const qreal t = toolbar->tabsView->viewWidth;
