@@ -308,6 +308,16 @@ TEST_F(MainToolbarTest, TheRedactionBarCoversTheToolbarAndSilencesItsButtons)
     toolbar->reloadToolbarStates();
     EXPECT_TRUE(toolbar->mainToolbarContendView->isHidden());
     EXPECT_EQ(toolbar->redactToolbar.view()->parentWidget(), toolbar->contendBox);
+    // Its five buttons stand on the bar, within it.
+    for (int index : {ZQRedactToolbarController::mark, ZQRedactToolbarController::whiteOut,
+                      ZQRedactToolbarController::properties, ZQRedactToolbarController::apply,
+                      ZQRedactToolbarController::exit}) {
+        SCOPED_TRACE(index);
+        ComponentButton* button = toolbar->redactToolbar.button(index);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_TRUE(toolbar->redactToolbar.view()->rect().contains(button->geometry()));
+    }
     delegate.calls.clear();
 
     toolbar->buttonClicked(toolbar->leftViewButton);
