@@ -218,11 +218,14 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        // On the next turn, so that making the tab and setting its toolbar up are two stretches
-        // of the GUI thread rather than one.
-        QTimer::singleShot(0, pages, [weak] {
-            if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
-                shown->initToolbar();
+        // A frame after the next turn, which shows the page view and binds its document, so that
+        // making the tab, showing its pages and setting its toolbar up are three stretches of
+        // the GUI thread rather than one, with the event loop served between them.
+        QTimer::singleShot(0, pages, [weak, pages] {
+            QTimer::singleShot(16, pages, [weak] {
+                if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
+                    shown->initToolbar();
+            });
         });
     }
     // A switch for the launch test, which waits for the first page on the screen.

@@ -32,6 +32,8 @@ public:
     std::function<void()> doubleClickBack;
     std::shared_ptr<ZQNThumbnail> thumbnailMode = std::make_shared<ZQNThumbnail>();
     bool isShowFileSize = false;
+    // The row size the pane last placed the cell at.
+    QSize placedFrame;
 
     void reloadCardFileView();
     // Fills the card for the page of thumbnailMode, drawn selected or not, with the picture (the

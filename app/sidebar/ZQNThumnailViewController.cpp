@@ -97,7 +97,10 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
             thumnailViewDelegate->thumbnailSelectionChanged(this, pages);
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showCellsInView(); });
-    reloadData();
+    // Rows only while the pane is made: it is laid out and resized several times before it is
+    // first drawn, and its cells come once it has its size, on a later turn.
+    fillRows();
+    scheduleLayout();
 }
 
 ZQNThumnailViewController::~ZQNThumnailViewController()
@@ -172,6 +175,12 @@ ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::cellAt(int row)
 
 void ZQNThumnailViewController::reloadData()
 {
+    fillRows();
+    showCellsInView();
+}
+
+void ZQNThumnailViewController::fillRows()
+{
     // Rows only: a row's cell, and the drawing of its thumbnail, come when it is scrolled into
     // view, so that a document of thousands of pages fills the pane at once.
     m_filling = true;
@@ -180,7 +189,18 @@ void ZQNThumnailViewController::reloadData()
     for (uint64_t i = 0; i < count; ++i)
         new QListWidgetItem(m_list);
     m_filling = false;
-    layoutCells();
+    sizeRows();
+}
+
+void ZQNThumnailViewController::scheduleLayout()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_layoutPending = false;
+        layoutCells(CellsMade::inViewFirst);
+    }, Qt::QueuedConnection);
 }
 
 QSize ZQNThumnailViewController::rowSize(const QSizeF& displayedPage) const
@@ -194,6 +214,10 @@ QSize ZQNThumnailViewController::rowSize(const QSizeF& displayedPage) const
 void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewItem* cell)
 {
     const QSize frame = m_list->item(row)->sizeHint();
+    // A cell already of its row's size shows the same card: nothing to draw again.
+    if (cell->placedFrame == frame)
+        return;
+    cell->placedFrame = frame;
     const qreal width = frame.width();
     const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr;
     const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
@@ -204,19 +228,29 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
     cell->reloadCardFileView();
 }
 
-void ZQNThumnailViewController::layoutCells()
+void ZQNThumnailViewController::sizeRows()
 {
     // Every page's size as shown, read in one go: no page object is made for a row out of view.
+    // Rows whose size stays are left alone: the list is told of every change.
     const std::vector<QSizeF> sizes = currentDocument ? currentDocument->pageBoundsSizes() : std::vector<QSizeF>();
     for (int i = 0; i < m_list->count(); ++i) {
-        m_list->item(i)->setSizeHint(rowSize(size_t(i) < sizes.size() ? sizes[size_t(i)] : QSizeF()));
-        if (auto* cell = madeCellAt(i))
-            placeCell(i, cell);
+        QListWidgetItem* item = m_list->item(i);
+        const QSize size = rowSize(size_t(i) < sizes.size() ? sizes[size_t(i)] : QSizeF());
+        if (item->sizeHint() != size)
+            item->setSizeHint(size);
     }
-    showCellsInView();
 }
 
-void ZQNThumnailViewController::showCellsInView()
+void ZQNThumnailViewController::layoutCells(CellsMade made)
+{
+    sizeRows();
+    for (int i = 0; i < m_list->count(); ++i)
+        if (auto* cell = madeCellAt(i))
+            placeCell(i, cell);
+    showCellsInView(made);
+}
+
+void ZQNThumnailViewController::showCellsInView(CellsMade made)
 {
     const int count = m_list->count();
     if (count == 0)
@@ -231,7 +265,11 @@ void ZQNThumnailViewController::showCellsInView()
         first = top.isValid() ? top.row() : 0;
         last = bottom.isValid() ? bottom.row() : count - 1;
     }
-    const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);
+    // The first cells of a pane are only those in view; the ones beyond follow on the next turn.
+    const int beyond = made == CellsMade::inViewFirst ? 0 : kCellsBeyondView;
+    const int from = std::max(0, first - beyond), to = std::min(count - 1, last + beyond);
+    if (made == CellsMade::inViewFirst)
+        QMetaObject::invokeMethod(this, [this] { showCellsInView(); }, Qt::QueuedConnection);
     for (int i = 0; i < count; ++i) {
         if (i >= from && i <= to)
             cellAt(i);
@@ -494,5 +532,6 @@ void ZQNThumnailViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_list->setGeometry(rect());
-    layoutCells();
+    // A pane being laid out is resized several times in one turn: its rows follow once.
+    scheduleLayout();
 }

@@ -108,9 +108,16 @@ private:
     static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
     static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
 
-    void layoutCells();
+    // Whether the cells a few rows beyond the view are made at once or on the next turn.
+    enum class CellsMade { withRowsBeyond, inViewFirst };
+
+    void fillRows();
+    void sizeRows();
+    // One pass of sizing and placing on the next turn, however often it is asked for before.
+    void scheduleLayout();
+    void layoutCells(CellsMade made = CellsMade::withRowsBeyond);
     // Makes the cells of the rows in view and lets those far from it go.
-    void showCellsInView();
+    void showCellsInView(CellsMade made = CellsMade::withRowsBeyond);
     ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
     QSize rowSize(const QSizeF& displayedPage) const;
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
@@ -123,4 +130,5 @@ private:
     ComponentGroup* m_groupView = nullptr;
     std::set<int64_t> m_selection;
     bool m_filling = false;
+    bool m_layoutPending = false;
 };

@@ -32,10 +32,8 @@ std::optional<QImage> named(const QString& name)
     Q_UNUSED(registered);
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return std::nullopt;
-    if (auto image = ComponentLibrary::shared()->image(name))
-        return image;
-    // The sidebar's own pictures are resources that never change: each is read once (a
-    // thumbnail list asks for the same few for every page).
+    // The library's and the sidebar's own pictures are resources that never change: each is
+    // read once (a thumbnail list asks for the same few for every page).
     static std::mutex lock;
     static QHash<QString, std::optional<QImage>> read;
     std::optional<QImage> own;
@@ -45,7 +43,9 @@ std::optional<QImage> named(const QString& name)
         if (it != read.constEnd()) {
             own = *it;
         } else {
-            own = fromFolder(QStringLiteral(":/sidebar/images/"), name);
+            own = ComponentLibrary::shared()->image(name);
+            if (!own)
+                own = fromFolder(QStringLiteral(":/sidebar/images/"), name);
             read.insert(name, own);
         }
     }

@@ -167,6 +167,22 @@ TEST_F(MainToolbarTest, RightToolsCarryTheirTooltipsAndThePanelButtonFollowsTheP
 
 // --- the tab strip ---
 
+TEST_F(MainToolbarTest, TheModeTabsStandSideBySideInTheStripTheyFill)
+{
+    const QList<ComponentTabsItem*> tabs = toolbar->tabsView->items();
+    ASSERT_EQ(tabs.size(), toolbar->tabsView->propertyArr.size());
+    EXPECT_EQ(toolbar->scrollDocumentView->size(), QSize(int(toolbar->tabsView->viewWidth), 32));
+    EXPECT_EQ(toolbar->tabsView->geometry(), toolbar->scrollDocumentView->rect());
+    int x = 0;
+    for (ComponentTabsItem* tab : tabs) {
+        SCOPED_TRACE(tab->properties()->title.value_or(QString()).toStdString());
+        EXPECT_EQ(tab->geometry().top(), 0);
+        EXPECT_EQ(tab->height(), 32);
+        EXPECT_NEAR(tab->x(), x, 1);
+        x += tab->width();
+    }
+}
+
 TEST_F(MainToolbarTest, TheStripCentresWhileThereIsRoomElseShowsTheMoreButton)
 {
     const qreal t = toolbar->tabsView->viewWidth;
@@ -292,6 +308,16 @@ TEST_F(MainToolbarTest, TheRedactionBarCoversTheToolbarAndSilencesItsButtons)
     toolbar->reloadToolbarStates();
     EXPECT_TRUE(toolbar->mainToolbarContendView->isHidden());
     EXPECT_EQ(toolbar->redactToolbar.view()->parentWidget(), toolbar->contendBox);
+    // Its five buttons stand on the bar, within it.
+    for (int index : {ZQRedactToolbarController::mark, ZQRedactToolbarController::whiteOut,
+                      ZQRedactToolbarController::properties, ZQRedactToolbarController::apply,
+                      ZQRedactToolbarController::exit}) {
+        SCOPED_TRACE(index);
+        ComponentButton* button = toolbar->redactToolbar.button(index);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_TRUE(toolbar->redactToolbar.view()->rect().contains(button->geometry()));
+    }
     delegate.calls.clear();
 
     toolbar->buttonClicked(toolbar->leftViewButton);

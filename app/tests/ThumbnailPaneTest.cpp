@@ -225,6 +225,27 @@ TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
     EXPECT_EQ(s.pane.cellAt(299)->thumbnailMode->pageIndex, 299);
 }
 
+TEST(ThumbnailPane, CellsFollowTheWidthOfAResizedPane)
+{
+    Shown s(6);
+    ZQNThumbnailCollectionViewItem* cell = s.pane.cellAt(0);
+    ASSERT_TRUE(cell);
+    const int narrowCard = cell->cardFileView->width();
+    // Resized several times in one turn, as a pane being laid out is: the last size counts.
+    s.pane.resize(200, 700);
+    s.pane.resize(420, 500);
+    s.pane.resize(420, 700);
+    drain();
+    cell = s.pane.cellAt(0);
+    ASSERT_TRUE(cell);
+    const int rowWidth = s.pane.collectionView()->viewport()->width();
+    EXPECT_EQ(cell->width(), rowWidth);
+    EXPECT_GT(cell->cardFileView->width(), narrowCard);
+    // The card stays centred in its row.
+    const QRect card = cell->cardFileView->geometry();
+    EXPECT_LE(std::abs(card.left() - (rowWidth - card.right() - 1)), 1);
+}
+
 TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
 {
     Shown s(3);

@@ -196,14 +196,24 @@ void ZQPDFToolbarController::setUpToolbarItems()
     layoutRow();
 
     if (tabsView) {
-        tabsView->updateItemProperty({toolbarManager->markupMode_Property, toolbarManager->editMode_Property,
-                                      toolbarManager->pageMode_Property, toolbarManager->formMode_Property,
-                                      toolbarManager->fillMode_Property, toolbarManager->convertMode_Property,
-                                      toolbarManager->protectMode_Property, toolbarManager->toolsMode_Property});
-        tabsView->delegate = this;
-        scrollDocumentView->setGeometry(0, 0, int(tabsView->viewWidth), 32);
+        // The tabs are named and sized before they are made, so that they are made once, at
+        // the size they keep.
+        const QList<std::shared_ptr<ComponentTabsProperty>> tabs = {
+            toolbarManager->markupMode_Property, toolbarManager->editMode_Property,
+            toolbarManager->pageMode_Property,   toolbarManager->formMode_Property,
+            toolbarManager->fillMode_Property,   toolbarManager->convertMode_Property,
+            toolbarManager->protectMode_Property, toolbarManager->toolsMode_Property};
+        qreal width = 0;
+        for (const auto& tab : tabs) {
+            nameTab(*tab);
+            ComponentLibrary::shared()->configTabsComponent(*tab);
+            width += tab->propertyInfo->viewWidth;
+        }
+        scrollDocumentView->setGeometry(0, 0, int(width), 32);
         tabsView->setParent(scrollDocumentView);
         tabsView->setGeometry(scrollDocumentView->rect());
+        tabsView->updateItemProperty(tabs);
+        tabsView->delegate = this;
         tabsView->show();
     }
 
@@ -221,7 +231,8 @@ void ZQPDFToolbarController::setUpToolbarItems()
     moreTabsItems = {markup_Menuitem_Property, edit_Menuitem_Property, page_Menuitem_Property,
                      form_Menuitem_Property, fill_Menuitem_Property, convert_Menuitem_Property,
                      protect_Menuitem_Property, tools_Menuitem_Property};
-    updateUILanguage();
+    nameItemsOutsideTheTabs();
+    reloadTabsLayout();
 }
 
 void ZQPDFToolbarController::layoutRow()
@@ -465,14 +476,24 @@ void ZQPDFToolbarController::updateUIThemeColor()
         toolbarManager->reloadMarkupPropertyImages();
 }
 
+void ZQPDFToolbarController::nameTab(ComponentTabsProperty& tab)
+{
+    tab.title = appLocalizedString(tab.englishTitle.value_or(QString()));
+}
+
 void ZQPDFToolbarController::updateUILanguage()
 {
     if (tabsView && tabsView->propertyArr.size() >= 2) {
         for (const auto& tab : tabsView->propertyArr)
-            tab->title = appLocalizedString(tab->englishTitle.value_or(QString()));
+            nameTab(*tab);
         tabsView->updateItemProperty(tabsView->propertyArr);
         reloadTabsLayout();
     }
+    nameItemsOutsideTheTabs();
+}
+
+void ZQPDFToolbarController::nameItemsOutsideTheTabs()
+{
     for (const auto& item : moreTabsItems)
         item->text = appLocalizedString(item->englishTitle);
     scan_Menuitem_Property->text = appLocalizedString(scan_Menuitem_Property->englishTitle);

@@ -206,6 +206,9 @@ private:
     bool isLocked() const;
     bool managers() const { return viewManager && toolbarManager; }
     void layoutRow();
+    static void nameTab(ComponentTabsProperty& tab);
+    // The language's texts of everything but the mode tabs.
+    void nameItemsOutsideTheTabs();
 
     QPointer<QWidget> m_view;
     // The app's appearance and language notifications.

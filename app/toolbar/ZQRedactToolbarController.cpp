@@ -28,6 +28,15 @@ ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
 {
     m_view->setObjectName(QStringLiteral("ZQRedactToolbarView"));
     m_view->setAutoFillBackground(true);
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutButtons(); }));
+}
+
+void ZQRedactToolbarController::makeButtons() const
+{
+    // Made when first asked for: every tab's toolbar has this bar, few ever show it.
+    if (!m_buttons.isEmpty())
+        return;
+    auto* self = const_cast<ZQRedactToolbarController*>(this);
     for (const RedactButton& entry : kButtons) {
         auto* button = new ComponentButton(m_view);
         auto record = std::make_shared<ComponentButtonProperty>(
@@ -37,10 +46,11 @@ ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
         button->setProperties(record);
         button->setProperty("redactIndex", entry.index);
         const int index = entry.index;
-        button->setTarget(this, [this, index](ComponentButton*) { buttonClicked(index); });
+        button->setTarget(self, [self, index](ComponentButton*) { self->buttonClicked(index); });
+        if (m_view->isVisible())
+            button->show();
         m_buttons.append(button);
     }
-    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutButtons(); }));
 }
 
 ZQRedactToolbarController::~ZQRedactToolbarController()
@@ -51,6 +61,7 @@ ZQRedactToolbarController::~ZQRedactToolbarController()
 
 ComponentButton* ZQRedactToolbarController::button(int index) const
 {
+    makeButtons();
     for (ComponentButton* button : m_buttons)
         if (button->property("redactIndex").toInt() == index)
             return button;
@@ -65,6 +76,7 @@ void ZQRedactToolbarController::buttonClicked(int index)
 
 void ZQRedactToolbarController::refreshButtons()
 {
+    makeButtons();
     for (ComponentButton* button : m_buttons) {
         const auto record = button->properties();
         record->state = ComponentState::normal;
@@ -80,6 +92,7 @@ void ZQRedactToolbarController::refreshButtons()
 
 void ZQRedactToolbarController::layoutButtons()
 {
+    makeButtons();
     // The marking tools from the left edge, the document actions against the right edge.
     const qreal height = m_view->height();
     qreal left = 16;

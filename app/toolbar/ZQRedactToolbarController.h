@@ -41,7 +41,8 @@ public:
 
 private:
     void layoutButtons();
+    void makeButtons() const;
 
     QPointer<QWidget> m_view;
-    QList<ComponentButton*> m_buttons;
+    mutable QList<ComponentButton*> m_buttons;
 };

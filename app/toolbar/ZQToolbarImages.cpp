@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPainter>
+
+#include <mutex>
 
 static void initToolbarResources()
 {
@@ -30,14 +33,23 @@ std::optional<QImage> named(const QString& name)
     ensureResources();
     if (name.isEmpty() || name.contains('/'))
         return std::nullopt;
+    // The pictures are resources that never change, and a toolbar asks for dozens of them as
+    // it is set up: each is decoded once.
+    static std::mutex lock;
+    static QHash<QString, std::optional<QImage>> decoded;
+    const std::lock_guard guard(lock);
+    if (const auto found = decoded.constFind(name); found != decoded.constEnd())
+        return *found;
+    std::optional<QImage> result;
     QImage image;
     if (image.load(kFolder + name + QStringLiteral("@2x.png"))) {
         image.setDevicePixelRatio(2.0);
-        return image;
+        result = image;
+    } else if (image.load(kFolder + name + QStringLiteral(".png"))) {
+        result = image;
     }
-    if (image.load(kFolder + name + QStringLiteral(".png")))
-        return image;
-    return std::nullopt;
+    decoded.insert(name, result);
+    return result;
 }
 
 QStringList names()

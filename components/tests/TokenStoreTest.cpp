@@ -49,6 +49,24 @@ TEST_F(TokenStore, RawValuesTakeTheFirstMatchAndTheBrandPaletteLast)
     EXPECT_FALSE(store->getComponentValueFromKey(""));
 }
 
+TEST_F(TokenStore, LookUpsFollowTheTokenListsWhenTheyChange)
+{
+    ASSERT_EQ(store->getComponentValueFromKey("comp/radius"), QJsonValue(3));
+    // Changed in place, replaced, extended and emptied after a look-up: each answer is the
+    // lists' own at the time.
+    store->finalDict.prepend(QJsonObject{{"comp/radius", 8}});
+    EXPECT_EQ(store->getComponentValueFromKey("comp/radius"), QJsonValue(8));
+    store->brandDict.append(QJsonObject{{"name", "brand/late"}, {"value", rgba(1, 2, 3, 1)}});
+    EXPECT_EQ(store->getComponentValueFromKey("brand/late"), QJsonValue(rgba(1, 2, 3, 1)));
+    store->finalDict = {QJsonObject{{"comp/other", 1}}};
+    EXPECT_FALSE(store->getComponentValueFromKey("comp/radius"));
+    EXPECT_EQ(store->getComponentValueFromKey("comp/other"), QJsonValue(1));
+    store->finalDict.clear();
+    store->brandDict.clear();
+    EXPECT_FALSE(store->getComponentValueFromKey("comp/other"));
+    EXPECT_FALSE(store->getComponentValueFromKey("brand/late"));
+}
+
 TEST_F(TokenStore, FirstMatchAndLastMatchLookups)
 {
     EXPECT_EQ(rgbaText(store->getComponentColorFromKey("comp/twice")), "1.000,0.000,0.000,1.000");

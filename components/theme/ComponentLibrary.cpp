@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -194,18 +195,33 @@ std::optional<QJsonValue> ComponentLibrary::getComponentValueFromKey(const QStri
     if (key.isEmpty())
         return std::nullopt;
     const ComponentLibrary* store = shared();
-    for (const QJsonObject& entry : store->finalDict) {
-        const auto it = entry.constFind(key);
-        if (it != entry.constEnd())
-            return *it;
-    }
-    for (const QJsonObject& entry : store->brandDict) {
-        const QJsonValue name = entry.value("name");
-        const QJsonValue value = entry.value("value");
-        if (name.isString() && name.toString() == key && value.isObject())
-            return value;
-    }
+    const std::lock_guard guard(store->m_indexLock);
+    if (const QJsonValue* value = store->indexedValue(key))
+        return *value;
     return std::nullopt;
+}
+
+const QJsonValue* ComponentLibrary::indexedValue(const QString& key) const
+{
+    if (!m_indexBuilt || !m_indexedFinal.isSharedWith(finalDict) || !m_indexedBrand.isSharedWith(brandDict)) {
+        m_index.clear();
+        m_indexedFinal = finalDict;
+        m_indexedBrand = brandDict;
+        // The token list before the brand palette, the first match of each winning.
+        for (const QJsonObject& entry : std::as_const(m_indexedFinal))
+            for (auto it = entry.constBegin(); it != entry.constEnd(); ++it)
+                if (!m_index.contains(it.key()))
+                    m_index.insert(it.key(), it.value());
+        for (const QJsonObject& entry : std::as_const(m_indexedBrand)) {
+            const QJsonValue name = entry.value("name");
+            const QJsonValue value = entry.value("value");
+            if (name.isString() && value.isObject() && !m_index.contains(name.toString()))
+                m_index.insert(name.toString(), value);
+        }
+        m_indexBuilt = true;
+    }
+    const auto found = m_index.constFind(key);
+    return found != m_index.constEnd() ? &found.value() : nullptr;
 }
 
 QColor ComponentLibrary::getColor(const QJsonObject& rgbaDict)
@@ -296,7 +312,7 @@ QColor ComponentLibrary::borderColor(const QString& token) const { return backgr
 float ComponentLibrary::borderWidth(const QString& token) const
 {
     float result = 0;
-    for (const QJsonObject& entry : shared()->finalDict) {
+    for (const QJsonObject& entry : std::as_const(shared()->finalDict)) {
         const auto it = entry.constFind(token);
         if (it != entry.constEnd() && it->isDouble())
             result = float(it->toDouble());

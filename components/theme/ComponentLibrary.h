@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class ComponentShadowInfo;
@@ -181,5 +183,15 @@ private:
     QByteArray readThemeFile(const std::optional<QString>& url, const QString& resource) const;
     static std::optional<QJsonObject> parseThemeObject(const QByteArray& content, const QString& what);
 
+    // The first match of every key of the two token lists, so that a look-up is not a walk over
+    // thousands of entries. Built from copies of the lists: assigning or changing either list
+    // leaves it no longer shared with its copy, and the index is built again.
+    const QJsonValue* indexedValue(const QString& key) const;
+
     orlo::ObserverToken m_themeObserver;
+    mutable std::mutex m_indexLock;
+    mutable QList<QJsonObject> m_indexedFinal;
+    mutable QList<QJsonObject> m_indexedBrand;
+    mutable QHash<QString, QJsonValue> m_index;
+    mutable bool m_indexBuilt = false;
 };
