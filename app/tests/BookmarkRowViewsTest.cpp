@@ -29,6 +29,16 @@ void hover(ZQBox* box, bool entered)
     }
 }
 
+// The bookmark pane over the file's view, shown with its rows made.
+void showPane(ZQBookMarkViewController& pane, sidebartest::ViewedFile& file)
+{
+    pane.handdler().pdfView = &file.view;
+    pane.resize(260, 400);
+    pane.reloadData();
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+}
+
 // A list of three rows, each with a bookmark row view, as the pane builds them.
 struct RowList {
     QWidget window;
@@ -283,11 +293,7 @@ TEST(BookmarkPaneRows, PressSelectsAndHoverMovesFromRowToRow)
     file.document->addBookmark("three", 2);
     file.document->addBookmark("four", 3);
     ZQBookMarkViewController pane;
-    pane.handdler().pdfView = &file.view;
-    pane.resize(260, 400);
-    pane.reloadData();
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_NO_FATAL_FAILURE(showPane(pane, file));
     drain();
     ASSERT_TRUE(pane.rowView(2));
     EXPECT_FALSE(pane.rowView(3));
@@ -325,11 +331,7 @@ TEST(BookmarkPaneRows, ListKeysRunThePanesCommands)
     file.document->addBookmark("two", 1);
     file.document->addBookmark("three", 2);
     ZQBookMarkViewController pane;
-    pane.handdler().pdfView = &file.view;
-    pane.resize(260, 400);
-    pane.reloadData();
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_NO_FATAL_FAILURE(showPane(pane, file));
     file.view.undoManager().removeAllActions();
     auto labels = [&] {
         std::vector<QString> out;
