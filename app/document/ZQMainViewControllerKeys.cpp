@@ -358,6 +358,8 @@ const std::vector<KeyRow>& keyTable()
         {{Qt::Key_B}, kCommand, 0, nullptr, [](KeyContext& c) -> std::optional<bool> {
              if (const auto& add = c.tab.keyHooks().addBookmarkForCurrentPage)
                  add();
+             else
+                 c.tab.addBookmarkForCurrentPage();
              return false;
          }},
         {{Qt::Key_A}, kOption | kCommand, 0, nullptr, [](KeyContext& c) -> std::optional<bool> {
@@ -365,6 +367,12 @@ const std::vector<KeyRow>& keyTable()
              if ((mode == 0 || mode == 4 || mode == 6 || mode == 9) && c.view.currentPage()) {
                  if (const auto& select = c.tab.keyHooks().selectAllAnnotationsOfCurrentPage)
                      select(mode);
+                 else if (mode == 6)
+                     c.tab.selectAllFormAnnotationWithCurrentPage(c.view.currentPage());
+                 else if (mode == 9)
+                     c.tab.selectAllRedactAnnotationWithCurrentPage(c.view.currentPage());
+                 else
+                     c.tab.selectAllNomerAnnotationWithCurrentPage(c.view.currentPage());
                  c.view.setNeedsDisplayAnnotationViewForVisiblePages();
              }
              return false;

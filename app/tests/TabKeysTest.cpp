@@ -122,6 +122,17 @@ TEST_F(TabKeysTest, WhileAGuideShowsEveryKeyIsConsumedAndChangesNothing)
     EXPECT_TRUE(shown->ask(Qt::Key_Q));
 }
 
+TEST_F(TabKeysTest, CtrlBWithoutAHookTogglesTheCurrentPagesBookmark)
+{
+    auto shown = open();
+    const auto document = shown->pages->document();
+    ASSERT_FALSE(document->bookmarkForPageIndex(0));
+    shown->ask(Qt::Key_B, Ctrl);
+    EXPECT_TRUE(document->bookmarkForPageIndex(0));
+    shown->ask(Qt::Key_B, Ctrl);
+    EXPECT_FALSE(document->bookmarkForPageIndex(0));
+}
+
 TEST_F(TabKeysTest, TableAnswersAndActions)
 {
     auto shown = open();
