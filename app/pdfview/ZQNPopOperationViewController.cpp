@@ -177,6 +177,10 @@ void ZQNPopOperationViewController::updateOperationView()
     other->hide();
     operationBox->layout()->removeWidget(other);
     operationBox->layout()->addWidget(shown);
+    if (popType == OperationType::ocr) {
+        setRecognitionTexts();
+        sizeRecognitionButtons();
+    }
     shown->adjustSize();
     shown->show();
     operationWidthConstraint = shown->sizeHint().width();
@@ -196,10 +200,7 @@ void ZQNPopOperationViewController::updateUILanguage()
     if (!isViewLoaded())
         return;
     if (popType == OperationType::ocr) {
-        cancelButton->properties()->buttonText = appLocalizedString(QStringLiteral("Cancel"));
-        ocrButton->properties()->buttonText = appLocalizedString(QStringLiteral("Extract"));
-        cancelButton->configProperty(true);
-        ocrButton->configProperty(true);
+        setRecognitionTexts();
         QPointer<ZQNPopOperationViewController> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self)
@@ -213,6 +214,23 @@ void ZQNPopOperationViewController::updateUILanguage()
     closeButton->setToolTip(appLocalizedString(QStringLiteral("Close")));
 }
 
+void ZQNPopOperationViewController::setRecognitionTexts()
+{
+    cancelButton->properties()->buttonText = appLocalizedString(QStringLiteral("Cancel"));
+    ocrButton->properties()->buttonText = appLocalizedString(QStringLiteral("Extract"));
+    cancelButton->configProperty(true);
+    ocrButton->configProperty(true);
+}
+
+void ZQNPopOperationViewController::sizeRecognitionButtons()
+{
+    // Text buttons take the size their record measured for their text.
+    for (ComponentButton* button : {cancelButton.data(), ocrButton.data()}) {
+        const auto& info = *button->properties()->propertyInfo;
+        button->setFixedSize(int(std::ceil(info.viewWidth)), int(std::ceil(std::max<qreal>(info.viewHeight, 28))));
+    }
+}
+
 void ZQNPopOperationViewController::fitRecognitionView()
 {
     const qreal width = cancelButton->properties()->propertyInfo->viewWidth +
@@ -220,11 +238,14 @@ void ZQNPopOperationViewController::fitRecognitionView()
     operationWidthConstraint = width;
     cancelButton->reloadData();
     ocrButton->reloadData();
+    sizeRecognitionButtons();
+    ocrView->adjustSize();
+    operationBox->setFixedWidth(std::max(int(std::ceil(width)), ocrView->sizeHint().width()));
     // The window keeps its right edge: it grows or shrinks to the left.
     if (QWidget* window = view()->parentWidget()) {
         const QRect frame = window->geometry();
         const int newWidth = int(std::ceil(width + 16));
-        window->setGeometry(frame.x() + frame.width() - newWidth, frame.y(), frame.width(), frame.height());
+        window->setGeometry(frame.x() + frame.width() - newWidth, frame.y(), newWidth, frame.height());
     }
 }
 

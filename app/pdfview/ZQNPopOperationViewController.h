@@ -91,4 +91,7 @@ private:
     QImage selectedAreaImage() const;
     void hideExportMenu();
     void fitRecognitionView();
+    // The recognition row's texts in the app's language, and the buttons sized to them.
+    void setRecognitionTexts();
+    void sizeRecognitionButtons();
 };

@@ -4,6 +4,7 @@
 #include "SavingTestSupport.h"
 
 #include "document/ZQMainViewController.h"
+#include "controls/ComponentButton.h"
 #include "menus/ComponentGroup.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
@@ -434,7 +435,16 @@ TEST_F(PopbarTabTest, DraggedAreaBringsTheAreaToolbar)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
     ASSERT_FALSE(view->selectionRect().isEmpty());
     EXPECT_TRUE(waitUntil([&] { return areaToolbarShownOn(*tab); }));
-    EXPECT_EQ(ZQNPopOperationViewController::shared()->popType, ZQNPopOperationViewController::OperationType::ocr);
+    ZQNPopOperationViewController* bar = ZQNPopOperationViewController::shared();
+    EXPECT_EQ(bar->popType, ZQNPopOperationViewController::OperationType::ocr);
+    // Its Cancel and Extract show side by side, each as wide as its text.
+    EXPECT_TRUE(waitUntil([&] { return bar->cancelButton->isVisible() && bar->ocrButton->isVisible(); }));
+    for (ComponentButton* button : {bar->cancelButton.data(), bar->ocrButton.data()}) {
+        EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->properties()->buttonText.value_or(QString())));
+        EXPECT_GT(button->width(), 28);
+    }
+    EXPECT_LE(bar->cancelButton->geometry().right(), bar->ocrButton->geometry().left());
+    EXPECT_GE(bar->operationBox->width(), bar->cancelButton->width() + bar->ocrButton->width());
     // Leaving the tool takes the area and its toolbar away.
     view->setToolMode(4);
     EXPECT_FALSE(areaToolbarShownOn(*tab));
