@@ -7,15 +7,19 @@
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
+#include "tools/extensions/ZQInterfaceExtensions.h"
 #include "tools/extensions/ZQMenuExtensions.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QThread>
 
 #include <atomic>
@@ -418,4 +422,66 @@ TEST_F(ToolboxTest, SupportMailsAndTheGuideFallBack)
     ZQTools::setURLOpener({});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().path().endsWith("/help"));
+}
+
+TEST_F(ToolboxTest, APopoversBackgroundJoinsItWhenItShowsAndFollowsItsSize)
+{
+    QWidget popover;
+    popover.resize(200, 120);
+    auto* content = new QWidget(&popover);
+    content->setGeometry(popover.rect());
+    EXPECT_FALSE(ZQInterfaceExtensions::popoverBackgroundColor(&popover));
+    ZQInterfaceExtensions::setPopoverBackgroundColor(&popover, QColor(10, 20, 30));
+    QWidget* background = ZQInterfaceExtensions::popoverBackgroundView(&popover);
+    ASSERT_TRUE(background);
+    EXPECT_EQ(ZQInterfaceExtensions::popoverBackgroundView(&popover), background) << "made once";
+    EXPECT_EQ(ZQInterfaceExtensions::popoverBackgroundColor(&popover), QColor(10, 20, 30));
+    EXPECT_FALSE(background->parentWidget()) << "not placed before the pop-over shows";
+
+    popover.show();
+    ASSERT_EQ(background->parentWidget(), &popover);
+    EXPECT_EQ(background->geometry(), QRect(1, 1, 198, 118));
+    EXPECT_EQ(popover.children().indexOf(background), popover.children().indexOf(content) - 1) << "below the content";
+    popover.resize(300, 200);
+    EXPECT_EQ(background->geometry(), QRect(1, 1, 298, 198));
+}
+
+TEST_F(ToolboxTest, WindowsCentreOnTheScreenAndTitlesTakeTheirColours)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ZQInterfaceExtensions::windowCenterDisplay(&window, true, false);
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(window.frameGeometry().center().y() - area.center().y()), 1);
+    window.move(area.topLeft());
+    auto* inside = new QWidget(&window);
+    ZQInterfaceExtensions::viewWindowCenterDisplay(inside, false);
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - area.center().x()), 1);
+    ZQInterfaceExtensions::windowCenterDisplay(nullptr, true, true);
+
+    QPushButton button("Title");
+    button.setCheckable(true);
+    QFont bold = button.font();
+    bold.setBold(true);
+    ZQInterfaceExtensions::setTitleColor(&button, Qt::red, bold);
+    ZQInterfaceExtensions::setAlternateTitleColor(&button, Qt::blue);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_TRUE(button.font().bold());
+    button.setChecked(true);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(Qt::blue)) << "the alternate colour while on";
+    button.setChecked(false);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(Qt::red));
+
+    QButtonGroup segments;
+    QPushButton first, second;
+    for (QPushButton* segment : {&first, &second})
+        segment->setCheckable(true);
+    segments.addButton(&first, 4);
+    segments.addButton(&second, 7);
+    EXPECT_EQ(ZQInterfaceExtensions::selectedTag(&segments), -1);
+    second.setChecked(true);
+    EXPECT_EQ(ZQInterfaceExtensions::selectedTag(&segments), 7);
+    EXPECT_EQ(ZQInterfaceExtensions::selectedTag(nullptr), -1);
 }
