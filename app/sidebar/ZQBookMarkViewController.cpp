@@ -404,7 +404,10 @@ void ZQBookMarkViewController::fillRow(int row)
     cell->bookTitle->setText(QString::number(item->index));
     cell->dateLabel->setText(dateText(item->bookMark));
     const std::weak_ptr<ZQBookmarkItem> weakItem = item;
-    cell->textFieldDidEndEditingCallback = [this, weakItem](ZQTextField* field) {
+    const std::weak_ptr<bool> alive = m_alive;
+    cell->textFieldDidEndEditingCallback = [this, alive, weakItem](ZQTextField* field) {
+        if (alive.expired())
+            return;
         if (const auto item = weakItem.lock())
             renameEnded(item, field->text());
     };

@@ -117,6 +117,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gone once this pane's own members are: a rename field that loses the keyboard while the
+    // widget bases tear the pane down must not call into it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Runs `command` when the document may be changed, else after the owner password made it
     // so; a refusal, or a document that still refuses changes, runs nothing.
     void permissionCheck(std::function<void()> command);

@@ -111,7 +111,8 @@ void TPDFDocument::bookmarksBlock(std::function<void(const std::optional<Bookmar
         auto engine = std::make_shared<std::vector<VTQPDFBookmark>>();
         if (self->m_document)
             *engine = self->m_document->GetBookmarks();
-        orlo::MainQueue::async([self, engine, block = std::move(block)] {
+        // The worker keeps no reference: the document is let go of on the main thread.
+        orlo::MainQueue::async([self = std::move(self), engine, block = std::move(block)] {
             if (engine->empty()) {
                 block(BookmarkList{});
                 return;
