@@ -9,6 +9,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "page/TPDFPage.h"
@@ -17,6 +18,7 @@
 #include "pdfview/ZQPageNumberPromptView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "popbar/ZQAnnotationPopCallbacks.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -493,6 +495,14 @@ void ZQMainViewController::splitViewDidResizeSubviews(QSplitter* splitView)
             settings().setValue(kLeftSidePaneWidthKey, width);
             settings().synchronize();
         }
+        // The floating toolbar of the selection follows the page area.
+        TPDFListView* view = listView();
+        if (view && view->isEditing()) {
+            if (m_contentEditing)
+                m_contentEditing->updateContentEditPopWindowFrame();
+        } else if (m_annotationPop) {
+            m_annotationPop->updateAnnotationsPopWinodwFrame();
+        }
     }
     if (!m_resizeFinishTimer) {
         m_resizeFinishTimer = std::make_unique<QTimer>();
@@ -520,6 +530,7 @@ void ZQMainViewController::splitViewResizeFinish()
             m_sideBarController->reloadPageTurner();
         }
     }
+    updatePopOperationPopWinodwFrame();
 }
 
 // --- the strip and the left pane -----------------------------------------------------------------
@@ -973,6 +984,7 @@ void ZQMainViewController::PDFViewCurrentPageDidChanged()
     if (m_botaViewController)
         m_botaViewController->updateCurrentPageSelection(listView());
     reloadPDFPageNumberToolbar();
+    reloadPopUIWindow();
 }
 
 // --- guides and redaction defaults ------------------------------------------------------------------

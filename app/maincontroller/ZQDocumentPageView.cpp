@@ -6,6 +6,7 @@
 #include "platform/Document.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
+#include "tools/images/ZQDrawnImages.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -52,6 +53,13 @@ public:
             return false;
         m_performURL(v, url);
         return true;
+    }
+
+    // The book layout marks a bookmarked page with the app's ribbon.
+    std::optional<QImage> PDFViewAsBookBookmark() override
+    {
+        const ZQDrawnImagePtr ribbon = ZQDrawnImages::imageNamed(QStringLiteral("ZQImageNameBookmarkIcon"));
+        return ribbon ? std::optional<QImage>(ribbon->representation(1)) : std::nullopt;
     }
 
     ZQDocumentPageView::ViewAnswer m_print, m_reset, m_scaleChanged;

@@ -11,6 +11,8 @@
 
 #include <QColor>
 
+#include <utility>
+
 namespace {
 std::shared_ptr<ZQMenuTargets>& installed()
 {
@@ -54,10 +56,61 @@ const QStringList& ZQMenuTargets::missingCalls()
     return calls;
 }
 
+namespace {
+// The calls that are one call of the tab's controller, without an argument or with the item's tag.
+using ControllerCall = void (ZQMainViewController::*)();
+using ControllerTagCall = void (ZQMainViewController::*)(int);
+using ViewCall = void (TPDFView::*)();
+
+const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
+    {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
+    {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},
+    {QLatin1String("togglePresentation"), &ZQMainViewController::togglePresentation},
+    {QLatin1String("resetForm"), &ZQMainViewController::resetForm},
+    {QLatin1String("unlockPDFDocument"), &ZQMainViewController::unlockPDFDocument},
+    {QLatin1String("reloadPDFSplitInfo"), &ZQMainViewController::reloadPDFSplitInfo},
+    {QLatin1String("reloadSideBar"), &ZQMainViewController::reloadSideBar},
+    {QLatin1String("toggleAutoFlow"), &ZQMainViewController::toggleAutoFlow},
+    {QLatin1String("menuItemAction_FontPanel"), &ZQMainViewController::menuItemAction_FontPanel},
+};
+
+const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {
+    {QLatin1String("menuItemAction_performFindPanelAction"), &ZQMainViewController::menuItemAction_performFindPanelAction},
+    {QLatin1String("menuItemAction_FontAction"), &ZQMainViewController::menuItemAction_FontAction},
+    {QLatin1String("menuItemAction_FontAlign"), &ZQMainViewController::menuItemAction_FontAlign},
+    {QLatin1String("menuItemAction_CustomFont"), &ZQMainViewController::menuItemAction_CustomFont},
+};
+
+// Calls on the tab's page view.
+const std::pair<QLatin1String, ViewCall> kViewCalls[] = {
+    {QLatin1String("goToNextPage"), &TPDFView::goToNextPage},
+    {QLatin1String("goToPreviousPage"), &TPDFView::goToPreviousPage},
+    {QLatin1String("goToFirstPage"), &TPDFView::goToFirstPage},
+    {QLatin1String("goToLastPage"), &TPDFView::goToLastPage},
+};
+
+template <class Member, size_t N>
+Member lookUp(const std::pair<QLatin1String, Member> (&table)[N], const QString& call)
+{
+    for (const auto& [name, member] : table)
+        if (call == name)
+            return member;
+    return nullptr;
+}
+}  // namespace
+
 void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controller, const QVariant& argument)
 {
     if (!hasTarget(call) || !controller)
         return;
+    if (const ControllerCall member = lookUp(kControllerCalls, call)) {
+        (controller->*member)();
+        return;
+    }
+    if (const ControllerTagCall member = lookUp(kControllerTagCalls, call)) {
+        (controller->*member)(argument.toInt());
+        return;
+    }
     TPDFListView* view = controller->listView();
     const std::shared_ptr<ZQMainDocument> document = controller->myDocument();
     if (call == QLatin1String("printDocument")) {
@@ -76,38 +129,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
             ZQTools::viewFileAt(document->fileURL());
         return;
     }
-    if (call == QLatin1String("searchPDF")) {
-        controller->searchPDF();
-        return;
-    }
-    if (call == QLatin1String("menuItemAction_performFindPanelAction")) {
-        controller->menuItemAction_performFindPanelAction(argument.toInt());
-        return;
-    }
-    if (call == QLatin1String("useSelectionForFind")) {
-        controller->useSelectionForFind();
-        return;
-    }
     if (call == QLatin1String("openPDFReadMode")) {
         ZQPDFViewManager& state = *controller->viewManager();
         state.setIsPDFReadMode(!state.isPDFReadMode());
         state.isPDFReadMode() ? controller->openPDFReadMode() : controller->exitPDFReadMode();
-        return;
-    }
-    if (call == QLatin1String("togglePresentation")) {
-        controller->togglePresentation();
-        return;
-    }
-    if (call == QLatin1String("resetForm")) {
-        controller->resetForm();
-        return;
-    }
-    if (call == QLatin1String("unlockPDFDocument")) {
-        controller->unlockPDFDocument();
-        return;
-    }
-    if (call == QLatin1String("reloadPDFSplitInfo")) {
-        controller->reloadPDFSplitInfo();
         return;
     }
     if (call == QLatin1String("toggleOpenLeftSideWithPdfSideBarType")) {
@@ -115,32 +140,12 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         type != 0 ? controller->toggleOpenLeftSideWithPdfSideBarType(type) : controller->closeLeftSidePane();
         return;
     }
-    if (call == QLatin1String("reloadSideBar")) {
-        controller->reloadSideBar();
-        return;
-    }
-    if (call == QLatin1String("toggleAutoFlow")) {
-        controller->toggleAutoFlow();
-        return;
-    }
-    if (call == QLatin1String("menuItemAction_FontAction")) {
-        controller->menuItemAction_FontAction(argument.toInt());
-        return;
-    }
-    if (call == QLatin1String("menuItemAction_FontAlign")) {
-        controller->menuItemAction_FontAlign(argument.toInt());
-        return;
-    }
-    if (call == QLatin1String("menuItemAction_CustomFont")) {
-        controller->menuItemAction_CustomFont(argument.toInt());
-        return;
-    }
-    if (call == QLatin1String("menuItemAction_FontPanel")) {
-        controller->menuItemAction_FontPanel();
-        return;
-    }
     if (!view)
         return;
+    if (const ViewCall member = lookUp(kViewCalls, call)) {
+        (view->*member)();
+        return;
+    }
     if (call == QLatin1String("pasteEditAreaAction")) {
         if (view->isEditing() && view->isSupportPast())
             view->pasteEditAreaAction();
@@ -169,14 +174,6 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         TPDFAnnotationBulkSetters::updateHighlightFormFiled(view, !TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
     } else if (call == QLatin1String("toggleLinkHighlight")) {
         TPDFAnnotationBulkSetters::updateLinkFieldHighlight(view, !TPDFKitConfig::sharedInstance().enableLinkFieldHighlight());
-    } else if (call == QLatin1String("goToNextPage")) {
-        view->goToNextPage();
-    } else if (call == QLatin1String("goToPreviousPage")) {
-        view->goToPreviousPage();
-    } else if (call == QLatin1String("goToFirstPage")) {
-        view->goToFirstPage();
-    } else if (call == QLatin1String("goToLastPage")) {
-        view->goToLastPage();
     } else if (call == QLatin1String("zq_goForward")) {
         zq_goForward(*view);
     } else if (call == QLatin1String("zq_goBack")) {

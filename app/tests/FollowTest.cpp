@@ -376,7 +376,7 @@ TEST_F(FollowTest, ARestrictedDocumentAsksBeforeAStampTurns)
 
 // --- push-button actions ------------------------------------------------------------------------------
 
-TEST_F(FollowTest, PushButtonsPrintAndResetTheForm)
+TEST_F(FollowTest, KitViewAnswersPrintResetAndTheBookmarkRibbon)
 {
     openWith("buttons", {kField});
     const std::shared_ptr<TPDFViewDelegate> kitAnswers = view().delegate();
@@ -401,6 +401,13 @@ TEST_F(FollowTest, PushButtonsPrintAndResetTheForm)
     const QList<QJsonObject> saved = annotpanetest::savedAnnotations(*view().document(), folder.file("buttons-saved.pdf"));
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(annotpanetest::text(saved.front(), "/V"), "default");
+
+    // A bookmarked page in the book layout wears the app's ribbon, not the kit's own.
+    const std::optional<QImage> ribbon = kitAnswers->PDFViewAsBookBookmark();
+    ASSERT_TRUE(ribbon && !ribbon->isNull());
+    EXPECT_EQ(ribbon->size(), QSize(14, 22));
+    EXPECT_EQ(ribbon->pixelColor(7, 2), QColor(250, 30, 93));
+    EXPECT_EQ(ribbon->pixelColor(7, 21).alpha(), 0);
 }
 
 // --- the page menu's rows on the selection -------------------------------------------------------------

@@ -450,4 +450,37 @@ TEST_F(PopbarTabTest, DraggedAreaBringsTheAreaToolbar)
     EXPECT_FALSE(areaToolbarShownOn(*tab));
 }
 
+TEST_F(PopbarTabTest, TabPlacesTheToolbarsAgainAfterASplitResizeAndAPageChange)
+{
+    const auto tab = openFixture("follow", false);
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    view->updateActiveAnnotations({squareOn(*tab)});
+    ASSERT_TRUE(shownOn(*tab));
+    ZQNAnnotationPopToolbarWindow* bar = ZQNAnnotationPopToolbarWindow::shared();
+    const QPoint placed = bar->pos();
+
+    // A resize of the three panes puts the selection's toolbar back over it.
+    bar->move(placed + QPoint(40, 40));
+    tab->splitViewDidResizeSubviews(tab->infoContendSplitView());
+    EXPECT_EQ(bar->pos(), placed);
+
+    // A page change reloads the floating windows: a toolbar gone meanwhile comes back.
+    bar->detach();
+    ASSERT_FALSE(shownOn(*tab));
+    tab->PDFViewCurrentPageDidChanged();
+    EXPECT_TRUE(shownOn(*tab));
+
+    // The area toolbar is placed again once the panes settle.
+    view->setToolMode(3);
+    view->setAreaSelection(QRectF(100, 400, 200, 100), 0);
+    tab->reloadPopUIWindow();
+    ASSERT_TRUE(areaToolbarShownOn(*tab));
+    auto* area = view->window()->findChild<ZQNOperationPopToolbarWindow*>();
+    const QPoint areaPlaced = area->pos();
+    area->move(areaPlaced + QPoint(30, 30));
+    tab->splitViewResizeFinish();
+    EXPECT_EQ(area->pos(), areaPlaced);
+}
+
 }  // namespace

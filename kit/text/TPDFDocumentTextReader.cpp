@@ -4,6 +4,8 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
+#include "platform/MainQueue.h"
+
 #include "core/page/VTQPDFTextPage.h"
 
 #include <QCoreApplication>
@@ -40,9 +42,13 @@ TPDFDocumentTextReader::PageText TPDFDocumentTextReader::readPage(TPDFDocument& 
 
 void TPDFDocumentTextReader::runSlice()
 {
-    const std::shared_ptr<TPDFDocument> document = m_document.lock();
-    if (m_cancelled || !document)
+    std::shared_ptr<TPDFDocument> document = m_document.lock();
+    if (!document)
         return;
+    if (m_cancelled) {
+        orlo::MainQueue::async([document = std::move(document)] {});
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     while (m_next < m_loaded.size() && clock.elapsed() < kSliceMilliseconds && !m_cancelled) {
@@ -57,10 +63,13 @@ void TPDFDocumentTextReader::runSlice()
     if (m_next < m_loaded.size()) {
         // Behind the work queued meanwhile, so that no caller waits for more than one slice.
         CTaskQueueManager::sharedManager()->submitAsyncTask([self] { self->runSlice(); });
+        // The worker keeps no reference: a document closed meanwhile is let go of on the main
+        // thread.
+        orlo::MainQueue::async([document = std::move(document)] {});
         return;
     }
     m_readAll = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [self, document = std::move(document)] {
         if (self->m_cancelled || !self->m_context || !self->m_completion)
             return;
         Completion completion = std::move(self->m_completion);

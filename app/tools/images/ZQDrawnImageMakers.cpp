@@ -1031,7 +1031,7 @@ void ZQDrawnImages::makeImages()
 
 QStringList ZQDrawnImages::appImageNames()
 {
-    return {"ZQFileIcon", "ZQImageNameWhiteClose", "ZQImageNameHomePDFToExcel"};
+    return {"ZQFileIcon", "ZQImageNameWhiteClose", "ZQImageNameHomePDFToExcel", "ZQImageNameBookmarkIcon"};
 }
 
 void ZQDrawnImages::makeAppImages()
@@ -1054,6 +1054,11 @@ void ZQDrawnImages::makeAppImages()
     keep("ZQImageNameHomePDFToExcel", QSizeF(20, 20), false, [](QPainter& p, const QRectF&) {
         p.fillPath(rectPath(QRectF(2, 2, 16, 16), 3), QColor(60, 205, 117));
         p.fillPath(letter(QStringLiteral("X"), QStringLiteral("Helvetica"), 11, true, 10, 6), kWhite);
+        return true;
+    });
+    // The ribbon over the corner of a bookmarked page in the book layout.
+    keep("ZQImageNameBookmarkIcon", QSizeF(14, 22), false, [](QPainter& p, const QRectF&) {
+        p.fillPath(polygon({{0, 22}, {14, 22}, {14, 0}, {7, 6}, {0, 0}}), QColor(250, 30, 93));
         return true;
     });
 }

@@ -97,7 +97,8 @@ public:
     static void makeRemoteStateImages();
     // Notes, toolbar, other toolbar, sidebar selectors, text alignment, cursors, remote states.
     static void makeImages();
-    // The app's own drawn images: "ZQFileIcon", "ZQImageNameWhiteClose", "ZQImageNameHomePDFToExcel".
+    // The app's own drawn images: "ZQFileIcon", "ZQImageNameWhiteClose", "ZQImageNameHomePDFToExcel",
+    // "ZQImageNameBookmarkIcon".
     static void makeAppImages();
 
     // The names each family registers, in registration order.
