@@ -395,34 +395,34 @@ TEST(PageCommands, ReplaceReportsAPdfThePlatformReaderCannotOpenAndGoesOn)
     struct Case {
         const char* name;
         std::function<QString(Replacing&)> make;     // the file chosen before Q.pdf
-        std::optional<QString> password;               // typed into a password prompt; none: Cancel
-        std::function<void(const QString&)> damage;    // once the kit has the file; none: left alone
+        std::optional<QString> password;             // typed into a password prompt; none: Cancel
+        std::function<void(const QString&)> damage;  // once the kit has the file; none: left alone
         int alerts;
         int documents;  // handed to the replacement
         std::string order;
     };
-    const auto sound = [](Replacing& t) {
-        t.o.lettered("P.pdf", "P");
-        return t.file("P.pdf");
+    const auto sound = [](Replacing& r) {
+        r.o.lettered("P.pdf", "P");
+        return r.file("P.pdf");
     };
-    const auto locked = [](Replacing& t) {
-        t.o.lettered("P.pdf", "P");
-        return qs(t.o.folder.encrypt(t.o.folder.file("P.pdf"), "Locked.pdf", "p", "po", 256));
+    const auto locked = [](Replacing& r) {
+        r.o.lettered("P.pdf", "P");
+        return qs(r.o.folder.encrypt(r.o.folder.file("P.pdf"), "Locked.pdf", "p", "po", 256));
     };
     const std::vector<Case> cases = {
         {"a sound PDF", sound, {}, nullptr, 0, 2, "APQDE"},
         // The kit takes no pages that the platform reader cannot show.
         {"a PDF removed once the kit has it", sound, {}, removeFile, 1, 2, "AQDE"},
         {"a PDF whose bytes changed once the kit has it", sound, {}, replaceByOtherBytes, 1, 2, "AQDE"},
-        {"a file the kit cannot read either", [](Replacing& t) {
-             t.o.folder.writeFile("Broken.pdf", "%PDF-1.7 and nothing more");
-             return t.file("Broken.pdf");
+        {"a file the kit cannot read either", [](Replacing& r) {
+             r.o.folder.writeFile("Broken.pdf", "%PDF-1.7 and nothing more");
+             return r.file("Broken.pdf");
          }, {}, nullptr, 1, 1, "AQDE"},
         {"a locked PDF opened with its password", locked, QStringLiteral("p"), removeFile, 0, 2, "AQDE"},
         {"a locked PDF whose prompt was cancelled", locked, std::nullopt, removeFile, 0, 1, "AQDE"},
-        {"an upper-case extension", [](Replacing& t) {
-             t.o.lettered("P.PDF", "P");
-             return t.file("P.PDF");
+        {"an upper-case extension", [](Replacing& r) {
+             r.o.lettered("P.PDF", "P");
+             return r.file("P.PDF");
          }, {}, removeFile, 0, 2, "AQDE"},
     };
     for (const Case& c : cases) {
@@ -471,9 +471,9 @@ TEST(PageCommands, ReplaceTakesConvertedFilesFirstAndLeavesOutThoseNoReaderOpens
         bool kept;  // the file the conversion was to write is still there
     };
     const std::vector<Case> cases = {
-        {"a sound converted file", [](Replacing& t, const QString& target) -> std::optional<QString> {
+        {"a sound converted file", [](Replacing& r, const QString& target) -> std::optional<QString> {
              QFile::remove(target);
-             EXPECT_TRUE(QFile::copy(qs(t.o.folder.makePdfFromPages("W.pdf", letterPages("W"))), target));
+             EXPECT_TRUE(QFile::copy(qs(r.o.folder.makePdfFromPages("W.pdf", letterPages("W"))), target));
              return target;
          }, {}, "AWQDE", true},
         {"a converted file that is no PDF", [](Replacing&, const QString& target) -> std::optional<QString> {
