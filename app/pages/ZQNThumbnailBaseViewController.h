@@ -193,10 +193,26 @@ public:
     // The scanned image as a page after the item (at 1 without one), selected; undoable.
     void insertScannedImage(const QString& path, std::optional<int64_t> after);
     void pageResizeDidFinish();
+    // What the document intake reports of each file it took in: the document and its file and,
+    // for a locked PDF file, the prompt's answer (kIntakeCancelled with a new empty document, or
+    // kIntakeConfirmed) and the password that opened it.
+    static constexpr int kIntakeCancelled = 1;
+    static constexpr int kIntakeConfirmed = 2;
+    struct IntakeProgress {
+        int64_t number = 0;
+        std::shared_ptr<TPDFDocument> document;
+        QString path;
+        std::optional<int> promptResult;
+        std::optional<QString> password;
+        // 2 for a document taken as it was, 3 for a cancelled prompt, 4 for a confirmed one.
+        int itemCount() const { return password ? 4 : promptResult ? 3 : 2; }
+    };
     // The chosen files as documents, in the order converted files, PDF files (those that needed
     // a password last, in the order asked), images; locked PDF files ask one after another and
-    // are left out on Cancel, other files are converted first. The completion may come later.
-    void loadDocuments(const QStringList& paths, std::function<void(const Documents&)> completion);
+    // are left out on Cancel, other files are converted first. Each document taken in is
+    // reported to `progress` (which may be empty) as it comes; the completion may come later.
+    virtual void loadDocuments(const QStringList& paths, std::function<void(const IntakeProgress&)> progress,
+                               std::function<void(const Documents&)> completion);
     // The locked PDF files of the intake still waiting for their password, the one asked first.
     QStringList lockedFiles;
     // The insert-from-file sheet over the grid, for the file (and its password).

@@ -25,11 +25,35 @@ bool isIntakeImage(const QString& extension)
                        [&](const char* known) { return extension == QLatin1String(known); });
 }
 
-void criticalAlert(const QString& message, const QString& informative)
+void criticalAlert(const QString& message, const QString& informative = QString())
 {
     ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(message),
                           informative.isEmpty() ? QString() : appLocalizedString(informative),
                           {appLocalizedString(QStringLiteral("OK"))});
+}
+
+const QString kDamagedFile =
+    QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired.");
+
+// Whether the platform's PDF reader opens the document's file. Its copy is the one the kit keeps
+// beside the document and takes pages from when they are imported, so it is opened (once) here
+// when the kit has not opened it yet.
+bool platformReaderOpens(const TPDFDocument& document)
+{
+    return document.pdfDocument() != nullptr;
+}
+
+using IntakeProgress = ZQNThumbnailBaseViewController::IntakeProgress;
+
+// The replace command's look at each document the intake reports: a PDF file taken in as it was
+// that the platform's reader cannot open is reported damaged. The document stays in the result;
+// password outcomes and files of other extensions are passed over.
+void warnOfDamagedFile(const IntakeProgress& entry)
+{
+    if (entry.itemCount() != 2 || QFileInfo(entry.path).suffix() != QLatin1String("pdf"))
+        return;
+    if (!entry.document || !platformReaderOpens(*entry.document))
+        criticalAlert(kDamagedFile);
 }
 
 // One intake: the stages wait for the conversions and the password prompts in turn.
@@ -37,8 +61,9 @@ class DocumentIntake : public std::enable_shared_from_this<DocumentIntake> {
 public:
     using Documents = ZQNThumbnailBaseViewController::Documents;
 
-    DocumentIntake(ZQNThumbnailBaseViewController& grid, std::function<void(const Documents&)> completion)
-        : m_grid(&grid), m_completion(std::move(completion))
+    DocumentIntake(ZQNThumbnailBaseViewController& grid, std::function<void(const IntakeProgress&)> progress,
+                   std::function<void(const Documents&)> completion)
+        : m_grid(&grid), m_progress(std::move(progress)), m_completion(std::move(completion))
     {
     }
 
@@ -68,6 +93,14 @@ public:
     }
 
 private:
+    void report(const std::shared_ptr<TPDFDocument>& document, const QString& path,
+                std::optional<int> promptResult = std::nullopt, std::optional<QString> password = std::nullopt)
+    {
+        if (m_progress)
+            m_progress(IntakeProgress{++m_number, document, path, promptResult, std::move(password)});
+    }
+
+    // A converted file is kept when the platform's reader opens it, as the kit then has it.
     void converted(const std::optional<QString>& made, const QString& target)
     {
         auto document = made ? TPDFDocument::createWithURL(*made) : nullptr;
@@ -75,31 +108,43 @@ private:
             QFile::remove(target);
             criticalAlert(QStringLiteral("Failed to Create PDF"),
                           QStringLiteral("Failed to open the Office document. Please install Microsoft Office first."));
-        } else if (!document || document->pageCount() == 0) {
-            criticalAlert(
-                QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."),
-                QString());
+        } else if (!document || document->pageCount() == 0 || !platformReaderOpens(*document)) {
+            criticalAlert(kDamagedFile);
         } else {
-            m_converted.push_back(document);
+            m_converted.emplace_back(document, *made);
         }
         if (--m_pendingConversions == 0)
             pdfStage();
     }
 
+    // The converted documents are reported, numbered from 1, then the PDF files, numbered from 1
+    // again; the password prompts and the images go on counting.
     void pdfStage()
     {
+        m_number = 0;
+        for (const auto& [document, path] : m_converted)
+            report(document, path);
+        m_number = 0;
+        // Reporting may show an alert, during which the organiser can go away: the queue of
+        // locked files is handed to it afterwards.
+        QStringList locked;
+        for (const QString& path : m_pdfPaths) {
+            auto document = TPDFDocument::createWithURL(path);
+            if (document->isLocked()) {
+                locked << path;
+            } else if (document->pageCount() > 0) {
+                m_pdfs.push_back(document);
+                report(document, path);
+            } else if (document->error()) {
+                // A file the kit cannot read at all is left out, and the user told so.
+                criticalAlert(kDamagedFile);
+            }
+        }
         if (!m_grid) {
             finish();
             return;
         }
-        m_grid->lockedFiles.clear();
-        for (const QString& path : m_pdfPaths) {
-            auto document = TPDFDocument::createWithURL(path);
-            if (document && document->isLocked())
-                m_grid->lockedFiles << path;
-            else if (document && document->pageCount() > 0)
-                m_pdfs.push_back(document);
-        }
+        m_grid->lockedFiles = locked;
         askNext();
     }
 
@@ -115,9 +160,12 @@ private:
         prompt(m_grid->view()->window(), path, [self, path](bool ok, const QString& password) {
             if (ok) {
                 auto document = TPDFDocument::createWithURL(path);
-                if (!document || !document->unlockWithPassword(password))
+                if (!document->unlockWithPassword(password))
                     return false;
                 self->m_pdfs.push_back(document);
+                self->report(document, path, ZQNThumbnailBaseViewController::kIntakeConfirmed, password);
+            } else {
+                self->report(TPDFDocument::create(), path, ZQNThumbnailBaseViewController::kIntakeCancelled);
             }
             if (self->m_grid && !self->m_grid->lockedFiles.isEmpty())
                 self->m_grid->lockedFiles.removeFirst();
@@ -131,15 +179,19 @@ private:
         for (const QString& path : m_imagePaths) {
             auto document = TPDFDocument::create();
             const QSize size = QImageReader(path).size();
-            if (size.isValid() && document->insertPage(QSizeF(size), path, 0))
+            if (size.isValid() && document->insertPage(QSizeF(size), path, 0)) {
                 m_images.push_back(document);
+                report(document, path);
+            }
         }
         finish();
     }
 
     void finish()
     {
-        Documents all = m_converted;
+        Documents all;
+        for (const auto& converted : m_converted)
+            all.push_back(converted.first);
         all.insert(all.end(), m_pdfs.begin(), m_pdfs.end());
         all.insert(all.end(), m_images.begin(), m_images.end());
         if (m_completion)
@@ -147,18 +199,23 @@ private:
     }
 
     QPointer<ZQNThumbnailBaseViewController> m_grid;
+    std::function<void(const IntakeProgress&)> m_progress;
     std::function<void(const Documents&)> m_completion;
     QStringList m_pdfPaths, m_imagePaths, m_officePaths;
     qsizetype m_pendingConversions = 0;
-    Documents m_converted, m_pdfs, m_images;
+    int64_t m_number = 0;
+    // In the order the conversions finished, with their files.
+    std::vector<std::pair<std::shared_ptr<TPDFDocument>, QString>> m_converted;
+    Documents m_pdfs, m_images;
 };
 
 }  // namespace
 
 void ZQNThumbnailBaseViewController::loadDocuments(const QStringList& paths,
+                                                   std::function<void(const IntakeProgress&)> progress,
                                                    std::function<void(const Documents&)> completion)
 {
-    std::make_shared<DocumentIntake>(*this, std::move(completion))->start(paths);
+    std::make_shared<DocumentIntake>(*this, std::move(progress), std::move(completion))->start(paths);
 }
 
 void ZQNThumbnailBaseViewController::replacePDFAction()
@@ -178,7 +235,7 @@ void ZQNThumbnailBaseViewController::replacePDFAction()
     if (chosen.isEmpty())
         return;
     QPointer<ZQNThumbnailBaseViewController> grid = this;
-    loadDocuments(chosen, [grid, selected](const Documents& documents) {
+    loadDocuments(chosen, warnOfDamagedFile, [grid, selected](const Documents& documents) {
         if (grid)
             grid->replacePages(selected, documents);
     });

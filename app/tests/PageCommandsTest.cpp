@@ -1,15 +1,24 @@
 // The organiser's commands: their selection rules and toasts, the owner password a restricted
-// document asks for, copy and paste between documents, and where a paste goes.
+// document asks for, copy and paste between documents, where a paste goes, and replacing pages by
+// the files the user chooses.
 
 #include "PageEditsTestSupport.h"
+
+#include "DocumentTestSupport.h"
 
 #include "pages/ZQNOrganiserServices.h"
 #include "pages/ZQNExtractPDFWindowController.h"
 #include "pages/ZQNSplitPDFWindowController.h"
 
 #include "feedback/ComponentMessage.h"
+#include "document/TPDFKit.h"
 #include "menus/ComponentMenuitemProperty.h"
+#include "platform/DocumentController.h"
+#include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace organisertest;
 
@@ -199,8 +208,8 @@ TEST(PageCommands, APasteWithNothingSelectedGoesWhereTheMenuWasOpened)
     EXPECT_EQ(o.document->pageCount(), 11u);
 }
 
-// The clipboard and the scanner, answered by the test.
-struct FakeIntake : ZQNOrganiserServices {
+// The clipboard, the scanner, the open panel and the conversion, answered by the test.
+struct FakeIntake : FakeConversion {
     std::shared_ptr<TPDFDocument> clipboard;
     std::function<void(const QString&)> scanned;
     std::set<int64_t> resizePages;
@@ -307,6 +316,185 @@ TEST(PageCommands, ReplaceTakesTheChosenFilesInTheirOrder)
     EXPECT_EQ(o.owner.insertedDocuments, 3);
     ASSERT_TRUE(o.undo.undo());
     EXPECT_EQ(o.order(), "ABCDE");
+}
+
+const std::string kDamagedFile =
+    "An error occurred while opening this document. The file is damaged and could not be repaired.|";
+
+// An organiser whose intake shows each file it took in to the test before the replace command
+// looks at it: another program may change the file after the kit opened it.
+struct TouchedOrganiser : ZQNPageEditViewController {
+    using ZQNPageEditViewController::ZQNPageEditViewController;
+    std::function<void(const QString& path)> touch;
+    void loadDocuments(const QStringList& paths, std::function<void(const IntakeProgress&)> progress,
+                       std::function<void(const Documents&)> completion) override
+    {
+        ZQNPageEditViewController::loadDocuments(
+            paths,
+            [this, progress](const IntakeProgress& entry) {
+                if (touch)
+                    touch(entry.path);
+                if (progress)
+                    progress(entry);
+            },
+            std::move(completion));
+    }
+};
+
+// Replace over "ABCDE" with B and C selected, the alerts recorded and the chosen files answered.
+struct Replacing {
+    LetteredOrganiser o{"ABCDE"};
+    std::shared_ptr<FakeIntake> intake = std::make_shared<FakeIntake>();
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
+
+    Replacing()
+    {
+        orlo::DocumentController::shared().setPrompts(prompts);
+        ZQNOrganiserServices::setShared(intake);
+        o.open<TouchedOrganiser>(o.folder.file("Letters.pdf"));
+        o.lettered("Q.pdf", "Q");
+    }
+    ~Replacing()
+    {
+        ZQNOrganiserServices::setShared(nullptr);
+        orlo::DocumentController::shared().setPrompts(nullptr);
+    }
+    void replace(const QStringList& chosen)
+    {
+        intake->chosen = chosen;
+        o.view()->selectItems({1, 2});
+        o.grid->replacePDFAction();
+    }
+    QString file(const std::string& name) { return qs(o.folder.file(name)); }
+    TouchedOrganiser& grid() { return static_cast<TouchedOrganiser&>(*o.grid); }
+    // "message|informative text" of each alert, which is critical with one "OK".
+    std::vector<std::string> alerts() const
+    {
+        std::vector<std::string> messages;
+        for (const orlo::AlertRequest& alert : prompts->alerts) {
+            EXPECT_EQ(alert.style, orlo::AlertRequest::Style::Critical);
+            EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("OK")});
+            messages.push_back((alert.message + u'|' + alert.informativeText).toStdString());
+        }
+        return messages;
+    }
+};
+
+void removeFile(const QString& path) { QFile::remove(path); }
+
+// Other bytes under the name: the kit keeps reading the file it opened.
+void replaceByOtherBytes(const QString& path)
+{
+    const std::string fresh = path.toStdString() + ".new";
+    std::ofstream(fresh) << "not a PDF any more";
+    std::filesystem::rename(fresh, path.toStdString());
+}
+
+TEST(PageCommands, ReplaceReportsAPdfThePlatformReaderCannotOpenAndGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(Replacing&)> make;     // the file chosen before Q.pdf
+        std::optional<QString> password;             // typed into a password prompt; none: Cancel
+        std::function<void(const QString&)> damage;  // once the kit has the file; none: left alone
+        int alerts;
+        int documents;  // handed to the replacement
+        std::string order;
+    };
+    const auto sound = [](Replacing& r) {
+        r.o.lettered("P.pdf", "P");
+        return r.file("P.pdf");
+    };
+    const auto locked = [](Replacing& r) {
+        r.o.lettered("P.pdf", "P");
+        return qs(r.o.folder.encrypt(r.o.folder.file("P.pdf"), "Locked.pdf", "p", "po", 256));
+    };
+    const std::vector<Case> cases = {
+        {"a sound PDF", sound, {}, nullptr, 0, 2, "APQDE"},
+        // The kit takes no pages that the platform reader cannot show.
+        {"a PDF removed once the kit has it", sound, {}, removeFile, 1, 2, "AQDE"},
+        {"a PDF whose bytes changed once the kit has it", sound, {}, replaceByOtherBytes, 1, 2, "AQDE"},
+        {"a file the kit cannot read either", [](Replacing& r) {
+             r.o.folder.writeFile("Broken.pdf", "%PDF-1.7 and nothing more");
+             return r.file("Broken.pdf");
+         }, {}, nullptr, 1, 1, "AQDE"},
+        {"a locked PDF opened with its password", locked, QStringLiteral("p"), removeFile, 0, 2, "AQDE"},
+        {"a locked PDF whose prompt was cancelled", locked, std::nullopt, removeFile, 0, 1, "AQDE"},
+        {"an upper-case extension", [](Replacing& r) {
+             r.o.lettered("P.PDF", "P");
+             return r.file("P.PDF");
+         }, {}, removeFile, 0, 2, "AQDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replacing r;
+        const QString chosen = c.make(r);
+        r.grid().filePasswordPrompt = [&](QWidget*, const QString&, std::function<bool(bool, const QString&)> answer) {
+            EXPECT_TRUE(answer(c.password.has_value(), c.password.value_or(QString())));
+        };
+        r.grid().touch = [&](const QString& path) {
+            if (path == chosen && c.damage)
+                c.damage(path);
+        };
+        r.replace({chosen, r.file("Q.pdf")});
+        EXPECT_EQ(r.alerts(), std::vector<std::string>(size_t(c.alerts), kDamagedFile));
+        EXPECT_EQ(r.o.owner.insertedDocuments, c.documents);
+        EXPECT_EQ(r.o.order(), c.order);
+        ASSERT_TRUE(r.o.undo.undo());
+        EXPECT_EQ(r.o.order(), "ABCDE");
+    }
+}
+
+TEST(PageCommands, ReplaceReadsEachChosenPdfOnceWithTheKitAndOnceWithThePlatformReader)
+{
+    Replacing r;
+    auto& o = r.o;
+    o.lettered("P.pdf", "P");
+    // The organiser's own document has its platform copy already.
+    ASSERT_TRUE(o.document->pdfDocument());
+    const uint64_t platformBefore = orlo::PDFDocument::openCount();
+    const uint64_t allBefore = TPDFKit::documentOpenCount();
+    r.replace({r.file("P.pdf"), r.file("Q.pdf")});
+    EXPECT_EQ(orlo::PDFDocument::openCount() - platformBefore, 2u);
+    EXPECT_EQ(TPDFKit::documentOpenCount() - allBefore, 4u);
+    EXPECT_TRUE(r.prompts->alerts.isEmpty());
+    EXPECT_EQ(o.order(), "APQDE");
+}
+
+TEST(PageCommands, ReplaceTakesConvertedFilesFirstAndLeavesOutThoseNoReaderOpens)
+{
+    struct Case {
+        const char* name;
+        std::function<std::optional<QString>(Replacing&, const QString& target)> convert;
+        std::vector<std::string> alerts;  // message|informative text
+        std::string order;
+        bool kept;  // the file the conversion was to write is still there
+    };
+    const std::vector<Case> cases = {
+        {"a sound converted file", [](Replacing& r, const QString& target) -> std::optional<QString> {
+             QFile::remove(target);
+             EXPECT_TRUE(QFile::copy(qs(r.o.folder.makePdfFromPages("W.pdf", letterPages("W"))), target));
+             return target;
+         }, {}, "AWQDE", true},
+        {"a converted file that is no PDF", [](Replacing&, const QString& target) -> std::optional<QString> {
+             std::ofstream(target.toStdString()) << "no PDF";
+             return target;
+         }, {kDamagedFile}, "AQDE", true},
+        {"a failed conversion", [](Replacing&, const QString&) -> std::optional<QString> { return std::nullopt; },
+         {"Failed to Create PDF|Failed to open the Office document. Please install Microsoft Office first."},
+         "AQDE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replacing r;
+        r.o.folder.writeFile("Letter.DOCX", "words");
+        r.intake->make = [&](const QString& target) { return c.convert(r, target); };
+        r.replace({r.file("Q.pdf"), r.file("Letter.DOCX")});
+        ASSERT_EQ(r.intake->calls.size(), 1u);
+        EXPECT_EQ(r.alerts(), c.alerts);
+        EXPECT_EQ(r.o.order(), c.order);
+        EXPECT_EQ(QFileInfo::exists(r.intake->calls.front().second), c.kept);
+    }
 }
 
 TEST(PageCommands, ExtractedPagesTheSheetDeletesCanBeUndone)

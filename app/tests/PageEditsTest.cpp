@@ -154,18 +154,6 @@ struct PasswordLog {
     }
 };
 
-// The conversion, answered with a PDF it writes (or with nothing).
-struct FakeConversion : ZQNOrganiserServices {
-    std::vector<std::pair<QString, QString>> calls;
-    std::function<std::optional<QString>(const QString& target)> make;
-    void convertToPDF(const QString& source, const QString& target,
-                      std::function<void(std::optional<QString>)> done) override
-    {
-        calls.emplace_back(source, target);
-        done(make ? make(target) : std::nullopt);
-    }
-};
-
 QString makePng(orlo::test::FixtureFolder& folder, const std::string& name, QSize size = {40, 60})
 {
     QImage image(size, QImage::Format_RGB32);

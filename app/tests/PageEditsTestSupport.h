@@ -3,6 +3,7 @@
 #include "PageOrganiserTestSupport.h"
 
 #include "page/TPDFPage.h"
+#include "pages/ZQNOrganiserServices.h"
 #include "platform/UndoManager.h"
 #include "shell/ZQDataManager.h"
 
@@ -60,6 +61,18 @@ struct EditOwnerLog : OwnerLog {
     }
 };
 
+// The conversion, answered with a PDF it writes (or with nothing).
+struct FakeConversion : ZQNOrganiserServices {
+    std::vector<std::pair<QString, QString>> calls;
+    std::function<std::optional<QString>(const QString& target)> make;
+    void convertToPDF(const QString& source, const QString& target,
+                      std::function<void(std::optional<QString>)> done) override
+    {
+        calls.emplace_back(source, target);
+        done(make ? make(target) : std::nullopt);
+    }
+};
+
 // An organiser over lettered pages, with an undo manager, shown in a window.
 struct LetteredOrganiser {
     orlo::test::FixtureFolder folder;
@@ -74,11 +87,13 @@ struct LetteredOrganiser {
     {
         open(folder.makePdfFromPages(name, letterPages(letters)));
     }
+    // The organiser anew over the file, of the class given.
+    template <class Grid = ZQNPageEditViewController>
     void open(const std::filesystem::path& file)
     {
         grid.reset();
         document = TPDFDocument::createWithURL(qs(file));
-        grid = std::make_unique<ZQNPageEditViewController>(document);
+        grid = std::make_unique<Grid>(document);
         grid->thumbnailBaseViewDelegate = &owner;
         grid->currentUndoManager = &undo;
         grid->scheduleAfter = [](int, std::function<void()>) {};
