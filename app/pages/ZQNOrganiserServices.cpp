@@ -94,10 +94,10 @@ QString uniqueConvertedPath(const QString& sourcePath)
     return path;
 }
 
-void askFilePassword(QWidget* window, const QString& path, std::function<bool(bool, const QString&)> answer)
+void askFilePassword(QWidget* window, const QString& path, int kind, std::function<bool(bool, const QString&)> answer)
 {
     ZQPasswordInputWindow::openWindowWithWindow(
-        window, 2, path, [answer = std::move(answer)](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+        window, kind, path, [answer = std::move(answer)](ZQPasswordInputWindow* prompt, int result, const QString& password) {
             const bool ok = result != ZQPasswordInputWindow::kResultCancel && !password.isEmpty();
             if (!answer(ok, password) && ok && prompt)
                 prompt->showWrongPassword();
@@ -107,7 +107,7 @@ void askFilePassword(QWidget* window, const QString& path, std::function<bool(bo
 void askPasswordThatOpens(const ZQNFilePasswordPrompt& prompt, QWidget* window, const QString& path,
                           std::function<void(const QString&)> unlocked)
 {
-    (prompt ? prompt : askFilePassword)(window, path, [path, unlocked](bool ok, const QString& password) {
+    (prompt ? prompt : askFilePassword)(window, path, kOwnerPasswordKind, [path, unlocked](bool ok, const QString& password) {
         if (!ok)
             return true;
         auto check = TPDFDocument::createWithURL(path);

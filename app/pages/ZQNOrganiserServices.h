@@ -40,14 +40,18 @@ public:
     static void setShared(std::shared_ptr<ZQNOrganiserServices> services);
 };
 
-// Asks for a file's password (the owner-password kind) over the window; `answer` gets false for
-// Cancel and says whether the password was right (false: the prompt asks again).
-using ZQNFilePasswordPrompt =
-    std::function<void(QWidget* window, const QString& path, std::function<bool(bool ok, const QString& password)> answer)>;
-void askFilePassword(QWidget* window, const QString& path, std::function<bool(bool ok, const QString& password)> answer);
+// The password window's two kinds: the password that opens a file, and the owner's.
+constexpr int kOpenPasswordKind = 1;
+constexpr int kOwnerPasswordKind = 2;
+// Asks for a file's password of that kind over the window; `answer` gets false for Cancel and
+// says whether the password was right (false: the prompt asks again).
+using ZQNFilePasswordPrompt = std::function<void(QWidget* window, const QString& path, int kind,
+                                                 std::function<bool(bool ok, const QString& password)> answer)>;
+void askFilePassword(QWidget* window, const QString& path, int kind,
+                     std::function<bool(bool ok, const QString& password)> answer);
 
-// Asks (through `prompt`, else askFilePassword) until a password opens the file or the user
-// cancels; `unlocked` gets the password that opened it.
+// Asks (through `prompt`, else askFilePassword) for the owner password until a password opens
+// the file or the user cancels; `unlocked` gets the password that opened it.
 void askPasswordThatOpens(const ZQNFilePasswordPrompt& prompt, QWidget* window, const QString& path,
                           std::function<void(const QString& password)> unlocked);
 

@@ -183,7 +183,7 @@ void ZQNPDFInsertPDFWindowController::askPassword(const QString& path)
         return;
     QPointer<ZQNPDFInsertPDFWindowController> alive = this;
     auto prompt = filePasswordPrompt ? filePasswordPrompt : askFilePassword;
-    prompt(window(), path, [alive, document, path](bool ok, const QString& password) {
+    prompt(window(), path, kOwnerPasswordKind, [alive, document, path](bool ok, const QString& password) {
         if (!ok)
             return true;
         if (!document->unlockWithPassword(password))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/ZQNOrganiserServices.h"
 #include "tools/ZQNFileAttribute.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
@@ -38,7 +39,7 @@ public:
     std::function<void(ZQNFileAttribute file, int64_t index)> pdfCallback;
     std::function<void(const QString& path, int64_t index)> fileCallback;
     // Asks for a locked file's owner password; the app's password window unless replaced.
-    std::function<void(QWidget*, const QString&, std::function<bool(bool, const QString&)>)> filePasswordPrompt;
+    ZQNFilePasswordPrompt filePasswordPrompt;
     // The file "Browse" picks; the desktop's open panel unless replaced.
     std::function<std::optional<QString>(QWidget* parent)> chooseFile;
 

@@ -2,6 +2,7 @@
 
 #include "pages/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
+#include "pages/ZQNOrganiserServices.h"
 
 #include "menus/ComponentGroup.h"
 #include "widgets/base/ZQNBaseViewController.h"
@@ -157,7 +158,7 @@ public:
     // One page of the image's size at the index; whether it went in.
     bool insertImageFile(const QString& path, int64_t index);
     // Asks for a locked file's password; the app's password window unless replaced.
-    std::function<void(QWidget*, const QString&, std::function<bool(bool, const QString&)>)> filePasswordPrompt;
+    ZQNFilePasswordPrompt filePasswordPrompt;
     // Pages are moved so that they stand together, in their order, where `target` was; the new
     // positions, or none when nothing could move.
     static std::optional<std::set<int64_t>> movePagesInDocument(TPDFDocument& document, const std::set<int64_t>& pages,
@@ -208,10 +209,11 @@ public:
         int itemCount() const { return password ? 4 : promptResult ? 3 : 2; }
     };
     // The chosen files as documents, in the order converted files, PDF files (those that needed
-    // a password last, in the order asked), images; locked PDF files ask one after another and
+    // a password last, in the order asked), images; locked PDF files ask one after another for
+    // the password of `passwordKind` (the open password whenever Office files are among them) and
     // are left out on Cancel, other files are converted first. Each document taken in is
     // reported to `progress` (which may be empty) as it comes; the completion may come later.
-    virtual void loadDocuments(const QStringList& paths, std::function<void(const IntakeProgress&)> progress,
+    virtual void loadDocuments(const QStringList& paths, int passwordKind, std::function<void(const IntakeProgress&)> progress,
                                std::function<void(const Documents&)> completion);
     // The locked PDF files of the intake still waiting for their password, the one asked first.
     QStringList lockedFiles;

@@ -61,9 +61,9 @@ class DocumentIntake : public std::enable_shared_from_this<DocumentIntake> {
 public:
     using Documents = ZQNThumbnailBaseViewController::Documents;
 
-    DocumentIntake(ZQNThumbnailBaseViewController& grid, std::function<void(const IntakeProgress&)> progress,
-                   std::function<void(const Documents&)> completion)
-        : m_grid(&grid), m_progress(std::move(progress)), m_completion(std::move(completion))
+    DocumentIntake(ZQNThumbnailBaseViewController& grid, int passwordKind,
+                   std::function<void(const IntakeProgress&)> progress, std::function<void(const Documents&)> completion)
+        : m_grid(&grid), m_passwordKind(passwordKind), m_progress(std::move(progress)), m_completion(std::move(completion))
     {
     }
 
@@ -79,6 +79,9 @@ public:
                 m_officePaths << path;
         }
         m_pendingConversions = m_officePaths.size();
+        // With Office files among them, locked PDF files are asked for the password that opens them.
+        if (m_pendingConversions > 0)
+            m_passwordKind = kOpenPasswordKind;
         if (m_pendingConversions == 0) {
             pdfStage();
             return;
@@ -157,7 +160,7 @@ private:
         const QString path = m_grid->lockedFiles.front();
         auto self = shared_from_this();
         auto prompt = m_grid->filePasswordPrompt ? m_grid->filePasswordPrompt : askFilePassword;
-        prompt(m_grid->view()->window(), path, [self, path](bool ok, const QString& password) {
+        prompt(m_grid->view()->window(), path, m_passwordKind, [self, path](bool ok, const QString& password) {
             if (ok) {
                 auto document = TPDFDocument::createWithURL(path);
                 if (!document->unlockWithPassword(password))
@@ -199,6 +202,7 @@ private:
     }
 
     QPointer<ZQNThumbnailBaseViewController> m_grid;
+    int m_passwordKind;
     std::function<void(const IntakeProgress&)> m_progress;
     std::function<void(const Documents&)> m_completion;
     QStringList m_pdfPaths, m_imagePaths, m_officePaths;
@@ -211,11 +215,11 @@ private:
 
 }  // namespace
 
-void ZQNThumbnailBaseViewController::loadDocuments(const QStringList& paths,
+void ZQNThumbnailBaseViewController::loadDocuments(const QStringList& paths, int passwordKind,
                                                    std::function<void(const IntakeProgress&)> progress,
                                                    std::function<void(const Documents&)> completion)
 {
-    std::make_shared<DocumentIntake>(*this, std::move(progress), std::move(completion))->start(paths);
+    std::make_shared<DocumentIntake>(*this, passwordKind, std::move(progress), std::move(completion))->start(paths);
 }
 
 void ZQNThumbnailBaseViewController::replacePDFAction()
@@ -235,7 +239,7 @@ void ZQNThumbnailBaseViewController::replacePDFAction()
     if (chosen.isEmpty())
         return;
     QPointer<ZQNThumbnailBaseViewController> grid = this;
-    loadDocuments(chosen, warnOfDamagedFile, [grid, selected](const Documents& documents) {
+    loadDocuments(chosen, kOwnerPasswordKind, warnOfDamagedFile, [grid, selected](const Documents& documents) {
         if (grid)
             grid->replacePages(selected, documents);
     });

@@ -80,7 +80,7 @@ private:
         auto self = shared_from_this();
         auto prompt = m_grid->filePasswordPrompt ? m_grid->filePasswordPrompt : askFilePassword;
         QWidget* window = m_grid->isViewLoaded() ? m_grid->view()->window() : nullptr;
-        prompt(window, m_paths[k], [self, k, document](bool ok, const QString& password) {
+        prompt(window, m_paths[k], kOwnerPasswordKind, [self, k, document](bool ok, const QString& password) {
             if (!ok) {
                 self->finish();
                 return true;

@@ -140,7 +140,7 @@ void ZQPDFInsertWindowController::askTargetPermission()
     }
     QPointer<ZQPDFInsertWindowController> alive = this;
     auto prompt = filePasswordPrompt ? filePasswordPrompt : askFilePassword;
-    prompt(window(), path, [alive](bool ok, const QString& password) {
+    prompt(window(), path, kOwnerPasswordKind, [alive](bool ok, const QString& password) {
         if (!alive)
             return true;
         if (!ok) {

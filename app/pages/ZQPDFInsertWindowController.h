@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/ZQNOrganiserServices.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ public:
 
     Callback callback;
     // Asks for a file's owner password; the app's password window unless replaced.
-    std::function<void(QWidget*, const QString&, std::function<bool(bool, const QString&)>)> filePasswordPrompt;
+    ZQNFilePasswordPrompt filePasswordPrompt;
     // The source file "Choose..." picks; the desktop's open panel unless replaced.
     std::function<std::optional<QString>(QWidget* parent)> chooseFile;
 

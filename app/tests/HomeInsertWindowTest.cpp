@@ -153,7 +153,7 @@ TEST_F(HomeInsertWindowTest, ARestrictedTargetAsksForTheOwnerPassword)
         SCOPED_TRACE(give ? "given" : "cancelled");
         auto window = std::make_unique<Window>(locked);
         int asked = 0;
-        window->filePasswordPrompt = [&](QWidget*, const QString&, std::function<bool(bool, const QString&)> answer) {
+        window->filePasswordPrompt = [&](QWidget*, const QString&, int, std::function<bool(bool, const QString&)> answer) {
             ++asked;
             if (give)
                 EXPECT_TRUE(answer(true, QStringLiteral("owner")));

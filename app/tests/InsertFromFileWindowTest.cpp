@@ -139,7 +139,7 @@ TEST_F(InsertFromFileWindowTest, ALockedFileAsksForItsPasswordAfterThePanel)
     const QString locked = qs(folder.encrypt(folder.makePdf("Plain.pdf", 4), "Locked.pdf", "open", "owner", 256));
     auto window = open(std::nullopt);
     std::vector<QString> asked;
-    window->filePasswordPrompt = [&](QWidget*, const QString& path, std::function<bool(bool, const QString&)> answer) {
+    window->filePasswordPrompt = [&](QWidget*, const QString& path, int, std::function<bool(bool, const QString&)> answer) {
         asked.push_back(path);
         EXPECT_FALSE(answer(true, QStringLiteral("wrong")));
         EXPECT_TRUE(answer(true, QStringLiteral("owner")));

@@ -298,7 +298,7 @@ TEST(PageCommands, ReplaceTakesTheChosenFilesInTheirOrder)
     o.folder.writeFile("notes.txt", "ignored");
     intake->chosen = {png, lockedQ, qs(o.folder.file("P.pdf")), lockedR, qs(o.folder.file("notes.txt"))};
     std::vector<QString> asked;
-    o.grid->filePasswordPrompt = [&](QWidget*, const QString& path, std::function<bool(bool, const QString&)> answer) {
+    o.grid->filePasswordPrompt = [&](QWidget*, const QString& path, int, std::function<bool(bool, const QString&)> answer) {
         asked.push_back(path);
         // The first is cancelled; the second is still asked for.
         if (path == lockedQ)
@@ -326,11 +326,11 @@ const std::string kDamagedFile =
 struct TouchedOrganiser : ZQNPageEditViewController {
     using ZQNPageEditViewController::ZQNPageEditViewController;
     std::function<void(const QString& path)> touch;
-    void loadDocuments(const QStringList& paths, std::function<void(const IntakeProgress&)> progress,
+    void loadDocuments(const QStringList& paths, int passwordKind, std::function<void(const IntakeProgress&)> progress,
                        std::function<void(const Documents&)> completion) override
     {
         ZQNPageEditViewController::loadDocuments(
-            paths,
+            paths, passwordKind,
             [this, progress](const IntakeProgress& entry) {
                 if (touch)
                     touch(entry.path);
@@ -429,7 +429,7 @@ TEST(PageCommands, ReplaceReportsAPdfThePlatformReaderCannotOpenAndGoesOn)
         SCOPED_TRACE(c.name);
         Replacing r;
         const QString chosen = c.make(r);
-        r.grid().filePasswordPrompt = [&](QWidget*, const QString&, std::function<bool(bool, const QString&)> answer) {
+        r.grid().filePasswordPrompt = [&](QWidget*, const QString&, int, std::function<bool(bool, const QString&)> answer) {
             EXPECT_TRUE(answer(c.password.has_value(), c.password.value_or(QString())));
         };
         r.grid().touch = [&](const QString& path) {
@@ -494,6 +494,29 @@ TEST(PageCommands, ReplaceTakesConvertedFilesFirstAndLeavesOutThoseNoReaderOpens
         EXPECT_EQ(r.alerts(), c.alerts);
         EXPECT_EQ(r.o.order(), c.order);
         EXPECT_EQ(QFileInfo::exists(r.intake->calls.front().second), c.kept);
+    }
+}
+
+TEST(PageCommands, ReplaceAsksLockedFilesForTheOpenPasswordWhenOfficeFilesAreAmongThem)
+{
+    for (const bool withOffice : {false, true}) {
+        SCOPED_TRACE(withOffice ? "with an Office file" : "PDF files only");
+        Replacing r;
+        const QString locked = qs(r.o.folder.encrypt(r.o.folder.file("Q.pdf"), "LockedQ.pdf", "q", "qo", 256));
+        r.o.folder.writeFile("Letter.docx", "words");
+        r.intake->make = [&](const QString& target) -> std::optional<QString> {
+            QFile::remove(target);
+            EXPECT_TRUE(QFile::copy(qs(r.o.folder.makePdfFromPages("W.pdf", letterPages("W"))), target));
+            return target;
+        };
+        std::vector<int> kinds;
+        r.grid().filePasswordPrompt = [&](QWidget*, const QString&, int kind, std::function<bool(bool, const QString&)> answer) {
+            kinds.push_back(kind);
+            EXPECT_TRUE(answer(true, QStringLiteral("q")));
+        };
+        r.replace(withOffice ? QStringList{locked, r.file("Letter.docx")} : QStringList{locked});
+        EXPECT_EQ(kinds, std::vector<int>{withOffice ? kOpenPasswordKind : kOwnerPasswordKind});
+        EXPECT_EQ(r.o.order(), withOffice ? "AWQDE" : "AQDE");
     }
 }
 

@@ -138,7 +138,7 @@ struct PasswordLog {
     std::deque<std::optional<QString>> answers;  // none: Cancel
     void install(ZQNThumbnailBaseViewController& grid)
     {
-        grid.filePasswordPrompt = [this](QWidget*, const QString& path, std::function<bool(bool, const QString&)> answer) {
+        grid.filePasswordPrompt = [this](QWidget*, const QString& path, int, std::function<bool(bool, const QString&)> answer) {
             asked.push_back(path);
             while (!answers.empty()) {
                 const auto given = answers.front();
