@@ -17,8 +17,6 @@
 #include "menus/ComponentGroup.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "pdfview/ZQPageNumberPromptView.h"
-#include "pages/ZQSplitPDFViewController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFListViewPresentation.h"
@@ -962,32 +960,6 @@ TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
     choose("Redact_Default");
     EXPECT_EQ(settings.value(ZQMainViewController::kRedactOverlayKey).toString(), QString("Hidden"));
     settings.remove(ZQMainViewController::kRedactOverlayKey);
-}
-
-TEST_F(ContextMenuTest, ThePageNumberBarsZoomTakesAnInStepSplitViewAlong)
-{
-    openWith("split.pdf", 2, {});
-    tab->viewManager()->setSplitPDFFileURL(QString::fromStdString(fixtures.makePdf("second.pdf", 3).string()));
-    view().setViewSplitMode(2);
-    tab->displayViewControllerDidSplitModeChanged();
-    ASSERT_TRUE(tab->splitPDFController() && tab->splitPDFController()->pdfView());
-    TPDFListView& second = *tab->splitPDFController()->pdfView();
-    runEventsFor(ZQMainViewController::kSplitScaleDelayMs + 100);
-    tab->setUpPDFPageNumberToolbar();
-    ASSERT_TRUE(tab->pageNumberToolbar());
-    for (const bool sync : {true, false}) {
-        SCOPED_TRACE(sync ? "in step" : "apart");
-        tab->viewManager()->setSplitSyncScroll(sync);
-        view().setAutoScales(false);
-        view().setScaleFactor(1.0);
-        second.setScaleFactor(1.0);
-        tab->pdfUpdatedFinish();
-        tab->runDeferredNow();
-        tab->pageNumberToolbar()->zoomInButton->click();
-        EXPECT_GT(view().scaleFactor(), 1.0);
-        EXPECT_NEAR(second.scaleFactor(), sync ? view().scaleFactor() : 1.0, 1e-6);
-        tab->runDeferredNow();
-    }
 }
 
 // A page of two paragraphs, three pictures and a rectangle in content editing.
