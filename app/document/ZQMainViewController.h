@@ -414,6 +414,9 @@ public:
     // Adds a bookmark of the current page, or removes the page's bookmark, with undo, and shows
     // the bookmarks pane; a file that withholds changes asks for its owner password first.
     void addBookmarkForCurrentPage();
+    // Shows the outline pane and has it add an item for the current page after the selected one,
+    // with undo.
+    void addOutLineItemAction();
     void initRightSideController();
     void removeRightSideController();
     void toggleOpenRightSide();
@@ -426,6 +429,9 @@ public:
     // The open find-and-replace window, at most one.
     ZQSearchReplaceWindowController* searchReplaceWinC() const;
     void showSearchPopWindowWithHander(const std::shared_ptr<ZQNSearchHanddler>& handdler);
+    // The search moves from the sidebar pane into the find-and-replace window, which goes on with
+    // the pane's search; the pane closes when it shows.
+    void switchSearchPopWindowWithController(ZQBotaSearchViewController* pane);
     void closeSearchReplaceWindow();
     void closeSearchPopWindow();
     void searchPDF();
@@ -855,6 +861,12 @@ private:
     bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
                                const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchAnnotatingItem(const QString& identifier);
+    // The content-editing rows, by the identifier without its prefix.
+    bool dispatchEditingItem(ComponentGroup* group, const QString& name);
+    // Runs the command now when the document grants the permission, else after the owner
+    // password, once, and only when the unlock gave it.
+    void runWithPermission(const std::shared_ptr<TPDFDocument>& document, bool (TPDFDocument::*permission)() const,
+                           std::function<void()> command);
     KeyHooks m_keyHooks;
     PopOperationHooks m_popOperationHooks;
     QVariantMap m_savedNormalSetup;

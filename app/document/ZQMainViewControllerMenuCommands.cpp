@@ -17,6 +17,8 @@
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFViewAutoFlow.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "sidebar/ZQOutlineViewController.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "widgets/CustomAlertView.h"
 
@@ -171,6 +173,15 @@ void ZQMainViewController::addBookmarkForCurrentPage()
     else
         m_bookmarkHanddler->addBookmarkForCurrentPage();
     reloadLeftPaneSoon();
+}
+
+void ZQMainViewController::addOutLineItemAction()
+{
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::outline);
+    orlo::SettingsStore::standard().setValue(kSidebarTypeKey, qlonglong(ZQPDFSidebarType::outline));
+    toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::outline));
+    if (m_botaViewController)
+        m_botaViewController->outlineViewC()->addItemAction();
 }
 
 // --- the Font submenu -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "document/TPDFDocument.h"
@@ -16,6 +17,12 @@
 #include "pdfview/TPDFViewHistory.h"
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFListViewPresentation.h"
+#include "presentation/ZQDrawView.h"
+#include "presentation/ZQPresentationTopViewController.h"
+#include "cards/ComponentCColorGroup.h"
+#include "editing/model/TPDFEditArea.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQRightSideController.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQNDisplayViewController.h"
@@ -270,24 +277,71 @@ bool ZQMainViewController::dispatchReadingItem(const QString& identifier, const 
         return true;
     }
 
-    // The slide show's pointer and pen.
+    // The slide show's pointer and pen; the top bar shows the one chosen (its type button flips
+    // only when it shows the other), and the pen keeps its colour.
+    ZQPresentationTopViewController* bar = presentationTopViewController();
+    const bool barTypes = bar && bar->typeButton;
     if (name == QLatin1String("Presentation_LaserPoint")) {
         if (own)
             exitPresentationDrawMode(*own);
+        if (barTypes && !bar->isSelectionPre())
+            bar->buttonItemClicked_Type(bar->typeButton);
         return true;
     }
     if (name == QLatin1String("Presentation_Brush")) {
-        if (own) {
-            if (!presentationDrawView(*own))
-                CreatePresentationDrawView(*own);
-            enterPresentationDrawMode(*own);
+        if (!own)
+            return true;
+        if (!presentationDrawView(*own))
+            CreatePresentationDrawView(*own);
+        enterPresentationDrawMode(*own);
+        const ZQDrawView* pen = presentationDrawView(*own);
+        if (!pen || !barTypes)
+            return true;
+        const QColor color = pen->renderColor();
+        if (bar->isSelectionPre())
+            bar->buttonItemClicked_Type(bar->typeButton);
+        if (bar->colorGroup) {
+            bar->colorGroup->currentColor = color;
+            bar->colorGroup->refreshUI();
         }
+        // The bar's switch tells this tab, which leaves the pen: it comes back in its colour.
+        if (!isEnterPresentationDrawMode(*own))
+            enterPresentationDrawMode(*own);
+        changePresentationDrawModelColor(*own, color);
+        return true;
+    }
+    if (name == QLatin1String("Presentation_Exit")) {
+        exitFullScreen();
         return true;
     }
     return false;
 }
 
-bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString& identifier,
+// The command runs now when the document grants it; otherwise after the owner password, once,
+// and only when the unlock gave the permission (a password with fewer rights runs nothing and
+// asks nothing more).
+void ZQMainViewController::runWithPermission(const std::shared_ptr<TPDFDocument>& document, bool (TPDFDocument::*permission)() const,
+                                             std::function<void()> command)
+{
+    if (!document || (document.get()->*permission)()) {
+        command();
+        return;
+    }
+    const std::weak_ptr<TPDFDocument> shown = document;
+    QPointer<QObject> alive = m_deferred.get();
+    openPermissWithUrl(document->documentURL(), [this, alive, shown, permission, command](bool success, const QString& password) {
+        const std::shared_ptr<TPDFDocument> target = shown.lock();
+        if (!success || !alive || !target)
+            return;
+        m_model.isSaveKeyChain = false;
+        if (!(target.get()->*permission)() && !target->unlockWithPassword(password))
+            return;
+        if ((target.get()->*permission)())
+            command();
+    });
+}
+
+bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
                                                  const std::shared_ptr<ComponentMenuitemProperty>& item)
 {
     const QString name = key(identifier);
@@ -295,26 +349,8 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
     if (!view)
         return false;
     const std::shared_ptr<TPDFDocument> document = view->document();
-    // The command runs now when the document grants it; otherwise after the owner password, once,
-    // and only when the unlock gave the permission (a password with fewer rights runs nothing
-    // and asks nothing more).
     const auto withPermission = [this, document](Permission permission, std::function<void()> command) {
-        if (!document || (document.get()->*permission)()) {
-            command();
-            return;
-        }
-        const std::weak_ptr<TPDFDocument> shown = document;
-        QPointer<QObject> alive = m_deferred.get();
-        openPermissWithUrl(document->documentURL(), [this, alive, shown, permission, command](bool success, const QString& password) {
-            const std::shared_ptr<TPDFDocument> target = shown.lock();
-            if (!success || !alive || !target)
-                return;
-            m_model.isSaveKeyChain = false;
-            if (!(target.get()->*permission)() && !target->unlockWithPassword(password))
-                return;
-            if ((target.get()->*permission)())
-                command();
-        });
+        runWithPermission(document, permission, std::move(command));
     };
     const QPointer<TPDFListView> target = view;
 
@@ -349,6 +385,21 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
     if (name == QLatin1String("Normal_AddBook")) {
         recordReading("RClick_Reading_AddBookmark");
         addBookmarkForCurrentPage();
+        return true;
+    }
+    if (name == QLatin1String("Normal_Search")) {
+        recordReading("RClick_Reading_Search");
+        if (m_botaViewController)
+            switchSearchPopWindowWithController(m_botaViewController->searchViewC());
+        return true;
+    }
+    if (name == QLatin1String("Normal_AddOutLine")) {
+        addOutLineItemAction();
+        return true;
+    }
+    if (name == QLatin1String("Redact_Default")) {
+        if (const auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(view->activeAnnotation()))
+            setPropertiesDefaultWithAnnotation(*mark);
         return true;
     }
     if (name == QLatin1String("Normal_Print")) {
@@ -495,13 +546,15 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
         }
         return true;
     }
-    // Export of a picture selection.
-    static const std::vector<std::pair<QString, int64_t>> exports = {
-        {"Normal_ExportJPG", 1}, {"Normal_ExportPNG", 0}, {"Normal_ExportPDF", 2}};
-    for (const auto& [format, type] : exports)
+    // Export of the selected pictures while editing content, else of a picture selection.
+    static const std::vector<std::tuple<QString, QString, int64_t>> exports = {
+        {"Normal_ExportJPG", "jpg", 1}, {"Normal_ExportPNG", "png", 0}, {"Normal_ExportPDF", "pdf", 2}};
+    for (const auto& [format, extension, type] : exports)
         if (name == format) {
             const std::shared_ptr<TPDFSelection> selection = view->currentSelection();
-            if (!view->isEditing() && selection && selection->selectionType() == 1)
+            if (view->isEditing())
+                view->extractSelectedImages(extension);
+            else if (selection && selection->selectionType() == 1)
                 view->exprotSelection(selection, type);
             return true;
         }
@@ -548,6 +601,71 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
                 if (target)
                     command(*target);
             });
+            return true;
+        }
+    return dispatchEditingItem(group, name);
+}
+
+bool ZQMainViewController::dispatchEditingItem(ComponentGroup* group, const QString& name)
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return false;
+    const QPointer<TPDFListView> target = view;
+    const std::weak_ptr<bool> alive = m_alive;
+
+    // Pasting and selecting in the edited content ask nothing.
+    if (name == QLatin1String("Edit_Paste")) {
+        view->pasteEditAreaMatchStyleActionWith(group ? group->pagePoint : QPointF());
+        return true;
+    }
+    if (name == QLatin1String("Edit_NoStylePaste")) {
+        if (view->isSupportPast())
+            view->pasteEditAreaAction();
+        return true;
+    }
+    if (name == QLatin1String("Edit_SelectAll")) {
+        const TPDFEditAreaList areas = view->editingAreas();
+        areas.empty() ? view->selectAllAreaAction() : view->selectAllActionWithEditArea(areas.front());
+        return true;
+    }
+
+    // The font presets and the colour panel of the selected text.
+    static const QStringList presets = {"Edit_FontH1Name", "Edit_FontH2Name", "Edit_FontH3Name",
+                                        "Edit_FontB1Name", "Edit_FontB2Name", "Edit_FontB3Name"};
+    const qsizetype preset = presets.indexOf(name);
+    if (preset >= 0 || name == QLatin1String("Edit_FontColor")) {
+        const auto apply = [this, preset] { preset >= 0 ? menuItemAction_CustomFont(int(preset)) : menuItemAction_FontAction(4); };
+        runWithPermission(view->document(), &TPDFDocument::allowsDocumentChanges, apply);
+        return true;
+    }
+
+    // The selected pictures; the property panel shows what changed.
+    const auto refreshPanel = [this, alive] {
+        if (!alive.expired())
+            if (ZQRightSideController* right = rightSideController())
+                right->reloadEditTextProperty();
+    };
+    static const std::vector<std::tuple<QString, std::function<void(TPDFListView&)>, bool>> pictures = {
+        {"Edit_RotateLeft", [](TPDFListView& v) { v.rotateSelectedImagesBy90(); }, true},
+        {"Edit_RotateRight", [](TPDFListView& v) { v.rotateSelectedImagesByMinus90(); }, true},
+        {"Edit_HorizontalMirror", [](TPDFListView& v) { v.flipSelectedImagesHorizontally(); }, true},
+        {"Edit_VerticalMirror", [](TPDFListView& v) { v.flipSelectedImagesVertically(); }, true},
+        {"Edit_Crop", [](TPDFListView& v) { v.enterCropMode(); }, true},
+        {"Edit_Replace", [](TPDFListView& v) { v.replaceSelectedImages(); }, true},
+        {"Edit_RestImage", [](TPDFListView& v) { v.resetCrop(); }, false},
+        {"Edit_SureImage", [](TPDFListView& v) { v.applyCrop(); }, false},
+    };
+    for (const auto& [picture, command, refreshes] : pictures)
+        if (name == picture) {
+            const auto run = [target, command = command, refreshes = refreshes, refreshPanel] {
+                if (!target)
+                    return;
+                command(*target);
+                if (refreshes)
+                    refreshPanel();
+            };
+            runWithPermission(view->document(), &TPDFDocument::allowsDocumentChanges, run);
             return true;
         }
     return false;

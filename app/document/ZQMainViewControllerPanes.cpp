@@ -209,6 +209,7 @@ public:
     {
         m_tab.splitPDFViewControllerDidUpdatePDFPageIndex();
     }
+    void pageNumberPromptDidUpdateScaleFinish(ZQPageNumberPromptView*) override { m_tab.pageNumberPromptDidUpdateScaleFinish(); }
 
     // The page-number bar stays centred at the bottom of the page view.
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -17,6 +17,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 
 #include "platform/MainQueue.h"
+#include "platform/SettingsStore.h"
 
 #include <QSplitter>
 #include <QTimer>
@@ -214,6 +215,29 @@ void ZQMainViewController::focusSearchWindowSoon()
         if (alive.lock() && m_searchReplaceWinC)
             m_searchReplaceWinC->focusSearchField();
     });
+}
+
+void ZQMainViewController::switchSearchPopWindowWithController(ZQBotaSearchViewController* pane)
+{
+    if (m_viewManager->pdfSideBarType() == ZQPDFSidebarType::search) {
+        m_viewManager->setPdfSideBarType(ZQPDFSidebarType::none);
+        orlo::SettingsStore::standard().setValue(kSidebarTypeKey, qlonglong(ZQPDFSidebarType::none));
+        if (m_sideBarController) {
+            m_sideBarController->reloadItemsState();
+            m_sideBarController->reloadPageTurner();
+        }
+        toggleCloseLeftSide();
+    }
+    const std::shared_ptr<ZQNSearchHanddler> engine = pane ? pane->handdler() : nullptr;
+    if (!engine)
+        return;
+    engine->pdfView = listView();
+    showSearchPopWindowWithHander(engine);
+    // The window takes the pane's search over: its results and the one shown last.
+    if (m_searchReplaceWinC && m_searchReplaceWinC->handdler != engine) {
+        m_searchReplaceWinC->handdler = engine;
+        m_searchReplaceWinC->resumeSearch();
+    }
 }
 
 void ZQMainViewController::searchPDF()

@@ -4,12 +4,14 @@
 // editing areas, what the chosen rows do to the page view, the owner-password prompt of a
 // restricted document, and the page view's link, annotation and permission answers.
 #include "AnnotationTestSupport.h"
+#include "ContentEditTestSupport.h"
 #include "DocumentTestSupport.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "navigation/TPDFBookmark.h"
+#include "navigation/TPDFOutline.h"
 #include "editing/model/TPDFEditArea.h"
 #include "maincontroller/ZQDocumentPageView.h"
 #include "menus/ComponentGroup.h"
@@ -25,6 +27,11 @@
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRedactToolbarController.h"
 #include "feedback/ComponentMessage.h"
+#include "contentedit/ZQEditPDFTextManager.h"
+#include "editing/view/TPDFEditAreaRecords.h"
+#include "search/ZQBotaSearchViewController.h"
+#include "search/ZQSearchReplaceWindowController.h"
+#include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "widgets/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
@@ -903,6 +910,155 @@ TEST_F(ContextMenuTest, TheRedactionApplyButtonFollowsTheMarksLeft)
     view().setToolMode(0);
     tab->PDFListViewRemoveAnnotations(&view(), {all[0]}, page());
     EXPECT_FALSE(apply->properties()->isDisabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
+{
+    const std::string mark = "<< /Type /Annot /Subtype /Redact /Rect [100 300 200 350] /OC [1 0 0] /IC [0 0 1] /OverlayText (Hidden) >>";
+    openWith("panes.pdf", 2, {mark});
+
+    // The sidebar's search moves into the find-and-replace window, which goes on with it.
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::search));
+    runEventsFor(30);
+    ASSERT_TRUE(tab->botaViewController());
+    const auto engine = tab->botaViewController()->searchViewC()->handdler();
+    ASSERT_TRUE(engine);
+    ZQEventManager::shared().clearEvents();
+    rightClick();
+    choose("Normal_Search");
+    EXPECT_EQ(ZQEventManager::shared().events().value(0).action, QString("RClick_Reading_Search"));
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::none);
+    EXPECT_TRUE(tab->isLeftPaneCollapsed());
+    ASSERT_TRUE(tab->searchReplaceWinC());
+    EXPECT_EQ(tab->searchReplaceWinC()->handdler, engine);
+    tab->closeSearchReplaceWindow();
+    // The closed window goes before the tab does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Add Outline Item opens the outline pane with a new item for the page, one undo step.
+    const auto document = view().document();
+    selectText();
+    rightClick();
+    choose("Normal_AddOutLine");
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::outline);
+    EXPECT_FALSE(tab->isLeftPaneCollapsed());
+    ASSERT_TRUE(document->outlineRoot());
+    ASSERT_EQ(document->outlineRoot()->numberOfChildren(), 1u);
+    view().undoManager().undo();
+    EXPECT_EQ(document->outlineRoot()->numberOfChildren(), 0u);
+
+    // A redaction mark's properties become the defaults of the next ones.
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    settings.remove(ZQMainViewController::kRedactOverlayKey);
+    view().setCurrentSelection(nullptr);
+    view().updateActiveAnnotations({annotations().at(0)});
+    rightClick({150, 325});
+    choose("Redact_Default");
+    EXPECT_EQ(settings.value(ZQMainViewController::kRedactOverlayKey).toString(), QString("Hidden"));
+    settings.remove(ZQMainViewController::kRedactOverlayKey);
+}
+
+// A page of two paragraphs, three pictures and a rectangle in content editing.
+class EditingRowsTest : public ContextMenuTest {
+protected:
+    void SetUp() override
+    {
+        ContextMenuTest::SetUp();
+        orlo::DocumentController::shared().setPrompts(panels);
+        open(contentedittest::contentFixture(fixtures, "editing-rows.pdf"));
+        view().setScaleFactor(1);
+        view().beginEditingLoadType(7);
+        runEventsFor(30);
+        view().setRevealFilesHandler([this](const QStringList& files) { revealed.append(files); });
+    }
+    std::shared_ptr<TPDFEditArea> area(bool TPDFEditAreaRecord::*kind, const QPointF& inside)
+    {
+        for (const TPDFEditAreaRecord& record : editAreaRecords(page()))
+            if (record.*kind && (record.text ? record.frame : record.clip).contains(inside))
+                return wrapEditAreaRecord(page(), record, record.text ? record.frame : record.clip);
+        return nullptr;
+    }
+    // The largest picture, 100 x 50 about (100, 175), and the first paragraph.
+    std::shared_ptr<TPDFEditArea> picture() { return area(&TPDFEditAreaRecord::image, {100, 175}); }
+    std::shared_ptr<TPDFEditArea> paragraph() { return area(&TPDFEditAreaRecord::text, {60, 325}); }
+    // The editing list over the areas, as a right click on them shows it.
+    QStringList editingMenu(const TPDFEditAreaList& areas)
+    {
+        view().updateEditingAreas(areas);
+        runEventsFor(20);
+        tab->groupListMenuGroup()->menuItemArr.clear();
+        tab->PDFListViewMenuItemsEditingAtPoint({100, 175}, page());
+        runEventsFor(30);
+        return rows(tab->groupListMenuGroup()->menuItemArr);
+    }
+    bool redOnTheRight()
+    {
+        const auto image = std::dynamic_pointer_cast<TPDFEditImageArea>(picture());
+        const QImage shown = image && image->thumbnailImage() ? *image->thumbnailImage() : QImage();
+        return !shown.isNull() && shown.pixelColor(shown.width() - 5, shown.height() / 2).red() > 200;
+    }
+    std::shared_ptr<savingtest::PanelPrompts> panels = std::make_shared<savingtest::PanelPrompts>();
+    QStringList revealed;
+};
+
+TEST_F(EditingRowsTest, PictureRowsTurnMirrorCropAndExportTheSelectedPicture)
+{
+    ASSERT_TRUE(picture());
+    const QRectF uncut = picture()->bounds();
+    struct Case {
+        const char* row;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Edit_RotateLeft", [&] { EXPECT_NEAR(std::abs(view().getRotateWithEditImageArea(picture())), 90, 0.01); }},
+        {"Edit_RotateRight", [&] { EXPECT_NEAR(view().getRotateWithEditImageArea(picture()), 0, 0.01); }},
+        {"Edit_HorizontalMirror", [&] { EXPECT_TRUE(redOnTheRight()); }},
+        {"Edit_HorizontalMirror", [&] { EXPECT_FALSE(redOnTheRight()); }},
+        {"Edit_Crop", [&] { EXPECT_TRUE(view().isEditImage()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(editingMenu({picture()}).contains(QString(c.row)));
+        choose(c.row);
+        runEventsFor(20);
+        c.check();
+    }
+    // In crop mode the list offers leaving it, with or without the cut.
+    tab->groupListMenuGroup()->menuItemArr.clear();
+    tab->PDFListViewMenuItemsEditingAtPoint({100, 175}, page());
+    runEventsFor(30);
+    EXPECT_EQ(rows(tab->groupListMenuGroup()->menuItemArr), keys("Edit_RestImage Edit_SureImage"));
+    choose("Edit_RestImage");
+    EXPECT_FALSE(view().isEditImage());
+    EXPECT_TRUE(contentedittest::near(picture()->bounds(), uncut));
+
+    // Export while editing saves the picture itself, in the format of the row.
+    const QString saved = QString::fromStdString(fixtures.file("picture.png").string());
+    panels->filePanels.push_back(saved);
+    editingMenu({picture()});
+    choose("Normal_ExportPNG");
+    EXPECT_EQ(revealed, QStringList{saved});
+    EXPECT_EQ(QImage(saved).size(), QSize(80, 40));
+}
+
+TEST_F(EditingRowsTest, TextRowsSelectEverythingAndTakeAFontPreset)
+{
+    // Nothing selected: Select All takes every area of the page.
+    EXPECT_EQ(editingMenu({}).value(0), "Edit_SelectAll");
+    choose("Edit_SelectAll");
+    EXPECT_EQ(view().editingAreas().size(), 6u);
+
+    const auto text = paragraph();
+    ASSERT_TRUE(text);
+    const double headline = ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1Headline)->fontSize;
+    ASSERT_NE(view().editingSelectionFontSizeByRangeEditArea(text), headline);
+    editingMenu({text});
+    choose("Edit_FontH1Name");
+    EXPECT_NEAR(view().editingSelectionFontSizeByRangeEditArea(paragraph()), headline, 0.01);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "presentation/ZQDrawView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "presentation/ZQPresentationTopViewController.h"
+#include "cards/ComponentCColorGroup.h"
+#include "menus/ComponentMenuitemProperty.h"
 #include "shell/ZQWindowInteractionState.h"
 #include "support/FixtureFolder.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -279,6 +281,40 @@ TEST_F(TabModesTest, TheTopBarDrivesThePen)
     EXPECT_FALSE(isEnterPresentationDrawMode(view));
     // The bar's exit ends the show.
     shown->tab->presentationTopViewExit();
+    waitFor(80);
+    EXPECT_FALSE(fullScreenWindowOf(&view));
+    EXPECT_EQ(shown->tab->interactionMode(), 0);
+}
+
+TEST_F(TabModesTest, TheSlideShowMenuChoosesPointerOrPenAsTheBarShowsAndEndsTheShow)
+{
+    auto shown = open("menu.pdf", 3);
+    TPDFListView& view = *shown->pages;
+    shown->tab->togglePresentation();
+    waitFor(80);
+    ZQPresentationTopViewController* bar = shown->tab->presentationTopViewController();
+    ASSERT_TRUE(bar && bar->typeButton && presentationDrawView(view));
+    const auto choose = [&](const char* key) {
+        const auto items = shown->tab->presentationMenuItems().first;
+        for (const auto& item : items)
+            if (item && item->identifier == ZQMainViewController::kMenuPrefix + key) {
+                shown->tab->componentGroupDidSelectWithGroup(nullptr, item);
+                return;
+            }
+        ADD_FAILURE() << key;
+    };
+    const QColor pen = presentationDrawView(view)->renderColor();
+    // Each row leaves the bar showing what was chosen, also when it is chosen twice.
+    for (const char* key : {"Presentation_Brush", "Presentation_Brush", "Presentation_LaserPoint", "Presentation_LaserPoint"}) {
+        SCOPED_TRACE(key);
+        choose(key);
+        const bool penChosen = QByteArrayView(key) == "Presentation_Brush";
+        EXPECT_EQ(isEnterPresentationDrawMode(view), penChosen);
+        EXPECT_EQ(bar->isSelectionPre(), !penChosen);
+        if (penChosen)
+            EXPECT_EQ(bar->colorGroup->currentColor, std::optional<QColor>(pen));
+    }
+    choose("Presentation_Exit");
     waitFor(80);
     EXPECT_FALSE(fullScreenWindowOf(&view));
     EXPECT_EQ(shown->tab->interactionMode(), 0);
