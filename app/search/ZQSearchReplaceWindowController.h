@@ -143,11 +143,12 @@ private:
 
     QPointer<QWidget> m_shell;
     QPointer<QWidget> m_content;
-    ZQNSearchReplaceTitleBarView* m_titleBarView = nullptr;
-    ZQNSearchReplaceSearchItemView* m_searchItemView = nullptr;
-    ZQNSearchReplacePopItemView* m_replaceItemView = nullptr;
-    ComponentButton* m_searchbutton = nullptr;
-    QLabel* m_noResultTipLabel = nullptr;
+    // The rows live in the window, which may go first (with the document window it sits on).
+    QPointer<ZQNSearchReplaceTitleBarView> m_titleBarView;
+    QPointer<ZQNSearchReplaceSearchItemView> m_searchItemView;
+    QPointer<ZQNSearchReplacePopItemView> m_replaceItemView;
+    QPointer<ComponentButton> m_searchbutton;
+    QPointer<QLabel> m_noResultTipLabel;
     QPointer<QPropertyAnimation> m_animation;
     ZQOwnerPasswordGate m_gate{this};
     bool m_replacing = false;

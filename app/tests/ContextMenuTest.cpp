@@ -935,9 +935,9 @@ TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
     EXPECT_TRUE(tab->isLeftPaneCollapsed());
     ASSERT_TRUE(tab->searchReplaceWinC());
     EXPECT_EQ(tab->searchReplaceWinC()->handdler, engine);
+    // The closed window is still waiting to go when the tab goes at the end: it must not touch
+    // its rows, which went with the document window.
     tab->closeSearchReplaceWindow();
-    // The closed window goes before the tab does.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Add Outline Item opens the outline pane with a new item for the page, one undo step.
     const auto document = view().document();
