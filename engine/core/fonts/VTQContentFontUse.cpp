@@ -367,28 +367,34 @@ struct VTQContentFontUse::Decoder {
         }
         return table[byte];
     }
-    // Calls `each` with every character of `bytes`, and whether it is the first of its code.
-    template <typename Each>
-    void forEach(std::string_view bytes, Each&& each)
+    // Calls `first` with each character of `bytes` whose code was not seen before; returns
+    // whether `bytes` holds any character.
+    template <typename First>
+    bool forEachNew(std::string_view bytes, First&& first)
     {
         const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = s + bytes.size();
         if (oneByte) {
             for (; s < end; ++s) {
-                const bool first = !seen[*s];
-                seen[*s] = true;
-                each(at(*s), first);
+                if (!seen[*s]) {
+                    seen[*s] = true;
+                    first(at(*s));
+                }
             }
-            return;
+            return !bytes.empty();
         }
+        bool any = false;
         Char ch;
         while (s < end) {
             const int used = decodeChar(font, s, end, ch);
             if (used <= 0)
                 break;
             s += used;
-            each(ch, seenCodes.insert(ch.code).second);
+            any = true;
+            if (seenCodes.insert(ch.code).second)
+                first(ch);
         }
+        return any;
     }
 };
 
@@ -500,11 +506,9 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                 item.isString = true;
                 item.offset = uint32_t(at);
                 item.length = uint32_t(stream.strings.size() - at);
-                codes.forEach(std::string_view(stream.strings).substr(at), [&](const Char& ch, bool first) {
+                if (codes.forEachNew(std::string_view(stream.strings).substr(at),
+                                     [&](const Char& ch) { m_chars.push_back(ch); }))
                     any = true;
-                    if (first)
-                        m_chars.push_back(ch);
-                });
             } else if (t.type == TokenType::Number) {
                 item.number = parseNumber(t.raw.data(), t.raw.size());
             } else {
@@ -888,6 +892,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
         return *slot;
     };
     std::set<pdf_obj*> movedSet;
+    std::string text;  // a stream written again; its room is used again for the next
     for (auto& holder : m_holders) {
         std::set<pdf_obj*> fonts;
         for (const Stream& stream : holder->streams)
@@ -906,7 +911,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
         };
 
         // The holder's own font resources: the old fonts out, the new ones in.
-        std::map<pdf_obj*, std::string> names;
+        std::map<pdf_obj*, std::string> names;  // as written in the content
         const bool ok = guarded(m_ctx, [&] {
             pdf_obj* own = pdf_dict_get(m_ctx, holder->dict, PDF_NAME(Resources));
             pdf_obj* resources = nullptr;
@@ -955,7 +960,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                         name = candidate;
                 }
                 pdf_dict_puts(m_ctx, fontDict, name.c_str(), added);
-                names[font] = name;
+                vtq::appendName(names[font], name);
             }
         });
         if (!ok)
@@ -967,7 +972,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                 touched = touched || names.count(event.font);
             if (!touched)
                 continue;
-            std::string text;
+            text.clear();
             text.reserve(2 * stream.data.size() + 64);
             size_t at = 0;
             for (const Event& event : stream.events) {
@@ -978,7 +983,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                 if (event.show)
                     encodeShow(stream, event, cacheFor(event), text);
                 else
-                    vtq::appendName(text, name->second);
+                    text += name->second;
                 at = event.end;
             }
             text.append(stream.data, at, std::string::npos);
