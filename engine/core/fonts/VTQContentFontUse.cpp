@@ -124,7 +124,8 @@ struct VTQContentFontUse::Event {
 
 struct VTQContentFontUse::Stream {
     pdf_obj* object = nullptr;  // kept
-    std::string data;
+    fz_buffer* buffer = nullptr;  // the decoded content, kept
+    std::string_view data;        // its bytes
     std::vector<Event> events;
     // The operands of the showing operators, their strings decoded one after the other.
     std::vector<Item> items;
@@ -149,8 +150,10 @@ VTQContentFontUse::VTQContentFontUse(fz_context* ctx, pdf_document* doc) : m_ctx
 VTQContentFontUse::~VTQContentFontUse()
 {
     for (auto& holder : m_holders) {
-        for (auto& stream : holder->streams)
+        for (auto& stream : holder->streams) {
             pdf_drop_obj(m_ctx, stream.object);
+            fz_drop_buffer(m_ctx, stream.buffer);
+        }
         pdf_drop_obj(m_ctx, holder->dict);
     }
     for (auto& [dict, desc] : m_fonts)
@@ -406,10 +409,6 @@ VTQContentFontUse::Decoder& VTQContentFontUse::decoder(pdf_font_desc* desc)
     return *slot;
 }
 
-namespace {
-
-}  // namespace
-
 void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state, const ShowVisitor& visit, int depth)
 {
     if (!pdf_is_stream(m_ctx, object))
@@ -424,11 +423,11 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     {
         Stream& stream = holder->streams.back();
         stream.object = pdf_keep_obj(m_ctx, object);
+        stream.buffer = buffer;
         unsigned char* bytes = nullptr;
         const size_t length = fz_buffer_storage(m_ctx, buffer, &bytes);
-        stream.data.assign(reinterpret_cast<const char*>(bytes), length);
+        stream.data = std::string_view(reinterpret_cast<const char*>(bytes), length);
     }
-    fz_drop_buffer(m_ctx, buffer);
 
     std::vector<State> saved;
     // The operands so far; their slots are used again, so that their strings keep their room.
@@ -979,14 +978,14 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                 const auto name = names.find(event.font);
                 if (name == names.end())
                     continue;
-                text.append(stream.data, at, event.begin - at);
+                text.append(stream.data.substr(at, event.begin - at));
                 if (event.show)
                     encodeShow(stream, event, cacheFor(event), text);
                 else
                     text += name->second;
                 at = event.end;
             }
-            text.append(stream.data, at, std::string::npos);
+            text.append(stream.data.substr(at));
             fz_buffer* volatile buffer = nullptr;
             guarded(m_ctx, [&] {
                 buffer = fz_new_buffer_from_copied_data(m_ctx, reinterpret_cast<const unsigned char*>(text.data()),
