@@ -675,7 +675,26 @@ struct VTQContentFontUse::EncodeCache {
     const Encoder* encoder = nullptr;
     Decoder* decoder = nullptr;
     std::array<Encoded, 256> one;
+    // A one-byte font's usual characters at a glance, filled as `one` is: a character of one new
+    // code has its written bytes in `usualBytes` and their count in `usual` (0 for any other,
+    // or one not looked up yet), with kUsualSpace added for the space.
+    static constexpr uint8_t kUsualSpace = 0x80;
+    std::array<uint8_t, 256> usual{};
+    std::array<uint32_t, 256> usualBytes{};
+    std::array<float, 256> usualDelta{};
     std::vector<uint32_t> codes;
+
+    // Looks the character of a one-byte code up once.
+    void encodeByte(fz_context* ctx, unsigned char byte)
+    {
+        Encoded& e = one[byte];
+        encode(ctx, decoder->at(byte), e);
+        if (e.count != 1)
+            return;
+        usual[byte] = uint8_t(e.ends[0] | (e.space ? kUsualSpace : 0));
+        std::memcpy(&usualBytes[byte], e.bytes, 4);
+        usualDelta[byte] = e.delta;
+    }
 
     void encode(fz_context* ctx, const Char& ch, Encoded& out)
     {
@@ -783,23 +802,27 @@ void VTQContentFontUse::encodeShow(const Stream& stream, const Event& event, Enc
         const auto* s = reinterpret_cast<const unsigned char*>(stream.strings.data()) + item->offset;
         const auto* end = s + item->length;
         if (decoder.oneByte) {
+            // A space takes the usual way only without word spacing to make up for.
+            const uint8_t usualMask = wordShift == 0 ? uint8_t(~EncodeCache::kUsualSpace) : uint8_t(0xFF);
             for (; s < end; ++s) {
-                Encoded& e = cache.one[*s];
-                if (e.count == Encoded::kUnknown)
-                    cache.encode(m_ctx, decoder.at(*s), e);
-                if (e.count == 1 && pending == 0 && std::fabs(drift) < 10) {
+                const unsigned char byte = *s;
+                const uint8_t usual = cache.usual[byte] & usualMask;
+                if (usual != 0 && usual < EncodeCache::kUsualSpace && pending == 0 && std::fabs(drift) < 10) {
                     // The usual character: one code, nothing to adjust before it.
                     if (!inString)
                         *w++ = '(';
                     inString = true;
-                    std::memcpy(w, e.bytes, 4);
-                    w += e.ends[0];
-                    drift += e.delta;
-                    if (e.space)
-                        pending -= wordShift;
+                    std::memcpy(w, &cache.usualBytes[byte], 4);
+                    w += usual;
+                    drift += cache.usualDelta[byte];
                     continue;
                 }
-                place(e);
+                if (cache.one[byte].count == Encoded::kUnknown) {
+                    cache.encodeByte(m_ctx, byte);
+                    --s;  // and again, now that it is known
+                    continue;
+                }
+                place(cache.one[byte]);
             }
             continue;
         }
