@@ -658,9 +658,13 @@ struct Encoded {
 // Writes an adjustment at `w`, most often a whole number; returns the end. At most 32 bytes.
 char* appendAdjustment(char* w, float value)
 {
-    const float rounded = std::round(value);
-    if (std::fabs(value - rounded) < 1e-4f && std::fabs(rounded) < 1e6f)
-        return std::to_chars(w, w + 16, int(rounded)).ptr;
+    // The nearest whole number without a call: within 1e-4 of the value it is the one rounding
+    // gives.
+    if (std::fabs(value) < 1e6f) {
+        const int whole = int(value + (value < 0 ? -0.5f : 0.5f));
+        if (std::fabs(value - float(whole)) < 1e-4f)
+            return std::to_chars(w, w + 16, whole).ptr;
+    }
     std::string text;
     vtq::appendNumber(text, std::clamp(value, -1e9f, 1e9f));
     const size_t length = std::min<size_t>(text.size(), 32);
@@ -807,7 +811,8 @@ void VTQContentFontUse::encodeShow(const Stream& stream, const Event& event, Enc
             for (; s < end; ++s) {
                 const unsigned char byte = *s;
                 const uint8_t usual = cache.usual[byte] & usualMask;
-                if (usual != 0 && usual < EncodeCache::kUsualSpace && pending == 0 && std::fabs(drift) < 10) {
+                // One comparison for "a usual character, not a space to make up for".
+                if (uint8_t(usual - 1) < EncodeCache::kUsualSpace - 1 && pending == 0 && std::fabs(drift) < 10) {
                     // The usual character: one code, nothing to adjust before it.
                     if (!inString)
                         *w++ = '(';
