@@ -37,15 +37,17 @@ constexpr HexDigits kHex;
 
 inline int hexValue(unsigned char c) { return kHex.value[c]; }
 
-enum class TokenType { Number, Name, String, ArrayOpen, ArrayClose, DictOpen, DictClose, Other };
+enum class TokenType { Number, Name, String, HexString, ArrayOpen, ArrayClose, DictOpen, DictClose, Other };
 
+inline bool isString(TokenType type) { return type == TokenType::String || type == TokenType::HexString; }
+
+// An operand as it stands in the stream: numbers, names and strings are decoded only when an
+// operator takes them.
 struct Token {
     TokenType type = TokenType::Other;
     size_t begin = 0;
     size_t end = 0;
-    float number = 0;
-    std::string text;       // a name without its slash, or a string's bytes
-    std::string_view word;  // a keyword as it stands
+    std::string_view raw;  // a name without its slash; a string with its delimiters
 };
 
 // An operator of up to two characters as one number, 0 for a longer one: compared at once.
@@ -93,10 +95,13 @@ struct VTQContentFontUse::State {
 
 namespace {
 
+// An operand of a showing operator: a number, or a string whose bytes are at [offset, offset +
+// length) of its stream's `strings`.
 struct Item {
     bool isString = false;
     float number = 0;
-    std::string bytes;
+    uint32_t offset = 0;
+    uint32_t length = 0;
 };
 
 }  // namespace
@@ -112,14 +117,19 @@ struct VTQContentFontUse::Event {
     float charSpace = 0;
     float wordSpace = 0;
     char op = 0;          // 'j' Tj, 'J' TJ, '\'' and '"'
-    std::string prefix;   // what " sets before it shows
-    std::vector<Item> items;
+    // Its operands, at [firstItem, firstItem + itemCount) of the stream's `items`.
+    uint32_t firstItem = 0;
+    uint32_t itemCount = 0;
 };
 
 struct VTQContentFontUse::Stream {
     pdf_obj* object = nullptr;  // kept
-    std::string data;
+    fz_buffer* buffer = nullptr;  // the decoded content, kept
+    std::string_view data;        // its bytes
     std::vector<Event> events;
+    // The operands of the showing operators, their strings decoded one after the other.
+    std::vector<Item> items;
+    std::string strings;
 };
 
 struct VTQContentFontUse::Holder {
@@ -140,8 +150,10 @@ VTQContentFontUse::VTQContentFontUse(fz_context* ctx, pdf_document* doc) : m_ctx
 VTQContentFontUse::~VTQContentFontUse()
 {
     for (auto& holder : m_holders) {
-        for (auto& stream : holder->streams)
+        for (auto& stream : holder->streams) {
             pdf_drop_obj(m_ctx, stream.object);
+            fz_drop_buffer(m_ctx, stream.buffer);
+        }
         pdf_drop_obj(m_ctx, holder->dict);
     }
     for (auto& [dict, desc] : m_fonts)
@@ -238,10 +250,9 @@ void VTQContentFontUse::readFormXObject(pdf_obj* form, pdf_obj* callerResources,
 
 namespace {
 
-// The bytes of a literal string token, its parentheses and escapes taken off.
+// Appends the bytes of a literal string token, its parentheses and escapes taken off.
 void decodeLiteral(std::string_view raw, std::string& out)
 {
-    out.clear();
     const size_t n = raw.size() >= 2 && raw.back() == ')' ? raw.size() - 1 : raw.size();
     size_t p = 1;
     while (p < n) {
@@ -278,11 +289,12 @@ void decodeLiteral(std::string_view raw, std::string& out)
     }
 }
 
-// The bytes of a hexadecimal string token; a last odd digit counts as followed by 0.
+// Appends the bytes of a hexadecimal string token; a last odd digit counts as followed by 0.
 void decodeHex(std::string_view raw, std::string& out)
 {
-    out.resize(raw.size() / 2);
-    char* w = out.data();
+    const size_t at = out.size();
+    out.resize(at + raw.size() / 2);
+    char* w = out.data() + at;
     const auto* s = reinterpret_cast<const unsigned char*>(raw.data());
     const size_t n = raw.size();
     size_t p = 1;
@@ -358,28 +370,34 @@ struct VTQContentFontUse::Decoder {
         }
         return table[byte];
     }
-    // Calls `each` with every character of `bytes`, and whether it is the first of its code.
-    template <typename Each>
-    void forEach(const std::string& bytes, Each&& each)
+    // Calls `first` with each character of `bytes` whose code was not seen before; returns
+    // whether `bytes` holds any character.
+    template <typename First>
+    bool forEachNew(std::string_view bytes, First&& first)
     {
         const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = s + bytes.size();
         if (oneByte) {
             for (; s < end; ++s) {
-                const bool first = !seen[*s];
-                seen[*s] = true;
-                each(at(*s), first);
+                if (!seen[*s]) {
+                    seen[*s] = true;
+                    first(at(*s));
+                }
             }
-            return;
+            return !bytes.empty();
         }
+        bool any = false;
         Char ch;
         while (s < end) {
             const int used = decodeChar(font, s, end, ch);
             if (used <= 0)
                 break;
             s += used;
-            each(ch, seenCodes.insert(ch.code).second);
+            any = true;
+            if (seenCodes.insert(ch.code).second)
+                first(ch);
         }
+        return any;
     }
 };
 
@@ -390,10 +408,6 @@ VTQContentFontUse::Decoder& VTQContentFontUse::decoder(pdf_font_desc* desc)
         slot = std::make_unique<Decoder>(desc);
     return *slot;
 }
-
-namespace {
-
-}  // namespace
 
 void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state, const ShowVisitor& visit, int depth)
 {
@@ -409,11 +423,11 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
     {
         Stream& stream = holder->streams.back();
         stream.object = pdf_keep_obj(m_ctx, object);
+        stream.buffer = buffer;
         unsigned char* bytes = nullptr;
         const size_t length = fz_buffer_storage(m_ctx, buffer, &bytes);
-        stream.data.assign(reinterpret_cast<const char*>(bytes), length);
+        stream.data = std::string_view(reinterpret_cast<const char*>(bytes), length);
     }
-    fz_drop_buffer(m_ctx, buffer);
 
     std::vector<State> saved;
     // The operands so far; their slots are used again, so that their strings keep their room.
@@ -470,39 +484,46 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         event.charSpace = state.charSpace;
         event.wordSpace = state.wordSpace;
         event.op = op;
-        if (op == '"') {
-            vtq::appendNumber(event.prefix, state.wordSpace);
-            event.prefix += " Tw ";
-            vtq::appendNumber(event.prefix, state.charSpace);
-            event.prefix += " Tc ";
-        }
+        // The operands go to the stream's lists; a show that draws nothing takes them out again.
+        Stream& stream = holder->streams[index];
+        const size_t itemsBefore = stream.items.size();
+        const size_t stringsBefore = stream.strings.size();
+        event.firstItem = uint32_t(itemsBefore);
         // The visitor hears of each code of a font once.
         m_chars.clear();
         bool any = false;
         Decoder& codes = decoder(state.desc);
         for (size_t k = stringAt; k < used; ++k) {
-            Token& t = operands[k];
-            if (t.type == TokenType::String) {
-                codes.forEach(t.text, [&](const Char& ch, bool first) {
-                    any = true;
-                    if (first)
-                        m_chars.push_back(ch);
-                });
-                Item item;
+            const Token& t = operands[k];
+            Item item;
+            if (isString(t.type)) {
+                const size_t at = stream.strings.size();
+                if (t.type == TokenType::String)
+                    decodeLiteral(t.raw, stream.strings);
+                else
+                    decodeHex(t.raw, stream.strings);
                 item.isString = true;
-                item.bytes = std::move(t.text);
-                event.items.push_back(std::move(item));
+                item.offset = uint32_t(at);
+                item.length = uint32_t(stream.strings.size() - at);
+                if (codes.forEachNew(std::string_view(stream.strings).substr(at),
+                                     [&](const Char& ch) { m_chars.push_back(ch); }))
+                    any = true;
             } else if (t.type == TokenType::Number) {
-                Item item;
-                item.number = t.number;
-                event.items.push_back(std::move(item));
+                item.number = parseNumber(t.raw.data(), t.raw.size());
+            } else {
+                continue;
             }
+            stream.items.push_back(item);
         }
-        if (!any)
+        if (!any) {
+            stream.items.resize(itemsBefore);
+            stream.strings.resize(stringsBefore);
             return;
+        }
+        event.itemCount = uint32_t(stream.items.size() - itemsBefore);
         if (!m_chars.empty())
             visit(state.font, state.desc, m_chars);
-        holder->streams[index].events.push_back(std::move(event));
+        stream.events.push_back(event);
     };
     auto lastOf = [&](TokenType type) -> long {
         for (long k = long(used) - 1; k >= 0; --k)
@@ -519,35 +540,31 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         Token& token = operands[used++];
         token.begin = next.begin;
         token.end = next.end;
-        token.word = next.text;
+        token.raw = next.text;
         switch (next.kind) {
         case VTQContentTokenizer::ArrayOpen: token.type = TokenType::ArrayOpen; ++nesting; break;
         case VTQContentTokenizer::DictOpen: token.type = TokenType::DictOpen; ++nesting; break;
         case VTQContentTokenizer::ArrayClose: token.type = TokenType::ArrayClose; nesting = std::max(0, nesting - 1); break;
         case VTQContentTokenizer::DictClose: token.type = TokenType::DictClose; nesting = std::max(0, nesting - 1); break;
-        case VTQContentTokenizer::Number:
-            token.type = TokenType::Number;
-            token.number = parseNumber(next.text.data(), next.text.size());
-            break;
-        case VTQContentTokenizer::Name:
-            token.type = TokenType::Name;
-            token.text = VTQContentTokenizer::decodeName(next.text);
-            break;
-        case VTQContentTokenizer::String: token.type = TokenType::String; decodeLiteral(next.text, token.text); break;
-        case VTQContentTokenizer::HexString: token.type = TokenType::String; decodeHex(next.text, token.text); break;
+        case VTQContentTokenizer::Number: token.type = TokenType::Number; break;
+        case VTQContentTokenizer::Name: token.type = TokenType::Name; break;
+        case VTQContentTokenizer::String: token.type = TokenType::String; break;
+        case VTQContentTokenizer::HexString: token.type = TokenType::HexString; break;
         case VTQContentTokenizer::InlineData: used = 0; continue;
         default: token.type = TokenType::Other; break;
         }
         if (token.type != TokenType::Other ||
-            (nesting > 0 || token.word == "true" || token.word == "false" || token.word == "null"))
+            (nesting > 0 || token.raw == "true" || token.raw == "false" || token.raw == "null"))
             continue;
         --used;  // the operator itself
-        const unsigned op = operatorKey(token.word);
+        const unsigned op = operatorKey(token.raw);
         const size_t count = used;
         auto number = [&](size_t fromEnd) {
-            return count >= fromEnd && operands[count - fromEnd].type == TokenType::Number ? operands[count - fromEnd].number
-                                                                                          : 0.0f;
+            if (count < fromEnd || operands[count - fromEnd].type != TokenType::Number)
+                return 0.0f;
+            return parseNumber(operands[count - fromEnd].raw.data(), operands[count - fromEnd].raw.size());
         };
+        auto name = [&](size_t fromEnd) { return VTQContentTokenizer::decodeName(operands[count - fromEnd].raw); };
         if (op == operatorKey("q")) {
             saved.push_back(state);
         } else if (op == operatorKey("Q")) {
@@ -558,7 +575,7 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
         } else if (op == operatorKey("Tf")) {
             if (count >= 2 && operands[count - 2].type == TokenType::Name) {
                 int num = 0;
-                pdf_obj* font = resource(PDF_NAME(Font), operands[count - 2].text, &num);
+                pdf_obj* font = resource(PDF_NAME(Font), name(2), &num);
                 setFont(pdf_is_dict(m_ctx, font) ? font : nullptr, num, number(1));
                 if (state.desc) {
                     Event event;
@@ -575,10 +592,10 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
             state.wordSpace = number(1);
             state.wordSpaceInherited = false;
         } else if (op == operatorKey("Tj") || op == operatorKey("'")) {
-            if (count >= 1 && operands[count - 1].type == TokenType::String)
+            if (count >= 1 && isString(operands[count - 1].type))
                 show(op == operatorKey("Tj") ? 'j' : '\'', count - 1, count - 1);
         } else if (op == operatorKey("\"")) {
-            if (count >= 3 && operands[count - 1].type == TokenType::String) {
+            if (count >= 3 && isString(operands[count - 1].type)) {
                 state.wordSpace = number(3);
                 state.charSpace = number(2);
                 state.wordSpaceInherited = state.charSpaceInherited = false;
@@ -590,14 +607,14 @@ void VTQContentFontUse::readStream(Holder* holder, pdf_obj* object, State& state
                 show('J', size_t(open), size_t(open));
         } else if (op == operatorKey("Do")) {
             if (count >= 1 && operands[count - 1].type == TokenType::Name) {
-                pdf_obj* xobject = resource(PDF_NAME(XObject), operands[count - 1].text);
+                pdf_obj* xobject = resource(PDF_NAME(XObject), name(1));
                 if (holder->entersForms && pdf_is_stream(m_ctx, xobject) &&
                     pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, xobject, PDF_NAME(Subtype)), PDF_NAME(Form)))
                     readFormXObject(xobject, resources, state, visit, depth + 1, true);
             }
         } else if (op == operatorKey("gs")) {
             if (count >= 1 && operands[count - 1].type == TokenType::Name) {
-                pdf_obj* gstate = resource(PDF_NAME(ExtGState), operands[count - 1].text);
+                pdf_obj* gstate = resource(PDF_NAME(ExtGState), name(1));
                 pdf_obj* volatile font = nullptr;
                 volatile float size = 0;
                 volatile int num = 0;
@@ -626,22 +643,28 @@ namespace {
 
 // What one character becomes in the new font, and the advances to even out.
 struct Encoded {
-    uint8_t count = 0;
+    static constexpr uint8_t kUnknown = 0xFF;  // not looked up yet
+    uint8_t count = kUnknown;
     // The codes as they are written in a literal string, two bytes each with ( ) \ and line
     // ends escaped; code k ends at ends[k].
     char bytes[4 * VTQUnicode::kMax] = {};
     uint8_t ends[VTQUnicode::kMax] = {};
     float old = 0;      // the old advance, thousandths
     float advance = 0;  // the new glyphs' advances together
+    float delta = 0;    // advance - old
     bool space = false;
 };
 
 // Writes an adjustment at `w`, most often a whole number; returns the end. At most 32 bytes.
 char* appendAdjustment(char* w, float value)
 {
-    const float rounded = std::round(value);
-    if (std::fabs(value - rounded) < 1e-4f && std::fabs(rounded) < 1e6f)
-        return std::to_chars(w, w + 16, int(rounded)).ptr;
+    // The nearest whole number without a call: within 1e-4 of the value it is the one rounding
+    // gives.
+    if (std::fabs(value) < 1e6f) {
+        const int whole = int(value + (value < 0 ? -0.5f : 0.5f));
+        if (std::fabs(value - float(whole)) < 1e-4f)
+            return std::to_chars(w, w + 16, whole).ptr;
+    }
     std::string text;
     vtq::appendNumber(text, std::clamp(value, -1e9f, 1e9f));
     const size_t length = std::min<size_t>(text.size(), 32);
@@ -656,8 +679,26 @@ struct VTQContentFontUse::EncodeCache {
     const Encoder* encoder = nullptr;
     Decoder* decoder = nullptr;
     std::array<Encoded, 256> one;
-    std::array<bool, 256> ready{};
+    // A one-byte font's usual characters at a glance, filled as `one` is: a character of one new
+    // code has its written bytes in `usualBytes` and their count in `usual` (0 for any other,
+    // or one not looked up yet), with kUsualSpace added for the space.
+    static constexpr uint8_t kUsualSpace = 0x80;
+    std::array<uint8_t, 256> usual{};
+    std::array<uint32_t, 256> usualBytes{};
+    std::array<float, 256> usualDelta{};
     std::vector<uint32_t> codes;
+
+    // Looks the character of a one-byte code up once.
+    void encodeByte(fz_context* ctx, unsigned char byte)
+    {
+        Encoded& e = one[byte];
+        encode(ctx, decoder->at(byte), e);
+        if (e.count != 1)
+            return;
+        usual[byte] = uint8_t(e.ends[0] | (e.space ? kUsualSpace : 0));
+        std::memcpy(&usualBytes[byte], e.bytes, 4);
+        usualDelta[byte] = e.delta;
+    }
 
     void encode(fz_context* ctx, const Char& ch, Encoded& out)
     {
@@ -679,6 +720,7 @@ struct VTQContentFontUse::EncodeCache {
             out.advance += encoder->Advance(codes[k]);
         }
         out.old = float(pdf_lookup_hmtx(ctx, decoder->font, ch.cid).w);
+        out.delta = out.advance - out.old;
         out.space = ch.code == 32 && ch.codeBytes == 1;
     }
 };
@@ -688,21 +730,27 @@ struct VTQContentFontUse::EncodeCache {
 // split into several glyphs takes once, and a character the new font lacks become adjustments
 // in the array. Advances that differ only a little between the fonts are evened out when they
 // add up to a hundredth of the font size, and at the end.
-void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::string& out)
+void VTQContentFontUse::encodeShow(const Stream& stream, const Event& event, EncodeCache& cache, std::string& out)
 {
     const float perUnit = event.size != 0 ? 1000 / event.size : 0;
     const float charShift = event.charSpace * perUnit;
     const float wordShift = event.wordSpace * perUnit;
     if (event.op == '\'')
         out += "T* ";
-    else if (event.op == '"')
-        out += event.prefix + "T* ";
+    else if (event.op == '"') {
+        vtq::appendNumber(out, event.wordSpace);
+        out += " Tw ";
+        vtq::appendNumber(out, event.charSpace);
+        out += " Tc T* ";
+    }
+    const Item* const items = stream.items.data() + event.firstItem;
+    const Item* const itemsEnd = items + event.itemCount;
     // Written into a buffer large enough for the worst case: each character up to kMax codes of
     // four escaped bytes, each with an adjustment before it.
     constexpr size_t kPerCode = 4 + 3 + 32;
     size_t bound = 16;
-    for (const Item& item : event.items)
-        bound += item.isString ? item.bytes.size() * VTQUnicode::kMax * kPerCode : 40;
+    for (const Item* item = items; item != itemsEnd; ++item)
+        bound += item->isString ? item->length * VTQUnicode::kMax * kPerCode : 40;
     if (m_buffer.size() < bound)
         m_buffer.resize(bound);
     char* const begin = m_buffer.data();
@@ -744,42 +792,45 @@ void VTQContentFontUse::encodeShow(const Event& event, EncodeCache& cache, std::
             for (; from < e.ends[k]; ++from)
                 *w++ = e.bytes[from];
         }
-        drift += e.advance - e.old;
+        drift += e.delta;
         if (e.space)
             pending -= wordShift;
     };
     Decoder& decoder = *cache.decoder;
     Encoded scratch;
-    for (const Item& item : event.items) {
-        if (!item.isString) {
-            pending += item.number;
+    for (const Item* item = items; item != itemsEnd; ++item) {
+        if (!item->isString) {
+            pending += item->number;
             continue;
         }
+        const auto* s = reinterpret_cast<const unsigned char*>(stream.strings.data()) + item->offset;
+        const auto* end = s + item->length;
         if (decoder.oneByte) {
-            for (unsigned char byte : item.bytes) {
-                if (!cache.ready[byte]) {
-                    cache.encode(m_ctx, decoder.at(byte), cache.one[byte]);
-                    cache.ready[byte] = true;
-                }
-                const Encoded& e = cache.one[byte];
-                if (e.count == 1 && pending == 0 && std::fabs(drift) < 10) {
+            // A space takes the usual way only without word spacing to make up for.
+            const uint8_t usualMask = wordShift == 0 ? uint8_t(~EncodeCache::kUsualSpace) : uint8_t(0xFF);
+            for (; s < end; ++s) {
+                const unsigned char byte = *s;
+                const uint8_t usual = cache.usual[byte] & usualMask;
+                // One comparison for "a usual character, not a space to make up for".
+                if (uint8_t(usual - 1) < EncodeCache::kUsualSpace - 1 && pending == 0 && std::fabs(drift) < 10) {
                     // The usual character: one code, nothing to adjust before it.
                     if (!inString)
                         *w++ = '(';
                     inString = true;
-                    std::memcpy(w, e.bytes, 4);
-                    w += e.ends[0];
-                    drift += e.advance - e.old;
-                    if (e.space)
-                        pending -= wordShift;
+                    std::memcpy(w, &cache.usualBytes[byte], 4);
+                    w += usual;
+                    drift += cache.usualDelta[byte];
                     continue;
                 }
-                place(e);
+                if (cache.one[byte].count == Encoded::kUnknown) {
+                    cache.encodeByte(m_ctx, byte);
+                    --s;  // and again, now that it is known
+                    continue;
+                }
+                place(cache.one[byte]);
             }
             continue;
         }
-        const auto* s = reinterpret_cast<const unsigned char*>(item.bytes.data());
-        const auto* end = s + item.bytes.size();
         Char ch;
         while (s < end) {
             const int used = decodeChar(decoder.font, s, end, ch);
@@ -868,6 +919,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
         return *slot;
     };
     std::set<pdf_obj*> movedSet;
+    std::string text;  // a stream written again; its room is used again for the next
     for (auto& holder : m_holders) {
         std::set<pdf_obj*> fonts;
         for (const Stream& stream : holder->streams)
@@ -886,7 +938,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
         };
 
         // The holder's own font resources: the old fonts out, the new ones in.
-        std::map<pdf_obj*, std::string> names;
+        std::map<pdf_obj*, std::string> names;  // as written in the content
         const bool ok = guarded(m_ctx, [&] {
             pdf_obj* own = pdf_dict_get(m_ctx, holder->dict, PDF_NAME(Resources));
             pdf_obj* resources = nullptr;
@@ -935,7 +987,7 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                         name = candidate;
                 }
                 pdf_dict_puts(m_ctx, fontDict, name.c_str(), added);
-                names[font] = name;
+                vtq::appendName(names[font], name);
             }
         });
         if (!ok)
@@ -947,21 +999,21 @@ std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(p
                 touched = touched || names.count(event.font);
             if (!touched)
                 continue;
-            std::string text;
+            text.clear();
             text.reserve(2 * stream.data.size() + 64);
             size_t at = 0;
             for (const Event& event : stream.events) {
                 const auto name = names.find(event.font);
                 if (name == names.end())
                     continue;
-                text.append(stream.data, at, event.begin - at);
+                text.append(stream.data.substr(at, event.begin - at));
                 if (event.show)
-                    encodeShow(event, cacheFor(event), text);
+                    encodeShow(stream, event, cacheFor(event), text);
                 else
-                    vtq::appendName(text, name->second);
+                    text += name->second;
                 at = event.end;
             }
-            text.append(stream.data, at, std::string::npos);
+            text.append(stream.data.substr(at));
             fz_buffer* volatile buffer = nullptr;
             guarded(m_ctx, [&] {
                 buffer = fz_new_buffer_from_copied_data(m_ctx, reinterpret_cast<const unsigned char*>(text.data()),

@@ -76,7 +76,7 @@ private:
                          bool entersForms);
     pdf_font_desc* load(pdf_obj* font);
     Decoder& decoder(pdf_font_desc* font);
-    void encodeShow(const Event& event, EncodeCache& cache, std::string& out);
+    void encodeShow(const Stream& stream, const Event& event, EncodeCache& cache, std::string& out);
     void countReferences();
 
     fz_context* m_ctx;

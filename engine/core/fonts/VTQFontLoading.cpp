@@ -230,7 +230,6 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         pdf_dict_put_real(ctx, descriptor, PDF_NAME(CapHeight),
                           scaled(face, os2 && os2->version >= 2 ? os2->sCapHeight : face->ascender));
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), (face->style_flags & FT_STYLE_FLAG_BOLD) ? 120 : 80);
-        std::string program((const char*)data, size);
         pdf_obj* fileDict = pdf_new_dict(ctx, doc, 2);
         fz_try(ctx) {
             pdf_obj* key = PDF_NAME(FontFile2);
@@ -242,7 +241,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
             } else {
                 pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), size);
             }
-            file = VTQAddStream(ctx, doc, (const unsigned char*)program.data(), program.size(), fileDict);
+            file = VTQAddStream(ctx, doc, data, size, fileDict);
             pdf_dict_put(ctx, descriptor, key, file);
         }
         fz_always(ctx) {

@@ -124,20 +124,48 @@ bool VTQFontMapper::GetExternalFont(const std::string& name, std::vector<unsigne
     return false;
 }
 
-std::vector<unsigned char> VTQReadInstalledFont(VTQSystemFontInfo& info, void* handle, bool* collection)
+namespace {
+
+// The size of an installed face's file, and the table GetFontData reads it all with: the
+// collection's tag when the face is in one. 0 for a file too short to be a font.
+uint32_t installedFontSize(VTQSystemFontInfo& info, void* handle, uint32_t* table)
 {
     const uint32_t collectionSize = info.GetFontData(handle, VTQSystemFontInfo::kTagCollection, nullptr, 0);
     const uint32_t fileSize = info.GetFontData(handle, 0, nullptr, 0);
     const uint32_t size = std::max(collectionSize, fileSize);
-    const bool inCollection = collectionSize >= fileSize;
+    *table = collectionSize >= fileSize ? VTQSystemFontInfo::kTagCollection : 0;
+    return size <= 23 ? 0 : size;
+}
+
+// The installed face's file in a new buffer, read straight into it; null when it cannot be
+// read. Raises MuPDF's errors.
+fz_buffer* readInstalledFont(fz_context* ctx, VTQSystemFontInfo& info, void* handle)
+{
+    uint32_t table = 0;
+    const uint32_t size = installedFontSize(info, handle, &table);
+    if (size == 0)
+        return nullptr;
+    fz_buffer* buffer = fz_new_buffer(ctx, size);
+    if (info.GetFontData(handle, table, buffer->data, size) != size) {
+        fz_drop_buffer(ctx, buffer);
+        return nullptr;
+    }
+    buffer->len = size;
+    return buffer;
+}
+
+}  // namespace
+
+std::vector<unsigned char> VTQReadInstalledFont(VTQSystemFontInfo& info, void* handle, bool* collection)
+{
+    uint32_t table = 0;
+    const uint32_t size = installedFontSize(info, handle, &table);
     if (collection)
-        *collection = inCollection;
-    if (size <= 23)
+        *collection = table == VTQSystemFontInfo::kTagCollection;
+    if (size == 0)
         return {};
     std::vector<unsigned char> bytes(size);
-    const uint32_t read =
-        info.GetFontData(handle, inCollection ? VTQSystemFontInfo::kTagCollection : 0, bytes.data(), size);
-    if (read != size)
+    if (info.GetFontData(handle, table, bytes.data(), size) != size)
         return {};
     return bytes;
 }
@@ -183,8 +211,9 @@ fz_font* loadSystemFont(fz_context* ctx, const char* requested, int, int, int)
         return nullptr;
     std::vector<unsigned char> program;
     int index = 0;
-    bool found = VTQFontMapper::GetExternalFont(name, program, index) && !name.empty();
-    if (!found) {
+    fz_buffer* volatile buffer = nullptr;
+    const bool external = VTQFontMapper::GetExternalFont(name, program, index) && !name.empty();
+    if (!external) {
         std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
         VTQFontMapper::LoadInstalledFonts();
         if (!g_installed)
@@ -204,16 +233,16 @@ fz_font* loadSystemFont(fz_context* ctx, const char* requested, int, int, int)
         if (!handle)
             return nullptr;
         index = VTQSystemFontInfo::faceOf(handle)->index;
-        program = VTQReadInstalledFont(*g_installed, handle);
+        // Read into the buffer the font keeps: the file is not copied again.
+        vtq::guarded(ctx, [&] { buffer = readInstalledFont(ctx, *g_installed, handle); });
         g_installed->DeleteFont(handle);
-        found = !program.empty();
+        if (!buffer)
+            return nullptr;
     }
-    if (!found)
-        return nullptr;
     fz_font* volatile font = nullptr;
-    fz_buffer* volatile buffer = nullptr;
     vtq::guarded(ctx, [&] {
-        buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
+        if (!buffer)
+            buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
         font = fz_new_font_from_buffer(ctx, name.c_str(), buffer, index, 0);
     });
     fz_drop_buffer(ctx, buffer);

@@ -607,7 +607,8 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         case FontTTC::kOpenTypeCFF:
             continue;  // not embedded, not reported
         case FontTTC::kTrueType:
-            ok = GetFontName(program) == checkName && embed(program);
+            // Its name is `checkName`: accepted above, or where that name came from.
+            ok = embed(program);
             break;
         default:
             break;

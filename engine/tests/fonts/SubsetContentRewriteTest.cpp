@@ -109,6 +109,12 @@ const Case kCases[] = {
       page("4 0 R", "<< /Font << /F1 5 0 R >> /ExtGState << /G1 << /Font [5 0 R 20] >> >> >>"),
       streamObject("", "BT /G1 gs 20 260 Td (Set by gs) Tj ET\nBT /F1 20 Tf 20 200 Td (Set by Tf) Tj ET\n"), kSans},
      1, {0}, {"DejaVuSans"}, {kPlainSans}},
+    {"showing operators that draw nothing, among those that do, in hexadecimal and literal strings",
+     {"<< /Type /Catalog /Pages 2 0 R >>", catalogAndPages(1), page("4 0 R", "<< /Font << /F1 5 0 R >> >>"),
+      streamObject("", "BT /F1 20 Tf 20 260 Td () Tj [] TJ [<> -300 ()] TJ <4869> Tj\n"
+                       "[(Empty) -250 () 40 <2074686F7567682C> ()] TJ 0 -40 Td <> Tj (then a line) Tj ET\n"),
+      kSans},
+     1, {0}, {}, {kSubsetSans}},
     {"every printable character",
      {"<< /Type /Catalog /Pages 2 0 R >>", catalogAndPages(1), page("4 0 R", "<< /Font << /F1 5 0 R >> >>"),
       streamObject("", "BT /F1 11 Tf 10 260 Td (" + printable(' ', 'O') + ") Tj 0 -30 Td (" + printable('P', '~') +
