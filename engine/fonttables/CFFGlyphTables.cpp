@@ -98,13 +98,18 @@ CharSet::CharSet(TagStream* stream, int glyphCount, int64_t value, std::shared_p
     m_count = limit;
     // Names given twice get "#1", "#2", ... so that every glyph has a name of its own; only then
     // are the names made at once.
-    std::vector<uint8_t> seen(0x10000, 0);
+    // Identifiers that rise throughout, as a charset of ranges gives them, repeat none.
     bool repeated = false;
-    for (uint16_t id : m_ids) {
-        if (seen[id]) repeated = true;
-        seen[id] = 1;
+    if (std::adjacent_find(m_ids.begin(), m_ids.end(), [](uint16_t a, uint16_t b) { return a >= b; }) == m_ids.end()) {
+        repeated = !cid && !m_ids.empty() && m_ids.front() == 0;  // a second .notdef
+    } else {
+        std::vector<uint8_t> seen(0x10000, 0);
+        for (uint16_t id : m_ids) {
+            if (seen[id]) repeated = true;
+            seen[id] = 1;
+        }
+        if (!cid && seen[0]) repeated = true;  // a second .notdef
     }
-    if (!cid && seen[0]) repeated = true;  // a second .notdef
     if (!repeated) return;
     std::vector<std::string> named = names();
     std::unordered_map<std::string, int> counts;

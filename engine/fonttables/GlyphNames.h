@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +45,9 @@ private:
     mutable bool m_lazy = false;
     // Every name: given whole, or made by all().
     mutable std::vector<std::string> m_names;
-    // Of the named order until all(): each name made so far, kept where it does not move.
-    mutable std::vector<const std::string*> m_made;
-    mutable std::deque<std::string> m_madeNames;
+    // Of the named order until all(): each name made so far by id, kept where it does not move
+    // (a font names tens of thousands of glyphs and a subset looks at a few hundred).
+    mutable std::unordered_map<size_t, std::string> m_madeNames;
     std::vector<uint32_t> m_codeOf;
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
 };

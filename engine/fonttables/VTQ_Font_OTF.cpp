@@ -363,15 +363,19 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
     // The (code point, id) pairs of the named glyphs, sorted by code point, then glyph id.
+    // Listed by id they are most often in code point order already.
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
-    // As one key each: the code point above the 16 bits of the id.
-    std::vector<uint64_t> keys;
-    keys.reserve(n);
+    namedCodes.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
-    sortKeys(keys);
-    namedCodes.reserve(keys.size());
-    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
+        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
+    if (!std::is_sorted(namedCodes.begin(), namedCodes.end())) {
+        // As one key each: the code point above the 16 bits of the id.
+        std::vector<uint64_t> keys;
+        keys.reserve(namedCodes.size());
+        for (const auto& [code, id] : namedCodes) keys.push_back((uint64_t(code) << 16) | id);
+        sortKeys(keys);
+        for (size_t k = 0; k < keys.size(); ++k) namedCodes[k] = {uint32_t(keys[k] >> 16), uint32_t(keys[k] & 0xFFFF)};
+    }
     // The names themselves are made when looked at.
     m_glyphOrder = std::make_shared<const GlyphNames>(GlyphNames::named(std::move(smallest), std::move(namedCodes)));
     m_glyphIdsValid = false;
