@@ -34,6 +34,8 @@ public:
     const std::vector<std::string>& all() const;
     std::vector<std::string>::const_iterator begin() const { return all().begin(); }
     std::vector<std::string>::const_iterator end() const { return all().end(); }
+    // Of the named order, the code point a glyph is named after, or kNoCodePoint.
+    uint32_t codeOf(size_t id) const { return id < m_codeOf.size() ? m_codeOf[id] : kNoCodePoint; }
     // Of the named order, the (code point, id) pairs it names after code points; else empty.
     const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes() const { return m_namedCodes; }
 

@@ -440,10 +440,11 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
 int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
     // digits of a code point with ".alt" and a count for the later glyphs of one code point.
+    // A name is that glyph's only when spelt exactly as the order spells it, which is checked
+    // on the spelling itself: the names are made only when looked at.
     const GlyphNames& order = namedOrder();
     const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes = order.namedCodes();
-    auto matches = [&](uint32_t id) { return id < order.size() && order[id] == name ? int(id) : -1; };
-    if (name == ".notdef") return matches(0);
+    if (name == ".notdef") return order.empty() ? -1 : 0;
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
         if (from >= to || to - from > 8) return false;
         value = 0;
@@ -461,21 +462,32 @@ int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
         return true;
     };
     uint32_t value = 0;
-    if (name.compare(0, 5, "glyph") == 0) return digitsAt(5, name.size(), 10, value) ? matches(value) : -1;
+    if (name.compare(0, 5, "glyph") == 0) {
+        // At least five digits, zeros in front only up to five.
+        const size_t digits = name.size() - 5;
+        if (digits < 5 || (digits > 5 && name[5] == '0') || !digitsAt(5, name.size(), 10, value)) return -1;
+        return value != 0 && value < order.size() && order.codeOf(value) == kNoCodePoint ? int(value) : -1;
+    }
     size_t start = name.compare(0, 3, "uni") == 0 ? 3 : name.compare(0, 1, "u") == 0 ? 1 : 0;
     if (start == 0) return -1;
     size_t dot = name.find('.', start);
     uint32_t alt = 0;
     if (dot != std::string::npos) {
-        if (name.compare(dot, 4, ".alt") != 0 || !digitsAt(dot + 4, name.size(), 10, alt)) return -1;
+        // A count from 1 on, without zeros in front.
+        if (name.compare(dot, 4, ".alt") != 0 || dot + 4 >= name.size() || name[dot + 4] == '0' ||
+            !digitsAt(dot + 4, name.size(), 10, alt))
+            return -1;
     } else {
         dot = name.size();
     }
     if (!digitsAt(start, dot, 16, value)) return -1;
+    // Four digits after "uni" within the BMP; beyond it "u" and the digits needed.
+    if (value <= 0xFFFF ? start != 3 || dot - start != 4 : start != 1 || name[start] == '0') return -1;
     auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), std::make_pair(value, uint32_t(0)));
     if (size_t(namedCodes.end() - first) <= alt) return -1;
     const auto& entry = *(first + alt);
-    return entry.first == value ? matches(entry.second) : -1;
+    // Glyph 0 is ".notdef" whatever it maps.
+    return entry.first == value && entry.second != 0 && entry.second < order.size() ? int(entry.second) : -1;
 }
 
 int VTQ_Font_OTF::GetGlyphID(const std::string& name) {

@@ -168,7 +168,11 @@ TEST(FontObject, EveryNameIsFoundAtItsIdAndNearMissesAreNot) {
     EXPECT_EQ(alternates.GetGlyphOrder(),
               (std::vector<std::string>{".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "glyph00004"}));
     for (int id = 0; id < 5; ++id) EXPECT_EQ(alternates.GetGlyphID(alternates.glyphOrder()[size_t(id)]), id);
-    EXPECT_EQ(alternates.GetGlyphID("uni0041.alt3"), -1);
+    // Only the exact spelling names a glyph: no other count, padding or form of the code point.
+    for (const char* name : {"uni0041.alt3", "uni0041.alt0", "uni0041.alt01", "uni0041.alt+1", "u41", "u0041.alt1",
+                             "glyph4", "glyph000004", "glyph00001", "glyph00000", "glyph00005"})
+        EXPECT_EQ(alternates.GetGlyphID(name), -1) << name;
+    EXPECT_EQ(alternates.GetGlyphID("glyph00004"), 4);
 }
 
 TEST(FontObject, ManyUnicodeSubtablesNameGlyphsAsFewDo) {
