@@ -33,7 +33,9 @@ std::vector<uint16_t> parseCharsetIds(int glyphCount, TagStream* stream, const I
             // Ids past the glyph count are not kept; ids past 65535 do not exist.
             const uint32_t n = uint32_t(std::min<size_t>(size_t(nLeft) + 1, wanted - ids.size()));
             if (first + n - 1 > 0xFFFF) valid = false;
-            for (uint32_t k = 0; k < n; ++k) ids.push_back(uint16_t(first + k));
+            const size_t at = ids.size();
+            ids.resize(at + n);
+            for (uint32_t k = 0; k < n; ++k) ids[at + k] = uint16_t(first + k);
         }
     }
     if (stream->failed()) valid = false;

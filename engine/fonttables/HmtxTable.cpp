@@ -43,15 +43,17 @@ void MetricsTable::Parse(TagStream* s) {
     const uint64_t bytes = 4ull * numberOfLongMetrics + 2ull * numberOfExtraSideBearings;
     if (byId && !s->failed() && at + bytes <= s->size() && order.size() >= n) {
         const uint8_t* p = s->data() + at;
+        byIdValues.resize(size_t(numberOfLongMetrics) + numberOfExtraSideBearings);
+        Metric* out = byIdValues.data();
         Metric m;
         for (uint32_t i = 0; i < numberOfLongMetrics; ++i, p += 4) {
             m.advance = SFNT::uchar2touint16(p);
             m.sideBearing = int16_t(SFNT::uchar2touint16(p + 2));
-            byIdValues.push_back(m);
+            *out++ = m;
         }
         for (uint32_t j = 0; j < numberOfExtraSideBearings; ++j, p += 2) {
             m.sideBearing = int16_t(SFNT::uchar2touint16(p));
-            byIdValues.push_back(m);
+            *out++ = m;
         }
         s->skip(bytes);
         metrics.assignByNamedId(std::move(byIdValues), font);

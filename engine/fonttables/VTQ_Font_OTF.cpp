@@ -366,9 +366,17 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // Listed by id they are most often in code point order already.
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
     namedCodes.reserve(n);
-    for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
-    if (!std::is_sorted(namedCodes.begin(), namedCodes.end())) {
+    // By id the pairs are in order while their code points do not fall.
+    bool inOrder = true;
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t code = smallest[i];
+        if (code == kNoCodePoint) continue;
+        inOrder &= code >= previous;
+        previous = code;
+        namedCodes.emplace_back(code, i);
+    }
+    if (!inOrder) {
         // As one key each: the code point above the 16 bits of the id.
         std::vector<uint64_t> keys;
         keys.reserve(namedCodes.size());
