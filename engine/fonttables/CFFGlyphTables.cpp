@@ -160,8 +160,16 @@ FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), 
     if (format == 0) {
         fdIndices.reserve(count);
         for (size_t g = 0; g < count; ++g) fdIndices.push_back(stream->u8());
+        for (int fd : fdIndices) highestFd = std::max(highestFd, fd);
     } else if (format == 3) {
         fdIndices.assign(count, 0);
+        // Glyphs first to end - 1 (those below the count) use Font DICT fd.
+        auto fill = [&](uint32_t first, uint32_t end, int fd) {
+            end = uint32_t(std::min<size_t>(end, count));
+            if (first >= end) return;
+            std::fill(fdIndices.begin() + first, fdIndices.begin() + end, fd);
+            highestFd = std::max(highestFd, fd);
+        };
         const uint32_t nRanges = stream->u16();
         if (nRanges == 0) {
             m_valid = count == 0;
@@ -174,14 +182,13 @@ FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), 
             const int fd = stream->u8();
             // Ranges start at glyph 0 and rise.
             if ((r == 0 && first != 0) || (r > 0 && first <= previousFirst)) m_valid = false;
-            if (r > 0)
-                for (uint32_t g = previousFirst; g < first && g < count; ++g) fdIndices[g] = previousFd;
+            if (r > 0) fill(previousFirst, first, previousFd);
             previousFirst = first;
             previousFd = fd;
         }
         const uint32_t sentinel = stream->u16();
         if (sentinel < count || sentinel <= previousFirst) m_valid = false;
-        for (uint32_t g = previousFirst; g < sentinel && g < count; ++g) fdIndices[g] = previousFd;
+        fill(previousFirst, sentinel, previousFd);
     } else {
         m_valid = false;
     }
