@@ -354,7 +354,7 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
             if (!subtable->IsUnicode()) continue;
             if (!subtable->codeToName.holdsIds()) continue;
             const auto& ids = subtable->codeToName.ids();
-            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return *other == ids; })) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return CodeToNameMap::sameIds(*other, ids); })) continue;
             if (seen.size() < kCompared) seen.push_back(&ids);
             for (const auto& [code, id] : ids)
                 if (id < n && code < smallest[id]) smallest[id] = code;
