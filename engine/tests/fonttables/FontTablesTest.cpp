@@ -614,6 +614,9 @@ TEST(KernTable, BothFormsRoundTrip) {
          cat({u32(0x00010000), u32(1), u32(8 + 14), Bytes{1, 0}, u16s({3, 1, 6, 0, 0, 3, 4, -20})})},
         {cat({u16s({0, 2}), format2, kernFormat0({{2, 1, 5}, {1, 3, 6}, {1, 2, 7}}, false)}),
          cat({u16s({0, 2}), format2, u16s({0, 6 + 8 + 18}), Bytes{0, 1}, u16s({3, 12, 1, 6, 1, 2, 7, 1, 3, 6, 2, 1, 5})})},
+        // A pair read twice is written once, with the value read last.
+        {cat({u16s({0, 1}), kernFormat0({{1, 2, 5}, {1, 1, 3}, {1, 2, 9}}, false)}),
+         cat({u16s({0, 1}), u16s({0, 6 + 8 + 12}), Bytes{0, 1}, u16s({2, 12, 1, 0, 1, 1, 3, 1, 2, 9})})},
     };
     for (const Case& c : cases) EXPECT_EQ(rewriteKern(f.font, c.table), c.expected);
     // Pruning drops the format 2 subtable; pairs of dropped glyphs go, the empty subtable stays.
