@@ -452,7 +452,11 @@ int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // on the spelling itself: the names are made only when looked at.
     const GlyphNames& order = namedOrder();
     const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes = order.namedCodes();
-    if (name == ".notdef") return order.empty() ? -1 : 0;
+    const size_t size = name.size();
+    auto startsWith = [&](const char* prefix, size_t length) {
+        return size >= length && std::char_traits<char>::compare(name.data(), prefix, length) == 0;
+    };
+    if (size == 7 && startsWith(".notdef", 7)) return order.empty() ? -1 : 0;
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
         if (from >= to || to - from > 8) return false;
         value = 0;
@@ -470,28 +474,29 @@ int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
         return true;
     };
     uint32_t value = 0;
-    if (name.compare(0, 5, "glyph") == 0) {
+    if (startsWith("glyph", 5)) {
         // At least five digits, zeros in front only up to five.
-        const size_t digits = name.size() - 5;
-        if (digits < 5 || (digits > 5 && name[5] == '0') || !digitsAt(5, name.size(), 10, value)) return -1;
+        const size_t digits = size - 5;
+        if (digits < 5 || (digits > 5 && name[5] == '0') || !digitsAt(5, size, 10, value)) return -1;
         return value != 0 && value < order.size() && order.codeOf(value) == kNoCodePoint ? int(value) : -1;
     }
-    size_t start = name.compare(0, 3, "uni") == 0 ? 3 : name.compare(0, 1, "u") == 0 ? 1 : 0;
-    if (start == 0) return -1;
+    if (size < 2 || name[0] != 'u') return -1;
+    const size_t start = size >= 3 && name[1] == 'n' && name[2] == 'i' ? 3 : 1;
     size_t dot = name.find('.', start);
     uint32_t alt = 0;
     if (dot != std::string::npos) {
         // A count from 1 on, without zeros in front.
-        if (name.compare(dot, 4, ".alt") != 0 || dot + 4 >= name.size() || name[dot + 4] == '0' ||
-            !digitsAt(dot + 4, name.size(), 10, alt))
+        if (size < dot + 5 || std::char_traits<char>::compare(name.data() + dot, ".alt", 4) != 0 ||
+            name[dot + 4] == '0' || !digitsAt(dot + 4, size, 10, alt))
             return -1;
     } else {
-        dot = name.size();
+        dot = size;
     }
     if (!digitsAt(start, dot, 16, value)) return -1;
     // Four digits after "uni" within the BMP; beyond it "u" and the digits needed.
     if (value <= 0xFFFF ? start != 3 || dot - start != 4 : start != 1 || name[start] == '0') return -1;
-    auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), std::make_pair(value, uint32_t(0)));
+    auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), value,
+                                  [](const std::pair<uint32_t, uint32_t>& entry, uint32_t code) { return entry.first < code; });
     if (size_t(namedCodes.end() - first) <= alt) return -1;
     const auto& entry = *(first + alt);
     // Glyph 0 is ".notdef" whatever it maps.
