@@ -11,18 +11,25 @@ namespace {
 // within limit; Size a constant, so that the bytes of each are read without a loop. The last
 // offset goes to last.
 template <int Size>
+uint32_t offsetOf(const uint8_t* p) {
+    uint32_t v = 0;
+    for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
+    return v;
+}
+
+template <int Size>
 bool offsetsFitOf(const uint8_t* p, uint32_t count, uint64_t limit, uint32_t& last) {
-    bool ascending = true;
-    uint32_t previous = 0;
-    for (uint32_t i = 0; i <= count; ++i, p += Size) {
-        uint32_t v = 0;
-        for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
-        ascending &= v >= previous;
+    uint32_t previous = offsetOf<Size>(p);
+    if (previous != 1) return false;
+    bool falls = false;
+    for (uint32_t i = 1; i <= count; ++i) {
+        p += Size;
+        const uint32_t v = offsetOf<Size>(p);
+        falls |= v < previous;
         previous = v;
-        if (i == 0 && v != 1) return false;
     }
     last = previous;
-    return ascending && previous <= limit;
+    return !falls && previous <= limit;
 }
 
 bool offsetsFit(const uint8_t* p, uint8_t offSize, uint32_t count, uint64_t limit, uint32_t& last) {
