@@ -1,5 +1,5 @@
 // Times a font subset by the font table library against hb-subset on the same font and code
-// points and prints both times and sizes.
+// points, one round of each in turn, and prints both times and sizes.
 //   fonttables_bench [font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf] [characters=200] [rounds=200] [out]
 // With out, the library's subset is also written there, to compare builds byte for byte.
 #include "fonttables/VTQ_Font_OTF.h"
@@ -26,17 +26,26 @@ struct Figures {
     size_t bytes = 0;
 };
 
-template <class Work>
-Figures time(int rounds, Work work) {
-    std::vector<double> ms;
-    size_t bytes = 0;
-    for (int i = 0; i < rounds; ++i) {
+// Times two pieces of work in turn, one round of each after the other, so that both see the same
+// machine as its load drifts.
+template <class A, class B>
+std::pair<Figures, Figures> timeInTurn(int rounds, A first, B second) {
+    std::vector<double> a, b;
+    size_t aBytes = 0, bBytes = 0;
+    auto once = [](auto& work, std::vector<double>& ms, size_t& bytes) {
         auto start = Clock::now();
         bytes = work();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    for (int i = 0; i < rounds; ++i) {
+        once(first, a, aBytes);
+        once(second, b, bBytes);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), bytes};
+    auto figures = [](std::vector<double>& ms, size_t bytes) {
+        std::sort(ms.begin(), ms.end());
+        return Figures{ms[ms.size() / 2], ms.front(), bytes};
+    };
+    return {figures(a, aBytes), figures(b, bBytes)};
 }
 
 }  // namespace
@@ -64,14 +73,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    Figures ours = time(rounds, [&] {
-        VTQ_Font_OTF subset(font.data(), font.size());
-        subset.FontSubset(codes, {});
-        std::vector<uint8_t> out = subset.GetFontData();
-        subset.GetUnicodes();
-        return out.size();
-    });
-
     if (outPath) {
         VTQ_Font_OTF subset(font.data(), font.size());
         subset.FontSubset(codes, {});
@@ -81,7 +82,14 @@ int main(int argc, char** argv) {
 
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font.data()), unsigned(font.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    Figures hb = time(rounds, [&] {
+    auto library = [&] {
+        VTQ_Font_OTF subset(font.data(), font.size());
+        subset.FontSubset(codes, {});
+        std::vector<uint8_t> out = subset.GetFontData();
+        subset.GetUnicodes();
+        return out.size();
+    };
+    auto harfbuzz = [&] {
         hb_face_t* face = hb_face_create(blob, 0);
         hb_subset_input_t* input = hb_subset_input_create_or_fail();
         hb_set_t* unicodes = hb_subset_input_unicode_set(input);
@@ -97,7 +105,8 @@ int main(int argc, char** argv) {
         hb_subset_input_destroy(input);
         hb_face_destroy(face);
         return size;
-    });
+    };
+    auto [ours, hb] = timeInTurn(rounds, library, harfbuzz);
     hb_blob_destroy(blob);
 
     std::printf("font %s (%zu bytes), %zu code points, %d rounds\n", path.c_str(), font.size(), codes.size(), rounds);

@@ -69,18 +69,44 @@ void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.i
 
 std::string keyName(const CFFOperatorRow& row) { return row[0] == "12" ? row[2] : row[1]; }
 
+// What a compiler of one kind of DICT writes by: each key's operator bytes and argument kinds,
+// and the order the keys are written in. Built once for each operator table and only read
+// afterwards, so that compilers on several threads share it.
+struct DictLayout {
+    std::map<std::string, std::vector<std::string>> nameMap;
+    std::vector<std::string> keyOrder;
+};
+
+DictLayout makeLayout(const CFFOperatorTable& table, const CFFOperatorDict& operators) {
+    DictLayout layout;
+    for (const auto& [key, row] : operators) {
+        std::vector<std::string> entry{std::to_string(key.first), std::to_string(key.second)};
+        entry.insert(entry.end(), row.begin() + 1, row.end() - 1);
+        layout.nameMap[row[0]] = std::move(entry);
+    }
+    for (const CFFOperatorRow& row : table) layout.keyOrder.push_back(keyName(row));
+    return layout;
+}
+
+const DictLayout& dictLayout(const CFFOperatorTable& table) {
+    static const DictLayout top = makeLayout(TopDictOperator(), topDictOperatorDict());
+    static const DictLayout priv = makeLayout(PrivateDictOperator(), privateDictOperatorDict());
+    return &table == &PrivateDictOperator() ? priv : top;
+}
+
+// A Font DICT writes only these keys, in this order.
+const std::vector<std::string>& fontDictKeyOrder() {
+    static const std::vector<std::string> order = {"FontName", "FontMatrix", "Weight", "Private"};
+    return order;
+}
+
 }  // namespace
 
 DictCompiler::DictCompiler(std::shared_ptr<BaseDict> dictionary, std::shared_ptr<IndexedStrings> strings,
                            IndexCompiler* owner, const CFFOperatorTable& table)
     : dictionary(std::move(dictionary)), strings(std::move(strings)), owner(owner),
-      m_operators(&table == &PrivateDictOperator() ? &privateDictOperatorDict() : &topDictOperatorDict()) {
-    for (const auto& [key, row] : *m_operators) {
-        std::vector<std::string> entry{std::to_string(key.first), std::to_string(key.second)};
-        entry.insert(entry.end(), row.begin() + 1, row.end() - 1);
-        m_nameMap[row[0]] = std::move(entry);
-    }
-    for (const CFFOperatorRow& row : table) m_keyOrder.push_back(keyName(row));
+      m_operators(&table == &PrivateDictOperator() ? &privateDictOperatorDict() : &topDictOperatorDict()),
+      m_nameMap(&dictLayout(table).nameMap), m_keyOrder(&dictLayout(table).keyOrder) {
     const CFFDictValues source = this->dictionary ? this->dictionary->GetDict() : CFFDictValues();
     for (const auto& [key, row] : *m_operators) {
         auto it = source.find(row[0]);
@@ -123,10 +149,12 @@ std::vector<uint8_t> DictCompiler::arg_SID(const std::string& text) { return enc
 std::vector<uint8_t> DictCompiler::Generate() {
     PrevGenerate();
     std::vector<uint8_t> out;
-    for (const std::string& key : m_keyOrder) {
+    for (const std::string& key : *m_keyOrder) {
         auto value = values.find(key);
         if (value == values.end()) continue;
-        const std::vector<std::string>& entry = m_nameMap[key];
+        auto row = m_nameMap->find(key);
+        if (row == m_nameMap->end()) continue;
+        const std::vector<std::string>& entry = row->second;
         for (size_t k = 2; k < entry.size(); ++k) {
             const std::string text = k - 2 < value->second.size() ? value->second[k - 2] : std::string();
             const std::string& kind = entry[k];
@@ -188,7 +216,7 @@ void TopDictCompiler::PrevGenerate() {
 FontDictCompiler::FontDictCompiler(std::shared_ptr<BaseDict> dictionary, std::shared_ptr<IndexedStrings> strings,
                                    FDArrayIndexCompiler* owner)
     : DictCompiler(std::move(dictionary), std::move(strings), owner, TopDictOperator()) {
-    m_keyOrder = {"FontName", "FontMatrix", "Weight", "Private"};
+    m_keyOrder = &fontDictKeyOrder();
 }
 
 void FontDictCompiler::PrevGenerate() {

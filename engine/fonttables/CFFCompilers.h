@@ -69,8 +69,9 @@ public:
 
 protected:
     const CFFOperatorDict* m_operators;
-    std::map<std::string, std::vector<std::string>> m_nameMap;
-    std::vector<std::string> m_keyOrder;
+    // Shared by every compiler of the same kind of DICT, read only.
+    const std::map<std::string, std::vector<std::string>>* m_nameMap;
+    const std::vector<std::string>* m_keyOrder;
 };
 
 class TopDictCompiler : public DictCompiler {

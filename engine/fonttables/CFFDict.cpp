@@ -279,9 +279,9 @@ void TopDict::PostParse() {
     }
     // Every glyph of a CID-keyed font needs a Font DICT of the FDArray.
     if (fdSelect && (!FDArray || fdSelect->fdIndices.size() < glyphCount)) m_valid = false;
-    if (fdSelect && FDArray)
-        for (int fd : fdSelect->fdIndices)
-            if (fd < 0 || uint32_t(fd) >= FDArray->count()) m_valid = false;
+    // Read from bytes, no glyph's Font DICT is below 0.
+    if (fdSelect && FDArray && fdSelect->highestFd >= 0 && uint32_t(fdSelect->highestFd) >= FDArray->count())
+        m_valid = false;
     if (hasCharStrings) {
         stream->seek(uint64_t(charStringsAt));
         charStrings = std::make_shared<CharStrings>(stream, charset,

@@ -33,7 +33,9 @@ std::vector<uint16_t> parseCharsetIds(int glyphCount, TagStream* stream, const I
             // Ids past the glyph count are not kept; ids past 65535 do not exist.
             const uint32_t n = uint32_t(std::min<size_t>(size_t(nLeft) + 1, wanted - ids.size()));
             if (first + n - 1 > 0xFFFF) valid = false;
-            for (uint32_t k = 0; k < n; ++k) ids.push_back(uint16_t(first + k));
+            const size_t at = ids.size();
+            ids.resize(at + n);
+            for (uint32_t k = 0; k < n; ++k) ids[at + k] = uint16_t(first + k);
         }
     }
     if (stream->failed()) valid = false;
@@ -98,13 +100,18 @@ CharSet::CharSet(TagStream* stream, int glyphCount, int64_t value, std::shared_p
     m_count = limit;
     // Names given twice get "#1", "#2", ... so that every glyph has a name of its own; only then
     // are the names made at once.
-    std::vector<uint8_t> seen(0x10000, 0);
+    // Identifiers that rise throughout, as a charset of ranges gives them, repeat none.
     bool repeated = false;
-    for (uint16_t id : m_ids) {
-        if (seen[id]) repeated = true;
-        seen[id] = 1;
+    if (std::adjacent_find(m_ids.begin(), m_ids.end(), [](uint16_t a, uint16_t b) { return a >= b; }) == m_ids.end()) {
+        repeated = !cid && !m_ids.empty() && m_ids.front() == 0;  // a second .notdef
+    } else {
+        std::vector<uint8_t> seen(0x10000, 0);
+        for (uint16_t id : m_ids) {
+            if (seen[id]) repeated = true;
+            seen[id] = 1;
+        }
+        if (!cid && seen[0]) repeated = true;  // a second .notdef
     }
-    if (!cid && seen[0]) repeated = true;  // a second .notdef
     if (!repeated) return;
     std::vector<std::string> named = names();
     std::unordered_map<std::string, int> counts;
@@ -153,8 +160,16 @@ FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), 
     if (format == 0) {
         fdIndices.reserve(count);
         for (size_t g = 0; g < count; ++g) fdIndices.push_back(stream->u8());
+        for (int fd : fdIndices) highestFd = std::max(highestFd, fd);
     } else if (format == 3) {
         fdIndices.assign(count, 0);
+        // Glyphs first to end - 1 (those below the count) use Font DICT fd.
+        auto fill = [&](uint32_t first, uint32_t end, int fd) {
+            end = uint32_t(std::min<size_t>(end, count));
+            if (first >= end) return;
+            std::fill(fdIndices.begin() + first, fdIndices.begin() + end, fd);
+            highestFd = std::max(highestFd, fd);
+        };
         const uint32_t nRanges = stream->u16();
         if (nRanges == 0) {
             m_valid = count == 0;
@@ -167,14 +182,13 @@ FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), 
             const int fd = stream->u8();
             // Ranges start at glyph 0 and rise.
             if ((r == 0 && first != 0) || (r > 0 && first <= previousFirst)) m_valid = false;
-            if (r > 0)
-                for (uint32_t g = previousFirst; g < first && g < count; ++g) fdIndices[g] = previousFd;
+            if (r > 0) fill(previousFirst, first, previousFd);
             previousFirst = first;
             previousFd = fd;
         }
         const uint32_t sentinel = stream->u16();
         if (sentinel < count || sentinel <= previousFirst) m_valid = false;
-        for (uint32_t g = previousFirst; g < sentinel && g < count; ++g) fdIndices[g] = previousFd;
+        fill(previousFirst, sentinel, previousFd);
     } else {
         m_valid = false;
     }

@@ -66,6 +66,8 @@ public:
     int glyphCount;
     uint8_t format = 0;
     std::vector<int> fdIndices;
+    // The highest Font DICT the glyphs were read to use, -1 for none (of a valid FDSelect).
+    int highestFd = -1;
     TagStream* stream;
 
 private:

@@ -7,29 +7,37 @@
 
 namespace {
 
-// Big-endian offsets of Size bytes each, one per entry of out; Size a constant, so that the
-// bytes of each are read without a loop. True when they never decrease.
+// Whether count + 1 big-endian offsets of Size bytes each start at 1, never decrease and end
+// within limit; Size a constant, so that the bytes of each are read without a loop. The last
+// offset goes to last.
 template <int Size>
-bool readOffsetsOf(const uint8_t* p, std::vector<uint32_t>& out) {
-    bool ascending = true;
-    uint32_t previous = 0;
-    for (uint32_t& offset : out) {
-        uint32_t v = 0;
-        for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
-        offset = v;
-        ascending &= v >= previous;
-        previous = v;
-        p += Size;
-    }
-    return ascending;
+uint32_t offsetOf(const uint8_t* p) {
+    uint32_t v = 0;
+    for (int b = 0; b < Size; ++b) v = (v << 8) | p[b];
+    return v;
 }
 
-bool readOffsets(const uint8_t* p, uint8_t offSize, std::vector<uint32_t>& out) {
+template <int Size>
+bool offsetsFitOf(const uint8_t* p, uint32_t count, uint64_t limit, uint32_t& last) {
+    uint32_t previous = offsetOf<Size>(p);
+    if (previous != 1) return false;
+    bool falls = false;
+    for (uint32_t i = 1; i <= count; ++i) {
+        p += Size;
+        const uint32_t v = offsetOf<Size>(p);
+        falls |= v < previous;
+        previous = v;
+    }
+    last = previous;
+    return !falls && previous <= limit;
+}
+
+bool offsetsFit(const uint8_t* p, uint8_t offSize, uint32_t count, uint64_t limit, uint32_t& last) {
     switch (offSize) {
-    case 1: return readOffsetsOf<1>(p, out);
-    case 2: return readOffsetsOf<2>(p, out);
-    case 3: return readOffsetsOf<3>(p, out);
-    default: return readOffsetsOf<4>(p, out);
+    case 1: return offsetsFitOf<1>(p, count, limit, last);
+    case 2: return offsetsFitOf<2>(p, count, limit, last);
+    case 3: return offsetsFitOf<3>(p, count, limit, last);
+    default: return offsetsFitOf<4>(p, count, limit, last);
     }
 }
 
@@ -49,19 +57,32 @@ Index::Index(TagStream* stream) : m_stream(stream) {
         stream->seek(stream->size() + 1);
         return;
     }
-    m_offsets.resize(size_t(count) + 1);
-    const bool ascending = readOffsets(stream->data() + start + 3, offSize, m_offsets);
+    // The offsets are checked here and read from the data when an item is asked for: a font's
+    // CharStrings INDEX holds one for every glyph, and a subset asks for a few hundred.
+    const uint8_t* offsets = stream->data() + start + 3;
     stream->seek(start + 3 + uint64_t(count + 1) * offSize);
     m_dataBase = stream->tell() - 1;
-    const bool fits = m_offsets[0] == 1 && ascending;
-    if (!fits || m_dataBase + m_offsets[count] > stream->size()) {
+    uint32_t last = 0;
+    if (!offsetsFit(offsets, offSize, count, stream->size() - m_dataBase, last)) {
         m_valid = false;
-        m_offsets.clear();
         stream->seek(stream->size() + 1);
         return;
     }
+    m_offsetData = offsets;
+    m_offSize = offSize;
+    m_sourceItems = true;
     m_count = count;
-    stream->seek(m_dataBase + m_offsets[count]);
+    stream->seek(m_dataBase + last);
+}
+
+uint32_t Index::offsetAt(uint32_t i) const {
+    const uint8_t* p = m_offsetData + size_t(i) * m_offSize;
+    switch (m_offSize) {
+    case 1: return p[0];
+    case 2: return (uint32_t(p[0]) << 8) | p[1];
+    case 3: return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    default: return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
 }
 
 std::vector<uint8_t> Index::GetObject(uint64_t i) {
@@ -153,7 +174,7 @@ void GlobalSubrsIndex::replaceItems(std::vector<std::shared_ptr<T2CharString>> i
     m_cache = std::move(items);
     m_count = uint32_t(m_cache.size());
     // Every item is in the cache now: the source offsets no longer describe them.
-    m_offsets.clear();
+    m_sourceItems = false;
     current.reset();
 }
 

@@ -43,10 +43,10 @@ public:
     bool valid() const { return m_valid; }
     const std::vector<uint8_t>& currentBytes() const { return m_current; }
     // Where item i starts in the CFF data and how long it is; i below the count.
-    uint32_t itemPosition(uint32_t i) const { return uint32_t(m_dataBase + m_offsets[i]); }
-    uint32_t itemLength(uint32_t i) const { return m_offsets[i + 1] - m_offsets[i]; }
+    uint32_t itemPosition(uint32_t i) const { return uint32_t(m_dataBase + offsetAt(i)); }
+    uint32_t itemLength(uint32_t i) const { return offsetAt(i + 1) - offsetAt(i); }
     // True while the items are those of the data (no item list has replaced them).
-    bool holdsSourceItems() const { return m_offsets.size() == size_t(m_count) + 1; }
+    bool holdsSourceItems() const { return m_sourceItems; }
     // The items' bytes, one after the other, while they are the data's.
     const uint8_t* itemData() const { return m_stream->data() + m_dataBase + 1; }
 
@@ -56,7 +56,11 @@ protected:
 
     TagStream* m_stream;
     uint32_t m_count = 0;
-    std::vector<uint32_t> m_offsets;
+    // Offset i of the data's INDEX (checked when it was read).
+    uint32_t offsetAt(uint32_t i) const;
+    const uint8_t* m_offsetData = nullptr;
+    uint8_t m_offSize = 0;
+    bool m_sourceItems = false;
     uint64_t m_dataBase = 0;
     bool m_valid = true;
     std::vector<uint8_t> m_current;

@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-uint32_t glyphIndexOf(const std::unordered_map<std::string, int>& reverse, const std::string& name) {
-    auto it = reverse.find(name);
-    return it == reverse.end() ? 0 : uint32_t(it->second);
-}
-
-}  // namespace
-
 void cmap_format_0::Parse() {
     ParseHeader();
     std::vector<std::pair<uint32_t, uint32_t>> entries;
@@ -26,14 +17,13 @@ void cmap_format_0::Parse() {
 }
 
 void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
-    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     WriteByte(bytes, uint16_t(0));
     WriteByte(bytes, uint16_t(262));
     WriteByte(bytes, uint16_t(language));
-    for (uint32_t code = 0; code < 256; ++code) {
-        auto it = codeToName.find(code);
-        bytes.push_back(it == codeToName.end() ? 0 : uint8_t(glyphIndexOf(reverse, it->second)));
-    }
+    uint8_t glyphs[256] = {};
+    for (const auto& [code, glyph] : codeToName.currentGlyphs(font))
+        if (code < 256) glyphs[code] = uint8_t(glyph);
+    bytes.insert(bytes.end(), glyphs, glyphs + 256);
 }
 
 void cmap_format_4::Parse() {
@@ -254,19 +244,19 @@ void cmap_format_6::Parse() {
 }
 
 void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
-    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     uint32_t firstCode = 0, entryCount = 0;
     std::vector<uint16_t> entries;
-    if (!codeToName.empty()) {
-        firstCode = codeToName.front().first;
-        uint32_t last = codeToName.back().first;
+    const std::vector<std::pair<uint32_t, uint32_t>> glyphs = codeToName.currentGlyphs(font);
+    if (!glyphs.empty()) {
+        firstCode = glyphs.front().first;
+        uint32_t last = glyphs.back().first;
         // Format 6 carries 16-bit codes only.
         if (last > 0xFFFF) last = 0xFFFF;
         if (firstCode <= 0xFFFF) {
-            for (uint32_t code = firstCode; code <= last; ++code) {
-                auto it = codeToName.find(code);
-                entries.push_back(it == codeToName.end() ? 0 : uint16_t(glyphIndexOf(reverse, it->second)));
-            }
+            // Codes between those mapped map to glyph 0.
+            entries.assign(last - firstCode + 1, 0);
+            for (const auto& [code, glyph] : glyphs)
+                if (code <= last) entries[code - firstCode] = uint16_t(glyph);
         } else {
             firstCode = 0;
         }

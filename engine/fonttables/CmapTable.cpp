@@ -4,6 +4,7 @@
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -57,6 +58,13 @@ void CodeToNameMap::assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds
     clear();
     m_ids = std::move(codeIds);
     m_byId = true;
+}
+
+bool CodeToNameMap::sameIds(const std::vector<std::pair<uint32_t, uint32_t>>& a,
+                            const std::vector<std::pair<uint32_t, uint32_t>>& b) {
+    // Compared as bytes: a pair of two 32-bit values has no padding.
+    static_assert(sizeof(std::pair<uint32_t, uint32_t>) == 8);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * 8) == 0);
 }
 
 void CodeToNameMap::nameFrom(std::shared_ptr<const GlyphNames> names) {
@@ -327,10 +335,29 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
         int id = font ? font->namedIndex(name) : -1;
         if (id >= 0) keepId[size_t(id)] = true;
     }
+    // Records often share one subtable, read for each: of entries equal to an earlier
+    // subtable's the same ones stay. Compared with the first few only, so that hostile tables of
+    // many records cost no more than filtering each.
+    constexpr size_t kCompared = 4;
+    std::vector<int> sameAs(subtables.size(), -1);
+    std::vector<size_t> compared;
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        const CodeToNameMap& map = subtables[i]->codeToName;
+        if (!map.holdsIds() || map.names() != named) continue;
+        for (size_t j : compared)
+            if (CodeToNameMap::sameIds(subtables[j]->codeToName.ids(), map.ids())) {
+                sameAs[i] = int(j);
+                break;
+            }
+        if (sameAs[i] < 0 && compared.size() < kCompared) compared.push_back(i);
+    }
     std::vector<std::shared_ptr<CmapSubtable>> kept;
-    for (const auto& subtable : subtables) {
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        const auto& subtable = subtables[i];
         CodeToNameMap& map = subtable->codeToName;
-        if (map.holdsIds() && map.names() == named) {
+        if (sameAs[i] >= 0) {
+            map.replaceIds(subtables[size_t(sameAs[i])]->codeToName.ids());
+        } else if (map.holdsIds() && map.names() == named) {
             map.keepIds([&](uint32_t id) { return id < keepId.size() ? keepId[id] != 0 : keeps(map.nameOfId(id)); });
         } else if (map.holdsIds()) {
             map.keepIds([&](uint32_t id) { return keeps(map.nameOfId(id)); });

@@ -53,12 +53,19 @@ public:
     bool holdsIds() const { return m_byId; }
     // The (code, glyph id) entries while held by id.
     const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
+    // Whether two lists of (code, glyph id) entries are the same.
+    static bool sameIds(const std::vector<std::pair<uint32_t, uint32_t>>& a,
+                        const std::vector<std::pair<uint32_t, uint32_t>>& b);
     // The order entries held by id take their names from; null before nameFrom.
     const GlyphNames* names() const { return m_names.get(); }
     // The glyph id of a code while held by id, or null.
     const uint32_t* idOf(uint32_t code) const;
     // The name an entry held by id gets.
     const std::string& nameOfId(uint32_t id) const;
+    // Of entries held by id, the entries given instead, named from the same order.
+    void replaceIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds) {
+        if (m_byId) m_ids = std::move(codeIds);
+    }
     // Of entries held by id, keeps those whose id keep(id) holds.
     template <typename Keep>
     void keepIds(Keep&& keep) {

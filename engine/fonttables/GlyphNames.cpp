@@ -17,7 +17,6 @@ GlyphNames GlyphNames::named(std::vector<uint32_t> codeOf, std::vector<std::pair
     GlyphNames names;
     names.m_count = codeOf.size();
     names.m_lazy = true;
-    names.m_made.assign(names.m_count, nullptr);
     names.m_codeOf = std::move(codeOf);
     names.m_namedCodes = std::move(namedCodes);
     return names;
@@ -39,8 +38,9 @@ const std::string& GlyphNames::operator[](size_t id) const {
     static const std::string none;
     if (m_blank) return none;
     if (!m_lazy) return m_names[id];
-    if (!m_made[id]) m_made[id] = &m_madeNames.emplace_back(makeName(id));
-    return *m_made[id];
+    auto made = m_madeNames.find(id);
+    if (made == m_madeNames.end()) made = m_madeNames.emplace(id, makeName(id)).first;
+    return made->second;
 }
 
 const std::vector<std::string>& GlyphNames::all() const {
@@ -63,7 +63,6 @@ const std::vector<std::string>& GlyphNames::all() const {
         for (size_t id = 1; id < m_count; ++id)
             if (m_codeOf[id] == kNoCodePoint) m_names[id] = VTQ_Font_OTF::TemporaryGlyphName(uint32_t(id));
         // Names handed out before stay where they are: whoever holds one may still read it.
-        m_made.clear();
         m_lazy = false;
     }
     return m_names;

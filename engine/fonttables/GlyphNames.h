@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +34,8 @@ public:
     const std::vector<std::string>& all() const;
     std::vector<std::string>::const_iterator begin() const { return all().begin(); }
     std::vector<std::string>::const_iterator end() const { return all().end(); }
+    // Of the named order, the code point a glyph is named after, or kNoCodePoint.
+    uint32_t codeOf(size_t id) const { return id < m_codeOf.size() ? m_codeOf[id] : kNoCodePoint; }
     // Of the named order, the (code point, id) pairs it names after code points; else empty.
     const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes() const { return m_namedCodes; }
 
@@ -45,9 +47,9 @@ private:
     mutable bool m_lazy = false;
     // Every name: given whole, or made by all().
     mutable std::vector<std::string> m_names;
-    // Of the named order until all(): each name made so far, kept where it does not move.
-    mutable std::vector<const std::string*> m_made;
-    mutable std::deque<std::string> m_madeNames;
+    // Of the named order until all(): each name made so far by id, kept where it does not move
+    // (a font names tens of thousands of glyphs and a subset looks at a few hundred).
+    mutable std::unordered_map<size_t, std::string> m_madeNames;
     std::vector<uint32_t> m_codeOf;
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
 };

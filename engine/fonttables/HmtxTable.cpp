@@ -43,15 +43,17 @@ void MetricsTable::Parse(TagStream* s) {
     const uint64_t bytes = 4ull * numberOfLongMetrics + 2ull * numberOfExtraSideBearings;
     if (byId && !s->failed() && at + bytes <= s->size() && order.size() >= n) {
         const uint8_t* p = s->data() + at;
+        byIdValues.resize(size_t(numberOfLongMetrics) + numberOfExtraSideBearings);
+        Metric* out = byIdValues.data();
         Metric m;
         for (uint32_t i = 0; i < numberOfLongMetrics; ++i, p += 4) {
             m.advance = SFNT::uchar2touint16(p);
             m.sideBearing = int16_t(SFNT::uchar2touint16(p + 2));
-            byIdValues.push_back(m);
+            *out++ = m;
         }
         for (uint32_t j = 0; j < numberOfExtraSideBearings; ++j, p += 2) {
             m.sideBearing = int16_t(SFNT::uchar2touint16(p));
-            byIdValues.push_back(m);
+            *out++ = m;
         }
         s->skip(bytes);
         metrics.assignByNamedId(std::move(byIdValues), font);
@@ -102,6 +104,8 @@ void MetricsTable::Generate(std::vector<uint8_t>& b) {
 }
 
 void MetricsTable::subset_glyphs(std::vector<std::string>& glyphs) {
+    // Held by id, the entries stay where they are and only those of the glyphs are kept.
+    if (metrics.keepNamed(glyphs)) return;
     MetricMap kept;
     kept.reserve(glyphs.size());
     for (const std::string& name : glyphs)
@@ -115,10 +119,26 @@ void MetricsTable::MetricMap::assignByNamedId(std::vector<Metric> values, const 
     m_font = font;
 }
 
+bool MetricsTable::MetricMap::keepNamed(const std::vector<std::string>& names) {
+    if (!m_font) return false;
+    std::vector<uint8_t> kept(m_byId.size(), 0);
+    size_t count = 0;
+    for (const std::string& name : names) {
+        const int id = m_font->namedIndex(name);
+        if (id < 0 || size_t(id) >= m_byId.size() || !(m_kept.empty() || m_kept[size_t(id)]) || kept[size_t(id)]) continue;
+        kept[size_t(id)] = 1;
+        ++count;
+    }
+    m_kept.swap(kept);
+    m_keptCount = count;
+    return true;
+}
+
 const MetricsTable::Metric* MetricsTable::MetricMap::find(const std::string& name) const {
     if (m_font) {
         int id = m_font->namedIndex(name);
-        return id >= 0 && size_t(id) < m_byId.size() ? &m_byId[size_t(id)] : nullptr;
+        return id >= 0 && size_t(id) < m_byId.size() && (m_kept.empty() || m_kept[size_t(id)]) ? &m_byId[size_t(id)]
+                                                                                                : nullptr;
     }
     auto it = m_byName.find(name);
     return it == m_byName.end() ? nullptr : &it->second;
@@ -145,19 +165,26 @@ void MetricsTable::MetricMap::storeByName() {
     if (!m_font) return;
     const GlyphNames& names = m_font->namedOrder();
     m_byName.reserve(m_byId.size());
-    for (size_t i = 0; i < m_byId.size() && i < names.size(); ++i) m_byName.emplace(names[i], m_byId[i]);
+    for (size_t i = 0; i < m_byId.size() && i < names.size(); ++i)
+        if (m_kept.empty() || m_kept[i]) m_byName.emplace(names[i], m_byId[i]);
     m_byId.clear();
+    m_kept.clear();
+    m_keptCount = 0;
     m_font = nullptr;
 }
 
 void MetricsTable::MetricMap::clear() {
     m_byId.clear();
+    m_kept.clear();
+    m_keptCount = 0;
     m_font = nullptr;
     m_byName.clear();
 }
 
 void MetricsTable::MetricMap::swap(MetricMap& other) {
     m_byId.swap(other.m_byId);
+    m_kept.swap(other.m_kept);
+    std::swap(m_keptCount, other.m_keptCount);
     std::swap(m_font, other.m_font);
     m_byName.swap(other.m_byName);
 }

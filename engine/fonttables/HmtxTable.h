@@ -33,7 +33,10 @@ public:
         const Metric& at(const std::string& name) const;
         const Metric* find(const std::string& name) const;
         Metric& operator[](const std::string& name);
-        size_t size() const { return m_font ? m_byId.size() : m_byName.size(); }
+        size_t size() const { return m_font ? (m_kept.empty() ? m_byId.size() : m_keptCount) : m_byName.size(); }
+        // Keeps the entries of the names only (a subset); false, keeping every entry, while
+        // the map is not held by id.
+        bool keepNamed(const std::vector<std::string>& names);
         void clear();
         void reserve(size_t count) { m_byName.reserve(count); }
         void swap(MetricMap& other);
@@ -42,6 +45,9 @@ public:
         void storeByName();
 
         std::vector<Metric> m_byId;
+        // While held by id after keepNamed: whether each id's entry stays, and how many do.
+        std::vector<uint8_t> m_kept;
+        size_t m_keptCount = 0;
         const VTQ_Font_OTF* m_font = nullptr;  // set while held by id
         std::unordered_map<std::string, Metric> m_byName;
     };

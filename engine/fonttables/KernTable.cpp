@@ -146,15 +146,25 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
         uint16_t left, right;
         size_t index;
     };
-    std::vector<Entry> entries;
-    entries.reserve(kernPairs.size());
+    // Sorted by new ids as one key each with the read position below them, which keeps pairs
+    // of the same ids in the order read; only those are then put in name order.
+    std::vector<uint64_t> keys;
+    keys.reserve(kernPairs.size());
     for (size_t i = 0; i < kernPairs.size(); ++i)
-        entries.push_back({idOf(kernPairs[i].left), idOf(kernPairs[i].right), i});
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.left != b.left) return a.left < b.left;
-        if (a.right != b.right) return a.right < b.right;
-        return namesBefore(pairNames, kernPairs[a.index], kernPairs[b.index]);
-    });
+        keys.push_back((uint64_t(idOf(kernPairs[i].left)) << 48) | (uint64_t(idOf(kernPairs[i].right)) << 32) | i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
+    for (uint64_t key : keys) entries.push_back({uint16_t(key >> 48), uint16_t(key >> 32), size_t(uint32_t(key))});
+    for (size_t from = 0; from < entries.size();) {
+        size_t to = from + 1;
+        while (to < entries.size() && entries[to].left == entries[from].left && entries[to].right == entries[from].right) ++to;
+        if (to - from > 1)
+            std::stable_sort(entries.begin() + long(from), entries.begin() + long(to), [&](const Entry& a, const Entry& b) {
+                return namesBefore(pairNames, kernPairs[a.index], kernPairs[b.index]);
+            });
+        from = to;
+    }
 
     std::vector<uint8_t> body;
     WriteByte(body, nPairs);

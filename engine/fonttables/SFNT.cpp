@@ -1,13 +1,25 @@
 #include "fonttables/SFNT.h"
 
+#include <bit>
 #include <cstring>
 
 namespace SFNT {
 
 uint32_t calcChecksum(const uint8_t* bytes, size_t length) {
-    uint32_t sum = 0;
+    // Two words at a time: the high and low halves of each big-endian 64-bit value summed
+    // apart, which adds the same words.
+    uint64_t high = 0, low = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, bytes + i, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        high += v >> 32;
+        low += v & 0xFFFFFFFFu;
+    }
+    uint32_t sum = uint32_t(high + low);
     size_t whole = length & ~size_t(3);
-    for (size_t i = 0; i < whole; i += 4)
+    for (; i < whole; i += 4)
         sum += uint32_t(uchar4toint32(bytes + i));
     if (whole < length) {
         uint8_t tail[4] = {0, 0, 0, 0};

@@ -354,7 +354,7 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
             if (!subtable->IsUnicode()) continue;
             if (!subtable->codeToName.holdsIds()) continue;
             const auto& ids = subtable->codeToName.ids();
-            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return *other == ids; })) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto* other) { return CodeToNameMap::sameIds(*other, ids); })) continue;
             if (seen.size() < kCompared) seen.push_back(&ids);
             for (const auto& [code, id] : ids)
                 if (id < n && code < smallest[id]) smallest[id] = code;
@@ -363,15 +363,27 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
     // The (code point, id) pairs of the named glyphs, sorted by code point, then glyph id.
+    // Listed by id they are most often in code point order already.
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
-    // As one key each: the code point above the 16 bits of the id.
-    std::vector<uint64_t> keys;
-    keys.reserve(n);
-    for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
-    sortKeys(keys);
-    namedCodes.reserve(keys.size());
-    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
+    namedCodes.reserve(n);
+    // By id the pairs are in order while their code points do not fall.
+    bool inOrder = true;
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t code = smallest[i];
+        if (code == kNoCodePoint) continue;
+        inOrder &= code >= previous;
+        previous = code;
+        namedCodes.emplace_back(code, i);
+    }
+    if (!inOrder) {
+        // As one key each: the code point above the 16 bits of the id.
+        std::vector<uint64_t> keys;
+        keys.reserve(namedCodes.size());
+        for (const auto& [code, id] : namedCodes) keys.push_back((uint64_t(code) << 16) | id);
+        sortKeys(keys);
+        for (size_t k = 0; k < keys.size(); ++k) namedCodes[k] = {uint32_t(keys[k] >> 16), uint32_t(keys[k] & 0xFFFF)};
+    }
     // The names themselves are made when looked at.
     m_glyphOrder = std::make_shared<const GlyphNames>(GlyphNames::named(std::move(smallest), std::move(namedCodes)));
     m_glyphIdsValid = false;
@@ -436,10 +448,15 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
 int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
     // digits of a code point with ".alt" and a count for the later glyphs of one code point.
+    // A name is that glyph's only when spelt exactly as the order spells it, which is checked
+    // on the spelling itself: the names are made only when looked at.
     const GlyphNames& order = namedOrder();
     const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes = order.namedCodes();
-    auto matches = [&](uint32_t id) { return id < order.size() && order[id] == name ? int(id) : -1; };
-    if (name == ".notdef") return matches(0);
+    const size_t size = name.size();
+    auto startsWith = [&](const char* prefix, size_t length) {
+        return size >= length && std::char_traits<char>::compare(name.data(), prefix, length) == 0;
+    };
+    if (size == 7 && startsWith(".notdef", 7)) return order.empty() ? -1 : 0;
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
         if (from >= to || to - from > 8) return false;
         value = 0;
@@ -457,21 +474,33 @@ int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
         return true;
     };
     uint32_t value = 0;
-    if (name.compare(0, 5, "glyph") == 0) return digitsAt(5, name.size(), 10, value) ? matches(value) : -1;
-    size_t start = name.compare(0, 3, "uni") == 0 ? 3 : name.compare(0, 1, "u") == 0 ? 1 : 0;
-    if (start == 0) return -1;
+    if (startsWith("glyph", 5)) {
+        // At least five digits, zeros in front only up to five.
+        const size_t digits = size - 5;
+        if (digits < 5 || (digits > 5 && name[5] == '0') || !digitsAt(5, size, 10, value)) return -1;
+        return value != 0 && value < order.size() && order.codeOf(value) == kNoCodePoint ? int(value) : -1;
+    }
+    if (size < 2 || name[0] != 'u') return -1;
+    const size_t start = size >= 3 && name[1] == 'n' && name[2] == 'i' ? 3 : 1;
     size_t dot = name.find('.', start);
     uint32_t alt = 0;
     if (dot != std::string::npos) {
-        if (name.compare(dot, 4, ".alt") != 0 || !digitsAt(dot + 4, name.size(), 10, alt)) return -1;
+        // A count from 1 on, without zeros in front.
+        if (size < dot + 5 || std::char_traits<char>::compare(name.data() + dot, ".alt", 4) != 0 ||
+            name[dot + 4] == '0' || !digitsAt(dot + 4, size, 10, alt))
+            return -1;
     } else {
-        dot = name.size();
+        dot = size;
     }
     if (!digitsAt(start, dot, 16, value)) return -1;
-    auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), std::make_pair(value, uint32_t(0)));
+    // Four digits after "uni" within the BMP; beyond it "u" and the digits needed.
+    if (value <= 0xFFFF ? start != 3 || dot - start != 4 : start != 1 || name[start] == '0') return -1;
+    auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), value,
+                                  [](const std::pair<uint32_t, uint32_t>& entry, uint32_t code) { return entry.first < code; });
     if (size_t(namedCodes.end() - first) <= alt) return -1;
     const auto& entry = *(first + alt);
-    return entry.first == value ? matches(entry.second) : -1;
+    // Glyph 0 is ".notdef" whatever it maps.
+    return entry.first == value && entry.second != 0 && entry.second < order.size() ? int(entry.second) : -1;
 }
 
 int VTQ_Font_OTF::GetGlyphID(const std::string& name) {

@@ -430,10 +430,12 @@ TEST(CFFFDSelect, ReadsFormatsZeroAndThreeAndPacksThree) {
         int glyphs;
         bool valid;
         std::vector<int> fds;
+        int highest = -1;  // the highest Font DICT a glyph uses
     };
     const Case cases[] = {
-        {"format 3", bytesOf({3, 0, 2, 0, 0, 1, 0, 3, 0, 0, 5}), 5, true, {1, 1, 1, 0, 0}},
-        {"format 0", bytesOf({0, 2, 0, 1, 1}), 4, true, {2, 0, 1, 1}},
+        {"format 3", bytesOf({3, 0, 2, 0, 0, 1, 0, 3, 0, 0, 5}), 5, true, {1, 1, 1, 0, 0}, 1},
+        {"format 0", bytesOf({0, 2, 0, 1, 1}), 4, true, {2, 0, 1, 1}, 2},
+        {"format 3 range past the glyphs", bytesOf({3, 0, 2, 0, 0, 1, 0, 5, 7, 0, 6}), 5, true, {1, 1, 1, 1, 1}, 1},
         {"format 3 not from glyph 0", bytesOf({3, 0, 1, 0, 1, 0, 0, 3}), 3, false, {}},
         {"format 3 sentinel short", bytesOf({3, 0, 1, 0, 0, 0, 0, 2}), 3, false, {}},
         {"format 3 ranges falling", bytesOf({3, 0, 2, 0, 0, 0, 0, 0, 1, 0, 3}), 3, false, {}},
@@ -446,6 +448,7 @@ TEST(CFFFDSelect, ReadsFormatsZeroAndThreeAndPacksThree) {
         EXPECT_EQ(select.valid(), c.valid) << c.what;
         if (c.valid) {
             EXPECT_EQ(select.fdIndices, c.fds) << c.what;
+            EXPECT_EQ(select.highestFd, c.highest) << c.what;
         }
     }
     Bytes format0 = bytesOf({0, 0, 0, 1, 1, 0});
@@ -918,11 +921,30 @@ TEST(CFFHostile, UnreadableOutlinesLeaveTheFontAsItWas) {
         SFNTReader reader(source.data(), source.size());
         return *reader.entry("CFF ");
     }();
+    // A CID-keyed font, and where its FDSelect lies in the file.
+    const Bytes cid = readFont(fixture("cff_cid_fds3.otf"));
+    const size_t cidFDSelect = [&] {
+        SFNTReader reader(cid.data(), cid.size());
+        const DirectoryEntry cff = *reader.entry("CFF ");
+        TagStream stream(cid.data() + cff.offset, cff.length);
+        VTQ_Font_CFF program;
+        program.Parse(&stream);
+        program.topDictIndex->GetObject(0);
+        int64_t at = 0;
+        EXPECT_TRUE(cffInteger(program.topDictIndex->current->GetDict()["FDSelect"].at(0), at));
+        return cff.offset + size_t(at);
+    }();
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
+        const Bytes* font = nullptr;  // the plain font when null
     };
     const Case cases[] = {
+        {"glyph of a Font DICT past the FDArray", [&](Bytes& f) {
+             // Format 3: the format byte, the range count, the first range's glyph, its Font DICT.
+             ASSERT_EQ(f[cidFDSelect], 3);
+             f[cidFDSelect + 5] = 9;
+         }, &cid},
         {"Top DICT INDEX without items", [&](Bytes& f) {
              // The Name INDEX starts at 4; the Top DICT INDEX count follows it.
              const size_t name = entry.offset + 4;
@@ -940,10 +962,10 @@ TEST(CFFHostile, UnreadableOutlinesLeaveTheFontAsItWas) {
         {"header version 2", [&](Bytes& f) { f[entry.offset] = 2; }},
     };
     for (const Case& c : cases) {
-        Bytes damaged = source;
+        Bytes damaged = c.font ? *c.font : source;
         c.damage(damaged);
         VTQ_Font_OTF font(damaged.data(), damaged.size());
-        font.FontSubset({0x41}, {});
+        font.FontSubset({0x41, 0x42}, {});
         EXPECT_EQ(font.GetFontData(), damaged) << c.what;
         EXPECT_EQ(font.GetUnicodes().size(), VTQ_Font_OTF(damaged.data(), damaged.size()).GetUnicodes().size()) << c.what;
     }

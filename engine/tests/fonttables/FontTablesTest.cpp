@@ -168,7 +168,11 @@ TEST(FontObject, EveryNameIsFoundAtItsIdAndNearMissesAreNot) {
     EXPECT_EQ(alternates.GetGlyphOrder(),
               (std::vector<std::string>{".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "glyph00004"}));
     for (int id = 0; id < 5; ++id) EXPECT_EQ(alternates.GetGlyphID(alternates.glyphOrder()[size_t(id)]), id);
-    EXPECT_EQ(alternates.GetGlyphID("uni0041.alt3"), -1);
+    // Only the exact spelling names a glyph: no other count, padding or form of the code point.
+    for (const char* name : {"uni0041.alt3", "uni0041.alt0", "uni0041.alt01", "uni0041.alt+1", "u41", "u0041.alt1",
+                             "glyph4", "glyph000004", "glyph00001", "glyph00000", "glyph00005"})
+        EXPECT_EQ(alternates.GetGlyphID(name), -1) << name;
+    EXPECT_EQ(alternates.GetGlyphID("glyph00004"), 4);
 }
 
 TEST(FontObject, ManyUnicodeSubtablesNameGlyphsAsFewDo) {
@@ -610,6 +614,9 @@ TEST(KernTable, BothFormsRoundTrip) {
          cat({u32(0x00010000), u32(1), u32(8 + 14), Bytes{1, 0}, u16s({3, 1, 6, 0, 0, 3, 4, -20})})},
         {cat({u16s({0, 2}), format2, kernFormat0({{2, 1, 5}, {1, 3, 6}, {1, 2, 7}}, false)}),
          cat({u16s({0, 2}), format2, u16s({0, 6 + 8 + 18}), Bytes{0, 1}, u16s({3, 12, 1, 6, 1, 2, 7, 1, 3, 6, 2, 1, 5})})},
+        // A pair read twice is written once, with the value read last.
+        {cat({u16s({0, 1}), kernFormat0({{1, 2, 5}, {1, 1, 3}, {1, 2, 9}}, false)}),
+         cat({u16s({0, 1}), u16s({0, 6 + 8 + 12}), Bytes{0, 1}, u16s({2, 12, 1, 0, 1, 1, 3, 1, 2, 9})})},
     };
     for (const Case& c : cases) EXPECT_EQ(rewriteKern(f.font, c.table), c.expected);
     // Pruning drops the format 2 subtable; pairs of dropped glyphs go, the empty subtable stays.
