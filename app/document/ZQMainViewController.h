@@ -417,6 +417,11 @@ public:
     // Shows the outline pane and has it add an item for the current page after the selected one,
     // with undo.
     void addOutLineItemAction();
+    // Opens a web search for the selected text in the browser: the address stored under
+    // kWebSearchAddressKey (a search engine whose "/s" path takes the text as "wd").
+    void searchBaiduAction();
+    static inline const QString kWebSearchAddressKey = QStringLiteral("ZQWebSearchAddress");
+    static inline const QString kDefaultWebSearchAddress = QStringLiteral("https://www.baidu.com/s");
     void initRightSideController();
     void removeRightSideController();
     void toggleOpenRightSide();

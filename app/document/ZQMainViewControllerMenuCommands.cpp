@@ -19,11 +19,14 @@
 #include "sidebar/ZQNBookmarkHanddler.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
+#include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFViewManager.h"
+#include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
 
 #include <QFontDialog>
 #include <QPointer>
+#include <QUrl>
 
 #include <array>
 
@@ -182,6 +185,19 @@ void ZQMainViewController::addOutLineItemAction()
     toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::outline));
     if (m_botaViewController)
         m_botaViewController->outlineViewC()->addItemAction();
+}
+
+void ZQMainViewController::searchBaiduAction()
+{
+    const TPDFListView* view = listView();
+    const std::shared_ptr<TPDFSelection> selection = view ? view->currentSelection() : nullptr;
+    const QString text = selection ? selection->string().value_or(QString()) : QString();
+    const QString stored = orlo::SettingsStore::standard().stringForKey(kWebSearchAddressKey);
+    QUrl url(stored.isEmpty() ? kDefaultWebSearchAddress : stored, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    url.setQuery(QStringLiteral("wd=") + QString::fromLatin1(QUrl::toPercentEncoding(text)), QUrl::StrictMode);
+    ZQTools::openURLWithUrl(url);
 }
 
 // --- the Font submenu -------------------------------------------------------------------------------

@@ -397,6 +397,10 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
         addOutLineItemAction();
         return true;
     }
+    if (name == QLatin1String("Normal_SearchText")) {
+        searchBaiduAction();
+        return true;
+    }
     if (name == QLatin1String("Redact_Default")) {
         if (const auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(view->activeAnnotation()))
             setPropertiesDefaultWithAnnotation(*mark);

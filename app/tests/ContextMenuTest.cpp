@@ -10,6 +10,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "tools/ZQTools.h"
 #include "navigation/TPDFBookmark.h"
 #include "navigation/TPDFOutline.h"
 #include "editing/model/TPDFEditArea.h"
@@ -42,6 +43,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QUrl>
+
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -950,6 +953,34 @@ TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
     ASSERT_EQ(document->outlineRoot()->numberOfChildren(), 1u);
     view().undoManager().undo();
     EXPECT_EQ(document->outlineRoot()->numberOfChildren(), 0u);
+
+    // Searching the web for the selection opens the search address with the text as "wd",
+    // encoded; an address that names no host opens nothing.
+    QList<QUrl> opened;
+    ZQTools::setURLOpener([&](const QUrl& url) { opened.append(url); });
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    selectText();
+    const QString selected = view().currentSelection()->string().value_or(QString());
+    ASSERT_FALSE(selected.isEmpty());
+    for (const QString& address : {QString(), QString("https://search.example/s"), QString("not an address")}) {
+        SCOPED_TRACE(address.toStdString());
+        address.isEmpty() ? store.remove(ZQMainViewController::kWebSearchAddressKey)
+                          : store.setValue(ZQMainViewController::kWebSearchAddressKey, address);
+        opened.clear();
+        rightClick();
+        choose("Normal_SearchText");
+        if (address == QLatin1String("not an address")) {
+            EXPECT_TRUE(opened.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1);
+        const QString base = address.isEmpty() ? ZQMainViewController::kDefaultWebSearchAddress : address;
+        EXPECT_EQ(opened[0].toString(QUrl::RemoveQuery), base);
+        EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue("wd", QUrl::FullyDecoded), selected);
+        EXPECT_FALSE(opened[0].toString(QUrl::FullyEncoded).contains(' '));
+    }
+    store.remove(ZQMainViewController::kWebSearchAddressKey);
+    ZQTools::setURLOpener({});
 
     // A redaction mark's properties become the defaults of the next ones.
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();
