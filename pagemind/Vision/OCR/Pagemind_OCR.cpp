@@ -44,9 +44,8 @@ cv::Mat runModel(const PagemindModel& model, cv::Mat& batch)
     return view.clone();
 }
 
-// Runs work(0) .. work(count - 1) on up to half the machine's threads (eight at most). One run
-// of the recogniser keeps only part of the machine busy (its layers are small next to the thread
-// pool), so batches go side by side.
+// Runs work(0) .. work(count - 1) on up to half the machine's threads (eight at most). The
+// recogniser runs on one thread a line, so lines go side by side.
 template <typename Work>
 void runSideBySide(size_t count, const Work& work)
 {
@@ -270,16 +269,25 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
             keys.push_back(recognisers.begin()->first);
         }
     }
-    std::vector<cv::Mat> outputs(inputs.size());
-    runSideBySide(inputs.size(), [&](size_t k) { outputs[k] = runModel(*recognisers.at(keys[k]), inputs[k]); });
-    for (size_t k = 0; k < outputs.size(); ++k) {
-        for (const auto& [text, score] : decoders.at(keys[k])->Apply(outputs[k])) {
-            TextRecPredictorResult line;
-            line.text = text;
-            line.score = score;
-            results.push_back(line);
+    // Each line of a batch is read on its own, over its part of the batch's memory: it keeps the
+    // width its batch gave it, so its reading is the batch's, with a working set that stays in
+    // the cache, and the lines of all batches share the threads.
+    std::vector<std::pair<size_t, int>> items;
+    for (size_t k = 0; k < inputs.size(); ++k)
+        for (int i = 0; i < inputs[k].size[0]; ++i)
+            items.emplace_back(k, i);
+    results.resize(items.size());
+    runSideBySide(items.size(), [&](size_t n) {
+        const auto [k, i] = items[n];
+        std::vector<int> sizes(inputs[k].size.p, inputs[k].size.p + inputs[k].dims);
+        sizes[0] = 1;
+        cv::Mat line(int(sizes.size()), sizes.data(), CV_32F, inputs[k].ptr<float>(i));
+        const auto read = decoders.at(keys[k])->Apply(runModel(*recognisers.at(keys[k]), line));
+        if (!read.empty()) {
+            results[n].text = read[0].first;
+            results[n].score = read[0].second;
         }
-    }
+    });
     return results;
 }
 
