@@ -130,8 +130,6 @@ void Pagemind_OCR::build()
     resize.long_side = long_side;
     Register<Common::DetResizeForTest>("Resize", resize);
     Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
-    Register<Common::ToCHWImage>("ToCHW");
-    Register<Common::ToBatch>("ToBatch");
 
     Common::DBPostProcessParams params;
     params.bitmap_threshold = bitmap_threshold;
@@ -158,18 +156,22 @@ cv::Mat Pagemind_OCR::fetch(int64_t image, const char* function) const
 TextDetPredictorResult Pagemind_OCR::infer_det_ort(const cv::Mat& image)
 {
     TextDetPredictorResult result;
-    std::vector<cv::Mat> batch = {image.clone()};
+    // The steps leave their input as it is: the page is not copied for them.
+    std::vector<cv::Mat> batch = {image};
     batch = steps.at("Read")->Apply(batch, nullptr);
     if (batch.empty())
         return result;
     const std::vector<int32_t> source_size = {batch[0].rows, batch[0].cols};
-    for (const char* name : {"Resize", "Normalize", "ToCHW", "ToBatch"}) {
-        batch = steps.at(name)->Apply(batch, nullptr);
-        if (batch.empty())
-            return result;
-    }
+    batch = steps.at("Resize")->Apply(batch, nullptr);
+    if (batch.empty())
+        return result;
+    // Normalised, laid out channel after channel and batched in one pass.
+    const auto* normalize = dynamic_cast<const Common::NormalizeImage*>(steps.at("Normalize").get());
+    cv::Mat input = normalize ? normalize->PlanarBatch(batch[0]) : cv::Mat();
+    if (input.empty())
+        return result;
     DetOrtModel& detector = *detectors.begin()->second;
-    const cv::Mat map = runModel(detector, batch[0]);
+    const cv::Mat map = runModel(detector, input);
     const auto found = box_steps.at("DBPostProcess")->Apply(map, source_size, bitmap_threshold, box_threshold, unclip_ratio);
     if (!found.empty()) {
         result.polygons = found[0].first;
@@ -359,7 +361,7 @@ std::vector<Polygon> Pagemind_OCR::detectLines(const cv::Mat& page)
 {
     if (detectors.empty())
         return {};
-    return Utility::SortPolyBoxes(infer_det_ort(page.clone()).polygons);
+    return Utility::SortPolyBoxes(infer_det_ort(page).polygons);
 }
 
 std::vector<Box> Pagemind_OCR::toBoxes(const std::vector<Polygon>& polygons) const
