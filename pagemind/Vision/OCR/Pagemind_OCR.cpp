@@ -246,22 +246,22 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
         }
     }
     recognition_batch_size = !classified.label_ids.empty() && recognisers.size() >= 2 ? 1 : 6;
-    const auto batches = Utility::ToBatches(crops, recognition_batch_size);
-    // Each batch is prepared in turn; a batch that cannot be prepared ends the reading there.
-    std::vector<cv::Mat> inputs;
-    std::vector<std::string> keys;
-    for (size_t k = 0; k < batches.size(); ++k) {
-        std::vector<cv::Mat> batch;
-        for (const auto& crop : batches[k])
-            batch.push_back(crop.clone());
-        batch = steps.at("Read")->Apply(batch, nullptr);
+    auto batches = Utility::ToBatches(crops, recognition_batch_size);
+    // The batches are prepared side by side; a batch that cannot be prepared ends the reading there.
+    std::vector<cv::Mat> inputs(batches.size());
+    runSideBySide(batches.size(), [&](size_t k) {
+        std::vector<cv::Mat> batch = steps.at("Read")->Apply(batches[k], nullptr);
         if (!batch.empty())
             batch = recognition_steps.at("ReisizeNorm")->Apply(batch, nullptr);
         if (!batch.empty())
             batch = recognition_steps.at("ToBatch")->Apply(batch, nullptr);
-        if (batch.empty())
-            break;
-        inputs.push_back(batch[0]);
+        if (!batch.empty())
+            inputs[k] = batch[0];
+    });
+    inputs.resize(size_t(std::find_if(inputs.begin(), inputs.end(), [](const cv::Mat& m) { return m.empty(); }) -
+                         inputs.begin()));
+    std::vector<std::string> keys;
+    for (size_t k = 0; k < inputs.size(); ++k) {
         const size_t first = k * size_t(recognition_batch_size);
         if (first < classified.label_ids.size() && recognisers.size() >= 2) {
             const size_t end = std::min(classified.label_ids.size(), first + batches[k].size());
@@ -278,8 +278,10 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
     for (size_t k = 0; k < inputs.size(); ++k)
         for (int i = 0; i < inputs[k].size[0]; ++i)
             items.emplace_back(k, i);
+    // The widest lines, last in the batches, are taken first, so that no long run is left to the end.
     results.resize(items.size());
-    runSideBySide(items.size(), [&](size_t n) {
+    runSideBySide(items.size(), [&](size_t taken) {
+        const size_t n = items.size() - 1 - taken;
         const auto [k, i] = items[n];
         std::vector<int> sizes(inputs[k].size.p, inputs[k].size.p + inputs[k].dims);
         sizes[0] = 1;
