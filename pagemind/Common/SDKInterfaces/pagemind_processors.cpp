@@ -258,16 +258,24 @@ cv::Mat NormalizeImage::Normalize(const cv::Mat& image) const
 
 cv::Mat NormalizeImage::PlanarBatch(const cv::Mat& image) const
 {
-    const std::vector<cv::Mat> channels = floatPlanes(image);
-    if (channels.empty())
+    if (image.empty() || image.channels() != 3 || (image.depth() != CV_8U && image.depth() != CV_32F))
         return {};
     const int sizes[4] = {1, 3, image.rows, image.cols};
     cv::Mat batch(4, sizes, CV_32F);
-    for (int c = 0; c < 3; ++c) {
-        // Written straight into the batch's plane: the scaling is the one Normalize makes.
-        cv::Mat plane(image.rows, image.cols, CV_32F, batch.ptr<float>(0, c));
-        channels[c].convertTo(plane, CV_32F, alpha[c], beta[c]);
-    }
+    // The three planes side by side, each written straight into the batch with the scaling
+    // Normalize makes (the channel and its float values are exact copies).
+    cv::parallel_for_(cv::Range(0, 3), [&](const cv::Range& range) {
+        for (int c = range.start; c < range.end; ++c) {
+            cv::Mat channel, floats;
+            cv::extractChannel(image, channel, c);
+            if (channel.depth() == CV_32F)
+                floats = channel;
+            else
+                channel.convertTo(floats, CV_32F, 1, 0);
+            cv::Mat plane(image.rows, image.cols, CV_32F, batch.ptr<float>(0, c));
+            floats.convertTo(plane, CV_32F, alpha[c], beta[c]);
+        }
+    });
     return batch;
 }
 
