@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cstring>
+
 #include "Common/SDKInterfaces/PagemindInternal.h"
 #include "Common/SDKInterfaces/pagemind_processors.h"
 
@@ -91,6 +93,33 @@ TEST(StepsTest, LayoutAndBatches)
     EXPECT_EQ(uniform[0].at<float>(inside), 1);
     std::vector<cv::Mat> mixed = {cv::Mat(3, a_sizes, CV_32F), cv::Mat(3, b_sizes, CV_32F)};
     EXPECT_TRUE(ToBatch().Apply(mixed, nullptr).empty());
+}
+
+// The one-pass batch holds, bit for bit, what normalising, laying out and batching give in turn,
+// for every byte value and for float pixels.
+TEST(StepsTest, PlanarBatchMatchesTheStepsInTurn)
+{
+    const NormalizeImage normalize(1.0f / 255.0f, {0.485f, 0.456f, 0.406f}, {0.229f, 0.224f, 0.225f});
+    cv::Mat bytes(37, 53, CV_8UC3);
+    cv::randu(bytes, cv::Scalar::all(0), cv::Scalar::all(256));
+    bytes.at<cv::Vec3b>(0, 0) = cv::Vec3b(0, 128, 255);
+    cv::Mat floats;
+    bytes.convertTo(floats, CV_32F, 0.75, -3.5);
+    for (const cv::Mat& image : {bytes, floats}) {
+        std::vector<cv::Mat> steps = one(image);
+        steps = normalize.Apply(steps, nullptr);
+        steps = ToCHWImage().Apply(steps, nullptr);
+        steps = ToBatch().Apply(steps, nullptr);
+        ASSERT_EQ(steps.size(), 1u);
+        const cv::Mat batch = normalize.PlanarBatch(image);
+        ASSERT_EQ(batch.dims, 4);
+        EXPECT_EQ(std::vector<int>(batch.size.p, batch.size.p + 4), (std::vector<int>{1, 3, 37, 53}));
+        ASSERT_EQ(batch.total(), steps[0].total());
+        EXPECT_EQ(std::memcmp(batch.ptr<float>(), steps[0].ptr<float>(), batch.total() * sizeof(float)), 0);
+    }
+    EXPECT_TRUE(normalize.PlanarBatch(cv::Mat(4, 4, CV_8UC1)).empty());
+    EXPECT_TRUE(normalize.PlanarBatch(cv::Mat(4, 4, CV_16UC3)).empty());
+    EXPECT_TRUE(normalize.PlanarBatch(cv::Mat()).empty());
 }
 
 class NamedProcessor : public Pagemind::Common::SDKInterfaces::OCR::OCRInterface {};

@@ -66,12 +66,15 @@ using ClsModel = MarkerModel<Names::ocr_cls>;
 using RecModel = MarkerModel<Names::ocr_rec>;
 using ClsOrtModel = SessionModel<Names::ocr_cls_ort>;
 using DetOrtModel = SessionModel<Names::ocr_det_ort>;
-// Its own session building takes the base's steps with the base's settings.
+// Its own session building takes the base's steps with the base's settings, on one thread a
+// run: the OCR processor reads a page's lines side by side, and a pool under each of those runs
+// would only spend the machine on waking and waiting.
 class RecOrtModel : public SessionModel<Names::ocr_rec_ort> {
 public:
     void setResource(const std::string& model, const std::string&, std::vector<std::string> labels,
                      const ModelFormat&, const RuntimeOption&, int32_t) override
     {
+        session_options.SetIntraOpNumThreads(1);
         buildSession(model, std::move(labels));
     }
 };

@@ -45,17 +45,26 @@ void setNormalization(float scale, const std::vector<float>& mean, const std::ve
     }
 }
 
-cv::Mat normalizeThree(const cv::Mat& image, const float* alpha, const float* beta)
+// The three channels of an image of 8-bit or float values, as float planes; none for another image.
+std::vector<cv::Mat> floatPlanes(const cv::Mat& image)
 {
     if (image.empty() || image.channels() != 3 || (image.depth() != CV_8U && image.depth() != CV_32F))
         return {};
     cv::Mat floats;
     if (image.depth() == CV_32F)
-        floats = image.clone();
+        floats = image;
     else
         image.convertTo(floats, CV_32F, 1, 0);
     std::vector<cv::Mat> channels;
     cv::split(floats, channels);
+    return channels;
+}
+
+cv::Mat normalizeThree(const cv::Mat& image, const float* alpha, const float* beta)
+{
+    std::vector<cv::Mat> channels = floatPlanes(image);
+    if (channels.empty())
+        return {};
     for (int c = 0; c < 3; ++c)
         channels[c] = channels[c] * alpha[c] + beta[c];
     cv::Mat merged;
@@ -245,6 +254,29 @@ NormalizeImage::NormalizeImage(float scale, const std::vector<float>& mean, cons
 cv::Mat NormalizeImage::Normalize(const cv::Mat& image) const
 {
     return normalizeThree(image, alpha, beta);
+}
+
+cv::Mat NormalizeImage::PlanarBatch(const cv::Mat& image) const
+{
+    if (image.empty() || image.channels() != 3 || (image.depth() != CV_8U && image.depth() != CV_32F))
+        return {};
+    const int sizes[4] = {1, 3, image.rows, image.cols};
+    cv::Mat batch(4, sizes, CV_32F);
+    // The three planes side by side, each written straight into the batch with the scaling
+    // Normalize makes (the channel and its float values are exact copies).
+    cv::parallel_for_(cv::Range(0, 3), [&](const cv::Range& range) {
+        for (int c = range.start; c < range.end; ++c) {
+            cv::Mat channel, floats;
+            cv::extractChannel(image, channel, c);
+            if (channel.depth() == CV_32F)
+                floats = channel;
+            else
+                channel.convertTo(floats, CV_32F, 1, 0);
+            cv::Mat plane(image.rows, image.cols, CV_32F, batch.ptr<float>(0, c));
+            floats.convertTo(plane, CV_32F, alpha[c], beta[c]);
+        }
+    });
+    return batch;
 }
 
 std::vector<cv::Mat> NormalizeImage::Apply(std::vector<cv::Mat>& images, const void*) const

@@ -81,6 +81,9 @@ public:
     NormalizeImage(float scale, const std::vector<float>& mean, const std::vector<float>& std);
     std::vector<cv::Mat> Apply(std::vector<cv::Mat>& images, const void* params) const override;
     cv::Mat Normalize(const cv::Mat& image) const;
+    // The image normalised and laid out as a batch of one, channel after channel (1 x 3 x H x W):
+    // the values Normalize, ToCHWImage and ToBatch give in turn, without the copies between them.
+    cv::Mat PlanarBatch(const cv::Mat& image) const;
 
     float alpha[3];
     float beta[3];

@@ -44,9 +44,8 @@ cv::Mat runModel(const PagemindModel& model, cv::Mat& batch)
     return view.clone();
 }
 
-// Runs work(0) .. work(count - 1) on up to half the machine's threads (eight at most). One run
-// of the recogniser keeps only part of the machine busy (its layers are small next to the thread
-// pool), so batches go side by side.
+// Runs work(0) .. work(count - 1) on up to half the machine's threads (eight at most). The
+// recogniser runs on one thread a line, so lines go side by side.
 template <typename Work>
 void runSideBySide(size_t count, const Work& work)
 {
@@ -131,8 +130,6 @@ void Pagemind_OCR::build()
     resize.long_side = long_side;
     Register<Common::DetResizeForTest>("Resize", resize);
     Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
-    Register<Common::ToCHWImage>("ToCHW");
-    Register<Common::ToBatch>("ToBatch");
 
     Common::DBPostProcessParams params;
     params.bitmap_threshold = bitmap_threshold;
@@ -159,18 +156,22 @@ cv::Mat Pagemind_OCR::fetch(int64_t image, const char* function) const
 TextDetPredictorResult Pagemind_OCR::infer_det_ort(const cv::Mat& image)
 {
     TextDetPredictorResult result;
-    std::vector<cv::Mat> batch = {image.clone()};
+    // The steps leave their input as it is: the page is not copied for them.
+    std::vector<cv::Mat> batch = {image};
     batch = steps.at("Read")->Apply(batch, nullptr);
     if (batch.empty())
         return result;
     const std::vector<int32_t> source_size = {batch[0].rows, batch[0].cols};
-    for (const char* name : {"Resize", "Normalize", "ToCHW", "ToBatch"}) {
-        batch = steps.at(name)->Apply(batch, nullptr);
-        if (batch.empty())
-            return result;
-    }
+    batch = steps.at("Resize")->Apply(batch, nullptr);
+    if (batch.empty())
+        return result;
+    // Normalised, laid out channel after channel and batched in one pass.
+    const auto* normalize = dynamic_cast<const Common::NormalizeImage*>(steps.at("Normalize").get());
+    cv::Mat input = normalize ? normalize->PlanarBatch(batch[0]) : cv::Mat();
+    if (input.empty())
+        return result;
     DetOrtModel& detector = *detectors.begin()->second;
-    const cv::Mat map = runModel(detector, batch[0]);
+    const cv::Mat map = runModel(detector, input);
     const auto found = box_steps.at("DBPostProcess")->Apply(map, source_size, bitmap_threshold, box_threshold, unclip_ratio);
     if (!found.empty()) {
         result.polygons = found[0].first;
@@ -245,22 +246,22 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
         }
     }
     recognition_batch_size = !classified.label_ids.empty() && recognisers.size() >= 2 ? 1 : 6;
-    const auto batches = Utility::ToBatches(crops, recognition_batch_size);
-    // Each batch is prepared in turn; a batch that cannot be prepared ends the reading there.
-    std::vector<cv::Mat> inputs;
-    std::vector<std::string> keys;
-    for (size_t k = 0; k < batches.size(); ++k) {
-        std::vector<cv::Mat> batch;
-        for (const auto& crop : batches[k])
-            batch.push_back(crop.clone());
-        batch = steps.at("Read")->Apply(batch, nullptr);
+    auto batches = Utility::ToBatches(crops, recognition_batch_size);
+    // The batches are prepared side by side; a batch that cannot be prepared ends the reading there.
+    std::vector<cv::Mat> inputs(batches.size());
+    runSideBySide(batches.size(), [&](size_t k) {
+        std::vector<cv::Mat> batch = steps.at("Read")->Apply(batches[k], nullptr);
         if (!batch.empty())
             batch = recognition_steps.at("ReisizeNorm")->Apply(batch, nullptr);
         if (!batch.empty())
             batch = recognition_steps.at("ToBatch")->Apply(batch, nullptr);
-        if (batch.empty())
-            break;
-        inputs.push_back(batch[0]);
+        if (!batch.empty())
+            inputs[k] = batch[0];
+    });
+    inputs.resize(size_t(std::find_if(inputs.begin(), inputs.end(), [](const cv::Mat& m) { return m.empty(); }) -
+                         inputs.begin()));
+    std::vector<std::string> keys;
+    for (size_t k = 0; k < inputs.size(); ++k) {
         const size_t first = k * size_t(recognition_batch_size);
         if (first < classified.label_ids.size() && recognisers.size() >= 2) {
             const size_t end = std::min(classified.label_ids.size(), first + batches[k].size());
@@ -270,16 +271,27 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
             keys.push_back(recognisers.begin()->first);
         }
     }
-    std::vector<cv::Mat> outputs(inputs.size());
-    runSideBySide(inputs.size(), [&](size_t k) { outputs[k] = runModel(*recognisers.at(keys[k]), inputs[k]); });
-    for (size_t k = 0; k < outputs.size(); ++k) {
-        for (const auto& [text, score] : decoders.at(keys[k])->Apply(outputs[k])) {
-            TextRecPredictorResult line;
-            line.text = text;
-            line.score = score;
-            results.push_back(line);
+    // Each line of a batch is read on its own, over its part of the batch's memory: it keeps the
+    // width its batch gave it, so its reading is the batch's, with a working set that stays in
+    // the cache, and the lines of all batches share the threads.
+    std::vector<std::pair<size_t, int>> items;
+    for (size_t k = 0; k < inputs.size(); ++k)
+        for (int i = 0; i < inputs[k].size[0]; ++i)
+            items.emplace_back(k, i);
+    // The widest lines, last in the batches, are taken first, so that no long run is left to the end.
+    results.resize(items.size());
+    runSideBySide(items.size(), [&](size_t taken) {
+        const size_t n = items.size() - 1 - taken;
+        const auto [k, i] = items[n];
+        std::vector<int> sizes(inputs[k].size.p, inputs[k].size.p + inputs[k].dims);
+        sizes[0] = 1;
+        cv::Mat line(int(sizes.size()), sizes.data(), CV_32F, inputs[k].ptr<float>(i));
+        const auto read = decoders.at(keys[k])->Apply(runModel(*recognisers.at(keys[k]), line));
+        if (!read.empty()) {
+            results[n].text = read[0].first;
+            results[n].score = read[0].second;
         }
-    }
+    });
     return results;
 }
 
@@ -351,7 +363,7 @@ std::vector<Polygon> Pagemind_OCR::detectLines(const cv::Mat& page)
 {
     if (detectors.empty())
         return {};
-    return Utility::SortPolyBoxes(infer_det_ort(page.clone()).polygons);
+    return Utility::SortPolyBoxes(infer_det_ort(page).polygons);
 }
 
 std::vector<Box> Pagemind_OCR::toBoxes(const std::vector<Polygon>& polygons) const
