@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
+
+#include <utility>
 
 namespace {
 // Rows show pictures 56 points high: twice that covers a high-density screen.
@@ -59,20 +62,37 @@ std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr
         at->second.deliveries.emplace_back(receiver, std::move(delivered));
     if (drawing)
         return std::nullopt;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    const std::weak_ptr<TPDFAnnotation> weak = annotation;
-    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
-        QImage image;
-        if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
-            image = draw(*shown, scale);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); }, Qt::QueuedConnection);
-    });
+    // Drawn once the rows of this layout pass have read what they show: a row's engine reads
+    // would otherwise wait behind the pictures the rows above it asked for.
+    m_toDraw.push_back({key, annotation});
+    if (m_toDraw.size() == 1)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { shared().startDrawing(); }, Qt::QueuedConnection);
     return std::nullopt;
 }
 
-QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale)
+void ZQAnnotationListPictures::startDrawing()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    for (auto& [key, weak] : std::exchange(m_toDraw, {})) {
+        // One engine task a picture, so that the queue serves other callers in between.
+        CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
+            QImage image;
+            int turn = 0;
+            if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
+                image = draw(*shown, scale, turn);
+            // Made small and upright off the engine queue: the queue is only for the engine.
+            QThreadPool::globalInstance()->start([key, weak, image, turn]() mutable {
+                image = upright(std::move(image), turn);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); },
+                    Qt::QueuedConnection);
+            });
+        });
+    }
+}
+
+QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale, int& turn)
 {
     // The list keeps only its small copy: an appearance the page view had not kept already is
     // not kept on the annotation either, so scrolling a long list holds no full-size images.
@@ -82,11 +102,17 @@ QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale)
         image = annotation.apImage();
         annotation.setApImage(QImage(), 0);
     }
+    const auto page = annotation.page();
+    turn = page ? int(page->rotation()) : 0;
+    return image;
+}
+
+QImage ZQAnnotationListPictures::upright(QImage image, int turn)
+{
     if (!image.isNull() && (image.width() > kMaxSide || image.height() > kMaxSide))
         image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const auto page = annotation.page();
-    if (page && page->rotation() != 0 && !image.isNull())
-        image = ZQImageUtilities::zq_rotated(image, -double(page->rotation())).value_or(image);
+    if (turn != 0 && !image.isNull())
+        image = ZQImageUtilities::zq_rotated(image, -double(turn)).value_or(image);
     return image;
 }
 

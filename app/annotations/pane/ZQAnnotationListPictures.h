@@ -40,10 +40,15 @@ private:
         std::weak_ptr<TPDFAnnotation> annotation;
         std::vector<std::pair<QPointer<QObject>, Delivery>> deliveries;
     };
-    // On the engine queue: the appearance at `scale` pixels a point, small and upright.
-    static QImage draw(TPDFAnnotation& annotation, double scale);
+    // On the engine queue: the appearance at `scale` pixels a point, and the page's turn.
+    static QImage draw(TPDFAnnotation& annotation, double scale, int& turn);
+    // Off the GUI thread and the engine queue: the picture small and upright.
+    static QImage upright(QImage image, int turn);
+    // Queues the drawing of the pictures asked for since the last time.
+    void startDrawing();
     void drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor, const QImage& image);
 
     QCache<const TPDFAnnotation*, Entry> m_cache{256};
     std::unordered_map<const TPDFAnnotation*, Pending> m_pending;
+    std::vector<std::pair<const TPDFAnnotation*, std::weak_ptr<TPDFAnnotation>>> m_toDraw;
 };
