@@ -17,12 +17,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <utility>
 
 namespace {
 // Rows show pictures 56 points high: twice that covers a high-density screen.
 constexpr int kMaxSide = 224;
+// How long the list must be still before pictures are drawn.
+constexpr int kSettleMs = 60;
+// Pictures waiting to be drawn, at most: more than any list shows at once.
+constexpr size_t kWaitingKept = 128;
 
 // The same annotation, even after it went.
 bool sameOwner(const std::weak_ptr<TPDFAnnotation>& a, const std::weak_ptr<TPDFAnnotation>& b)
@@ -62,34 +67,51 @@ std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr
         at->second.deliveries.emplace_back(receiver, std::move(delivered));
     if (drawing)
         return std::nullopt;
-    // Drawn once the rows of this layout pass have read what they show: a row's engine reads
-    // would otherwise wait behind the pictures the rows above it asked for.
+    // Drawn once the list has been still for a moment, one at a time: a row's engine reads
+    // would otherwise wait behind the pictures the rows before it asked for, and a scroll
+    // waits for every row it shows.
     m_toDraw.push_back({key, annotation});
-    if (m_toDraw.size() == 1)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { shared().startDrawing(); }, Qt::QueuedConnection);
+    // A long scroll asks for many more pictures than stay on screen: the oldest are let go
+    // (asked for again when their rows come back).
+    if (m_toDraw.size() > kWaitingKept) {
+        const auto [oldKey, oldWeak] = m_toDraw.front();
+        m_toDraw.erase(m_toDraw.begin());
+        if (const auto old = m_pending.find(oldKey); old != m_pending.end() && sameOwner(old->second.annotation, oldWeak))
+            m_pending.erase(old);
+    }
+    if (!m_settle) {
+        m_settle = new QTimer(QCoreApplication::instance());
+        m_settle->setSingleShot(true);
+        m_settle->setInterval(kSettleMs);
+        QObject::connect(m_settle, &QTimer::timeout, [] { shared().drawNext(); });
+    }
+    m_settle->start();
     return std::nullopt;
 }
 
-void ZQAnnotationListPictures::startDrawing()
+void ZQAnnotationListPictures::drawNext()
 {
+    if (m_drawing || m_toDraw.empty())
+        return;
+    // The latest asked for first: those are the rows on screen now.
+    const auto [key, weak] = m_toDraw.back();
+    m_toDraw.pop_back();
+    m_drawing = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    for (auto& [key, weak] : std::exchange(m_toDraw, {})) {
-        // One engine task a picture, so that the queue serves other callers in between.
-        CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
-            QImage image;
-            int turn = 0;
-            if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
-                image = draw(*shown, scale, turn);
-            // Made small and upright off the engine queue: the queue is only for the engine.
-            QThreadPool::globalInstance()->start([key, weak, image, turn]() mutable {
-                image = upright(std::move(image), turn);
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); },
-                    Qt::QueuedConnection);
-            });
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
+        QImage image;
+        int turn = 0;
+        if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
+            image = draw(*shown, scale, turn);
+        // Made small and upright off the engine queue: the queue is only for the engine.
+        QThreadPool::globalInstance()->start([key, weak, image, turn]() mutable {
+            image = upright(std::move(image), turn);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); },
+                Qt::QueuedConnection);
         });
-    }
+    });
 }
 
 QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale, int& turn)
@@ -119,6 +141,10 @@ QImage ZQAnnotationListPictures::upright(QImage image, int turn)
 void ZQAnnotationListPictures::drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor,
                                      const QImage& image)
 {
+    m_drawing = false;
+    // The next one, unless the list is moving again.
+    if (!m_settle || !m_settle->isActive())
+        drawNext();
     // A drawing for an annotation that went, whose address a newer one took, is not the newer's.
     const auto at = m_pending.find(key);
     if (at == m_pending.end() || !sameOwner(at->second.annotation, drawnFor))
