@@ -64,3 +64,37 @@ TEST(AnnotationPanePictures, UprightOnATurnedPage)
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasPicture(stamp); }, 5000));
     EXPECT_NEAR(aspect(stamp), 0.4, 0.1);
 }
+
+TEST(AnnotationPanePictures, AskedForAgainAfterALongScrollLetItGo)
+{
+    // More drawn annotations than the pictures kept waiting, as a long scroll asks for: the
+    // first asked for may be let go meanwhile, and its row still gets it when it asks again.
+    constexpr int kSquares = 140;
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", ""};
+    std::string refs;
+    for (int i = 0; i < kSquares; ++i) {
+        refs += std::to_string(4 + i) + " 0 R ";
+        objects.push_back("<< /Type /Annot /Subtype /Square /Rect [10 10 60 " + std::to_string(30 + i) +
+                          "] /C [0 0 1] /P 3 0 R >>");
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + refs + "] >>";
+    orlo::test::FixtureFolder folder;
+    const auto document = annotlisttest::openFile(folder, "squares.pdf", orlo::test::pdfFromObjects(objects));
+    ASSERT_TRUE(document);
+    const auto squares = document->pageAtIndex(0)->annotations();
+    ASSERT_TRUE(squares && squares->size() == size_t(kSquares));
+    auto& pictures = ZQAnnotationListPictures::shared();
+    pictures.clear();
+    QObject receiver;
+    int delivered = 0;
+    for (const auto& square : *squares)
+        EXPECT_FALSE(pictures.pictureFor(square, &receiver, [&](const QImage&) { ++delivered; }));
+    // The most recent ones come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered >= 100; }, 20000));
+    // The first one's row shows again: it gets its picture, kept or drawn now.
+    bool first = false;
+    const auto kept =
+        pictures.pictureFor(squares->front(), &receiver, [&](const QImage& image) { first = !image.isNull(); });
+    EXPECT_TRUE((kept && !kept->isNull()) || QTest::qWaitFor([&] { return first; }, 5000));
+}

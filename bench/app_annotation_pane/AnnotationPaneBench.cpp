@@ -23,13 +23,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 double ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// The processor time of the calling thread: what a step costs the GUI thread itself, apart from
+// the time it waits for the engine queue or for a loaded machine.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct Pass {
     double longest = 0;
+    double longestCpu = 0;  // the GUI thread's processor time in its most costly step
     double total = 0;
     int steps = 0;
     int widgets = 0;
@@ -46,11 +57,13 @@ Pass scrollThrough(QApplication& app, ZQAnnotationListController& list)
     while (true) {
         QElapsedTimer step;
         step.start();
+        const double cpu = threadCpuMs();
         bar->setValue(bar->value() + 120);
         rows.viewport()->repaint();
         app.processEvents();
         const double spent = ms(step);
         pass.longest = std::max(pass.longest, spent);
+        pass.longestCpu = std::max(pass.longestCpu, threadCpuMs() - cpu);
         pass.total += spent;
         ++pass.steps;
         pass.widgets = std::max(pass.widgets, rows.pooledWidgetCount());
@@ -101,11 +114,14 @@ int main(int argc, char** argv)
     const long afterExpanded = orlo::bench::rssKiB();
 
     std::printf("annotations pane over %d pages, %zu rows, bound in %.1f ms\n", orlo::bench::kPages, rowCount, bindTime);
-    std::printf("scrolling through every row: %d steps, longest %.1f ms, mean %.2f ms (target 16): %s\n", plain.steps,
-                plain.longest, plain.total / std::max(1, plain.steps), plain.longest <= 16 ? "met" : "NOT met");
+    std::printf("scrolling through every row: %d steps, longest %.1f ms (%.1f ms of GUI-thread processor time), mean "
+                "%.2f ms (target 16): %s\n",
+                plain.steps, plain.longest, plain.longestCpu, plain.total / std::max(1, plain.steps),
+                plain.longest <= 16 ? "met" : "NOT met");
     std::printf("expanding every row's replies: %.1f ms (target 16): %s\n", expandTime, expandTime <= 16 ? "met" : "NOT met");
-    std::printf("scrolling through again, expanded: %d steps, longest %.1f ms, mean %.2f ms (target 16): %s\n",
-                expanded.steps, expanded.longest, expanded.total / std::max(1, expanded.steps),
+    std::printf("scrolling through again, expanded: %d steps, longest %.1f ms (%.1f ms of GUI-thread processor time), "
+                "mean %.2f ms (target 16): %s\n",
+                expanded.steps, expanded.longest, expanded.longestCpu, expanded.total / std::max(1, expanded.steps),
                 expanded.longest <= 16 ? "met" : "NOT met");
     std::printf("widgets kept: at most %d rows and headers; memory %ld KiB before, +%ld KiB after scrolling, +%ld KiB "
                 "after the expanded scroll\n",

@@ -162,6 +162,13 @@ public:
         int64_t state = 6;
     };
     std::optional<std::vector<ReplyKind>> replyKinds() const;
+    // The kinds as `replyKinds` reads them, and objects for the replies of one kind only, in
+    // one walk of the page: for lists that show the replies of one kind and the states of all.
+    struct RepliesOfKind {
+        std::vector<ReplyKind> kinds;
+        std::vector<std::shared_ptr<TPDFAnnotation>> replies;
+    };
+    std::optional<RepliesOfKind> repliesOfKind(int64_t kind) const;
     bool setAnnotState(int64_t state);
     int64_t getAnnotState() const;
     // Degrees, counter-clockwise; read when the object is bound, then what was set.

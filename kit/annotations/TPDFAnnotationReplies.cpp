@@ -135,6 +135,29 @@ std::optional<std::vector<TPDFAnnotation::ReplyKind>> TPDFAnnotation::replyKinds
     return kinds;
 }
 
+std::optional<TPDFAnnotation::RepliesOfKind> TPDFAnnotation::repliesOfKind(int64_t kind) const
+{
+    auto page = m_page.lock();
+    if (!m_annotation || !page || !page->page())
+        return std::nullopt;
+    RepliesOfKind read;
+    std::vector<VTQPDFAnnotation*> kept;
+    engineTask([&] {
+        for (VTQPDFAnnotation* reply : m_annotation->GetReplies(page->page())) {
+            const int64_t type = engineReplyType(reply);
+            read.kinds.push_back({type, knownState(reply->GetState())});
+            if (type == kind)
+                kept.push_back(reply);
+            else
+                delete reply;
+        }
+    });
+    for (VTQPDFAnnotation* reply : kept)
+        if (auto annotation = wrapReply(reply, page))
+            read.replies.push_back(annotation);
+    return read;
+}
+
 bool TPDFAnnotation::setAnnotState(int64_t state)
 {
     if (!m_annotation)

@@ -138,6 +138,27 @@ TEST(AnnotationReplies, RepliesAndStatesAsSaved)
         EXPECT_EQ((*kinds)[i].type, (*replies)[i]->replyAnnotationType()) << i;
         EXPECT_EQ((*kinds)[i].state, (*replies)[i]->getAnnotState()) << i;
     }
+    // The same kinds with objects for one kind's replies only, each the reply's own.
+    for (const int64_t kind : {int64_t(1), int64_t(2), int64_t(3)}) {
+        SCOPED_TRACE(kind);
+        const auto read = highlight->repliesOfKind(kind);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->kinds.size(), kinds->size());
+        for (size_t i = 0; i < kinds->size(); ++i) {
+            EXPECT_EQ(read->kinds[i].type, (*kinds)[i].type) << i;
+            EXPECT_EQ(read->kinds[i].state, (*kinds)[i].state) << i;
+        }
+        std::vector<QString> wanted, got;
+        for (const auto& r : *replies)
+            if (r->replyAnnotationType() == kind)
+                wanted.push_back(r->contents() + QString::number(r->getAnnotState()));
+        for (const auto& r : read->replies) {
+            EXPECT_EQ(r->replyAnnotationType(), kind);
+            EXPECT_EQ(r->page(), page);
+            got.push_back(r->contents() + QString::number(r->getAnnotState()));
+        }
+        EXPECT_EQ(got, wanted);
+    }
 
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(out)));
@@ -170,6 +191,7 @@ TEST(AnnotationReplies, NothingWithoutAPage)
     auto copy = document->pageAtIndex(0)->annotations()->at(0)->copy();
     EXPECT_FALSE(copy->replyAnnotations());
     EXPECT_FALSE(copy->replyKinds());
+    EXPECT_FALSE(copy->repliesOfKind(1));
     EXPECT_FALSE(copy->createReplyAnnotation());
     EXPECT_FALSE(copy->createReplyStateAnnotation(2));
     TPDFAnnotation unbound;

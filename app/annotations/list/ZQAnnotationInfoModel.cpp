@@ -64,9 +64,13 @@ bool ZQAnnotationInfoModel::hasReviewState() const
 
 double ZQAnnotationInfoModel::calculateItemHeight()
 {
+    return calculateItemHeight(annotation ? TPDFAnnotationListLookups::listDisplayString(*annotation) : QString());
+}
+
+double ZQAnnotationInfoModel::calculateItemHeight(const QString& text)
+{
     double h = kEmptyRow;
     if (annotation) {
-        const QString text = TPDFAnnotationListLookups::listDisplayString(*annotation);
         if (text != m_measuredText || viewWidth != m_measuredWidth) {
             contentStringHeight =
                 text.isEmpty() ? 0 : ZQAnnotationReplyModel::measuredTextHeight(text, viewWidth - kTextInset);

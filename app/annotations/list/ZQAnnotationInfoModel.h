@@ -33,6 +33,9 @@ public:
     // The row's height; also measures `contentStringHeight`. The editor's height is used as the
     // row view set it, never lowered here: the editor would shrink at every layout.
     double calculateItemHeight();
+    // The same for the text the row shows, read by the caller: a layout pass over a long list
+    // reads every row's text in one engine task.
+    double calculateItemHeight(const QString& shownText);
 
 private:
     bool hasReviewState() const;

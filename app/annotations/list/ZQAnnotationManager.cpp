@@ -77,10 +77,16 @@ std::optional<qint64> modifiedInstant(const TPDFAnnotation& annotation)
         const bool zulu = sign == QLatin1Char('Z');
         const bool offset = (sign == QLatin1Char('+') || sign == QLatin1Char('-')) && text.size() >= 22 &&
                             digits(17, 2, offsetHours) && digits(20, 2, offsetMinutes);
-        const QDateTime utc(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
-        if ((zulu || offset) && utc.isValid()) {
+        // The instant counted from the day number: a date and time object would cost more than
+        // the rest of the row's reading.
+        const QDate date(year, month, day);
+        const bool validTime = hour < 24 && minute < 60 && second < 60;
+        if ((zulu || offset) && date.isValid() && validTime) {
+            constexpr qint64 kEpochDay = 2440588;  // the Julian day of 1970-01-01
+            const qint64 utc = (date.toJulianDay() - kEpochDay) * 86400000 +
+                               (qint64(hour) * 3600 + qint64(minute) * 60 + second) * 1000;
             const qint64 shift = qint64(offsetHours * 60 + offsetMinutes) * 60000;
-            return utc.toMSecsSinceEpoch() + (sign == QLatin1Char('-') ? shift : -shift);
+            return utc + (sign == QLatin1Char('-') ? shift : -shift);
         }
     }
     if (const auto date = annotation.modificationDate())
@@ -197,26 +203,53 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         if (page && page->annotations())
             pages.emplace_back(p, std::move(page));
     }
+    // The choices but the states: what an annotation must pass before its replies are read.
+    const bool authorsChosen = !authorSet.isEmpty();
+    auto passesChoices = [&](const Facts& facts, const QString& type) {
+        if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
+            return false;
+        if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
+            return false;
+        if (authorsChosen && !authorSet.contains(withoutDiacritics(facts.author)))
+            return false;
+        if (!choices.types.isEmpty()) {
+            if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
+                return false;
+            if (facts.isLine && !measureChosen && facts.isMeasure)
+                return false;
+        }
+        return true;
+    };
     // What the filters read of every annotation, in one engine task: each read is an engine
-    // call, and inside the task they run at once instead of each waiting for the queue.
+    // call, and inside the task they run at once instead of each waiting for the queue. The
+    // replies, the costliest read, only of the annotations the other choices keep (and of the
+    // signatures, listed whatever their states when signatures are chosen).
     std::vector<std::vector<Facts>> readPages(pages.size());
+    std::vector<std::vector<char>> candidates(pages.size());
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
         for (size_t n = 0; n < pages.size(); ++n) {
             const Annotations& all = *pages[n].second->annotations();
             std::vector<Facts>& read = readPages[n];
             read.resize(all.size());
+            candidates[n].assign(all.size(), 0);
             for (size_t i = 0; i < all.size(); ++i) {
                 const auto& annotation = all[i];
                 if (!annotation)
                     continue;
                 Facts& facts = read[i];
                 facts.annotation = annotation;
-                facts.type = listedType(*annotation);
+                const QString type = listedType(*annotation);
+                facts.type = withoutDiacritics(type);
                 facts.color = annotation->color();
-                facts.author = annotation->userName();
+                if (authorsChosen)
+                    facts.author = annotation->userName();
                 facts.modified = modifiedInstant(*annotation);
                 facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
                 facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
+                const bool candidate = passesChoices(facts, type);
+                candidates[n][i] = candidate;
+                if (!candidate && !(signatureChosen && dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get())))
+                    continue;
                 facts.markedState = index->markedState(*annotation);
                 facts.reviewState = index->reviewState(*annotation);
                 // The reply rows' objects too: made here, each is made at once.
@@ -230,28 +263,17 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         std::vector<Facts>& read = readPages[n];
         QSet<const TPDFAnnotation*> inItems, inGathered;
         std::vector<Facts> items;
-        for (Facts& facts : read) {
+        for (size_t i = 0; i < read.size(); ++i) {
+            Facts& facts = read[i];
             const auto annotation = facts.annotation;
             if (!annotation)
                 continue;
-            const QString type = facts.type;
-            facts.type = withoutDiacritics(facts.type);
             if (listable.contains(facts.type)) {
                 gathered.push_back(annotation);
                 inGathered.insert(annotation.get());
             }
-            if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
+            if (!candidates[n][i])
                 continue;
-            if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
-                continue;
-            if (!authorSet.isEmpty() && !authorSet.contains(withoutDiacritics(facts.author)))
-                continue;
-            if (!choices.types.isEmpty()) {
-                if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
-                    continue;
-                if (facts.isLine && !measureChosen && facts.isMeasure)
-                    continue;
-            }
             if (!states.contains(facts.markedState) || !states.contains(facts.reviewState))
                 continue;
             items.push_back(std::move(facts));

@@ -5,17 +5,25 @@ using namespace TPDFAnnotationListLookups;
 ZQAnnotationReplyIndex::Entry& ZQAnnotationReplyIndex::entry(const TPDFAnnotation& annotation)
 {
     auto it = m_entries.find(&annotation);
-    if (it == m_entries.end())
-        it = m_entries.insert(&annotation, Entry{annotation.replyKinds().value_or(std::vector<TPDFAnnotation::ReplyKind>{}),
-                                                 std::nullopt});
+    if (it == m_entries.end()) {
+        // The list shows every row's plain replies: they come with the kinds, in one walk.
+        auto read = annotation.repliesOfKind(kPlainReply).value_or(TPDFAnnotation::RepliesOfKind{});
+        it = m_entries.insert(&annotation, Entry{std::move(read.kinds), std::nullopt, std::move(read.replies)});
+    }
     return *it;
 }
 
 const ZQAnnotationReplyIndex::Replies& ZQAnnotationReplyIndex::replies(const TPDFAnnotation& annotation)
 {
     Entry& e = entry(annotation);
-    if (!e.replies)
+    if (!e.replies) {
         e.replies = e.kinds.empty() ? Replies{} : annotation.replyAnnotations().value_or(Replies{});
+        // The plain replies keep the objects already handed out, in the same order.
+        size_t plain = 0;
+        for (auto& reply : *e.replies)
+            if (reply && reply->replyAnnotationType() == kPlainReply && plain < e.plainReplies.size())
+                reply = e.plainReplies[plain++];
+    }
     return *e.replies;
 }
 
@@ -49,7 +57,9 @@ std::shared_ptr<TPDFAnnotation> ZQAnnotationReplyIndex::reviewStateReply(const T
 
 ZQAnnotationReplyIndex::Replies ZQAnnotationReplyIndex::plainReplies(const TPDFAnnotation& annotation)
 {
-    return hasReplyOfKind(annotation, kPlainReply) ? repliesOfKind(replies(annotation), kPlainReply) : Replies{};
+    Entry& e = entry(annotation);
+    // Once every reply's object is made, the plain ones are those objects, as other lookups got them.
+    return e.replies ? repliesOfKind(*e.replies, kPlainReply) : e.plainReplies;
 }
 
 int64_t ZQAnnotationReplyIndex::markedState(const TPDFAnnotation& annotation)

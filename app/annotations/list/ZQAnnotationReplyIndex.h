@@ -13,8 +13,8 @@ class TPDFAnnotation;
 
 // The replies of the annotations of one list rebuild, read once each: the kit makes new reply
 // objects on every call and walks the page for them, while the list asks for the marked state,
-// the review state and the plain replies of every row, several times. States are read without
-// reply objects; the objects are made only for an annotation whose replies are asked for.
+// the review state and the plain replies of every row, several times. The kinds, states and the
+// plain replies' objects are read in one walk; the state replies' objects only when asked for.
 class ZQAnnotationReplyIndex {
 public:
     using Replies = TPDFAnnotationListLookups::Replies;
@@ -33,6 +33,8 @@ private:
         // The kinds and states are read first; the reply objects only when asked for.
         std::vector<TPDFAnnotation::ReplyKind> kinds;
         std::optional<Replies> replies;
+        // The plain replies' objects, read with the kinds.
+        Replies plainReplies;
     };
     Entry& entry(const TPDFAnnotation& annotation);
     bool hasReplyOfKind(const TPDFAnnotation& annotation, int64_t kind);

@@ -3,6 +3,9 @@
 #include "annotations/TPDFAnnotation.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QFont>
+#include <QHash>
+
 namespace {
 
 // Margins of a reply's view around its text: header, footer and the editor's buttons.
@@ -14,9 +17,26 @@ constexpr double kLineHeight = 16;
 
 double ZQAnnotationReplyModel::measuredTextHeight(const QString& text, double width)
 {
+    // Every rebuild of a long list measures the same texts again: a measure is kept for its
+    // text, width and font, and is laid out again only when the theme's font changes.
+    struct Measures {
+        QFont font;
+        QHash<QString, QHash<double, double>> heights;
+    };
+    constexpr qsizetype kKept = 50000;
+    thread_local Measures measures;
     static const QString kFontKey = QStringLiteral("mac/body-s-regular");
     const QFont font = ComponentLibrary::shared()->getFontFromKey(kFontKey);
-    return ComponentLibrary::sizeOfString(text, font, width, kLineHeight, kLineHeight).height();
+    if (!(font == measures.font) || measures.heights.size() > kKept) {
+        measures.heights.clear();
+        measures.font = font;
+    }
+    auto& byWidth = measures.heights[text];
+    if (const auto it = byWidth.constFind(width); it != byWidth.constEnd())
+        return *it;
+    const double height = ComponentLibrary::sizeOfString(text, font, width, kLineHeight, kLineHeight).height();
+    byWidth.insert(width, height);
+    return height;
 }
 
 void ZQAnnotationReplyModel::updateItemHeight()

@@ -43,6 +43,7 @@ void ZQAnnotationListCollectionView::computeLayout()
         m_contentHeight = 0;
         return;
     }
+    dataSource->layoutWillBegin();
     const int sections = std::max(0, dataSource->numberOfSections());
     const double spacing = dataSource->lineSpacing();
     m_sections.resize(size_t(sections));
@@ -69,6 +70,7 @@ void ZQAnnotationListCollectionView::computeLayout()
         section.footerHeight = dataSource->heightForFooter(s);
         y += section.footerHeight;
     }
+    dataSource->layoutDidEnd();
     m_contentHeight = y;
 }
 

@@ -40,6 +40,9 @@ public:
     // Top and bottom insets of the section's rows.
     virtual std::pair<double, double> insetForSection(int section) = 0;
     virtual double lineSpacing() { return 8; }
+    // Around every layout pass: what the heights need may be read once for all rows.
+    virtual void layoutWillBegin() {}
+    virtual void layoutDidEnd() {}
     virtual void configureItem(ZQAnnotationListItem* item, const ZQIndexPath& indexPath) = 0;
     virtual void configureHeader(ZQAnnotationListHeaderView* header, int section) = 0;
     // Reports of selections the user made; programmatic selection reports nothing.

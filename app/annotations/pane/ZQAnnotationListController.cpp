@@ -19,6 +19,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -395,11 +396,41 @@ double ZQAnnotationListController::heightForItem(const ZQIndexPath& indexPath)
         reply->viewWidth = width;
     if (isByPage())
         model->listSelectedCount = int64_t(collectionView->selectionIndexPaths().size());
-    double height = model->calculateItemHeight();
+    const auto text = m_layoutTexts.constFind(model.get());
+    double height = text != m_layoutTexts.constEnd() ? model->calculateItemHeight(*text) : model->calculateItemHeight();
     if (!isByPage() && annotManager.selectedInfoModels.size() >= 2 && model->isSelected)
         height -= model->addReplyContentHeight;
     return height;
 }
+
+void ZQAnnotationListController::layoutWillBegin()
+{
+    // The rows a pass measures: those of the open sections, or every row in the time order.
+    std::vector<const ZQAnnotationInfoModel*> rows;
+    auto add = [&](const std::vector<std::shared_ptr<ZQAnnotationInfoModel>>& models) {
+        for (const auto& model : models)
+            if (model && model->annotation)
+                rows.push_back(model.get());
+    };
+    if (isByPage()) {
+        for (const auto& page : shownPageModels())
+            if (page->isExpand)
+                add(page->annotationModels);
+    } else {
+        add(shownInfoModels());
+    }
+    std::vector<QString> texts(rows.size());
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (size_t i = 0; i < rows.size(); ++i)
+            texts[i] = L::listDisplayString(*rows[i]->annotation);
+    });
+    m_layoutTexts.clear();
+    m_layoutTexts.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_layoutTexts.insert(rows[i], std::move(texts[i]));
+}
+
+void ZQAnnotationListController::layoutDidEnd() { m_layoutTexts.clear(); }
 
 double ZQAnnotationListController::heightForHeader(int)
 {

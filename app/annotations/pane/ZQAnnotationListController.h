@@ -9,6 +9,7 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -177,6 +178,8 @@ public:
     int numberOfSections() override;
     int numberOfItemsInSection(int section) override;
     double heightForItem(const ZQIndexPath& indexPath) override;
+    void layoutWillBegin() override;
+    void layoutDidEnd() override;
     double heightForHeader(int section) override;
     double heightForFooter(int section) override;
     std::pair<double, double> insetForSection(int section) override;
@@ -207,6 +210,8 @@ private:
     QTimer m_carryOver;
     // The document's background load of page annotations: the list is rebuilt when it ends.
     orlo::ObserverToken m_loadObserver;
+    // The rows' shown texts during a layout pass, read for all of them at its start.
+    QHash<const ZQAnnotationInfoModel*, QString> m_layoutTexts;
     QString m_filterImageName;
     std::shared_ptr<ZQAnnotationXFDFTransfer> m_xfdf;
 };

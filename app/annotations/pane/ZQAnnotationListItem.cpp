@@ -19,6 +19,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
+#include "queues/CTaskQueueManager.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -49,11 +50,6 @@ QPushButton* flatButton(QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(16, 16));
     return button;
-}
-
-int64_t stateOf(const std::shared_ptr<TPDFAnnotation>& reply, int64_t none)
-{
-    return reply ? reply->getAnnotState() : none;
 }
 
 const char* reviewStateImage(int64_t state)
@@ -157,22 +153,54 @@ void ZQAnnotationListItem::updateAddReplyHeight()
         m.addReplyViewHeight = m.isAddReplyEditing ? std::max(44.0, m.addReplyContentHeight) + 36 : 44;
 }
 
+ZQAnnotationListItem::Shown ZQAnnotationListItem::readShown() const
+{
+    Shown shown;
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return shown;
+    const std::shared_ptr<TPDFAnnotation>& annotation = annotInfoModel->annotation;
+    // Every read is an engine call: inside one task they run at once, instead of each waiting
+    // its turn behind whatever the queue holds (pictures being drawn, pages being loaded).
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        shown.modified = annotation->modificationDate();
+        shown.author = annotation->userName();
+        shown.typeName = L::listTypeName(annotation.get());
+        shown.text = L::listDisplayString(*annotation);
+        if (const auto* markup = dynamic_cast<const TPDFMarkupAnnotation*>(annotation.get()))
+            shown.markupType = markup->markupType();
+        // The states as the first state reply of each kind holds them, read without making
+        // the reply objects.
+        bool marked = false, review = false;
+        for (const auto& kind : annotation->replyKinds().value_or(std::vector<TPDFAnnotation::ReplyKind>{})) {
+            if (kind.type == L::kMarkedStateReply && !marked) {
+                shown.markedState = kind.state;
+                marked = true;
+            } else if (kind.type == L::kReviewStateReply && !review) {
+                shown.reviewState = kind.state;
+                review = true;
+            }
+        }
+    });
+    return shown;
+}
+
 void ZQAnnotationListItem::reloadData()
 {
     if (!annotInfoModel || !annotInfoModel->annotation)
         return;
     ZQAnnotationInfoModel& m = *annotInfoModel;
     const auto& annotation = m.annotation;
-    reloadHeaderInfo();
+    const Shown shown = readShown();
+    showHeaderInfo(shown);
     updateAddReplyHeight();
     noteImage->hide();
     contentLabel->show();
-    const QString text = L::listDisplayString(*annotation);
+    const QString& text = shown.text;
     const QString escaped = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     contentLabel->setText(escaped);
-    if (auto* markup = dynamic_cast<TPDFMarkupAnnotation*>(annotation.get())) {
+    if (shown.markupType) {
         const QString colour = annotation->color().value_or(QColor(Qt::yellow)).name();
-        switch (markup->markupType()) {
+        switch (*shown.markupType) {
         case 0:
             contentLabel->setText(QStringLiteral("<span style=\"background-color:%1\">%2</span>").arg(colour, escaped));
             break;
@@ -196,7 +224,7 @@ void ZQAnnotationListItem::reloadData()
         setPicture(picture.value_or(QImage()));
         noteImage->show();
     }
-    reloadMarkViews();
+    showMarkViews(shown);
     m_expandImageName = m.isExpand ? QStringLiteral("annotationList_arrowDown") : QStringLiteral("annotationList_collapse");
     if (const auto image = ZQAnnotationListImages::named(m_expandImageName))
         expandContendView->setIcon(QIcon(QPixmap::fromImage(*image)));
@@ -214,7 +242,7 @@ void ZQAnnotationListItem::reloadData()
     if (m.replyAnnotationModels.empty())
         expandLineView->hide();
     updateAddReplyView();
-    setUpNoteEditor();
+    setUpNoteEditor(shown.text);
     updateNoteEditorVisibility();
     layoutParts();
 }
@@ -228,32 +256,36 @@ void ZQAnnotationListItem::setPicture(const QImage& picture)
 
 void ZQAnnotationListItem::reloadHeaderInfo()
 {
-    if (!annotInfoModel || !annotInfoModel->annotation)
-        return;
+    if (annotInfoModel && annotInfoModel->annotation)
+        showHeaderInfo(readShown());
+}
+
+void ZQAnnotationListItem::showHeaderInfo(const Shown& shown)
+{
     const auto& annotation = annotInfoModel->annotation;
-    const QString time = ZQAnnotationListText::timeText(annotation->modificationDate());
+    const QString time = ZQAnnotationListText::timeText(shown.modified);
     timeLabel->setText(time);
     timeLabel->setToolTip(time);
-    authorLabel->setText(annotation->userName());
+    authorLabel->setText(shown.author);
     authorLabel->show();
-    const auto image = ZQNoteTypeImageView().typeImage(L::listTypeName(annotation.get()),
-                                                       annotation->color().value_or(QColor(Qt::red)));
+    const auto image = ZQNoteTypeImageView().typeImage(shown.typeName, annotation->color().value_or(QColor(Qt::red)));
     typeImage->setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
 }
 
 void ZQAnnotationListItem::reloadMarkViews()
 {
-    if (!annotInfoModel)
-        return;
+    if (annotInfoModel)
+        showMarkViews(readShown());
+}
+
+void ZQAnnotationListItem::showMarkViews(const Shown& shown)
+{
     const ZQAnnotationInfoModel& m = *annotInfoModel;
-    const auto marked = L::markedStateReply(m.annotation.get());
-    m_markImageName = marked && marked->getAnnotState() != L::kUnmarkedState
-                          ? QStringLiteral("ZQNImageNameBotaNoteMarkSelected")
-                          : QStringLiteral("ZQNImageNameBotaNoteMarkup");
+    m_markImageName = shown.markedState != L::kUnmarkedState ? QStringLiteral("ZQNImageNameBotaNoteMarkSelected")
+                                                             : QStringLiteral("ZQNImageNameBotaNoteMarkup");
     if (const auto image = ZQAnnotationListImages::named(m_markImageName))
         markButton->setIcon(QIcon(QPixmap::fromImage(*image)));
-    const auto review = L::reviewStateReply(m.annotation.get());
-    const int64_t state = stateOf(review, L::kNoReviewState);
+    const int64_t state = shown.reviewState;
     m_contentMarkImageName = QString::fromLatin1(reviewStateImage(state));
     showImage(contentMarkImage, m_contentMarkImageName);
     const bool none = state == L::kNoReviewState;
@@ -342,7 +374,12 @@ QList<ZQAnnotationListReplyView*> ZQAnnotationListItem::replyViews() const
 
 void ZQAnnotationListItem::reloadReplyViews()
 {
-    for (ZQAnnotationListReplyView* view : replyViews()) {
+    // The views of a row used for another annotation serve its replies: only what is missing
+    // is made, what is left over goes.
+    const QList<ZQAnnotationListReplyView*> views = replyViews();
+    const size_t wanted = annotInfoModel ? annotInfoModel->replyAnnotationModels.size() : 0;
+    for (qsizetype i = qsizetype(wanted); i < views.size(); ++i) {
+        ZQAnnotationListReplyView* view = views[i];
         view->delegate = nullptr;
         view->hide();
         view->deleteLater();
@@ -359,8 +396,11 @@ void ZQAnnotationListItem::reloadReplyViews()
     replyContendInfoView->setGeometry(0, 0, width, int(total));
     // The first reply on top, each next one under it.
     double y = 0;
-    for (const auto& reply : replies) {
-        auto* view = new ZQAnnotationListReplyView(replyContendInfoView);
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const auto& reply = replies[i];
+        auto* view = qsizetype(i) < views.size() ? views[qsizetype(i)] : new ZQAnnotationListReplyView(replyContendInfoView);
+        // A view kept from before starts as a new one would.
+        view->isCancelEditing = false;
         view->setGeometry(0, int(y), width, int(reply->itemHeight));
         view->setAnnotationReplyModel(reply);
         view->delegate = this;
@@ -425,14 +465,19 @@ void ZQAnnotationListItem::beginReplyEditing(const std::shared_ptr<ZQAnnotationR
 
 void ZQAnnotationListItem::setUpNoteEditor()
 {
+    if (annotInfoModel)
+        setUpNoteEditor(annotInfoModel->annotation ? L::listDisplayString(*annotInfoModel->annotation) : QString());
+}
+
+void ZQAnnotationListItem::setUpNoteEditor(const QString& shownText)
+{
     if (!annotInfoModel)
         return;
     if (auto properties = contentEditView->editTextarea->properties())
         properties->placeholderString = QString();
     contentEditView->editTextarea->delegate = this;
     if (!annotInfoModel->isContentEditing || contentEditView->isHidden())
-        contentEditView->setText(annotInfoModel->annotation ? L::listDisplayString(*annotInfoModel->annotation)
-                                                            : QString());
+        contentEditView->setText(shownText);
     updateNoteEditorHeight();
     contentEditView->editCancelBtn->setTarget(this, [this](ComponentButton* b) { componentButtonAction(b); });
     contentEditView->setEditString(appLocalizedString(QStringLiteral("Done")));

@@ -5,10 +5,12 @@
 #include "menus/ComponentGroup.h"
 #include "theme/ComponentTypes.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMouseEvent;
@@ -153,6 +155,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the row shows of its annotation, read in one engine task.
+    struct Shown {
+        std::optional<QDateTime> modified;
+        QString author;
+        QString typeName;
+        QString text;
+        std::optional<int64_t> markupType;
+        int64_t markedState = 1;
+        int64_t reviewState = 6;
+    };
+    Shown readShown() const;
+    void showHeaderInfo(const Shown& shown);
+    void showMarkViews(const Shown& shown);
+    void setUpNoteEditor(const QString& shownText);
     void layoutParts();
     void applyNoteCancel();
     void applyNoteConfirm();

@@ -16,10 +16,18 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 // Rows show pictures 56 points high: twice that covers a high-density screen.
 constexpr int kMaxSide = 224;
+// How long the list must be still before pictures are drawn.
+constexpr int kSettleMs = 60;
+// Pictures waiting to be drawn, at most: more than any list shows at once.
+constexpr size_t kWaitingKept = 128;
 
 // The same annotation, even after it went.
 bool sameOwner(const std::weak_ptr<TPDFAnnotation>& a, const std::weak_ptr<TPDFAnnotation>& b)
@@ -59,20 +67,54 @@ std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr
         at->second.deliveries.emplace_back(receiver, std::move(delivered));
     if (drawing)
         return std::nullopt;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    const std::weak_ptr<TPDFAnnotation> weak = annotation;
-    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
-        QImage image;
-        if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
-            image = draw(*shown, scale);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); }, Qt::QueuedConnection);
-    });
+    // Drawn once the list has been still for a moment, one at a time: a row's engine reads
+    // would otherwise wait behind the pictures the rows before it asked for, and a scroll
+    // waits for every row it shows.
+    m_toDraw.push_back({key, annotation});
+    // A long scroll asks for many more pictures than stay on screen: the oldest are let go
+    // (asked for again when their rows come back).
+    if (m_toDraw.size() > kWaitingKept) {
+        const auto [oldKey, oldWeak] = m_toDraw.front();
+        m_toDraw.erase(m_toDraw.begin());
+        if (const auto old = m_pending.find(oldKey); old != m_pending.end() && sameOwner(old->second.annotation, oldWeak))
+            m_pending.erase(old);
+    }
+    if (!m_settle) {
+        m_settle = new QTimer(QCoreApplication::instance());
+        m_settle->setSingleShot(true);
+        m_settle->setInterval(kSettleMs);
+        QObject::connect(m_settle, &QTimer::timeout, [] { shared().drawNext(); });
+    }
+    m_settle->start();
     return std::nullopt;
 }
 
-QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale)
+void ZQAnnotationListPictures::drawNext()
+{
+    if (m_drawing || m_toDraw.empty())
+        return;
+    // The latest asked for first: those are the rows on screen now.
+    const auto [key, weak] = m_toDraw.back();
+    m_toDraw.pop_back();
+    m_drawing = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
+        QImage image;
+        int turn = 0;
+        if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
+            image = draw(*shown, scale, turn);
+        // Made small and upright off the engine queue: the queue is only for the engine.
+        QThreadPool::globalInstance()->start([key, weak, image, turn]() mutable {
+            image = upright(std::move(image), turn);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); },
+                Qt::QueuedConnection);
+        });
+    });
+}
+
+QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale, int& turn)
 {
     // The list keeps only its small copy: an appearance the page view had not kept already is
     // not kept on the annotation either, so scrolling a long list holds no full-size images.
@@ -82,17 +124,27 @@ QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale)
         image = annotation.apImage();
         annotation.setApImage(QImage(), 0);
     }
+    const auto page = annotation.page();
+    turn = page ? int(page->rotation()) : 0;
+    return image;
+}
+
+QImage ZQAnnotationListPictures::upright(QImage image, int turn)
+{
     if (!image.isNull() && (image.width() > kMaxSide || image.height() > kMaxSide))
         image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const auto page = annotation.page();
-    if (page && page->rotation() != 0 && !image.isNull())
-        image = ZQImageUtilities::zq_rotated(image, -double(page->rotation())).value_or(image);
+    if (turn != 0 && !image.isNull())
+        image = ZQImageUtilities::zq_rotated(image, -double(turn)).value_or(image);
     return image;
 }
 
 void ZQAnnotationListPictures::drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor,
                                      const QImage& image)
 {
+    m_drawing = false;
+    // The next one, unless the list is moving again.
+    if (!m_settle || !m_settle->isActive())
+        drawNext();
     // A drawing for an annotation that went, whose address a newer one took, is not the newer's.
     const auto at = m_pending.find(key);
     if (at == m_pending.end() || !sameOwner(at->second.annotation, drawnFor))

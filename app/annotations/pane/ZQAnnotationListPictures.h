@@ -12,11 +12,13 @@
 #include <vector>
 
 class QObject;
+class QTimer;
 class TPDFAnnotation;
 
 // The pictures rows show for stamps, signatures, ink and shapes, upright on turned pages and
-// kept for the rows that come back into view. They are drawn on the engine queue, so a long
-// list scrolls without waiting for the engine; the members are the GUI thread's.
+// kept for the rows that come back into view. They are drawn on the engine queue, one at a time
+// once the list is still, so a long list scrolls without waiting for them; the members are the
+// GUI thread's.
 class ZQAnnotationListPictures {
 public:
     using Delivery = std::function<void(const QImage& picture)>;
@@ -40,10 +42,18 @@ private:
         std::weak_ptr<TPDFAnnotation> annotation;
         std::vector<std::pair<QPointer<QObject>, Delivery>> deliveries;
     };
-    // On the engine queue: the appearance at `scale` pixels a point, small and upright.
-    static QImage draw(TPDFAnnotation& annotation, double scale);
+    // On the engine queue: the appearance at `scale` pixels a point, and the page's turn.
+    static QImage draw(TPDFAnnotation& annotation, double scale, int& turn);
+    // Off the GUI thread and the engine queue: the picture small and upright.
+    static QImage upright(QImage image, int turn);
+    // Queues the drawing of the latest picture asked for, unless one is being drawn.
+    void drawNext();
     void drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor, const QImage& image);
 
     QCache<const TPDFAnnotation*, Entry> m_cache{256};
     std::unordered_map<const TPDFAnnotation*, Pending> m_pending;
+    std::vector<std::pair<const TPDFAnnotation*, std::weak_ptr<TPDFAnnotation>>> m_toDraw;
+    bool m_drawing = false;
+    // Restarted by every picture asked for; the drawing starts when it runs out.
+    QPointer<QTimer> m_settle;
 };

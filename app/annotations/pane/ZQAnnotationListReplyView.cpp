@@ -7,6 +7,7 @@
 #include "shell/ZQAppStandIns.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "queues/CTaskQueueManager.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,8 +47,16 @@ void ZQAnnotationListReplyView::setAnnotationReplyModel(const std::shared_ptr<ZQ
 void ZQAnnotationListReplyView::reloadData()
 {
     const auto reply = m_model ? m_model->annotation : nullptr;
-    authorLabel->setText(reply ? reply->userName() : QString());
-    timeLabel->setText(reply ? ZQAnnotationListText::timeText(reply->modificationDate()) : QString());
+    QString author;
+    std::optional<QDateTime> modified;
+    // Both engine reads in one task.
+    if (reply)
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+            author = reply->userName();
+            modified = reply->modificationDate();
+        });
+    authorLabel->setText(author);
+    timeLabel->setText(reply ? ZQAnnotationListText::timeText(modified) : QString());
     infoLabel->setText(reply ? reply->contents() : QString());
     reloadContentEditView();
     layoutParts();
