@@ -482,7 +482,10 @@ TEST(AnnotationPane, TheSidebarHostShowsTheListAndPassesItsReportsOn)
     ZQAnnotationListController* list = host.annotationListC();
     EXPECT_EQ(host.bottomBox()->currentWidget(), list->view());
     EXPECT_EQ(list->pdfView, &view);
-    EXPECT_EQ(list->numberOfSections(), 2);
+    // The pages' lists are read in the background, and the list is made again once they are in.
+    EXPECT_TRUE(document->isLoadingPageAnnotations());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->numberOfSections() == 2; }, 5000));
+    EXPECT_FALSE(document->isLoadingPageAnnotations());
 
     // The page view's selection reaches the list; the list's reports reach the host's delegate.
     const auto square = list->infoModelAt(zqIndexPath(1, 0))->annotation;

@@ -227,6 +227,10 @@ void ZQAnnotationListController::setPdfView(TPDFListView* view)
                 if (self)
                     self->reloadAnnotations();
             });
+        // The pages not read yet are read on the engine queue; the list shows what is read and
+        // is made again when the rest is in.
+        if (shown->madePages().size() < shown->pageCount())
+            shown->loadPageAnnotationsInBackground();
     }
     annotManager.reloadData();
     reloadList();
