@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -40,11 +41,42 @@ void post(const std::shared_ptr<TPDFDocument>& document, std::function<void(TPDF
     });
 }
 
+// Each page's start reported on the main queue.
+std::function<void(uint64_t)> everyPageOnMain(std::function<void(uint64_t)> handler)
+{
+    if (!handler)
+        return nullptr;
+    return [handler = std::move(handler)](uint64_t index) { orlo::MainQueue::async([handler, index] { handler(index); }); };
+}
+
+// The latest page begun reported on the main queue, with at most one call waiting there: pages
+// come much faster than a progress bar can show them, and a post for each would wake the main
+// thread once a page and make the search wait on those wake-ups.
+std::function<void(uint64_t)> latestPageOnMain(std::function<void(uint64_t)> handler)
+{
+    if (!handler)
+        return nullptr;
+    struct State {
+        std::atomic<uint64_t> latest{0};
+        std::atomic<bool> waiting{false};
+    };
+    auto state = std::make_shared<State>();
+    return [handler = std::move(handler), state](uint64_t index) {
+        state->latest = index;
+        if (state->waiting.exchange(true))
+            return;
+        orlo::MainQueue::async([handler, state] {
+            state->waiting = false;
+            handler(state->latest.load());
+        });
+    };
+}
+
 }  // namespace
 
 std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QString& string, uint64_t options,
                                                                  const std::function<bool()>& keepGoing,
-                                                                 const std::function<void(uint64_t)>& pageHandler,
+                                                                 const std::function<void(uint64_t)>& pageStarted,
                                                                  bool withText)
 {
     std::vector<PageFindResult> result;
@@ -61,8 +93,8 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
                 do {
                     PageFindResult page{i, {}, {}};
                     auto shown = pageAtIndex(i);
-                    if (pageHandler)
-                        orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+                    if (pageStarted)
+                        pageStarted(i);
                     auto searcher = transientPage(self, i);
                     VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
                     while (auto match = searcher ? searcher->nextFindString(find, shown) : nullptr) {
@@ -94,7 +126,8 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     if (!string || !m_document)
         return std::nullopt;
     m_isFinding = true;
-    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); }, pageHandler, false);
+    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); },
+                             everyPageOnMain(std::move(pageHandler)), false);
     if (pages.empty())
         return std::nullopt;
     std::vector<SelectionList> result;
@@ -104,13 +137,15 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     return result;
 }
 
+// Here the page handler sees the latest page begun, so possibly fewer pages than were searched.
 std::vector<TPDFDocument::PageFindResult> TPDFDocument::findString(const std::optional<QString>& string, uint64_t options,
                                                                 const std::shared_ptr<FindCancelToken>& cancel,
                                                                 std::function<void(uint64_t)> pageHandler)
 {
     if (!string || !m_document || (cancel && cancel->isCancelled()))
         return {};
-    return searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); }, pageHandler, true);
+    return searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); },
+                       latestPageOnMain(std::move(pageHandler)), true);
 }
 
 void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_t options)
