@@ -182,17 +182,24 @@ struct Bench {
     ZQNSearchHanddler& engine() { return *pane.handdler(); }
 
     // Typed into the field; timed from the debounce's shot to the list drawn.
-    Timing searchToDrawn(const QString& word, double* longestStall)
+    // With `longestStall`, the GUI thread's longest stall is measured too: its 1 ms timer costs
+    // the GUI thread time the kit's search does not pay, so the timed rounds go without it.
+    Timing searchToDrawn(const QString& word, double* longestStall = nullptr)
     {
+        pane.topContentView_->searchInput_->clear();
+        QCoreApplication::processEvents();
         const QString previous = engine().searchKey.value_or(QString());
-        stalls.begin();
+        if (longestStall)
+            stalls.begin();
         pane.topContentView_->searchInput_->setText(word);
         spin([&] { return engine().searchKey == word && engine().searchKey != previous; });
         pane.tableView->viewport()->repaint();
         const auto drawn = Clock::now();
         const double cpu = cpuMs();
-        stalls.end();
-        *longestStall = stalls.longest;
+        if (longestStall) {
+            stalls.end();
+            *longestStall = stalls.longest;
+        }
         return {ms(drawn - clock->firedAt), cpu - clock->cpuAtFire};
     }
 
@@ -262,13 +269,8 @@ int main(int argc, char** argv)
         std::vector<double> kit, pane, ratio, cpuRatio, stall;
         for (int round = 0; round < rounds; ++round) {
             Timing k, p;
-            double longest = 0;
             const auto runKit = [&] { k = kitSearch(*bench.document, word, &kitHits); };
-            const auto runPane = [&] {
-                bench.pane.topContentView_->searchInput_->clear();
-                QCoreApplication::processEvents();
-                p = bench.searchToDrawn(word, &longest);
-            };
+            const auto runPane = [&] { p = bench.searchToDrawn(word); };
             if (round % 2 == 0) {
                 runKit();
                 runPane();
@@ -280,6 +282,10 @@ int main(int argc, char** argv)
             pane.push_back(p.wall);
             ratio.push_back(p.wall / k.wall);
             cpuRatio.push_back(p.cpu / k.cpu);
+        }
+        for (int run = 0; run < 3; ++run) {
+            double longest = 0;
+            bench.searchToDrawn(word, &longest);
             stall.push_back(longest);
         }
         {

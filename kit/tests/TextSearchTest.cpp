@@ -406,9 +406,10 @@ TEST(SearchTest, CancelStopsARunningSearch)
     EXPECT_FALSE(result && result->size() > 1);
 }
 
-// A token search's page handler runs on the main queue with the latest page begun and never has
-// more than one call waiting there: a search that holds the main thread is reported once, with
-// its last page; one that runs beside the event loop reports pages in order, ending on its last.
+// A token search's page handler runs on the main queue with the latest page begun, once a frame
+// at most and never with more than one call waiting there: a search that holds the main thread
+// is reported once, with its last page; one that runs beside the event loop reports pages in
+// order, ending on its last.
 TEST(SearchTest, TokenSearchReportsTheLatestPageOnTheMainQueue)
 {
     FixtureFolder folder;

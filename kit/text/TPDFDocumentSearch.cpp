@@ -10,6 +10,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,28 +50,58 @@ std::function<void(uint64_t)> everyPageOnMain(std::function<void(uint64_t)> hand
     return [handler = std::move(handler)](uint64_t index) { orlo::MainQueue::async([handler, index] { handler(index); }); };
 }
 
-// The latest page begun reported on the main queue, with at most one call waiting there: pages
-// come much faster than a progress bar can show them, and a post for each would wake the main
-// thread once a page and make the search wait on those wake-ups.
-std::function<void(uint64_t)> latestPageOnMain(std::function<void(uint64_t)> handler)
-{
-    if (!handler)
-        return nullptr;
+// The latest page begun, reported on the main queue once a frame at most and with at most one
+// call waiting there: pages come much faster than a progress bar can show them, and a post for
+// each would wake the main thread once a page. Called on the searching thread only.
+class LatestPageOnMain {
+public:
+    static constexpr qint64 kFrameMs = 16;
+
+    explicit LatestPageOnMain(std::function<void(uint64_t)> handler) : m_handler(std::move(handler)) {}
+
+    void operator()(uint64_t index)
+    {
+        if (!m_handler)
+            return;
+        m_state->latest = index;
+        m_begun = true;
+        if (m_sincePost.isValid() && m_sincePost.elapsed() < kFrameMs)
+            return;
+        post();
+    }
+
+    // After the search: its last page, unless a call made or waiting reports it already.
+    void flush()
+    {
+        if (m_handler && m_begun && m_state->reported != m_state->latest)
+            post();
+    }
+
+private:
     struct State {
         std::atomic<uint64_t> latest{0};
+        std::atomic<uint64_t> reported{UINT64_MAX};
         std::atomic<bool> waiting{false};
     };
-    auto state = std::make_shared<State>();
-    return [handler = std::move(handler), state](uint64_t index) {
-        state->latest = index;
-        if (state->waiting.exchange(true))
+
+    void post()
+    {
+        m_sincePost.start();
+        if (m_state->waiting.exchange(true))
             return;
-        orlo::MainQueue::async([handler, state] {
+        orlo::MainQueue::async([handler = m_handler, state = m_state] {
             state->waiting = false;
-            handler(state->latest.load());
+            const uint64_t index = state->latest.load();
+            state->reported = index;
+            handler(index);
         });
-    };
-}
+    }
+
+    std::function<void(uint64_t)> m_handler;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    QElapsedTimer m_sincePost;
+    bool m_begun = false;
+};
 
 }  // namespace
 
@@ -137,15 +168,19 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     return result;
 }
 
-// Here the page handler sees the latest page begun, so possibly fewer pages than were searched.
+// Here the page handler sees the latest page begun, once a frame at most, so possibly fewer pages
+// than were searched; the last page begun is always reported.
 std::vector<TPDFDocument::PageFindResult> TPDFDocument::findString(const std::optional<QString>& string, uint64_t options,
                                                                 const std::shared_ptr<FindCancelToken>& cancel,
                                                                 std::function<void(uint64_t)> pageHandler)
 {
     if (!string || !m_document || (cancel && cancel->isCancelled()))
         return {};
-    return searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); },
-                       latestPageOnMain(std::move(pageHandler)), true);
+    LatestPageOnMain progress(std::move(pageHandler));
+    auto pages = searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); },
+                             [&progress](uint64_t index) { progress(index); }, true);
+    progress.flush();
+    return pages;
 }
 
 void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_t options)
