@@ -292,20 +292,24 @@ std::pair<ZQSearchSections, std::vector<std::shared_ptr<ZQSearchMode>>> ZQNSearc
                 continue;
             auto section = std::make_shared<ZQBotaSearchSectionModel>();
             section->pageIndex = int64_t(page.pageIndex);
-            section->items.reserve(page.matches.size());
+            // The page's hits share one allocation: a search with tens of thousands of hits
+            // would otherwise spend much of its building, and later its freeing, in the allocator.
+            auto block = std::make_shared<std::vector<ZQSearchMode>>();
+            block->reserve(page.matches.size());
             for (const auto& selection : page.matches) {
                 selection->setColor(color);
                 // The search's own page text when it handed one out, cut when the row is first
                 // shown; editing hits read their page now, off the GUI thread.
                 if (!page.pageText.isEmpty()) {
-                    section->items.push_back(
-                        std::make_shared<ZQSearchMode>(selection, page.pageIndex, page.pageText, key));
+                    block->emplace_back(selection, page.pageIndex, page.pageText, key);
                     continue;
                 }
-                auto mode = std::make_shared<ZQSearchMode>(selection, page.pageIndex, QString(), QString());
-                mode->setAttributedString(ZQOCToolClass::searchResultSnippet(*selection, key));
-                section->items.push_back(std::move(mode));
+                block->emplace_back(selection, page.pageIndex, QString(), QString())
+                    .setAttributedString(ZQOCToolClass::searchResultSnippet(*selection, key));
             }
+            section->items.reserve(block->size());
+            for (ZQSearchMode& mode : *block)
+                section->items.emplace_back(block, &mode);
             built[p] = std::move(section);
         }
     };
