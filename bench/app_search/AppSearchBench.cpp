@@ -208,12 +208,14 @@ struct Bench {
     {
         QScrollBar* bar = pane.tableView->verticalScrollBar();
         bar->setValue(0);
-        // The list lays out in batches: wait until its height has stopped growing for 300 ms.
+        // The list lays out in batches, each hit's snippet cut as its row is first sized: wait
+        // until its height has stopped growing for a second (a loaded machine stretches the
+        // batches, and a shorter wait scrolled a list laid out only in part).
         {
             int last = -1;
             QElapsedTimer still;
             still.start();
-            while (still.elapsed() < 300) {
+            while (still.elapsed() < 1000) {
                 runEventsFor(5);
                 if (bar->maximum() != last) {
                     last = bar->maximum();
