@@ -101,6 +101,30 @@ void ZQSearchTimerClock::stop()
 
 bool ZQSearchTimerClock::isActive() const { return m_timer->isActive(); }
 
+// --- a hit ---
+
+ZQSearchMode::ZQSearchMode(std::shared_ptr<TPDFSelection> hit, uint64_t pageIndex, QString pageText, QString key)
+    : selection(std::move(hit)), selectionPageIndex(pageIndex), m_pageText(std::move(pageText)), m_key(std::move(key))
+{
+}
+
+const ZQSearchSnippet& ZQSearchMode::attributedString() const
+{
+    if (!m_pageText.isNull()) {
+        m_snippet = ZQOCToolClass::searchResultSnippet(m_pageText, selection ? selection->range().location : 0, m_key);
+        m_pageText = QString();
+        m_key = QString();
+    }
+    return m_snippet;
+}
+
+void ZQSearchMode::setAttributedString(ZQSearchSnippet snippet)
+{
+    m_snippet = std::move(snippet);
+    m_pageText = QString();
+    m_key = QString();
+}
+
 // --- the engine ---
 
 struct ZQNSearchHanddler::Request {
@@ -268,19 +292,24 @@ std::pair<ZQSearchSections, std::vector<std::shared_ptr<ZQSearchMode>>> ZQNSearc
                 continue;
             auto section = std::make_shared<ZQBotaSearchSectionModel>();
             section->pageIndex = int64_t(page.pageIndex);
-            section->items.reserve(page.matches.size());
+            // The page's hits share one allocation: a search with tens of thousands of hits
+            // would otherwise spend much of its building, and later its freeing, in the allocator.
+            auto block = std::make_shared<std::vector<ZQSearchMode>>();
+            block->reserve(page.matches.size());
             for (const auto& selection : page.matches) {
-                auto mode = std::make_shared<ZQSearchMode>();
-                mode->selection = selection;
-                // The search's own page text when it handed one out; editing hits read their page.
-                mode->attributedString =
-                    page.pageText.isEmpty()
-                        ? ZQOCToolClass::searchResultSnippet(*selection, key)
-                        : ZQOCToolClass::searchResultSnippet(page.pageText, selection->range().location, key);
-                mode->selectionPageIndex = page.pageIndex;
                 selection->setColor(color);
-                section->items.push_back(std::move(mode));
+                // The search's own page text when it handed one out, cut when the row is first
+                // shown; editing hits read their page now, off the GUI thread.
+                if (!page.pageText.isEmpty()) {
+                    block->emplace_back(selection, page.pageIndex, page.pageText, key);
+                    continue;
+                }
+                block->emplace_back(selection, page.pageIndex, QString(), QString())
+                    .setAttributedString(ZQOCToolClass::searchResultSnippet(*selection, key));
             }
+            section->items.reserve(block->size());
+            for (ZQSearchMode& mode : *block)
+                section->items.emplace_back(block, &mode);
             built[p] = std::move(section);
         }
     };

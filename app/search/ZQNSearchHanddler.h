@@ -28,13 +28,27 @@ enum class ZQNBotaSearchType : int { none = 0, search = 1, replace = 2 };
 // One hit.
 class ZQSearchMode {
 public:
+    ZQSearchMode() = default;
+    // A hit of a search that read its page: the snippet is cut from the page's text the first
+    // time it is asked for, so that a search with many hits publishes without cutting them all.
+    ZQSearchMode(std::shared_ptr<TPDFSelection> hit, uint64_t pageIndex, QString pageText, QString key);
+
     std::shared_ptr<TPDFSelection> selection = std::make_shared<TPDFSelection>();
-    ZQSearchSnippet attributedString;
+    // The hit's line of context. Cut on first use: read it on one thread (the GUI thread once
+    // the results are out).
+    const ZQSearchSnippet& attributedString() const;
+    void setAttributedString(ZQSearchSnippet snippet);
     // Kept so that a selection that lost its page (after content editing) is rebuilt on its page.
     uint64_t selectionPageIndex = 0;
     std::vector<std::shared_ptr<ZQSearchMode>> datas;
     bool select = false;
     bool hover = false;
+
+private:
+    mutable ZQSearchSnippet m_snippet;
+    // Until the snippet is cut: the page's text (shared by the page's hits) and the key.
+    mutable QString m_pageText;
+    mutable QString m_key;
 };
 
 // The hits of one page.

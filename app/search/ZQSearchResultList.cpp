@@ -81,7 +81,7 @@ QVariant ZQSearchResultModel::data(const QModelIndex& index, int role) const
     if (!row || role != Qt::DisplayRole)
         return {};
     if (row->result)
-        return row->result->attributedString.text;
+        return row->result->attributedString().text;
     return appLocalizedString(QStringLiteral("Page")) + QLatin1Char(' ') + QString::number(row->section->pageIndex + 1);
 }
 
@@ -120,7 +120,7 @@ std::vector<int> ZQSearchResultDelegate::lineStarts(const ZQSearchMode& result, 
     // a word longer than the line breaks where the line is full. The advances come from the
     // fonts' metrics, so thousands of rows size without shaping a text; painting draws the same
     // lines.
-    const ZQSearchSnippet& snippet = result.attributedString;
+    const ZQSearchSnippet& snippet = result.attributedString();
     const qreal lineWidth = std::max<qreal>(1, width - kHeadIndent);
     const QFontMetricsF regular(m_font), bold(m_bold);
     std::vector<int> starts{0};
@@ -162,7 +162,7 @@ qreal ZQSearchResultDelegate::snippetHeight(const ZQSearchMode& result, qreal wi
     const auto cached = m_heights.constFind(&result);
     if (cached != m_heights.constEnd() && cached->first == width)
         return cached->second;
-    const qreal height = result.attributedString.text.isEmpty() ? 0 : lineStarts(result, width).size() * lineHeight();
+    const qreal height = result.attributedString().text.isEmpty() ? 0 : lineStarts(result, width).size() * lineHeight();
     m_heights.insert(&result, {width, height});
     return height;
 }
@@ -170,7 +170,7 @@ qreal ZQSearchResultDelegate::snippetHeight(const ZQSearchMode& result, qreal wi
 void ZQSearchResultDelegate::drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin,
                                          qreal width) const
 {
-    const ZQSearchSnippet& snippet = result.attributedString;
+    const ZQSearchSnippet& snippet = result.attributedString();
     const std::vector<int> starts = lineStarts(result, width);
     for (size_t line = 0; line < starts.size(); ++line) {
         const int from = starts[line];

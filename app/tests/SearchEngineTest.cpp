@@ -80,7 +80,7 @@ TEST(SearchEngineTest, OptionsAndKeyReachTheSearch)
     // Editing hits have snippets too, read from their pages.
     const auto sections = file.run(QStringLiteral("gamma"));
     ASSERT_EQ(hitCount(sections), 1);
-    const ZQSearchSnippet& snippet = sections[0]->items[0]->attributedString;
+    const ZQSearchSnippet& snippet = sections[0]->items[0]->attributedString();
     EXPECT_TRUE(snippet.text.startsWith(QStringLiteral("...lpha beta gamma "))) << snippet.text.toStdString();
     EXPECT_EQ(snippet.boldRanges, (QList<ZQSearchSnippet::Range>{{13, 5}}));
 }

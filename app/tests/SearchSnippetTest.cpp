@@ -74,7 +74,7 @@ TEST(SearchSnippetTest, SnippetsOfHitsAgreeWithPoppler)
     const auto poppler = orlo::test::runTool({"pdftotext", pdf, "-"});
     const QString other = collapsed(QString::fromStdString(poppler.output));
     for (const auto& hit : sections[0]->items) {
-        const ZQSearchSnippet& snippet = hit->attributedString;
+        const ZQSearchSnippet& snippet = hit->attributedString();
         ASSERT_TRUE(snippet.text.startsWith(QStringLiteral("...")));
         EXPECT_TRUE(other.contains(collapsed(snippet.text.mid(3)))) << snippet.text.toStdString();
         ASSERT_FALSE(snippet.boldRanges.isEmpty());
@@ -170,8 +170,7 @@ TEST(SearchSnippetTest, SnippetLinesBreakBetweenWords)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZQSearchMode hit;
-        hit.attributedString.text = c.text;
-        hit.attributedString.boldRanges = {{12, 5}};
+        hit.setAttributedString({c.text, {{12, 5}}});
         for (const qreal width : {130.0, 160.0, 190.0, 220.0}) {
             const std::vector<int> starts = delegate.lineStarts(hit, width);
             ASSERT_GT(starts.size(), 2u) << width;

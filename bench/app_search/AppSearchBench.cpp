@@ -10,11 +10,11 @@
 
 #include "../common/GeneratedPdf.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -25,12 +25,29 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <time.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The process's processor time (user and system, every thread) in milliseconds: on a loaded
+// machine it moves far less than the wall clock with the time spent waiting for a processor.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // Every page: twelve lines of prose with "needle" once and "the" twice a line.
 std::string writeTextPdf(const std::string& path, int pages)
@@ -58,6 +75,7 @@ public:
         m_timer.disconnect();
         QObject::connect(&m_timer, &QTimer::timeout, [this, fire = std::move(fire)] {
             firedAt = Clock::now();
+            cpuAtFire = cpuMs();
             fire();
         });
         m_timer.start(int(delay.count()));
@@ -65,6 +83,7 @@ public:
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
     Clock::time_point firedAt;
+    double cpuAtFire = 0;
 
 private:
     QTimer m_timer;
@@ -99,23 +118,43 @@ private:
     bool m_running = false;
 };
 
+// The event loop until `done`, asleep between events as the application's own loop is: a busy
+// loop here would take a processor from the search it waits for, which the kit's search, run
+// on a blocked main thread, does not pay. The wake-up timer only bounds a missed condition.
 template <class Done>
 void spin(Done done)
 {
+    QTimer wake;
+    wake.start(10);
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-double kitSearch(TPDFDocument& document, const QString& word, size_t* hits)
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Wall and processor milliseconds of one run.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing kitSearch(TPDFDocument& document, const QString& word, size_t* hits)
 {
     const auto start = Clock::now();
+    const double cpu = cpuMs();
     const auto result = document.findString(word, 0);
+    const Timing timing{ms(Clock::now() - start), cpuMs() - cpu};
     size_t found = 0;
     if (result)
         for (const auto& page : *result)
             found += page.size();
     *hits = found;
-    return ms(Clock::now() - start);
+    return timing;
 }
 
 struct Bench {
@@ -143,23 +182,25 @@ struct Bench {
     ZQNSearchHanddler& engine() { return *pane.handdler(); }
 
     // Typed into the field; timed from the debounce's shot to the list drawn.
-    double searchToDrawn(const QString& word, double* longestStall)
+    // With `longestStall`, the GUI thread's longest stall is measured too: its 1 ms timer costs
+    // the GUI thread time the kit's search does not pay, so the timed rounds go without it.
+    Timing searchToDrawn(const QString& word, double* longestStall = nullptr)
     {
-        const int before = engine().resultCount;
-        (void)before;
+        pane.topContentView_->searchInput_->clear();
+        QCoreApplication::processEvents();
         const QString previous = engine().searchKey.value_or(QString());
-        stalls.begin();
-        Clock::time_point shown;
-        auto token = orlo::NotificationCenter::defaultCenter().addObserver(
-            QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr,
-            [&](const orlo::Notification&) { shown = Clock::now(); });
+        if (longestStall)
+            stalls.begin();
         pane.topContentView_->searchInput_->setText(word);
         spin([&] { return engine().searchKey == word && engine().searchKey != previous; });
         pane.tableView->viewport()->repaint();
         const auto drawn = Clock::now();
-        stalls.end();
-        *longestStall = stalls.longest;
-        return ms(drawn - clock->firedAt);
+        const double cpu = cpuMs();
+        if (longestStall) {
+            stalls.end();
+            *longestStall = stalls.longest;
+        }
+        return {ms(drawn - clock->firedAt), cpu - clock->cpuAtFire};
     }
 
     // Scrolling the whole list a page at a time, each step drawn; the slowest step.
@@ -167,13 +208,15 @@ struct Bench {
     {
         QScrollBar* bar = pane.tableView->verticalScrollBar();
         bar->setValue(0);
-        // The list lays out in batches: wait until its height has stopped growing for 300 ms.
+        // The list lays out in batches, each hit's snippet cut as its row is first sized: wait
+        // until its height has stopped growing for a second (a loaded machine stretches the
+        // batches, and a shorter wait scrolled a list laid out only in part).
         {
             int last = -1;
             QElapsedTimer still;
             still.start();
-            while (still.elapsed() < 300) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            while (still.elapsed() < 1000) {
+                runEventsFor(5);
                 if (bar->maximum() != last) {
                     last = bar->maximum();
                     still.restart();
@@ -216,16 +259,35 @@ int main(int argc, char** argv)
     const std::string path = writeTextPdf(std::string(folder) + "/search.pdf", pages);
     Bench bench(path);
 
-    std::printf("sidebar search, %d pages\n", pages);
+    // The pane and the kit's findString take turns, round by round, the one going first
+    // alternating, so that the machine's drift over the run falls on both alike; the figure is
+    // the median of the rounds' ratios, printed with their spread.
+    const int rounds = std::max(3, qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
+                                       : 9);
+    std::printf("sidebar search, %d pages, %d rounds\n", pages, rounds);
     for (const QString& word : {QStringLiteral("needle"), QStringLiteral("the")}) {
         size_t kitHits = 0;
-        std::vector<double> kit, pane, stall;
-        for (int run = 0; run < 5; ++run) {
-            kit.push_back(kitSearch(*bench.document, word, &kitHits));
+        std::vector<double> kit, pane, ratio, cpuRatio, stall;
+        for (int round = 0; round < rounds; ++round) {
+            Timing k, p;
+            const auto runKit = [&] { k = kitSearch(*bench.document, word, &kitHits); };
+            const auto runPane = [&] { p = bench.searchToDrawn(word); };
+            if (round % 2 == 0) {
+                runKit();
+                runPane();
+            } else {
+                runPane();
+                runKit();
+            }
+            kit.push_back(k.wall);
+            pane.push_back(p.wall);
+            ratio.push_back(p.wall / k.wall);
+            cpuRatio.push_back(p.cpu / k.cpu);
+        }
+        for (int run = 0; run < 3; ++run) {
             double longest = 0;
-            bench.pane.topContentView_->searchInput_->clear();
-            QCoreApplication::processEvents();
-            pane.push_back(bench.searchToDrawn(word, &longest));
+            bench.searchToDrawn(word, &longest);
             stall.push_back(longest);
         }
         {
@@ -238,12 +300,14 @@ int main(int argc, char** argv)
             std::printf("  [phases] token search %.1f ms, building %zu results %.1f ms\n", ms(t1 - t0),
                         built.second.size(), ms(t2 - t1));
         }
-        std::sort(kit.begin(), kit.end());
-        std::sort(pane.begin(), pane.end());
-        const double k = kit[2], p = pane[2];
         std::printf("  \"%s\": %zu hits (kit %zu)\n", qPrintable(word), size_t(bench.engine().resultCount), kitHits);
-        std::printf("    (a) shot to list drawn %.1f ms, kit findString %.1f ms: ratio %.2f (target <= 1.10)\n", p, k,
-                    p / k);
+        std::printf("    (a) shot to list drawn %.1f ms, kit findString %.1f ms (medians): ratio median %.2f, "
+                    "spread %.2f-%.2f over %d rounds (target <= 1.10)\n",
+                    median(pane), median(kit), median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                    *std::max_element(ratio.begin(), ratio.end()), rounds);
+        std::printf("        processor time (every thread) ratio median %.2f, spread %.2f-%.2f\n", median(cpuRatio),
+                    *std::min_element(cpuRatio.begin(), cpuRatio.end()),
+                    *std::max_element(cpuRatio.begin(), cpuRatio.end()));
         std::printf("    (b) longest GUI stall while searching and laying out %.1f ms (target <= 16)\n",
                     *std::max_element(stall.begin(), stall.end()));
         int steps = 0;
@@ -272,10 +336,7 @@ int main(int argc, char** argv)
         spin([&] { return !bench.clock->isActive(); });
         const auto firstFired = bench.clock->firedAt;
         // Let it get well into the file.
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runEventsFor(100);
         bool secondDone = false;
         bench.engine().search(QStringLiteral("needle"), false, false, nullptr,
                               [&](const ZQSearchSections&) { secondDone = true; });

@@ -7,6 +7,8 @@
 #include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
 
+#include "platform/MainQueue.h"
+
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "core/page/VTQPDFTextPageFind.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <thread>
@@ -401,6 +404,42 @@ TEST(SearchTest, CancelStopsARunningSearch)
     release();
     searcher.join();
     EXPECT_FALSE(result && result->size() > 1);
+}
+
+// A token search's page handler runs on the main queue with the latest page begun, once a frame
+// at most and never with more than one call waiting there: a search that holds the main thread
+// is reported once, with its last page; one that runs beside the event loop reports pages in
+// order, ending on its last.
+TEST(SearchTest, TokenSearchReportsTheLatestPageOnTheMainQueue)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(
+        qpath(folder.makePdfFromPages("doc.pdf", std::vector<std::string>(6, kTextPage))));
+    std::vector<uint64_t> handled;
+    bool offMain = false;
+    const auto handler = [&](uint64_t i) {
+        offMain = offMain || !orlo::MainQueue::isMainThread();
+        handled.push_back(i);
+    };
+    const auto token = std::make_shared<TPDFDocument::FindCancelToken>();
+    EXPECT_EQ(document->findString(QStringLiteral("Word"), 0, token, handler).size(), 6u);
+    kittest::drainMainQueue();
+    EXPECT_EQ(handled, (std::vector<uint64_t>{5}));
+
+    handled.clear();
+    std::atomic<bool> done{false};
+    std::thread searcher([&] {
+        document->findString(QStringLiteral("Word"), 0, token, handler);
+        done = true;
+    });
+    ASSERT_TRUE(kittest::spinUntil([&] { return done.load(); }));
+    searcher.join();
+    kittest::drainMainQueue();
+    ASSERT_FALSE(handled.empty());
+    EXPECT_TRUE(std::is_sorted(handled.begin(), handled.end()));
+    EXPECT_EQ(handled.back(), 5u);
+    EXPECT_LE(handled.size(), 6u);
+    EXPECT_FALSE(offMain);
 }
 
 // A search with its own token: the page text comes with the hits, the document's flag does not

@@ -10,9 +10,11 @@
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -40,11 +42,72 @@ void post(const std::shared_ptr<TPDFDocument>& document, std::function<void(TPDF
     });
 }
 
+// Each page's start reported on the main queue.
+std::function<void(uint64_t)> everyPageOnMain(std::function<void(uint64_t)> handler)
+{
+    if (!handler)
+        return nullptr;
+    return [handler = std::move(handler)](uint64_t index) { orlo::MainQueue::async([handler, index] { handler(index); }); };
+}
+
+// The latest page begun, reported on the main queue once a frame at most and with at most one
+// call waiting there: pages come much faster than a progress bar can show them, and a post for
+// each would wake the main thread once a page. Called on the searching thread only.
+class LatestPageOnMain {
+public:
+    static constexpr qint64 kFrameMs = 16;
+
+    explicit LatestPageOnMain(std::function<void(uint64_t)> handler) : m_handler(std::move(handler)) {}
+
+    void operator()(uint64_t index)
+    {
+        if (!m_handler)
+            return;
+        m_state->latest = index;
+        m_begun = true;
+        if (m_sincePost.isValid() && m_sincePost.elapsed() < kFrameMs)
+            return;
+        post();
+    }
+
+    // After the search: its last page, unless a call made or waiting reports it already.
+    void flush()
+    {
+        if (m_handler && m_begun && m_state->reported != m_state->latest)
+            post();
+    }
+
+private:
+    struct State {
+        std::atomic<uint64_t> latest{0};
+        std::atomic<uint64_t> reported{UINT64_MAX};
+        std::atomic<bool> waiting{false};
+    };
+
+    void post()
+    {
+        m_sincePost.start();
+        if (m_state->waiting.exchange(true))
+            return;
+        orlo::MainQueue::async([handler = m_handler, state = m_state] {
+            state->waiting = false;
+            const uint64_t index = state->latest.load();
+            state->reported = index;
+            handler(index);
+        });
+    }
+
+    std::function<void(uint64_t)> m_handler;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    QElapsedTimer m_sincePost;
+    bool m_begun = false;
+};
+
 }  // namespace
 
 std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QString& string, uint64_t options,
                                                                  const std::function<bool()>& keepGoing,
-                                                                 const std::function<void(uint64_t)>& pageHandler,
+                                                                 const std::function<void(uint64_t)>& pageStarted,
                                                                  bool withText)
 {
     std::vector<PageFindResult> result;
@@ -61,8 +124,8 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
                 do {
                     PageFindResult page{i, {}, {}};
                     auto shown = pageAtIndex(i);
-                    if (pageHandler)
-                        orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+                    if (pageStarted)
+                        pageStarted(i);
                     auto searcher = transientPage(self, i);
                     VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
                     while (auto match = searcher ? searcher->nextFindString(find, shown) : nullptr) {
@@ -94,7 +157,8 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     if (!string || !m_document)
         return std::nullopt;
     m_isFinding = true;
-    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); }, pageHandler, false);
+    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); },
+                             everyPageOnMain(std::move(pageHandler)), false);
     if (pages.empty())
         return std::nullopt;
     std::vector<SelectionList> result;
@@ -104,13 +168,19 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     return result;
 }
 
+// Here the page handler sees the latest page begun, once a frame at most, so possibly fewer pages
+// than were searched; the last page begun is always reported.
 std::vector<TPDFDocument::PageFindResult> TPDFDocument::findString(const std::optional<QString>& string, uint64_t options,
                                                                 const std::shared_ptr<FindCancelToken>& cancel,
                                                                 std::function<void(uint64_t)> pageHandler)
 {
     if (!string || !m_document || (cancel && cancel->isCancelled()))
         return {};
-    return searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); }, pageHandler, true);
+    LatestPageOnMain progress(std::move(pageHandler));
+    auto pages = searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); },
+                             [&progress](uint64_t index) { progress(index); }, true);
+    progress.flush();
+    return pages;
 }
 
 void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_t options)
