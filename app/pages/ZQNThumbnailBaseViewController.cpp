@@ -12,7 +12,6 @@
 #include "shell/ZQDataManager.h"
 
 #include <QAbstractListModel>
-#include <QCache>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -109,7 +108,6 @@ public:
         m_stamp.setAttribute(Qt::WA_DontShowOnScreen);
         m_placeholder = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
         m_bookmarkMark = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
-        m_scaled.setMaxCost(48 * 1024 * 1024);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -121,27 +119,36 @@ public:
         const int64_t row = index.row();
         if (row < 0 || size_t(row) >= m_controller->thumbnails.size())
             return;
+        const ZQNThumbnailCollectionView* grid = m_controller->collectionView();
+        if (grid && !grid->isCellPainted(option.rect))
+            return;
         ++m_controller->m_paintedCells;
         const QRect cell = option.rect.adjusted(kCellPadX, kCellPadY, -kCellPadX, -kCellPadY);
         if (m_stamp.size() != cell.size()) {
             m_stamp.resize(cell.size());
             m_stamp.cardFileView->setGeometry(QRect(QPoint(0, 0), cell.size()));
         }
-        m_stamp.thumbnailMode = m_controller->thumbnails[size_t(row)];
+        const std::shared_ptr<ZQNThumbnail>& record = m_controller->thumbnails[size_t(row)];
+        m_stamp.thumbnailMode = record;
         m_stamp.isShowFileSize = m_controller->isShowPageSize();
         const bool selected = option.state & QStyle::State_Selected;
-        const QImage picture = m_controller->cellImage(row);
-        // The picture's area in the card is known from the cell's last drawing at this size.
-        const ZQNThumbnail* record = m_controller->thumbnails[size_t(row)].get();
-        const auto known = m_areas.constFind(record);
-        if (!picture.isNull() && known != m_areas.constEnd() && known->first == cell.size()) {
-            m_stamp.fillCard(selected, scaledPicture(row, picture, known->second), m_placeholder, m_bookmarkMark);
+        // The picture's area in the card is known from the cell's last drawing at this size;
+        // the placeholder drawing tells it otherwise.
+        QSizeF area;
+        bool filled = false;
+        if (const auto known = m_areas.constFind(record.get()); known != m_areas.constEnd() && known->first == cell.size()) {
+            area = known->second;
         } else {
-            const QSizeF area = m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
-            m_areas.insert(record, {cell.size(), area});
-            if (!picture.isNull() && !area.isEmpty())
-                m_stamp.fillCard(selected, scaledPicture(row, picture, area), m_placeholder, m_bookmarkMark);
+            area = m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
+            m_areas.insert(record.get(), {cell.size(), area});
+            filled = true;
         }
+        const QSize shown = previewSize(area);
+        const QImage picture = m_controller->cellImage(row, shown);
+        if (!picture.isNull() && !shown.isEmpty())
+            m_stamp.fillCard(selected, record->previewImage(picture, shown), m_placeholder, m_bookmarkMark);
+        else if (!filled)
+            m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
         // Drawn into a picture of its own first: a widget rendered straight into another's paint
         // ignores where that paint is redirected to.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -156,22 +163,14 @@ public:
     }
 
 private:
-    // The picture at the size the card shows it (its image area less a point on each side), made
-    // once: the card then only copies it.
-    QImage scaledPicture(int64_t row, const QImage& picture, const QSizeF& area) const
+    // The size the card shows the picture at: its image area less a point on each side, never
+    // past the cell whatever the page's boxes say; empty for an empty area.
+    QSize previewSize(const QSizeF& area) const
     {
-        // Never past the cell, whatever the page's boxes say.
+        if (area.isEmpty())
+            return {};
         const QSizeF fitted = area.boundedTo(m_stamp.size());
-        const QSize size(std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2));
-        const QString key = m_controller->thumbnails[size_t(row)]->imagePath() + u'@' + QString::number(size.width()) +
-                            u'x' + QString::number(size.height()) + u'@' + QString::number(picture.cacheKey());
-        if (const QImage* kept = m_scaled.object(key))
-            return *kept;
-        auto* made = new QImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_RGB32));
-        const QImage result = *made;
-        m_scaled.insert(key, made, qMax<qsizetype>(1, made->sizeInBytes()));
-        return result;
+        return {std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2)};
     }
 
 public:
@@ -183,7 +182,6 @@ private:
     std::optional<QImage> m_bookmarkMark;
     mutable QHash<const ZQNThumbnail*, std::pair<QSize, QSizeF>> m_areas;
     mutable QImage m_buffer;
-    mutable QCache<QString, QImage> m_scaled;
     ZQNThumbnailBaseViewController* m_controller;
     mutable ZQNThumbnailCollectionViewItem m_stamp;
 };
@@ -214,7 +212,7 @@ QWidget* ZQNThumbnailBaseViewController::loadView()
     inside->setContentsMargins(int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY,
                                int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY);
     m_collectionView = new ZQNThumbnailCollectionView(m_backViewBox);
-    m_collectionView->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_collectionView->followBackdrop(m_backViewBox);
     inside->addWidget(m_collectionView);
     return view;
 }
@@ -449,7 +447,7 @@ void ZQNThumbnailBaseViewController::collectionViewDidDeselectItems(ZQNThumbnail
         reportSelection();
 }
 
-QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
+QImage ZQNThumbnailBaseViewController::cellImage(int64_t item, const QSize& previewSize)
 {
     if (item < 0 || size_t(item) >= thumbnails.size())
         return {};
@@ -461,10 +459,11 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
     struct Answer {
         bool now = true;
         QImage image;
+        qint64 shownKey = 0;
     };
     auto answer = std::make_shared<Answer>();
     std::weak_ptr<bool> alive = m_alive;
-    record->generateImage(false, [this, alive, answer, path, item](const QImage& image, const std::shared_ptr<TPDFPage>&) {
+    auto completion = [this, alive, answer, path, item](const QImage& image, const std::shared_ptr<TPDFPage>&) {
         if (answer->now) {
             answer->image = image;
             return;
@@ -474,9 +473,14 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
         // An unreadable file is not asked for again until the cache lets it go.
         if (!image.isNull())
             m_requested.erase(path);
+        // A drawn picture answers again once its file is written: the cell shows it already.
+        if (!image.isNull() && image.cacheKey() == answer->shownKey)
+            return;
+        answer->shownKey = image.cacheKey();
         if (size_t(item) < thumbnails.size())
             m_collectionView->update(m_model->index(int(item), 0));
-    });
+    };
+    record->generateImage(false, completion, previewSize);
     answer->now = false;
     if (answer->image.isNull())
         m_requested.insert(path);
