@@ -279,6 +279,7 @@ void ZQNThumbnailCollectionView::paintEvent(QPaintEvent* event)
     // The list draws every cell within the bounding box of what needs drawing; cells outside the
     // region itself would be clipped away whole, so the cell painter leaves them.
     m_paintRegion = event->region();
+    ++m_paintSerial;
     QListView::paintEvent(event);
     m_paintRegion = QRegion();
     if (!m_dropIndicator || !model())

@@ -84,6 +84,8 @@ public:
     void followBackdrop(QWidget* backdrop);
     // Whether a cell (viewport coordinates) shows in the paint going on; any cell outside one.
     bool isCellPainted(const QRect& cell) const;
+    // The number of the paint going on, or of the last one.
+    int64_t paintSerial() const { return m_paintSerial; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -104,4 +106,5 @@ private:
     std::optional<int64_t> m_dropIndicator;
     QPointer<QWidget> m_backdrop;
     QRegion m_paintRegion;
+    int64_t m_paintSerial = 0;
 };

@@ -396,6 +396,24 @@ TEST(PageGrid, OnlyTheCellsThatChangeOrComeIntoViewAreDrawn)
     EXPECT_EQ(onScreen, drawnAnew);
 }
 
+TEST(PageGrid, ABookmarkAddedWhileShownMarksItsCellAtTheNextDrawing)
+{
+    ShownOrganiser shown(4);
+    settleShown(shown);
+    const auto cellPixels = [&](int64_t item) {
+        const QRect cell = shown.view()->visualRect(shown.view()->model()->index(int(item), 0));
+        return shown.view()->viewport()->grab(cell).toImage();
+    };
+    const QImage first = cellPixels(0), third = cellPixels(2);
+    ASSERT_TRUE(shown.document->addBookmark(QStringLiteral("Mark"), 0));
+    shown.view()->viewport()->update();
+    drain();
+    EXPECT_NE(cellPixels(0), first);
+    EXPECT_EQ(cellPixels(2), third);
+    ASSERT_TRUE(shown.document->removeBookmarkForPageIndex(0));
+    EXPECT_EQ(cellPixels(0), first);
+}
+
 TEST(PageGrid, SwitchingDocumentsShowsTheNewPages)
 {
     ShownOrganiser shown(5);
