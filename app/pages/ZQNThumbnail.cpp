@@ -22,9 +22,13 @@
 
 namespace {
 
-// Decoded pictures by file path, least recently used first.
+// Pictures by key (a file path, or a path followed by "@"), least recently used first.
 class DecodedImages {
 public:
+    explicit DecodedImages(qint64 budget)
+        : m_budget(budget)
+    {
+    }
     QImage find(const QString& path)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -51,13 +55,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         dropLocked(path);
     }
-    void forgetUnder(const QString& folder)
+    // Every key that starts so; every key for an empty prefix.
+    void forgetStartingWith(const QString& prefix)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const QString prefix = folder + u'/';
         for (auto it = m_order.begin(); it != m_order.end();) {
             const QString path = *it++;
-            if (folder.isEmpty() || path.startsWith(prefix))
+            if (path.startsWith(prefix))
                 dropLocked(path);
         }
     }
@@ -93,14 +97,40 @@ private:
     QHash<QString, Entry> m_entries;
     std::list<QString> m_order;
     qint64 m_bytes = 0;
-    // About 200 pictures of 300 x 424: several screens of the largest cells.
-    qint64 m_budget = 96ll * 1024 * 1024;
+    qint64 m_budget = 0;
 };
 
 DecodedImages& decoded()
 {
-    static DecodedImages images;
+    // About 200 pictures of 300 x 424: several screens of the largest cells.
+    static DecodedImages images(96ll * 1024 * 1024);
     return images;
+}
+
+// The pictures as the grid's cells show them: about 350 of the middle cell size.
+DecodedImages& previews()
+{
+    static DecodedImages images(48ll * 1024 * 1024);
+    return images;
+}
+
+QString previewKey(const QString& path, const QSize& size, const QImage& image)
+{
+    return path + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
+           QString::number(image.cacheKey());
+}
+
+QImage makePreview(const QImage& image, const QSize& size)
+{
+    return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// Keeps the decoded picture, and its preview when one is wanted; on the thread that made it.
+void keepPicture(const QString& path, const QImage& image, const QSize& previewSize)
+{
+    decoded().keep(path, image);
+    if (!path.isEmpty() && !image.isNull() && previewSize.isValid() && !previewSize.isEmpty())
+        previews().keep(previewKey(path, previewSize, image), makePreview(image, previewSize));
 }
 
 std::atomic<int> s_pending{0};
@@ -136,7 +166,7 @@ void runOnWorker(std::function<void()> task)
 
 // Hands the drawn picture on: once at once, and once more after its file is written.
 void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, const QString& path,
-                  const ZQNThumbnail::Completion& completion)
+                  const QSize& previewSize, const ZQNThumbnail::Completion& completion)
 {
     if (path.isEmpty()) {
         if (!image.isNull() && completion)
@@ -145,7 +175,7 @@ void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, co
     }
     if (image.isNull())
         return;
-    decoded().keep(path, image);
+    keepPicture(path, image, previewSize);
     if (completion)
         orlo::MainQueue::async([completion, image, page] { completion(image, page); });
     if (image.save(path, "PNG") && completion)
@@ -197,12 +227,11 @@ QString ZQNThumbnail::imagePath() const
     return *m_imagePath;
 }
 
-void ZQNThumbnail::generateImage(bool refresh, Completion completion)
+void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSize& previewSize)
 {
     const auto document = thumbnailDocument.lock();
     if (!document)
         return;
-    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
     const auto page = pageIndex >= 0 && uint64_t(pageIndex) < document->pageCount()
                           ? document->pageAtIndex(uint64_t(pageIndex))
                           : nullptr;
@@ -215,9 +244,9 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion)
         }
         if (QFileInfo::exists(path)) {
             // Decoding takes milliseconds a picture: a worker does it, the answer comes queued.
-            runOnWorker([path, page, completion] {
+            runOnWorker([path, page, completion, previewSize] {
                 QImage image(path);
-                decoded().keep(path, image);
+                keepPicture(path, image, previewSize);
                 if (completion)
                     orlo::MainQueue::async([completion, image, page] { completion(image, page); });
             });
@@ -226,6 +255,7 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion)
     }
     if (!page)
         return;
+    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
     const QSizeF size = targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
     // An empty crop box has nothing to draw.
     if (size.isEmpty())
@@ -237,13 +267,15 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion)
     // The kit opens the platform's copy of the file, and finds the page in it, on first use and
     // without a lock: that first use is made here, on this thread, never by two workers at once.
     page->pdfPage();
-    auto draw = [page, path, size, background, box, completion] {
-        auto handler = [page, path, completion](const QImage& image) {
+    auto draw = [page, path, size, background, box, completion, previewSize] {
+        auto handler = [page, path, completion, previewSize](const QImage& image) {
             // Encoding and writing the file stay off the GUI thread.
             if (QThread::currentThread() == qApp->thread())
-                runOnWorker([image, page, path, completion] { deliverDrawn(image, page, path, completion); });
+                runOnWorker([image, page, path, previewSize, completion] {
+                    deliverDrawn(image, page, path, previewSize, completion);
+                });
             else
-                deliverDrawn(image, page, path, completion);
+                deliverDrawn(image, page, path, previewSize, completion);
         };
         if (path.isEmpty())
             page->thumbnailOfSize(size, true, background, handler);
@@ -270,6 +302,7 @@ void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)
     if (path.isEmpty())
         return;
     decoded().forget(path);
+    previews().forgetStartingWith(path + u'@');
     if (!QFileInfo::exists(path))
         return;
     QFile::remove(path);
@@ -286,6 +319,19 @@ QImage ZQNThumbnail::decodedImage() const
 void ZQNThumbnail::keepDecodedImage(const QImage& image) const
 {
     decoded().keep(imagePath(), image);
+}
+
+QImage ZQNThumbnail::previewImage(const QImage& image, const QSize& size) const
+{
+    const QString path = imagePath();
+    if (path.isEmpty())
+        return makePreview(image, size);
+    const QString key = previewKey(path, size, image);
+    if (const QImage kept = previews().find(key); !kept.isNull())
+        return kept;
+    const QImage made = makePreview(image, size);
+    previews().keep(key, made);
+    return made;
 }
 
 ZQNThumbnailManager& ZQNThumbnailManager::manager()
@@ -308,14 +354,16 @@ QString ZQNThumbnailManager::documentFolder(const TPDFDocument& document)
 
 void ZQNThumbnailManager::clearAllCache()
 {
-    decoded().forgetUnder(QString());
+    decoded().forgetStartingWith(QString());
+    previews().forgetStartingWith(QString());
     QDir(cacheRoot()).removeRecursively();
 }
 
 void ZQNThumbnailManager::clearCache(const TPDFDocument& document)
 {
     const QString folder = documentFolder(document);
-    decoded().forgetUnder(folder);
+    decoded().forgetStartingWith(folder + u'/');
+    previews().forgetStartingWith(folder + u'/');
     QDir(folder).removeRecursively();
 }
 

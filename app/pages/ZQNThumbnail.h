@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -41,8 +42,10 @@ public:
     QString imagePath() const;
     // The picture: at once on this thread when it is decoded in memory; otherwise on the main
     // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
-    // answers twice, before and after the file is written. `refresh` draws anew.
-    void generateImage(bool refresh, Completion completion = {});
+    // answers twice, before and after the file is written. `refresh` draws anew. A valid
+    // `previewSize` has the worker that decodes or draws the picture make its preview at that
+    // size too, before it answers (see previewImage).
+    void generateImage(bool refresh, Completion completion = {}, const QSize& previewSize = QSize());
     // Removes the page's file and decoded picture; with `refresh` and a file that was there, draws
     // the page again.
     void removeCacheImage(bool refresh, Completion completion = {});
@@ -50,6 +53,9 @@ public:
     // organiser turns the old picture of a rotated page, so that it shows at once).
     QImage decodedImage() const;
     void keepDecodedImage(const QImage& image) const;
+    // The picture scaled smoothly to fit `size`, without alpha, as a grid cell shows it: kept in
+    // memory beside the decoded pictures, made now on this thread when it is not there.
+    QImage previewImage(const QImage& image, const QSize& size) const;
 
     // Width and height of the drawing for a crop box of `box` at `rotation`: fits 500 x 300
     // points laid along the page's long side; 0 x 0 for an empty box.

@@ -5,6 +5,7 @@
 #include "sidebar/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
+#include "navigation/TPDFBookmark.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/MainQueue.h"
@@ -12,7 +13,6 @@
 #include "shell/ZQDataManager.h"
 
 #include <QAbstractListModel>
-#include <QCache>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -38,6 +38,8 @@ constexpr int kCellPadX = int(ZQNThumbnailBaseViewController::kInteritemSpacing 
 constexpr int kCellPadY = int(ZQNThumbnailBaseViewController::kLineSpacing / 2);
 // A promised name stays well inside the file systems' 255 bytes.
 constexpr int kMaxFileNameLength = 200;
+
+using BookmarkList = std::vector<std::shared_ptr<TPDFBookmark>>;
 
 std::shared_ptr<ComponentMenuitemProperty> menuRow(const char* text, const char* identifier, const char* keys,
                                                    const QVariant& clickPoint, bool disabled = false)
@@ -99,7 +101,10 @@ private:
 };
 
 // Draws each visible cell with the sidebar's thumbnail cell as a stamp: one cell widget, filled
-// with the row's page and picture and rendered into the grid.
+// with the row's page and picture and rendered into the grid. What the card shows of a page is
+// asked of the kit once per record (the records are made anew after the pages change) and the
+// bookmarks once per paint: the kit answers both from its engine's thread, and a grid that asked
+// at every cell would wait for it at every cell.
 class ZQNThumbnailCellPainter : public QStyledItemDelegate {
 public:
     explicit ZQNThumbnailCellPainter(ZQNThumbnailBaseViewController* controller)
@@ -109,7 +114,6 @@ public:
         m_stamp.setAttribute(Qt::WA_DontShowOnScreen);
         m_placeholder = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
         m_bookmarkMark = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
-        m_scaled.setMaxCost(48 * 1024 * 1024);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -121,27 +125,34 @@ public:
         const int64_t row = index.row();
         if (row < 0 || size_t(row) >= m_controller->thumbnails.size())
             return;
+        const ZQNThumbnailCollectionView* grid = m_controller->collectionView();
+        if (grid && !grid->isCellPainted(option.rect))
+            return;
         ++m_controller->m_paintedCells;
         const QRect cell = option.rect.adjusted(kCellPadX, kCellPadY, -kCellPadX, -kCellPadY);
         if (m_stamp.size() != cell.size()) {
             m_stamp.resize(cell.size());
             m_stamp.cardFileView->setGeometry(QRect(QPoint(0, 0), cell.size()));
         }
-        m_stamp.thumbnailMode = m_controller->thumbnails[size_t(row)];
+        const std::shared_ptr<ZQNThumbnail>& record = m_controller->thumbnails[size_t(row)];
+        m_stamp.thumbnailMode = record;
         m_stamp.isShowFileSize = m_controller->isShowPageSize();
         const bool selected = option.state & QStyle::State_Selected;
-        const QImage picture = m_controller->cellImage(row);
-        // The picture's area in the card is known from the cell's last drawing at this size.
-        const ZQNThumbnail* record = m_controller->thumbnails[size_t(row)].get();
-        const auto known = m_areas.constFind(record);
-        if (!picture.isNull() && known != m_areas.constEnd() && known->first == cell.size()) {
-            m_stamp.fillCard(selected, scaledPicture(row, picture, known->second), m_placeholder, m_bookmarkMark);
-        } else {
-            const QSizeF area = m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
-            m_areas.insert(record, {cell.size(), area});
-            if (!picture.isNull() && !area.isEmpty())
-                m_stamp.fillCard(selected, scaledPicture(row, picture, area), m_placeholder, m_bookmarkMark);
+        Known& known = m_known[record.get()];
+        // The picture's area in the card is known from the cell's last drawing at this size;
+        // the placeholder drawing tells it otherwise.
+        bool filled = false;
+        if (known.cell != cell.size()) {
+            known.area = fillStamp(*record, known, selected, QImage());
+            known.cell = cell.size();
+            filled = true;
         }
+        const QSize shown = previewSize(known.area);
+        const QImage picture = m_controller->cellImage(row, shown);
+        if (!picture.isNull() && !shown.isEmpty())
+            fillStamp(*record, known, selected, record->previewImage(picture, shown));
+        else if (!filled)
+            fillStamp(*record, known, selected, QImage());
         // Drawn into a picture of its own first: a widget rendered straight into another's paint
         // ignores where that paint is redirected to.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -155,35 +166,101 @@ public:
         painter->drawImage(cell.topLeft(), m_buffer);
     }
 
-private:
-    // The picture at the size the card shows it (its image area less a point on each side), made
-    // once: the card then only copies it.
-    QImage scaledPicture(int64_t row, const QImage& picture, const QSizeF& area) const
+    // The records are made anew: what was known of the old ones goes.
+    void forgetRecords()
     {
-        // Never past the cell, whatever the page's boxes say.
-        const QSizeF fitted = area.boundedTo(m_stamp.size());
-        const QSize size(std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2));
-        const QString key = m_controller->thumbnails[size_t(row)]->imagePath() + u'@' + QString::number(size.width()) +
-                            u'x' + QString::number(size.height()) + u'@' + QString::number(picture.cacheKey());
-        if (const QImage* kept = m_scaled.object(key))
-            return *kept;
-        auto* made = new QImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_RGB32));
-        const QImage result = *made;
-        m_scaled.insert(key, made, qMax<qsizetype>(1, made->sizeInBytes()));
-        return result;
+        m_known.clear();
+        m_bookmarks.reset();
     }
 
-public:
-    // The records are made anew: what was known of the old ones goes.
-    void forgetAreas() { m_areas.clear(); }
-
 private:
+    // What is known of a record's cell: its page's crop box, once read, and the picture's area
+    // in the card at the cell size it was last drawn at.
+    struct Known {
+        std::optional<QSizeF> crop;
+        QSize cell;
+        QSizeF area;
+    };
+
+    // Fills the card as the sidebar's cell does (ZQNThumbnailCollectionViewItem::fillCard), from
+    // what is known of the page; the picture's area in the card.
+    QSizeF fillStamp(const ZQNThumbnail& record, Known& known, bool selected, const QImage& image) const
+    {
+        const auto document = record.thumbnailDocument.lock();
+        const auto page = document && record.pageIndex >= 0 && uint64_t(record.pageIndex) < document->pageCount()
+                              ? document->pageAtIndex(uint64_t(record.pageIndex))
+                              : nullptr;
+        QSizeF crop(0, 0);
+        QSizeF displayed(0, 0);
+        if (page) {
+            if (!known.crop)
+                known.crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
+            crop = *known.crop;
+            displayed = page->rotation() % 180 != 0 ? crop.transposed() : crop;
+        }
+        ComponentCardFile* card = m_stamp.cardFileView;
+        const auto properties = card->properties();
+        properties->folder = false;
+        properties->state = selected ? ComponentState::pressed : ComponentState::normal;
+        properties->icon = image.isNull() ? m_placeholder : std::optional<QImage>(image);
+        properties->text = QString::asprintf("%d", int(record.pageIndex + 1));
+        properties->subText = ZQNThumbnailCollectionViewItem::pageSizeText(crop);
+        properties->markIcon = m_bookmarkMark;
+        properties->isShowSubText = m_stamp.isShowFileSize;
+        properties->propertyInfo->infoLabelHeight = 16;
+        properties->isShowMarkIcon = page && isBookmarked(*document, record.pageIndex);
+        const QSizeF size =
+            page ? ZQNThumbnailCollectionViewItem::imageSize(displayed, QSizeF(card->size()), *properties->propertyInfo)
+                 : QSizeF();
+        if (!image.isNull()) {
+            properties->propertyInfo->iconImageWidth = size.width();
+            properties->propertyInfo->iconImageHeight = size.height();
+        }
+        card->reloadData();
+        return size;
+    }
+
+    // Whether a bookmark points at the page: the pages of the bookmarks are read again in each
+    // paint whose list of bookmarks differs from the last one's.
+    bool isBookmarked(TPDFDocument& document, int64_t pageIndex) const
+    {
+        const ZQNThumbnailCollectionView* grid = m_controller->collectionView();
+        const int64_t paint = grid ? grid->paintSerial() : -1;
+        if (!m_bookmarks || m_bookmarks->paint != paint || paint < 0) {
+            const auto list = document.bookmarks().value_or(BookmarkList{});
+            if (!m_bookmarks || m_bookmarks->list != list) {
+                std::set<int64_t> pages;
+                for (const auto& bookmark : list)
+                    if (bookmark)
+                        pages.insert(bookmark->pageIndex());
+                m_bookmarks = Bookmarks{paint, list, std::move(pages)};
+            }
+            m_bookmarks->paint = paint;
+        }
+        return m_bookmarks->pages.count(pageIndex) > 0;
+    }
+
+    // The size the card shows the picture at: its image area less a point on each side, never
+    // past the cell whatever the page's boxes say; empty for an empty area.
+    QSize previewSize(const QSizeF& area) const
+    {
+        if (area.isEmpty())
+            return {};
+        const QSizeF fitted = area.boundedTo(m_stamp.size());
+        return {std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2)};
+    }
+
+    struct Bookmarks {
+        int64_t paint = -1;
+        BookmarkList list;
+        std::set<int64_t> pages;
+    };
+
     std::optional<QImage> m_placeholder;
     std::optional<QImage> m_bookmarkMark;
-    mutable QHash<const ZQNThumbnail*, std::pair<QSize, QSizeF>> m_areas;
+    mutable QHash<const ZQNThumbnail*, Known> m_known;
+    mutable std::optional<Bookmarks> m_bookmarks;
     mutable QImage m_buffer;
-    mutable QCache<QString, QImage> m_scaled;
     ZQNThumbnailBaseViewController* m_controller;
     mutable ZQNThumbnailCollectionViewItem m_stamp;
 };
@@ -214,7 +291,7 @@ QWidget* ZQNThumbnailBaseViewController::loadView()
     inside->setContentsMargins(int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY,
                                int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY);
     m_collectionView = new ZQNThumbnailCollectionView(m_backViewBox);
-    m_collectionView->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_collectionView->followBackdrop(m_backViewBox);
     inside->addWidget(m_collectionView);
     return view;
 }
@@ -225,7 +302,7 @@ void ZQNThumbnailBaseViewController::viewDidLoad()
     m_model = new ZQNThumbnailGridModel(this);
     m_painter = new ZQNThumbnailCellPainter(this);
     m_collectionView->setModel(m_model);
-    connect(m_model, &QAbstractItemModel::modelReset, m_painter, [this] { m_painter->forgetAreas(); });
+    connect(m_model, &QAbstractItemModel::modelReset, m_painter, [this] { m_painter->forgetRecords(); });
     m_collectionView->setItemDelegate(m_painter);
     m_collectionView->thumbnailDelegate = this;
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -449,7 +526,7 @@ void ZQNThumbnailBaseViewController::collectionViewDidDeselectItems(ZQNThumbnail
         reportSelection();
 }
 
-QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
+QImage ZQNThumbnailBaseViewController::cellImage(int64_t item, const QSize& previewSize)
 {
     if (item < 0 || size_t(item) >= thumbnails.size())
         return {};
@@ -461,10 +538,11 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
     struct Answer {
         bool now = true;
         QImage image;
+        qint64 shownKey = 0;
     };
     auto answer = std::make_shared<Answer>();
     std::weak_ptr<bool> alive = m_alive;
-    record->generateImage(false, [this, alive, answer, path, item](const QImage& image, const std::shared_ptr<TPDFPage>&) {
+    auto completion = [this, alive, answer, path, item](const QImage& image, const std::shared_ptr<TPDFPage>&) {
         if (answer->now) {
             answer->image = image;
             return;
@@ -474,9 +552,14 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
         // An unreadable file is not asked for again until the cache lets it go.
         if (!image.isNull())
             m_requested.erase(path);
+        // A drawn picture answers again once its file is written: the cell shows it already.
+        if (!image.isNull() && image.cacheKey() == answer->shownKey)
+            return;
+        answer->shownKey = image.cacheKey();
         if (size_t(item) < thumbnails.size())
             m_collectionView->update(m_model->index(int(item), 0));
-    });
+    };
+    record->generateImage(false, completion, previewSize);
     answer->now = false;
     if (answer->image.isNull())
         m_requested.insert(path);

@@ -241,9 +241,47 @@ void ZQNThumbnailCollectionView::dropEvent(QDropEvent* event)
     event->accept();
 }
 
+void ZQNThumbnailCollectionView::followBackdrop(QWidget* backdrop)
+{
+    if (m_backdrop)
+        m_backdrop->removeEventFilter(this);
+    m_backdrop = backdrop;
+    if (m_backdrop)
+        m_backdrop->installEventFilter(this);
+    takeBackdropColour();
+}
+
+void ZQNThumbnailCollectionView::takeBackdropColour()
+{
+    const QColor colour = m_backdrop ? m_backdrop->palette().color(QPalette::Window) : QColor(Qt::transparent);
+    // A see-through colour leaves the viewport see-through: what is behind it shows as before.
+    const bool opaque = colour.alpha() == 255;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, opaque ? colour : QColor(Qt::transparent));
+    setPalette(palette);
+    viewport()->setAutoFillBackground(opaque);
+}
+
+bool ZQNThumbnailCollectionView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_backdrop && event->type() == QEvent::PaletteChange)
+        takeBackdropColour();
+    return QListView::eventFilter(watched, event);
+}
+
+bool ZQNThumbnailCollectionView::isCellPainted(const QRect& cell) const
+{
+    return m_paintRegion.isEmpty() || m_paintRegion.intersects(cell);
+}
+
 void ZQNThumbnailCollectionView::paintEvent(QPaintEvent* event)
 {
+    // The list draws every cell within the bounding box of what needs drawing; cells outside the
+    // region itself would be clipped away whole, so the cell painter leaves them.
+    m_paintRegion = event->region();
+    ++m_paintSerial;
     QListView::paintEvent(event);
+    m_paintRegion = QRegion();
     if (!m_dropIndicator || !model())
         return;
     const int64_t count = numberOfItems();

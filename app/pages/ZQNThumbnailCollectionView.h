@@ -2,6 +2,8 @@
 
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -76,6 +78,14 @@ public:
     void dropPlaceAtPoint(const QPoint& viewportPoint, int64_t* index, ZQNDropOperation* operation) const;
     // The line before the item where dragged pages would land; none hides it.
     void setDropIndicator(std::optional<int64_t> index);
+    // The grid shows through to `backdrop` (its window colour): the cells are drawn on that
+    // colour, and while it is opaque a scroll moves the drawn cells and draws only the strip that
+    // comes into view.
+    void followBackdrop(QWidget* backdrop);
+    // Whether a cell (viewport coordinates) shows in the paint going on; any cell outside one.
+    bool isCellPainted(const QRect& cell) const;
+    // The number of the paint going on, or of the last one.
+    int64_t paintSerial() const { return m_paintSerial; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -87,9 +97,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::set<int64_t> rowsOf(const QItemSelection& selection) const;
+    void takeBackdropColour();
     bool m_settingInCode = false;
     std::optional<int64_t> m_dropIndicator;
+    QPointer<QWidget> m_backdrop;
+    QRegion m_paintRegion;
+    int64_t m_paintSerial = 0;
 };

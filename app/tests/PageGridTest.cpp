@@ -9,6 +9,8 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace organisertest;
@@ -309,6 +311,107 @@ TEST(PageGrid, DoubleClickTellsTheOwnerThePage)
     QTest::mouseClick(shown.view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown.centreOf(3));
     QTest::mouseDClick(shown.view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown.centreOf(3));
     EXPECT_EQ(shown.owner.doubleClicks, std::vector<int64_t>{3});
+}
+
+// Until every cell on screen shows its picture and nothing more is on its way.
+void settleShown(ShownOrganiser& shown)
+{
+    const auto allShown = [&] {
+        for (int64_t item = 0; item < shown.view()->numberOfItems(); ++item)
+            if (shown.view()->viewport()->rect().intersects(shown.view()->visualRect(shown.view()->model()->index(int(item), 0))) &&
+                shown.grid->thumbnails[size_t(item)]->decodedImage().isNull())
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 200 && !allShown(); ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
+    ASSERT_TRUE(allShown());
+    // The second answer of each drawing (its file written) and the paints it may ask for.
+    ZQNThumbnailManager::waitForIdle();
+    waitFor(50);
+}
+
+TEST(PageGrid, GridDrawsOnItsBackdropColour)
+{
+    ShownOrganiser shown(3);
+    QWidget* viewport = shown.view()->viewport();
+    struct Case {
+        QColor backdrop;
+        bool opaque;
+    };
+    const Case cases[] = {{QColor(0xE4, 0xE5, 0xEA), true}, {QColor(16, 17, 20), true}, {QColor(0, 0, 0, 0), false},
+                          {QColor(255, 255, 255, 128), false}};
+    for (const Case& c : cases) {
+        // A theme change recolours the grid's box; the grid follows it.
+        QPalette palette = shown.grid->backViewBox()->palette();
+        palette.setColor(QPalette::Window, c.backdrop);
+        shown.grid->backViewBox()->setPalette(palette);
+        EXPECT_EQ(viewport->autoFillBackground(), c.opaque) << c.backdrop.name(QColor::HexArgb).toStdString();
+        if (c.opaque)
+            EXPECT_EQ(shown.view()->palette().color(QPalette::Base), c.backdrop);
+    }
+}
+
+TEST(PageGrid, OnlyTheCellsThatChangeOrComeIntoViewAreDrawn)
+{
+    ShownOrganiser shown(40);
+    // The light theme's grid colour (no theme is loaded here).
+    QPalette palette = shown.grid->backViewBox()->palette();
+    palette.setColor(QPalette::Window, QColor(0xE4, 0xE5, 0xEA));
+    shown.grid->backViewBox()->setPalette(palette);
+    settleShown(shown);
+    const auto cellsDrawnFor = [&](const std::function<void()>& change) {
+        const int64_t before = shown.grid->paintedCells();
+        change();
+        drain();
+        return shown.grid->paintedCells() - before;
+    };
+    // Two cells far apart: the box around them holds many more.
+    const auto model = shown.view()->model();
+    EXPECT_EQ(cellsDrawnFor([&] {
+                  shown.view()->update(model->index(0, 0));
+                  shown.view()->update(model->index(9, 0));
+              }),
+              2);
+    // A scroll moves what is drawn and draws the strip that comes into view: one row of cells
+    // (or two, when the strip cuts across a row's edge), not the screen.
+    const int64_t perRow = [&] {
+        int64_t n = 1;
+        while (shown.view()->visualRect(model->index(int(n), 0)).top() == shown.view()->visualRect(model->index(0, 0)).top())
+            ++n;
+        return n;
+    }();
+    const int64_t scrolled = cellsDrawnFor([&] {
+        shown.view()->verticalScrollBar()->setValue(shown.view()->verticalScrollBar()->value() + 40);
+    });
+    EXPECT_GE(scrolled, perRow);
+    EXPECT_LE(scrolled, 2 * perRow);
+    // What the screen shows after the move is what drawing the whole grid anew gives.
+    settleShown(shown);
+    QWidget* window = shown.grid->view()->window();
+    const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawnAnew = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, drawnAnew);
+}
+
+TEST(PageGrid, ABookmarkAddedWhileShownMarksItsCellAtTheNextDrawing)
+{
+    ShownOrganiser shown(4);
+    settleShown(shown);
+    const auto cellPixels = [&](int64_t item) {
+        const QRect cell = shown.view()->visualRect(shown.view()->model()->index(int(item), 0));
+        return shown.view()->viewport()->grab(cell).toImage();
+    };
+    const QImage first = cellPixels(0), third = cellPixels(2);
+    ASSERT_TRUE(shown.document->addBookmark(QStringLiteral("Mark"), 0));
+    shown.view()->viewport()->update();
+    drain();
+    EXPECT_NE(cellPixels(0), first);
+    EXPECT_EQ(cellPixels(2), third);
+    ASSERT_TRUE(shown.document->removeBookmarkForPageIndex(0));
+    EXPECT_EQ(cellPixels(0), first);
 }
 
 TEST(PageGrid, SwitchingDocumentsShowsTheNewPages)

@@ -1,13 +1,16 @@
 // A generated 2,000-page file in the page organiser (1,100 × 760), scrolled from top to bottom
 // in steps of 240 pixels, one step every 16 ms. A timer that ticks every millisecond measures the
-// GUI thread: its longest gap is the longest stall. Run once with an empty picture cache (cold)
-// and once more after it (warm); the time until every cell of the first screen shows its picture
-// is measured before the cold run.
+// GUI thread: its longest gap is the longest stall. The machine may be busy with other work, so
+// each gap is also measured in the GUI thread's own processor time: the longest of those is the
+// longest stall the grid itself caused. Run once with an empty picture cache (cold) and once more
+// after it (warm); the time until every cell of the first screen shows its picture is measured
+// before the cold run.
 
 #include "pages/ZQNPageEditViewController.h"
 
 #include "document/TPDFDocument.h"
 #include "support/FixtureFolder.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -36,9 +40,19 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
     return cells > 0;
 }
 
+// The processor time the calling thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Scroll {
     qint64 longestStallMs = 0;
     int stallsOver16Ms = 0;
+    double longestBusyMs = 0;
+    int busyOver16Ms = 0;
     qint64 totalMs = 0;
     int steps = 0;
 };
@@ -52,14 +66,20 @@ Scroll scrollThrough(ZQNPageEditViewController& organiser)
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0;
+    double lastCpu = threadCpuMs();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
+        const double cpu = threadCpuMs();
         result.longestStallMs = std::max(result.longestStallMs, now - last);
         if (now - last > 16)
             ++result.stallsOver16Ms;
+        result.longestBusyMs = std::max(result.longestBusyMs, cpu - lastCpu);
+        if (cpu - lastCpu > 16)
+            ++result.busyOver16Ms;
         last = now;
+        lastCpu = cpu;
     });
     QTimer step;
     step.setTimerType(Qt::PreciseTimer);
@@ -85,6 +105,11 @@ Scroll scrollThrough(ZQNPageEditViewController& organiser)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The app's colours and fonts, as it loads them at start: the grid's background among them.
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->parserExcel(QString());
     orlo::test::FixtureFolder folder;
     QElapsedTimer made;
     made.start();
@@ -104,15 +129,18 @@ int main(int argc, char** argv)
     std::printf("grid shown in %lld ms; first screen of thumbnails drawn after %lld ms\n",
                 static_cast<long long>(shown), static_cast<long long>(first.elapsed()));
 
+    auto report = [&](const char* name, const Scroll& scroll) {
+        std::printf("%s: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms), of it busy at most "
+                    "%.1f ms (%d over 16 ms), cells drawn %lld\n",
+                    name, scroll.steps, static_cast<long long>(scroll.totalMs),
+                    static_cast<long long>(scroll.longestStallMs), scroll.stallsOver16Ms, scroll.longestBusyMs,
+                    scroll.busyOver16Ms, static_cast<long long>(organiser.paintedCells()));
+    };
     const Scroll cold = scrollThrough(organiser);
-    std::printf("cold: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms), cells drawn %lld\n",
-                cold.steps, static_cast<long long>(cold.totalMs), static_cast<long long>(cold.longestStallMs),
-                cold.stallsOver16Ms, static_cast<long long>(organiser.paintedCells()));
+    report("cold", cold);
     ZQNThumbnailManager::waitForIdle();
     const Scroll warm = scrollThrough(organiser);
-    std::printf("warm: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms)\n", warm.steps,
-                static_cast<long long>(warm.totalMs), static_cast<long long>(warm.longestStallMs),
-                warm.stallsOver16Ms);
+    report("warm", warm);
     ZQNThumbnailManager::waitForIdle();
     return 0;
 }
