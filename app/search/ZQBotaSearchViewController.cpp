@@ -558,9 +558,10 @@ void ZQBotaSearchViewController::_replaceAllAction()
     ZQViewExtensions::beginLoading(this);
     auto editing = std::shared_ptr<ZQSearchContentEditing>(m_handdler, &m_handdler->editing());
     QPointer<ZQBotaSearchViewController> weak(this);
-    orlo::GlobalQueue::async([weak, editing, document, search, replacement] {
+    orlo::GlobalQueue::async([weak, editing, document = document, search, replacement]() mutable {
         editing->replaceAll(*document, search, replacement);
-        orlo::MainQueue::async([weak] {
+        // The document is let go of on the main thread.
+        orlo::MainQueue::async([weak, document = std::move(document)] {
             if (!weak)
                 return;
             weak->currentSel = nullptr;

@@ -237,7 +237,9 @@ void ZQNSearchHanddler::runOnQueue(const std::shared_ptr<Request>& request)
         editing->cancelFindEditString(*document);
     const QString key = normalizedKey(request->keyword);
 
-    orlo::GlobalQueue::async([weak, request, document, editing, key, post] {
+    // The document goes back to the main thread with the results, so that a tab closed during
+    // the search lets go of it there.
+    orlo::GlobalQueue::async([weak, request, document = std::move(document), editing, key, post]() mutable {
         auto pageHandler = [weak, progress = request->progress](uint64_t index) {
             if (progress && weak.lock())
                 progress(index);
@@ -254,7 +256,7 @@ void ZQNSearchHanddler::runOnQueue(const std::shared_ptr<Request>& request)
         }
         auto results = std::make_shared<decltype(buildResults(pages, key, request->highlight))>(
             buildResults(pages, key, request->highlight));
-        post([weak, results, key, completion = request->completion] {
+        post([weak, results, key, completion = request->completion, document = std::move(document)] {
             auto self = weak.lock();
             if (!self)
                 return;

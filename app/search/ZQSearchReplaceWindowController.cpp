@@ -772,9 +772,9 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
     QPointer<ZQSearchReplaceWindowController> self(this);
     // The document is held here, so the replacement may go on after the view is gone; the view
     // itself is only read back on the main thread.
-    orlo::GlobalQueue::async([self, shownView, editing, document, search, replacement] {
+    orlo::GlobalQueue::async([self, shownView, editing, document = document, search, replacement]() mutable {
         editing->replaceAll(*document, search, replacement);
-        orlo::MainQueue::async([self, shownView] {
+        orlo::MainQueue::async([self, shownView, document = std::move(document)] {
             if (!self)
                 return;
             self->m_replacing = false;
