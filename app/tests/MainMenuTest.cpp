@@ -294,7 +294,8 @@ TEST_F(MainMenuTest, RotateOnAFileWithoutPageAssemblyAsksForTheOwnerPassword)
     const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
     TPDFListView* view = tab->listView();
     ASSERT_TRUE(view && !view->document()->allowsDocumentAssembly());
-    const auto page = view->document()->pageAtIndex(0);
+    // Read from the page object of the moment: the view may make its pages anew after a layout.
+    const auto turned = [&] { return view->document()->pageAtIndex(0)->rotation(); };
     for (const auto& [password, rotation] : {std::pair{QString(), 0}, {QString("owner"), 90}}) {
         int prompts = 0;
         tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
@@ -303,9 +304,12 @@ TEST_F(MainMenuTest, RotateOnAFileWithoutPageAssemblyAsksForTheOwnerPassword)
         });
         ASSERT_TRUE(click("menuItemAction_Rotate:", 1));
         EXPECT_TRUE(waitUntil([&] { return prompts == 1; }, 5000));
+        // Cancel leaves the page; the owner password turns it once (the turn follows the
+        // unlock, later on a loaded machine).
+        EXPECT_TRUE(waitUntil([&] { return turned() == rotation; }, 5000)) << password.toStdString();
         QCoreApplication::processEvents();
-        // Cancel leaves the page; the owner password turns it once.
-        EXPECT_EQ(page->rotation(), rotation) << password.toStdString();
+        EXPECT_EQ(turned(), rotation) << password.toStdString();
+        EXPECT_EQ(prompts, 1);
     }
 }
 
