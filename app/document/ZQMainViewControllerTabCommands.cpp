@@ -147,6 +147,10 @@ void ZQMainViewController::reloadLeftPaneSoon()
 
 void ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification&)
 {
+    if (m_alertTipViewController) {
+        m_alertTipViewController->reloadFormAlert();
+        m_alertTipViewController->layoutAlerts();
+    }
     if (TPDFListView* view = listView())
         view->setNeedsDisplayForVisiblePages();
 }

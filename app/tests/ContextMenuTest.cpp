@@ -8,6 +8,7 @@
 #include "DocumentTestSupport.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "tools/ZQTools.h"
@@ -795,6 +796,44 @@ TEST_F(ContextMenuTest, AddedAndRemovedAnnotationsRefreshTheLeftPaneOnceAfterABu
     EXPECT_FALSE(banners->isShowFormAlert);
     tab->PDFListViewAddAnnotations(&view(), annotations(), page());
     EXPECT_TRUE(banners->isShowFormAlert);
+}
+
+TEST_F(ContextMenuTest, TheHighlightNoticeShowsOrRemovesTheFormBannerAndRetitlesItsButton)
+{
+    openWith("fields.pdf", 1, {kWidget});
+    tab->PDFViewDocumentDidLoaded();
+    for (int i = 0; i < 100 && !tab->alertTipViewController(); ++i)
+        runEventsFor(20);
+    ZQNAlertTipViewController* banners = tab->alertTipViewController();
+    ASSERT_TRUE(banners);
+    const auto formBannerShown = [banners] { return banners->shownAlerts().contains(banners->formComponentAlert); };
+    const auto settle = [banners] {
+        for (int i = 0; i < 200 && banners->isCensusPending(); ++i)
+            runEventsFor(10);
+    };
+    const auto notice = [] {
+        orlo::NotificationCenter::defaultCenter().post(ZQMainViewController::kHighlightFormFiledUpdateNotiName, nullptr);
+    };
+    TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+    const bool highlighting = config.enableFormFieldHighlight();
+
+    // The banner was closed: the notice takes it away at once.
+    banners->isShowFormAlert = false;
+    notice();
+    EXPECT_FALSE(formBannerShown());
+
+    // Open again with highlighting switched: the notice brings it back, its button saying what a click does now.
+    banners->isShowFormAlert = true;
+    for (const bool on : {!highlighting, highlighting}) {
+        config.setEnableFormFieldHighlight(on);
+        notice();
+        settle();
+        EXPECT_TRUE(formBannerShown()) << on;
+        const auto record = banners->formComponentAlert->properties();
+        ASSERT_TRUE(record && record->detailButtonString);
+        EXPECT_EQ(*record->detailButtonString,
+                  on ? QStringLiteral("Disable Highlight Effect") : QStringLiteral("Highlight Form Fields"));
+    }
 }
 
 TEST_F(ContextMenuTest, ARefusedBookmarkShowsAToastAndThePagesAreLaidOutAgain)
