@@ -270,6 +270,8 @@ void ZQMainViewController::dispatchFormItem(const QString& identifier)
         reloadPopUIWindow();
         return;
     }
+    // A field tool chosen or put down: the page view takes it, or the fields would never be drawn.
+    refreshModeSteps();
 }
 
 void ZQMainViewController::resetForm()

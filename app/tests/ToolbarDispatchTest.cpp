@@ -235,6 +235,27 @@ TEST_F(ToolbarDispatchTest, TheAlignEntriesMoveBySelectedFieldsByTheirLabelsNotT
         EXPECT_DOUBLE_EQ(annotation->bounds().left(), 100);
 }
 
+TEST_F(ToolbarDispatchTest, AFieldToolPutsThePageViewIntoTheFormToolWithItsFieldType)
+{
+    struct Case {
+        ZQPDFSubToolMode tool;
+        const char* middle;
+        int64_t type;
+    };
+    const Case cases[] = {
+        {ZQPDFSubToolMode::formText, "form_text", 102},    {ZQPDFSubToolMode::formCheckbox, "form_checkbox", 101},
+        {ZQPDFSubToolMode::formRadio, "form_radio", 100},  {ZQPDFSubToolMode::formList, "form_list", 104},
+        {ZQPDFSubToolMode::formDropdown, "form_dropdown", 103}, {ZQPDFSubToolMode::formOK, "form_OK", 105},
+        {ZQPDFSubToolMode::none, "form_text", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        choose(ZQPDFToolsMode::form, c.tool, id(c.middle));
+        EXPECT_EQ(pages().toolMode(), 6);
+        EXPECT_EQ(pages().annotationType(), c.type);
+    }
+}
+
 TEST_F(ToolbarDispatchTest, MarkingForRedactionTakesThePanelDownAndPressesTheMarkButton)
 {
     state().setShowRightSide(true);
