@@ -212,6 +212,10 @@ public:
     void initPDFView(TPDFListView& view);
     // The page view reports its document loaded: the first report lays the tab out.
     void PDFViewDocumentDidLoaded();
+    // The file was read again into the same page view: the left pane and the page organiser,
+    // made for the document that is gone, are made again for this one, and the find window,
+    // whose hits were in the old one, closes.
+    void documentWasReread();
     // The banners over the page view: wired and filled on every load report; the page view
     // starts below them.
     ZQNAlertTipViewController* alertTipViewController() const { return m_alertTipViewController.get(); }

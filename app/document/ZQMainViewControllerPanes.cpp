@@ -3,6 +3,7 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
+#include "pages/ZQNPageEditViewController.h"
 
 #include "editing/model/TPDFEditArea.h"
 
@@ -583,6 +584,29 @@ void ZQMainViewController::initLeftSideController()
             && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
     });
+}
+
+void ZQMainViewController::documentWasReread()
+{
+    closeSearchReplaceWindow();
+    const bool organising = isPageEditShown();
+    if (m_pageEditViewController) {
+        exitPageEditMode();
+        m_pageEditFollower.reset();
+        m_pageEditViewController.reset();
+    }
+    if (ZQNLeftSideViewController* old = m_botaViewController) {
+        m_botaViewController = nullptr;
+        old->hide();
+        old->deleteLater();
+        makeLeftSideController();
+        const ZQPDFSidebarType type = m_viewManager->pdfSideBarType();
+        if (m_botaViewController && type != ZQPDFSidebarType::none && !m_viewManager->showDisplayView()
+            && !m_viewManager->isPDFReadMode())
+            toggleOpenLeftSideWithPdfSideBarType(int64_t(type));
+    }
+    if (organising)
+        enterPageEditMode();
 }
 
 void ZQMainViewController::makeLeftSideController()

@@ -2,6 +2,8 @@
 
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQDocumentPageView.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "shell/SKFileUpdateChecker.h"
 
 #include <QWidget>
@@ -75,11 +77,16 @@ bool ZQMainDocument::revertToContentsOfURL(const QString& path, const QString& t
     if (!m_mainViewController || !reread)
         return true;
     tryToUnlockDocument(reread);
-    // The page view is bound to one kit document: a new one shows what was read.
-    TPDFListView* old = m_mainViewController->listView();
+    // The same page view shows what was read, so the toolbars, banners and panes that hold it
+    // follow; its load tells the tab as the first one did. What could be undone belonged to the
+    // document that is gone.
     m_mainViewController->setDocument(reread);
-    if (old) {
-        delete old;
+    if (TPDFListView* view = m_mainViewController->listView()) {
+        view->updateActiveAnnotations({});
+        view->undoManager().removeAllActions();
+        view->setDocument(reread);
+        m_mainViewController->documentWasReread();
+    } else {
         ZQDocumentPageView::attach(*m_mainViewController);
     }
     return true;

@@ -1,11 +1,17 @@
 #include "SavingTestSupport.h"
 
 #include "maincontroller/ZQDocumentPageView.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "shell/SKFileUpdateChecker.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "widgets/ZQNAlertTipViewController.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace savingtest;
 
@@ -75,6 +81,44 @@ TEST_F(FileWatchDocumentTest, AnOutsideRewriteReloadsTheTabAndOwnSavesAreNoChang
     EXPECT_EQ(pageView->pageCount(), 3) << "the page view shows the file read anew";
     EXPECT_FALSE(checker->fileChangedOnDisk());
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(FileWatchDocumentTest, AFileReadAgainShowsInTheSamePageViewWithItsPanesMadeAgain)
+{
+    const QString file = makePdf("changing.pdf", 3);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    tab->initToolbar();
+    tab->PDFViewDocumentDidLoaded();
+    waitUntil([&] { return tab->botaViewController() != nullptr; }, 2000);
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(tab->botaViewController());
+    ASSERT_TRUE(tab->pdfToolbarController());
+    ASSERT_TRUE(tab->alertTipViewController());
+    const QPointer<ZQNLeftSideViewController> oldPane = tab->botaViewController();
+    view->undoManager().registerUndo(view, [] {});
+    ASSERT_TRUE(view->undoManager().canUndo());
+
+    // Another program writes one page in its place, and the tab reads it again.
+    replaceBytes(file, makePdf("shorter.pdf", 1));
+    const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+    orlo::DocumentError error;
+    ASSERT_TRUE(document->revertToContentsOfURL(file, document->fileType(), &error));
+    waitFor(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(tab->listView(), view);
+    ASSERT_TRUE(view->document());
+    EXPECT_EQ(view->document(), tab->document());
+    EXPECT_EQ(view->document()->pageCount(), 1u);
+    EXPECT_FALSE(view->undoManager().canUndo()) << "what could be undone was in the old document";
+    // What holds the page view follows it; what was made for the old document is made anew.
+    EXPECT_EQ(tab->pdfToolbarController()->pdfView.data(), view);
+    EXPECT_EQ(tab->alertTipViewController()->listView.data(), view);
+    ASSERT_TRUE(tab->botaViewController());
+    EXPECT_EQ(tab->botaViewController()->currentDocument, view->document());
+    EXPECT_FALSE(oldPane) << "the old pane is let go of";
 }
 
 }  // namespace
