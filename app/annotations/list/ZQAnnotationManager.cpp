@@ -223,8 +223,8 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     };
     // What the filters read of every annotation, in one engine task: each read is an engine
     // call, and inside the task they run at once instead of each waiting for the queue. The
-    // replies, the costliest read, only of the annotations the other choices keep (and of the
-    // signatures, listed whatever their states when signatures are chosen).
+    // date and the replies, the costliest reads, only of the annotations the other choices
+    // keep (and of the signatures, listed whatever their states when signatures are chosen).
     std::vector<std::vector<Facts>> readPages(pages.size());
     std::vector<std::vector<char>> candidates(pages.size());
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
@@ -244,7 +244,6 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
                 facts.color = annotation->color();
                 if (authorsChosen)
                     facts.author = annotation->userName();
-                facts.modified = modifiedInstant(*annotation);
                 facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
                 facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
                 facts.isSignature = dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) != nullptr;
@@ -252,6 +251,8 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
                 candidates[n][i] = candidate;
                 if (!candidate && !(signatureChosen && facts.isSignature))
                     continue;
+                // The date orders the listed rows only.
+                facts.modified = modifiedInstant(*annotation);
                 facts.markedState = index->markedState(*annotation);
                 facts.reviewState = index->reviewState(*annotation);
                 // The reply rows' objects too: made here, each is made at once.
