@@ -217,11 +217,17 @@ bool TPDFAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& docum
 
 void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
 {
+    int64_t replyType = 0;
+    if (annotation)
+        engineTask([&] { replyType = engineReplyType(annotation); });
+    bindAnnotation(annotation, replyType);
+}
+
+void TPDFAnnotation::bindAnnotation(VTQPDFAnnotation* annotation, int64_t replyType)
+{
     m_isDrawAppearanceStream = defaultDrawsAppearanceStream();
     m_annotation = annotation;
-    m_replyType = 0;
-    if (annotation)
-        engineTask([&] { m_replyType = engineReplyType(annotation); });
+    m_replyType = replyType;
     readCommonProperties();
     readRotationAndPopup();
 }
