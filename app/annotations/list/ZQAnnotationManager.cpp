@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 using namespace TPDFAnnotationListLookups;
 
@@ -104,17 +105,62 @@ QSet<QString> foldedSet(const QStringList& texts)
     return folded;
 }
 
-bool isForm(const TPDFAnnotation& annotation)
-{
-    return dynamic_cast<const TPDFWidgetAnnotation*>(&annotation) ||
-           TPDFAnnotationExtension::extensionFor(annotation).isForm(annotation);
-}
+// What an annotation's class decides, found once per class and rebuild: a dynamic cast into
+// the kit's classes compares type names, and the list asks several of every annotation.
+struct ClassFacts {
+    const std::type_info* type = nullptr;
+    bool isLine = false;
+    bool isSignature = false;
+    // Tables, links, redactions and widgets are not listed; nor forms, as the extension of
+    // the class tells of each annotation.
+    bool unlisted = false;
+    const TPDFAnnotationExtension* extension = nullptr;
+};
 
-bool excluded(const TPDFAnnotation& a)
-{
-    return dynamic_cast<const ZQTableAnnotation*>(&a) || dynamic_cast<const TPDFLinkAnnotation*>(&a) ||
-           dynamic_cast<const TPDFRedactAnnotation*>(&a) || isForm(a);
-}
+class Classes {
+public:
+    ClassFacts of(const TPDFAnnotation& a)
+    {
+        const std::type_info& type = typeid(a);
+        for (const ClassFacts& known : m_known)
+            if (known.type == &type)
+                return known;
+        ClassFacts facts;
+        facts.type = &type;
+        facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(&a) != nullptr;
+        facts.isSignature = dynamic_cast<const TPDFSignatureAnnotation*>(&a) != nullptr;
+        facts.unlisted = dynamic_cast<const ZQTableAnnotation*>(&a) || dynamic_cast<const TPDFLinkAnnotation*>(&a) ||
+                         dynamic_cast<const TPDFRedactAnnotation*>(&a) ||
+                         dynamic_cast<const TPDFWidgetAnnotation*>(&a);
+        facts.extension = &TPDFAnnotationExtension::extensionFor(a);
+        m_known.push_back(facts);
+        return facts;
+    }
+    bool excluded(const TPDFAnnotation& a)
+    {
+        const ClassFacts facts = of(a);
+        return facts.unlisted || facts.extension->isForm(a);
+    }
+
+private:
+    std::vector<ClassFacts> m_known;
+};
+
+// Texts without their diacritics, each worked out once: the list folds the type and the
+// author of every annotation, and they are few.
+class Folded {
+public:
+    const QString& operator()(const QString& text)
+    {
+        auto it = m_folded.constFind(text);
+        if (it == m_folded.constEnd())
+            it = m_folded.insert(text, withoutDiacritics(text));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_folded;
+};
 
 // The state list with every marked state added when it names none, and every review state
 // when it names none of those.
@@ -206,12 +252,14 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     }
     // The choices but the states: what an annotation must pass before its replies are read.
     const bool authorsChosen = !authorSet.isEmpty();
+    Classes classes;
+    Folded folded;
     auto passesChoices = [&](const Facts& facts, const QString& type) {
         if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
             return false;
         if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
             return false;
-        if (authorsChosen && !authorSet.contains(withoutDiacritics(facts.author)))
+        if (authorsChosen && !authorSet.contains(folded(facts.author)))
             return false;
         if (!choices.types.isEmpty()) {
             if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
@@ -239,14 +287,16 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
                     continue;
                 Facts& facts = read[i];
                 facts.annotation = annotation;
-                const QString type = listedType(*annotation);
-                facts.type = withoutDiacritics(type);
+                const ClassFacts kind = classes.of(*annotation);
+                // The type the list filters by, as listedType tells it.
+                const QString type = kind.isSignature ? kSignature : annotation->type();
+                facts.type = folded(type);
                 facts.color = annotation->color();
                 if (authorsChosen)
                     facts.author = annotation->userName();
-                facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
+                facts.isLine = kind.isLine;
                 facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
-                facts.isSignature = dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) != nullptr;
+                facts.isSignature = kind.isSignature;
                 const bool candidate = passesChoices(facts, type);
                 candidates[n][i] = candidate;
                 if (!candidate && !(signatureChosen && facts.isSignature))
@@ -300,7 +350,7 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
             }
         }
         for (auto& facts : items) {
-            if (excluded(*facts.annotation))
+            if (classes.excluded(*facts.annotation))
                 continue;
             facts.pageIndex = p;
             listed.push_back(std::move(facts));
