@@ -40,6 +40,31 @@ namespace {
 
 void engineTask(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
+// A text entry read by an engine getter that tells the bytes it needs (the terminator counted)
+// and fills the buffer only when they fit, as the annotation's own texts are: in one engine
+// task, decoded once when the text fits a small buffer, a second time into one of its size.
+// The same text as TPDFAnnotation::readEngineText.
+QString readTextEntry(const std::function<int(unsigned short*, int)>& read)
+{
+    constexpr int kSmallUnits = 256;
+    unsigned short small[kSmallUnits];
+    std::vector<unsigned short> large;
+    int bytes = 0, filled = 0;
+    engineTask([&] {
+        bytes = read(small, kSmallUnits);
+        if (bytes <= kSmallUnits * 2) {
+            filled = bytes;
+            return;
+        }
+        large.assign(size_t(bytes + 1) / 2, 0);
+        filled = read(large.data(), bytes);
+    });
+    if (bytes <= 2 || filled <= 0)
+        return {};
+    const unsigned short* units = large.empty() ? small : large.data();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units), qsizetype(bytes / 2 - 1));
+}
+
 constexpr int kFlagHidden = 2;
 constexpr int kFlagNoView = 32;
 constexpr int kFlagReadOnly = 64;
@@ -192,11 +217,17 @@ bool TPDFAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& docum
 
 void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
 {
+    int64_t replyType = 0;
+    if (annotation)
+        engineTask([&] { replyType = engineReplyType(annotation); });
+    bindAnnotation(annotation, replyType);
+}
+
+void TPDFAnnotation::bindAnnotation(VTQPDFAnnotation* annotation, int64_t replyType)
+{
     m_isDrawAppearanceStream = defaultDrawsAppearanceStream();
     m_annotation = annotation;
-    m_replyType = 0;
-    if (annotation)
-        engineTask([&] { m_replyType = engineReplyType(annotation); });
+    m_replyType = replyType;
     readCommonProperties();
     readRotationAndPopup();
 }
@@ -206,7 +237,7 @@ QString TPDFAnnotation::readContents() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+    return readTextEntry([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::readCommonProperties()
@@ -751,7 +782,7 @@ QString TPDFAnnotation::userName() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
+    return readTextEntry([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::setUserName(const QString& name)

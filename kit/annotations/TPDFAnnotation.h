@@ -436,7 +436,11 @@ protected:
     // The rotation state and the pop-up of a freshly bound engine annotation.
     void readRotationAndPopup();
     void takePopup(bool create);
-    static std::shared_ptr<TPDFAnnotation> wrapReply(VTQPDFAnnotation* reply, const std::shared_ptr<TPDFPage>& page);
+    // A reply's object; its kind (engineReplyType) is read unless the caller has read it.
+    static std::shared_ptr<TPDFAnnotation> wrapReply(VTQPDFAnnotation* reply, const std::shared_ptr<TPDFPage>& page,
+                                                     std::optional<int64_t> replyType = std::nullopt);
+    // initWithAnnotation with the reply kind known.
+    void bindAnnotation(VTQPDFAnnotation* annotation, int64_t replyType);
     // Writes the handle points and their box, and regenerates the appearance.
     void placeTurned(const std::vector<QPointF>& points);
     // The points and source rectangle of a turnable kind that has none yet.

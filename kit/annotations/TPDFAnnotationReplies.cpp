@@ -71,12 +71,16 @@ void TPDFAnnotation::removePopup()
     m_isPopupOpen = false;
 }
 
-std::shared_ptr<TPDFAnnotation> TPDFAnnotation::wrapReply(VTQPDFAnnotation* reply, const std::shared_ptr<TPDFPage>& page)
+std::shared_ptr<TPDFAnnotation> TPDFAnnotation::wrapReply(VTQPDFAnnotation* reply, const std::shared_ptr<TPDFPage>& page,
+                                                          std::optional<int64_t> replyType)
 {
     if (!reply)
         return nullptr;
     auto wrapped = std::make_shared<TPDFAnnotation>();
-    wrapped->initWithAnnotation(reply);
+    if (replyType)
+        wrapped->bindAnnotation(reply, *replyType);
+    else
+        wrapped->initWithAnnotation(reply);
     wrapped->setPage(page);
     return wrapped;
 }
@@ -152,8 +156,9 @@ std::optional<TPDFAnnotation::RepliesOfKind> TPDFAnnotation::repliesOfKind(int64
                 delete reply;
         }
     });
+    // Each kept reply is of the kind asked for: it is not read again.
     for (VTQPDFAnnotation* reply : kept)
-        if (auto annotation = wrapReply(reply, page))
+        if (auto annotation = wrapReply(reply, page, kind))
             read.replies.push_back(annotation);
     return read;
 }

@@ -592,3 +592,28 @@ TEST(AnnotationBase, ImageAppearancesShowTheImageAndKeepItsTransparency)
         EXPECT_TRUE(near(at(110, 110), QColor(255, 0, 0))) << at(110, 110).name().toStdString();
     }
 }
+
+TEST(AnnotationBase, ContentsAndAuthorsReadWhole)
+{
+    // Short texts, texts about as long as the read's first buffer and far longer ones, also
+    // with characters beyond U+FFFF (two units each).
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    auto hex = [](const QString& text) {
+        std::string out = "<FEFF";
+        for (const QChar c : text)
+            out += QString::asprintf("%04X", c.unicode()).toStdString();
+        return out + ">";
+    };
+    const QString cases[] = {QStringLiteral("x"), QString(254, QLatin1Char('a')), QString(255, QLatin1Char('b')),
+                             QString(256, QLatin1Char('c')), QString(600, QLatin1Char('d')), emoji.repeated(127),
+                             emoji.repeated(128) + QLatin1Char('e'), emoji.repeated(300)};
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.size());
+        FixtureFolder folder;
+        const std::string dict = "<</Type/Annot/Subtype/Text/Rect[10 10 30 30]/Contents" + hex(text) + "/T" + hex(text) + ">>";
+        auto document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {kPage}, {dict})));
+        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+        EXPECT_EQ(annotation->contents(), text);
+        EXPECT_EQ(annotation->userName(), text);
+    }
+}

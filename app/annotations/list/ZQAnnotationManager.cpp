@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 using namespace TPDFAnnotationListLookups;
 
@@ -49,6 +50,7 @@ struct Facts {
     std::optional<qint64> modified;  // milliseconds since the epoch
     bool isLine = false;
     bool isMeasure = false;
+    bool isSignature = false;
     int64_t markedState = kUnmarkedState;
     int64_t reviewState = kNoReviewState;
     uint64_t pageIndex = 0;
@@ -103,17 +105,62 @@ QSet<QString> foldedSet(const QStringList& texts)
     return folded;
 }
 
-bool isForm(const TPDFAnnotation& annotation)
-{
-    return dynamic_cast<const TPDFWidgetAnnotation*>(&annotation) ||
-           TPDFAnnotationExtension::extensionFor(annotation).isForm(annotation);
-}
+// What an annotation's class decides, found once per class and rebuild: a dynamic cast into
+// the kit's classes compares type names, and the list asks several of every annotation.
+struct ClassFacts {
+    const std::type_info* type = nullptr;
+    bool isLine = false;
+    bool isSignature = false;
+    // Tables, links, redactions and widgets are not listed; nor forms, as the extension of
+    // the class tells of each annotation.
+    bool unlisted = false;
+    const TPDFAnnotationExtension* extension = nullptr;
+};
 
-bool excluded(const TPDFAnnotation& a)
-{
-    return dynamic_cast<const ZQTableAnnotation*>(&a) || dynamic_cast<const TPDFLinkAnnotation*>(&a) ||
-           dynamic_cast<const TPDFRedactAnnotation*>(&a) || isForm(a);
-}
+class Classes {
+public:
+    ClassFacts of(const TPDFAnnotation& a)
+    {
+        const std::type_info& type = typeid(a);
+        for (const ClassFacts& known : m_known)
+            if (known.type == &type)
+                return known;
+        ClassFacts facts;
+        facts.type = &type;
+        facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(&a) != nullptr;
+        facts.isSignature = dynamic_cast<const TPDFSignatureAnnotation*>(&a) != nullptr;
+        facts.unlisted = dynamic_cast<const ZQTableAnnotation*>(&a) || dynamic_cast<const TPDFLinkAnnotation*>(&a) ||
+                         dynamic_cast<const TPDFRedactAnnotation*>(&a) ||
+                         dynamic_cast<const TPDFWidgetAnnotation*>(&a);
+        facts.extension = &TPDFAnnotationExtension::extensionFor(a);
+        m_known.push_back(facts);
+        return facts;
+    }
+    bool excluded(const TPDFAnnotation& a)
+    {
+        const ClassFacts facts = of(a);
+        return facts.unlisted || facts.extension->isForm(a);
+    }
+
+private:
+    std::vector<ClassFacts> m_known;
+};
+
+// Texts without their diacritics, each worked out once: the list folds the type and the
+// author of every annotation, and they are few.
+class Folded {
+public:
+    const QString& operator()(const QString& text)
+    {
+        auto it = m_folded.constFind(text);
+        if (it == m_folded.constEnd())
+            it = m_folded.insert(text, withoutDiacritics(text));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_folded;
+};
 
 // The state list with every marked state added when it names none, and every review state
 // when it names none of those.
@@ -133,12 +180,12 @@ QSet<int64_t> completedStates(const QList<int64_t>& states)
 }
 
 // Stable sorts of the reversed sequence, as the list has always ordered equal keys: the later
-// of two equal entries comes first.
+// of two equal entries comes first. The entries are sorted by their places, not moved.
 template <class Key>
-void sortReversedStable(std::vector<Facts>& list, Key key)
+void sortReversedStable(std::vector<const Facts*>& list, Key key)
 {
     std::reverse(list.begin(), list.end());
-    std::stable_sort(list.begin(), list.end(), [&](const Facts& a, const Facts& b) { return key(a) < key(b); });
+    std::stable_sort(list.begin(), list.end(), [&](const Facts* a, const Facts* b) { return key(*a) < key(*b); });
 }
 
 }  // namespace
@@ -205,12 +252,14 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     }
     // The choices but the states: what an annotation must pass before its replies are read.
     const bool authorsChosen = !authorSet.isEmpty();
+    Classes classes;
+    Folded folded;
     auto passesChoices = [&](const Facts& facts, const QString& type) {
         if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
             return false;
         if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
             return false;
-        if (authorsChosen && !authorSet.contains(withoutDiacritics(facts.author)))
+        if (authorsChosen && !authorSet.contains(folded(facts.author)))
             return false;
         if (!choices.types.isEmpty()) {
             if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
@@ -222,8 +271,8 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     };
     // What the filters read of every annotation, in one engine task: each read is an engine
     // call, and inside the task they run at once instead of each waiting for the queue. The
-    // replies, the costliest read, only of the annotations the other choices keep (and of the
-    // signatures, listed whatever their states when signatures are chosen).
+    // date and the replies, the costliest reads, only of the annotations the other choices
+    // keep (and of the signatures, listed whatever their states when signatures are chosen).
     std::vector<std::vector<Facts>> readPages(pages.size());
     std::vector<std::vector<char>> candidates(pages.size());
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
@@ -238,18 +287,22 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
                     continue;
                 Facts& facts = read[i];
                 facts.annotation = annotation;
-                const QString type = listedType(*annotation);
-                facts.type = withoutDiacritics(type);
+                const ClassFacts kind = classes.of(*annotation);
+                // The type the list filters by, as listedType tells it.
+                const QString type = kind.isSignature ? kSignature : annotation->type();
+                facts.type = folded(type);
                 facts.color = annotation->color();
                 if (authorsChosen)
                     facts.author = annotation->userName();
-                facts.modified = modifiedInstant(*annotation);
-                facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
+                facts.isLine = kind.isLine;
                 facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
+                facts.isSignature = kind.isSignature;
                 const bool candidate = passesChoices(facts, type);
                 candidates[n][i] = candidate;
-                if (!candidate && !(signatureChosen && dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get())))
+                if (!candidate && !(signatureChosen && facts.isSignature))
                     continue;
+                // The date orders the listed rows only.
+                facts.modified = modifiedInstant(*annotation);
                 facts.markedState = index->markedState(*annotation);
                 facts.reviewState = index->reviewState(*annotation);
                 // The reply rows' objects too: made here, each is made at once.
@@ -259,43 +312,45 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     });
     for (size_t n = 0; n < pages.size(); ++n) {
         const uint64_t p = pages[n].first;
-        const Annotations& all = *pages[n].second->annotations();
         std::vector<Facts>& read = readPages[n];
-        QSet<const TPDFAnnotation*> inItems, inGathered;
+        // By place on the page: listed, gathered.
+        std::vector<char> inItems(read.size(), 0), inGathered(read.size(), 0);
         std::vector<Facts> items;
         for (size_t i = 0; i < read.size(); ++i) {
             Facts& facts = read[i];
-            const auto annotation = facts.annotation;
-            if (!annotation)
+            if (!facts.annotation)
                 continue;
             if (listable.contains(facts.type)) {
-                gathered.push_back(annotation);
-                inGathered.insert(annotation.get());
+                gathered.push_back(facts.annotation);
+                inGathered[i] = 1;
             }
             if (!candidates[n][i])
                 continue;
             if (!states.contains(facts.markedState) || !states.contains(facts.reviewState))
                 continue;
+            inItems[i] = 1;
             items.push_back(std::move(facts));
-            inItems.insert(annotation.get());
         }
-        for (const auto& annotation : all) {
-            if (!dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()))
+        // Signatures are listed whatever their states when chosen, and always gathered. (The
+        // facts of a listed one have moved on; its kind stays readable.)
+        const Annotations& all = *pages[n].second->annotations();
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (!read[i].isSignature)
                 continue;
-            if (signatureChosen && !inItems.contains(annotation.get())) {
+            if (signatureChosen && !inItems[i]) {
                 Facts facts;
-                facts.annotation = annotation;
-                facts.modified = modifiedInstant(*annotation);
+                facts.annotation = all[i];
+                facts.modified = read[i].modified;
                 items.push_back(std::move(facts));
-                inItems.insert(annotation.get());
+                inItems[i] = 1;
             }
-            if (!inGathered.contains(annotation.get())) {
-                gathered.push_back(annotation);
-                inGathered.insert(annotation.get());
+            if (!inGathered[i]) {
+                gathered.push_back(all[i]);
+                inGathered[i] = 1;
             }
         }
         for (auto& facts : items) {
-            if (excluded(*facts.annotation))
+            if (classes.excluded(*facts.annotation))
                 continue;
             facts.pageIndex = p;
             listed.push_back(std::move(facts));
@@ -305,15 +360,19 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     // An annotation without a date counts as made now, in both orders and inside a section.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     auto dated = [&](const Facts& f) { return f.modified.value_or(now); };
+    std::vector<const Facts*> order;
+    order.reserve(listed.size());
+    for (const Facts& facts : listed)
+        order.push_back(&facts);
     switch (noteSortType) {
     case ZQAnnotSortType::page:
-        sortReversedStable(listed, [](const Facts& f) { return f.pageIndex; });
+        sortReversedStable(order, [](const Facts& f) { return f.pageIndex; });
         break;
     case ZQAnnotSortType::timeAscending:
-        sortReversedStable(listed, dated);
+        sortReversedStable(order, dated);
         break;
     case ZQAnnotSortType::timeDescending:
-        std::stable_sort(listed.begin(), listed.end(), [&](const Facts& a, const Facts& b) { return dated(a) > dated(b); });
+        std::stable_sort(order.begin(), order.end(), [&](const Facts* a, const Facts* b) { return dated(*a) > dated(*b); });
         break;
     }
 
@@ -323,32 +382,43 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         expanded.insert(old->pageIndex, old->isExpand);
     std::vector<std::shared_ptr<ZQAnnotationPageModel>> sections;
     std::vector<std::shared_ptr<ZQAnnotationInfoModel>> rows;
-    QHash<const ZQAnnotationInfoModel*, qint64> rowDates;
+    // The dates of each section's rows, beside them.
+    std::vector<std::vector<qint64>> sectionDates;
+    rows.reserve(order.size());
     std::shared_ptr<ZQAnnotationPageModel> section;
     std::optional<uint64_t> previousPage;
-    for (const Facts& facts : listed) {
+    for (const Facts* listedFacts : order) {
+        const Facts& facts = *listedFacts;
         auto row = std::make_shared<ZQAnnotationInfoModel>();
         row->annotation = facts.annotation;
         row->replyIndex = index;
         rows.push_back(row);
-        rowDates.insert(row.get(), dated(facts));
         if (!section || previousPage != facts.pageIndex) {
             section = std::make_shared<ZQAnnotationPageModel>();
             section->pageIndex = facts.pageIndex + 1;
             section->isExpand = expanded.value(section->pageIndex, true);
             sections.push_back(section);
+            sectionDates.emplace_back();
         }
         section->annotationModels.push_back(row);
+        sectionDates.back().push_back(dated(facts));
         previousPage = facts.pageIndex;
         row->addReplyViewHeight = 0;
         row->reloadReplyAnnotationModels();
     }
-    for (const auto& s : sections) {
-        auto& models = s->annotationModels;
-        std::reverse(models.begin(), models.end());
-        std::stable_sort(models.begin(), models.end(), [&](const auto& a, const auto& b) {
-            return rowDates.value(a.get()) < rowDates.value(b.get());
-        });
+    // Inside a section by date, the later of two equal dates first.
+    for (size_t n = 0; n < sections.size(); ++n) {
+        auto& models = sections[n]->annotationModels;
+        const std::vector<qint64>& dates = sectionDates[n];
+        std::vector<size_t> places(models.size());
+        for (size_t i = 0; i < places.size(); ++i)
+            places[i] = places.size() - 1 - i;
+        std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return dates[a] < dates[b]; });
+        std::vector<std::shared_ptr<ZQAnnotationInfoModel>> sorted;
+        sorted.reserve(models.size());
+        for (const size_t i : places)
+            sorted.push_back(std::move(models[i]));
+        models = std::move(sorted);
     }
 
     std::swap(allPageModes, sections);

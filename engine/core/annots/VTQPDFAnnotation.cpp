@@ -1,6 +1,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
 #include "core/annots/VTQPDFDictEngineFX.h"
+#include "core/annots/VTQReplyIndex.h"
 #include "core/appearance/VTQGenerateAP.h"
 #include "core/appearance/VTQPDFCopyDictExporter.h"
 #include "core/forms/VTQPDFWidgetButton.h"
@@ -286,16 +287,18 @@ int VTQPDFAnnotation::AddToPage(VTQPDFPage* page)
     if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || !m_dict)
         return 0;
     pdf_document* doc = page->GetPDFDocument();
-    if (!vtq::guarded(ctx, [&] {
-            pdf_obj* pageDict = page->GetPageDict();
-            pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
-            if (!pdf_is_array(ctx, annots))
-                annots = pdf_dict_put_array(ctx, pageDict, PDF_NAME(Annots), 1);
-            pdf_array_push_drop(ctx, annots, pdf_new_indirect(ctx, doc, pdf_to_num(ctx, m_dict), 0));
-            const int pageNum = pdf_to_num(ctx, pageDict);
-            if (pageNum > 0)
-                pdf_dict_put_drop(ctx, m_dict, PDF_NAME(P), pdf_new_indirect(ctx, doc, pageNum, 0));
-        }))
+    const bool added = vtq::guarded(ctx, [&] {
+        pdf_obj* pageDict = page->GetPageDict();
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
+        if (!pdf_is_array(ctx, annots))
+            annots = pdf_dict_put_array(ctx, pageDict, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(ctx, annots, pdf_new_indirect(ctx, doc, pdf_to_num(ctx, m_dict), 0));
+        const int pageNum = pdf_to_num(ctx, pageDict);
+        if (pageNum > 0)
+            pdf_dict_put_drop(ctx, m_dict, PDF_NAME(P), pdf_new_indirect(ctx, doc, pageNum, 0));
+    });
+    vtq::annots::annotationListsChanged();
+    if (!added)
         return 0;
     m_page = page;
     return 1;
@@ -316,7 +319,7 @@ int VTQPDFAnnotation::RemoveFromPage()
     if (!ctx || !m_page || !m_dict || !m_page->GetPDFDocument())
         return 0;
     pdf_document* doc = m_page->GetPDFDocument();
-    return vtq::guarded(ctx, [&] {
+    const bool removed = vtq::guarded(ctx, [&] {
         const int number = pdf_to_num(ctx, m_dict);
         auto removeRefs = [&](pdf_obj* array) {
             for (int i = pdf_array_len(ctx, array) - 1; i >= 0; --i) {
@@ -330,7 +333,9 @@ int VTQPDFAnnotation::RemoveFromPage()
         pdf_obj* form = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm");
         removeRefs(pdf_dict_get(ctx, form, PDF_NAME(Fields)));
         removeRefs(pdf_dict_gets(ctx, form, "CO"));
-    }) ? 1 : 0;
+    });
+    vtq::annots::annotationListsChanged();
+    return removed ? 1 : 0;
 }
 
 int VTQPDFAnnotation::IsEqual(const VTQPDFAnnotation* other) const

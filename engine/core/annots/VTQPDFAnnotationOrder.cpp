@@ -4,6 +4,7 @@
 
 #include "core/annots/VTQAnnotIndex.h"
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQReplyIndex.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
@@ -33,12 +34,14 @@ int moveTo(VTQPDFPage& page, VTQPDFAnnotation* annotation, int index)
         return 0;
     pdf_document* doc = page.GetPDFDocument();
     const int number = pdf_to_num(ctx, annotation->GetDict());
-    return vtq::guarded(ctx, [&] {
+    const bool moved = vtq::guarded(ctx, [&] {
         pdf_obj* annots = pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots));
         pdf_array_delete(ctx, annots, from);
         const int at = index < pdf_array_len(ctx, annots) ? index : pdf_array_len(ctx, annots);
         pdf_array_insert_drop(ctx, annots, pdf_new_indirect(ctx, doc, number, 0), at);
-    }) ? 1 : 0;
+    });
+    vtq::annots::annotationListsChanged();
+    return moved ? 1 : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
 #include "core/annots/VTQAnnotIndex.h"
+#include "core/annots/VTQReplyIndex.h"
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -58,7 +59,10 @@ bool VTQPDFAnnotation::SetReplyAnnotation(VTQPDFAnnotation& main)
         return false;
     pdf_document* doc = m_page->GetPDFDocument();
     const int number = pdf_to_num(ctx, main.m_dict);
-    return vtq::guarded(ctx, [&] { pdf_dict_put_drop(ctx, m_dict, PDF_NAME(IRT), pdf_new_indirect(ctx, doc, number, 0)); });
+    const bool linked =
+        vtq::guarded(ctx, [&] { pdf_dict_put_drop(ctx, m_dict, PDF_NAME(IRT), pdf_new_indirect(ctx, doc, number, 0)); });
+    vtq::annots::annotationListsChanged();
+    return linked;
 }
 
 VTQPDFAnnotation* VTQPDFAnnotation::CreateReplyAnnotation(VTQPDFPage* page, VTQ_ANNOTATION_TYPE type)
@@ -102,20 +106,10 @@ std::vector<VTQPDFAnnotation*> VTQPDFAnnotation::GetReplies(VTQPDFPage* page) co
     fz_context* ctx = vtq::ctx();
     if (!ctx || !HasContext() || !page || !page->GetPageDict())
         return replies;
-    const int number = pdf_to_num(ctx, m_dict);
-    volatile int count = 0;
-    vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots))); });
-    for (int i = 0; i < count && number > 0; ++i) {
-        volatile bool isReply = false;
-        vtq::guarded(ctx, [&] {
-            pdf_obj* entry = pdf_array_get(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots)), i);
-            pdf_obj* irt = pdf_is_dict(ctx, entry) ? pdf_dict_get(ctx, entry, PDF_NAME(IRT)) : nullptr;
-            isReply = pdf_is_dict(ctx, irt) && pdf_to_num(ctx, irt) == number;
-        });
-        if (isReply)
-            if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
-                replies.push_back(reply);
-    }
+    // The page's index answers what a walk of /Annots for this annotation's /IRT would.
+    for (const int i : page->GetReplyIndex().repliesTo(ctx, page->GetPageDict(), pdf_to_num(ctx, m_dict)))
+        if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
+            replies.push_back(reply);
     return replies;
 }
 
@@ -327,6 +321,7 @@ VTQPDFAnnotation* VTQPDFAnnotation::CreatePopup()
             fz_rethrow(ctx);
         }
     });
+    vtq::annots::annotationListsChanged();
     if (!popup)
         return nullptr;
     m_popup = new VTQPDFAnnotation(m_document, m_page, popup);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/annots/VTQReplyIndex.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFTypes.h"
 #include "core/pageobjects/VTQPageObject.h"
@@ -51,6 +52,9 @@ public:
     int GetAnnotIndex(VTQPDFAnnotation* annotation);
     int SetAnnotTop(VTQPDFAnnotation* annotation);
     int MoveAnnotIndex(VTQPDFAnnotation* annotation, int index);
+    // The replies of the page's annotations by main annotation, read from /Annots at the first
+    // lookup and again after an edit (core/annots/VTQReplyIndex.h).
+    vtq::annots::ReplyIndex& GetReplyIndex() { return m_replyIndex; }
 
     fz_matrix GetDisplayMatrix(_VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;
     fz_matrix GetDisplayMatrix(_VTQ_RECT pageRect, _VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;
@@ -126,6 +130,7 @@ private:
     fz_rect m_bounds = fz_empty_rect;
     int m_rotation = 0;
     std::unique_ptr<Drawing, DrawingDeleter> m_drawing;
+    vtq::annots::ReplyIndex m_replyIndex;
 };
 
 // The page's visible-content test for paths: true for a path that paints nothing visible.

@@ -4,6 +4,8 @@
 
 #include <mupdf/pdf.h>
 
+#include <functional>
+
 using namespace orlo::test;
 
 TEST(Replies, RepliesLieOverTheirMainAnnotationAndStateRepliesAreHidden)
@@ -108,4 +110,81 @@ TEST(Replies, RemovingAMainAnnotationTakesItsPopupAndEveryReply)
     VTQPDFAnnotation loose(open.doc.get(), VTQ_ANNOTATION_TEXT);
     EXPECT_EQ(loose.CreatePopup(), nullptr) << "no page";
     saveAndJson(*open.doc, folder, "out.pdf");
+}
+
+namespace {
+
+// The object numbers of the annotation's replies, in the order they are answered.
+std::vector<int> replyNumbers(const VTQPDFAnnotation& annot, VTQPDFPage* page)
+{
+    std::vector<int> numbers;
+    for (VTQPDFAnnotation* reply : annot.GetReplies(page)) {
+        numbers.push_back(number(*reply));
+        delete reply;
+    }
+    return numbers;
+}
+
+}  // namespace
+
+TEST(Replies, AnEditAfterALookupShowsInTheNext)
+{
+    // A square (5) with replies 6 and 9, a note (7) with reply 8.
+    const std::vector<std::string> annots = {
+        "<< /Type /Annot /Subtype /Square /Rect [10 20 110 70] >>",
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /IRT 5 0 R >>",
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] >>",
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /IRT 7 0 R >>",
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /IRT 5 0 R >>",
+    };
+    struct Case {
+        const char* name;
+        // The edit, given the document and the page looked up already.
+        std::function<void(OpenPage&)> edit;
+        std::vector<int> squareReplies, noteReplies;
+    };
+    auto loaded = [](OpenPage& open, int index) {
+        return std::unique_ptr<VTQPDFAnnotation>(VTQPDFAnnotation::LoadAnnotation(open.page.get(), index));
+    };
+    const std::vector<Case> cases = {
+        {"a reply made",
+         [&](OpenPage& open) {
+             std::unique_ptr<VTQPDFAnnotation> reply(loaded(open, 0)->CreateReplyAnnotation(open.page.get(), VTQ_ANNOTATION_TEXT));
+             ASSERT_TRUE(reply);
+         },
+         {6, 9, 10}, {8}},
+        {"a state reply made",
+         [&](OpenPage& open) { EXPECT_EQ(loaded(open, 2)->SetReviewAnnotState(open.page.get(), VTQ_STATE_ACCEPTED, "r"), 1); },
+         {6, 9}, {8, 10}},
+        {"a reply removed", [&](OpenPage& open) { EXPECT_EQ(loaded(open, 1)->RemoveFromPage(), 1); }, {9}, {8}},
+        {"a main annotation removed with its replies",
+         [&](OpenPage& open) { EXPECT_EQ(loaded(open, 2)->RemoveFromPageIncludeReplyAnnot(open.page.get()), 1); },
+         {6, 9}, {}},
+        {"a reply linked to another annotation",
+         [&](OpenPage& open) { EXPECT_TRUE(loaded(open, 3)->SetReplyAnnotation(*loaded(open, 0))); }, {6, 8, 9}, {}},
+        {"a reply moved to the top", [&](OpenPage& open) { EXPECT_EQ(open.page->SetAnnotTop(loaded(open, 1).get()), 1); },
+         {9, 6}, {8}},
+        {"a reply moved to the bottom",
+         [&](OpenPage& open) { EXPECT_EQ(open.page->MoveAnnotIndex(loaded(open, 4).get(), 0), 1); }, {9, 6}, {8}},
+        {"a reply made through another handle on the page",
+         [&](OpenPage& open) {
+             VTQPDFPage other(open.doc.get(), 0);
+             std::unique_ptr<VTQPDFAnnotation> note(VTQPDFAnnotation::LoadAnnotation(&other, 2));
+             std::unique_ptr<VTQPDFAnnotation> reply(note->CreateReplyAnnotation(&other, VTQ_ANNOTATION_TEXT));
+             ASSERT_TRUE(reply);
+         },
+         {6, 9}, {8, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto open = openPage(annotPdf(folder, "r.pdf", annots, "5 0 R 6 0 R 7 0 R 8 0 R 9 0 R"));
+        auto square = loaded(open, 0);
+        auto note = loaded(open, 2);
+        ASSERT_EQ(replyNumbers(*square, open.page.get()), (std::vector<int>{6, 9}));
+        ASSERT_EQ(replyNumbers(*note, open.page.get()), std::vector<int>{8});
+        c.edit(open);
+        EXPECT_EQ(replyNumbers(*square, open.page.get()), c.squareReplies);
+        EXPECT_EQ(replyNumbers(*note, open.page.get()), c.noteReplies);
+    }
 }
