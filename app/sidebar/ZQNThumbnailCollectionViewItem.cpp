@@ -75,7 +75,8 @@ QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& ima
     properties->state = selected ? ComponentState::pressed : ComponentState::normal;
     properties->icon = image.isNull() ? placeholder : std::optional<QImage>(image);
     properties->text = QString::asprintf("%d", int(thumbnailMode->pageIndex + 1));
-    properties->subText = pageSizeText(crop);
+    // A page not known yet has no size to tell; the line keeps its place.
+    properties->subText = page ? pageSizeText(crop) : QString();
     properties->markIcon = bookmarkMark;
     properties->isShowSubText = isShowFileSize;
     properties->propertyInfo->infoLabelHeight = 16;
