@@ -324,6 +324,13 @@ void ZQNThumbnailBaseViewController::viewDidLoad()
         if (alive.lock() && !isChangeIndexPaths)
             reportSelection();
     };
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_scrolled)
+            return;
+        m_scrolled = true;
+        if (currentDocument && !currentDocument->isLoadingPageAnnotations())
+            currentDocument->loadPageAnnotationsInBackground();
+    });
     connect(m_collectionView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (thumbnailBaseViewDelegate && index.isValid())
             thumbnailBaseViewDelegate->clickThumbnailViewControlleWithPageEditVC(this, index.row());
@@ -683,9 +690,10 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item, const QSize& prev
     // A page without object number has no file to wait for: it keeps its placeholder.
     if (path.isEmpty() || m_requested.count(path) || m_waitingForPage.count(item))
         return {};
-    // A picture to draw needs the page object: the kit makes it in the background, and the cell
-    // asks again when it is there. A page the kit did not make by then is made on the way.
-    if (record->facts && currentDocument && !currentDocument->loadedPageAtIndex(uint64_t(item)) &&
+    // A picture to draw needs the page object. The first screen makes its pages on the way (the
+    // engine's queue has little else to do then); once the grid scrolls, the kit makes them in
+    // the background and the cell asks again when its page is there, or when the kit made none.
+    if (m_scrolled && record->facts && currentDocument && !currentDocument->loadedPageAtIndex(uint64_t(item)) &&
         !m_waitedForPage.count(item) && record->needsDrawing()) {
         m_waitedForPage.insert(item);
         waitForPage(item);

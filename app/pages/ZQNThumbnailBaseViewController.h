@@ -330,6 +330,8 @@ private:
     uint64_t m_factsEnd = 0;
     std::set<int64_t> m_waitingForPage;
     std::set<int64_t> m_waitedForPage;
+    // The grid has scrolled since it was shown: pages to draw are no longer made on the way.
+    bool m_scrolled = false;
     QTimer* m_pageWait = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -454,6 +454,28 @@ TEST(PageGrid, CellsDrawnBeforeTheirFactsComeFillInLater)
     EXPECT_NE(view->viewport()->grab(cell).toImage(), early);
 }
 
+// Once the grid scrolls, a cell whose picture must be drawn waits for the kit to make its page in
+// the background instead of making it while the grid draws, and fills in when it is there.
+TEST(PageGrid, CellsScrolledToWaitForTheirPagesAndFillIn)
+{
+    ShownOrganiser shown(40);
+    settleShown(shown);
+    ASSERT_TRUE(shown.grid->hasAllPageFacts());
+    ASSERT_FALSE(shown.document->loadedPageAtIndex(39));
+    QScrollBar* bar = shown.view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QRect last = shown.view()->visualRect(shown.view()->model()->index(39, 0));
+    ASSERT_TRUE(shown.view()->viewport()->rect().intersects(last));
+    shown.view()->viewport()->grab(last);
+    EXPECT_FALSE(shown.document->loadedPageAtIndex(39)) << "no page made while the grid draws";
+    for (int i = 0; i < 200 && shown.grid->cellImage(39).isNull(); ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
+    EXPECT_TRUE(shown.document->loadedPageAtIndex(39));
+    EXPECT_EQ(shown.grid->cellImage(39).size(), QSize(300, 424));
+}
+
 // After each page edit the cells on screen have the facts of the pages now at their places at
 // once, as the page objects tell them.
 TEST(PageGrid, PageFactsAreFreshAtOnceAfterEachEdit)
