@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -133,6 +134,12 @@ void keepPicture(const QString& path, const QImage& image, const QSize& previewS
         previews().keep(previewKey(path, previewSize, image), makePreview(image, previewSize));
 }
 
+std::mutex& platformPageLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::atomic<int> s_pending{0};
 std::atomic<int> s_priority{0};
 
@@ -219,12 +226,22 @@ QString ZQNThumbnail::imagePath() const
         return {};
     if (m_imagePath)
         return *m_imagePath;
-    const auto page = document->pageAtIndex(uint64_t(pageIndex));
-    const int64_t object = page ? page->getPageObjNum() : -1;
+    int64_t object = -1;
+    if (facts) {
+        object = facts->objectNumber;
+    } else if (const auto page = document->pageAtIndex(uint64_t(pageIndex))) {
+        object = page->getPageObjNum();
+    }
     m_imagePath = object == -1 ? QString()
                                : ZQNThumbnailManager::documentFolder(*document) + u'/' + QString::number(object) +
                                      QStringLiteral(".png");
     return *m_imagePath;
+}
+
+bool ZQNThumbnail::needsDrawing() const
+{
+    const QString path = imagePath();
+    return path.isEmpty() || (decoded().find(path).isNull() && !QFileInfo::exists(path));
 }
 
 void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSize& previewSize)
@@ -232,9 +249,12 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
     const auto document = thumbnailDocument.lock();
     if (!document)
         return;
-    const auto page = pageIndex >= 0 && uint64_t(pageIndex) < document->pageCount()
-                          ? document->pageAtIndex(uint64_t(pageIndex))
-                          : nullptr;
+    const bool inRange = pageIndex >= 0 && uint64_t(pageIndex) < document->pageCount();
+    // With the page's facts read, a picture in memory or in its file needs no page object: the
+    // one made already (if any) goes with the answer.
+    std::shared_ptr<TPDFPage> page = !inRange ? nullptr
+                                     : facts  ? document->loadedPageAtIndex(uint64_t(pageIndex))
+                                              : document->pageAtIndex(uint64_t(pageIndex));
     const QString path = imagePath();
     if (!path.isEmpty() && !refresh) {
         if (const QImage image = decoded().find(path); !image.isNull()) {
@@ -253,10 +273,13 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
             return;
         }
     }
+    if (!page && inRange)
+        page = document->pageAtIndex(uint64_t(pageIndex));
     if (!page)
         return;
     QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
-    const QSizeF size = targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
+    const QSizeF size = facts ? targetSize(facts->cropBoxSize, facts->rotation)
+                              : targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
     // An empty crop box has nothing to draw.
     if (size.isEmpty())
         return;
@@ -264,9 +287,6 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
         pdflistView ? backgroundColor(pdflistView->displayMode(), pdflistView->displayModeCustomColor())
                     : backgroundColor(std::nullopt, QColor());
     const TPDFDisplayBox box = pdflistView ? pdflistView->displayBox() : kTPDFDisplayBoxMediaBox;
-    // The kit opens the platform's copy of the file, and finds the page in it, on first use and
-    // without a lock: that first use is made here, on this thread, never by two workers at once.
-    page->pdfPage();
     auto draw = [page, path, size, background, box, completion, previewSize] {
         auto handler = [page, path, completion, previewSize](const QImage& image) {
             // Encoding and writing the file stay off the GUI thread.
@@ -288,9 +308,18 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
         draw();
         return;
     }
+    // The kit opens the platform's copy of the file on first use and without a lock: that first
+    // use is made here, on this thread.
+    document->pdfDocument();
     // The document stays while its page is drawn (closing it takes the pages' engine objects
     // away) and is let go on the main queue, where it was made.
-    runOnWorker([draw, document]() mutable {
+    runOnWorker([draw, document, page]() mutable {
+        {
+            // The page finds itself in the platform's copy on first use, without a lock either
+            // (and with a wait for the engine's queue): on the worker, never by two at once.
+            const std::lock_guard lock(platformPageLock());
+            page->pdfPage();
+        }
         draw();
         orlo::MainQueue::async([document = std::move(document)] {});
     });
@@ -396,9 +425,24 @@ qint64 ZQNThumbnailManager::memoryBytes()
 
 void ZQNThumbnailManager::waitForIdle()
 {
-    for (int round = 0; round < 500 && (s_pending > 0 || round < 2); ++round) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 0; waited.elapsed() < 10000 && (s_pending > 0 || round < 2); ++round) {
+        // A held drawing waits for the main thread's events, not for the workers.
+        if (workers()->activeThreadCount() == 0 && s_pending > 0)
+            QThread::msleep(1);
         workers()->waitForDone(20);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
     }
+}
+
+void ZQNThumbnailManager::holdDrawings(int count)
+{
+    s_pending += count;
+}
+
+void ZQNThumbnailManager::releaseDrawings(int count)
+{
+    s_pending -= count;
 }

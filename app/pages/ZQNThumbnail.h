@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TPDFDocument.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -13,7 +15,6 @@
 #include <set>
 #include <vector>
 
-class TPDFDocument;
 class TPDFListView;
 class TPDFPage;
 
@@ -36,10 +37,17 @@ public:
     std::weak_ptr<TPDFDocument> thumbnailDocument;
     int64_t pageIndex = 0;
     double pageRotate = 0;
+    // What the grid read of the page in the background (crop box, rotation, object number); with
+    // them the record answers without asking the kit, and a picture in memory or in its file
+    // comes without the page object being made.
+    std::optional<TPDFDocument::PageFacts> facts;
 
     // The page's image file; empty for a missing page, a page without object number, or a document
     // that is gone. Worked out once per record: records are made anew after the pages change.
     QString imagePath() const;
+    // Whether the picture can only be had by drawing the page: it is neither in memory nor in its
+    // file.
+    bool needsDrawing() const;
     // The picture: at once on this thread when it is decoded in memory; otherwise on the main
     // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
     // answers twice, before and after the file is written. `refresh` draws anew. A valid
@@ -93,4 +101,8 @@ public:
     static qint64 memoryBytes();
     // Waits until no drawing, decoding or writing is queued (tests and benchmarks).
     static void waitForIdle();
+    // A drawing a grid holds back until the kit has made its page counts as queued from the
+    // hold to its release.
+    static void holdDrawings(int count);
+    static void releaseDrawings(int count);
 };

@@ -101,10 +101,11 @@ private:
 };
 
 // Draws each visible cell with the sidebar's thumbnail cell as a stamp: one cell widget, filled
-// with the row's page and picture and rendered into the grid. What the card shows of a page is
-// asked of the kit once per record (the records are made anew after the pages change) and the
-// bookmarks once per paint: the kit answers both from its engine's thread, and a grid that asked
-// at every cell would wait for it at every cell.
+// with the row's page and picture and rendered into the grid. What the card shows of a page comes
+// from the facts the grid reads in the background (the records are made anew after the pages
+// change) and the bookmarks once per paint: the kit answers from its engine's thread, and a grid
+// that asked at every cell would wait for it at every cell. A record whose facts are not in yet
+// shows its number on the placeholder card until they come.
 class ZQNThumbnailCellPainter : public QStyledItemDelegate {
 public:
     explicit ZQNThumbnailCellPainter(ZQNThumbnailBaseViewController* controller)
@@ -129,6 +130,7 @@ public:
         if (grid && !grid->isCellPainted(option.rect))
             return;
         ++m_controller->m_paintedCells;
+        m_controller->notePaintedRow(row);
         const QRect cell = option.rect.adjusted(kCellPadX, kCellPadY, -kCellPadX, -kCellPadY);
         if (m_stamp.size() != cell.size()) {
             m_stamp.resize(cell.size());
@@ -138,21 +140,26 @@ public:
         m_stamp.thumbnailMode = record;
         m_stamp.isShowFileSize = m_controller->isShowPageSize();
         const bool selected = option.state & QStyle::State_Selected;
-        Known& known = m_known[record.get()];
-        // The picture's area in the card is known from the cell's last drawing at this size;
-        // the placeholder drawing tells it otherwise.
-        bool filled = false;
-        if (known.cell != cell.size()) {
-            known.area = fillStamp(*record, known, selected, QImage());
-            known.cell = cell.size();
-            filled = true;
+        const auto page = cardPage(*record);
+        if (!page) {
+            fillStamp(page, selected, QImage());
+        } else {
+            Known& known = m_known[record.get()];
+            // The picture's area in the card is known from the cell's last drawing at this size;
+            // the placeholder drawing tells it otherwise.
+            bool filled = false;
+            if (known.cell != cell.size()) {
+                known.area = fillStamp(page, selected, QImage());
+                known.cell = cell.size();
+                filled = true;
+            }
+            const QSize shown = previewSize(known.area);
+            const QImage picture = m_controller->cellImage(row, shown);
+            if (!picture.isNull() && !shown.isEmpty())
+                fillStamp(page, selected, record->previewImage(picture, shown));
+            else if (!filled)
+                fillStamp(page, selected, QImage());
         }
-        const QSize shown = previewSize(known.area);
-        const QImage picture = m_controller->cellImage(row, shown);
-        if (!picture.isNull() && !shown.isEmpty())
-            fillStamp(*record, known, selected, record->previewImage(picture, shown));
-        else if (!filled)
-            fillStamp(*record, known, selected, QImage());
         // Drawn into a picture of its own first: a widget rendered straight into another's paint
         // ignores where that paint is redirected to.
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -174,70 +181,72 @@ public:
     }
 
 private:
-    // What is known of a record's cell: its page's crop box, once read, and the picture's area
-    // in the card at the cell size it was last drawn at.
+    // The picture's area in the card at the cell size it was last drawn at.
     struct Known {
-        std::optional<QSizeF> crop;
         QSize cell;
         QSizeF area;
     };
 
-    // Fills the card as the sidebar's cell does (ZQNThumbnailCollectionViewItem::fillCard), from
-    // what is known of the page; the picture's area in the card.
-    QSizeF fillStamp(const ZQNThumbnail& record, Known& known, bool selected, const QImage& image) const
+    // What the card shows of the record's page; none for a page not there or not read yet.
+    std::optional<ZQNThumbnailCollectionViewItem::CardPage> cardPage(const ZQNThumbnail& record) const
     {
         const auto document = record.thumbnailDocument.lock();
-        const auto page = document && record.pageIndex >= 0 && uint64_t(record.pageIndex) < document->pageCount()
-                              ? document->pageAtIndex(uint64_t(record.pageIndex))
-                              : nullptr;
-        QSizeF crop(0, 0);
-        QSizeF displayed(0, 0);
-        if (page) {
-            if (!known.crop)
-                known.crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
-            crop = *known.crop;
-            displayed = page->rotation() % 180 != 0 ? crop.transposed() : crop;
-        }
-        ComponentCardFile* card = m_stamp.cardFileView;
-        const auto properties = card->properties();
-        properties->folder = false;
-        properties->state = selected ? ComponentState::pressed : ComponentState::normal;
-        properties->icon = image.isNull() ? m_placeholder : std::optional<QImage>(image);
-        properties->text = QString::asprintf("%d", int(record.pageIndex + 1));
-        properties->subText = ZQNThumbnailCollectionViewItem::pageSizeText(crop);
-        properties->markIcon = m_bookmarkMark;
-        properties->isShowSubText = m_stamp.isShowFileSize;
-        properties->propertyInfo->infoLabelHeight = 16;
-        properties->isShowMarkIcon = page && isBookmarked(*document, record.pageIndex);
-        const QSizeF size =
-            page ? ZQNThumbnailCollectionViewItem::imageSize(displayed, QSizeF(card->size()), *properties->propertyInfo)
-                 : QSizeF();
-        if (!image.isNull()) {
-            properties->propertyInfo->iconImageWidth = size.width();
-            properties->propertyInfo->iconImageHeight = size.height();
-        }
-        card->reloadData();
-        return size;
+        if (!record.facts || !document || record.pageIndex < 0 || uint64_t(record.pageIndex) >= document->pageCount())
+            return std::nullopt;
+        return ZQNThumbnailCollectionViewItem::CardPage{record.facts->cropBoxSize, record.facts->rotation,
+                                                        isBookmarked(*document, record.pageIndex)};
     }
 
-    // Whether a bookmark points at the page: the pages of the bookmarks are read again in each
-    // paint whose list of bookmarks differs from the last one's.
+    QSizeF fillStamp(const std::optional<ZQNThumbnailCollectionViewItem::CardPage>& page, bool selected,
+                     const QImage& image) const
+    {
+        return m_stamp.fillCard(selected, image, page, m_placeholder, m_bookmarkMark);
+    }
+
+    // Whether a bookmark points at the page, as last read. The bookmarks are asked for once per
+    // paint (one question in flight at most): the kit answers at once with the list it keeps, or
+    // later from its engine's queue when it keeps none, and a later answer that changes the
+    // bookmarked pages draws them again. A kept list gone since the last paint that showed marks
+    // is read at once, so that a removed bookmark's mark never outlives the paint.
     bool isBookmarked(TPDFDocument& document, int64_t pageIndex) const
     {
         const ZQNThumbnailCollectionView* grid = m_controller->collectionView();
         const int64_t paint = grid ? grid->paintSerial() : -1;
-        if (!m_bookmarks || m_bookmarks->paint != paint || paint < 0) {
-            const auto list = document.bookmarks().value_or(BookmarkList{});
-            if (!m_bookmarks || m_bookmarks->list != list) {
-                std::set<int64_t> pages;
-                for (const auto& bookmark : list)
-                    if (bookmark)
-                        pages.insert(bookmark->pageIndex());
-                m_bookmarks = Bookmarks{paint, list, std::move(pages)};
-            }
-            m_bookmarks->paint = paint;
+        if ((paint < 0 || paint != m_bookmarksAsked) && !*m_bookmarksPending) {
+            m_bookmarksAsked = paint;
+            *m_bookmarksPending = true;
+            auto inCall = std::make_shared<bool>(true);
+            auto answeredInCall = std::make_shared<bool>(false);
+            std::weak_ptr<bool> pending = m_bookmarksPending;
+            document.bookmarksBlock([this, pending, inCall, answeredInCall](const std::optional<BookmarkList>& answer) {
+                const auto alive = pending.lock();
+                if (!alive)
+                    return;
+                *alive = false;
+                if (*inCall)
+                    *answeredInCall = answer.has_value();
+                if (answer)
+                    takeBookmarks(*answer, !*inCall);
+            });
+            *inCall = false;
+            if (!*answeredInCall && m_bookmarks && !m_bookmarks->pages.empty())
+                takeBookmarks(document.bookmarks().value_or(BookmarkList{}), false);
         }
-        return m_bookmarks->pages.count(pageIndex) > 0;
+        return m_bookmarks && m_bookmarks->pages.count(pageIndex) > 0;
+    }
+
+    void takeBookmarks(const BookmarkList& list, bool drawAgain) const
+    {
+        if (m_bookmarks && m_bookmarks->list == list)
+            return;
+        std::set<int64_t> pages;
+        for (const auto& bookmark : list)
+            if (bookmark)
+                pages.insert(bookmark->pageIndex());
+        const bool changed = !m_bookmarks ? !pages.empty() : m_bookmarks->pages != pages;
+        m_bookmarks = Bookmarks{list, std::move(pages)};
+        if (drawAgain && changed && m_controller->collectionView())
+            m_controller->collectionView()->viewport()->update();
     }
 
     // The size the card shows the picture at: its image area less a point on each side, never
@@ -251,7 +260,6 @@ private:
     }
 
     struct Bookmarks {
-        int64_t paint = -1;
         BookmarkList list;
         std::set<int64_t> pages;
     };
@@ -260,6 +268,9 @@ private:
     std::optional<QImage> m_bookmarkMark;
     mutable QHash<const ZQNThumbnail*, Known> m_known;
     mutable std::optional<Bookmarks> m_bookmarks;
+    mutable int64_t m_bookmarksAsked = -1;
+    // Shared with the question in flight, which is dropped once the painter is gone.
+    std::shared_ptr<bool> m_bookmarksPending = std::make_shared<bool>(false);
     mutable QImage m_buffer;
     ZQNThumbnailBaseViewController* m_controller;
     mutable ZQNThumbnailCollectionViewItem m_stamp;
@@ -276,6 +287,7 @@ ZQNThumbnailBaseViewController::ZQNThumbnailBaseViewController(const std::shared
 ZQNThumbnailBaseViewController::~ZQNThumbnailBaseViewController()
 {
     thumbnailBaseViewDelegate = nullptr;
+    ZQNThumbnailManager::releaseDrawings(int(m_waitingForPage.size()));
 }
 
 QWidget* ZQNThumbnailBaseViewController::loadView()
@@ -312,6 +324,13 @@ void ZQNThumbnailBaseViewController::viewDidLoad()
         if (alive.lock() && !isChangeIndexPaths)
             reportSelection();
     };
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_scrolled)
+            return;
+        m_scrolled = true;
+        if (currentDocument && !currentDocument->isLoadingPageAnnotations())
+            currentDocument->loadPageAnnotationsInBackground();
+    });
     connect(m_collectionView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (thumbnailBaseViewDelegate && index.isValid())
             thumbnailBaseViewDelegate->clickThumbnailViewControlleWithPageEditVC(this, index.row());
@@ -323,6 +342,9 @@ void ZQNThumbnailBaseViewController::viewDidLoad()
 void ZQNThumbnailBaseViewController::reloadThumbnails()
 {
     thumbnails.clear();
+    m_waitedForPage.clear();
+    ZQNThumbnailManager::releaseDrawings(int(m_waitingForPage.size()));
+    m_waitingForPage.clear();
     const uint64_t count = currentDocument ? currentDocument->pageCount() : 0;
     thumbnails.reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
@@ -330,6 +352,139 @@ void ZQNThumbnailBaseViewController::reloadThumbnails()
         record->pdflistView = tpdfView;
         thumbnails.push_back(std::move(record));
     }
+    readPageFacts();
+}
+
+std::optional<std::pair<int64_t, int64_t>> ZQNThumbnailBaseViewController::shownRows() const
+{
+    if (!m_collectionView || !m_collectionView->isVisible() || !m_model || m_model->rowCount() == 0)
+        return std::nullopt;
+    const QSize cell = m_painter->sizeHint(QStyleOptionViewItem(), QModelIndex());
+    const QSize shown = m_collectionView->viewport()->size();
+    if (cell.isEmpty())
+        return std::nullopt;
+    const int64_t columns = std::max(1, shown.width() / cell.width());
+    const int64_t rows = shown.height() / cell.height() + 2;
+    const QModelIndex top = m_collectionView->indexAt(QPoint(1, 1));
+    const int64_t first = top.isValid() ? top.row() - top.row() % columns : 0;
+    return std::make_pair(first - columns, first + (rows + 1) * columns - 1);
+}
+
+bool ZQNThumbnailBaseViewController::hasAllPageFacts() const
+{
+    return std::all_of(thumbnails.begin(), thumbnails.end(), [](const auto& record) { return record->facts.has_value(); });
+}
+
+void ZQNThumbnailBaseViewController::readPageFacts()
+{
+    ++m_factsGeneration;
+    m_factsInFlight = false;
+    m_factsEnd = 0;
+    if (!currentDocument || thumbnails.empty())
+        return;
+    // After a page edit the rows on screen are read at once: they never show a placeholder.
+    const auto rows = shownRows();
+    if (rows)
+        readPageFactsNow(rows->first, rows->second);
+    readPageFactsLater(rows ? uint64_t(std::max<int64_t>(0, rows->first - int64_t(kFactsAhead))) : 0);
+}
+
+void ZQNThumbnailBaseViewController::readPageFactsNow(int64_t first, int64_t last)
+{
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, int64_t(thumbnails.size()) - 1);
+    while (first <= last && thumbnails[size_t(first)]->facts)
+        ++first;
+    while (last >= first && thumbnails[size_t(last)]->facts)
+        --last;
+    if (!currentDocument || first > last)
+        return;
+    takePageFacts(uint64_t(first), currentDocument->pageFacts(uint64_t(first), uint64_t(last - first + 1)));
+}
+
+void ZQNThumbnailBaseViewController::readPageFactsLater(uint64_t from)
+{
+    while (from < thumbnails.size() && thumbnails[size_t(from)]->facts)
+        ++from;
+    m_factsEnd = from;
+    if (!currentDocument || m_factsInFlight || from >= thumbnails.size())
+        return;
+    // Far enough ahead of the rows on screen: the next paints take it on.
+    const auto rows = shownRows();
+    if (int64_t(from) > (rows ? rows->second : 0) + int64_t(kFactsAhead))
+        return;
+    m_factsInFlight = true;
+    std::weak_ptr<bool> alive = m_alive;
+    const uint64_t generation = m_factsGeneration;
+    currentDocument->pageFactsInBackground(
+        from, kFactsBatch, [this, alive, from, generation](std::vector<TPDFDocument::PageFacts> facts) {
+            // Records made anew since then have facts read for them.
+            if (!alive.lock() || generation != m_factsGeneration)
+                return;
+            m_factsInFlight = false;
+            if (facts.empty())
+                return;
+            takePageFacts(from, facts);
+            const auto rows = shownRows();
+            if (m_collectionView &&
+                (!rows || (int64_t(from) <= rows->second && int64_t(from + facts.size()) > rows->first)))
+                m_collectionView->viewport()->update();
+            readPageFactsLater(from + facts.size());
+        });
+}
+
+void ZQNThumbnailBaseViewController::notePaintedRow(int64_t row)
+{
+    if (m_factsInFlight || row < 0 || size_t(row) >= thumbnails.size())
+        return;
+    // A row scrolled to past what was read, or the scroll nearing its end: read on from there.
+    if (!thumbnails[size_t(row)]->facts)
+        readPageFactsLater(uint64_t(row));
+    else if (row + int64_t(kFactsAhead / 2) >= int64_t(m_factsEnd))
+        readPageFactsLater(m_factsEnd);
+}
+
+void ZQNThumbnailBaseViewController::takePageFacts(uint64_t from, const std::vector<TPDFDocument::PageFacts>& facts)
+{
+    for (size_t i = 0; i < facts.size() && from + i < thumbnails.size(); ++i)
+        if (!thumbnails[from + i]->facts)
+            thumbnails[from + i]->facts = facts[i];
+}
+
+void ZQNThumbnailBaseViewController::waitForPage(int64_t item)
+{
+    if (m_waitingForPage.insert(item).second)
+        ZQNThumbnailManager::holdDrawings(1);
+    if (currentDocument && !currentDocument->isLoadingPageAnnotations())
+        currentDocument->loadPageAnnotationsInBackground();
+    if (!m_pageWait) {
+        m_pageWait = new QTimer(this);
+        m_pageWait->setInterval(4);
+        connect(m_pageWait, &QTimer::timeout, this, [this] { checkWaitingPages(); });
+    }
+    if (!m_pageWait->isActive())
+        m_pageWait->start();
+}
+
+void ZQNThumbnailBaseViewController::checkWaitingPages()
+{
+    const bool loading = currentDocument && currentDocument->isLoadingPageAnnotations();
+    for (auto it = m_waitingForPage.begin(); it != m_waitingForPage.end();) {
+        const int64_t item = *it;
+        const bool gone = !currentDocument || item < 0 || size_t(item) >= thumbnails.size();
+        const bool made = !gone && currentDocument->loadedPageAtIndex(uint64_t(item));
+        if (!gone && !made && loading) {
+            ++it;
+            continue;
+        }
+        // The page came, or the kit makes no more: the cell asks again (and makes its page).
+        it = m_waitingForPage.erase(it);
+        ZQNThumbnailManager::releaseDrawings(1);
+        if (!gone && m_collectionView)
+            m_collectionView->update(m_model->index(int(item), 0));
+    }
+    if (m_waitingForPage.empty())
+        m_pageWait->stop();
 }
 
 void ZQNThumbnailBaseViewController::reloadGrid()
@@ -533,8 +688,17 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item, const QSize& prev
     const auto& record = thumbnails[size_t(item)];
     const QString path = record->imagePath();
     // A page without object number has no file to wait for: it keeps its placeholder.
-    if (path.isEmpty() || m_requested.count(path))
+    if (path.isEmpty() || m_requested.count(path) || m_waitingForPage.count(item))
         return {};
+    // A picture to draw needs the page object. The first screen makes its pages on the way (the
+    // engine's queue has little else to do then); once the grid scrolls, the kit makes them in
+    // the background and the cell asks again when its page is there, or when the kit made none.
+    if (m_scrolled && record->facts && currentDocument && !currentDocument->loadedPageAtIndex(uint64_t(item)) &&
+        !m_waitedForPage.count(item) && record->needsDrawing()) {
+        m_waitedForPage.insert(item);
+        waitForPage(item);
+        return {};
+    }
     struct Answer {
         bool now = true;
         QImage image;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -272,6 +273,14 @@ public:
     QImage cellImage(int64_t item, const QSize& previewSize = QSize());
     // How many times cells were drawn (a benchmark's view of the virtual grid).
     int64_t paintedCells() const { return m_paintedCells; }
+    // The records' page facts (crop box, rotation, object number) are read in the background, a
+    // batch of this many pages per engine task, up to this many rows ahead of the rows on
+    // screen; the rows a page edit leaves on screen are read at once, so that they show fresh
+    // without waiting.
+    static constexpr uint64_t kFactsBatch = 64;
+    static constexpr uint64_t kFactsAhead = 256;
+    // Whether every record has its facts.
+    bool hasAllPageFacts() const;
 
 protected:
     QWidget* loadView() override;
@@ -289,6 +298,8 @@ protected:
     std::set<int64_t> selectedItems();
     // The delete of the menu and of the toolbar: a selection, not every page, the permission.
     void deleteSelectedPages(std::function<void(ZQNThumbnailBaseViewController&)> again);
+    // Reads the facts of the records from `first` to `last` that have none, now.
+    void readPageFactsNow(int64_t first, int64_t last);
 
 private:
     friend class ZQNThumbnailCellPainter;
@@ -298,7 +309,29 @@ private:
     ZQNThumbnailCollectionView* m_collectionView = nullptr;
     ZQNThumbnailGridModel* m_model = nullptr;
     ZQNThumbnailCellPainter* m_painter = nullptr;
+    // The facts of the records as they are made: the rows last on screen at once, the rest in
+    // the background.
+    void readPageFacts();
+    void readPageFactsLater(uint64_t from);
+    // The painter tells each row it draws: the reading goes on ahead of them.
+    void notePaintedRow(int64_t row);
+    void takePageFacts(uint64_t from, const std::vector<TPDFDocument::PageFacts>& facts);
+    // The rows on screen, with a row before and after; none while the grid does not show.
+    std::optional<std::pair<int64_t, int64_t>> shownRows() const;
+    // A cell whose picture must be drawn waits for its page object, which the kit makes in the
+    // background; the cells are drawn again as their pages come.
+    void waitForPage(int64_t item);
+    void checkWaitingPages();
     std::set<QString> m_requested;
     int64_t m_paintedCells = 0;
+    uint64_t m_factsGeneration = 0;
+    bool m_factsInFlight = false;
+    // Where the facts read in a run from the rows on screen end.
+    uint64_t m_factsEnd = 0;
+    std::set<int64_t> m_waitingForPage;
+    std::set<int64_t> m_waitedForPage;
+    // The grid has scrolled since it was shown: pages to draw are no longer made on the way.
+    bool m_scrolled = false;
+    QTimer* m_pageWait = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

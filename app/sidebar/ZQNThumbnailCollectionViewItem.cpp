@@ -36,39 +36,51 @@ QSizeF ZQNThumbnailCollectionViewItem::imageSize(const QSizeF& displayed, const 
     return {positive(displayed.width() * scale), positive(displayed.height() * scale)};
 }
 
+std::optional<ZQNThumbnailCollectionViewItem::CardPage> ZQNThumbnailCollectionViewItem::readCardPage() const
+{
+    if (!thumbnailMode)
+        return std::nullopt;
+    const auto document = thumbnailMode->thumbnailDocument.lock();
+    const int64_t index = thumbnailMode->pageIndex;
+    const auto page = document && index >= 0 && uint64_t(index) < document->pageCount()
+                          ? document->pageAtIndex(uint64_t(index))
+                          : nullptr;
+    if (!page)
+        return std::nullopt;
+    return CardPage{page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation(),
+                    document->bookmarkForPageIndex(uint64_t(index)) != nullptr};
+}
+
 QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image)
 {
-    return fillCard(selected, image, ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")),
+    return fillCard(selected, image, readCardPage(),
+                    ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")),
                     ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark")));
 }
 
-QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image,
+QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image, const std::optional<CardPage>& page,
                                                 const std::optional<QImage>& placeholder,
                                                 const std::optional<QImage>& bookmarkMark)
 {
     if (!thumbnailMode)
         return {0, 0};
-    const auto document = thumbnailMode->thumbnailDocument.lock();
-    const auto page = document && thumbnailMode->pageIndex >= 0 &&
-                              uint64_t(thumbnailMode->pageIndex) < document->pageCount()
-                          ? document->pageAtIndex(uint64_t(thumbnailMode->pageIndex))
-                          : nullptr;
     QSizeF crop(0, 0);
     QSizeF displayed(0, 0);
     if (page) {
-        crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
-        displayed = page->rotation() % 180 != 0 ? crop.transposed() : crop;
+        crop = page->cropBox;
+        displayed = page->rotation % 180 != 0 ? crop.transposed() : crop;
     }
     const auto properties = cardFileView->properties();
     properties->folder = false;
     properties->state = selected ? ComponentState::pressed : ComponentState::normal;
     properties->icon = image.isNull() ? placeholder : std::optional<QImage>(image);
     properties->text = QString::asprintf("%d", int(thumbnailMode->pageIndex + 1));
-    properties->subText = pageSizeText(crop);
+    // A page not known yet has no size to tell; the line keeps its place.
+    properties->subText = page ? pageSizeText(crop) : QString();
     properties->markIcon = bookmarkMark;
     properties->isShowSubText = isShowFileSize;
     properties->propertyInfo->infoLabelHeight = 16;
-    properties->isShowMarkIcon = page && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));
+    properties->isShowMarkIcon = page && page->bookmarked;
     const QSizeF size = page ? imageSize(displayed, QSizeF(cardFileView->size()), *properties->propertyInfo) : QSizeF();
     if (!image.isNull()) {
         properties->propertyInfo->iconImageWidth = size.width();

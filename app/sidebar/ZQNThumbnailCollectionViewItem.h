@@ -35,13 +35,24 @@ public:
     // The row size the pane last placed the cell at.
     QSize placedFrame;
 
+    // What a card shows of its page besides the picture.
+    struct CardPage {
+        QSizeF cropBox;
+        int64_t rotation = 0;
+        bool bookmarked = false;
+    };
+    // The card facts of thumbnailMode's page as the kit answers them now; none without the page.
+    std::optional<CardPage> readCardPage() const;
+
     void reloadCardFileView();
     // Fills the card for the page of thumbnailMode, drawn selected or not, with the picture (the
     // placeholder while it is null), without asking for one; the picture's area in the card.
     QSizeF fillCard(bool selected, const QImage& image);
-    // The same with the placeholder and bookmark pictures given (a grid looks them up once).
-    QSizeF fillCard(bool selected, const QImage& image, const std::optional<QImage>& placeholder,
-                    const std::optional<QImage>& bookmarkMark);
+    // The same from the page's facts as the caller knows them (none: a page not there, or not
+    // known yet, shows its number and the placeholder) and the placeholder and bookmark pictures
+    // given (a grid looks them up once).
+    QSizeF fillCard(bool selected, const QImage& image, const std::optional<CardPage>& page,
+                    const std::optional<QImage>& placeholder, const std::optional<QImage>& bookmarkMark);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     // Whether the image drawn for `page` still belongs here.

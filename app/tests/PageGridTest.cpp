@@ -426,4 +426,88 @@ TEST(PageGrid, SwitchingDocumentsShowsTheNewPages)
     EXPECT_EQ(shown.grid->currentDocument, other);
 }
 
+// A grid drawn before its pages' facts are read shows numbered placeholder cards without making
+// page objects, and fills them in when the facts come.
+TEST(PageGrid, CellsDrawnBeforeTheirFactsComeFillInLater)
+{
+    orlo::test::FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qs(folder.makePdf("late.pdf", 3, 595, 842)));
+    ZQNPageEditViewController grid(document);
+    grid.setIsShowPageSize(true);
+    grid.view()->resize(900, 700);
+    grid.view()->show();
+    ZQNThumbnailCollectionView* view = grid.collectionView();
+    // No event has run: the answer of the background read is still on its way.
+    ASSERT_FALSE(grid.thumbnails[0]->facts);
+    const QRect cell = view->visualRect(view->model()->index(0, 0));
+    ASSERT_FALSE(cell.isEmpty());
+    const QImage early = view->viewport()->grab(cell).toImage();
+    EXPECT_TRUE(document->madePages().empty()) << "a cell without facts asks the kit nothing";
+
+    for (int i = 0; i < 200 && (!grid.hasAllPageFacts() || grid.cellImage(0).isNull()); ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
+    ASSERT_TRUE(grid.hasAllPageFacts());
+    EXPECT_EQ(grid.thumbnails[0]->facts->cropBoxSize, QSizeF(595, 842));
+    ASSERT_FALSE(grid.cellImage(0).isNull());
+    EXPECT_NE(view->viewport()->grab(cell).toImage(), early);
+}
+
+// Once the grid scrolls, a cell whose picture must be drawn waits for the kit to make its page in
+// the background instead of making it while the grid draws, and fills in when it is there.
+TEST(PageGrid, CellsScrolledToWaitForTheirPagesAndFillIn)
+{
+    ShownOrganiser shown(40);
+    settleShown(shown);
+    ASSERT_TRUE(shown.grid->hasAllPageFacts());
+    ASSERT_FALSE(shown.document->loadedPageAtIndex(39));
+    QScrollBar* bar = shown.view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QRect last = shown.view()->visualRect(shown.view()->model()->index(39, 0));
+    ASSERT_TRUE(shown.view()->viewport()->rect().intersects(last));
+    shown.view()->viewport()->grab(last);
+    EXPECT_FALSE(shown.document->loadedPageAtIndex(39)) << "no page made while the grid draws";
+    for (int i = 0; i < 200 && shown.grid->cellImage(39).isNull(); ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
+    EXPECT_TRUE(shown.document->loadedPageAtIndex(39));
+    EXPECT_EQ(shown.grid->cellImage(39).size(), QSize(300, 424));
+}
+
+// After each page edit the cells on screen have the facts of the pages now at their places at
+// once, as the page objects tell them.
+TEST(PageGrid, PageFactsAreFreshAtOnceAfterEachEdit)
+{
+    ShownOrganiser shown(rotatedPages());
+    settleShown(shown);
+    TPDFDocument& document = *shown.document;
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        {"rotate", [&] { shown.grid->rotatePages({1}, 90); }},
+        {"delete", [&] { shown.grid->deletePages(std::set<int64_t>{0}); }},
+        {"insert", [&] { shown.grid->insertBlankPage(1, QSizeF(300, 200)); }},
+        {"move", [&] { shown.grid->movePages({document.pageAtIndex(3)}, 0); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.run();
+        ASSERT_EQ(shown.grid->thumbnails.size(), document.pageCount());
+        for (uint64_t i = 0; i < document.pageCount(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& facts = shown.grid->thumbnails[i]->facts;
+            ASSERT_TRUE(facts);
+            const auto page = document.pageAtIndex(i);
+            EXPECT_EQ(facts->cropBoxSize, page->boundsForBox(kTPDFDisplayBoxCropBox).size());
+            EXPECT_EQ(facts->rotation, page->rotation());
+            EXPECT_EQ(facts->objectNumber, page->getPageObjNum());
+        }
+    }
+    EXPECT_EQ(shown.grid->thumbnails[1]->facts->rotation, 180) << "page 2 turned from 90 degrees";
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 // in steps of 240 pixels, one step every 16 ms. A timer that ticks every millisecond measures the
 // GUI thread: its longest gap is the longest stall. The machine may be busy with other work, so
 // each gap is also measured in the GUI thread's own processor time: the longest of those is the
-// longest stall the grid itself caused. Run once with an empty picture cache (cold) and once more
-// after it (warm); the time until every cell of the first screen shows its picture is measured
-// before the cold run.
+// longest stall the grid itself caused. Each round opens the file anew in a new organiser with an
+// empty picture cache: the time until every cell of the first screen shows its picture, then a
+// scroll with the cache filling (cold) and one more after it (warm). The medians of the rounds
+// are reported with the machine's load before and after.
+//   app_organiser_bench [ROUNDS]   (5 by default)
 
 #include "pages/ZQNPageEditViewController.h"
 
@@ -17,8 +19,13 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -32,7 +39,9 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
         if (!cell.intersects(shown))
             continue;
         ++cells;
-        if (organiser.thumbnails[size_t(row)]->decodedImage().isNull())
+        // A record whose facts are not in yet has no picture: asking it would ask the kit.
+        const auto& record = organiser.thumbnails[size_t(row)];
+        if (!record->facts || record->decodedImage().isNull())
             return false;
         if (cells > 64)
             break;
@@ -100,11 +109,54 @@ Scroll scrollThrough(ZQNPageEditViewController& organiser)
     return result;
 }
 
+// The load averages of the last 1, 5 and 15 minutes.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+template <class Value>
+Value median(std::vector<Value> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? Value() : values[values.size() / 2];
+}
+
+struct Round {
+    qint64 firstScreenMs = 0;
+    Scroll cold;
+    Scroll warm;
+};
+
+Round runRound(const QString& file)
+{
+    ZQNThumbnailManager::clearAllCache();
+    auto document = TPDFDocument::createWithURL(file);
+    Round round;
+    QElapsedTimer first;
+    first.start();
+    ZQNPageEditViewController organiser(document);
+    organiser.view()->resize(1100, 760);
+    organiser.view()->show();
+    while (!firstScreenDrawn(organiser) && first.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    round.firstScreenMs = first.elapsed();
+    round.cold = scrollThrough(organiser);
+    ZQNThumbnailManager::waitForIdle();
+    round.warm = scrollThrough(organiser);
+    ZQNThumbnailManager::waitForIdle();
+    return round;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     // The app's colours and fonts, as it loads them at start: the grid's background among them.
     ComponentLibrary* library = ComponentLibrary::shared();
     library->autoAppearance = false;
@@ -113,34 +165,32 @@ int main(int argc, char** argv)
     orlo::test::FixtureFolder folder;
     QElapsedTimer made;
     made.start();
-    const auto file = folder.makePdf("big.pdf", 2000, 595, 842);
-    std::printf("made a 2,000-page file in %lld ms\n", static_cast<long long>(made.elapsed()));
-    ZQNThumbnailManager::clearAllCache();
+    const auto file = QString::fromStdString(folder.makePdf("big.pdf", 2000, 595, 842).string());
+    std::printf("made a 2,000-page file in %lld ms; load average %s\n", static_cast<long long>(made.elapsed()),
+                loadAverage().constData());
 
-    auto document = TPDFDocument::createWithURL(QString::fromStdString(file.string()));
-    QElapsedTimer first;
-    first.start();
-    ZQNPageEditViewController organiser(document);
-    organiser.view()->resize(1100, 760);
-    organiser.view()->show();
-    const qint64 shown = first.elapsed();
-    while (!firstScreenDrawn(organiser) && first.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::printf("grid shown in %lld ms; first screen of thumbnails drawn after %lld ms\n",
-                static_cast<long long>(shown), static_cast<long long>(first.elapsed()));
-
-    auto report = [&](const char* name, const Scroll& scroll) {
-        std::printf("%s: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms), of it busy at most "
-                    "%.1f ms (%d over 16 ms), cells drawn %lld\n",
-                    name, scroll.steps, static_cast<long long>(scroll.totalMs),
-                    static_cast<long long>(scroll.longestStallMs), scroll.stallsOver16Ms, scroll.longestBusyMs,
-                    scroll.busyOver16Ms, static_cast<long long>(organiser.paintedCells()));
+    std::vector<Round> results;
+    for (int i = 0; i < rounds; ++i) {
+        results.push_back(runRound(file));
+        const Round& round = results.back();
+        std::printf("round %d: first screen %lld ms; cold stall %lld ms (%d over 16 ms), busy %.1f ms; warm stall %lld "
+                    "ms (%d over 16 ms), busy %.1f ms; %d steps\n",
+                    i + 1, static_cast<long long>(round.firstScreenMs), static_cast<long long>(round.cold.longestStallMs),
+                    round.cold.stallsOver16Ms, round.cold.longestBusyMs, static_cast<long long>(round.warm.longestStallMs),
+                    round.warm.stallsOver16Ms, round.warm.longestBusyMs, round.cold.steps);
+    }
+    auto of = [&](auto pick) {
+        std::vector<decltype(pick(results.front()))> values;
+        for (const Round& round : results)
+            values.push_back(pick(round));
+        return median(values);
     };
-    const Scroll cold = scrollThrough(organiser);
-    report("cold", cold);
-    ZQNThumbnailManager::waitForIdle();
-    const Scroll warm = scrollThrough(organiser);
-    report("warm", warm);
-    ZQNThumbnailManager::waitForIdle();
+    std::printf("median of %d rounds: first screen %lld ms; cold: longest GUI-thread stall %lld ms, of it busy at most "
+                "%.1f ms; warm: longest stall %lld ms, busy at most %.1f ms; load average %s\n",
+                rounds, static_cast<long long>(of([](const Round& r) { return r.firstScreenMs; })),
+                static_cast<long long>(of([](const Round& r) { return r.cold.longestStallMs; })),
+                of([](const Round& r) { return r.cold.longestBusyMs; }),
+                static_cast<long long>(of([](const Round& r) { return r.warm.longestStallMs; })),
+                of([](const Round& r) { return r.warm.longestBusyMs; }), loadAverage().constData());
     return 0;
 }

@@ -289,6 +289,20 @@ public:
     // pages drops what was read.
     void preparePageBoundsSizes();
     std::optional<std::vector<QSizeF>> takePreparedPageBoundsSizes();
+    // What a page list shows of a page, read from its dictionary without making its page object:
+    // the size of boundsForBox(kTPDFDisplayBoxCropBox), rotation() and getPageObjNum() as the
+    // page object would answer them.
+    struct PageFacts {
+        QSizeF cropBoxSize;
+        int64_t rotation = 0;
+        int64_t objectNumber = -1;
+    };
+    // The pages from `from` on, at most `count` of them and none past the end, in one engine task.
+    std::vector<PageFacts> pageFacts(uint64_t from, uint64_t count) const;
+    // The same read queued on the engine queue; the answer comes on the main thread. A change of
+    // the pages made before the read runs shows in it; one made later does not.
+    void pageFactsInBackground(uint64_t from, uint64_t count,
+                               std::function<void(std::vector<PageFacts> facts)> completion);
     // The image stretched to the size; the same image when it has that size already.
     static QImage resizeImage(const QImage& image, const QSizeF& size);
     // Every page object, in page order (made now where not made yet).

@@ -299,3 +299,48 @@ TEST(PageManagement, ImagePagesShowWhatLiesBeneathTheirSeeThroughParts)
         EXPECT_NEAR(got.blue(), c.expected.blue(), 3);
     }
 }
+
+// The facts read for page lists agree with what the page objects answer, without making them,
+// and follow changes made through the page objects; the range is clipped to the pages.
+TEST(PageManagement, PageFactsAgreeWithPageObjects)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("four.pdf", 4, 300, 400)));
+    ASSERT_EQ(document->pageCount(), 4u);
+    EXPECT_EQ(document->pageFacts(0, 4).size(), 4u);
+    EXPECT_TRUE(document->madePages().empty()) << "no page object made by the read";
+
+    document->pageAtIndex(1)->setRotation(90);
+    document->pageAtIndex(2)->setBoundsForBox(QRectF(10, 20, 150, 200), kTPDFDisplayBoxCropBox);
+    document->pageAtIndex(3)->setRotation(270);
+    const auto facts = document->pageFacts(0, 4);
+    ASSERT_EQ(facts.size(), 4u);
+    for (uint64_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto page = document->pageAtIndex(i);
+        EXPECT_EQ(facts[i].cropBoxSize, page->boundsForBox(kTPDFDisplayBoxCropBox).size());
+        EXPECT_EQ(facts[i].rotation, page->rotation());
+        EXPECT_EQ(facts[i].objectNumber, page->getPageObjNum());
+    }
+    EXPECT_EQ(facts[2].cropBoxSize, QSizeF(150, 200));
+
+    struct Range {
+        uint64_t from, count;
+        size_t expected;
+    };
+    for (const Range& range : {Range{2, 10, 2}, Range{3, 1, 1}, Range{4, 1, 0}, Range{9, 2, 0}}) {
+        SCOPED_TRACE(range.from);
+        const auto read = document->pageFacts(range.from, range.count);
+        ASSERT_EQ(read.size(), range.expected);
+        if (!read.empty())
+            EXPECT_EQ(read.front().objectNumber, facts[range.from].objectNumber);
+    }
+
+    std::optional<std::vector<TPDFDocument::PageFacts>> later;
+    document->pageFactsInBackground(1, 2, [&](std::vector<TPDFDocument::PageFacts> read) { later = std::move(read); });
+    EXPECT_FALSE(later) << "answered on the main queue, not at once";
+    ASSERT_TRUE(kittest::spinUntil([&] { return later.has_value(); }));
+    ASSERT_EQ(later->size(), 2u);
+    EXPECT_EQ((*later)[0].rotation, 90);
+    EXPECT_EQ((*later)[1].cropBoxSize, QSizeF(150, 200));
+}
