@@ -134,12 +134,6 @@ void keepPicture(const QString& path, const QImage& image, const QSize& previewS
         previews().keep(previewKey(path, previewSize, image), makePreview(image, previewSize));
 }
 
-std::mutex& platformPageLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 std::atomic<int> s_pending{0};
 std::atomic<int> s_priority{0};
 
@@ -314,12 +308,9 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
     // The document stays while its page is drawn (closing it takes the pages' engine objects
     // away) and is let go on the main queue, where it was made.
     runOnWorker([draw, document, page]() mutable {
-        {
-            // The page finds itself in the platform's copy on first use, without a lock either
-            // (and with a wait for the engine's queue): on the worker, never by two at once.
-            const std::lock_guard lock(platformPageLock());
-            page->pdfPage();
-        }
+        // The page finds itself in the platform's copy on first use, with a wait for the engine's
+        // queue: here, on the worker, rather than on the GUI thread.
+        page->pdfPage();
         draw();
         orlo::MainQueue::async([document = std::move(document)] {});
     });

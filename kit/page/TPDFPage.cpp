@@ -111,14 +111,23 @@ void TPDFPage::initWithDocument(const std::shared_ptr<TPDFDocument>& document, u
 
 std::shared_ptr<orlo::PDFPage> TPDFPage::pdfPage() const
 {
-    // Taken from the platform's list when first asked for: the list is opened on demand.
-    if (!m_pdfPage) {
-        auto document = m_document.lock();
-        auto platform = document ? document->pdfDocument() : nullptr;
-        const uint64_t index = platform ? pageIndexInteger() : std::numeric_limits<uint64_t>::max();
-        if (platform && index < static_cast<uint64_t>(platform->pageCount()))
-            m_pdfPage = platform->pageAtIndex(static_cast<int64_t>(index));
+    // Taken from the platform's list when first asked for: the list is opened on demand. The
+    // look-up waits for the engine queue, so it runs outside the lock; two callers at once find
+    // the same page, and the first one kept is the answer.
+    {
+        const std::lock_guard lock(m_pdfPageLock);
+        if (m_pdfPage)
+            return m_pdfPage;
     }
+    std::shared_ptr<orlo::PDFPage> found;
+    auto document = m_document.lock();
+    auto platform = document ? document->pdfDocument() : nullptr;
+    const uint64_t index = platform ? pageIndexInteger() : std::numeric_limits<uint64_t>::max();
+    if (platform && index < static_cast<uint64_t>(platform->pageCount()))
+        found = platform->pageAtIndex(static_cast<int64_t>(index));
+    const std::lock_guard lock(m_pdfPageLock);
+    if (!m_pdfPage)
+        m_pdfPage = std::move(found);
     return m_pdfPage;
 }
 

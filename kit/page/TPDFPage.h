@@ -98,9 +98,14 @@ public:
     // The engine page; use it only on the engine queue.
     VTQPDFPage* page() const { return m_page; }
     bool hasEnginePage() const { return m_page != nullptr; }
-    // The same page in the document's platform page list.
+    // The same page in the document's platform page list. Safe from any thread: a picture
+    // worker may find it while the GUI thread asks too.
     std::shared_ptr<orlo::PDFPage> pdfPage() const;
-    void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page) { m_pdfPage = page; }
+    void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
+    {
+        const std::lock_guard lock(m_pdfPageLock);
+        m_pdfPage = page;
+    }
 
     // Stops every drawing of the page now under way (each drawing clears it when it starts).
     void cancelDrawImage() { m_isCancelDrawImage = true; }
@@ -410,6 +415,7 @@ protected:
     std::weak_ptr<TPDFDocument> m_document;
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
     mutable std::shared_ptr<orlo::PDFPage> m_pdfPage;
+    mutable std::mutex m_pdfPageLock;  // guards m_pdfPage only, never held while looking it up
     std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> m_annotations;
     // The fields without an appearance of their own have been given one.
     bool m_appearancesMade = false;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kittest::qpath;
@@ -272,6 +273,24 @@ TEST(PageEditing, APageCopyKeepsItsRotationAndGoesInAsItself)
     ASSERT_EQ(reopened->pageCount(), 4u);
     EXPECT_EQ(reopened->pageAtIndex(3)->rotation(), 90);
     EXPECT_EQ(reopened->pageAtIndex(0)->rotation(), 0);
+}
+
+TEST(PageEditing, ThePlatformPageIsFoundOnceWhenAskedFromTwoThreadsAtOnce)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("four.pdf", 4)));
+    ASSERT_TRUE(document && document->pdfDocument());
+    for (uint64_t index = 0; index < document->pageCount(); ++index) {
+        const auto page = document->pageAtIndex(index);
+        ASSERT_TRUE(page);
+        std::shared_ptr<orlo::PDFPage> fromWorker;
+        std::thread worker([&] { fromWorker = page->pdfPage(); });
+        const std::shared_ptr<orlo::PDFPage> here = page->pdfPage();
+        worker.join();
+        ASSERT_TRUE(here) << index;
+        EXPECT_EQ(fromWorker, here) << index;
+        EXPECT_EQ(page->pdfPage(), here) << index;
+    }
 }
 
 TEST(PageEditing, LabelsFollowThePagePosition)
