@@ -298,6 +298,8 @@ void ZQAnnotationListCollectionView::layoutWidgets(bool reconfigure)
 
 void ZQAnnotationListCollectionView::reloadData()
 {
+    if (dataSource)
+        dataSource->reloadWillBegin();
     computeLayout();
     ZQIndexPathSet kept;
     for (const auto& path : m_selection)

@@ -40,6 +40,8 @@ public:
     // Top and bottom insets of the section's rows.
     virtual std::pair<double, double> insetForSection(int section) = 0;
     virtual double lineSpacing() { return 8; }
+    // Before `reloadData` reads anything: what was kept of the rows may have changed.
+    virtual void reloadWillBegin() {}
     // Around every layout pass: what the heights need may be read once for all rows.
     virtual void layoutWillBegin() {}
     virtual void layoutDidEnd() {}

@@ -439,11 +439,7 @@ void ZQAnnotationListController::layoutWillBegin()
     } else {
         add(shownInfoModels());
     }
-    std::vector<QString> texts(rows.size());
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        for (size_t i = 0; i < rows.size(); ++i)
-            texts[i] = L::listDisplayString(*rows[i]->annotation);
-    });
+    std::vector<QString> texts = m_facts.shownTexts(rows);
     m_layoutTexts.clear();
     m_layoutTexts.reserve(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
@@ -503,8 +499,7 @@ void ZQAnnotationListController::itemsWillShow(const std::vector<ZQIndexPath>& i
         if (auto model = infoModelAt(path))
             models.push_back(std::move(model));
     if (reloading) {
-        // A reload shows what the annotations hold now: the visible rows are read in one go.
-        m_facts.clear();
+        // The visible rows of a reload are read in one go.
         m_facts.readMissingNow(models);
         return;
     }
@@ -515,6 +510,12 @@ void ZQAnnotationListController::itemsWillShow(const std::vector<ZQIndexPath>& i
         if (auto model = infoModelAt(path))
             models.push_back(std::move(model));
     m_facts.prefetch(models);
+}
+
+void ZQAnnotationListController::reloadWillBegin()
+{
+    // A reload shows what the annotations hold now.
+    m_facts.clear();
 }
 
 void ZQAnnotationListController::factsArrived(const QSet<const TPDFAnnotation*>& annotations)

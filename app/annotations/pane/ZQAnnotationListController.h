@@ -182,6 +182,7 @@ public:
     int numberOfSections() override;
     int numberOfItemsInSection(int section) override;
     double heightForItem(const ZQIndexPath& indexPath) override;
+    void reloadWillBegin() override;
     void layoutWillBegin() override;
     void layoutDidEnd() override;
     double heightForHeader(int section) override;

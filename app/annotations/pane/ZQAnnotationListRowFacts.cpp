@@ -104,8 +104,33 @@ ZQAnnotationListFactsCache::Answers ZQAnnotationListFactsCache::readAll(const st
 void ZQAnnotationListFactsCache::keep(const std::weak_ptr<TPDFAnnotation>& annotation, ZQAnnotationListRowFacts facts)
 {
     const auto shown = annotation.lock();
-    if (shown)
-        m_kept.insert(shown.get(), new Entry{annotation, std::move(facts)});
+    if (!shown)
+        return;
+    m_texts.insert(shown.get(), Text{annotation, facts.text});
+    m_kept.insert(shown.get(), new Entry{annotation, std::move(facts)});
+}
+
+std::vector<QString> ZQAnnotationListFactsCache::shownTexts(const std::vector<const ZQAnnotationInfoModel*>& rows)
+{
+    std::vector<QString> texts(rows.size());
+    std::vector<size_t> missing;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& annotation = rows[i]->annotation;
+        const auto found = m_texts.constFind(annotation.get());
+        if (found != m_texts.constEnd() && found->annotation.lock() == annotation)
+            texts[i] = found->text;
+        else
+            missing.push_back(i);
+    }
+    if (missing.empty())
+        return texts;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (size_t i : missing)
+            texts[i] = L::listDisplayString(*rows[i]->annotation);
+    });
+    for (size_t i : missing)
+        m_texts.insert(rows[i]->annotation.get(), Text{rows[i]->annotation, texts[i]});
+    return texts;
 }
 
 ZQAnnotationListRowFacts ZQAnnotationListFactsCache::readNow(const ZQAnnotationInfoModel& model)
@@ -197,6 +222,7 @@ void ZQAnnotationListFactsCache::invalidate(const TPDFAnnotation* annotation)
         return;
     m_changedAt.insert(annotation, ++m_generation);
     m_kept.remove(annotation);
+    m_texts.remove(annotation);
     const QList<const TPDFAnnotation*> keys = m_kept.keys();
     for (const TPDFAnnotation* key : keys)
         if (const Entry* entry = m_kept.object(key); entry && entry->facts.reply(annotation))
@@ -207,5 +233,6 @@ void ZQAnnotationListFactsCache::clear()
 {
     m_clearedAt = ++m_generation;
     m_kept.clear();
+    m_texts.clear();
     m_pending.clear();
 }

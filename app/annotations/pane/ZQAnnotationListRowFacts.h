@@ -70,6 +70,9 @@ public:
     // batch is handed to `arrived` once kept.
     void prefetch(const Models& models);
     bool isPending(const TPDFAnnotation* annotation) const { return m_pending.contains(annotation); }
+    // The texts the rows show, for a layout pass: every row's is kept once read (a long list's
+    // heights need them all), the missing ones are read in one engine task.
+    std::vector<QString> shownTexts(const std::vector<const ZQAnnotationInfoModel*>& rows);
 
     // The annotation changed: its facts go, and so do those of a row listing it as a reply.
     void invalidate(const TPDFAnnotation* annotation);
@@ -93,6 +96,11 @@ private:
     void received(uint64_t generation, Answers answers);
 
     QCache<const TPDFAnnotation*, Entry> m_kept{kKept};
+    struct Text {
+        std::weak_ptr<TPDFAnnotation> annotation;
+        QString text;
+    };
+    QHash<const TPDFAnnotation*, Text> m_texts;
     QSet<const TPDFAnnotation*> m_pending;
     // Every change counts one up; an answer asked for before a change of its row is stale.
     uint64_t m_generation = 0;
