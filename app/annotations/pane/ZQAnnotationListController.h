@@ -4,7 +4,7 @@
 #include "annotations/pane/ZQAnnotationListCollectionView.h"
 #include "annotations/pane/ZQAnnotationListHeaderView.h"
 #include "annotations/pane/ZQAnnotationListItem.h"
-#include "annotations/pane/ZQAnnotationListRowFacts.h"
+#include "annotations/pane/ZQAnnotationListFactsCache.h"
 #include "menus/ComponentGroup.h"
 #include "widgets/base/ZQNBaseViewController.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "annotations/pane/ZQAnnotationListReplyView.h"
-#include "annotations/pane/ZQAnnotationListRowFacts.h"
+#include "annotations/pane/ZQAnnotationListFactsCache.h"
 #include "inputs/ComponentTextarea.h"
 #include "menus/ComponentGroup.h"
 #include "theme/ComponentTypes.h"
