@@ -281,3 +281,115 @@ TEST(AnnotationPaneRows, ReplyItemsCountEveryReplyAndAre64High)
     EXPECT_FALSE(outside.replyAnnotation);
     EXPECT_EQ(ZQAnnotationListItem::replyItemSize(250), QSizeF(250, 64));
 }
+
+namespace {
+
+// One page of thirty notes, more than the pane shows at once; the last has a reply.
+std::string longPagePdf()
+{
+    std::vector<std::string> annots;
+    for (int i = 0; i < 30; ++i)
+        annots.push_back("<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /T (Author " + std::to_string(i) +
+                         ") /M (D:20240103100000Z) /Contents (note " + std::to_string(i) + ") /P @P >>");
+    annots.push_back("<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /IRT @29 /T (Replier) /Contents (the reply) /P @P >>");
+    return pdfWithAnnotations({annots});
+}
+
+// What a row shows, to compare a row filled late with one read at once.
+QStringList shownTexts(ZQAnnotationListItem* row)
+{
+    QStringList texts{row->authorLabel->text(), row->timeLabel->text(), row->contentLabel->text(),
+                      row->markImageName(), row->contentMarkImageName(),
+                      row->typeImage->pixmap().isNull() ? QStringLiteral("no icon") : QStringLiteral("icon")};
+    for (ZQAnnotationListReplyView* reply : row->replyViews())
+        texts << reply->authorLabel->text() << reply->infoLabel->text();
+    return texts;
+}
+
+void scrollTo(Pane& pane, double y)
+{
+    pane.rows().scrollToPoint(QPointF(0, y));
+}
+
+}  // namespace
+
+TEST(AnnotationPaneRows, ARowScrolledIntoViewBeforeItsFactsKeepsItsPlaceAndFillsLikeAReload)
+{
+    Pane pane(longPagePdf());
+    ASSERT_EQ(pane.list.numberOfItemsInSection(0), 30);
+    // The last note shows its reply.
+    const auto first = pane.at("Author 29");
+    pane.model(0, int(first.item))->isExpand = true;
+    pane.rows().invalidateLayout();
+    // Nothing read ahead: the rows at the end come into view with nothing to show yet.
+    pane.list.factsCache().clear();
+    scrollTo(pane, pane.rows().contentHeight());
+    ZQAnnotationListItem* row = pane.row(0, int(first.item));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isWaitingForFacts());
+    EXPECT_TRUE(row->authorLabel->text().isEmpty());
+    EXPECT_TRUE(row->contentLabel->text().isEmpty());
+    EXPECT_EQ(row->geometry().height(), int(std::lround(pane.rows().frameForItem(first).height())));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isWaitingForFacts(); }, 5000));
+    EXPECT_EQ(row->authorLabel->text(), "Author 29");
+    EXPECT_TRUE(row->contentLabel->text().contains("note 29"));
+    ASSERT_EQ(row->replyViews().size(), 1);
+    EXPECT_EQ(row->replyViews()[0]->infoLabel->text(), "the reply");
+    // Filled late, the row shows what reading its annotation at once shows.
+    for (ZQAnnotationListItem* shown : pane.rows().visibleItems()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->isWaitingForFacts(); }, 5000));
+        const QStringList late = shownTexts(shown);
+        shown->reloadData();
+        EXPECT_EQ(late, shownTexts(shown));
+    }
+}
+
+// Changes made while the rows' facts are being read ahead in the background: the answer read
+// before the change must not bring the old text back when the row scrolls in again.
+TEST(AnnotationPaneRows, AnEditedAnnotationsRowShowsTheNewTextAfterScrollingAwayAndBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Pane&, ZQAnnotationListItem*)> edit;
+        QString shown;
+        QString markImage = QStringLiteral("ZQNImageNameBotaNoteMarkup");
+    };
+    const std::vector<Case> cases = {
+        {"the note edited in place",
+         [](Pane&, ZQAnnotationListItem* row) {
+             row->annotInfoModel->isContentEditing = true;
+             row->reloadData();
+             row->contentEditView->setText(QStringLiteral("edited in place"));
+             row->componentButtonAction(row->contentEditView->editConfirmBtn);
+         },
+         QStringLiteral("edited in place")},
+        {"the contents set through the kit",
+         [](Pane&, ZQAnnotationListItem* row) {
+             row->annotInfoModel->annotation->setContents(QStringLiteral("set through the kit"));
+         },
+         QStringLiteral("set through the kit")},
+        {"the mark toggled from the list",
+         [](Pane& pane, ZQAnnotationListItem* row) { pane.list.toggleMark({*pane.rows().indexPathForItem(row)}); },
+         QStringLiteral("note 0"), QStringLiteral("ZQNImageNameBotaNoteMarkSelected")},
+    };
+    for (const Case& c : cases) {
+        Pane pane(longPagePdf());
+        const auto path = pane.at("Author 0");
+        ZQAnnotationListItem* row = pane.row(0, int(path.item));
+        ASSERT_TRUE(row) << c.name;
+        // A read of the row goes out; the edit runs after it on the engine queue.
+        pane.list.factsCache().clear();
+        pane.list.factsCache().prefetch({pane.model(0, int(path.item))});
+        c.edit(pane, row);
+        QTest::qWait(50);
+        scrollTo(pane, pane.rows().contentHeight());
+        QTest::qWait(50);
+        scrollTo(pane, 0);
+        row = pane.row(0, int(path.item));
+        ASSERT_TRUE(row) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isWaitingForFacts(); }, 5000)) << c.name;
+        EXPECT_TRUE(row->contentLabel->text().contains(c.shown)) << c.name << ": " << row->contentLabel->text().toStdString();
+        EXPECT_EQ(row->markImageName().toStdString(), c.markImage.toStdString()) << c.name;
+    }
+}

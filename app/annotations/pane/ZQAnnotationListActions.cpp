@@ -128,6 +128,7 @@ void ZQAnnotationListController::toggleMarkOf(const std::shared_ptr<ZQAnnotation
     else if (reply->getAnnotState() == kUnmarked)
         reply->setAnnotState(kMarked);
     model->replyIndex.reset();
+    m_facts.invalidate(model->annotation.get());
 }
 
 void ZQAnnotationListController::toggleMark(const ZQIndexPathSet& indexPaths)
@@ -155,6 +156,7 @@ void ZQAnnotationListController::writeReviewState(const std::shared_ptr<ZQAnnota
     else
         model->annotation->createReplyStateAnnotation(state);
     model->replyIndex.reset();
+    m_facts.invalidate(model->annotation.get());
 }
 
 void ZQAnnotationListController::setReviewState(const ZQIndexPathSet& indexPaths, int64_t state)

@@ -167,34 +167,54 @@ void ZQAnnotationListCollectionView::updateScrollBar()
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_contentHeight)) - page));
 }
 
-void ZQAnnotationListCollectionView::layoutWidgets(bool reconfigure)
+void ZQAnnotationListCollectionView::visitRange(
+    double top, double bottom, const std::function<void(int, const Section&, const std::vector<ZQIndexPath>&)>& visit) const
 {
-    const int width = viewport()->width();
-    const double top = verticalScrollBar()->value();
-    const double bottom = top + viewport()->height();
-    // What shows now: rows and headers that meet [top, bottom).
-    std::map<ZQIndexPath, bool> wantedItems;
-    std::set<int> wantedHeaders;
     auto firstSection = std::upper_bound(m_sections.begin(), m_sections.end(), top,
                                          [](double y, const Section& s) { return y < s.headerY; });
     if (firstSection != m_sections.begin())
         --firstSection;
-    int footerSection = -1;
+    std::vector<ZQIndexPath> rows;
     for (auto it = firstSection; it != m_sections.end() && it->headerY < bottom; ++it) {
         const int s = int(it - m_sections.begin());
-        if (it->headerHeight > 0 && it->headerY + it->headerHeight > top)
-            wantedHeaders.insert(s);
+        rows.clear();
         auto from = std::upper_bound(it->itemY.begin(), it->itemY.end(), top);
         if (from != it->itemY.begin())
             --from;
         for (auto y = from; y != it->itemY.end() && *y < bottom; ++y) {
             const size_t i = size_t(y - it->itemY.begin());
             if (*y + it->itemHeight[i] > top)
-                wantedItems[zqIndexPath(s, int64_t(i))] = true;
+                rows.push_back(zqIndexPath(s, int64_t(i)));
         }
-        if (it->footerHeight > 0 && it->footerY < bottom && it->footerY + it->footerHeight > top)
-            footerSection = s;
+        visit(s, *it, rows);
     }
+}
+
+std::vector<ZQIndexPath> ZQAnnotationListCollectionView::indexPathsForItemsInRange(double top, double bottom) const
+{
+    std::vector<ZQIndexPath> paths;
+    visitRange(top, bottom, [&](int, const Section&, const std::vector<ZQIndexPath>& rows) {
+        paths.insert(paths.end(), rows.begin(), rows.end());
+    });
+    return paths;
+}
+
+void ZQAnnotationListCollectionView::layoutWidgets(bool reconfigure)
+{
+    const int width = viewport()->width();
+    const double top = verticalScrollBar()->value();
+    const double bottom = top + viewport()->height();
+    // What shows now: rows and headers that meet [top, bottom).
+    std::set<ZQIndexPath> wantedItems;
+    std::set<int> wantedHeaders;
+    int footerSection = -1;
+    visitRange(top, bottom, [&](int s, const Section& section, const std::vector<ZQIndexPath>& rows) {
+        if (section.headerHeight > 0 && section.headerY + section.headerHeight > top)
+            wantedHeaders.insert(s);
+        wantedItems.insert(rows.begin(), rows.end());
+        if (section.footerHeight > 0 && section.footerY < bottom && section.footerY + section.footerHeight > top)
+            footerSection = s;
+    });
     // Rows that left the screen go back to the pool.
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (!wantedItems.count(it->first)) {
@@ -214,8 +234,15 @@ void ZQAnnotationListCollectionView::layoutWidgets(bool reconfigure)
             ++it;
         }
     }
-    for (const auto& entry : wantedItems) {
-        const ZQIndexPath& path = entry.first;
+    if (dataSource) {
+        std::vector<ZQIndexPath> shown;
+        for (const ZQIndexPath& path : wantedItems)
+            if (reconfigure || !m_items.count(path))
+                shown.push_back(path);
+        if (!shown.empty())
+            dataSource->itemsWillShow(shown, reconfigure);
+    }
+    for (const ZQIndexPath& path : wantedItems) {
         ZQAnnotationListItem* item = itemAtIndexPath(path);
         const bool fresh = !item;
         if (fresh) {
@@ -271,6 +298,8 @@ void ZQAnnotationListCollectionView::layoutWidgets(bool reconfigure)
 
 void ZQAnnotationListCollectionView::reloadData()
 {
+    if (dataSource)
+        dataSource->reloadWillBegin();
     computeLayout();
     ZQIndexPathSet kept;
     for (const auto& path : m_selection)

@@ -40,9 +40,16 @@ public:
     // Top and bottom insets of the section's rows.
     virtual std::pair<double, double> insetForSection(int section) = 0;
     virtual double lineSpacing() { return 8; }
+    // Before `reloadData` reads anything: what was kept of the rows may have changed.
+    virtual void reloadWillBegin() {}
     // Around every layout pass: what the heights need may be read once for all rows.
     virtual void layoutWillBegin() {}
     virtual void layoutDidEnd() {}
+    // Before the rows coming into view (or every visible row, `reloading`) are configured.
+    virtual void itemsWillShow(const std::vector<ZQIndexPath>& indexPaths, bool reloading)
+    {
+        (void)indexPaths, (void)reloading;
+    }
     virtual void configureItem(ZQAnnotationListItem* item, const ZQIndexPath& indexPath) = 0;
     virtual void configureHeader(ZQAnnotationListHeaderView* header, int section) = 0;
     // Reports of selections the user made; programmatic selection reports nothing.
@@ -82,6 +89,8 @@ public:
     QRectF visibleRect() const;
     void scrollToPoint(const QPointF& point);
     std::optional<ZQIndexPath> indexPathForItemAtPoint(const QPointF& contentPoint) const;
+    // The rows that meet the content range [top, bottom), in content order.
+    std::vector<ZQIndexPath> indexPathsForItemsInRange(double top, double bottom) const;
 
     // The row widget of the index path while it is on screen.
     ZQAnnotationListItem* itemAtIndexPath(const ZQIndexPath& indexPath) const;
@@ -116,6 +125,9 @@ private:
         std::vector<double> itemHeight;  // height of each row
     };
     void computeLayout();
+    // Each section that meets [top, bottom), with its rows that meet it.
+    void visitRange(double top, double bottom,
+                    const std::function<void(int, const Section&, const std::vector<ZQIndexPath>&)>& visit) const;
     void layoutWidgets(bool reconfigure);
     void updateScrollBar();
     void applySelectionToVisible();

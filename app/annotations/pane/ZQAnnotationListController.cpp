@@ -43,6 +43,8 @@ constexpr double kFooter = 24;
 constexpr double kSectionGap = 8;
 constexpr double kEmptyRowHeight = 0.1;
 constexpr double kScrollAboveMargin = 48;
+// Rows whose facts are read ahead: this many viewport heights above and below the visible ones.
+constexpr double kFactsAheadScreens = 2;
 
 // The header's icons, or a glyph where the app has no picture of that name.
 struct HeaderIcon {
@@ -91,6 +93,7 @@ ZQAnnotationListController::ZQAnnotationListController(QObject* parent)
     m_carryOver.setSingleShot(true);
     m_carryOver.setInterval(kCarryOverDelayMs);
     connect(&m_carryOver, &QTimer::timeout, this, [this] { updatePDFSelectionAfterCollectionViewItemChanged(); });
+    m_facts.arrived = [this](const QSet<const TPDFAnnotation*>& annotations) { factsArrived(annotations); };
 }
 
 ZQAnnotationListController::~ZQAnnotationListController()
@@ -219,6 +222,19 @@ void ZQAnnotationListController::setPdfView(TPDFListView* view)
     pdfView = view;
     annotManager.pdfView = view;
     m_loadObserver = {};
+    m_changeObservers.clear();
+    m_facts.clear();
+    if (view) {
+        // The page view's changes of an annotation reach its row when it is configured next.
+        for (const QString& name : {TPDFListView::kAnnotationsAttributeHasChangeNotification,
+                                    TPDFListView::kDidAddAnnotationNotification,
+                                    TPDFListView::kDidRemoveAnnotationNotification})
+            m_changeObservers.push_back(orlo::NotificationCenter::defaultCenter().addObserver(
+                name, view, [self = QPointer<ZQAnnotationListController>(this)](const orlo::Notification&) {
+                    if (self)
+                        self->m_facts.clear();
+                }));
+    }
     if (const auto shown = document()) {
         QPointer<ZQAnnotationListController> self(this);
         m_loadObserver = orlo::NotificationCenter::defaultCenter().addObserver(
@@ -423,11 +439,7 @@ void ZQAnnotationListController::layoutWillBegin()
     } else {
         add(shownInfoModels());
     }
-    std::vector<QString> texts(rows.size());
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        for (size_t i = 0; i < rows.size(); ++i)
-            texts[i] = L::listDisplayString(*rows[i]->annotation);
-    });
+    std::vector<QString> texts = m_facts.shownTexts(rows);
     m_layoutTexts.clear();
     m_layoutTexts.reserve(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
@@ -470,11 +482,54 @@ void ZQAnnotationListController::configureItem(ZQAnnotationListItem* item, const
         item->annotPageModel = nullptr;
     }
     item->annotInfoModel = infoModelAt(indexPath);
+    item->factsCache = &m_facts;
     if (item->annotInfoModel) {
         item->annotInfoModel->isSelected = item->isSelected();
-        item->reloadData();
+        // Rows scrolling into view take what was read ahead; one missing waits for it.
+        if (!item->reloadFromKeptFacts())
+            m_facts.prefetch({item->annotInfoModel});
     }
     item->updateBackgroundColor();
+}
+
+void ZQAnnotationListController::itemsWillShow(const std::vector<ZQIndexPath>& indexPaths, bool reloading)
+{
+    ZQAnnotationListFactsCache::Models models;
+    for (const ZQIndexPath& path : indexPaths)
+        if (auto model = infoModelAt(path))
+            models.push_back(std::move(model));
+    if (reloading) {
+        // The visible rows of a reload are read in one go.
+        m_facts.readMissingNow(models);
+        return;
+    }
+    // The rows coming into view first, then those around the viewport, in one background read.
+    const QRectF visible = collectionView->visibleRect();
+    const double ahead = visible.height() * kFactsAheadScreens;
+    for (const ZQIndexPath& path : collectionView->indexPathsForItemsInRange(visible.top() - ahead, visible.bottom() + ahead))
+        if (auto model = infoModelAt(path))
+            models.push_back(std::move(model));
+    m_facts.prefetch(models);
+}
+
+void ZQAnnotationListController::reloadWillBegin()
+{
+    // A reload shows what the annotations hold now.
+    m_facts.clear();
+}
+
+void ZQAnnotationListController::factsArrived(const QSet<const TPDFAnnotation*>& annotations)
+{
+    if (!collectionView)
+        return;
+    for (ZQAnnotationListItem* item : collectionView->visibleItems()) {
+        if (!item->isWaitingForFacts() || !item->annotInfoModel || !item->annotInfoModel->annotation)
+            continue;
+        if (annotations.contains(item->annotInfoModel->annotation.get()))
+            item->showKeptFacts();
+        else if (!m_facts.isPending(item->annotInfoModel->annotation.get()))
+            m_facts.prefetch({item->annotInfoModel});
+    }
 }
 
 void ZQAnnotationListController::configureHeader(ZQAnnotationListHeaderView* header, int section)

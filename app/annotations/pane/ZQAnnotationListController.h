@@ -4,6 +4,7 @@
 #include "annotations/pane/ZQAnnotationListCollectionView.h"
 #include "annotations/pane/ZQAnnotationListHeaderView.h"
 #include "annotations/pane/ZQAnnotationListItem.h"
+#include "annotations/pane/ZQAnnotationListFactsCache.h"
 #include "menus/ComponentGroup.h"
 #include "widgets/base/ZQNBaseViewController.h"
 
@@ -101,6 +102,9 @@ public:
     // The sidebar host shows the pane: reload and filter icon.
     void viewDidAppear();
 
+    // What the rows near the viewport show, read ahead of the scroll.
+    ZQAnnotationListFactsCache& factsCache() { return m_facts; }
+
     // --- the current layout ---
     // The page sections and the time-ordered rows of what is shown (search lists while searching).
     const std::vector<std::shared_ptr<ZQAnnotationPageModel>>& shownPageModels() const;
@@ -178,11 +182,13 @@ public:
     int numberOfSections() override;
     int numberOfItemsInSection(int section) override;
     double heightForItem(const ZQIndexPath& indexPath) override;
+    void reloadWillBegin() override;
     void layoutWillBegin() override;
     void layoutDidEnd() override;
     double heightForHeader(int section) override;
     double heightForFooter(int section) override;
     std::pair<double, double> insetForSection(int section) override;
+    void itemsWillShow(const std::vector<ZQIndexPath>& indexPaths, bool reloading) override;
     void configureItem(ZQAnnotationListItem* item, const ZQIndexPath& indexPath) override;
     void configureHeader(ZQAnnotationListHeaderView* header, int section) override;
     void didSelectItems(const ZQIndexPathSet& indexPaths) override;
@@ -206,10 +212,15 @@ private:
     void showGroup(QPointer<ComponentGroup>& slot, const MenuItems& items, double width, const QPointF& windowPoint);
     void setButtonDisabled(ComponentButton* button, bool disabled);
     void writeToClipboard(const QString& text);
+    // Fills the visible rows waiting for facts that came in, and asks again for the others.
+    void factsArrived(const QSet<const TPDFAnnotation*>& annotations);
 
     QTimer m_carryOver;
     // The document's background load of page annotations: the list is rebuilt when it ends.
     orlo::ObserverToken m_loadObserver;
+    ZQAnnotationListFactsCache m_facts;
+    // The page view's edits: what the rows keep of an annotation is read again.
+    std::vector<orlo::ObserverToken> m_changeObservers;
     // The rows' shown texts during a layout pass, read for all of them at its start.
     QHash<const ZQAnnotationInfoModel*, QString> m_layoutTexts;
     QString m_filterImageName;

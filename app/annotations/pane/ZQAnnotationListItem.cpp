@@ -155,42 +155,48 @@ void ZQAnnotationListItem::updateAddReplyHeight()
 
 ZQAnnotationListItem::Shown ZQAnnotationListItem::readShown() const
 {
-    Shown shown;
     if (!annotInfoModel || !annotInfoModel->annotation)
-        return shown;
-    const std::shared_ptr<TPDFAnnotation>& annotation = annotInfoModel->annotation;
-    // Every read is an engine call: inside one task they run at once, instead of each waiting
-    // its turn behind whatever the queue holds (pictures being drawn, pages being loaded).
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        shown.modified = annotation->modificationDate();
-        shown.author = annotation->userName();
-        shown.typeName = L::listTypeName(annotation.get());
-        shown.text = L::listDisplayString(*annotation);
-        if (const auto* markup = dynamic_cast<const TPDFMarkupAnnotation*>(annotation.get()))
-            shown.markupType = markup->markupType();
-        // The states as the first state reply of each kind holds them, read without making
-        // the reply objects.
-        bool marked = false, review = false;
-        for (const auto& kind : annotation->replyKinds().value_or(std::vector<TPDFAnnotation::ReplyKind>{})) {
-            if (kind.type == L::kMarkedStateReply && !marked) {
-                shown.markedState = kind.state;
-                marked = true;
-            } else if (kind.type == L::kReviewStateReply && !review) {
-                shown.reviewState = kind.state;
-                review = true;
-            }
-        }
-    });
-    return shown;
+        return {};
+    if (factsCache)
+        return factsCache->readNow(*annotInfoModel);
+    std::vector<std::shared_ptr<TPDFAnnotation>> replies;
+    for (const auto& reply : annotInfoModel->replyAnnotationModels)
+        if (reply->annotation)
+            replies.push_back(reply->annotation);
+    return Shown::read(*annotInfoModel->annotation, replies);
 }
 
 void ZQAnnotationListItem::reloadData()
 {
     if (!annotInfoModel || !annotInfoModel->annotation)
         return;
+    const Shown shown = readShown();
+    showFacts(&shown);
+}
+
+bool ZQAnnotationListItem::reloadFromKeptFacts()
+{
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return true;
+    if (!factsCache) {
+        reloadData();
+        return true;
+    }
+    const std::optional<Shown> kept = factsCache->find(*annotInfoModel);
+    showFacts(kept ? &*kept : nullptr);
+    return kept.has_value();
+}
+
+void ZQAnnotationListItem::showFacts(const Shown* facts)
+{
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return;
     ZQAnnotationInfoModel& m = *annotInfoModel;
     const auto& annotation = m.annotation;
-    const Shown shown = readShown();
+    // While the facts are on their way the row keeps its place, its texts empty.
+    m_waitingForFacts = !facts;
+    const Shown waiting;
+    const Shown& shown = facts ? *facts : waiting;
     showHeaderInfo(shown);
     updateAddReplyHeight();
     noteImage->hide();
@@ -199,7 +205,7 @@ void ZQAnnotationListItem::reloadData()
     const QString escaped = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     contentLabel->setText(escaped);
     if (shown.markupType) {
-        const QString colour = annotation->color().value_or(QColor(Qt::yellow)).name();
+        const QString colour = shown.color.value_or(QColor(Qt::yellow)).name();
         switch (*shown.markupType) {
         case 0:
             contentLabel->setText(QStringLiteral("<span style=\"background-color:%1\">%2</span>").arg(colour, escaped));
@@ -233,7 +239,7 @@ void ZQAnnotationListItem::reloadData()
     expandLineView->setVisible(m.isExpand);
     if (m.isExpand && !m.replyAnnotationModels.empty()) {
         replyContendView->show();
-        reloadReplyViews();
+        reloadReplyViews(&shown);
     } else {
         replyContendView->hide();
     }
@@ -242,7 +248,8 @@ void ZQAnnotationListItem::reloadData()
     if (m.replyAnnotationModels.empty())
         expandLineView->hide();
     updateAddReplyView();
-    setUpNoteEditor(shown.text);
+    if (!m_waitingForFacts)
+        setUpNoteEditor(shown.text);
     updateNoteEditorVisibility();
     layoutParts();
 }
@@ -256,25 +263,37 @@ void ZQAnnotationListItem::setPicture(const QImage& picture)
 
 void ZQAnnotationListItem::reloadHeaderInfo()
 {
-    if (annotInfoModel && annotInfoModel->annotation)
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return;
+    // A row still waiting shows all of it.
+    if (m_waitingForFacts)
+        reloadData();
+    else
         showHeaderInfo(readShown());
 }
 
 void ZQAnnotationListItem::showHeaderInfo(const Shown& shown)
 {
-    const auto& annotation = annotInfoModel->annotation;
     const QString time = ZQAnnotationListText::timeText(shown.modified);
     timeLabel->setText(time);
     timeLabel->setToolTip(time);
     authorLabel->setText(shown.author);
     authorLabel->show();
-    const auto image = ZQNoteTypeImageView().typeImage(shown.typeName, annotation->color().value_or(QColor(Qt::red)));
+    if (m_waitingForFacts) {
+        typeImage->setPixmap(QPixmap());
+        return;
+    }
+    const auto image = ZQNoteTypeImageView().typeImage(shown.typeName, shown.color.value_or(QColor(Qt::red)));
     typeImage->setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
 }
 
 void ZQAnnotationListItem::reloadMarkViews()
 {
-    if (annotInfoModel)
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return;
+    if (m_waitingForFacts)
+        reloadData();
+    else
         showMarkViews(readShown());
 }
 
@@ -283,7 +302,9 @@ void ZQAnnotationListItem::showMarkViews(const Shown& shown)
     const ZQAnnotationInfoModel& m = *annotInfoModel;
     m_markImageName = shown.markedState != L::kUnmarkedState ? QStringLiteral("ZQNImageNameBotaNoteMarkSelected")
                                                              : QStringLiteral("ZQNImageNameBotaNoteMarkup");
-    if (const auto image = ZQAnnotationListImages::named(m_markImageName))
+    if (m_waitingForFacts)
+        markButton->setIcon(QIcon());
+    else if (const auto image = ZQAnnotationListImages::named(m_markImageName))
         markButton->setIcon(QIcon(QPixmap::fromImage(*image)));
     const int64_t state = shown.reviewState;
     m_contentMarkImageName = QString::fromLatin1(reviewStateImage(state));
@@ -372,7 +393,9 @@ QList<ZQAnnotationListReplyView*> ZQAnnotationListItem::replyViews() const
     return replyContendInfoView->findChildren<ZQAnnotationListReplyView*>(Qt::FindDirectChildrenOnly);
 }
 
-void ZQAnnotationListItem::reloadReplyViews()
+void ZQAnnotationListItem::reloadReplyViews() { reloadReplyViews(nullptr); }
+
+void ZQAnnotationListItem::reloadReplyViews(const Shown* shown)
 {
     // The views of a row used for another annotation serve its replies: only what is missing
     // is made, what is left over goes.
@@ -402,7 +425,11 @@ void ZQAnnotationListItem::reloadReplyViews()
         // A view kept from before starts as a new one would.
         view->isCancelEditing = false;
         view->setGeometry(0, int(y), width, int(reply->itemHeight));
-        view->setAnnotationReplyModel(reply);
+        // The row's facts hold the reply's; without them the view reads its own.
+        static const ZQAnnotationListReplyFacts waiting;
+        const ZQAnnotationListReplyFacts* facts =
+            m_waitingForFacts ? &waiting : shown && reply->annotation ? shown->reply(reply->annotation.get()) : nullptr;
+        view->setAnnotationReplyModel(reply, facts);
         view->delegate = this;
         view->show();
         y += reply->itemHeight + kReplyGap;

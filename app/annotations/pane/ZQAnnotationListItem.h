@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotations/pane/ZQAnnotationListReplyView.h"
+#include "annotations/pane/ZQAnnotationListFactsCache.h"
 #include "inputs/ComponentTextarea.h"
 #include "menus/ComponentGroup.h"
 #include "theme/ComponentTypes.h"
@@ -97,6 +98,8 @@ public:
     ZQAnnotItemEditBaseView* addReplyEditView = nullptr;
     // The list holding the row; set by the list.
     ZQAnnotationListCollectionView* collectionView = nullptr;
+    // The list's facts of the rows near its viewport; set by the list, optional.
+    ZQAnnotationListFactsCache* factsCache = nullptr;
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -104,7 +107,14 @@ public:
     void setSelectedQuietly(bool selected) { m_selected = selected; }
 
     void setUpUI();
+    // Reads what the row shows again (after a change) and shows it.
     void reloadData();
+    // For a row coming into view: shows the facts the list keeps, else the row's room with its
+    // texts empty, filled by `showKeptFacts` once they are in. Whether they were in.
+    bool reloadFromKeptFacts();
+    void showKeptFacts() { reloadFromKeptFacts(); }
+    // Whether the row shows its room only, waiting for its facts.
+    bool isWaitingForFacts() const { return m_waitingForFacts; }
     void updateBackgroundColor();
     void updateContentMarkView(ComponentMouseState state);
     void reloadReplyViews();
@@ -155,19 +165,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What the row shows of its annotation, read in one engine task.
-    struct Shown {
-        std::optional<QDateTime> modified;
-        QString author;
-        QString typeName;
-        QString text;
-        std::optional<int64_t> markupType;
-        int64_t markedState = 1;
-        int64_t reviewState = 6;
-    };
+    using Shown = ZQAnnotationListRowFacts;
+    // What the row shows, read now in one engine task.
     Shown readShown() const;
+    // Shows the facts; none while they are on their way.
+    void showFacts(const Shown* shown);
     void showHeaderInfo(const Shown& shown);
     void showMarkViews(const Shown& shown);
+    void reloadReplyViews(const Shown* shown);
     void setUpNoteEditor(const QString& shownText);
     void layoutParts();
     void applyNoteCancel();
@@ -181,6 +186,7 @@ private:
     void setPicture(const QImage& picture);
 
     bool m_selected = false;
+    bool m_waitingForFacts = false;
     QString m_markImageName;
     QString m_contentMarkImageName;
     QString m_expandImageName;

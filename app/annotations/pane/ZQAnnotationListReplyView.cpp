@@ -38,26 +38,34 @@ void ZQAnnotationListReplyView::setUpUI()
     ZQAnnotationListText::style(infoLabel, QStringLiteral("mac/body-s-regular"), QStringLiteral("colorText/2"));
 }
 
-void ZQAnnotationListReplyView::setAnnotationReplyModel(const std::shared_ptr<ZQAnnotationReplyModel>& model)
+void ZQAnnotationListReplyView::setAnnotationReplyModel(const std::shared_ptr<ZQAnnotationReplyModel>& model,
+                                                         const ZQAnnotationListReplyFacts* facts)
 {
     m_model = model;
-    reloadData();
+    if (facts)
+        showFacts(*facts);
+    else
+        reloadData();
 }
 
 void ZQAnnotationListReplyView::reloadData()
 {
     const auto reply = m_model ? m_model->annotation : nullptr;
-    QString author;
-    std::optional<QDateTime> modified;
-    // Both engine reads in one task.
+    ZQAnnotationListReplyFacts facts;
+    // The engine reads in one task.
     if (reply)
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-            author = reply->userName();
-            modified = reply->modificationDate();
+            facts = ZQAnnotationListReplyFacts{reply->userName(), reply->modificationDate(), reply->contents()};
         });
-    authorLabel->setText(author);
-    timeLabel->setText(reply ? ZQAnnotationListText::timeText(modified) : QString());
-    infoLabel->setText(reply ? reply->contents() : QString());
+    showFacts(facts);
+}
+
+void ZQAnnotationListReplyView::showFacts(const ZQAnnotationListReplyFacts& facts)
+{
+    const bool shown = m_model && m_model->annotation;
+    authorLabel->setText(facts.author);
+    timeLabel->setText(shown ? ZQAnnotationListText::timeText(facts.modified) : QString());
+    infoLabel->setText(shown ? facts.contents : QString());
     reloadContentEditView();
     layoutParts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/pane/ZQAnnotationListRowFacts.h"
 #include "inputs/ComponentTextarea.h"
 
 #include <QWidget>
@@ -40,8 +41,9 @@ public:
     ZQAnnotItemEditBaseView* contentEditView = nullptr;
 
     std::shared_ptr<ZQAnnotationReplyModel> annotationReplyModel() const { return m_model; }
-    // Setting the model reloads the view.
-    void setAnnotationReplyModel(const std::shared_ptr<ZQAnnotationReplyModel>& model);
+    // Setting the model reloads the view; it shows: what `facts` hold of it, else what it reads now.
+    void setAnnotationReplyModel(const std::shared_ptr<ZQAnnotationReplyModel>& model,
+                                 const ZQAnnotationListReplyFacts* facts = nullptr);
 
     void setUpUI();
     void reloadData();
@@ -58,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showFacts(const ZQAnnotationListReplyFacts& facts);
     void confirm();
     void layoutParts();
     std::shared_ptr<ZQAnnotationReplyModel> m_model;
