@@ -4,15 +4,16 @@
 #include "search/ZQTableViews.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QHash>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
-class QTextLayout;
 class ZQSectionCellView;
 
 // The search options records: the outline pane keeps one of these as its model.
@@ -83,13 +84,13 @@ public:
     std::function<int()> panelWidth;
 
     // Height of a hit's snippet laid out at `width`, kept per result and width.
-    qreal snippetHeight(const ZQSearchMode& result, qreal width) const;
+    qreal snippetHeight(const std::shared_ptr<ZQSearchMode>& result, qreal width) const;
     int rowHeight(const ZQSearchRow& row) const;
     // The header cell configured for the group (the one stamp every header is drawn with).
     ZQSectionCellView& headerCell(const ZQBotaSearchSectionModel& section, const QSize& size) const;
     const ZQTableRowView& rowView(bool result) const { return result ? m_resultRow : m_headerRow; }
     void themeChanged();
-    void clearCache() { m_heights.clear(); }
+    void clearCache();
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -100,8 +101,22 @@ public:
     std::vector<int> lineStarts(const ZQSearchMode& result, qreal width) const;
 
 private:
+    // What is kept of a hit at a width. `owner` tells a live hit from a new one that took the
+    // address of a hit since freed.
+    struct Measured {
+        std::weak_ptr<ZQSearchMode> owner;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    struct Prepared {
+        std::weak_ptr<ZQSearchMode> owner;
+        qreal width = 0;
+        QTextLayout layout;
+    };
     qreal lineHeight() const;
-    void drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin, qreal width) const;
+    // The snippet's lines laid out at the width, each at its place; kept for the rows drawn lately.
+    const QTextLayout& preparedSnippet(const std::shared_ptr<ZQSearchMode>& result, qreal width) const;
+    void dropFreedResults();
     const ZQSearchResultModel& m_model;
     std::unique_ptr<ZQSectionCellView> m_headerCell;
     ZQTableRowView m_headerRow;
@@ -113,5 +128,6 @@ private:
     QColor m_titleColor;
     QColor m_countColor;
     QColor m_lineColor;
-    mutable QHash<const ZQSearchMode*, std::pair<qreal, qreal>> m_heights;
+    mutable QHash<const ZQSearchMode*, Measured> m_heights;
+    mutable QCache<const ZQSearchMode*, Prepared> m_layouts;
 };

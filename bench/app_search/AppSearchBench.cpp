@@ -11,8 +11,10 @@
 #include "../common/GeneratedPdf.h"
 
 #include "platform/SettingsStore.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
@@ -263,6 +265,10 @@ struct Bench {
         double longestStepCpu = 0;  // the GUI thread's own processor time, one step
         double longestGap = 0;      // longest gap between the 1 ms timer's ticks
     };
+    // With BENCH_PICTURES set, the first steps' pictures of the list go to that folder, named
+    // by `picturePrefix`: two builds' pictures compare byte for byte.
+    QString pictures = qEnvironmentVariable("BENCH_PICTURES");
+    QString picturePrefix;
     ScrollRound scrollThrough()
     {
         QScrollBar* bar = pane.tableView->verticalScrollBar();
@@ -282,6 +288,9 @@ struct Bench {
             round.longestStep = std::max(round.longestStep, step);
             round.overBudget += step > 16 ? 1 : 0;
             steps.push_back(step);
+            if (!pictures.isEmpty() && round.steps < 40)
+                pane.tableView->viewport()->grab().save(
+                    QStringLiteral("%1/%2-%3.png").arg(pictures, picturePrefix).arg(round.steps, 3, 10, QLatin1Char('0')));
             ++round.steps;
         }
         stalls.end();
@@ -298,6 +307,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's colours and fonts, as it loads them at start: the rows are drawn in them.
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->parserExcel(QString());
     TPDFKit::sharedInstance();
     const int pages = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     orlo::SettingsStore::standard().setValue(kBotaSearchCaseSensitiveKey, false);
@@ -372,10 +386,16 @@ int main(int argc, char** argv)
         // Scrolling the whole list top to bottom, round after round: per round the longest step
         // (wall), the steps over 16 ms, and what the longest step cost the GUI thread itself.
         std::vector<double> longest, overBudget, longestCpu;
+        QString savedPictures;
         int steps = 0;
         bool reachedEnd = true;
         for (int round = 0; round < scrollRounds; ++round) {
+            bench.picturePrefix = round == 0 ? word : QString();
+            if (round > 0)
+                std::swap(bench.pictures, savedPictures);
             const auto r = bench.scrollThrough();
+            if (round > 0)
+                std::swap(bench.pictures, savedPictures);
             const double worst = std::max(r.longestStep, r.longestGap);
             longest.push_back(worst);
             overBudget.push_back(r.overBudget);
