@@ -95,6 +95,7 @@ ZQSearchResultDelegate::ZQSearchResultDelegate(const ZQSearchResultModel& model,
     m_resultRow.m_selectionInset = {8, 16, 8, 16};
     // Rows drawn lately: a few screens of them.
     m_layouts.setMaxCost(kKeptLayouts);
+    m_headers.setMaxCost(kKeptLayouts);
     // Hits a new search dropped let go of what was kept of them.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { dropFreedResults(); });
     themeChanged();
@@ -221,6 +222,7 @@ void ZQSearchResultDelegate::clearCache()
 {
     m_heights.clear();
     m_layouts.clear();
+    m_headers.clear();
 }
 
 void ZQSearchResultDelegate::dropFreedResults()
@@ -265,6 +267,25 @@ ZQSectionCellView& ZQSearchResultDelegate::headerCell(const ZQBotaSearchSectionM
     return cell;
 }
 
+const QPixmap& ZQSearchResultDelegate::headerPicture(const std::shared_ptr<ZQBotaSearchSectionModel>& section,
+                                                     const QSize& size, qreal ratio) const
+{
+    if (const HeaderPicture* cached = m_headers.object(section.get());
+        cached && !cached->owner.expired() && cached->isExpand == section->isExpand &&
+        cached->count == section->items.size() && cached->size == size && cached->ratio == ratio)
+        return cached->picture;
+    // The cell is drawn off screen first: rendering a widget straight into an item view's
+    // painter misplaces it.
+    ZQSectionCellView& cell = headerCell(*section, size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    cell.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto* kept = new HeaderPicture{section, section->isExpand, section->items.size(), size, ratio, std::move(picture)};
+    m_headers.insert(section.get(), kept);
+    return kept->picture;
+}
+
 void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ZQSearchRow* row = m_model.rowAt(index.row());
@@ -273,15 +294,8 @@ void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRectF bounds = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     if (!row->result) {
-        // The cell is drawn off screen first: rendering a widget straight into an item view's
-        // painter misplaces it.
-        ZQSectionCellView& cell = headerCell(*row->section, option.rect.size());
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-        QPixmap picture(option.rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        cell.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter->drawPixmap(option.rect.topLeft(), picture);
+        painter->drawPixmap(option.rect.topLeft(), headerPicture(row->section, option.rect.size(), ratio));
         return;
     }
     if (selected)

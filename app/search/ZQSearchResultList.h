@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QCache>
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QWidget>
@@ -113,7 +114,18 @@ private:
         qreal width = 0;
         QTextLayout layout;
     };
+    // A header drawn at a size: kept while its group and what it shows stay the same.
+    struct HeaderPicture {
+        std::weak_ptr<ZQBotaSearchSectionModel> owner;
+        bool isExpand = false;
+        size_t count = 0;
+        QSize size;
+        qreal ratio = 1;
+        QPixmap picture;
+    };
     qreal lineHeight() const;
+    const QPixmap& headerPicture(const std::shared_ptr<ZQBotaSearchSectionModel>& section, const QSize& size,
+                                 qreal ratio) const;
     // The snippet's lines laid out at the width, each at its place; kept for the rows drawn lately.
     const QTextLayout& preparedSnippet(const std::shared_ptr<ZQSearchMode>& result, qreal width) const;
     void dropFreedResults();
@@ -130,4 +142,5 @@ private:
     QColor m_lineColor;
     mutable QHash<const ZQSearchMode*, Measured> m_heights;
     mutable QCache<const ZQSearchMode*, Prepared> m_layouts;
+    mutable QCache<const ZQBotaSearchSectionModel*, HeaderPicture> m_headers;
 };

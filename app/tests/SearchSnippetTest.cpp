@@ -196,12 +196,10 @@ std::shared_ptr<ZQSearchMode> hitWithText(const QString& text)
 }
 
 // The row as a delegate draws it at the panel width, and its height.
-std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate,
-                                const std::shared_ptr<ZQSearchMode>& hit, int panelWidth)
+std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate, const ZQSearchRow& row,
+                                int panelWidth)
 {
-    static const auto section = std::make_shared<ZQBotaSearchSectionModel>();
-    section->isExpand = true;
-    model.setRows({{section, hit}});
+    model.setRows({row});
     delegate.panelWidth = [panelWidth] { return panelWidth; };
     const int height = delegate.rowHeight(model.rows().front());
     QImage image(panelWidth, height, QImage::Format_ARGB32_Premultiplied);
@@ -213,10 +211,19 @@ std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelega
     return {image, height};
 }
 
+std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate,
+                                const std::shared_ptr<ZQSearchMode>& hit, int panelWidth)
+{
+    static const auto section = std::make_shared<ZQBotaSearchSectionModel>();
+    section->isExpand = true;
+    return drawnRow(model, delegate, {section, hit}, panelWidth);
+}
+
 }  // namespace
 
 // What the list keeps of a row it drew is its hit's at that width: a new hit at the address of
-// one since freed, or a narrower panel, draws and measures as a list that never drew the row.
+// one since freed, a narrower panel, or a header whose group collapsed or grew, draws and
+// measures as a list that never drew the row.
 TEST(SearchSnippetTest, KeptRowsFollowTheirHitAndWidth)
 {
     // The app's colours: the text is drawn in them.
@@ -225,7 +232,7 @@ TEST(SearchSnippetTest, KeptRowsFollowTheirHitAndWidth)
     const QString longText = QStringLiteral("...sheet 10: the river runs past the mill  Row 11 on sheet 10: the weir");
     ZQSearchResultModel model;
     ZQSearchResultDelegate delegate(model, nullptr);
-    const auto expectFresh = [&](const std::shared_ptr<ZQSearchMode>& hit, int width) {
+    const auto expectFresh = [&](const auto& hit, int width) {
         ZQSearchResultModel freshModel;
         ZQSearchResultDelegate fresh(freshModel, nullptr);
         const auto expected = drawnRow(freshModel, fresh, hit, width);
@@ -262,5 +269,18 @@ TEST(SearchSnippetTest, KeptRowsFollowTheirHitAndWidth)
         drawnRow(model, delegate, hit, 320);
         expectFresh(hit, 200);
         expectFresh(hit, 320);
+    }
+    {
+        SCOPED_TRACE("a header whose group collapsed, then grew");
+        auto section = std::make_shared<ZQBotaSearchSectionModel>();
+        section->pageIndex = 4;
+        section->isExpand = true;
+        section->items = {hitWithText(shortText)};
+        const ZQSearchRow header{section, nullptr};
+        drawnRow(model, delegate, header, 280);
+        section->isExpand = false;
+        expectFresh(header, 280);
+        section->items.push_back(hitWithText(longText));
+        expectFresh(header, 280);
     }
 }
