@@ -264,6 +264,8 @@ struct Bench {
         int overBudget = 0;         // steps over 16 ms, wall
         double longestStepCpu = 0;  // the GUI thread's own processor time, one step
         double longestGap = 0;      // longest gap between the 1 ms timer's ticks
+        bool relaidOut = false;     // the list's height changed during the round
+        int height = 0;
     };
     // With BENCH_PICTURES set, the first steps' pictures of the list go to that folder, named
     // by `picturePrefix`: two builds' pictures compare byte for byte.
@@ -276,6 +278,7 @@ struct Bench {
         QCoreApplication::processEvents();
         ScrollRound round;
         std::vector<double> steps;
+        const int height = bar->maximum();
         stalls.begin();
         while (bar->value() < bar->maximum() && round.steps < 20000) {
             const auto start = Clock::now();
@@ -295,6 +298,8 @@ struct Bench {
         }
         stalls.end();
         round.reachedEnd = bar->value() >= bar->maximum();
+        round.relaidOut = bar->maximum() != height;
+        round.height = bar->maximum();
         round.medianStep = median(steps);
         round.longestGap = stalls.longest;
         return round;
@@ -402,9 +407,11 @@ int main(int argc, char** argv)
             longestCpu.push_back(r.longestStepCpu);
             steps = r.steps;
             reachedEnd = reachedEnd && r.reachedEnd;
-            std::printf("      scroll round %d: %d steps%s, longest %.1f ms (step %.1f, timer gap %.1f), median step "
+            std::printf("      scroll round %d: %d steps over %d px%s, longest %.1f ms (step %.1f, timer gap %.1f), median step "
                         "%.2f ms, %d over 16 ms, longest step's GUI-thread processor time %.1f ms\n",
-                        round + 1, r.steps, r.reachedEnd ? "" : " (end not reached)", worst, r.longestStep,
+                        round + 1, r.steps, r.height,
+                        !r.reachedEnd ? " (end not reached)" : r.relaidOut ? " (the list was laid out anew meanwhile)" : "",
+                        worst, r.longestStep,
                         r.longestGap, r.medianStep, r.overBudget, r.longestStepCpu);
         }
         std::printf("    (b) scrolling %d pages of results, %d rounds: longest stall median %.1f ms, max %.1f ms; steps "
