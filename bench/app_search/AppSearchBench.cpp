@@ -234,17 +234,24 @@ struct Bench {
         return {ms(drawn - clock->firedAt), cpu - clock->cpuAtFire};
     }
 
-    // The batched layout's remaining batches, until the list's height has stopped growing for a
-    // second (a loaded machine stretches the batches, and a shorter wait scrolled a list laid out
-    // only in part); the GUI thread's longest stall meanwhile.
+    // The batched layout's remaining batches, until the last row has its place and the list's
+    // height has then stayed the same for a second; the GUI thread's longest stall meanwhile.
+    // (The scroll bar's range is set as the layout starts and again as it ends: a slow layout
+    // keeps it still for longer than a second, so its stillness alone does not tell.)
     double finishLayout()
     {
         QScrollBar* bar = pane.tableView->verticalScrollBar();
+        QAbstractItemModel* model = pane.tableView->model();
+        const auto lastRowPlaced = [&] {
+            const int rows = model->rowCount();
+            return rows == 0 || pane.tableView->visualRect(model->index(rows - 1, 0)).isValid();
+        };
         stalls.begin();
         int last = -1;
-        QElapsedTimer still;
+        QElapsedTimer still, waited;
         still.start();
-        while (still.elapsed() < 1000) {
+        waited.start();
+        while ((still.elapsed() < 1000 || !lastRowPlaced()) && waited.elapsed() < 120000) {
             runEventsFor(5);
             if (bar->maximum() != last) {
                 last = bar->maximum();
