@@ -19,6 +19,7 @@ namespace {
 
 constexpr qreal kLineHeightMultiple = 1.32;
 constexpr qreal kHeadIndent = 10;
+constexpr int kKeptLayouts = 256;
 
 ComponentLibrary& library() { return *ComponentLibrary::shared(); }
 
@@ -92,6 +93,11 @@ ZQSearchResultDelegate::ZQSearchResultDelegate(const ZQSearchResultModel& model,
 {
     m_headerRow.selectionBackgroundColorBlock = [] { return QColor(Qt::transparent); };
     m_resultRow.m_selectionInset = {8, 16, 8, 16};
+    // Rows drawn lately: a few screens of them.
+    m_layouts.setMaxCost(kKeptLayouts);
+    m_headers.setMaxCost(kKeptLayouts);
+    // Hits a new search dropped let go of what was kept of them.
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { dropFreedResults(); });
     themeChanged();
 }
 
@@ -107,11 +113,11 @@ void ZQSearchResultDelegate::themeChanged()
     m_titleColor = library().getComponentColorFromKey(QStringLiteral("colorText/1"));
     m_countColor = library().getComponentColorFromKey(QStringLiteral("colorText/3"));
     m_lineColor = library().getComponentColorFromKey(QStringLiteral("colorBorder/divider"));
+    clearCache();
     const auto radius = library().getComponentValueFromKey(QStringLiteral("radius/xs"));
     m_resultRow.selectionRadius = radius && radius->isDouble() ? radius->toDouble() : 4;
     const QColor selection = library().getComponentColorFromKey(QStringLiteral("colorPrimary/bg-opacity-dark"));
     m_resultRow.selectionBackgroundColorBlock = [selection] { return selection; };
-    m_heights.clear();
 }
 
 std::vector<int> ZQSearchResultDelegate::lineStarts(const ZQSearchMode& result, qreal width) const
@@ -157,46 +163,71 @@ std::vector<int> ZQSearchResultDelegate::lineStarts(const ZQSearchMode& result, 
 
 qreal ZQSearchResultDelegate::lineHeight() const { return std::ceil(QFontMetricsF(m_font).height() * kLineHeightMultiple); }
 
-qreal ZQSearchResultDelegate::snippetHeight(const ZQSearchMode& result, qreal width) const
+qreal ZQSearchResultDelegate::snippetHeight(const std::shared_ptr<ZQSearchMode>& result, qreal width) const
 {
-    const auto cached = m_heights.constFind(&result);
-    if (cached != m_heights.constEnd() && cached->first == width)
-        return cached->second;
-    const qreal height = result.attributedString().text.isEmpty() ? 0 : lineStarts(result, width).size() * lineHeight();
-    m_heights.insert(&result, {width, height});
+    const auto cached = m_heights.constFind(result.get());
+    if (cached != m_heights.constEnd() && cached->width == width && !cached->owner.expired())
+        return cached->height;
+    const qreal height = result->attributedString().text.isEmpty() ? 0 : lineStarts(*result, width).size() * lineHeight();
+    m_heights.insert(result.get(), {result, width, height});
     return height;
 }
 
-void ZQSearchResultDelegate::drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin,
-                                         qreal width) const
+const QTextLayout& ZQSearchResultDelegate::preparedSnippet(const std::shared_ptr<ZQSearchMode>& result,
+                                                           qreal width) const
 {
-    const ZQSearchSnippet& snippet = result.attributedString();
-    const std::vector<int> starts = lineStarts(result, width);
-    for (size_t line = 0; line < starts.size(); ++line) {
-        const int from = starts[line];
-        const int to = line + 1 < starts.size() ? starts[line + 1] : int(snippet.text.size());
-        QTextLayout layout(snippet.text.mid(from, to - from), m_font);
-        QList<QTextLayout::FormatRange> formats;
-        for (const auto& range : snippet.boldRanges) {
-            const int a = std::max(range.location, from), b = std::min(range.location + range.length, to);
-            if (a >= b)
-                continue;
-            QTextCharFormat format;
-            format.setFont(m_bold);
-            format.setForeground(m_boldColor);
-            formats.append({a - from, b - a, format});
-        }
-        layout.setFormats(formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine text = layout.createLine();
-        if (text.isValid())
-            text.setPosition(QPointF(0, (lineHeight() - text.height()) / 2));
-        layout.endLayout();
-        layout.draw(&painter, origin + QPointF(kHeadIndent, qreal(line) * lineHeight()));
+    if (const Prepared* cached = m_layouts.object(result.get());
+        cached && cached->width == width && !cached->owner.expired())
+        return cached->layout;
+    // One layout for the whole snippet, its lines broken where lineStarts breaks them; the
+    // shaped text is kept for drawing.
+    auto* prepared = new Prepared{result, width, {}};
+    QTextLayout& layout = prepared->layout;
+    const ZQSearchSnippet& snippet = result->attributedString();
+    layout.setText(snippet.text);
+    layout.setFont(m_font);
+    layout.setCacheEnabled(true);
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto& range : snippet.boldRanges) {
+        const int a = std::max(range.location, 0), b = std::min(range.location + range.length, int(snippet.text.size()));
+        if (a >= b)
+            continue;
+        QTextCharFormat format;
+        format.setFont(m_bold);
+        format.setForeground(m_boldColor);
+        formats.append({a, b - a, format});
     }
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    const std::vector<int> starts = lineStarts(*result, width);
+    const qreal height = lineHeight();
+    layout.beginLayout();
+    for (size_t line = 0; line < starts.size(); ++line) {
+        const int to = line + 1 < starts.size() ? starts[line + 1] : int(snippet.text.size());
+        QTextLine text = layout.createLine();
+        if (!text.isValid())
+            break;
+        text.setNumColumns(to - starts[line]);
+        // Each line's top half a line into its slot, where the rows have always drawn it.
+        text.setPosition(QPointF(0, qreal(line) * height + height / 2));
+    }
+    layout.endLayout();
+    m_layouts.insert(result.get(), prepared);
+    return prepared->layout;
+}
+
+void ZQSearchResultDelegate::clearCache()
+{
+    m_heights.clear();
+    m_layouts.clear();
+    m_headers.clear();
+}
+
+void ZQSearchResultDelegate::dropFreedResults()
+{
+    m_heights.removeIf([](const auto& entry) { return entry.value().owner.expired(); });
 }
 
 int ZQSearchResultDelegate::rowHeight(const ZQSearchRow& row) const
@@ -204,7 +235,7 @@ int ZQSearchResultDelegate::rowHeight(const ZQSearchRow& row) const
     if (!row.result)
         return kHeaderHeight;
     const int width = panelWidth ? panelWidth() : 200;
-    return int(snippetHeight(*row.result, width - 2 * kSnippetInset)) + kSnippetInset;
+    return int(snippetHeight(row.result, width - 2 * kSnippetInset)) + kSnippetInset;
 }
 
 QSize ZQSearchResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -236,6 +267,25 @@ ZQSectionCellView& ZQSearchResultDelegate::headerCell(const ZQBotaSearchSectionM
     return cell;
 }
 
+const QPixmap& ZQSearchResultDelegate::headerPicture(const std::shared_ptr<ZQBotaSearchSectionModel>& section,
+                                                     const QSize& size, qreal ratio) const
+{
+    if (const HeaderPicture* cached = m_headers.object(section.get());
+        cached && !cached->owner.expired() && cached->isExpand == section->isExpand &&
+        cached->count == section->items.size() && cached->size == size && cached->ratio == ratio)
+        return cached->picture;
+    // The cell is drawn off screen first: rendering a widget straight into an item view's
+    // painter misplaces it.
+    ZQSectionCellView& cell = headerCell(*section, size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    cell.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto* kept = new HeaderPicture{section, section->isExpand, section->items.size(), size, ratio, std::move(picture)};
+    m_headers.insert(section.get(), kept);
+    return kept->picture;
+}
+
 void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ZQSearchRow* row = m_model.rowAt(index.row());
@@ -244,23 +294,16 @@ void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRectF bounds = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     if (!row->result) {
-        // The cell is drawn off screen first: rendering a widget straight into an item view's
-        // painter misplaces it.
-        ZQSectionCellView& cell = headerCell(*row->section, option.rect.size());
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-        QPixmap picture(option.rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        cell.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter->drawPixmap(option.rect.topLeft(), picture);
+        painter->drawPixmap(option.rect.topLeft(), headerPicture(row->section, option.rect.size(), ratio));
         return;
     }
     if (selected)
         m_resultRow.drawSelection(*painter, bounds);
     painter->save();
     painter->setPen(m_text);
-    drawSnippet(*painter, *row->result, bounds.topLeft() + QPointF(kSnippetInset, kSnippetInset / 2.0),
-                bounds.width() - 2 * kSnippetInset);
+    preparedSnippet(row->result, bounds.width() - 2 * kSnippetInset)
+        .draw(painter, bounds.topLeft() + QPointF(kSnippetInset + kHeadIndent, kSnippetInset / 2.0));
     painter->restore();
 }
 

@@ -4,15 +4,17 @@
 #include "search/ZQTableViews.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
-class QTextLayout;
 class ZQSectionCellView;
 
 // The search options records: the outline pane keeps one of these as its model.
@@ -83,13 +85,13 @@ public:
     std::function<int()> panelWidth;
 
     // Height of a hit's snippet laid out at `width`, kept per result and width.
-    qreal snippetHeight(const ZQSearchMode& result, qreal width) const;
+    qreal snippetHeight(const std::shared_ptr<ZQSearchMode>& result, qreal width) const;
     int rowHeight(const ZQSearchRow& row) const;
     // The header cell configured for the group (the one stamp every header is drawn with).
     ZQSectionCellView& headerCell(const ZQBotaSearchSectionModel& section, const QSize& size) const;
     const ZQTableRowView& rowView(bool result) const { return result ? m_resultRow : m_headerRow; }
     void themeChanged();
-    void clearCache() { m_heights.clear(); }
+    void clearCache();
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -100,8 +102,33 @@ public:
     std::vector<int> lineStarts(const ZQSearchMode& result, qreal width) const;
 
 private:
+    // What is kept of a hit at a width. `owner` tells a live hit from a new one that took the
+    // address of a hit since freed.
+    struct Measured {
+        std::weak_ptr<ZQSearchMode> owner;
+        qreal width = 0;
+        qreal height = 0;
+    };
+    struct Prepared {
+        std::weak_ptr<ZQSearchMode> owner;
+        qreal width = 0;
+        QTextLayout layout;
+    };
+    // A header drawn at a size: kept while its group and what it shows stay the same.
+    struct HeaderPicture {
+        std::weak_ptr<ZQBotaSearchSectionModel> owner;
+        bool isExpand = false;
+        size_t count = 0;
+        QSize size;
+        qreal ratio = 1;
+        QPixmap picture;
+    };
     qreal lineHeight() const;
-    void drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin, qreal width) const;
+    const QPixmap& headerPicture(const std::shared_ptr<ZQBotaSearchSectionModel>& section, const QSize& size,
+                                 qreal ratio) const;
+    // The snippet's lines laid out at the width, each at its place; kept for the rows drawn lately.
+    const QTextLayout& preparedSnippet(const std::shared_ptr<ZQSearchMode>& result, qreal width) const;
+    void dropFreedResults();
     const ZQSearchResultModel& m_model;
     std::unique_ptr<ZQSectionCellView> m_headerCell;
     ZQTableRowView m_headerRow;
@@ -113,5 +140,7 @@ private:
     QColor m_titleColor;
     QColor m_countColor;
     QColor m_lineColor;
-    mutable QHash<const ZQSearchMode*, std::pair<qreal, qreal>> m_heights;
+    mutable QHash<const ZQSearchMode*, Measured> m_heights;
+    mutable QCache<const ZQSearchMode*, Prepared> m_layouts;
+    mutable QCache<const ZQBotaSearchSectionModel*, HeaderPicture> m_headers;
 };

@@ -1,3 +1,4 @@
+#include "AppearanceTestSupport.h"
 #include "SearchTestSupport.h"
 
 #include "annotations/TPDFMarkupAnnotation.h"
@@ -181,5 +182,105 @@ TEST(SearchSnippetTest, SnippetLinesBreakBetweenWords)
                     EXPECT_EQ(c.text.at(starts[i] - 1), QLatin1Char(' ')) << width << ": " << starts[i];
             }
         }
+    }
+}
+
+namespace {
+
+// A hit of its own block, as the engine makes them: the block frees with its last row.
+std::shared_ptr<ZQSearchMode> hitWithText(const QString& text)
+{
+    auto block = std::make_shared<std::vector<ZQSearchMode>>(1);
+    block->front().setAttributedString({text, {{3, 3}}});
+    return {block, &block->front()};
+}
+
+// The row as a delegate draws it at the panel width, and its height.
+std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate, const ZQSearchRow& row,
+                                int panelWidth)
+{
+    model.setRows({row});
+    delegate.panelWidth = [panelWidth] { return panelWidth; };
+    const int height = delegate.rowHeight(model.rows().front());
+    QImage image(panelWidth, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, panelWidth, height);
+    delegate.paint(&painter, option, model.index(0));
+    return {image, height};
+}
+
+std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate,
+                                const std::shared_ptr<ZQSearchMode>& hit, int panelWidth)
+{
+    static const auto section = std::make_shared<ZQBotaSearchSectionModel>();
+    section->isExpand = true;
+    return drawnRow(model, delegate, {section, hit}, panelWidth);
+}
+
+}  // namespace
+
+// What the list keeps of a row it drew is its hit's at that width: a new hit at the address of
+// one since freed, a narrower panel, or a header whose group collapsed or grew, draws and
+// measures as a list that never drew the row.
+TEST(SearchSnippetTest, KeptRowsFollowTheirHitAndWidth)
+{
+    // The app's colours: the text is drawn in them.
+    appearancetest::showAppearance(false);
+    const QString shortText = QStringLiteral("...the mill");
+    const QString longText = QStringLiteral("...sheet 10: the river runs past the mill  Row 11 on sheet 10: the weir");
+    ZQSearchResultModel model;
+    ZQSearchResultDelegate delegate(model, nullptr);
+    const auto expectFresh = [&](const auto& hit, int width) {
+        ZQSearchResultModel freshModel;
+        ZQSearchResultDelegate fresh(freshModel, nullptr);
+        const auto expected = drawnRow(freshModel, fresh, hit, width);
+        const auto drawn = drawnRow(model, delegate, hit, width);
+        EXPECT_EQ(drawn.second, expected.second);
+        EXPECT_TRUE(drawn.first == expected.first);
+        QImage blank(drawn.first.size(), drawn.first.format());
+        blank.fill(Qt::white);
+        EXPECT_FALSE(drawn.first == blank) << "the row drew no text";
+    };
+
+    {
+        SCOPED_TRACE("a new hit where a freed one was");
+        auto first = hitWithText(shortText);
+        const ZQSearchMode* address = first.get();
+        drawnRow(model, delegate, first, 280);
+        first.reset();
+        model.setRows({});
+        // The allocator hands a freed block of the same size out again soon.
+        std::vector<std::shared_ptr<ZQSearchMode>> tries;
+        std::shared_ptr<ZQSearchMode> second;
+        for (int i = 0; i < 64 && !second; ++i) {
+            tries.push_back(hitWithText(longText));
+            if (tries.back().get() == address)
+                second = tries.back();
+        }
+        if (!second)
+            GTEST_SKIP() << "no block came back at the freed address";
+        expectFresh(second, 280);
+    }
+    {
+        SCOPED_TRACE("a narrower panel");
+        const auto hit = hitWithText(longText);
+        drawnRow(model, delegate, hit, 320);
+        expectFresh(hit, 200);
+        expectFresh(hit, 320);
+    }
+    {
+        SCOPED_TRACE("a header whose group collapsed, then grew");
+        auto section = std::make_shared<ZQBotaSearchSectionModel>();
+        section->pageIndex = 4;
+        section->isExpand = true;
+        section->items = {hitWithText(shortText)};
+        const ZQSearchRow header{section, nullptr};
+        drawnRow(model, delegate, header, 280);
+        section->isExpand = false;
+        expectFresh(header, 280);
+        section->items.push_back(hitWithText(longText));
+        expectFresh(header, 280);
     }
 }

@@ -11,8 +11,10 @@
 #include "../common/GeneratedPdf.h"
 
 #include "platform/SettingsStore.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
@@ -40,6 +42,26 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The GUI thread's own processor time in milliseconds: what a step cost it, without the time it
+// waited for a processor on a loaded machine.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The machine's load: processors and the one-minute load average.
+std::string machineLoad()
+{
+    double load[3] = {0, 0, 0};
+    const int got = getloadavg(load, 3);
+    char text[96];
+    std::snprintf(text, sizeof text, "%ld processors, load average %.2f %.2f %.2f", sysconf(_SC_NPROCESSORS_ONLN),
+                  got > 0 ? load[0] : -1.0, got > 1 ? load[1] : -1.0, got > 2 ? load[2] : -1.0);
+    return text;
 }
 
 double median(std::vector<double> values)
@@ -137,6 +159,17 @@ void runEventsFor(int milliseconds)
     loop.exec();
 }
 
+std::string joined(const std::vector<double>& values)
+{
+    std::string text;
+    char one[32];
+    for (const double v : values) {
+        std::snprintf(one, sizeof one, "%s%.1f", text.empty() ? "" : " ", v);
+        text += one;
+    }
+    return text;
+}
+
 // Wall and processor milliseconds of one run.
 struct Timing {
     double wall = 0;
@@ -163,8 +196,6 @@ struct Bench {
     std::shared_ptr<TimedClock> clock = std::make_shared<TimedClock>();
     ZQBotaSearchViewController pane;
     StallMeter stalls;
-    int completions = 0;
-    int overBudget = 0;
 
     explicit Bench(const std::string& path)
     {
@@ -203,42 +234,82 @@ struct Bench {
         return {ms(drawn - clock->firedAt), cpu - clock->cpuAtFire};
     }
 
-    // Scrolling the whole list a page at a time, each step drawn; the slowest step.
-    double scrollThrough(int* steps)
+    // The batched layout's remaining batches, until the last row has its place and the list's
+    // height has then stayed the same for a second; the GUI thread's longest stall meanwhile.
+    // (The scroll bar's range is set as the layout starts and again as it ends: a slow layout
+    // keeps it still for longer than a second, so its stillness alone does not tell.)
+    double finishLayout()
+    {
+        QScrollBar* bar = pane.tableView->verticalScrollBar();
+        QAbstractItemModel* model = pane.tableView->model();
+        const auto lastRowPlaced = [&] {
+            const int rows = model->rowCount();
+            return rows == 0 || pane.tableView->visualRect(model->index(rows - 1, 0)).isValid();
+        };
+        stalls.begin();
+        int last = -1;
+        QElapsedTimer still, waited;
+        still.start();
+        waited.start();
+        while ((still.elapsed() < 1000 || !lastRowPlaced()) && waited.elapsed() < 120000) {
+            runEventsFor(5);
+            if (bar->maximum() != last) {
+                last = bar->maximum();
+                still.restart();
+            }
+        }
+        stalls.end();
+        return stalls.longest;
+    }
+
+    // One pass over the whole list from the top, a page at a time, each step drawn.
+    struct ScrollRound {
+        int steps = 0;
+        bool reachedEnd = false;
+        double longestStep = 0;     // wall, one step
+        double medianStep = 0;
+        int overBudget = 0;         // steps over 16 ms, wall
+        double longestStepCpu = 0;  // the GUI thread's own processor time, one step
+        double longestGap = 0;      // longest gap between the 1 ms timer's ticks
+        bool relaidOut = false;     // the list's height changed during the round
+        int height = 0;
+    };
+    // With BENCH_PICTURES set, the first steps' pictures of the list go to that folder, named
+    // by `picturePrefix`: two builds' pictures compare byte for byte.
+    QString pictures = qEnvironmentVariable("BENCH_PICTURES");
+    QString picturePrefix;
+    ScrollRound scrollThrough()
     {
         QScrollBar* bar = pane.tableView->verticalScrollBar();
         bar->setValue(0);
-        // The list lays out in batches, each hit's snippet cut as its row is first sized: wait
-        // until its height has stopped growing for a second (a loaded machine stretches the
-        // batches, and a shorter wait scrolled a list laid out only in part).
-        {
-            int last = -1;
-            QElapsedTimer still;
-            still.start();
-            while (still.elapsed() < 1000) {
-                runEventsFor(5);
-                if (bar->maximum() != last) {
-                    last = bar->maximum();
-                    still.restart();
-                }
-            }
-        }
-        double slowest = 0;
-        overBudget = 0;
-        *steps = 0;
+        QCoreApplication::processEvents();
+        ScrollRound round;
+        std::vector<double> steps;
+        const int height = bar->maximum();
         stalls.begin();
-        while (bar->value() < bar->maximum() && *steps < 4000) {
+        while (bar->value() < bar->maximum() && round.steps < 20000) {
             const auto start = Clock::now();
+            const double cpu = threadCpuMs();
             bar->setValue(bar->value() + bar->pageStep());
             pane.tableView->viewport()->repaint();
             QCoreApplication::processEvents();
             const double step = ms(Clock::now() - start);
-            slowest = std::max(slowest, step);
-            overBudget += step > 16 ? 1 : 0;
-            ++*steps;
+            round.longestStepCpu = std::max(round.longestStepCpu, threadCpuMs() - cpu);
+            round.longestStep = std::max(round.longestStep, step);
+            round.overBudget += step > 16 ? 1 : 0;
+            steps.push_back(step);
+            if (!pictures.isEmpty() && round.steps < 40)
+                pane.tableView->viewport()->grab().save(
+                    QStringLiteral("%1/%2-%3.png").arg(pictures, picturePrefix).arg(round.steps, 3, 10, QLatin1Char('0')));
+            ++round.steps;
         }
         stalls.end();
-        return std::max(slowest, stalls.longest);
+        round.reachedEnd = bar->value() >= bar->maximum();
+        round.relaidOut = bar->maximum() != height;
+        round.height = bar->maximum();
+        round.medianStep = median(steps);
+        round.longestGap = stalls.longest;
+        return round;
     }
 };
 
@@ -248,6 +319,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's colours and fonts, as it loads them at start: the rows are drawn in them.
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->parserExcel(QString());
     TPDFKit::sharedInstance();
     const int pages = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     orlo::SettingsStore::standard().setValue(kBotaSearchCaseSensitiveKey, false);
@@ -265,7 +341,11 @@ int main(int argc, char** argv)
     const int rounds = std::max(3, qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0
                                        ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
                                        : 9);
-    std::printf("sidebar search, %d pages, %d rounds\n", pages, rounds);
+    const int scrollRounds = qEnvironmentVariableIntValue("BENCH_SCROLL_ROUNDS") > 0
+                                 ? qEnvironmentVariableIntValue("BENCH_SCROLL_ROUNDS")
+                                 : 5;
+    std::printf("sidebar search, %d pages, %d rounds, %d scroll rounds; %s\n", pages, rounds, scrollRounds,
+                machineLoad().c_str());
     for (const QString& word : {QStringLiteral("needle"), QStringLiteral("the")}) {
         size_t kitHits = 0;
         std::vector<double> kit, pane, ratio, cpuRatio, stall;
@@ -285,10 +365,14 @@ int main(int argc, char** argv)
             ratio.push_back(p.wall / k.wall);
             cpuRatio.push_back(p.cpu / k.cpu);
         }
+        // The GUI thread's longest stall from typing to the list drawn, and over the rest of the
+        // batched layout, in each of a few runs.
+        std::vector<double> layout;
         for (int run = 0; run < 3; ++run) {
             double longest = 0;
             bench.searchToDrawn(word, &longest);
             stall.push_back(longest);
+            layout.push_back(bench.finishLayout());
         }
         {
             auto token = std::make_shared<TPDFDocument::FindCancelToken>();
@@ -308,13 +392,42 @@ int main(int argc, char** argv)
         std::printf("        processor time (every thread) ratio median %.2f, spread %.2f-%.2f\n", median(cpuRatio),
                     *std::min_element(cpuRatio.begin(), cpuRatio.end()),
                     *std::max_element(cpuRatio.begin(), cpuRatio.end()));
-        std::printf("    (b) longest GUI stall while searching and laying out %.1f ms (target <= 16)\n",
-                    *std::max_element(stall.begin(), stall.end()));
+        std::printf("    (b) longest GUI stall searching to the list drawn %s ms, over the rest of the layout %s ms "
+                    "(per run; target <= 16)\n",
+                    joined(stall).c_str(), joined(layout).c_str());
+        // Scrolling the whole list top to bottom, round after round: per round the longest step
+        // (wall), the steps over 16 ms, and what the longest step cost the GUI thread itself.
+        std::vector<double> longest, overBudget, longestCpu;
+        QString savedPictures;
         int steps = 0;
-        const double scroll = bench.scrollThrough(&steps);
-        std::printf("    (b) longest GUI stall scrolling %d pages of results %.1f ms, %d steps over 16 ms (target <= 16)\n",
-                    steps, scroll, bench.overBudget);
+        bool reachedEnd = true;
+        for (int round = 0; round < scrollRounds; ++round) {
+            bench.picturePrefix = round == 0 ? word : QString();
+            if (round > 0)
+                std::swap(bench.pictures, savedPictures);
+            const auto r = bench.scrollThrough();
+            if (round > 0)
+                std::swap(bench.pictures, savedPictures);
+            const double worst = std::max(r.longestStep, r.longestGap);
+            longest.push_back(worst);
+            overBudget.push_back(r.overBudget);
+            longestCpu.push_back(r.longestStepCpu);
+            steps = r.steps;
+            reachedEnd = reachedEnd && r.reachedEnd;
+            std::printf("      scroll round %d: %d steps over %d px%s, longest %.1f ms (step %.1f, timer gap %.1f), median step "
+                        "%.2f ms, %d over 16 ms, longest step's GUI-thread processor time %.1f ms\n",
+                        round + 1, r.steps, r.height,
+                        !r.reachedEnd ? " (end not reached)" : r.relaidOut ? " (the list was laid out anew meanwhile)" : "",
+                        worst, r.longestStep,
+                        r.longestGap, r.medianStep, r.overBudget, r.longestStepCpu);
+        }
+        std::printf("    (b) scrolling %d pages of results, %d rounds: longest stall median %.1f ms, max %.1f ms; steps "
+                    "over 16 ms median %.0f, max %.0f; longest step's processor time median %.1f ms%s (target <= 16)\n",
+                    steps, scrollRounds, median(longest), *std::max_element(longest.begin(), longest.end()),
+                    median(overBudget), *std::max_element(overBudget.begin(), overBudget.end()), median(longestCpu),
+                    reachedEnd ? "" : ", END NOT REACHED");
     }
+    std::printf("  after: %s\n", machineLoad().c_str());
 
     // (c) A new word while the many-hit search runs: how soon the old one comes back.
     {
