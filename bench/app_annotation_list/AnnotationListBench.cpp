@@ -25,6 +25,7 @@
 #include "support/FixtureFolder.h"
 
 #include "../common/AnnotatedListFile.h"
+#include "../common/Median.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,14 +59,7 @@ double cpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using orlo::bench::median;
 
 // Wall-clock and processor times of the rounds of one measure.
 struct Rounds {

@@ -16,6 +16,7 @@
 #include "document/TPDFDocument.h"
 
 #include "../common/AnnotatedListFile.h"
+#include "../common/Median.h"
 #include "../common/ResidentMemory.h"
 
 #include <QApplication>
@@ -95,14 +96,7 @@ void setExpanded(ZQAnnotationListController& list, bool expanded)
             model->isExpand = expanded;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using orlo::bench::median;
 
 struct Figures {
     std::vector<double> longest, longestCpu, mean;
