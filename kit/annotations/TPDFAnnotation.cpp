@@ -40,31 +40,6 @@ namespace {
 
 void engineTask(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
-// A text entry read by an engine getter that tells the bytes it needs (the terminator counted)
-// and fills the buffer only when they fit, as the annotation's own texts are: in one engine
-// task, decoded once when the text fits a small buffer, a second time into one of its size.
-// The same text as TPDFAnnotation::readEngineText.
-QString readTextEntry(const std::function<int(unsigned short*, int)>& read)
-{
-    constexpr int kSmallUnits = 256;
-    unsigned short small[kSmallUnits];
-    std::vector<unsigned short> large;
-    int bytes = 0, filled = 0;
-    engineTask([&] {
-        bytes = read(small, kSmallUnits);
-        if (bytes <= kSmallUnits * 2) {
-            filled = bytes;
-            return;
-        }
-        large.assign(size_t(bytes + 1) / 2, 0);
-        filled = read(large.data(), bytes);
-    });
-    if (bytes <= 2 || filled <= 0)
-        return {};
-    const unsigned short* units = large.empty() ? small : large.data();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units), qsizetype(bytes / 2 - 1));
-}
-
 constexpr int kFlagHidden = 2;
 constexpr int kFlagNoView = 32;
 constexpr int kFlagReadOnly = 64;
@@ -237,7 +212,7 @@ QString TPDFAnnotation::readContents() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return readTextEntry([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::readCommonProperties()
@@ -782,7 +757,7 @@ QString TPDFAnnotation::userName() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return readTextEntry([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
+    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::setUserName(const QString& name)
@@ -881,16 +856,26 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
 
 QString TPDFAnnotation::readEngineText(const std::function<int(unsigned short*, int)>& read)
 {
-    int bytes = 0;
-    engineTask([&] { bytes = read(nullptr, 0); });
-    if (bytes <= 2)
+    // The getters tell the bytes they need (the terminator counted) and fill the buffer only when
+    // they fit: one engine task, the text decoded once when it fits a small buffer, a second time
+    // into one of its size.
+    constexpr int kSmallUnits = 256;
+    unsigned short small[kSmallUnits];
+    std::vector<unsigned short> large;
+    int bytes = 0, filled = 0;
+    engineTask([&] {
+        bytes = read(small, kSmallUnits);
+        if (bytes <= kSmallUnits * 2) {
+            filled = bytes;
+            return;
+        }
+        large.assign(size_t(bytes + 1) / 2, 0);
+        filled = read(large.data(), int(large.size()));
+    });
+    if (bytes <= 2 || filled <= 0)
         return {};
-    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
-    int filled = 0;
-    engineTask([&] { filled = read(buffer.data(), bytes); });
-    if (filled <= 0)
-        return {};
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+    const unsigned short* units = large.empty() ? small : large.data();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units), qsizetype(bytes / 2 - 1));
 }
 
 bool TPDFAnnotation::editDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change)

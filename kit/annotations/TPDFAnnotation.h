@@ -454,8 +454,9 @@ protected:
     // The text colour of a default appearance by its kind (grey, RGB, CMYK), opaque; none for a
     // record without a colour.
     static std::optional<QColor> appearanceColor(const VTQ_FREETEXT_DA& da);
-    // UTF-16 text out of the engine: the first call answers the byte length with its two-byte
-    // terminator, the second fills the buffer. Empty when there is none.
+    // UTF-16 text out of the engine, from a getter given a buffer and its room in units that
+    // answers the byte length with its two-byte terminator and fills the buffer only when it
+    // fits. Empty when there is none.
     static QString readEngineText(const std::function<int(unsigned short*, int)>& read);
 
     // Tells the change hook when the values differ.

@@ -2,13 +2,12 @@
 
 #include "document/TPDFDocument.h"
 
+#include "platform/MainQueue.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -59,8 +58,7 @@ void TPDFDocument::pageFactsInBackground(uint64_t from, uint64_t count,
     if (!completion)
         return;
     if (!m_document || from >= m_pageCount) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [completion] { completion({}); },
-                                  Qt::QueuedConnection);
+        orlo::MainQueue::async([completion] { completion({}); });
         return;
     }
     std::shared_ptr<TPDFDocument> self = shared_from_this();
@@ -68,9 +66,7 @@ void TPDFDocument::pageFactsInBackground(uint64_t from, uint64_t count,
     CTaskQueueManager::sharedManager()->submitAsyncTask([self, from, count, completion]() mutable {
         std::vector<PageFacts> facts = readFacts(self->m_document, from, count);
         // The document is let go on the main thread, where it was made.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = std::move(self), facts = std::move(facts), completion]() mutable { completion(std::move(facts)); },
-            Qt::QueuedConnection);
+        orlo::MainQueue::async(
+            [self = std::move(self), facts = std::move(facts), completion]() mutable { completion(std::move(facts)); });
     });
 }
