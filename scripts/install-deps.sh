@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
+  # a linker that links the app and its test programs in a fraction of the time
+  lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # PDF foundation and the independent tools that check what we write

@@ -1,56 +1,118 @@
 #!/usr/bin/env bash
-# Installs what is needed, configures, builds and runs every test; then builds the engine, the
-# platform and the two libraries without Qt again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs their tests, then the kit and the app the same way (with
-# LeakSanitizer, offscreen) and the app once on three large files; last
-# compiles the engine's fuzz target (not run here), so that it keeps building.
-# The sanitizer trees carry line tables only (-g1), enough for symbolised reports, and each is
-# removed once its tests have run: with full debug information the three trees together did not
-# fit on a build machine's disk.
+# Installs what is needed, configures, builds and runs every test; then builds the whole tree once
+# more with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer and runs the engine,
+# platform, conversion and document-AI tests in it, then the kit, the components and the app
+# (offscreen) and the app once on three large files; last compiles the fuzz targets (not run
+# here), so that they keep building.
+#
+# Each stage's wall time and the compiler cache's hit rate are printed at the end, also when a
+# stage fails. The release tree carries line tables only (-g1), as does the sanitizer tree,
+# enough for symbolised reports and debuggers' backtraces; the sanitizer tree is removed once its
+# tests have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 lines_only=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+release_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
 
+# The compiler cache lives in the user's cache folder, outside the clone, and is keyed on paths
+# relative to the clone, so that a run in a fresh clone finds what an earlier one compiled.
+# Nothing below needs it warm.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# Precompiled headers: the cache may reuse an object built over the same header.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
+
+stage_names=() stage_seconds=() retried=()
+run_started=$(date +%s)
+stage() {  # stage NAME: ends the stage before, starts this one
+  stage_end
+  stage_current=$1 stage_started=$(date +%s)
+  echo "== $1 =="
+}
+stage_end() {
+  if [ -n "${stage_current:-}" ]; then
+    stage_names+=("$stage_current") stage_seconds+=($(( $(date +%s) - stage_started )))
+    stage_current=
+  fi
+}
+cache_stats() {  # prints hits and misses since the counters were zeroed
+  command -v ccache >/dev/null || return 0
+  ccache --print-stats 2>/dev/null | awk '
+    /^direct_cache_hit|^preprocessed_cache_hit/ { hit += $2 } /^cache_miss/ { miss += $2 }
+    END { n = hit + miss; printf "compiler cache: %d hits, %d misses (%.1f%% hits)\n", hit, miss, n ? 100 * hit / n : 0 }'
+}
+summary() {
+  local status=$?
+  stage_end
+  echo
+  echo "== times (load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) processors) =="
+  for i in "${!stage_names[@]}"; do
+    printf '%-34s %3dm%02ds\n' "${stage_names[$i]}" $(( stage_seconds[i] / 60 )) $(( stage_seconds[i] % 60 ))
+  done
+  local total=$(( $(date +%s) - run_started ))
+  printf '%-34s %3dm%02ds\n' total $(( total / 60 )) $(( total % 60 ))
+  cache_stats
+  # A test that failed and then passed is named here, to be mended, not forgotten.
+  for t in "${retried[@]}"; do echo "passed on retry: $t"; done
+  [ "$status" -eq 0 ] || echo "test.sh: failed in stage '${stage_names[-1]:-start}'" >&2
+  return "$status"
+}
+trap summary EXIT
+
+# run_tests DIR CTEST-ARGS...: runs the tests; those that fail run once more, and the run fails
+# only if one fails again. Those that pass the second time are listed at the end.
+run_tests() {
+  local dir=$1
+  shift
+  if (cd "$dir" && ctest "$@"); then
+    return 0
+  fi
+  local failed
+  failed=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
+  echo "== running the failed tests once more =="
+  (cd "$dir" && ctest --rerun-failed "$@")
+  retried+=($failed)
+}
+
+stage install
 scripts/install-deps.sh
+command -v ccache >/dev/null && ccache -z >/dev/null
 
 disk
-echo "== build and test =="
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stage "release: configure"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}"
+stage "release: build"
 cmake --build build -j "$jobs"
-# A test that fails is run once more before the run counts it failed (`--repeat until-pass:2`),
-# so that one rare crash at a test's exit does not hide the rest; its first failure stays in
-# the output.
-(cd build && ctest -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2)
+stage "release: tests"
+run_tests build -j "$jobs" --output-on-failure --timeout 600
 
-echo "== sanitizer stage: engine, platform, conversion and document AI under ASan and UBSan =="
+stage "sanitizers: configure"
 disk
+# One tree for every module: the engine and the libraries without Qt are built once for both of
+# the test runs below.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON "${lines_only[@]}" \
-      -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_BENCH=OFF
+      -DORLO_BUILD_BENCH=OFF
+stage "sanitizers: build"
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
-(cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 --repeat until-pass:2 -L 'engine|platform|conversion|pagemind')
+stage "sanitizers: engine, platform, conversion, document AI"
+run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind'
+stage "sanitizers: kit, components, app"
+# The app's script tests and the pop-up tests drive a real X server and are left out here; the
+# launch test runs once below, on large files.
+QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components' \
+   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag|context_menu)_test|component_popup_tests|component_select_popup_tests)$'
+# Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
+# terminated, which strict checks report although strndup never reads past its length.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
 disk
 rm -rf build-asan
 
-echo "== sanitizer stage: the kit, the components and the app under ASan, LeakSanitizer and UBSan, offscreen =="
-# The same configuration with the kit, the components and the app; only what their tests need
-# is built. The app's script tests and the pop-up tests drive a real X server and are left out here; the
-# launch test runs once below, on large files.
-cmake -S . -B build-asan-app -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON "${lines_only[@]}" \
-      -DORLO_BUILD_BENCH=OFF
-cmake --build build-asan-app -j "$jobs" --target kit/all components/all app/all
-(cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 --repeat until-pass:2 -L 'kit|app|components' \
-   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag|context_menu)_test|component_popup_tests|component_select_popup_tests)$')
-# Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
-# terminated, which strict checks report although strndup never reads past its length.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan-app/bin/OrloPDF
-disk
-rm -rf build-asan-app
-
-echo "== fuzz target: compiled, not run =="
+stage "fuzz targets: build"
 FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz
