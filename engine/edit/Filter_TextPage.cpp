@@ -229,7 +229,9 @@ fz_rect Filter_TextPage::LooseBox(const CharInfo& ch, const VTQTextGlyph* glyph)
         volatile float vx = 0, vy = 0, w = 0;
         vtq::guarded(ctx, [&] {
             pdf_vmtx v = pdf_lookup_vmtx(ctx, font, glyph->cid);
-            vx = v.x, vy = v.y, w = v.w;
+            vx = v.x;
+            vy = v.y;
+            w = v.w;
         });
         float left = ch.origin.x + (vx - 500) * size / 1000;
         float edge = ch.origin.y + vy * size / 1000;

@@ -52,7 +52,7 @@ private:
     void push(const CharInfo& info, bool inText);
     void popBack();
 
-    VTQPDFPage* m_page;
+    [[maybe_unused]] VTQPDFPage* m_page;
     bool m_rightToLeft;
     std::deque<CharInfo> m_chars;
     std::u32string m_text;

@@ -27,7 +27,7 @@ private:
     int m_areaIndex, m_blockIndex;
     std::shared_ptr<VTQPDFEditBlock> m_block;
     VTQPDFEditMarkup m_markup;
-    VTQPDFEditUndo* m_undo;
+    [[maybe_unused]] VTQPDFEditUndo* m_undo;
     std::unique_ptr<VTQPDFEditArea> m_area;  // held while undone
 };
 
@@ -47,6 +47,6 @@ private:
     int m_areaIndex, m_blockIndex;
     std::shared_ptr<VTQPDFEditBlock> m_block;
     Annotations m_annotations;
-    VTQPDFEditUndo* m_undo;
+    [[maybe_unused]] VTQPDFEditUndo* m_undo;
     std::unique_ptr<VTQPDFEditArea> m_area;  // held while removed
 };

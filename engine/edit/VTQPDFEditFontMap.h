@@ -53,6 +53,7 @@ public:
     void UpdateFont();
 
     int32_t FindFontByName(const std::string& name) const;
+    using VTQRS_FontMap::FindFont;
     // The entry holding exactly this font object; -1.
     int32_t FindFont(const pdf_font_desc* font);
     // Borrowed; null for an index out of range.

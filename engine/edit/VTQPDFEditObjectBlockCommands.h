@@ -49,7 +49,7 @@ public:
 private:
     VTQPDFEditUndoResult flip(bool putBack);
     VTQPDFEditHeldObject m_held;
-    VTQPDFEditUndo* m_undo;  // kept, not used
+    [[maybe_unused]] VTQPDFEditUndo* m_undo;  // kept, not used
     bool m_removal;
 };
 
@@ -82,5 +82,5 @@ public:
 
 private:
     VTQPDFEditHeldObject m_old, m_new;
-    VTQPDFEditUndo* m_undo;  // kept, not used
+    [[maybe_unused]] VTQPDFEditUndo* m_undo;  // kept, not used
 };

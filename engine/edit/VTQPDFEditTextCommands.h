@@ -105,7 +105,8 @@ private:
     VTQPDFEditTextArea* m_area;
     VTQPDFEditCharPlace m_at, m_after;
     _VTQ_RECT m_frame;
-    float m_spaceBefore, m_spaceAfter;
+    float m_spaceBefore;
+    [[maybe_unused]] float m_spaceAfter;
     VTQPDFEditMarkup m_markup;
 };
 

@@ -108,8 +108,8 @@ public:
           m_nominalWidthX(nominalWidthX), m_defaultWidthX(defaultWidthX) {}
 
 private:
-    int32_t m_nominalWidthX;
-    int32_t m_defaultWidthX;
+    [[maybe_unused]] int32_t m_nominalWidthX;
+    [[maybe_unused]] int32_t m_defaultWidthX;
 };
 
 // Walks a glyph for the accented-character form of endchar (adx ady bchar achar): the base and

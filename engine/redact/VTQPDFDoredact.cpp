@@ -357,6 +357,13 @@ void VTQPDFDoredact::copyChangedForms(VTQPageObjectList& holder)
         copyChangedForms(form.objects);
         m_detached.push_back(form.xobject);
         pdf_obj* copy = pdf_add_object_drop(m_ctx, m_doc, pdf_copy_dict(m_ctx, form.xobject));
+        // The copy's dictionary holds the same direct values as the original's: resources that
+        // are the form's own dictionary would be shared, and what the new content adds to them or
+        // no longer uses would change the old form too. The copy gets resources of its own,
+        // whose entries still refer to the same fonts, images and forms.
+        pdf_obj* resources = pdf_dict_get(m_ctx, copy, PDF_NAME(Resources));
+        if (pdf_is_dict(m_ctx, resources) && !pdf_is_indirect(m_ctx, resources))
+            pdf_dict_put_drop(m_ctx, copy, PDF_NAME(Resources), pdf_deep_copy_obj(m_ctx, resources));
         fz_buffer* raw = pdf_load_raw_stream(m_ctx, form.xobject);
         fz_try(m_ctx) pdf_update_stream(m_ctx, m_doc, copy, raw, 1);
         fz_always(m_ctx) fz_drop_buffer(m_ctx, raw);

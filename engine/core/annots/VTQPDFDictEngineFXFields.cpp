@@ -44,6 +44,19 @@ int deliver(const std::string& utf8, unsigned short* buffer, int capacity)
     return static_cast<int>(copyUTF16LE(utf16FromUTF8(utf8), buffer, room));
 }
 
+// The first `count` characters (code points) of UTF-8 text.
+std::string firstCharacters(const std::string& utf8, size_t count)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;  // a continuation byte
+        if (characters++ == count)
+            return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
 // The field whose value a widget shows.
 pdf_obj* valueField(pdf_obj* widget)
 {
@@ -565,14 +578,13 @@ int VTQPDFDictEngineFX::GetIsChecked()
 {
     if (!context())
         return 0;
-    pdf_obj* as = entry(m_dict, "AS");
-    pdf_obj* v = entry(m_dict, "V");
-    if (!as && !v)
-        return 0;
-    std::string state = bytesOf(as);
-    if (state.empty())
-        state = bytesOf(v);
-    return !state.empty() && state != "Off" ? 1 : 0;
+    const std::string state = bytesOf(entry(m_dict, "AS"));
+    if (!state.empty())
+        return state != "Off" ? 1 : 0;
+    // Without a state of its own a button is on only when the field's value is its own on
+    // state: a value naming another button of the group leaves this one off.
+    const std::string value = bytesOf(entry(valueField(m_dict), "V"));
+    return !value.empty() && value != "Off" && value == onState(m_dict) ? 1 : 0;
 }
 
 int VTQPDFDictEngineFX::GetDefaultChecked()
@@ -624,7 +636,13 @@ int VTQPDFDictEngineFX::SetTextUTF16LE(unsigned short* text, int count, int rich
     pdf_obj* field = valueField(m_dict);
     if (field != m_dict)
         removeEntry(m_dict, rich ? "RV" : "V");
-    return setText(field, rich ? "RV" : "V", utf8Of(text, count)) ? 1 : 0;
+    std::string value = utf8Of(text, count);
+    // A field with /MaxLen holds no more characters than that: the value stored is the one its
+    // appearance shows, not a longer one other readers would show in full.
+    const int maxLen = rich ? 0 : intOf(inherited(m_dict, "MaxLen"));
+    if (maxLen > 0)
+        value = firstCharacters(value, static_cast<size_t>(maxLen));
+    return setText(field, rich ? "RV" : "V", value) ? 1 : 0;
 }
 
 int VTQPDFDictEngineFX::ResetTextField(int rich)

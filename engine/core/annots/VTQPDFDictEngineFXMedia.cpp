@@ -439,7 +439,7 @@ std::string VTQPDFDictEngineFX::LoadRichMediaSource(const char* folder, const ch
     // Our own copy of the extension, never the file's text: the asset name cannot steer the path.
     const char* volatile extension = nullptr;
     if (!vtq::guarded(ctx, [&] {
-            if (!std::strcmp(pdf_to_name(ctx, pdf_dict_get(ctx, m_dict, PDF_NAME(Subtype))), "RichMedia") == 0)
+            if (std::strcmp(pdf_to_name(ctx, pdf_dict_get(ctx, m_dict, PDF_NAME(Subtype))), "RichMedia") != 0)
                 return;
             pdf_obj* names = pdf_dict_getp(ctx, m_dict, "RichMediaContent/Assets/Names");
             if (!pdf_is_array(ctx, names))

@@ -172,8 +172,11 @@ std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes)
     out += std::to_string(lists.size() + rising.size()) + " beginbfrange\n";
     for (const Range& r : lists) {
         out += code(r.first) + " " + code(r.last) + " [";
-        for (size_t k = 0; k < r.values.size(); ++k)
-            out += (k ? " " : "") + unicode(r.values[k]);
+        for (size_t k = 0; k < r.values.size(); ++k) {
+            if (k)
+                out += ' ';
+            out += unicode(r.values[k]);
+        }
         out += "]\n";
     }
     for (const Range& r : rising)

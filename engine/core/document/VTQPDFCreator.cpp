@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCrypt.h"
 
 #include <mupdf/fitz.h>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr size_t kArchiveBuffer = 32768;
 constexpr int kMaxDepth = 256;
+// Objects to one object stream, as qpdf packs them: small enough that a reader needing one
+// object inflates little, large enough that the stream's dictionary and cross-reference
+// entry are paid for.
+constexpr size_t kObjectsPerStream = 100;
 
 // MuPDF calls that can throw, each caught where it is made, so no error jumps over C++ frames.
 pdf_obj* resolved(fz_context* ctx, pdf_obj* obj)
@@ -328,6 +333,30 @@ std::vector<uint32_t> changedObjects(fz_context* ctx, pdf_document* doc, int len
 
 }  // namespace
 
+bool VTQDeflate(const std::string& data, std::string& out)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return false;
+    unsigned char* volatile deflated = nullptr;
+    volatile size_t size = 0;
+    if (!vtq::guarded(ctx, [&] {
+            size_t length = 0;
+            deflated = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
+                                            data.size(), FZ_DEFLATE_BEST);
+            size = length;
+        }))
+        return false;
+    bool ok = true;
+    try {
+        out.assign(reinterpret_cast<const char*>(deflated), size);
+    } catch (...) {
+        ok = false;
+    }
+    fz_free(ctx, deflated);
+    return ok;
+}
+
 bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21])
 {
     if (offset < 0 || offset > 9999999999LL || generation < 0 || generation > 65535)
@@ -459,6 +488,9 @@ bool VTQPDFCreator::Create(uint32_t flags)
     m_incremental = (flags & 1) != 0;
     m_objectOffsets.clear();
     m_newObjNums.clear();
+    m_packed.clear();
+    m_pending.clear();
+    m_packObjects = false;
     m_stage = 0;
     if (m_encryptDict) {
         pdf_drop_obj(m_ctx, m_encryptDict);
@@ -536,6 +568,7 @@ bool VTQPDFCreator::run()
     initID();
     if (!setUpEncryption())
         return false;
+    m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) && sourceHasObjectStreams();
     if (!m_incremental && !writeHeader())
         return false;
     if (!writeObjects())
@@ -550,6 +583,8 @@ bool VTQPDFCreator::writeHeader()
     int version = m_fileVersion ? m_fileVersion : pdf_version(m_ctx, m_document);
     if (version < 10 || version > 29)
         version = 17;
+    if (m_packObjects && version < 15)
+        version = 15;  // object and cross-reference streams
     // Crypt filters need 1.5 (RC4 by filter), 1.6 (AES-128) and 1.7 (AES-256).
     if (m_encryptDict) {
         const int v = pdf_dict_get_int(m_ctx, m_encryptDict, PDF_NAME(V));
@@ -606,13 +641,19 @@ bool VTQPDFCreator::writeObjects()
         // the objects they held; the old security dictionary is written only when kept.
         const bool skip = isType(ctx, obj, PDF_NAME(XRef)) || isType(ctx, obj, PDF_NAME(ObjStm)) ||
                           (num == m_sourceEncryptNum && !m_keepSourceEncrypt);
-        const bool written = skip || writeObject(num, gen, obj, m_keepSourceEncrypt && num == m_sourceEncryptNum);
+        // Streams, objects of a later generation and the security dictionary stay on their own.
+        const bool pack = !skip && m_packObjects && gen == 0 && num != m_sourceEncryptNum &&
+                          !isStreamNumber(ctx, m_document, num);
+        const bool written = skip || (pack ? packObject(static_cast<uint32_t>(num), obj)
+                                           : writeObject(num, gen, obj, m_keepSourceEncrypt && num == m_sourceEncryptNum));
         pdf_drop_obj(ctx, obj);
         if (!wasCached)
             unloadObject(ctx, m_document, num);
         if (!written)
             return false;
     }
+    if (!flushPacked())
+        return false;
     // A new security dictionary gets the next free number.
     if (m_encryptDict && !m_keepSourceEncrypt) {
         m_lastObjNum += 1;
@@ -621,6 +662,54 @@ bool VTQPDFCreator::writeObjects()
             return false;
     }
     return true;
+}
+
+bool VTQPDFCreator::sourceHasObjectStreams() const
+{
+    const int len = pdf_xref_len(m_ctx, m_document);
+    for (int num = 1; num < len; ++num) {
+        int gen = 0;
+        if (entryOf(m_ctx, m_document, num, &gen) == 'o')
+            return true;
+    }
+    return false;
+}
+
+bool VTQPDFCreator::packObject(uint32_t num, pdf_obj* object)
+{
+    // Inside an object stream strings are in clear: the stream is encrypted as a whole.
+    std::string text;
+    if (!appendObject(text, object, PrintContext{m_ctx, nullptr, static_cast<int>(num), 0}, 0))
+        return false;
+    m_pending.emplace_back(num, std::move(text));
+    return m_pending.size() < kObjectsPerStream || flushPacked();
+}
+
+bool VTQPDFCreator::flushPacked()
+{
+    if (m_pending.empty())
+        return true;
+    const uint32_t streamNum = ++m_lastObjNum;
+    std::string offsets;
+    std::string bodies;
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        offsets += std::to_string(m_pending[i].first) + " " + std::to_string(bodies.size()) + " ";
+        bodies += m_pending[i].second;
+        // A body such as `true` or `5 0 R` would otherwise run into the next.
+        bodies += '\n';
+        m_packed[m_pending[i].first] = {streamNum, static_cast<uint32_t>(i)};
+    }
+    std::string data;
+    if (!VTQDeflate(offsets + bodies, data))
+        return false;
+    if (m_security.active())
+        data = vtq::security::encrypt(m_security, m_security.streams, static_cast<int>(streamNum), 0, data);
+    const std::string head = std::to_string(streamNum) + " 0 obj\r\n<</Type/ObjStm/N " +
+                             std::to_string(m_pending.size()) + "/First " + std::to_string(offsets.size()) +
+                             "/Filter/FlateDecode/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
+    m_pending.clear();
+    m_objectOffsets[streamNum] = {m_archive->position() + m_savedOffset, 0};
+    return m_archive->write(head) && m_archive->write(data) && m_archive->write("\r\nendstream\r\nendobj\r\n");
 }
 
 bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryptDict)
@@ -662,7 +751,7 @@ bool VTQPDFCreator::writeXrefAndTrailer()
 {
     fz_context* ctx = m_ctx;
     m_xrefStart = m_archive->position();
-    const bool asStream = m_incremental && m_baseXrefIsStream;
+    const bool asStream = (m_incremental && m_baseXrefIsStream) || m_packObjects;
     pdf_obj* trailer = pdf_trailer(ctx, m_document);
 
     // The trailer entries the writer keeps: all but those it writes itself.
@@ -712,32 +801,64 @@ bool VTQPDFCreator::writeXrefAndTrailer()
         const uint32_t streamNum = m_lastObjNum + 1;
         m_objectOffsets[streamNum] = {m_xrefStart + m_savedOffset, 0};
         m_newObjNums.push_back(streamNum);
-        int64_t largest = 0;
-        for (const auto& [num, place] : m_objectOffsets)
-            largest = std::max(largest, place.first);
-        const int width = largest > 0xFFFFFFFFLL ? 8 : 4;
+        // Each entry: its type, then the position (type 1) or the object stream (type 2), then
+        // the generation (type 0 and 1) or the index in the stream (type 2).
+        struct Row {
+            char type;
+            uint64_t second;
+            uint32_t third;
+        };
+        std::map<uint32_t, Row> rows;
+        auto positioned = [&](uint32_t num) {
+            const auto& [position, gen] = m_objectOffsets[num];
+            rows[num] = position < 0 ? Row{0, 0, static_cast<uint32_t>(gen)}
+                                     : Row{1, static_cast<uint64_t>(position), static_cast<uint32_t>(gen)};
+        };
+        if (m_incremental) {
+            for (uint32_t num : m_newObjNums)
+                positioned(num);
+        } else {
+            rows[0] = Row{0, 0, 65535};
+            for (const auto& [num, place] : m_objectOffsets)
+                positioned(num);
+            for (const auto& [num, place] : m_packed)
+                rows[num] = Row{2, place.first, place.second};
+        }
+        uint64_t largest = 0;
+        for (const auto& [num, row] : rows)
+            largest = std::max(largest, row.second);
+        const int width = largest > 0xFFFFFFFFULL ? 8 : 4;
         std::string index;
         std::string data;
-        for (size_t i = 0; i < m_newObjNums.size();) {
-            size_t j = i;
-            while (j + 1 < m_newObjNums.size() && m_newObjNums[j + 1] == m_newObjNums[j] + 1)
-                ++j;
-            index += std::to_string(m_newObjNums[i]) + " " + std::to_string(j - i + 1) + " ";
-            for (size_t k = i; k <= j; ++k) {
-                const auto& [position, gen] = m_objectOffsets[m_newObjNums[k]];
-                data.push_back(position < 0 ? 0 : 1);
-                const uint64_t value = position < 0 ? 0 : static_cast<uint64_t>(position);
-                for (int b = width - 1; b >= 0; --b)
-                    data.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
-                data.push_back(static_cast<char>((gen >> 8) & 0xFF));
-                data.push_back(static_cast<char>(gen & 0xFF));
+        int64_t runStart = -1;
+        int64_t runEnd = -2;
+        for (const auto& [num, row] : rows) {
+            if (static_cast<int64_t>(num) != runEnd + 1) {
+                if (runStart >= 0)
+                    index += std::to_string(runStart) + " " + std::to_string(runEnd - runStart + 1) + " ";
+                runStart = num;
             }
-            i = j + 1;
+            runEnd = num;
+            data.push_back(row.type);
+            for (int b = width - 1; b >= 0; --b)
+                data.push_back(static_cast<char>((row.second >> (8 * b)) & 0xFF));
+            data.push_back(static_cast<char>((row.third >> 8) & 0xFF));
+            data.push_back(static_cast<char>(row.third & 0xFF));
         }
-        index.pop_back();
+        index += std::to_string(runStart) + " " + std::to_string(runEnd - runStart + 1);
+        // A whole file's table is large enough to be worth compressing; an update's is a few rows.
+        std::string filter;
+        if (!m_incremental) {
+            std::string packed;
+            if (!VTQDeflate(data, packed))
+                return false;
+            data.swap(packed);
+            filter = "/Filter/FlateDecode";
+        }
         std::string text = std::to_string(streamNum) + " 0 obj\r\n<<" + entries + "/Size " +
                            std::to_string(streamNum + 1) + "/Type/XRef/W[1 " + std::to_string(width) +
-                           " 2]/Index[" + index + "]/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
+                           " 2]/Index[" + index + "]" + filter + "/Length " + std::to_string(data.size()) +
+                           ">>\r\nstream\r\n";
         if (!m_archive->write(text) || !m_archive->write(data) || !m_archive->write("\r\nendstream\r\nendobj\r\n"))
             return false;
     } else {

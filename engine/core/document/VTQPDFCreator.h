@@ -17,6 +17,9 @@ class VTQPDFCrypt;
 // Serialises a document into a sink: a complete file, or the update section to append to the
 // file the document was read from. Objects are printed by the engine itself (plain decimals,
 // generation numbers kept), strings and streams encrypted by the engine's own security handler.
+// A complete file keeps the shape of its source: when the source packed objects into object
+// streams, so does the rewrite (with a cross-reference stream), unless a version below 1.5 was
+// asked for, which readers of PDF 1.4 must be able to read.
 class VTQPDFCreator {
 public:
     VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink);
@@ -62,6 +65,9 @@ private:
     bool writeObjects();
     bool writeObject(int num, int gen, pdf_obj* object, bool isEncryptDict);
     bool writeXrefAndTrailer();
+    bool sourceHasObjectStreams() const;
+    bool packObject(uint32_t num, pdf_obj* object);
+    bool flushPacked();
     void initID();
     bool setUpEncryption();
 
@@ -88,9 +94,15 @@ private:
     int64_t m_xrefStart = 0;
     std::map<uint32_t, std::pair<int64_t, int>> m_objectOffsets;  // number -> (position, generation)
     std::vector<uint32_t> m_newObjNums;
+    bool m_packObjects = false;
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_packed;  // number -> (object stream, index)
+    std::vector<std::pair<uint32_t, std::string>> m_pending;     // printed, not yet in a stream
     std::string m_id0;
     std::string m_id1;
 };
 
 // One 20-byte entry of a cross-reference table; false when the offset does not fit its ten digits.
 bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21]);
+
+// `data` compressed with zlib (FlateDecode) at the best level; false when MuPDF fails.
+bool VTQDeflate(const std::string& data, std::string& out);

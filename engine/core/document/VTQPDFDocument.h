@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ public:
     std::vector<std::string> GetCaculateOrder();
     // Names of the barcode fields of the form's XFA template.
     std::vector<std::string> GetBarCodeAcroForm();
+    // The engine wrote the appearance of the text or choice widget `widgetNumber`. Once it has
+    // written one for every such widget of the form, the form's /NeedAppearances goes: other
+    // readers then draw the fields as the engine does instead of redrawing them their own way.
+    void FieldAppearanceWritten(int widgetNumber);
 
     // --- layers ---
     // A new document with the objects of the optional-content groups from every page: as many
@@ -290,6 +295,8 @@ private:
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
+    std::set<int> m_fieldAppearancesWritten;  // widgets whose appearance the engine wrote
+    size_t m_formWidgetsSeen = 0;              // text and choice widgets of the form when last counted
 
     // --- state of optimising and analysis ---
     static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();

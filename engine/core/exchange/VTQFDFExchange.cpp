@@ -330,9 +330,19 @@ pdf_obj* pdftofdf_dest(VTQFDFContext& context, pdf_document* doc, VTQFDFDocument
     return out;
 }
 
+// A named destination: a name (PDF 1.1) or a string of the document's name tree.
+bool isNamedDest(pdf_obj* dest)
+{
+    return pdf_is_name(C(), dest) || pdf_is_string(C(), dest);
+}
+
 void pdftofdf_actions(VTQFDFContext& context, pdf_document* doc, VTQFDFDocument& fdf, pdf_obj* entry, pdf_obj* dict)
 {
     pdf_obj* dest = get(dict, "Dest");
+    if (isNamedDest(dest)) {
+        put(context, fdf.GetDocument(), entry, "Dest", dest, false, false);
+        return;
+    }
     if (pdf_is_array(C(), dest)) {
         pdf_obj* written = pdftofdf_dest(context, doc, fdf, dest);
         vtq::guarded(C(), [&] { pdf_dict_put(C(), entry, PDF_NAME(Dest), written); });
@@ -358,7 +368,9 @@ void pdftofdf_actions(VTQFDFContext& context, pdf_document* doc, VTQFDFDocument&
         copyKeys(context, fdf, out, action, {"NewWindow"}, false);
     }
     pdf_obj* target = get(action, "D");
-    if (type != "Launch" && pdf_is_array(C(), target)) {
+    if (type != "Launch" && isNamedDest(target)) {
+        put(context, fdf.GetDocument(), out, "D", target, false, false);
+    } else if (type != "Launch" && pdf_is_array(C(), target)) {
         pdf_obj* written = nullptr;
         if (type == "GoTo") {
             written = pdftofdf_dest(context, doc, fdf, target);
@@ -595,14 +607,14 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
 namespace {
 
 // A destination from the FDF: [page reference, the rest], null when the page is not in the
-// document; a remote destination keeps its page number.
+// document; a remote destination keeps its page number, a named one its name.
 pdf_obj* fdftopdf_dest(VTQFDFContext& context, pdf_document* doc, pdf_obj* dest, bool remote)
 {
     dest = pdf_resolve_indirect(C(), dest);
-    if (!pdf_is_array(C(), dest))
+    if (!pdf_is_array(C(), dest) && !isNamedDest(dest))
         return nullptr;
     pdf_obj* volatile out = nullptr;
-    if (remote) {
+    if (remote || isNamedDest(dest)) {
         Copier copier {context, doc, true, {}};
         vtq::guarded(C(), [&] { out = copier.direct(dest, 0); });
         return out;
@@ -624,7 +636,7 @@ pdf_obj* fdftopdf_dest(VTQFDFContext& context, pdf_document* doc, pdf_obj* dest,
 void fdftopdf_actions(VTQFDFContext& context, pdf_document* doc, pdf_obj* annot, pdf_obj* entry)
 {
     pdf_obj* dest = get(entry, "Dest");
-    if (pdf_is_array(C(), dest)) {
+    if (pdf_is_array(C(), dest) || isNamedDest(dest)) {
         pdf_obj* converted = fdftopdf_dest(context, doc, dest, false);
         if (converted)
             vtq::guarded(C(), [&] { pdf_dict_put(C(), annot, PDF_NAME(Dest), converted); });

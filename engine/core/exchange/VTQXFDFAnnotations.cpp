@@ -315,7 +315,7 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
 {
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     pdf_obj* dest = get(dict, "Dest");
-    if (pdf_is_array(C(), dest)) {
+    if (pdf_is_array(C(), dest) || pdf_is_name(C(), dest) || pdf_is_string(C(), dest)) {
         pdftoxfdf_dest(doc, xml, appendChild(xml, e, "Dest"), dest);
         return;
     }
@@ -334,14 +334,16 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
     auto file = [&](XMLElement* parent) {
         XMLElement* f = appendChild(xml, parent, "File");
         pdf_obj* target = get(action, "F");
+        // A file specification names the file by its Unicode name, else its portable one.
+        if (pdf_is_dict(C(), target)) {
+            pdf_obj* unicode = get(target, "UF");
+            target = pdf_is_string(C(), unicode) ? unicode : get(target, "F");
+        }
         if (pdf_is_string(C(), target))
             f->SetAttribute("OriginalName", xfdfText(target).c_str());
     };
     if (type == "GoTo") {
-        XMLElement* d = appendChild(xml, holder, "Dest");
-        pdf_obj* target = get(action, "D");
-        if (pdf_is_array(C(), target))
-            pdftoxfdf_dest(doc, xml, d, target);
+        pdftoxfdf_dest(doc, xml, appendChild(xml, holder, "Dest"), get(action, "D"));
     } else if (type == "URI") {
         XMLElement* uri = appendChild(xml, holder, "URI");
         uri->SetAttribute("URI", textOf(pdf_dict_gets(C(), action, "URI")).c_str());
@@ -355,10 +357,8 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
     } else if (type == "GoToR") {
         XMLElement* remote = appendChild(xml, holder, "GoToR");
         newWindow(remote);
-        XMLElement* d = appendChild(xml, remote, "Dest");
-        pdf_obj* target = get(action, "D");
-        if (pdf_is_array(C(), target))
-            pdftoxfdf_dest(doc, xml, d, target);
+        // The page of a remote destination is a number already: it is written as it is.
+        pdftoxfdf_dest(doc, xml, appendChild(xml, remote, "Dest"), get(action, "D"));
         file(remote);
     }
 }
@@ -1158,26 +1158,115 @@ const XMLElement* firstElementChild(const XMLElement* e)
     return next ? next->ToElement() : nullptr;
 }
 
-void xfdftopdf_link_gotopage(VTQPDFDocument* document, const XMLElement* dest, VTQPDFDictEngine& engine)
+// A destination element of "Dest" as a PDF destination (owned): "Named" with "Name" a named
+// destination, the fit types an explicit array. The page of a local destination must be one of
+// the document's (the array refers to it); a remote one keeps the number. Null when unusable.
+pdf_obj* xfdftopdf_dest(pdf_document* doc, const XMLElement* element, bool remote)
 {
-    if (!dest || std::strcmp(dest->Name(), "Named") || !dest->Attribute("Page"))
-        return;
+    if (!doc || !element)
+        return nullptr;
+    pdf_obj* volatile dest = nullptr;
+    if (!std::strcmp(element->Name(), "Named")) {
+        const char* name = element->Attribute("Name");
+        if (!name || !*name)
+            return nullptr;
+        vtq::guarded(C(), [&] {
+            // The old catalogue dictionary of names takes a name; the name tree (and a remote
+            // file, whose kind is unknown) a string.
+            pdf_obj* old = pdf_dict_get(C(), pdf_dict_get(C(), pdf_trailer(C(), doc), PDF_NAME(Root)), PDF_NAME(Dests));
+            if (!remote && pdf_is_dict(C(), old) && pdf_dict_gets(C(), old, name))
+                dest = pdf_new_name(C(), name);
+            else
+                dest = pdf_new_text_string(C(), name);
+        });
+        return dest;
+    }
+    const std::string fit = element->Name();
+    const std::vector<const char*>* numbers = xfdfDestFields(fit);
+    const char* pageText = element->Attribute("Page");
+    if (!numbers || !pageText || !*pageText || *pageText < '0' || *pageText > '9')
+        return nullptr;
+    const int page = leadingInt(pageText);
+    if (!vtq::guarded(C(), [&] {
+            if (!remote && page >= pdf_count_pages(C(), doc))
+                return;
+            pdf_obj* array = pdf_new_array(C(), doc, 6);
+            dest = array;
+            if (remote)
+                pdf_array_push_int(C(), array, page);
+            else
+                pdf_array_push(C(), array, pdf_lookup_page_obj(C(), doc, page));
+            pdf_array_push_drop(C(), array, pdf_new_name(C(), fit.c_str()));
+            // An entry the element leaves out stays unset (null), as the reader's "unchanged".
+            for (const char* field : *numbers) {
+                if (const char* value = element->Attribute(field))
+                    pdf_array_push_real(C(), array, number(value));
+                else
+                    pdf_array_push(C(), array, PDF_NULL);
+            }
+        })) {
+        pdf_drop_obj(C(), dest);
+        return nullptr;
+    }
+    return dest;
+}
+
+// The older writers' form: "Named" with only "Page", a go-to of that page's top-left corner.
+bool xfdftopdf_link_gotopage(VTQPDFDocument* document, const XMLElement* dest, VTQPDFDictEngine& engine)
+{
+    if (!dest || std::strcmp(dest->Name(), "Named") || !dest->Attribute("Page") || dest->Attribute("Name"))
+        return false;
     _VTQ_POINT origin;
     VTQPDFDestination target(document, leadingInt(dest->Attribute("Page")), origin, 1);
     if (!target.IsValid())
-        return;
+        return true;
     VTQPDFAction action;
     action.SetType(VTQPDFActionType_GoTo);
     action.SetDest(target);
     engine.SetLinkAction(action);
+    return true;
 }
 
-void xfdftopdf_link_attributes(VTQPDFDocument* document, const XMLElement* e, VTQPDFDictEngine& engine)
+// A go-to action ("GoTo", or "GoToR" with its file) to the destination `dest` (taken over).
+void xfdftopdf_link_goto(pdf_document* doc, pdf_obj* dest, const XMLElement* remote, VTQPDFDictEngine& engine)
 {
-    if (!document)
+    pdf_obj* volatile dict = nullptr;
+    const bool built = vtq::guarded(C(), [&] {
+        dict = pdf_new_dict(C(), doc, 4);
+        pdf_dict_put(C(), dict, PDF_NAME(S), remote ? PDF_NAME(GoToR) : PDF_NAME(GoTo));
+        pdf_dict_put(C(), dict, PDF_NAME(D), dest);
+        if (remote) {
+            const XMLElement* file = remote->FirstChildElement("File");
+            if (const char* name = file ? file->Attribute("OriginalName") : nullptr)
+                pdf_dict_put_text_string(C(), dict, PDF_NAME(F), name);
+            if (const char* window = remote->Attribute("NewWindow"))
+                pdf_dict_put_bool(C(), dict, PDF_NAME(NewWindow), !std::strcmp(window, "true"));
+        }
+    });
+    pdf_drop_obj(C(), dest);
+    if (built)
+        engine.SetLinkAction(VTQPDFAction(dict));
+    pdf_drop_obj(C(), dict);
+}
+
+void xfdftopdf_link_attributes(VTQPDFDocument* document, const XMLElement* e, VTQPDFDictEngine& engine,
+                               pdf_obj* annot)
+{
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!doc)
         return;
     if (const XMLElement* dest = e->FirstChildElement("Dest")) {
-        xfdftopdf_link_gotopage(document, firstElementChild(dest), engine);
+        const XMLElement* element = firstElementChild(dest);
+        if (xfdftopdf_link_gotopage(document, element, engine))
+            return;
+        // The annotation's own destination.
+        pdf_obj* target = xfdftopdf_dest(doc, element, false);
+        if (target)
+            vtq::guarded(C(), [&] {
+                pdf_dict_put(C(), annot, PDF_NAME(Dest), target);
+                pdf_dict_del(C(), annot, PDF_NAME(A));
+            });
+        pdf_drop_obj(C(), target);
         return;
     }
     const XMLElement* on = e->FirstChildElement("OnActivation");
@@ -1193,7 +1282,14 @@ void xfdftopdf_link_attributes(VTQPDFDocument* document, const XMLElement* e, VT
             engine.SetLinkAction(a);
         }
     } else if (!std::strcmp(kind->Name(), "Dest")) {
-        xfdftopdf_link_gotopage(document, firstElementChild(kind), engine);
+        const XMLElement* element = firstElementChild(kind);
+        if (!xfdftopdf_link_gotopage(document, element, engine))
+            if (pdf_obj* target = xfdftopdf_dest(doc, element, false))
+                xfdftopdf_link_goto(doc, target, nullptr, engine);
+    } else if (!std::strcmp(kind->Name(), "GoToR")) {
+        const XMLElement* dest = kind->FirstChildElement("Dest");
+        if (pdf_obj* target = xfdftopdf_dest(doc, dest ? firstElementChild(dest) : nullptr, true))
+            xfdftopdf_link_goto(doc, target, kind, engine);
     }
 }
 
@@ -1467,7 +1563,7 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         break;
     case VTQ_ANNOTATION_LINK:
         xfdftopdf_common_attributes(record, *engine);
-        xfdftopdf_link_attributes(document, record, *engine);
+        xfdftopdf_link_attributes(document, record, *engine, dict);
         builder.UpdateLinkAP();
         break;
     case VTQ_ANNOTATION_STAMP:

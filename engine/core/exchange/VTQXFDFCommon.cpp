@@ -409,20 +409,33 @@ void pdftoxfdf_doc_info(pdf_document* document, tinyxml2::XMLDocument& xml, tiny
     root->InsertEndChild(ids);
 }
 
+const std::vector<const char*>* xfdfDestFields(const std::string& fit)
+{
+    static const std::map<std::string, std::vector<const char*>> fields = {
+        {"XYZ", {"Left", "Top", "Zoom"}}, {"Fit", {}}, {"FitB", {}}, {"FitH", {"Top"}}, {"FitBH", {"Top"}},
+        {"FitV", {"Left"}}, {"FitBV", {"Left"}}, {"FitR", {"Left", "Bottom", "Right", "Top"}}};
+    const auto it = fields.find(fit);
+    return it == fields.end() ? nullptr : &it->second;
+}
+
 void pdftoxfdf_dest(pdf_document* document, tinyxml2::XMLDocument& xml, tinyxml2::XMLElement* parent, pdf_obj* dest)
 {
     dest = pdf_resolve_indirect(C(), dest);
+    if (parent && (pdf_is_name(C(), dest) || pdf_is_string(C(), dest))) {
+        // A named destination travels by its name; the document it is read into looks it up.
+        tinyxml2::XMLElement* named = xml.NewElement("Named");
+        named->SetAttribute("Name", (pdf_is_name(C(), dest) ? nameText(dest) : xfdfText(dest)).c_str());
+        parent->InsertEndChild(named);
+        return;
+    }
     if (!parent || !pdf_is_array(C(), dest))
         return;
     pdf_obj* fit = pdf_array_get(C(), dest, 1);
     if (!pdf_is_name(C(), fit))
         return;
     const std::string type = nameText(fit);
-    static const std::map<std::string, std::vector<const char*>> fields = {
-        {"XYZ", {"Left", "Top", "Zoom"}}, {"Fit", {}}, {"FitB", {}}, {"FitH", {"Top"}}, {"FitBH", {"Top"}},
-        {"FitV", {"Left"}}, {"FitBV", {"Left"}}, {"FitR", {"Left", "Bottom", "Right", "Top"}}};
-    auto it = fields.find(type);
-    if (it == fields.end())
+    const std::vector<const char*>* numbers = xfdfDestFields(type);
+    if (!numbers)
         return;
     volatile int page = -1;
     pdf_obj* target = pdf_array_get(C(), dest, 0);
@@ -440,8 +453,8 @@ void pdftoxfdf_dest(pdf_document* document, tinyxml2::XMLDocument& xml, tinyxml2
     tinyxml2::XMLElement* element = xml.NewElement(type.c_str());
     element->SetAttribute("Page", page);
     // A missing or null entry counts as 0.
-    for (size_t i = 0; i < it->second.size(); ++i)
-        element->SetAttribute(it->second[i],
+    for (size_t i = 0; i < numbers->size(); ++i)
+        element->SetAttribute((*numbers)[i],
                               xfdfNumber(pdf_to_real(C(), pdf_array_get(C(), dest, static_cast<int>(i) + 2))).c_str());
     parent->InsertEndChild(element);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 class VTQPDFDocument;
 
@@ -70,7 +71,11 @@ void pdftoxfdf_arraybuf(std::string& text, pdf_obj* element);
 // Two upper-case hexadecimal digits a byte and a terminating zero into `out` (2 × count + 1).
 void stringToHex(char* out, const unsigned char* bytes, int count);
 std::string stringToHex(const std::string& bytes);
-// One destination element under `parent`.
+// The numbers a destination of fit type `fit` carries after its page, as the attributes of its
+// element name them, in the order of the array; null for a name that is no fit type.
+const std::vector<const char*>* xfdfDestFields(const std::string& fit);
+// One destination element under `parent`: an explicit destination by its fit type ("XYZ",
+// "Fit" ...), a named one (a name or string) as "Named" with its "Name".
 void pdftoxfdf_dest(VTQPDFDocument* document, tinyxml2::XMLDocument& xml, tinyxml2::XMLElement* parent,
                     pdf_obj* dest);
 void pdftoxfdf_dest(pdf_document* document, tinyxml2::XMLDocument& xml, tinyxml2::XMLElement* parent, pdf_obj* dest);

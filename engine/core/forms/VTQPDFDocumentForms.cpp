@@ -414,3 +414,65 @@ std::vector<std::string> VTQPDFDocument::GetBarCodeAcroForm()
     }
     return names;
 }
+
+namespace {
+
+// The object numbers of the form's text and choice widgets: the field tree walked from /Fields,
+// each object once, to a bounded depth.
+std::set<int> textAndChoiceWidgets(fz_context* ctx, pdf_obj* form)
+{
+    std::set<int> widgets;
+    std::set<int> visited;
+    struct Node {
+        pdf_obj* obj;
+        pdf_obj* type;  // the field type inherited from above
+        int depth;
+    };
+    std::vector<Node> stack;
+    pdf_obj* fields = pdf_dict_get(ctx, form, PDF_NAME(Fields));
+    for (int i = pdf_array_len(ctx, fields) - 1; i >= 0; --i)
+        stack.push_back({pdf_array_get(ctx, fields, i), nullptr, 0});
+    while (!stack.empty()) {
+        const Node node = stack.back();
+        stack.pop_back();
+        const int num = pdf_to_num(ctx, node.obj);
+        pdf_obj* dict = pdf_resolve_indirect(ctx, node.obj);
+        if (!pdf_is_dict(ctx, dict) || node.depth > 32 || (num > 0 && !visited.insert(num).second))
+            continue;
+        pdf_obj* own = pdf_dict_get(ctx, dict, PDF_NAME(FT));
+        pdf_obj* type = pdf_is_name(ctx, own) ? own : node.type;
+        if (num > 0 && pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
+            (pdf_name_eq(ctx, type, PDF_NAME(Tx)) || pdf_name_eq(ctx, type, PDF_NAME(Ch))))
+            widgets.insert(num);
+        pdf_obj* kids = pdf_dict_get(ctx, dict, PDF_NAME(Kids));
+        for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i)
+            stack.push_back({pdf_array_get(ctx, kids, i), type, node.depth + 1});
+    }
+    return widgets;
+}
+
+}  // namespace
+
+void VTQPDFDocument::FieldAppearanceWritten(int widgetNumber)
+{
+    const ObjectRef form = acroForm(m_document);
+    if (!form || widgetNumber <= 0)
+        return;
+    bool asked = false;
+    guarded([&](fz_context* ctx) { asked = pdf_to_bool(ctx, pdf_dict_gets(ctx, form.get(), "NeedAppearances")); });
+    if (!asked)
+        return;
+    m_fieldAppearancesWritten.insert(widgetNumber);
+    // The tree is walked again only once as many appearances were written as it had widgets
+    // when last counted, so filling a large form one field after another stays linear.
+    if (m_fieldAppearancesWritten.size() < m_formWidgetsSeen)
+        return;
+    guarded([&](fz_context* ctx) {
+        const std::set<int> widgets = textAndChoiceWidgets(ctx, form.get());
+        m_formWidgetsSeen = widgets.size();
+        for (int num : widgets)
+            if (!m_fieldAppearancesWritten.count(num))
+                return;
+        pdf_dict_dels(ctx, form.get(), "NeedAppearances");
+    });
+}

@@ -198,7 +198,7 @@ std::string padded(int value, size_t run)
 {
     std::string text = std::to_string(value);
     if (run == 2 && value < 10 && value >= 0)
-        text = "0" + text;
+        text.insert(0, 1, '0');
     return text;
 }
 
@@ -221,7 +221,7 @@ std::string replaceRuns(std::string text, const std::string& letters, int year, 
             case 'M': value = padded(minute, run); break;
             case 'h': value = padded(hour % 12 == 0 ? 12 : hour % 12, run); break;
             case 's': value = padded(second, run); break;
-            case 't': value = hour < 12 ? "am" : "pm"; break;
+            case 't': value = std::string(hour < 12 ? "am" : "pm"); break;
             }
             text.replace(at, run, value);
             at += value.size();
@@ -463,7 +463,8 @@ std::string VTQPDFFormFormat::getFormatedText(std::string value)
                 fraction.append(dot == std::string::npos ? want - fraction.size()
                                                           : std::min<size_t>(10, want - fraction.size()),
                                 '0');
-            fixed += "." + fraction.substr(0, want);
+            fixed += '.';
+            fixed += fraction.substr(0, want);
         }
         std::string text = separated(fixed, seperateStyl, false);
         if (negetiveStyle > 0 && !text.empty() && text[0] == '-')
@@ -494,8 +495,10 @@ std::string VTQPDFFormFormat::getFormatedText(std::string value)
         const size_t first = integer.find_first_not_of('0');
         integer = first == std::string::npos ? "0" : integer.substr(first);
         std::string fixed = sign + integer;
-        if (decimal > 0)
-            fixed += "." + fraction.substr(0, static_cast<size_t>(decimal));
+        if (decimal > 0) {
+            fixed += '.';
+            fixed += fraction.substr(0, static_cast<size_t>(decimal));
+        }
         return separated(fixed, seperateStyl, true);
     }
     case VTQ_FORMFORMAT_DATE: {

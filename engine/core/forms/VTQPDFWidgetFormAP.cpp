@@ -822,6 +822,14 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         break;
     }
     finishStream(doc, stream, content, frame);
+    if (m_widgetType == VTQ_WIDGET_TEXTFIELD || m_widgetType == VTQ_WIDGET_COMBOBOX || m_widgetType == VTQ_WIDGET_LISTBOX) {
+        fz_context* ctx = vtq::ctx();
+        volatile int number = 0;
+        vtq::guarded(ctx, [&] {
+            number = pdf_is_indirect(ctx, widget) ? pdf_to_num(ctx, widget) : pdf_obj_parent_num(ctx, widget);
+        });
+        GetDocument()->FieldAppearanceWritten(number);
+    }
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
+#include "core/document/VTQPDFCreator.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -145,23 +146,6 @@ std::string literal(const std::string& bytes)
         }
     }
     return s + ")";
-}
-
-bool deflateInto(fz_context* ctx, const std::string& data, std::string& out)
-{
-    fz_buffer* volatile packed = nullptr;
-    fz_try(ctx) {
-        size_t size = 0;
-        unsigned char* deflated = fz_new_deflated_data(ctx, &size, reinterpret_cast<const unsigned char*>(data.data()),
-                                                       data.size(), FZ_DEFLATE_BEST);
-        packed = fz_new_buffer_from_data(ctx, deflated, size);
-    }
-    fz_catch(ctx) {
-        return false;
-    }
-    out = takeBuffer(ctx, packed);
-    fz_drop_buffer(ctx, packed);
-    return true;
 }
 
 void putBigEndian(std::string& out, uint64_t value, int bytes)
@@ -651,7 +635,7 @@ bool CPDF_CreatorCompress::writeXrefStream()
     // The predictor pays where neighbouring entries are alike; where objects of both kinds
     // alternate, the entries as they are compress better. The smaller is written.
     std::string predicted, plain;
-    if (!deflateInto(m_ctx, rows, predicted) || !deflateInto(m_ctx, plainRows, plain))
+    if (!VTQDeflate(rows, predicted) || !VTQDeflate(plainRows, plain))
         return false;
     const bool usePredictor = predicted.size() <= plain.size();
     const std::string& table = usePredictor ? predicted : plain;

@@ -2,6 +2,7 @@
 
 #include "core/analysis/VTQContentWalker.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/optimize/VTQJbig2Encoder.h"
 
 #include <mupdf/fitz.h>
@@ -28,12 +29,8 @@ Optimize::Optimize(pdf_document* document) : doc(document)
     source_packed.assign(static_cast<size_t>(count), false);
     for (int num = 1; num < count; ++num) {
         volatile bool packed = false;
-        fz_try(ctx) {
-            packed = pdf_get_xref_entry_no_null(ctx, doc, num)->type == 'o';
-        }
-        fz_catch(ctx) {
+        if (!vtq::guarded(ctx, [&] { packed = pdf_get_xref_entry_no_null(ctx, doc, num)->type == 'o'; }))
             packed = false;
-        }
         source_packed[static_cast<size_t>(num)] = packed;
     }
     collectEmbeddedFonts();

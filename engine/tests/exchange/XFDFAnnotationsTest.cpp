@@ -325,9 +325,10 @@ TEST(XFDFAnnotations, LinksAndTheirActions)
     EXPECT_STREQ(action("link:N")->Name(), "Named");
     EXPECT_STREQ(action("link:N")->Attribute("Name"), "NextPage");
 
-    // Only a "Named" element with "Page" makes a go-to action.
+    // A fit type is the link's own destination; a "Named" element with only "Page" a go-to action.
     auto fit = importOne("<link page=\"0\" rect=\"0,0,10,10\"><Dest><XYZ Page=\"0\"/></Dest></link>");
     EXPECT_EQ(pdf_dict_get(C(), fit->dict, PDF_NAME(A)), nullptr);
+    EXPECT_EQ(printed(pdf_dict_get(C(), fit->dict, PDF_NAME(Dest))), "[3 0 R/XYZ null null null]");
     auto named = importOne("<link page=\"0\" rect=\"0,0,10,10\"><Dest><Named Page=\"0\"/></Dest></link>");
     pdf_obj* a = pdf_dict_get(C(), named->dict, PDF_NAME(A));
     ASSERT_NE(a, nullptr);

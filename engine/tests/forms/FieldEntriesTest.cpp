@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
 
 #include <mupdf/pdf.h>
 
@@ -72,6 +73,7 @@ TEST(FieldEntries, TextValuesLiveOnTheField)
 {
     Form form;
     VTQPDFDictEngine& text = form.engine(0);
+    text.RemoveMaxlen();  // the texts are longer than the fixture's /MaxLen 10
     for (const std::string& value : kTexts) {
         auto units = utf16(value);
         ASSERT_EQ(text.SetTextUTF16LE(units.data(), static_cast<int>(units.size()), 0), 1);
@@ -90,6 +92,65 @@ TEST(FieldEntries, TextValuesLiveOnTheField)
     EXPECT_EQ(utf16Text(&VTQPDFDictEngine::GetToolTips, text), "Your name");
     EXPECT_EQ(text.SetTextFieldSpe(1), 1);
     EXPECT_STREQ(text.GetTextFieldSpe(), "VTQVAL_TEXTFIELD_DATE");
+}
+
+TEST(FieldEntries, AValueIsStoredAsLongAsMaxLenAllows)
+{
+    struct Case {
+        int maxLen;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {5, "Holdout 3 caf\xC3\xA9", "Holdo"},
+        {5, "caf\xC3\xA9!", "caf\xC3\xA9!"},                                  // five characters, six bytes
+        {2, "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8", "\xE4\xB8\xAD\xE6\x96\x87"},  // CJK, whole characters
+        {2, "a\xF0\x9F\x98\x80z", "a\xF0\x9F\x98\x80"},                      // beyond U+FFFF: one character
+        {0, "Holdout 3 caf\xC3\xA9", "Holdout 3 caf\xC3\xA9"},                 // no limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Form form;
+        auto& field = form.as<VTQPDFWidgetTextField>(0);
+        if (c.maxLen)
+            ASSERT_EQ(field.SetMaxLength(c.maxLen), 1);
+        else
+            field.RemoveMaxLength();
+        auto units = utf16(c.typed);
+        ASSERT_EQ(field.SetText(units.data(), static_cast<int>(units.size())), 1);
+        std::vector<unsigned short> back(64, 0);
+        form.engine(0).GetTextUTF16LE(back.data(), 64, 0);
+        EXPECT_EQ(fromUtf16(back), c.stored);
+        // MuPDF reads the value the file holds.
+        EXPECT_EQ(mutoolWidgets(form.save("maxlen.pdf")).at(0), std::string("text|name|") + c.stored + "|off");
+    }
+}
+
+TEST(FieldEntries, ARadioButtonWithoutStateIsOnOnlyForItsOwnValue)
+{
+    struct Case {
+        const char* value;  // the group's /V
+        int checked[3];     // Red, Green, Blue
+    };
+    const Case cases[] = {{"Purple", {0, 0, 0}}, {"Green", {0, 1, 0}}, {"Off", {0, 0, 0}}, {nullptr, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(no value)");
+        Form form;
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* group = pdf_load_object(ctx, form.open.doc->GetDocument(), kRadioGroupObject);
+        if (c.value)
+            pdf_dict_put_name(ctx, group, PDF_NAME(V), c.value);
+        else
+            pdf_dict_del(ctx, group, PDF_NAME(V));
+        pdf_drop_obj(ctx, group);
+        for (int i = 0; i < 3; ++i) {
+            pdf_dict_del(ctx, form.widgets[2 + i]->GetDict(), PDF_NAME(AS));
+            EXPECT_EQ(form.engine(2 + i).GetIsChecked(), c.checked[i]) << i;
+        }
+        // A state of its own still says what it says.
+        pdf_dict_put_name(ctx, form.widgets[4]->GetDict(), PDF_NAME(AS), "Blue");
+        EXPECT_EQ(form.engine(4).GetIsChecked(), 1);
+    }
 }
 
 TEST(FieldEntries, CheckBoxStatesAndExportValues)

@@ -296,6 +296,27 @@ TEST(WidgetAppearance, ARefreshTakesTheTurnOfTheWidget)
     form.save("refreshed.pdf");
 }
 
+// A form that asks readers to make its appearances stops asking once the engine has made one for
+// each of its text and choice widgets (text, combo box, list box): the buttons keep theirs.
+TEST(WidgetAppearance, NeedAppearancesGoesOnceEveryFieldHasTheEnginesAppearance)
+{
+    Form form;
+    fz_context* ctx = vtq::ctx();
+    pdf_dict_puts_drop(ctx, form.form(), "NeedAppearances", PDF_TRUE);
+    auto asked = [&] { return pdf_to_bool(ctx, pdf_dict_gets(ctx, form.form(), "NeedAppearances")); };
+    ASSERT_EQ(form.widget(1).UpdateAp(0), 1);
+    EXPECT_TRUE(asked()) << "a check box is not what readers redraw";
+    for (int i : {0, 5})
+        ASSERT_EQ(form.widget(i).UpdateAp(0), 1);
+    ASSERT_EQ(form.widget(0).UpdateAp(0), 1);  // the same one again
+    EXPECT_TRUE(asked()) << "the list box has none of the engine's yet";
+    ASSERT_EQ(form.widget(6).UpdateAp(0), 1);
+    EXPECT_FALSE(asked());
+    const std::string saved = runTool({"mutool", "show", form.save("drawn.pdf").string(), "Root/AcroForm"}).output;
+    EXPECT_NE(saved.find("/Fields"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("NeedAppearances"), std::string::npos) << saved;
+}
+
 // The kit's refresh of a text or choice widget draws what the form layer draws: the value in its
 // display format, spread over comb cells, and text of every script in its reading order.
 TEST(WidgetAppearance, ARefreshOfTextAndChoiceWidgetsShowsFormatsCombsAndEveryScript)

@@ -256,6 +256,63 @@ TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
     EXPECT_EQ(words(2), "Alpha SECRET Omega ");
 }
 
+// What two pages share: a form whose resources are its own dictionary (not an object of their
+// own), holding an image and a nested form with an image of its own; an image; one content
+// stream. Erasing part of each image on page 1 leaves page 2 drawing exactly what it drew.
+TEST(RedactApply, WhatPagesShareChangesOnlyOnThePageRedacted)
+{
+    auto image = [](unsigned char r, unsigned char g, unsigned char b) {
+        std::string samples;
+        for (int i = 0; i < 64; ++i)
+            samples += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
+        return stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                      samples);
+    };
+    auto twoPages = [](const std::string& secondContents, const std::string& resources) {
+        return std::vector<std::string>{
+            "<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R 4 0 R] /Count 2>>",
+            "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents 6 0 R>>",
+            "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents " + secondContents + ">>",
+            resources};
+    };
+    const std::string drawForm = "q /Fm1 Do Q";
+    const std::string drawImages = "q 100 0 0 100 50 150 cm /Im1 Do Q q 100 0 0 100 150 20 cm /Im2 Do Q";
+    struct Case {
+        const char* name;
+        std::vector<std::string> objects;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"form with resources of its own", twoPages("7 0 R", "<</XObject <</Fm1 8 0 R>>>>")});
+    for (const std::string& object :
+         {stream("", drawForm), stream("", drawForm),
+          stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources <</XObject <</Im1 9 0 R /Fm2 10 0 R>>>>",
+                 "q 100 0 0 100 50 150 cm /Im1 Do Q /Fm2 Do"),
+          image(255, 0, 0),
+          stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources <</XObject <</Im2 11 0 R>>>>",
+                 "q 100 0 0 100 150 20 cm /Im2 Do Q"),
+          image(0, 0, 255)})
+        cases.back().objects.push_back(object);
+    cases.push_back({"images", twoPages("7 0 R", "<</XObject <</Im1 8 0 R /Im2 9 0 R>>>>")});
+    for (const std::string& object : {stream("", drawImages), stream("", drawImages), image(255, 0, 0), image(0, 0, 255)})
+        cases.back().objects.push_back(object);
+    cases.push_back({"one content stream", twoPages("6 0 R", "<</XObject <</Im1 7 0 R /Im2 8 0 R>>>>")});
+    for (const std::string& object : {stream("", drawImages), image(255, 0, 0), image(0, 0, 255)})
+        cases.back().objects.push_back(object);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        folder.writeFile("shared.pdf", pdfFromObjects(c.objects));
+        const auto in = folder.file("shared.pdf");
+        const auto out = eraseFirstPageAndSave(folder, "shared.pdf", {100, 100, 200, 200});
+        EXPECT_GT(pixelsChangedOutside(renderFirstPage(folder, in, "before1"), renderFirstPage(folder, out, "after1"), {}, 0),
+                  0);
+        EXPECT_EQ(pixelsChangedOutside(renderFirstPage(folder, in, "before2", 2), renderFirstPage(folder, out, "after2", 2),
+                                       {}, 0),
+                  0);
+    }
+}
+
 TEST(RedactApply, ClipTextLosesItsCoveredCharacters)
 {
     FixtureFolder folder;

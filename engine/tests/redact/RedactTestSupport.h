@@ -169,15 +169,17 @@ inline std::vector<fz_point> traceGlyphOrigins(const std::filesystem::path& pdf)
     return origins;
 }
 
-// The first page drawn by pdftoppm at 72 dpi: one pixel per point, rows from the top.
+// The first page (or page `pageNo`) drawn by pdftoppm at 72 dpi: one pixel per point, rows from the top.
 struct Rendered {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
 };
 
-inline Rendered renderFirstPage(const FixtureFolder& folder, const std::filesystem::path& pdf, const std::string& name)
+inline Rendered renderFirstPage(const FixtureFolder& folder, const std::filesystem::path& pdf, const std::string& name,
+                                int pageNo = 1)
 {
-    runTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", pdf.string(), folder.file(name).string()});
+    const std::string page = std::to_string(pageNo);
+    runTool({"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile", pdf.string(), folder.file(name).string()});
     Rendered r;
     r.rgb = pnmPixels(folder.readFile(name + ".ppm"), r.w, r.h);
     return r;
