@@ -29,12 +29,14 @@ public:
     // they do not fit.
     bool Read(const unsigned char* cmapData, size_t length);
     // The subtable step of subsetting. Fills kept, one source glyph per code point of the
-    // ascending unicodes (0 where no subtable maps it), from the Unicode subtables only, and
-    // rebuilds each record's subtable of format 0, 4, 6 or 12 so that it maps code point k to new
-    // glyph k + 1 (a Macintosh Roman subtable by the Mac Roman code of the character). Records
+    // ascending unicodes (0 where no subtable maps it, or maps it to a glyph past glyphCount),
+    // from the Unicode subtables only, and rebuilds each record's subtable of format 0, 4, 6 or
+    // 12 so that it maps code point k to new glyph k + 1 (a Macintosh Roman subtable by the Mac
+    // Roman code of the character) for the code points the source maps, and no others. Records
     // of other formats or encodings are dropped. Returns the rebuilt subtables' bytes in all.
     uint32_t Update_Cmap_subtables(const std::vector<uint32_t>& unicodes, std::vector<uint32_t>& kept,
-                                   const unsigned char* cmapData, size_t length, bool& complete);
+                                   const unsigned char* cmapData, size_t length, bool& complete,
+                                   uint32_t glyphCount = 0x10000);
     // The rebuilt table: header, the kept records with their new offsets, the subtables.
     std::vector<uint8_t> Write() const;
 

@@ -2,10 +2,13 @@
 
 #include "fonttables/Font_CFF.h"
 #include "fonttables/SFNT.h"
+#include "fonttables/VTQ_Font_OTF.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string>
 
 unsigned Font_TableDirectory::Get_DirectoryData(const unsigned char* data) {
     sfntVersion = uchar4touint32(data);
@@ -215,6 +218,7 @@ void Font_OTF::Update() {
     }
     if (Found_Table(index, "maxp")) SetByte(m_rebuilt[index], 4, uint16_t(numGlyphs));
     if (Found_Table(index, "head")) setRebuilt(index, m_head);
+    Drop_GlyphTables();
     Update_Dir();
     m_cropped = true;
 }
@@ -248,9 +252,7 @@ void Font_OTF::Update_cmap() {
     const unsigned char* cmap = tableData(index);
     const size_t length = m_tables[index].length;
     if (!m_cmap.Read(cmap, length)) return refuse();
-    m_cmap.Update_Cmap_subtables(m_unicodes, m_kept, cmap, length, m_cmapComplete);
-    for (uint32_t& glyph : m_kept)
-        if (glyph >= m_sourceGlyphs) glyph = 0;
+    m_cmap.Update_Cmap_subtables(m_unicodes, m_kept, cmap, length, m_cmapComplete, m_sourceGlyphs);
     setRebuilt(index, m_cmap.Write());
 }
 
@@ -431,6 +433,17 @@ void Font_OTF::Update_metrics(const char* headerTag, const char* metricsTag) {
     SetByte(newHeader, 34, uint16_t(uint32_t(newLong)));
     setRebuilt(headerIndex, std::move(newHeader));
     setRebuilt(metricsIndex, std::move(out));
+}
+
+void Font_OTF::Drop_GlyphTables() {
+    // What no step rebuilt and still numbers the source's glyphs (layout, kerning, colour and
+    // variation tables) is left out: the cut program is drawn through its character codes and
+    // never shaped again. Without 'gvar' the variation tables describe nothing and go too.
+    static const std::set<std::string> variations = {"fvar", "avar", "STAT", "MVAR", "cvar"};
+    for (unsigned i = 0; i < m_tables.size(); ++i) {
+        const std::string tag(m_tables[i].tag, 4);
+        if (!m_tables[i].rewrite && (!glyphFreeTable(tag) || variations.count(tag))) setRebuilt(i, {});
+    }
 }
 
 void Font_OTF::Update_Dir() {

@@ -112,6 +112,7 @@ private:
     void Update_metrics(const char* headerTag, const char* metricsTag);
     void Update_EBLC();
     void Update_EBDT();
+    void Drop_GlyphTables();
     void Update_Dir();
 
     // The bytes of table index; they lie inside the program, as Read_otf checked.

@@ -25,6 +25,12 @@ const std::set<std::string>& dropTable() {
     return tags;
 }
 
+bool glyphFreeTable(const std::string& tag) {
+    static const std::set<std::string> tags = {"OS/2", "name", "cvt ", "fpgm", "prep", "gasp", "VDMX",
+                                               "fvar", "avar", "STAT", "MVAR", "cvar", "meta"};
+    return tags.count(tag) > 0;
+}
+
 namespace {
 
 constexpr uint32_t kNoCodePoint = GlyphNames::kNoCodePoint;
@@ -223,6 +229,7 @@ void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32
     Subsetter subsetter(this);
     subsetter.populate(std::move(unicodes), std::move(glyphIds));
     subsetter.subset();
+    m_subset = true;
     // Nor are outlines whose subset could not be written consistently.
     if (cff && !cff->compile()) resetToSource();
 }
@@ -238,6 +245,11 @@ void VTQ_Font_OTF::resetToSource() {
     m_namedOrder.reset();
     ++m_glyphOrderVersion;
     m_keepSource = true;
+    m_subset = false;
+}
+
+bool VTQ_Font_OTF::leftOut(const std::string& tag) const {
+    return dropTable().count(tag) || (m_subset && !isKnownTag(tag) && !glyphFreeTable(tag));
 }
 
 std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
@@ -246,7 +258,7 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     if (m_keepSource) return std::vector<uint8_t>(m_reader.data(), m_reader.data() + m_reader.size());
     uint16_t count = 0;
     for (const std::string& tag : tags)
-        if (!dropTable().count(tag)) ++count;
+        if (!leftOut(tag)) ++count;
     // Every table is compiled first, in the order written, and the program assembled in one
     // buffer of its final size; tables passed through are copied once, from the source.
     struct Compiled {
@@ -259,7 +271,7 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     std::set<std::string> handled;
     auto compile = [&](const std::string& tag) {
         handled.insert(tag);
-        if (dropTable().count(tag)) return;
+        if (leftOut(tag)) return;
         if (DefaultTable* t = table(tag)) {
             Compiled c{tag, {}, nullptr, 0};
             t->Generate(c.bytes);
@@ -290,7 +302,7 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
 }
 
 void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
-    if (dropTable().count(tag)) return;
+    if (leftOut(tag)) return;
     if (DefaultTable* t = table(tag)) {
         std::vector<uint8_t> bytes;
         t->Generate(bytes);
