@@ -6,6 +6,7 @@
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/fonts/VTQStandardFontMatch.h"
 #include "core/fonts/VTQSystemFontInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "fonttables/FontTTC.h"
@@ -527,8 +528,21 @@ pdf_obj* VTQRS_FontMap::AddFontToDocument(const std::string& name, FX_Charset ch
     return share ? AnnotAddSystemFont(name, charset) : AddSystemFont(name, charset);
 }
 
-int32_t VTQRS_FontMap::GetFontIndex(const std::string& name, FX_Charset charset, bool find, bool share)
+namespace {
+
+// A form's short name of a standard font ("Helv") asks for that standard font: it is written
+// as the standard font rather than matched against the installed faces by its letters.
+std::string standInName(const std::string& name)
 {
+    const std::string standard = StandardFontOfFormName(name);
+    return standard.empty() ? name : standard;
+}
+
+}  // namespace
+
+int32_t VTQRS_FontMap::GetFontIndex(const std::string& requested, FX_Charset charset, bool find, bool share)
+{
+    const std::string name = standInName(requested);
     int32_t found = FindFont(name, charset);
     if (found >= 0)
         return found;
@@ -554,8 +568,9 @@ int32_t VTQRS_FontMap::GetFontIndex(const std::string& name, FX_Charset charset,
     return index;
 }
 
-int32_t VTQRS_FontMap::SetDefaultFont(const std::string& name)
+int32_t VTQRS_FontMap::SetDefaultFont(const std::string& requested)
 {
+    const std::string name = standInName(requested);
     m_defaultName = name;
     int32_t found = FindFont(name, kCharsetDefault);
     if (found >= 0)
