@@ -307,3 +307,22 @@ std::vector<uint8_t> Font_Cmap::Write() const {
     for (const Cmap_Subtable& sub : subtables) out.insert(out.end(), sub.bytes.begin(), sub.bytes.end());
     return out;
 }
+
+std::vector<uint8_t> Cmap_UnicodeTable(std::vector<std::pair<uint32_t, uint32_t>> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    const bool beyond = !pairs.empty() && pairs.back().first > 0xFFFF;
+    std::vector<std::vector<uint8_t>> subtables{format4(pairs, 0)};
+    if (beyond) subtables.push_back(format12(pairs, 0));
+    std::vector<uint8_t> out;
+    WriteByte(out, uint16_t(0));
+    WriteByte(out, uint16_t(subtables.size()));
+    uint32_t offset = 4 + 8 * uint32_t(subtables.size());
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        WriteByte(out, uint16_t(3));
+        WriteByte(out, uint16_t(i == 0 ? 1 : 10));
+        WriteByte(out, offset);
+        offset += uint32_t(subtables[i].size());
+    }
+    for (const std::vector<uint8_t>& sub : subtables) out.insert(out.end(), sub.begin(), sub.end());
+    return out;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The character map of the older sfnt subsetter: the encoding records of one 'cmap' table and,
@@ -44,3 +45,8 @@ public:
     // Records and subtables reaching past length are passed over.
     bool ContainUnicode(const unsigned char* cmapData, size_t length, unsigned short code) const;
 };
+
+// A character map table of the (character, glyph) pairs, in any order, each character once: a
+// Windows Unicode subtable of format 4 for the basic plane, and beside it one of format 12 for
+// all the pairs when a character lies beyond it.
+std::vector<uint8_t> Cmap_UnicodeTable(std::vector<std::pair<uint32_t, uint32_t>> pairs);

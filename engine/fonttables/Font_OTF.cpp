@@ -68,9 +68,8 @@ constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
 
-// The component records of a composite glyph of length bytes (header included): where each
-// glyphIndex field lies (from the glyph's start) and its glyph. False when a record runs past
-// the glyph.
+}  // namespace
+
 bool Get_GompositeGraph(const unsigned char* glyph, uint32_t length, std::vector<uint32_t>& positions,
                         std::vector<uint16_t>& glyphIds) {
     size_t at = 10;
@@ -90,8 +89,6 @@ bool Get_GompositeGraph(const unsigned char* glyph, uint32_t length, std::vector
         if (!(flags & kMoreComponents)) return true;
     }
 }
-
-}  // namespace
 
 void Write_16Num(std::stringstream& out, uint16_t value) {
     out.put(char(value >> 8));

@@ -1,6 +1,7 @@
 #include "core/appearance/VTQRS_FontMap.h"
 
 #include "core/appearance/VTQCompositeFont.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
@@ -263,11 +264,17 @@ VTQRS_FontMap::~VTQRS_FontMap()
 void VTQRS_FontMap::ForgetDocument(pdf_document* document)
 {
     documentFonts().erase(document);
+    VTQDocumentFaces::Forget(document);
 }
 
 void VTQRS_FontMap::Clear()
 {
     fz_context* ctx = vtq::ctx();
+    // The document's faces learn what this map's text shows with them, so that their programs
+    // hold those glyphs.
+    for (auto& data : m_fonts)
+        if (data->faceFont && !data->shown.empty())
+            VTQDocumentFaces::Show(m_doc, data->dict, m_owner, data->shown);
     for (auto& data : m_fonts) {
         pdf_drop_font(ctx, data->font);
         pdf_drop_obj(ctx, data->dict);
@@ -473,8 +480,12 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
         AddFontToResourceDict(dict, key);
     }
     data->alias = key;
+    // A font of the document's faces is laid out with the whole face: its program holds only
+    // the glyphs shown so far.
+    pdf_font_desc* face = VTQDocumentFaces::Description(m_doc, dict);
+    data->faceFont = face != nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        data->font = pdf_load_font(ctx, m_doc, m_resources, dict);
+        data->font = face ? pdf_keep_font(ctx, face) : pdf_load_font(ctx, m_doc, m_resources, dict);
         data->dict = pdf_keep_obj(ctx, dict);
         data->baseFont = baseFontOf(ctx, dict);
     });
@@ -483,7 +494,7 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
         pdf_drop_obj(ctx, data->dict);
         return -1;
     }
-    if (share && m_doc && pdf_to_num(ctx, dict) > 0)
+    if (share && !data->faceFont && m_doc && pdf_to_num(ctx, dict) > 0)
         documentFonts()[m_doc].shared.push_back({pdf_to_num(ctx, dict), data->baseFont, key, charset});
     m_fonts.push_back(std::move(data));
     return (int32_t)m_fonts.size() - 1;
@@ -653,6 +664,8 @@ int32_t VTQRS_FontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
             // Composite fonts of ours use Identity encodings: the code is the glyph.
             int gid = fz_encode_character(ctx, font->font, word);
             code = gid > 0 ? gid : -1;
+            if (gid > 0 && data.faceFont)
+                data.shown.emplace(gid, word);
         }
     });
     return ok ? code : -1;
