@@ -26,8 +26,16 @@ struct Face {
     pdf_font_desc* description = nullptr;
     VTQCompositeGlyphs glyphs;  // widths and characters of the glyphs the character map reaches
     int type0 = 0, cidFont = 0, file = 0, toUnicode = 0;  // object numbers
-    std::map<int, std::map<int, uint32_t>> shown;       // by owner
-    std::set<int> written;  // the glyphs shown when the program was last cut
+    std::map<int, std::map<int, uint32_t>> shown;       // by owner: glyph → character
+    std::map<int, int> uses;                            // glyph → the owners that show it
+    std::map<int, uint32_t> characterOf;                // the character first shown by a glyph
+    std::set<int> written;  // the glyphs of the program as last cut
+    std::set<int> widths;   // the glyphs the /W array holds
+    // Between saves the embedded program is the whole face once a glyph it lacks is shown, so
+    // that the running document draws every field without cutting the face again for each; a
+    // save cuts it (Prepare).
+    bool whole = false;
+    bool dirty = false;  // what is shown differs from the program as last cut
 
     ~Face()
     {
@@ -122,14 +130,18 @@ void replaceCompressed(fz_context* ctx, pdf_document* doc, pdf_obj* stream, cons
     }
 }
 
-// Cuts the program to what the document's appearances show and writes it, the widths and the
-// ToUnicode map anew. Raises MuPDF's errors.
+int widthOf(fz_context* ctx, const Face& face, int gid)
+{
+    auto width = face.glyphs.widths.find(uint32_t(gid));
+    return width != face.glyphs.widths.end() ? width->second
+                                             : VTQGlyphWidth(static_cast<FT_Face>(fz_font_ft_face(ctx, face.font)), unsigned(gid));
+}
+
+// Cuts the program to the glyphs and writes it, the widths and the ToUnicode map anew. Raises
+// MuPDF's errors.
 void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set<int>& glyphs)
 {
-    std::map<int, uint32_t> characters;
-    for (const auto& [owner, shown] : face.shown)
-        for (const auto& [gid, character] : shown)
-            characters.emplace(gid, character);
+    const std::map<int, uint32_t>& characters = face.characterOf;
     std::set<uint32_t> kept(glyphs.begin(), glyphs.end());
     std::vector<std::pair<uint32_t, uint32_t>> cmap;
     for (const auto& [gid, character] : characters)
@@ -151,12 +163,9 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
         pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(program.size()));
 
         std::vector<std::pair<int, int>> widths;
-        for (int gid : glyphs) {
-            auto width = face.glyphs.widths.find(uint32_t(gid));
+        for (int gid : glyphs)
             if (gid != 0)
-                widths.emplace_back(gid, width != face.glyphs.widths.end() ? width->second
-                                                                           : VTQGlyphWidth(static_cast<FT_Face>(fz_font_ft_face(ctx, face.font)), unsigned(gid)));
-        }
+                widths.emplace_back(gid, widthOf(ctx, face, gid));
         pdf_obj* array = pdf_new_array(ctx, doc, int(widths.size()));
         pdf_dict_put_drop(ctx, cidFont, PDF_NAME(W), array);
         for (const VTQWidthEntry& entry : VTQBuildWidths(widths)) {
@@ -190,6 +199,43 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
         fz_rethrow(ctx);
     }
     face.written = glyphs;
+    face.widths = glyphs;
+    face.whole = false;
+}
+
+// Between saves: new glyphs join the /W array one by one, and the program becomes the whole
+// face when it lacks one. Raises MuPDF's errors.
+void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::vector<int>& added)
+{
+    pdf_obj* cidFont = pdf_new_indirect(ctx, doc, face.cidFont, 0);
+    pdf_obj* file = pdf_new_indirect(ctx, doc, face.file, 0);
+    pdf_obj* type0 = pdf_new_indirect(ctx, doc, face.type0, 0);
+    fz_try(ctx) {
+        bool lacking = false;
+        pdf_obj* array = pdf_dict_get(ctx, cidFont, PDF_NAME(W));
+        for (int gid : added) {
+            lacking = lacking || !face.written.count(gid);
+            if (!face.widths.insert(gid).second)
+                continue;
+            pdf_array_push_int(ctx, array, gid);
+            pdf_array_push_array(ctx, array, 1);
+            pdf_array_push_int(ctx, pdf_array_get(ctx, array, pdf_array_len(ctx, array) - 1), widthOf(ctx, face, gid));
+        }
+        if (lacking && !face.whole) {
+            pdf_update_stream(ctx, doc, file, face.program, 0);
+            pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(face.program->len));
+            face.whole = true;
+        }
+        pdf_remove_item(ctx, face.description->storable.drop, type0);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, type0);
+        pdf_drop_obj(ctx, file);
+        pdf_drop_obj(ctx, cidFont);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
 }
 
 // The font objects of a new face, its program cut to no glyph yet. Raises MuPDF's errors.
@@ -300,17 +346,48 @@ void Show(pdf_document* doc, pdf_obj* font, int owner, const std::map<int, uint3
     if (!face)
         return;
     std::map<int, uint32_t>& mine = face->shown[owner];
+    std::map<int, uint32_t> next = glyphs;
     if (owner == 0)
-        mine.insert(glyphs.begin(), glyphs.end());
-    else
-        mine = glyphs;
-    std::set<int> all{0};
-    for (const auto& [who, shown] : face->shown)
-        for (const auto& entry : shown)
-            all.insert(entry.first);
-    if (all == face->written)
+        next.insert(mine.begin(), mine.end());
+    std::vector<int> added;
+    for (const auto& [gid, character] : next) {
+        if (mine.count(gid))
+            continue;
+        face->characterOf.emplace(gid, character);
+        if (face->uses[gid]++ == 0 && !face->widths.count(gid))
+            added.push_back(gid);
+        if (!face->written.count(gid))
+            face->dirty = true;
+    }
+    for (const auto& [gid, character] : mine) {
+        if (next.count(gid))
+            continue;
+        auto use = face->uses.find(gid);
+        if (use != face->uses.end() && --use->second == 0) {
+            face->uses.erase(use);
+            face->dirty = true;
+        }
+    }
+    mine = std::move(next);
+    if (!added.empty())
+        vtq::guarded(ctx, [&] { showInSession(ctx, doc, *face, added); });
+}
+
+void Prepare(pdf_document* doc)
+{
+    fz_context* ctx = vtq::ctx();
+    auto found = documents().find(doc);
+    if (!ctx || found == documents().end())
         return;
-    vtq::guarded(ctx, [&] { writeProgram(ctx, doc, *face, all); });
+    for (Face* face : found->second.order) {
+        if (!face->dirty)
+            continue;
+        std::set<int> kept{0};
+        for (const auto& [gid, owners] : face->uses)
+            kept.insert(gid);
+        if (vtq::guarded(ctx, [&] { writeProgram(ctx, doc, *face, kept); }))
+            face->dirty = false;
+    }
 }
 
 std::vector<pdf_obj*> FontsWith(pdf_document* doc, uint32_t character)

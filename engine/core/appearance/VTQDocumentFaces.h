@@ -13,8 +13,8 @@
 // that shows the face. The face is read, and its characters and widths indexed, once per
 // document. Its embedded program is the face alone (a face of a collection cut out), keeps the
 // face's glyph ids, which are the codes the appearances write, and holds only the glyphs that
-// the appearances show, compressed: it is cut again, with its widths and ToUnicode map, whenever
-// what they show changes. Used on the engine queue.
+// the appearances show, compressed: it is cut again, with its widths and ToUnicode map, when the
+// document is written after what they show changed. Used on the engine queue.
 namespace VTQDocumentFaces {
 
 // A new reference to the document's font of face `faceIndex` of the font file `data`, made on
@@ -31,9 +31,14 @@ pdf_obj* FontForFile(pdf_document* doc, const std::string& path, int faceIndex);
 pdf_font_desc* Description(pdf_document* doc, pdf_obj* font);
 
 // What `owner` (an appearance's object number) shows with the font: glyph → character. It
-// replaces what that owner showed before; owner 0 only adds. The program is cut again when the
-// glyphs shown in the document change.
+// replaces what that owner showed before; owner 0 only adds. Until the document is written the
+// font draws with the whole face once it shows a glyph the program lacks.
 void Show(pdf_document* doc, pdf_obj* font, int owner, const std::map<int, uint32_t>& glyphs);
+
+// Cuts the program, widths and ToUnicode map of every font whose glyphs shown changed to what
+// the document's appearances show now, compressed; the writer calls it before a document is
+// written.
+void Prepare(pdf_document* doc);
 
 // The document's fonts made here whose faces map the character, in the order they were made
 // (new references).

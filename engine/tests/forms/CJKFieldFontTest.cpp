@@ -162,7 +162,7 @@ TEST(CJKFieldFont, FieldsShareTheFaceAndItsProgramFollowsTheirValues)
         EXPECT_NE(shown.find(value), std::string::npos) << value;
 }
 
-TEST(CJKFieldFont, TheRunningDocumentDrawsWithTheProgramCutLast)
+TEST(CJKFieldFont, TheRunningDocumentDrawsNewCharactersAfterASave)
 {
     if (!std::filesystem::exists(kCollection))
         GTEST_SKIP() << "no WenQuanYi Zen Hei";
@@ -185,6 +185,8 @@ TEST(CJKFieldFont, TheRunningDocumentDrawsWithTheProgramCutLast)
         const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(character));
         return glyph && !FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) && face->glyph->outline.n_points > 0;
     };
+    // Written, the program holds the one glyph shown; the field typed next draws its own too.
+    saveAndJson(*form.open.doc, form.folder, "first.pdf");
     pdf_font_desc* first = loaded();
     ASSERT_TRUE(first);
     EXPECT_TRUE(outlined(first, 0x4E2D));
