@@ -7,11 +7,13 @@
 //     of the saved files; and a small form with one field of two Chinese characters (target
 //     200 KB).
 //   engine_fonts_bench [work folder] [subsets|forms]
+#include "bench/common/PdfObjects.h"
 #include "bench/common/RunTool.h"
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 #include "core/page/VTQPDFPage.h"
 #include "fonttables/Font_OTF.h"
 #include "fonttables/VTQ_Font_OTF.h"
@@ -136,47 +138,8 @@ fs::path writeForm(const fs::path& path, int fields)
                  "] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 3 0 R >> >> >> >>";
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
     objects[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << pdf;
+    std::ofstream(path, std::ios::binary) << orlo::bench::pdfFromObjects(objects);
     return path;
-}
-
-// UTF-16 units of UTF-8 text.
-std::vector<unsigned short> utf16(const std::string& utf8)
-{
-    std::vector<unsigned short> out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = uint8_t(utf8[i]);
-        uint32_t c = b;
-        int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        if (extra)
-            c = b & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + size_t(k) < utf8.size(); ++k)
-            c = (c << 6) | (uint8_t(utf8[i + size_t(k)]) & 0x3F);
-        i += size_t(extra) + 1;
-        if (c > 0xFFFF) {
-            c -= 0x10000;
-            out.push_back(uint16_t(0xD800 + (c >> 10)));
-            out.push_back(uint16_t(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(uint16_t(c));
-        }
-    }
-    return out;
 }
 
 struct Fill {
@@ -205,7 +168,8 @@ Fill fillForm(const fs::path& form, const fs::path& out, Value value, size_t cou
         auto* field = dynamic_cast<VTQPDFWidgetTextField*>(widgets[i].get());
         if (!field)
             continue;
-        std::vector<unsigned short> units = utf16(value(i));
+        const std::u16string text = vtq::nav::utf16FromUTF8(value(i));
+        std::vector<unsigned short> units(text.begin(), text.end());
         if (field->SetText(units.data(), int(units.size())) && field->UpdateFormCustomAp(1, 0, nullptr, nullptr))
             ++result.filled;
     }
