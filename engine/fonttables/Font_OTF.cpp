@@ -1,6 +1,7 @@
 #include "fonttables/Font_OTF.h"
 
 #include "fonttables/Font_CFF.h"
+#include "fonttables/NameTable.h"
 #include "fonttables/SFNT.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
@@ -207,6 +208,7 @@ void Font_OTF::Update() {
     Update_EBDT();
     Update_metrics("hhea", "hmtx");
     Update_metrics("vhea", "vmtx");
+    Update_name();
     if (m_refused) return;
     const uint32_t numGlyphs = uint32_t(m_kept.size() + 1);
     if (numGlyphs > 0xFFFF) {
@@ -430,6 +432,13 @@ void Font_OTF::Update_metrics(const char* headerTag, const char* metricsTag) {
     SetByte(newHeader, 34, uint16_t(uint32_t(newLong)));
     setRebuilt(headerIndex, std::move(newHeader));
     setRebuilt(metricsIndex, std::move(out));
+}
+
+void Font_OTF::Update_name() {
+    unsigned index = 0;
+    if (!Found_Table(index, "name")) return;
+    std::vector<uint8_t> pruned = PrunedNameTable(tableData(index), m_tables[index].length);
+    if (!pruned.empty()) setRebuilt(index, std::move(pruned));
 }
 
 void Font_OTF::Drop_GlyphTables() {

@@ -118,6 +118,7 @@ private:
     void Update_metrics(const char* headerTag, const char* metricsTag);
     void Update_EBLC();
     void Update_EBDT();
+    void Update_name();
     void Drop_GlyphTables();
     void Update_Dir();
 

@@ -2,6 +2,7 @@
 
 #include "fonttables/Font_Cmap.h"
 #include "fonttables/Font_OTF.h"
+#include "fonttables/NameTable.h"
 #include "fonttables/SFNTReader.h"
 #include "fonttables/SFNTWriter.h"
 
@@ -121,9 +122,16 @@ std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, con
     };
     if (!newPost.empty())
         tables.emplace_back("post", std::move(newPost));
-    for (const char* tag : {"OS/2", "name", "cvt ", "fpgm", "prep", "gasp"})
-        if (const DirectoryEntry* e = reader.entry(tag))
-            tables.emplace_back(tag, std::vector<uint8_t>(program + e->offset, program + e->offset + e->length));
+    for (const char* tag : {"OS/2", "name", "cvt ", "fpgm", "prep", "gasp"}) {
+        const DirectoryEntry* e = reader.entry(tag);
+        if (!e)
+            continue;
+        std::vector<uint8_t> bytes = tag == std::string("name") ? PrunedNameTable(program + e->offset, e->length)
+                                                                : std::vector<uint8_t>();
+        if (bytes.empty())
+            bytes.assign(program + e->offset, program + e->offset + e->length);
+        tables.emplace_back(tag, std::move(bytes));
+    }
     std::sort(tables.begin(), tables.end());
     SFNTWriter writer(uint16_t(tables.size()), 0x00010000);
     for (auto& [tag, bytes] : tables)

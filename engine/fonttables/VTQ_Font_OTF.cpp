@@ -12,6 +12,7 @@
 #include "fonttables/KernTable.h"
 #include "fonttables/LocaTable.h"
 #include "fonttables/MaxpTable.h"
+#include "fonttables/NameTable.h"
 #include "fonttables/PostTable.h"
 #include "fonttables/SFNTWriter.h"
 #include "fonttables/Subsetter.h"
@@ -277,7 +278,11 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
             t->Generate(c.bytes);
             compiled.push_back(std::move(c));
         } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
-            compiled.push_back({tag, {}, m_reader.data() + entry->offset, entry->length});
+            // A subset carries the names a reader needs, not every translation and licence.
+            Compiled c{tag, {}, m_reader.data() + entry->offset, entry->length};
+            if (m_subset && tag == "name" && !(c.bytes = PrunedNameTable(c.source, c.size)).empty())
+                c.source = nullptr;
+            compiled.push_back(std::move(c));
         }
     };
     for (const std::string& tag : tags) {
