@@ -195,6 +195,16 @@ std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes)
     return out;
 }
 
+std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character)
+{
+    return code(glyph) + " " + unicode(character) + "\n";
+}
+
+std::string VTQCompositeToUnicodeText(const std::string& blocks)
+{
+    return kToUnicodeStart + blocks + kToUnicodeEnd;
+}
+
 std::string VTQCompositeFontName(fz_context* ctx, fz_font* font, const std::string& name)
 {
     auto face = static_cast<FT_Face>(font ? fz_font_ft_face(ctx, font) : nullptr);

@@ -29,6 +29,11 @@ VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uin
 // never cross a multiple of 256.
 std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes);
 
+// The pieces of a ToUnicode CMap written a few entries at a time: one bfchar line of a glyph,
+// and the whole CMap text around bfchar and bfrange blocks.
+std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character);
+std::string VTQCompositeToUnicodeText(const std::string& blocks);
+
 // The font name written for a program: `name`, else the program's family name, else
 // "Untitled"; the program's PostScript name instead when the font service knows any font name
 // and the program has one.

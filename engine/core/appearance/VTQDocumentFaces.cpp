@@ -36,6 +36,27 @@ struct Face {
     // save cuts it (Prepare).
     bool whole = false;
     bool dirty = false;  // what is shown differs from the program as last cut
+    // The ToUnicode map between saves, in bfchar blocks of at most 100 lines, the last one open.
+    std::string closedBlocks, openBlock;
+    int openLines = 0;
+
+    void addToUnicode(int gid, uint32_t character)
+    {
+        openBlock += VTQCompositeToUnicodeLine(uint32_t(gid), character);
+        if (++openLines == 100)
+            closeBlock();
+    }
+    std::string blocks() const
+    {
+        return openLines ? closedBlocks + std::to_string(openLines) + " beginbfchar\n" + openBlock + "endbfchar\n"
+                         : closedBlocks;
+    }
+    void closeBlock()
+    {
+        closedBlocks = blocks();
+        openBlock.clear();
+        openLines = 0;
+    }
 
     ~Face()
     {
@@ -137,6 +158,23 @@ int widthOf(fz_context* ctx, const Face& face, int gid)
                                              : VTQGlyphWidth(static_cast<FT_Face>(fz_font_ft_face(ctx, face.font)), unsigned(gid));
 }
 
+// The font's ToUnicode stream replaced by the text. Raises MuPDF's errors.
+void writeToUnicode(fz_context* ctx, pdf_document* doc, const Face& face, const std::string& text)
+{
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    pdf_obj* stream = pdf_new_indirect(ctx, doc, face.toUnicode, 0);
+    fz_try(ctx) {
+        pdf_update_stream(ctx, doc, stream, buffer, 0);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, stream);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
 // Cuts the program to the glyphs and writes it, the widths and the ToUnicode map anew. Raises
 // MuPDF's errors.
 void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set<int>& glyphs)
@@ -154,10 +192,7 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
 
     pdf_obj* file = pdf_new_indirect(ctx, doc, face.file, 0);
     pdf_obj* cidFont = pdf_new_indirect(ctx, doc, face.cidFont, 0);
-    pdf_obj* toUnicode = pdf_new_indirect(ctx, doc, face.toUnicode, 0);
     pdf_obj* type0 = pdf_new_indirect(ctx, doc, face.type0, 0);
-    fz_buffer* cmapText = nullptr;
-    fz_var(cmapText);
     fz_try(ctx) {
         replaceCompressed(ctx, doc, file, program);
         pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(program.size()));
@@ -178,20 +213,23 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
                 pdf_array_push_int(ctx, list, w);
         }
 
+        // Written: the shortest map of the glyphs, each to the character first shown with it;
+        // later glyphs join it between saves as lines of their own.
         std::map<uint32_t, uint32_t> unicodes;
-        for (const auto& [gid, character] : characters)
-            if (glyphs.count(gid))
+        face.closedBlocks.clear();
+        face.openBlock.clear();
+        face.openLines = 0;
+        for (const auto& [gid, character] : face.characterOf)
+            if (glyphs.count(gid)) {
                 unicodes.emplace(uint32_t(gid), character);
-        const std::string text = VTQCompositeToUnicode(unicodes);
-        cmapText = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-        pdf_update_stream(ctx, doc, toUnicode, cmapText, 0);
+                face.addToUnicode(gid, character);
+            }
+        writeToUnicode(ctx, doc, face, VTQCompositeToUnicode(unicodes));
         // A renderer that loaded the font before reads it again with the glyphs it now has.
         pdf_remove_item(ctx, face.description->storable.drop, type0);
     }
     fz_always(ctx) {
-        fz_drop_buffer(ctx, cmapText);
         pdf_drop_obj(ctx, type0);
-        pdf_drop_obj(ctx, toUnicode);
         pdf_drop_obj(ctx, cidFont);
         pdf_drop_obj(ctx, file);
     }
@@ -203,8 +241,8 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
     face.whole = false;
 }
 
-// Between saves: new glyphs join the /W array one by one, and the program becomes the whole
-// face when it lacks one. Raises MuPDF's errors.
+// Between saves: new glyphs join the /W array one by one and the ToUnicode map, and the program
+// becomes the whole face when it lacks one. Raises MuPDF's errors.
 void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::vector<int>& added)
 {
     pdf_obj* cidFont = pdf_new_indirect(ctx, doc, face.cidFont, 0);
@@ -221,6 +259,11 @@ void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::ve
             pdf_array_push_array(ctx, array, 1);
             pdf_array_push_int(ctx, pdf_array_get(ctx, array, pdf_array_len(ctx, array) - 1), widthOf(ctx, face, gid));
         }
+        // Text copied from the running document reads the characters shown.
+        for (int gid : added)
+            if (auto character = face.characterOf.find(gid); character != face.characterOf.end())
+                face.addToUnicode(gid, character->second);
+        writeToUnicode(ctx, doc, face, VTQCompositeToUnicodeText(face.blocks()));
         if (lacking && !face.whole) {
             pdf_update_stream(ctx, doc, file, face.program, 0);
             pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(face.program->len));

@@ -4,6 +4,7 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,16 @@ namespace {
 
 const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
-// Three text fields in Helvetica on one page; objects 5, 6 and 7.
-std::filesystem::path threeFields(const FixtureFolder& folder)
+// Three text fields in Helvetica on one page, objects 5, 6 and 7, with the values given (UTF-16BE
+// hex strings, none when empty) and no appearances.
+std::filesystem::path threeFields(const FixtureFolder& folder, const std::vector<std::string>& values = {})
 {
     std::vector<std::string> annots;
     for (int i = 0; i < 3; ++i)
         annots.push_back("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f" + std::to_string(i) + ") /Rect [20 " +
                          std::to_string(200 - 60 * i) + " 280 " + std::to_string(230 - 60 * i) +
-                         "] /DA (/Helv 12 Tf 0 g) /F 4 >>");
+                         "] /DA (/Helv 12 Tf 0 g) /F 4" +
+                         (size_t(i) < values.size() ? " /V <FEFF" + values[size_t(i)] + ">" : std::string()) + " >>");
     return annotPdf(folder, "fields.pdf", annots, "5 0 R 6 0 R 7 0 R",
                     "/AcroForm << /Fields [5 0 R 6 0 R 7 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv << /Type /Font "
                     "/Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> >>");
@@ -42,7 +45,7 @@ struct Filled {
     OpenPage open;
     std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
 
-    Filled() : open(openPage(threeFields(folder)))
+    explicit Filled(const std::vector<std::string>& values = {}) : open(openPage(threeFields(folder, values)))
     {
         for (int i = 0; i < 3; ++i)
             widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
@@ -198,4 +201,40 @@ TEST(CJKFieldFont, TheRunningDocumentDrawsNewCharactersAfterASave)
     EXPECT_TRUE(outlined(second, 0x6587));
     pdf_drop_font(ctx, first);
     pdf_drop_font(ctx, second);
+}
+
+TEST(CJKFieldFont, AppearancesBuiltForValuesWithoutOneShareTheFaceToo)
+{
+    if (!std::filesystem::exists(kCollection))
+        GTEST_SKIP() << "no WenQuanYi Zen Hei";
+    // Values a form brings without appearances: 中文, 日本 and 中.
+    Filled form({"4E2D6587", "65E5672C", "4E2D"});
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = form.open.doc->GetDocument();
+    for (auto& widget : form.widgets) {
+        VTQWidgetAppearance built;
+        ASSERT_TRUE(VTQBuildWidgetAppearance(*widget, &built));
+        fz_buffer* content = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(built.content.data()),
+                                                             built.content.size());
+        pdf_obj* stream = pdf_add_stream(ctx, doc, content, nullptr, 0);
+        pdf_dict_put(ctx, stream, PDF_NAME(Subtype), PDF_NAME(Form));
+        pdf_obj* box = pdf_dict_put_array(ctx, stream, PDF_NAME(BBox), 4);
+        for (float v : {0.0f, 0.0f, built.width, built.height})
+            pdf_array_push_real(ctx, box, v);
+        pdf_dict_put(ctx, stream, PDF_NAME(Resources), built.resources);
+        pdf_dict_put(ctx, pdf_dict_put_dict(ctx, widget->GetDict(), PDF_NAME(AP), 1), PDF_NAME(N), stream);
+        pdf_drop_obj(ctx, stream);
+        pdf_drop_obj(ctx, built.resources);
+        fz_drop_buffer(ctx, content);
+    }
+    saveAndJson(*form.open.doc, form.folder, "missing.pdf");
+    const auto file = form.folder.file("missing.pdf");
+    const std::vector<EmbeddedFont> fonts = embeddedFonts(file);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].filter, "FlateDecode");
+    EXPECT_EQ(drawnCharacters(fonts[0].program), (std::set<uint32_t>{0x4E2D, 0x6587, 0x65E5, 0x672C}));
+    EXPECT_TRUE(sanitized(form.folder, fonts[0].program));
+    const std::string shown = text(file);
+    for (const char* value : {"\xE4\xB8\xAD\xE6\x96\x87", "\xE6\x97\xA5\xE6\x9C\xAC"})
+        EXPECT_NE(shown.find(value), std::string::npos) << value;
 }
