@@ -285,7 +285,9 @@ void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::ve
 void makeObjects(fz_context* ctx, pdf_document* doc, Face& face, const std::string& name)
 {
     auto ft = static_cast<FT_Face>(fz_font_ft_face(ctx, face.font));
-    const std::string fontName = VTQCompositeFontName(ctx, face.font, name);
+    // Without a name given, the face's own PostScript name tells its style.
+    const char* postScript = ft ? FT_Get_Postscript_Name(ft) : nullptr;
+    const std::string fontName = VTQCompositeFontName(ctx, face.font, name.empty() && postScript ? postScript : name);
     pdf_obj* type0 = nullptr;
     pdf_obj* cidFont = nullptr;
     pdf_obj* descriptor = nullptr;

@@ -5,6 +5,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/fonts/VTQStandardFontMatch.h"
@@ -761,6 +762,10 @@ int32_t VTQRS_FontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32
         if (known(i))
             return i;
     }
+    // A standard font's text that its encoding cannot show is drawn in the installed face of the
+    // same metrics and style, cut to what the appearance shows.
+    if (int32_t i = GetStockFaceFont(); known(i))
+        return i;
     int32_t external = GetExternalFontFromUnicode(word);
     if (known(external)) {
         m_log += "found in a font of the host\n";
@@ -1042,6 +1047,30 @@ int32_t VTQRS_FontMap::addBuiltFont(pdf_obj* dict, const std::string& name, FX_C
         const std::string alias = EncodeFontAlias(name, charset);
         AddFontToResourceDict(dict, alias);
         index = AddFontData(dict, alias, charset, share);
+    }
+    pdf_drop_obj(ctx, dict);
+    return index;
+}
+
+int32_t VTQRS_FontMap::GetStockFaceFont()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_doc || m_owner == 0 || !IsStandardFont(m_defaultName))
+        return -1;
+    const std::string path = GetStockFontPath(CleanBaseFontName(m_defaultName));
+    pdf_obj* dict = path.empty() ? nullptr : VTQDocumentFaces::FontForFile(m_doc, path, 0);
+    if (!dict)
+        return -1;
+    int32_t index = -1;
+    for (size_t i = 0; i < m_fonts.size() && index < 0; ++i)
+        if (pdf_to_num(ctx, m_fonts[i]->dict) == pdf_to_num(ctx, dict))
+            index = int32_t(i);
+    if (index < 0) {
+        std::string base;
+        vtq::guarded(ctx, [&] { base = baseFontOf(ctx, dict); });
+        const std::string alias = EncodeFontAlias(base, kCharsetDefault);
+        AddFontToResourceDict(dict, alias);
+        index = AddFontData(dict, alias, kCharsetDefault, false);
     }
     pdf_drop_obj(ctx, dict);
     return index;

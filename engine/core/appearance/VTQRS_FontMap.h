@@ -92,6 +92,9 @@ public:
     static void GetStandardName(std::vector<std::string>& names);
     void GetDataName(std::vector<std::string>& names);
     virtual int32_t GetExternalFontFromUnicode(uint16_t word);
+    // For an appearance (an owner set) in a standard font: the document's font of the installed
+    // face of the same metrics and style, entered in the map; its index, -1.
+    int32_t GetStockFaceFont();
     virtual int32_t GetSysFontFromUnicode(uint16_t word, FX_Charset charset);
 
     // The text editor's callback record, whose host fonts the map asks after those of the

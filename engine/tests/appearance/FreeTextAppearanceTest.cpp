@@ -362,3 +362,47 @@ TEST(FreeTextAppearance, FormFontNamesAreWrittenAsTheStandardFontTheyStandFor)
         EXPECT_LT(std::filesystem::file_size(file), 4000u);
     }
 }
+
+TEST(FreeTextAppearance, CharactersBeyondTheStandardEncodingTakeTheFaceOfTheSameMetricsAndStyle)
+{
+    // Helvetica's WinAnsi has no Greek: Ω is drawn in Liberation Sans of the same style, cut to
+    // what the box shows; the rest stays in the standard font.
+    const struct {
+        const char* da;
+        const char* face;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", "LiberationSans"},
+        {"/HeBo 12 Tf 0 g", "LiberationSans-Bold"},
+        {"/TiRo 12 Tf 0 g", "LiberationSerif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.da);
+        AppearanceFixture f({freeText("50 50 250 150", std::string("/DA (") + c.da + ") /Contents <FEFF03A90020006F0068006D>")});
+        ASSERT_TRUE(f.doc);
+        ASSERT_EQ(f.engine(0).UpdateFreetextAP(0, nullptr, nullptr), 1);
+        const auto file = f.save("greek.pdf");
+        EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "\xCE\xA9 ohm");
+        const ToolResult listed = runTool({"pdffonts", file.string()});
+        EXPECT_NE(listed.output.find(c.face), std::string::npos) << listed.output;
+        // The embedded face holds a few glyphs, not the whole program.
+        EXPECT_LT(std::filesystem::file_size(file), 12000u) << listed.output;
+        fz_context* ctx = vtq::ctx();
+        pdf_document* doc = pdf_open_document(ctx, file.c_str());
+        int programs = 0;
+        for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+            pdf_obj* obj = pdf_load_object(ctx, doc, num);
+            if (pdf_obj* program = pdf_dict_get(ctx, obj, PDF_NAME(FontFile2))) {
+                ++programs;
+                fz_buffer* bytes = pdf_load_stream(ctx, program);
+                f.folder.writeFile("face.ttf", std::string(reinterpret_cast<char*>(bytes->data), bytes->len));
+                fz_drop_buffer(ctx, bytes);
+                const ToolResult sanitized =
+                    runTool({"ots-sanitize", f.folder.file("face.ttf").string(), f.folder.file("clean.ttf").string()});
+                EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
+            }
+            pdf_drop_obj(ctx, obj);
+        }
+        pdf_drop_document(ctx, doc);
+        EXPECT_EQ(programs, 1);
+    }
+}
