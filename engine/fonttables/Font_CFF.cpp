@@ -104,6 +104,9 @@ void setFixed(std::vector<CFF_Dict>& entries, uint16_t op, std::initializer_list
 
 }  // namespace
 
+// The SIDs below this name the standard strings; the String INDEX holds the others.
+constexpr uint32_t kStandardStrings = 391;
+
 int Get_subr_bias(unsigned count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
 
 bool GetCFF_Dict(const unsigned char* p, unsigned length, std::vector<CFF_Dict>& entries) {
@@ -572,6 +575,8 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
     };
 
     std::vector<CFF_Dict> top = m_top;
+    std::vector<uint8_t> strings = raw(m_strings);
+    int sid = 0;
     top.erase(std::remove_if(top.begin(), top.end(), [](const CFF_Dict& e) { return e.op == kEncoding; }), top.end());
     std::vector<uint8_t> charset;
     std::vector<uint8_t> fdSelect;
@@ -615,8 +620,31 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
             WriteByte(fdSelect, uint16_t(n));
         }
     } else {
+        // The strings the kept glyphs' names and the Top DICT use, in their order, renumbered.
+        std::set<uint32_t> used;
+        for (uint32_t k = 1; k < n; ++k) used.insert(m_sids[glyphs[k]]);
+        static constexpr uint16_t kStringOps[] = {0, 1, 2, 3, 4, 1200, 1221, 1222};
+        for (uint16_t op : kStringOps)
+            if (const CFF_Dict* e = findEntry(top, op); e && Getdictnum(*e, 0, sid) && sid >= 0) used.insert(uint32_t(sid));
+        std::map<uint32_t, uint32_t> newSid;
+        std::vector<std::vector<uint8_t>> kept;
+        for (uint32_t old : used) {
+            if (old < kStandardStrings) {
+                newSid[old] = old;
+                continue;
+            }
+            if (old - kStandardStrings >= m_strings.elements.size()) return false;
+            const auto [at, size] = m_strings.elements[old - kStandardStrings];
+            newSid[old] = kStandardStrings + uint32_t(kept.size());
+            kept.emplace_back(m_data + at, m_data + at + size);
+        }
+        strings.clear();
+        writeIndex(strings, kept);
+        for (uint16_t op : kStringOps)
+            if (const CFF_Dict* e = findEntry(top, op); e && Getdictnum(*e, 0, sid) && sid >= 0)
+                setFixed(top, op, {newSid[uint32_t(sid)]});
         charset.push_back(0);
-        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(m_sids[glyphs[k]]));
+        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(newSid[m_sids[glyphs[k]]]));
         PrivatePart part;
         if (!privatePart(0, part)) return false;
         privates.push_back(std::move(part));
@@ -638,7 +666,7 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         writeIndex(index, {dictBytes(top)});
         return index;
     };
-    const std::vector<uint8_t> name = raw(m_name), strings = raw(m_strings);
+    const std::vector<uint8_t> name = raw(m_name);
     const uint32_t topSize = uint32_t(layoutTop(0, 0, 0, 0, 0).size());
     const uint32_t charsetAt = 4 + uint32_t(name.size()) + topSize + uint32_t(strings.size() + globals.size());
     const uint32_t fdSelectAt = charsetAt + uint32_t(charset.size());
