@@ -41,6 +41,8 @@ public:
     uint32_t Get_size() const { return uint32_t(m_out.size()); }
     void Write_Font_CFF(std::stringstream& out) const;
     const std::vector<uint8_t>& bytes() const { return m_out; }
+    // Whether the font is CID-keyed (its glyphs are named by CIDs through Font DICTs).
+    bool cidKeyed() const { return m_cid; }
     bool isCID() const { return m_cid; }
 
 private:

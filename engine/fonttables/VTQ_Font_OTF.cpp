@@ -3,6 +3,7 @@
 #include "fonttables/CFFIndex.h"
 #include "fonttables/CFFTable.h"
 #include "fonttables/CmapTable.h"
+#include "fonttables/Font_CFF.h"
 #include "fonttables/GlyfTable.h"
 #include "fonttables/GvarTable.h"
 #include "fonttables/HdmxTable.h"
@@ -227,10 +228,33 @@ void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32
         resetToSource();
         return;
     }
+    const bool byCharacters = glyphIds.empty();
+    const uint32_t sourceGlyphs = table("maxp")->AsMaxpTable()->numGlyphs;
     Subsetter subsetter(this);
     subsetter.populate(std::move(unicodes), std::move(glyphIds));
     subsetter.subset();
     m_subset = true;
+    // Name-keyed PostScript outlines of a subset by characters are also cut by the outline
+    // cutter, which keeps only the subrs and strings the glyphs use where the table object
+    // writes them whole; the smaller is written. A CID-keyed font keeps its CIDs, which the
+    // cutter renumbers.
+    if (cff && byCharacters) {
+        std::vector<uint32_t> ids;
+        for (const std::string& name : glyphOrder()) {
+            const int id = namedIndex(name);
+            if (id < 0) {
+                ids.clear();
+                break;
+            }
+            ids.push_back(uint32_t(id));
+        }
+        const DirectoryEntry* entry = m_reader.entry("CFF ");
+        Font_CFF outlines;
+        if (!ids.empty() && ids.front() == 0 && entry &&
+            outlines.Read_Font_CFF(m_reader.data() + entry->offset, entry->length, sourceGlyphs) &&
+            !outlines.cidKeyed() && outlines.Update_Font_CFF(std::vector<uint32_t>(ids.begin() + 1, ids.end())))
+            m_cutOutlines = outlines.bytes();
+    }
     // Nor are outlines whose subset could not be written consistently.
     if (cff && !cff->compile()) resetToSource();
 }
@@ -276,6 +300,8 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
         if (DefaultTable* t = table(tag)) {
             Compiled c{tag, {}, nullptr, 0};
             t->Generate(c.bytes);
+            if (tag == "CFF " && !m_cutOutlines.empty() && m_cutOutlines.size() < c.bytes.size())
+                c = {tag, {}, m_cutOutlines.data(), m_cutOutlines.size()};
             compiled.push_back(std::move(c));
         } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
             // A subset carries the names a reader needs, not every translation and licence.

@@ -129,5 +129,8 @@ private:
     bool m_keepSource = false;
     // Set once the glyphs were subset: tables that number them and are not rebuilt stay out.
     bool m_subset = false;
+    // The 'CFF ' table of a subset by characters as the outline cutter wrote it; empty when the
+    // table object writes it.
+    std::vector<uint8_t> m_cutOutlines;
     bool leftOut(const std::string& tag) const;
 };

@@ -100,6 +100,13 @@ TEST(SubsetValidity, BothSubsettersWriteFontsTheSanitizerAndFontToolsAccept) {
             for (const char* tag : {"GDEF", "GSUB", "GPOS", "MATH"})
                 EXPECT_EQ(reader.entry(tag), nullptr) << tag;
         }
+        // The subset by characters draws each glyph as the source does, whichever writer cut
+        // its outlines.
+        const std::vector<uint32_t> codes = Get_Unicode(source.text.c_str(), Get_UnicodeCount(source.text.c_str()));
+        VTQ_Font_OTF subset(font.data(), font.size());
+        subset.FontSubset(codes, {});
+        const Bytes out = subset.GetFontData();
+        EXPECT_TRUE(subsetMatchesSource(font, out, subset.GetGlyphOrder(), codes)) << source.name;
     }
 }
 
