@@ -23,6 +23,8 @@ packages=(
   # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures
   # (and reads the font the launch benchmark's manual-shaped files embed)
   fonttools python3-fonttools
+  # the OpenType sanitizer (ots-sanitize) that the subset tests hold every written font program to
+  opentype-sanitizer
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
   # a font the page tests embed in their fixtures

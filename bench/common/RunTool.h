@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace orlo::bench {
 
-// The tool's time in seconds, or -1 when it could not run or failed.
-inline double timeTool(const std::vector<std::string>& argv)
+// The tool's time in seconds, or -1 when it could not run or failed. With `quiet` what it prints
+// goes nowhere.
+inline double timeTool(const std::vector<std::string>& argv, bool quiet = false)
 {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
+        if (quiet) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));

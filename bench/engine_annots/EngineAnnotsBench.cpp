@@ -3,6 +3,7 @@
 // the dictionary engine has, releases the objects and prints the time of each round and the
 // resident memory after each release.
 //   engine_annots_bench [pages=100] [annotations per page=100] [rounds=5] [work folder]
+#include "bench/common/PdfObjects.h"
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -67,12 +68,10 @@ std::string annotation(int page, int i)
 
 fs::path makeFile(const fs::path& folder, int pages, int perPage)
 {
-    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<size_t> offsets;
+    std::vector<std::string> objects;
     auto add = [&](const std::string& body) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-        return static_cast<int>(offsets.size());
+        objects.push_back(body);
+        return static_cast<int>(objects.size());
     };
     add("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
@@ -88,15 +87,7 @@ fs::path makeFile(const fs::path& folder, int pages, int perPage)
         for (int i = 0; i < perPage; ++i)
             add(annotation(p, i));
     }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n";
+    const std::string pdf = orlo::bench::pdfFromObjects(objects);
     const fs::path path = folder / "annotations.pdf";
     std::ofstream(path, std::ios::binary) << pdf;
     return path;

@@ -3,6 +3,7 @@
 // object through VTQPDFAnnotation::LoadAnnotation and regenerates its normal appearance; prints
 // the time of each round (target 500 ms).
 //   engine_forms_bench [rounds=5] [work folder]
+#include "bench/common/PdfObjects.h"
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -117,21 +118,7 @@ fs::path makeForm(const fs::path& folder)
                  std::to_string(font) + " 0 R >> >> >> >>";
     objects[1] = "<< /Type /Pages /Kids [" + pageRefs + "] /Count " + std::to_string(kPages) + " >>";
 
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n";
+    const std::string pdf = orlo::bench::pdfFromObjects(objects);
     const fs::path path = folder / "form.pdf";
     std::ofstream(path, std::ios::binary) << pdf;
     return path;

@@ -104,6 +104,9 @@ void setFixed(std::vector<CFF_Dict>& entries, uint16_t op, std::initializer_list
 
 }  // namespace
 
+// The SIDs below this name the standard strings; the String INDEX holds the others.
+constexpr uint32_t kStandardStrings = 391;
+
 int Get_subr_bias(unsigned count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
 
 bool GetCFF_Dict(const unsigned char* p, unsigned length, std::vector<CFF_Dict>& entries) {
@@ -289,6 +292,7 @@ struct CharstringWalk {
         Unit unit;
         uint32_t offset, length;  // the operand's bytes in the unit
         uint32_t global;          // the subr it calls
+        bool local = false;       // a local subr (of the unit's Font DICT), else a global one
         bool operator<(const Call& o) const {
             return std::tie(unit, offset) < std::tie(o.unit, o.offset);
         }
@@ -305,8 +309,9 @@ struct CharstringWalk {
     int stems = 0;
     int base = -1, accent = -1;
     bool ended = false;
-    bool computedCall = false;  // a global call whose operand is no number written before it
+    bool computedCall = false;  // a call whose operand is no number written before it
     std::set<uint32_t> reached;
+    std::set<uint32_t> reachedLocal;
     std::set<Call> calls;
 
     bool run(const unsigned char* p, uint32_t size, int depth, const Unit& unit) {
@@ -352,13 +357,11 @@ struct CharstringWalk {
                 const int64_t index = int64_t(stack.back()) + Get_subr_bias(unsigned(subrs->elements.size()));
                 stack.pop_back();
                 if (index < 0 || index >= int64_t(subrs->elements.size())) return false;
-                if (b == 29) {
-                    reached.insert(uint32_t(index));
-                    if (afterNumber)
-                        calls.insert({unit, numberAt, lastNumberLength, uint32_t(index)});
-                    else
-                        computedCall = true;
-                }
+                (b == 29 ? reached : reachedLocal).insert(uint32_t(index));
+                if (afterNumber)
+                    calls.insert({unit, numberAt, lastNumberLength, uint32_t(index), b == 10});
+                else
+                    computedCall = true;
                 const auto [at, n] = subrs->elements[size_t(index)];
                 const Unit callee = b == 10 ? Unit{2, fd, uint32_t(index)} : Unit{1, 0, uint32_t(index)};
                 if (!run(data + at, n, depth + 1, callee)) return false;
@@ -475,7 +478,7 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
 
     // The global subrs the new glyphs reach, and where their calls' operands lie. When some
     // call's number is computed rather than written, the Global Subr INDEX stays whole.
-    std::set<uint32_t> reached;
+    std::set<uint32_t> reached, reachedLocal;
     std::set<CharstringWalk::Call> calls;
     bool computed = false;
     for (uint32_t g : glyphs) {
@@ -486,25 +489,32 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         const auto [at, size] = m_charStrings.elements[g];
         if (!walk.run(m_data + at, size, 0, {0, 0, g})) return false;
         reached.insert(walk.reached.begin(), walk.reached.end());
+        reachedLocal.insert(walk.reachedLocal.begin(), walk.reachedLocal.end());
         calls.insert(walk.calls.begin(), walk.calls.end());
         computed = computed || walk.computedCall;
     }
     const bool reduce = !computed;
-    std::map<uint32_t, int> newNumber;  // old global subr -> its new operand
-    if (reduce) {
-        const int bias = Get_subr_bias(unsigned(reached.size()));
+    // Local subrs are cut too where there is one Private DICT: a global subr may call a local
+    // one, which in a CID-keyed font is the calling glyph's Font DICT's.
+    const bool reduceLocals = reduce && !m_cid;
+    std::map<uint32_t, int> newNumber, newLocal;  // old subr -> its new operand
+    auto renumber = [](const std::set<uint32_t>& kept, std::map<uint32_t, int>& numbers) {
+        const int bias = Get_subr_bias(unsigned(kept.size()));
         int next = 0;
-        for (uint32_t old : reached) newNumber[old] = next++ - bias;
-    }
+        for (uint32_t old : kept) numbers[old] = next++ - bias;
+    };
+    if (reduce) renumber(reached, newNumber);
+    if (reduceLocals) renumber(reachedLocal, newLocal);
     // A unit's bytes with its global calls renumbered.
     auto edited = [&](const CharstringWalk::Unit& unit, uint32_t at, uint32_t size) {
         std::vector<uint8_t> bytes(m_data + at, m_data + at + size);
         if (!reduce) return bytes;
         auto from = calls.lower_bound({unit, 0, 0, 0});
         std::vector<CharstringWalk::Call> mine;
-        for (auto it = from; it != calls.end() && it->unit == unit; ++it) mine.push_back(*it);
+        for (auto it = from; it != calls.end() && it->unit == unit; ++it)
+            if (!it->local || reduceLocals) mine.push_back(*it);
         for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
-            const std::vector<uint8_t> number = charstringNumber(newNumber[it->global]);
+            const std::vector<uint8_t> number = charstringNumber((it->local ? newLocal : newNumber)[it->global]);
             bytes.erase(bytes.begin() + it->offset, bytes.begin() + it->offset + it->length);
             bytes.insert(bytes.begin() + it->offset, number.begin(), number.end());
         }
@@ -539,8 +549,16 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         const Private* p = privateOf(fd);
         std::vector<CFF_Dict> entries;
         if (!p || !GetCFF_Dict(m_data + p->offset, p->size, entries)) return false;
-        if (p->hasLocals) {
-            if (reduce) {
+        if (p->hasLocals && reduceLocals && reachedLocal.empty()) {
+            entries.erase(std::remove_if(entries.begin(), entries.end(), [](const CFF_Dict& e) { return e.op == kSubrs; }),
+                          entries.end());
+        } else if (p->hasLocals) {
+            if (reduceLocals) {
+                std::vector<std::vector<uint8_t>> subrs;
+                for (uint32_t old : reachedLocal)
+                    subrs.push_back(edited({2, fd, old}, p->locals.elements[old].first, p->locals.elements[old].second));
+                writeIndex(part.subrs, subrs);
+            } else if (reduce) {
                 std::vector<std::vector<uint8_t>> subrs;
                 for (uint32_t i = 0; i < p->locals.elements.size(); ++i)
                     subrs.push_back(edited({2, fd, i}, p->locals.elements[i].first, p->locals.elements[i].second));
@@ -557,6 +575,8 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
     };
 
     std::vector<CFF_Dict> top = m_top;
+    std::vector<uint8_t> strings = raw(m_strings);
+    int sid = 0;
     top.erase(std::remove_if(top.begin(), top.end(), [](const CFF_Dict& e) { return e.op == kEncoding; }), top.end());
     std::vector<uint8_t> charset;
     std::vector<uint8_t> fdSelect;
@@ -600,8 +620,31 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
             WriteByte(fdSelect, uint16_t(n));
         }
     } else {
+        // The strings the kept glyphs' names and the Top DICT use, in their order, renumbered.
+        std::set<uint32_t> used;
+        for (uint32_t k = 1; k < n; ++k) used.insert(m_sids[glyphs[k]]);
+        static constexpr uint16_t kStringOps[] = {0, 1, 2, 3, 4, 1200, 1221, 1222};
+        for (uint16_t op : kStringOps)
+            if (const CFF_Dict* e = findEntry(top, op); e && Getdictnum(*e, 0, sid) && sid >= 0) used.insert(uint32_t(sid));
+        std::map<uint32_t, uint32_t> newSid;
+        std::vector<std::vector<uint8_t>> kept;
+        for (uint32_t old : used) {
+            if (old < kStandardStrings) {
+                newSid[old] = old;
+                continue;
+            }
+            if (old - kStandardStrings >= m_strings.elements.size()) return false;
+            const auto [at, size] = m_strings.elements[old - kStandardStrings];
+            newSid[old] = kStandardStrings + uint32_t(kept.size());
+            kept.emplace_back(m_data + at, m_data + at + size);
+        }
+        strings.clear();
+        writeIndex(strings, kept);
+        for (uint16_t op : kStringOps)
+            if (const CFF_Dict* e = findEntry(top, op); e && Getdictnum(*e, 0, sid) && sid >= 0)
+                setFixed(top, op, {newSid[uint32_t(sid)]});
         charset.push_back(0);
-        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(m_sids[glyphs[k]]));
+        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(newSid[m_sids[glyphs[k]]]));
         PrivatePart part;
         if (!privatePart(0, part)) return false;
         privates.push_back(std::move(part));
@@ -623,7 +666,7 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         writeIndex(index, {dictBytes(top)});
         return index;
     };
-    const std::vector<uint8_t> name = raw(m_name), strings = raw(m_strings);
+    const std::vector<uint8_t> name = raw(m_name);
     const uint32_t topSize = uint32_t(layoutTop(0, 0, 0, 0, 0).size());
     const uint32_t charsetAt = 4 + uint32_t(name.size()) + topSize + uint32_t(strings.size() + globals.size());
     const uint32_t fdSelectAt = charsetAt + uint32_t(charset.size());

@@ -7,8 +7,9 @@
 
 // The 'CFF ' table of the older sfnt subsetter: read from the source program, cut down to the
 // new glyphs (glyph 0 the source's .notdef, then the kept glyphs in order) and written anew.
-// The subrs that charstrings call stay whole and keep their numbers: the Global Subr INDEX and
-// the local Subrs of every kept Font DICT are copied, so no charstring needs rewriting. The
+// Only the subrs the kept glyphs reach stay, renumbered in their callers: the global ones, and
+// the local ones of a font with one Private DICT (a CID-keyed font keeps each kept Font DICT's
+// local Subrs whole). Where a call's number is computed rather than written, every subr stays. The
 // Encoding is dropped (the font is reached through its character map). A CID-keyed font keeps
 // only the Font DICTs its glyphs use; its charset gives each new glyph its own id as CID, while
 // a font with one Private DICT keeps the source names.
@@ -40,6 +41,8 @@ public:
     uint32_t Get_size() const { return uint32_t(m_out.size()); }
     void Write_Font_CFF(std::stringstream& out) const;
     const std::vector<uint8_t>& bytes() const { return m_out; }
+    // Whether the font is CID-keyed (its glyphs are named by CIDs through Font DICTs).
+    bool cidKeyed() const { return m_cid; }
     bool isCID() const { return m_cid; }
 
 private:

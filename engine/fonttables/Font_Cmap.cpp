@@ -238,7 +238,8 @@ std::vector<uint8_t> format12(const Pairs& pairs, uint32_t language) {
 }  // namespace
 
 uint32_t Font_Cmap::Update_Cmap_subtables(const std::vector<uint32_t>& unicodes, std::vector<uint32_t>& kept,
-                                          const unsigned char* cmapData, size_t length, bool& complete) {
+                                          const unsigned char* cmapData, size_t length, bool& complete,
+                                          uint32_t glyphCount) {
     kept.assign(unicodes.size(), 0);
     // Source glyphs from the Unicode subtables; the last subtable that maps a character decides.
     for (const Cmap_EncodingRecord& record : records) {
@@ -248,11 +249,16 @@ uint32_t Font_Cmap::Update_Cmap_subtables(const std::vector<uint32_t>& unicodes,
         for (size_t k = 0; k < unicodes.size(); ++k)
             if (const uint32_t glyph = lookUp(sub, room, unicodes[k])) kept[k] = glyph;
     }
+    for (uint32_t& glyph : kept)
+        if (glyph >= glyphCount) glyph = 0;
     complete = true;
 
+    // A character the source does not map keeps its place in the numbering, but no subtable
+    // maps it: a reader falls back to another font rather than showing an empty glyph.
     Pairs unicodePairs;
     Pairs macPairs;
     for (size_t k = 0; k < unicodes.size(); ++k) {
+        if (kept[k] == 0) continue;
         unicodePairs.emplace_back(unicodes[k], uint32_t(k + 1));
         const int mac = macRomanCode(unicodes[k]);
         if (mac >= 0) macPairs.emplace_back(uint32_t(mac), uint32_t(k + 1));
@@ -299,5 +305,24 @@ std::vector<uint8_t> Font_Cmap::Write() const {
         offset += subtables[i].size();
     }
     for (const Cmap_Subtable& sub : subtables) out.insert(out.end(), sub.bytes.begin(), sub.bytes.end());
+    return out;
+}
+
+std::vector<uint8_t> Cmap_UnicodeTable(std::vector<std::pair<uint32_t, uint32_t>> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    const bool beyond = !pairs.empty() && pairs.back().first > 0xFFFF;
+    std::vector<std::vector<uint8_t>> subtables{format4(pairs, 0)};
+    if (beyond) subtables.push_back(format12(pairs, 0));
+    std::vector<uint8_t> out;
+    WriteByte(out, uint16_t(0));
+    WriteByte(out, uint16_t(subtables.size()));
+    uint32_t offset = 4 + 8 * uint32_t(subtables.size());
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        WriteByte(out, uint16_t(3));
+        WriteByte(out, uint16_t(i == 0 ? 1 : 10));
+        WriteByte(out, offset);
+        offset += uint32_t(subtables[i].size());
+    }
+    for (const std::vector<uint8_t>& sub : subtables) out.insert(out.end(), sub.begin(), sub.end());
     return out;
 }

@@ -1,11 +1,15 @@
 #include "fonttables/Font_OTF.h"
 
 #include "fonttables/Font_CFF.h"
+#include "fonttables/NameTable.h"
 #include "fonttables/SFNT.h"
+#include "fonttables/VTQ_Font_OTF.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string>
 
 unsigned Font_TableDirectory::Get_DirectoryData(const unsigned char* data) {
     sfntVersion = uchar4touint32(data);
@@ -65,9 +69,8 @@ constexpr uint16_t kMoreComponents = 0x0020;
 constexpr uint16_t kHaveXYScale = 0x0040;
 constexpr uint16_t kHaveTwoByTwo = 0x0080;
 
-// The component records of a composite glyph of length bytes (header included): where each
-// glyphIndex field lies (from the glyph's start) and its glyph. False when a record runs past
-// the glyph.
+}  // namespace
+
 bool Get_GompositeGraph(const unsigned char* glyph, uint32_t length, std::vector<uint32_t>& positions,
                         std::vector<uint16_t>& glyphIds) {
     size_t at = 10;
@@ -87,8 +90,6 @@ bool Get_GompositeGraph(const unsigned char* glyph, uint32_t length, std::vector
         if (!(flags & kMoreComponents)) return true;
     }
 }
-
-}  // namespace
 
 void Write_16Num(std::stringstream& out, uint16_t value) {
     out.put(char(value >> 8));
@@ -207,6 +208,7 @@ void Font_OTF::Update() {
     Update_EBDT();
     Update_metrics("hhea", "hmtx");
     Update_metrics("vhea", "vmtx");
+    Update_name();
     if (m_refused) return;
     const uint32_t numGlyphs = uint32_t(m_kept.size() + 1);
     if (numGlyphs > 0xFFFF) {
@@ -215,6 +217,7 @@ void Font_OTF::Update() {
     }
     if (Found_Table(index, "maxp")) SetByte(m_rebuilt[index], 4, uint16_t(numGlyphs));
     if (Found_Table(index, "head")) setRebuilt(index, m_head);
+    Drop_GlyphTables();
     Update_Dir();
     m_cropped = true;
 }
@@ -248,9 +251,7 @@ void Font_OTF::Update_cmap() {
     const unsigned char* cmap = tableData(index);
     const size_t length = m_tables[index].length;
     if (!m_cmap.Read(cmap, length)) return refuse();
-    m_cmap.Update_Cmap_subtables(m_unicodes, m_kept, cmap, length, m_cmapComplete);
-    for (uint32_t& glyph : m_kept)
-        if (glyph >= m_sourceGlyphs) glyph = 0;
+    m_cmap.Update_Cmap_subtables(m_unicodes, m_kept, cmap, length, m_cmapComplete, m_sourceGlyphs);
     setRebuilt(index, m_cmap.Write());
 }
 
@@ -431,6 +432,24 @@ void Font_OTF::Update_metrics(const char* headerTag, const char* metricsTag) {
     SetByte(newHeader, 34, uint16_t(uint32_t(newLong)));
     setRebuilt(headerIndex, std::move(newHeader));
     setRebuilt(metricsIndex, std::move(out));
+}
+
+void Font_OTF::Update_name() {
+    unsigned index = 0;
+    if (!Found_Table(index, "name")) return;
+    std::vector<uint8_t> pruned = PrunedNameTable(tableData(index), m_tables[index].length);
+    if (!pruned.empty()) setRebuilt(index, std::move(pruned));
+}
+
+void Font_OTF::Drop_GlyphTables() {
+    // What no step rebuilt and still numbers the source's glyphs (layout, kerning, colour and
+    // variation tables) is left out: the cut program is drawn through its character codes and
+    // never shaped again. Without 'gvar' the variation tables describe nothing and go too.
+    static const std::set<std::string> variations = {"fvar", "avar", "STAT", "MVAR", "cvar"};
+    for (unsigned i = 0; i < m_tables.size(); ++i) {
+        const std::string tag(m_tables[i].tag, 4);
+        if (!m_tables[i].rewrite && (!glyphFreeTable(tag) || variations.count(tag))) setRebuilt(i, {});
+    }
 }
 
 void Font_OTF::Update_Dir() {

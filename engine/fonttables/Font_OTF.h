@@ -52,6 +52,12 @@ void Write_16Num_roll(std::stringstream& out, uint16_t value);
 void Write_32Num_roll(std::stringstream& out, uint32_t value);
 inline uint16_t roll_num(uint16_t value) { return uint16_t((value >> 8) | (value << 8)); }
 
+// The component records of a composite glyph of length bytes (header included): where each
+// glyphIndex field lies (from the glyph's start) and its glyph. False when a record runs past
+// the glyph.
+bool Get_GompositeGraph(const unsigned char* glyph, uint32_t length, std::vector<uint32_t>& positions,
+                        std::vector<uint16_t>& glyphIds);
+
 // The ascending code points of the first count characters of the UTF-8 text, each once. Bytes
 // that are no UTF-8 are passed over; code points above U+FFFF keep their full value.
 std::vector<uint32_t> Get_Unicode(const char* text, unsigned count);
@@ -112,6 +118,8 @@ private:
     void Update_metrics(const char* headerTag, const char* metricsTag);
     void Update_EBLC();
     void Update_EBDT();
+    void Update_name();
+    void Drop_GlyphTables();
     void Update_Dir();
 
     // The bytes of table index; they lie inside the program, as Read_otf checked.

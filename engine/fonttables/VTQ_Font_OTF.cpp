@@ -3,6 +3,7 @@
 #include "fonttables/CFFIndex.h"
 #include "fonttables/CFFTable.h"
 #include "fonttables/CmapTable.h"
+#include "fonttables/Font_CFF.h"
 #include "fonttables/GlyfTable.h"
 #include "fonttables/GvarTable.h"
 #include "fonttables/HdmxTable.h"
@@ -12,6 +13,7 @@
 #include "fonttables/KernTable.h"
 #include "fonttables/LocaTable.h"
 #include "fonttables/MaxpTable.h"
+#include "fonttables/NameTable.h"
 #include "fonttables/PostTable.h"
 #include "fonttables/SFNTWriter.h"
 #include "fonttables/Subsetter.h"
@@ -23,6 +25,12 @@ const std::set<std::string>& dropTable() {
     static const std::set<std::string> tags = {"BASE", "JSTF", "DSIG", "EBDT", "EBLC", "EBSC", "PCLT", "LTSH",
                                                "Feat", "Glat", "Gloc", "Silf", "Sill", "morx", "Zapf"};
     return tags;
+}
+
+bool glyphFreeTable(const std::string& tag) {
+    static const std::set<std::string> tags = {"OS/2", "name", "cvt ", "fpgm", "prep", "gasp", "VDMX",
+                                               "fvar", "avar", "STAT", "MVAR", "cvar", "meta"};
+    return tags.count(tag) > 0;
 }
 
 namespace {
@@ -220,9 +228,33 @@ void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32
         resetToSource();
         return;
     }
+    const bool byCharacters = glyphIds.empty();
+    const uint32_t sourceGlyphs = table("maxp")->AsMaxpTable()->numGlyphs;
     Subsetter subsetter(this);
     subsetter.populate(std::move(unicodes), std::move(glyphIds));
     subsetter.subset();
+    m_subset = true;
+    // Name-keyed PostScript outlines of a subset by characters are also cut by the outline
+    // cutter, which keeps only the subrs and strings the glyphs use where the table object
+    // writes them whole; the smaller is written. A CID-keyed font keeps its CIDs, which the
+    // cutter renumbers.
+    if (cff && byCharacters) {
+        std::vector<uint32_t> ids;
+        for (const std::string& name : glyphOrder()) {
+            const int id = namedIndex(name);
+            if (id < 0) {
+                ids.clear();
+                break;
+            }
+            ids.push_back(uint32_t(id));
+        }
+        const DirectoryEntry* entry = m_reader.entry("CFF ");
+        Font_CFF outlines;
+        if (!ids.empty() && ids.front() == 0 && entry &&
+            outlines.Read_Font_CFF(m_reader.data() + entry->offset, entry->length, sourceGlyphs) &&
+            !outlines.cidKeyed() && outlines.Update_Font_CFF(std::vector<uint32_t>(ids.begin() + 1, ids.end())))
+            m_cutOutlines = outlines.bytes();
+    }
     // Nor are outlines whose subset could not be written consistently.
     if (cff && !cff->compile()) resetToSource();
 }
@@ -238,6 +270,11 @@ void VTQ_Font_OTF::resetToSource() {
     m_namedOrder.reset();
     ++m_glyphOrderVersion;
     m_keepSource = true;
+    m_subset = false;
+}
+
+bool VTQ_Font_OTF::leftOut(const std::string& tag) const {
+    return dropTable().count(tag) || (m_subset && !isKnownTag(tag) && !glyphFreeTable(tag));
 }
 
 std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
@@ -246,7 +283,7 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     if (m_keepSource) return std::vector<uint8_t>(m_reader.data(), m_reader.data() + m_reader.size());
     uint16_t count = 0;
     for (const std::string& tag : tags)
-        if (!dropTable().count(tag)) ++count;
+        if (!leftOut(tag)) ++count;
     // Every table is compiled first, in the order written, and the program assembled in one
     // buffer of its final size; tables passed through are copied once, from the source.
     struct Compiled {
@@ -259,13 +296,19 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     std::set<std::string> handled;
     auto compile = [&](const std::string& tag) {
         handled.insert(tag);
-        if (dropTable().count(tag)) return;
+        if (leftOut(tag)) return;
         if (DefaultTable* t = table(tag)) {
             Compiled c{tag, {}, nullptr, 0};
             t->Generate(c.bytes);
+            if (tag == "CFF " && !m_cutOutlines.empty() && m_cutOutlines.size() < c.bytes.size())
+                c = {tag, {}, m_cutOutlines.data(), m_cutOutlines.size()};
             compiled.push_back(std::move(c));
         } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
-            compiled.push_back({tag, {}, m_reader.data() + entry->offset, entry->length});
+            // A subset carries the names a reader needs, not every translation and licence.
+            Compiled c{tag, {}, m_reader.data() + entry->offset, entry->length};
+            if (m_subset && tag == "name" && !(c.bytes = PrunedNameTable(c.source, c.size)).empty())
+                c.source = nullptr;
+            compiled.push_back(std::move(c));
         }
     };
     for (const std::string& tag : tags) {
@@ -290,7 +333,7 @@ std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
 }
 
 void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
-    if (dropTable().count(tag)) return;
+    if (leftOut(tag)) return;
     if (DefaultTable* t = table(tag)) {
         std::vector<uint8_t> bytes;
         t->Generate(bytes);

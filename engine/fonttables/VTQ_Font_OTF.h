@@ -16,6 +16,11 @@ class SFNTWriter;
 
 // The tags that are never written to an output font.
 const std::set<std::string>& dropTable();
+// Whether a table that has no table object here holds nothing that names a glyph, so that a
+// subset may carry it whole. The others (GDEF, GSUB, GPOS, MATH, COLR, VORG, HVAR and the like)
+// number the source's glyphs: a subset leaves them out, as it is drawn through its character
+// codes and never shaped again.
+bool glyphFreeTable(const std::string& tag);
 
 // One sfnt font program in memory, read into table objects by tag, subset and compiled back.
 // Used in one sequence: construct over the bytes, FontSubset, GetFontData, GetUnicodes. The
@@ -122,4 +127,10 @@ private:
     bool m_naming = false;
     // Set when the font could not be subset and is written as it was read.
     bool m_keepSource = false;
+    // Set once the glyphs were subset: tables that number them and are not rebuilt stay out.
+    bool m_subset = false;
+    // The 'CFF ' table of a subset by characters as the outline cutter wrote it; empty when the
+    // table object writes it.
+    std::vector<uint8_t> m_cutOutlines;
+    bool leftOut(const std::string& tag) const;
 };

@@ -68,7 +68,9 @@ std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size
 
 namespace {
 
-void putDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_Face face, const std::string& name)
+}  // namespace
+
+void VTQPutCompositeDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_FaceRec_* face, const std::string& name)
 {
     pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
     pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), name.c_str());
@@ -95,7 +97,17 @@ void putDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_Face face, const std
     pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), bold ? 120 : 70);
 }
 
-}  // namespace
+void VTQPutCompositeEntries(fz_context* ctx, pdf_document* doc, pdf_obj* type0, pdf_obj* cidFont, const std::string& name)
+{
+    pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
+    pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
+    pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-H");
+    pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), name.c_str());
+    pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
+    pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
+    pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), name.c_str());
+    pdf_dict_put_drop(ctx, cidFont, PDF_NAME(CIDSystemInfo), VTQAddIdentityCIDSystemInfo(ctx, doc));
+}
 
 VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uint16_t preferred)
 {
@@ -186,6 +198,16 @@ std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes)
     return out;
 }
 
+std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character)
+{
+    return code(glyph) + " " + unicode(character) + "\n";
+}
+
+std::string VTQCompositeToUnicodeText(const std::string& blocks)
+{
+    return kToUnicodeStart + blocks + kToUnicodeEnd;
+}
+
 std::string VTQCompositeFontName(fz_context* ctx, fz_font* font, const std::string& name)
 {
     auto face = static_cast<FT_Face>(font ? fz_font_ft_face(ctx, font) : nullptr);
@@ -217,7 +239,6 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
     fz_font* volatile font = nullptr;
     pdf_obj* volatile type0 = nullptr;
     pdf_obj* volatile cidFont = nullptr;
-    pdf_obj* volatile info = nullptr;
     pdf_obj* volatile descriptor = nullptr;
     pdf_obj* volatile fileDict = nullptr;
     pdf_obj* volatile file = nullptr;
@@ -232,20 +253,11 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
         if (face && !glyphs.widths.empty()) {
             const std::string fontName = VTQCompositeFontName(ctx, font, name);
             type0 = pdf_add_new_dict(ctx, document, 6);
-            pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
-            pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
-            pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-H");
-            pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), fontName.c_str());
-
             cidFont = pdf_add_new_dict(ctx, document, 6);
-            pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
-            pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
-            pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), fontName.c_str());
-            info = VTQAddIdentityCIDSystemInfo(ctx, document);
-            pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
+            VTQPutCompositeEntries(ctx, document, type0, cidFont, fontName);
 
             descriptor = pdf_add_new_dict(ctx, document, 12);
-            putDescriptor(ctx, descriptor, face, fontName);
+            VTQPutCompositeDescriptor(ctx, descriptor, face, fontName);
             fileDict = pdf_new_dict(ctx, document, 1);
             pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), (int64_t)program.size());
             file = VTQAddStream(ctx, document, program.data(), program.size(), fileDict);
@@ -273,7 +285,6 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
     pdf_drop_obj(ctx, file);
     pdf_drop_obj(ctx, fileDict);
     pdf_drop_obj(ctx, descriptor);
-    pdf_drop_obj(ctx, info);
     pdf_drop_obj(ctx, cidFont);
     pdf_drop_obj(ctx, type0);
     fz_drop_font(ctx, font);

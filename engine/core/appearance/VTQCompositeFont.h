@@ -29,10 +29,25 @@ VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uin
 // never cross a multiple of 256.
 std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes);
 
+// The pieces of a ToUnicode CMap written a few entries at a time: one bfchar line of a glyph,
+// and the whole CMap text around bfchar and bfrange blocks.
+std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character);
+std::string VTQCompositeToUnicodeText(const std::string& blocks);
+
 // The font name written for a program: `name`, else the program's family name, else
 // "Untitled"; the program's PostScript name instead when the font service knows any font name
 // and the program has one.
 std::string VTQCompositeFontName(fz_context* ctx, fz_font* font, const std::string& name);
+
+struct FT_FaceRec_;
+// The entries of the font descriptor of a face written as `name`: flags, box, angle, ascent,
+// descent, cap height and stem. Raises MuPDF's errors.
+void VTQPutCompositeDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_FaceRec_* face, const std::string& name);
+
+// The entries of a Type0 font with Identity-H codes and of its CIDFontType2 descendant, both
+// named `name`; the descendant's CIDSystemInfo is a new Adobe-Identity-0 object. Raises MuPDF's
+// errors.
+void VTQPutCompositeEntries(fz_context* ctx, pdf_document* doc, pdf_obj* type0, pdf_obj* cidFont, const std::string& name);
 
 // Makes the composite font of face `faceIndex` of the font file `data` in the document and
 // returns a new reference to its Type0 dictionary (the caller drops it). The embedded program

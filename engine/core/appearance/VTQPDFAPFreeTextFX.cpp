@@ -7,6 +7,7 @@
 #include "core/annots/VTQPrivateKeys.h"
 #include "core/appearance/VTQAPObjects.h"
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/appearance/VTQLineEndings.h"
 #include "core/appearance/VTQPDFAPTextFX.h"
 #include "core/appearance/VTQRS_FontMap.h"
@@ -24,10 +25,11 @@ using vtq::guarded;
 namespace {
 
 // The font map of a free text: the given font file under its resource name, else `fallback`.
-std::unique_ptr<VTQRS_FontMap> freeTextFontMap(pdf_document* doc, pdf_obj* resources, const char* fontPath,
+std::unique_ptr<VTQRS_FontMap> freeTextFontMap(pdf_document* doc, pdf_obj* stream, pdf_obj* resources, const char* fontPath,
                                               const char* fontName, const std::string& fallback)
 {
     auto map = std::make_unique<VTQRS_FontMap>(doc, resources);
+    map->SetOwner(pdf_to_num(vtq::ctx(), stream));
     if (fontPath && fontName) {
         if (pdf_obj* font = AddFreeTextFont(doc, fontPath, fontName)) {
             for (FX_Charset charset : {kCharsetGB2312, kCharsetANSI, kCharsetShiftJIS, kCharsetHangul})
@@ -100,8 +102,13 @@ pdf_obj* AddFreeTextFont(pdf_document* document, const char* fontPath, const cha
         pdf_obj* da = pdf_dict_get(ctx, form, PDF_NAME(DA));
         if (!pdf_is_string(ctx, da) || pdf_to_str_len(ctx, da) == 0)
             pdf_dict_put_text_string(ctx, form, PDF_NAME(DA), "0 0 0 rg /Helvetica 14 Tf 0 0 0 RG");
-        font = fz_new_font_from_file(ctx, nullptr, fontPath, 0, 0);
-        pdf_obj* ref = pdf_add_cid_font(ctx, document, font);
+        // A TrueType face is one of the document's faces, cut to what its text shows; other
+        // outlines go in whole.
+        pdf_obj* ref = VTQDocumentFaces::FontForFile(document, fontPath, 0);
+        if (!ref) {
+            font = fz_new_font_from_file(ctx, nullptr, fontPath, 0, 0);
+            ref = pdf_add_cid_font(ctx, document, font);
+        }
         pdf_dict_puts(ctx, fonts, fontName, ref);
         result = ref;
     });
@@ -162,7 +169,7 @@ int VTQPDFAPEngineFX::UpdateFreetextAP(int rotation, const char* fontPath, const
     VTQ_FREETEXT_DA da;
     const bool hasDa = m_entries.GetFreetextDa(&da) != 0;
     pdf_obj* resources = vtq::ap::resourcesOf(m_doc, stream);
-    auto map = freeTextFontMap(m_doc, resources, fontPath, fontName, hasDa ? da.fontName : std::string());
+    auto map = freeTextFontMap(m_doc, stream, resources, fontPath, fontName, hasDa ? da.fontName : std::string());
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(map.get());
 
@@ -262,7 +269,7 @@ int VTQPDFAPEngineFX::UpdateFreetextAPWithShape(int rotation, const char* fontPa
     const bool hasDa = m_entries.GetFreetextDa(&da) != 0;
     const float fontSize = hasDa ? float(int(da.fontSize)) : 0.0f;
 
-    auto map = freeTextFontMap(m_doc, resources, fontPath, fontName, hasDa ? da.fontName : std::string());
+    auto map = freeTextFontMap(m_doc, stream, resources, fontPath, fontName, hasDa ? da.fontName : std::string());
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(map.get());
     layout.SetMultiLine(true);
@@ -388,6 +395,7 @@ int VTQPDFAPEngineFX::UpdateFreetextAPWithRichText(int rotation)
     vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, a, true, a);
     pdf_obj* resources = vtq::ap::resourcesOf(m_doc, stream);
     VTQRS_FontMap map(m_doc, resources);
+    map.SetOwner(pdf_to_num(ctx, stream));
     map.SetDefaultFont(fontName.empty() ? std::string("Helvetica") : fontName);
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(&map);

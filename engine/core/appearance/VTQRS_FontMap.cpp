@@ -1,11 +1,14 @@
 #include "core/appearance/VTQRS_FontMap.h"
 
 #include "core/appearance/VTQCompositeFont.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/fonts/VTQStandardFontMatch.h"
 #include "core/fonts/VTQSystemFontInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "fonttables/FontTTC.h"
@@ -262,11 +265,17 @@ VTQRS_FontMap::~VTQRS_FontMap()
 void VTQRS_FontMap::ForgetDocument(pdf_document* document)
 {
     documentFonts().erase(document);
+    VTQDocumentFaces::Forget(document);
 }
 
 void VTQRS_FontMap::Clear()
 {
     fz_context* ctx = vtq::ctx();
+    // The document's faces learn what this map's text shows with them, so that their programs
+    // hold those glyphs.
+    for (auto& data : m_fonts)
+        if (data->faceFont && !data->shown.empty())
+            VTQDocumentFaces::Show(m_doc, data->dict, m_owner, data->shown);
     for (auto& data : m_fonts) {
         pdf_drop_font(ctx, data->font);
         pdf_drop_obj(ctx, data->dict);
@@ -472,8 +481,12 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
         AddFontToResourceDict(dict, key);
     }
     data->alias = key;
+    // A font of the document's faces is laid out with the whole face: its program holds only
+    // the glyphs shown so far.
+    pdf_font_desc* face = VTQDocumentFaces::Description(m_doc, dict);
+    data->faceFont = face != nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        data->font = pdf_load_font(ctx, m_doc, m_resources, dict);
+        data->font = face ? pdf_keep_font(ctx, face) : pdf_load_font(ctx, m_doc, m_resources, dict);
         data->dict = pdf_keep_obj(ctx, dict);
         data->baseFont = baseFontOf(ctx, dict);
     });
@@ -482,7 +495,7 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
         pdf_drop_obj(ctx, data->dict);
         return -1;
     }
-    if (share && m_doc && pdf_to_num(ctx, dict) > 0)
+    if (share && !data->faceFont && m_doc && pdf_to_num(ctx, dict) > 0)
         documentFonts()[m_doc].shared.push_back({pdf_to_num(ctx, dict), data->baseFont, key, charset});
     m_fonts.push_back(std::move(data));
     return (int32_t)m_fonts.size() - 1;
@@ -527,8 +540,21 @@ pdf_obj* VTQRS_FontMap::AddFontToDocument(const std::string& name, FX_Charset ch
     return share ? AnnotAddSystemFont(name, charset) : AddSystemFont(name, charset);
 }
 
-int32_t VTQRS_FontMap::GetFontIndex(const std::string& name, FX_Charset charset, bool find, bool share)
+namespace {
+
+// A form's short name of a standard font ("Helv") asks for that standard font: it is written
+// as the standard font rather than matched against the installed faces by its letters.
+std::string standInName(const std::string& name)
 {
+    const std::string standard = StandardFontOfFormName(name);
+    return standard.empty() ? name : standard;
+}
+
+}  // namespace
+
+int32_t VTQRS_FontMap::GetFontIndex(const std::string& requested, FX_Charset charset, bool find, bool share)
+{
+    const std::string name = standInName(requested);
     int32_t found = FindFont(name, charset);
     if (found >= 0)
         return found;
@@ -554,8 +580,9 @@ int32_t VTQRS_FontMap::GetFontIndex(const std::string& name, FX_Charset charset,
     return index;
 }
 
-int32_t VTQRS_FontMap::SetDefaultFont(const std::string& name)
+int32_t VTQRS_FontMap::SetDefaultFont(const std::string& requested)
 {
+    const std::string name = standInName(requested);
     m_defaultName = name;
     int32_t found = FindFont(name, kCharsetDefault);
     if (found >= 0)
@@ -638,6 +665,8 @@ int32_t VTQRS_FontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
             // Composite fonts of ours use Identity encodings: the code is the glyph.
             int gid = fz_encode_character(ctx, font->font, word);
             code = gid > 0 ? gid : -1;
+            if (gid > 0 && data.faceFont)
+                data.shown.emplace(gid, word);
         }
     });
     return ok ? code : -1;
@@ -733,6 +762,10 @@ int32_t VTQRS_FontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32
         if (known(i))
             return i;
     }
+    // A standard font's text that its encoding cannot show is drawn in the installed face of the
+    // same metrics and style, cut to what the appearance shows.
+    if (int32_t i = GetStockFaceFont(); known(i))
+        return i;
     int32_t external = GetExternalFontFromUnicode(word);
     if (known(external)) {
         m_log += "found in a font of the host\n";
@@ -1014,6 +1047,30 @@ int32_t VTQRS_FontMap::addBuiltFont(pdf_obj* dict, const std::string& name, FX_C
         const std::string alias = EncodeFontAlias(name, charset);
         AddFontToResourceDict(dict, alias);
         index = AddFontData(dict, alias, charset, share);
+    }
+    pdf_drop_obj(ctx, dict);
+    return index;
+}
+
+int32_t VTQRS_FontMap::GetStockFaceFont()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_doc || m_owner == 0 || !IsStandardFont(m_defaultName))
+        return -1;
+    const std::string path = GetStockFontPath(CleanBaseFontName(m_defaultName));
+    pdf_obj* dict = path.empty() ? nullptr : VTQDocumentFaces::FontForFile(m_doc, path, 0);
+    if (!dict)
+        return -1;
+    int32_t index = -1;
+    for (size_t i = 0; i < m_fonts.size() && index < 0; ++i)
+        if (pdf_to_num(ctx, m_fonts[i]->dict) == pdf_to_num(ctx, dict))
+            index = int32_t(i);
+    if (index < 0) {
+        std::string base;
+        vtq::guarded(ctx, [&] { base = baseFontOf(ctx, dict); });
+        const std::string alias = EncodeFontAlias(base, kCharsetDefault);
+        AddFontToResourceDict(dict, alias);
+        index = AddFontData(dict, alias, kCharsetDefault, false);
     }
     pdf_drop_obj(ctx, dict);
     return index;

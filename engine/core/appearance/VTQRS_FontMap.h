@@ -3,6 +3,7 @@
 #include "core/appearance/IPVT_FontMap.h"
 #include "core/fonts/VTQPDFFont.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
         FX_Charset charset = kCharsetANSI;
         std::string alias;
         std::string baseFont;
+        bool faceFont = false;            // one of the document's faces (VTQDocumentFaces)
+        std::map<int, uint32_t> shown;    // its glyphs this map encoded, with their characters
     };
 
     // `resources` may be null: fonts are then still handed out, but entered nowhere.
@@ -45,6 +48,10 @@ public:
     // This map's font of that alias (any when empty), else the document's of that base font.
     virtual int32_t FindFont(const std::string& name, FX_Charset charset);
     int32_t CountFonts() const { return (int32_t)m_fonts.size(); }
+    // The appearance (its object number) whose text the map lays out: the document's faces keep
+    // the glyphs each appearance shows, and forget an appearance's old glyphs when it is laid out
+    // again. 0, the default, only adds.
+    void SetOwner(int objectNumber) { m_owner = objectNumber; }
     void Clear();
     virtual bool KnowWord(int32_t index, uint16_t word);
     virtual int32_t GlyphFromCharcode(int32_t index, int32_t code);
@@ -85,6 +92,9 @@ public:
     static void GetStandardName(std::vector<std::string>& names);
     void GetDataName(std::vector<std::string>& names);
     virtual int32_t GetExternalFontFromUnicode(uint16_t word);
+    // For an appearance (an owner set) in a standard font: the document's font of the installed
+    // face of the same metrics and style, entered in the map; its index, -1.
+    int32_t GetStockFaceFont();
     virtual int32_t GetSysFontFromUnicode(uint16_t word, FX_Charset charset);
 
     // The text editor's callback record, whose host fonts the map asks after those of the
@@ -127,6 +137,7 @@ private:
     std::string m_defaultName;
     std::string m_log;
     _VTQ_EDITPAGE_CALLBACK* m_callback = nullptr;  // not owned
+    int m_owner = 0;
 };
 
 // Name utilities of the font lookups.

@@ -1,5 +1,6 @@
 #include "core/document/VTQPDFCreator.h"
 
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
@@ -496,6 +497,8 @@ bool VTQPDFCreator::Create(uint32_t flags)
         pdf_drop_obj(m_ctx, m_encryptDict);
         m_encryptDict = nullptr;
     }
+    // Fonts of outside faces that appearances show are cut to what they show before they go out.
+    VTQDocumentFaces::Prepare(m_document);
     const bool ok = run();
     m_stage = ok ? 100 : -1;
     return ok && m_archive->flush();

@@ -1,6 +1,7 @@
 #include "core/fonts/VTQFontLoading.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQStandardFontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -14,34 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 
 namespace {
-
-const char* const kStandardFonts[] = {"Courier", "Courier-Bold", "Courier-BoldOblique", "Courier-Oblique",
-                                      "Helvetica", "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique",
-                                      "Times-Roman", "Times-Bold", "Times-BoldItalic", "Times-Italic", "Symbol",
-                                      "ZapfDingbats"};
-
-// Names that stand for a standard font, as readers take them.
-struct Alias {
-    const char* name;
-    const char* standard;
-};
-const Alias kAliases[] = {{"Arial", "Helvetica"},        {"ArialMT", "Helvetica"},
-                          {"Arial,Bold", "Helvetica-Bold"}, {"Arial-BoldMT", "Helvetica-Bold"},
-                          {"TimesNewRoman", "Times-Roman"}, {"TimesNewRomanPSMT", "Times-Roman"},
-                          {"CourierNew", "Courier"},        {"CourierNewPSMT", "Courier"}};
-
-std::string standardName(const std::string& name)
-{
-    for (const char* s : kStandardFonts)
-        if (name == s)
-            return s;
-    for (const Alias& a : kAliases)
-        if (name == a.name)
-            return a.standard;
-    return {};
-}
 
 // The family fontconfig is asked for; its own aliases map these to installed faces.
 const char* familyOf(const std::string& standard)
@@ -435,6 +411,10 @@ std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
         FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     }
+    if (query.weight >= 0)
+        FcPatternAddInteger(pattern, FC_WEIGHT, query.weight);
+    if (query.slant >= 0)
+        FcPatternAddInteger(pattern, FC_SLANT, query.slant);
     if (query.trueTypeOnly)
         FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
     FcConfigSubstitute(config, pattern, FcMatchPattern);
@@ -454,6 +434,9 @@ std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
         if (ok && !query.postScriptName.empty())
             ok = FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &psName) == FcResultMatch &&
                  query.postScriptName == (const char*)psName;
+        FcChar8* family = nullptr;
+        if (ok && query.familyOnly)
+            ok = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && query.family == (const char*)family;
         if (ok && query.character)
             ok = FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, query.character);
         if (ok)
@@ -559,14 +542,35 @@ std::vector<VTQInstalledFontName> ListInstalledFontNames()
 
 std::string GetStockFontPath(const std::string& name)
 {
-    std::string standard = standardName(name);
-    if (standard.empty())
+    std::string standard;
+    if (GetStandardFontName(name, &standard) < 0)
         return {};
-    VTQInstalledFontQuery query;
-    query.family = familyOf(standard);
-    query.regularUpright = true;
-    query.trueTypeOnly = true;
-    return MatchInstalledFont(query);
+    static std::mutex lock;
+    static std::map<std::string, std::string> found;
+    std::lock_guard<std::mutex> hold(lock);
+    if (auto known = found.find(standard); known != found.end())
+        return known->second;
+    const bool bold = standard.find("Bold") != std::string::npos;
+    const bool slanted = standard.find("Oblique") != std::string::npos || standard.find("Italic") != std::string::npos;
+    // Liberation's faces have the standard fonts' widths, so text set in one reads as the other.
+    const char* metric = standard.rfind("Helvetica", 0) == 0 ? "Liberation Sans"
+                         : standard.rfind("Times", 0) == 0   ? "Liberation Serif"
+                         : standard.rfind("Courier", 0) == 0 ? "Liberation Mono"
+                                                             : nullptr;
+    std::string path;
+    for (const char* family : {metric, familyOf(standard)}) {
+        if (!family || !path.empty())
+            continue;
+        VTQInstalledFontQuery query;
+        query.family = family;
+        query.familyOnly = family == metric;
+        query.weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+        query.slant = slanted ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+        query.trueTypeOnly = true;
+        path = MatchInstalledFont(query);
+    }
+    found[standard] = path;
+    return path;
 }
 
 pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)

@@ -37,6 +37,9 @@ struct VTQInstalledFontQuery {
     unsigned character = 0;   // a character the font must cover
     bool regularUpright = false;
     bool trueTypeOnly = false;
+    int weight = -1;  // fontconfig's weight and slant; -1 takes no part
+    int slant = -1;
+    bool familyOnly = false;  // the match must be of `family` itself, not a stand-in for it
 };
 // The file of fontconfig's best installed match; empty when there is none, or when the match
 // does not cover the asked character or is not TrueType where that was asked.
@@ -50,8 +53,10 @@ struct VTQInstalledFontName {
 };
 std::vector<VTQInstalledFontName> ListInstalledFontNames();
 
-// The installed TrueType file that stands for one of the 14 standard fonts (regular weight,
-// upright), found through fontconfig; empty for any other name or when nothing is installed.
+// The installed TrueType file that stands for one of the 14 standard fonts (or a name that
+// stands for one): a face of the same style with the same metrics (Liberation Sans, Serif or
+// Mono), else the face of that style fontconfig gives the standard family. Empty for any other
+// name or when nothing is installed. Each name is looked up once.
 std::string GetStockFontPath(const std::string& name);
 
 // An installed font file and the index of the face in it.

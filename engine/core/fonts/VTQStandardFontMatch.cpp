@@ -146,6 +146,23 @@ int GetStandardFontName(const std::string& name, std::string* standardName)
     return found->font;
 }
 
+std::string StandardFontOfFormName(const std::string& name)
+{
+    static const std::pair<const char*, VTQStandardFont> kFormNames[] = {
+        {"CoBO", VTQStandardCourierBoldOblique},   {"CoBo", VTQStandardCourierBold},
+        {"CoOb", VTQStandardCourierOblique},       {"Cour", VTQStandardCourier},
+        {"HeBO", VTQStandardHelveticaBoldOblique}, {"HeBo", VTQStandardHelveticaBold},
+        {"HeOb", VTQStandardHelveticaOblique},     {"Helv", VTQStandardHelvetica},
+        {"Symb", VTQStandardSymbol},               {"TiBI", VTQStandardTimesBoldItalic},
+        {"TiBo", VTQStandardTimesBold},            {"TiIt", VTQStandardTimesItalic},
+        {"TiRo", VTQStandardTimesRoman},           {"ZaDb", VTQStandardZapfDingbats},
+    };
+    for (const auto& [formName, font] : kFormNames)
+        if (name == formName)
+            return kStandardNames[font];
+    return {};
+}
+
 bool IsStandardFont(const std::string& name) { return GetStandardFontName(name) >= 0; }
 
 void GetStandardFont(std::vector<VTQFontName>& list)

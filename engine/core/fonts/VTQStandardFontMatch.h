@@ -28,6 +28,10 @@ enum VTQStandardFont : int {
 // written there ("Helvetica-Bold" for "Arial,Bold"); left alone for -1.
 int GetStandardFontName(const std::string& name, std::string* standardName = nullptr);
 
+// The standard font that one of the short resource names forms give the standard fonts stands
+// for ("Helv" is Helvetica, "TiBI" Times-BoldItalic, "ZaDb" ZapfDingbats); empty for any other.
+std::string StandardFontOfFormName(const std::string& name);
+
 // Whether the name is one of the names the standard fonts go by.
 bool IsStandardFont(const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include "core/annots/VTQFieldChain.h"
 #include "core/annots/VTQPDFDictEngineFX.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -302,10 +303,14 @@ pdf_obj* AddFont(pdf_document* document, const char* path, const char* name)
     if (bytesOf(entry(form, "DA")).empty())
         setBytes(form, "DA", "0 0 0 rg /Helvetica 14 Tf 0 0 0 RG");
     fz_font* volatile font = nullptr;
-    pdf_obj* volatile dict = nullptr;
+    // A TrueType face is one of the document's faces, embedded as the glyphs its fields show;
+    // other outlines go in whole.
+    pdf_obj* volatile dict = VTQDocumentFaces::FontForFile(document, path, 0);
     const bool ok = vtq::guarded(ctx, [&] {
-        font = fz_new_font_from_file(ctx, nullptr, path, 0, 0);
-        dict = pdf_add_cid_font(ctx, document, font);
+        if (!dict) {
+            font = fz_new_font_from_file(ctx, nullptr, path, 0, 0);
+            dict = pdf_add_cid_font(ctx, document, font);
+        }
         pdf_dict_puts(ctx, fonts, name, dict);
     });
     vtq::guarded(ctx, [&] {

@@ -1,6 +1,7 @@
 #include "core/forms/VTQPDFWidgetAppearance.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/appearance/VTQGenerateAP.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -296,18 +297,21 @@ struct Fonts {
     fz_context* ctx = nullptr;
     fz_font* standard = nullptr;
     std::vector<fz_font*> faces;
+    std::vector<pdf_obj*> dicts;  // by face: the document's font of it, null when it has none
     ~Fonts()
     {
         if (standard)
             fz_drop_font(ctx, standard);
         for (fz_font* face : faces)
             fz_drop_font(ctx, face);
+        for (pdf_obj* dict : dicts)
+            pdf_drop_obj(ctx, dict);
     }
 };
 
 // The glyphs of `text` in the standard font when every character has a WinAnsi code, else in
 // installed faces. Throws on MuPDF errors.
-Line glyphsFor(fz_context* ctx, const std::u32string& text, const std::string& standardName, Fonts& fonts)
+Line glyphsFor(fz_context* ctx, pdf_document* doc, const std::u32string& text, const std::string& standardName, Fonts& fonts)
 {
     Line glyphs;
     bool simple = true;
@@ -331,8 +335,16 @@ Line glyphsFor(fz_context* ctx, const std::u32string& text, const std::string& s
     for (char32_t c : text)
         if (c > ' ' && seen.insert(c).second)
             wanted.push_back(c);
-    for (const VTQFontFace& face : VTQFacesForCharacters(wanted))
-        fonts.faces.push_back(fz_new_font_from_file(ctx, nullptr, face.path.c_str(), face.index, 0));
+    // A face the document holds already is read once; one that is no TrueType face goes in whole.
+    for (const VTQFontFace& face : VTQFacesForCharacters(wanted)) {
+        pdf_obj* dict = VTQDocumentFaces::FontForFile(doc, face.path, face.index);
+        pdf_font_desc* description = dict ? VTQDocumentFaces::Description(doc, dict) : nullptr;
+        fonts.dicts.push_back(description ? dict : nullptr);
+        if (!description)
+            pdf_drop_obj(ctx, dict);
+        fonts.faces.push_back(description ? fz_keep_font(ctx, description->font)
+                                          : fz_new_font_from_file(ctx, nullptr, face.path.c_str(), face.index, 0));
+    }
     for (char32_t c : text) {
         Glyph g{0, 0, 0, c};
         if (c == '\r' || c == '\n') {
@@ -546,7 +558,7 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
     const std::string fontAlias = hasDA && !da.fontName.empty() ? da.fontName : "Helv";
     const std::string standardName = standardFontFor(ctx, doc, fontAlias);
     const bool ok = vtq::guarded(ctx, [&] {
-        const Line glyphs = glyphsFor(ctx, characters, standardName, fonts);
+        const Line glyphs = glyphsFor(ctx, doc, characters, standardName, fonts);
         // A single line of automatic size shrinks to the field's width.
         if (autoSize && !multiline) {
             const float w = widthOf(glyphs, size);
@@ -564,6 +576,16 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
             pdf_dict_puts_drop(ctx, fontDict, fontAlias.c_str(), standardFontObject(ctx, doc, fontAlias, standardName));
         for (size_t i = 0; i < fonts.faces.size(); ++i) {
             faceAlias.push_back("OrloU" + std::to_string(i));
+            if (pdf_obj* font = fonts.dicts[i]) {
+                // The document's font of the face keeps the glyphs this widget shows.
+                std::map<int, uint32_t> shown;
+                for (const Glyph& g : glyphs)
+                    if (g.face == int(i))
+                        shown.emplace(int(g.code), uint32_t(g.character));
+                pdf_dict_puts(ctx, fontDict, faceAlias.back().c_str(), font);
+                VTQDocumentFaces::Show(doc, font, pdf_to_num(ctx, widget.GetDict()), shown);
+                continue;
+            }
             pdf_obj* font = pdf_add_cid_font(ctx, doc, fonts.faces[i]);
             pdf_dict_puts_drop(ctx, fontDict, faceAlias.back().c_str(), font);
             preferredToUnicode(ctx, doc, font, fonts.faces[i]);

@@ -8,6 +8,7 @@
 #include "core/annots/VTQDefaultAppearance.h"
 #include "core/annots/VTQPrivateKeys.h"
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQDocumentFaces.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/appearance/VTQPDFAPTextFX.h"
 #include "core/appearance/VTQRS_FontMap.h"
@@ -556,19 +557,28 @@ void addFacesFor(pdf_document* doc, VTQRS_FontMap& map, const std::string& text)
     if (missing.empty())
         return;
     fz_context* ctx = vtq::ctx();
-    for (const VTQFontFace& face : VTQFacesForCharacters(missing)) {
-        fz_font* volatile font = nullptr;
-        pdf_obj* volatile dict = nullptr;
-        vtq::guarded(ctx, [&] {
-            font = fz_new_font_from_file(ctx, nullptr, face.path.c_str(), face.index, 0);
-            dict = pdf_add_cid_font(ctx, doc, font);
-        });
+    // A face the document already shows is used again before the installed fonts are asked:
+    // each face is read, and embedded, once per document.
+    std::u32string unknown;
+    std::vector<int> added;
+    for (char32_t c : missing) {
+        std::vector<pdf_obj*> fonts = VTQDocumentFaces::FontsWith(doc, c);
+        if (fonts.empty())
+            unknown.push_back(c);
+        else if (std::find(added.begin(), added.end(), pdf_to_num(ctx, fonts.front())) == added.end()) {
+            added.push_back(pdf_to_num(ctx, fonts.front()));
+            map.SetDefaultFont(fonts.front(), kCharsetDefault);
+        }
+        for (pdf_obj* font : fonts)
+            pdf_drop_obj(ctx, font);
+    }
+    if (unknown.empty())
+        return;
+    for (const VTQFontFace& face : VTQFacesForCharacters(unknown)) {
+        pdf_obj* dict = VTQDocumentFaces::FontForFile(doc, face.path, face.index);
         if (dict)
             map.SetDefaultFont(dict, kCharsetDefault);
-        vtq::guarded(ctx, [&] {
-            pdf_drop_obj(ctx, dict);
-            fz_drop_font(ctx, font);
-        });
+        pdf_drop_obj(ctx, dict);
     }
 }
 
@@ -648,8 +658,10 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         CheckAndSetTranparencyDict(stream, "FXE1");
     std::string content = frameContent(border, frame.bbox, opacity != 0);
 
+    const int owner = pdf_to_num(vtq::ctx(), stream);
     auto makeMap = [&]() {
         auto map = std::make_unique<VTQRS_FontMap>(doc, resources);
+        map->SetOwner(owner);
         map->SetDefaultFont(font, kCharsetANSI);
         return map;
     };
@@ -683,6 +695,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         std::unique_ptr<VTQRS_FontMap> map;
         if (fontPath && fontName) {
             map = std::make_unique<VTQRS_FontMap>(doc, resources);
+            map->SetOwner(owner);
             if (pdf_obj* added = AddFont(doc, fontPath, fontName))
                 for (FX_Charset charset : {kCharsetGB2312, kCharsetANSI, kCharsetShiftJIS, kCharsetHangul})
                     map->SetDefaultFont(added, charset);

@@ -7,6 +7,8 @@
 #include <mupdf/pdf.h>
 
 #include <cmath>
+#include <iterator>
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -315,4 +317,92 @@ TEST(FreeTextAppearance, NoDefaultAppearanceStillShowsTheText)
     EXPECT_TRUE(contains(f.content(0), " Tf\n")) << f.content(0);
     const auto file = f.save("no-da.pdf");
     EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "No style at all");
+}
+
+TEST(FreeTextAppearance, FormFontNamesAreWrittenAsTheStandardFontTheyStandFor)
+{
+    // The short names forms give the standard fonts: text that fits WinAnsi is written in the
+    // standard font itself, not embedded, so every reader draws it with Helvetica's metrics.
+    const struct {
+        const char* da;
+        const char* baseFont;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", "Helvetica"},
+        {"/HeBo 12 Tf 0 g", "Helvetica-Bold"},
+        {"/HeOb 12 Tf 0 g", "Helvetica-Oblique"},
+        {"/TiRo 12 Tf 0 g", "Times-Roman"},
+        {"/TiBI 12 Tf 0 g", "Times-BoldItalic"},
+        {"/Cour 12 Tf 0 g", "Courier"},
+        {"/CoBo 12 Tf 0 g", "Courier-Bold"},
+        {"/Helvetica 12 Tf 0 g", "Helvetica"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.da);
+        AppearanceFixture f({freeText("50 50 250 150", std::string("/DA (") + c.da + ") /Contents (Caf\\351 au lait)")});
+        ASSERT_TRUE(f.doc);
+        ASSERT_EQ(f.engine(0).UpdateFreetextAP(0, nullptr, nullptr), 1);
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* fonts = pdf_dict_getp(ctx, f.appearance(0), "Resources/Font");
+        ASSERT_EQ(pdf_dict_len(ctx, fonts), 1);
+        pdf_obj* font = pdf_dict_get_val(ctx, fonts, 0);
+        EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, font, PDF_NAME(BaseFont))), c.baseFont);
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type1)));
+        EXPECT_FALSE(pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor)));
+        const auto file = f.save("standard.pdf");
+        EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "Caf\xC3\xA9 au lait");
+        // poppler lists the one font by the standard name, not embedded.
+        const ToolResult listed = runTool({"pdffonts", file.string()});
+        const std::vector<std::string> lines = linesOf(listed.output);
+        ASSERT_EQ(lines.size(), 3u) << listed.output;
+        std::istringstream row(lines[2]);
+        std::vector<std::string> columns{std::istream_iterator<std::string>(row), std::istream_iterator<std::string>()};
+        ASSERT_GE(columns.size(), 5u) << lines[2];
+        EXPECT_EQ(columns.front(), c.baseFont);
+        EXPECT_EQ(columns[columns.size() - 5], "no") << lines[2];  // emb
+        EXPECT_LT(std::filesystem::file_size(file), 4000u);
+    }
+}
+
+TEST(FreeTextAppearance, CharactersBeyondTheStandardEncodingTakeTheFaceOfTheSameMetricsAndStyle)
+{
+    // Helvetica's WinAnsi has no Greek: Ω is drawn in Liberation Sans of the same style, cut to
+    // what the box shows; the rest stays in the standard font.
+    const struct {
+        const char* da;
+        const char* face;
+    } cases[] = {
+        {"/Helv 12 Tf 0 g", "LiberationSans"},
+        {"/HeBo 12 Tf 0 g", "LiberationSans-Bold"},
+        {"/TiRo 12 Tf 0 g", "LiberationSerif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.da);
+        AppearanceFixture f({freeText("50 50 250 150", std::string("/DA (") + c.da + ") /Contents <FEFF03A90020006F0068006D>")});
+        ASSERT_TRUE(f.doc);
+        ASSERT_EQ(f.engine(0).UpdateFreetextAP(0, nullptr, nullptr), 1);
+        const auto file = f.save("greek.pdf");
+        EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "\xCE\xA9 ohm");
+        const ToolResult listed = runTool({"pdffonts", file.string()});
+        EXPECT_NE(listed.output.find(c.face), std::string::npos) << listed.output;
+        // The embedded face holds a few glyphs, not the whole program.
+        EXPECT_LT(std::filesystem::file_size(file), 12000u) << listed.output;
+        fz_context* ctx = vtq::ctx();
+        pdf_document* doc = pdf_open_document(ctx, file.c_str());
+        int programs = 0;
+        for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+            pdf_obj* obj = pdf_load_object(ctx, doc, num);
+            if (pdf_obj* program = pdf_dict_get(ctx, obj, PDF_NAME(FontFile2))) {
+                ++programs;
+                fz_buffer* bytes = pdf_load_stream(ctx, program);
+                f.folder.writeFile("face.ttf", std::string(reinterpret_cast<char*>(bytes->data), bytes->len));
+                fz_drop_buffer(ctx, bytes);
+                const ToolResult sanitized =
+                    runTool({"ots-sanitize", f.folder.file("face.ttf").string(), f.folder.file("clean.ttf").string()});
+                EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
+            }
+            pdf_drop_obj(ctx, obj);
+        }
+        pdf_drop_document(ctx, doc);
+        EXPECT_EQ(programs, 1);
+    }
 }

@@ -209,4 +209,13 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult otsSanitizes(const std::vector<uint8_t>& font) {
+    orlo::test::FixtureFolder folder;
+    folder.writeFile("font.ttf", std::string(font.begin(), font.end()));
+    orlo::test::ToolResult result =
+        orlo::test::runTool({"ots-sanitize", folder.file("font.ttf").string(), folder.file("clean.ttf").string()});
+    if (result.exitCode != 0) return ::testing::AssertionFailure() << "ots-sanitize: " << result.output;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace fontcheck

@@ -48,5 +48,7 @@ uint32_t wholeFileChecksum(const std::vector<uint8_t>& font);
                                              const std::vector<uint32_t>& codes, size_t extraGlyphs = 0);
 // ttx decompiles every table of the font without an error.
 ::testing::AssertionResult ttxDecompiles(const std::vector<uint8_t>& font);
+// The OpenType sanitizer (ots-sanitize) accepts the font.
+::testing::AssertionResult otsSanitizes(const std::vector<uint8_t>& font);
 
 }  // namespace fontcheck

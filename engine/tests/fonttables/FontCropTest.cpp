@@ -301,32 +301,33 @@ std::string globalSubrs(const std::string& xml) {
     return from == std::string::npos || to == std::string::npos ? std::string() : xml.substr(from, to - from);
 }
 
-TEST(FontCropTest, OnlyTheGlobalSubrsTheGlyphsReachStayRenumbered) {
-    // Global subr 0 calls local subr 1 (B calls it); global subr 1 calls global subr 0 (D calls
-    // it). Local subrs stay whole in their numbering.
+TEST(FontCropTest, OnlyTheSubrsTheGlyphsReachStayRenumbered) {
+    // A calls local subr 0; global subr 0 calls local subr 1 (B calls it); global subr 1 calls
+    // global subr 0 (D calls it). The subrs reached stay, each INDEX renumbered from its start.
     const Bytes source = readFont(fixture("cff_plain.otf"));
     struct Case {
         std::string text;
         size_t globals;
+        size_t locals;
         std::vector<const char*> calls;  // in the Global Subr INDEX
     };
     const std::vector<Case> cases = {
-        {"B", 1, {"-106 callsubr"}},
-        {"D", 2, {"-106 callsubr", "-107 callgsubr"}},
-        {"AC", 0, {}},
+        {"B", 1, 1, {"-107 callsubr"}},
+        {"D", 2, 1, {"-107 callsubr", "-107 callgsubr"}},
+        {"AC", 0, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const Bytes out = crop(c.text, source);
         ASSERT_TRUE(cropMatchesSource(source, out, codesOf(c.text)));
+        EXPECT_TRUE(otsSanitizes(out));
         const std::string xml = cffAsXml(out);
         const std::string globals = globalSubrs(xml);
         EXPECT_EQ(occurrences(globals, "<CharString index="), c.globals);
         for (const char* call : c.calls) EXPECT_NE(globals.find(call), std::string::npos) << call;
-        // Both local subrs stay.
         const size_t from = xml.find("<Subrs>");
         ASSERT_NE(from, std::string::npos);
-        EXPECT_EQ(occurrences(xml.substr(from, xml.find("</Subrs>") - from), "<CharString index="), 2u);
+        EXPECT_EQ(occurrences(xml.substr(from, xml.find("</Subrs>") - from), "<CharString index="), c.locals);
     }
     // CID-keyed: the global subr calls the local subr of each caller's own Font DICT.
     const Bytes cid = readFont(fixture("cff_cid_fds3.otf"));

@@ -240,19 +240,24 @@ TEST(FontObject, NamesMadeWhenLookedAtAreTheNamesOfTheWholeOrder) {
     }
 }
 
-TEST(FontObject, DropsListedTagsAndPassesUnknownOnes) {
+TEST(FontObject, ASubsetDropsListedTagsAndTablesThatNumberTheOldGlyphs) {
+    // Tables without a table object here pass a subset whole only when they name no glyph: an
+    // unknown one, or a layout table, would point at glyph ids the subset no longer has.
     Bytes source = readFont(fixture("composites.ttf"));
     std::map<std::string, Bytes> tables = tablesOf(source);
     tables["DSIG"] = Bytes{0, 0, 0, 1, 0, 0, 0, 0};
     tables["zzzz"] = Bytes{1, 2, 3, 4, 5, 6, 7};
+    tables["GSUB"] = Bytes{0, 1, 0, 0, 0, 10, 0, 12, 0, 14, 0, 0, 0, 0, 0, 0};
+    tables["gasp"] = Bytes{0, 1, 0, 1, 0xFF, 0xFF, 0, 15};
     Bytes font = sfnt(tables);
     VTQ_Font_OTF object(font.data(), font.size());
     object.FontSubset({0x41}, {});
     Bytes out = object.GetFontData();
     SFNTReader written(out.data(), out.size());
-    EXPECT_EQ(written.entry("DSIG"), nullptr);
-    EXPECT_EQ(written.GetKeys().size(), tables.size() - 1);
-    EXPECT_EQ(tableOf(out, "zzzz"), tables["zzzz"]);
+    for (const char* tag : {"DSIG", "zzzz", "GSUB"})
+        EXPECT_EQ(written.entry(tag), nullptr) << tag;
+    EXPECT_EQ(written.GetKeys().size(), tables.size() - 3);
+    EXPECT_EQ(tableOf(out, "gasp"), tables["gasp"]);
     EXPECT_EQ(wholeFileChecksum(out), 0xB1B0AFBAu);
 }
 

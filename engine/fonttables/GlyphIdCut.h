@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+// A TrueType program cut to some of its glyphs while every glyph keeps its id: the glyphs left
+// out stay as empty places up to the last one kept, so text written with the source's glyph ids
+// (the CIDs of a composite font through an identity map) draws with the cut program, and the
+// program can be cut again to another set of glyphs without touching that text.
+//
+// Glyph 0 and the components of kept composites are kept too. The character map maps only the
+// (character, glyph) pairs given whose glyph is kept. Tables that number glyphs and are not
+// rebuilt here (layout, kerning, colour, bitmaps, variations) are left out; names, OS/2, the
+// hinting programs and 'gasp' pass whole; 'post' keeps no glyph names. Empty for a program that
+// is not TrueType or cannot be read whole (a table outside it, outlines past 'glyf').
+std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
+                                        const std::vector<std::pair<uint32_t, uint32_t>>& characters);
