@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Numbers in the files the engine writes and reads (PDF, XFDF, FDF, XMP, scripts), whatever the
-// process locale: Qt sets it from the desktop, where a decimal comma would write "0,5" and read
-// "0.5" as 0. The kit uses them too, and the conversion library behind names of its own.
+// Numbers in the files the engine writes and reads (PDF, XFDF, FDF, settings XML, scripts),
+// whatever the process locale: Qt sets it from the desktop, where a decimal comma would write
+// "0,5" and read "0.5" as 0. The kit uses them too, and the conversion library behind names of
+// its own.
 namespace vtq {
 
 // A plain decimal, never an exponent, with the fewest digits that read back as the same float:
