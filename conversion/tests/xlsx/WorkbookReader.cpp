@@ -118,7 +118,6 @@ std::vector<std::vector<std::string>> calcCsv(const std::filesystem::path& folde
     // Calc writes the numbers of the text in the locale it runs under: the C locale's point.
     const ToolResult r = runTool({"env", "LC_ALL=C.UTF-8", "LANG=C.UTF-8", "soffice", "--headless",
                                   "-env:UserInstallation=file://" + (folder / "profile").string(),
-
                                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out.string(),
                                   xlsx.string()});
     if (r.exitCode != 0)

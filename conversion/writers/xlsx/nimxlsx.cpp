@@ -117,7 +117,6 @@ bool NIMXlsx::Close()
     // The library writes the workbook's numbers (margins, widths, cell values) with printf.
     const nimbra::utils::CNumbersScope numbers;
     const lxw_error result = workbook_close(workbook_);
-
     workbook_ = nullptr;
     worksheet_ = nullptr;
     return result == LXW_NO_ERROR;
@@ -198,7 +197,6 @@ void NIMXlsx::AppendParagraph(int row, int column, const TextObject& paragraph, 
     list.push_back(nullptr);
     const nimbra::utils::CNumbersScope numbers;  // the runs' font sizes are written here, with printf
     worksheet_write_rich_string(worksheet_, lxw_row_t(row), lxw_col_t(column), list.data(), cell);
-
 }
 
 void NIMXlsx::insert_png(int row, int column, int width, int height, int channels, const uint8_t* pixels,

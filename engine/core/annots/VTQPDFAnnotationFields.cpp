@@ -54,7 +54,6 @@ std::string num(double v)
         v = 0;
     std::string s = vtq::fixedText(v, 4);
     while (!s.empty() && s.back() == '0')
-
         s.pop_back();
     if (!s.empty() && s.back() == '.')
         s.pop_back();

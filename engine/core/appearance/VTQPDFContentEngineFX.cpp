@@ -40,7 +40,6 @@ std::string fixed(const fz_matrix& m)
     for (float v : {m.a, m.b, m.c, m.d, m.e, m.f})
         line += (line.empty() ? "" : " ") + vtq::fixedText(v, 6);
     return line;
-
 }
 
 pdf_obj* ensureDict(fz_context* ctx, pdf_obj* parent, const char* key)

@@ -144,7 +144,6 @@ void appendReal(std::string& out, double value)
         if (static_cast<float>(vtq::readNumber(text)) == target)
             break;
     }
-
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')
             text.pop_back();

@@ -999,7 +999,6 @@ std::string xfdfPlainNumber(float v)
         v = 0;
     std::string text = vtq::fixedText(v, 6);
     while (!text.empty() && text.back() == '0')
-
         text.pop_back();
     if (!text.empty() && text.back() == '.')
         text.pop_back();

@@ -39,7 +39,6 @@ std::string wholeNumber(double value)
 {
     const std::string text = vtq::fixedText(value, 0);
     return text == "-0" ? "0" : text;
-
 }
 
 // Groups the digits and keeps a leading minus sign out of the grouping.
