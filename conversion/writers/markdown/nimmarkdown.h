@@ -19,6 +19,14 @@ class Writer;
 
 namespace nimmarkdown {
 
+// Text taken as it reads: every character Markdown (CommonMark and pandoc's dialect: TeX math
+// with `$`, raw TeX with `\`, raw HTML with `<`, citations with `@`) would take as markup is
+// escaped with a backslash; markers that only count at the start of a line (headings, list
+// items, block quotes) are escaped there. For the text of plain blocks, never for code.
+std::string EscapeText(const std::string& text);
+// A fenced code block, its fence longer than any run of backticks in the text.
+std::string CodeBlock(const std::string& text);
+
 class Basic {
 public:
     virtual ~Basic() = default;
