@@ -68,18 +68,17 @@ Converter::Converter(const std::string& input_path, const std::string& password,
     if (nimbra::utils::NIMAlgorithm::is_image_file(input_path)) {
         is_image_input_ = true;
         page_indices_ = {0};
-        if (PDFManager::load_document(input_path) != nimbra::base::kSuccess)
+        load_result_ = PDFManager::load_document(input_path);
+        if (load_result_ != nimbra::base::kSuccess)
             page_indices_.clear();
     } else {
-        PDFManager::load_document(input_path, password);
+        load_result_ = PDFManager::load_document(input_path, password);
         page_indices_ =
             nimbra::utils::NIMAlgorithm::parse_page_ranges(options_.page_ranges, PDFManager::get_page_count());
     }
     if (options_.enable_ocr) {
         NIMLogger::info() << "Converter\t" << "Create ocr model";
         NIMSDK_PagemindOcrInit();
-    } else {
-        NIMLogger::error() << "Converter\t" << "Create ocr model failed, enable_ocr = " << options_.enable_ocr;
     }
     if (page_indices_.empty()) {
         valid_ = false;

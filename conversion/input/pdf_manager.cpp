@@ -151,10 +151,12 @@ ErrorCode PDFManager::load_document(const std::string& pdf_path, const std::stri
         return kLoadFailed;
     }
     auto* document = new VTQPDFDocument();
-    if (document->LoadDocument(pdf_path.c_str(), password.c_str()) != 0) {
+    if (const int opened = document->LoadDocument(pdf_path.c_str(), password.c_str()); opened != 0) {
         delete document;
-        NIMLogger::error() << "load_document\t" << "open file " << pdf_path << " failed.";
-        return kLoadFailed;
+        // The engine's open codes: 2 no such file, 4 password required or wrong.
+        const ErrorCode result = opened == 2 ? kFileNotFound : opened == 4 ? kPasswordRequired : kLoadFailed;
+        NIMLogger::error() << "load_document\t" << "open file " << pdf_path << " failed: " << error_message(result);
+        return result;
     }
     doc_ = document;
     total_page_count_ = doc_->GetPageCount();

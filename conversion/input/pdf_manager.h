@@ -57,7 +57,8 @@ public:
     static void release();
     static FT_Library get_ft_library();
 
-    // Error codes: kSuccess, or kLoadFailed when the input cannot be opened.
+    // kSuccess; for a PDF kFileNotFound without a file, kPasswordRequired when it is encrypted and
+    // the password does not open it, else kLoadFailed when it cannot be opened (as for a picture).
     static ErrorCode load_document(const std::string& image_path);
     static ErrorCode load_document(const std::string& pdf_path, const std::string& password);
     static void close_document();

@@ -380,10 +380,10 @@ TEST_F(ConversionTest, LanguagesReachTheLibraryInOrderNarrowedTo32Bits)
     EXPECT_EQ(nimbra::model::bridge_state().languages, (std::vector<pm_ocr_language>{4}));
 }
 
-TEST_F(ConversionTest, AModelPackageThatDoesNotLoadAnswers29)
+TEST_F(ConversionTest, AModelPackageThatDoesNotLoadAnswers29AndAMissingOne85)
 {
     EXPECT_EQ(LibraryManager::setPagemindModel(qpath(folder.file("missing.pkg")), {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kModelPackageMissing);
     EXPECT_EQ(LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {}), nimbra::base::kSetModelFailed);
     // The test package holds no layout or table network.
     EXPECT_EQ(LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrLatin}),

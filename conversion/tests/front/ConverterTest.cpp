@@ -269,12 +269,12 @@ TEST_F(ConverterTest, TextFormatsTurnFormulaImagesOffInTheirCopy)
     }
 }
 
-TEST_F(ConverterTest, WithoutOcrTheConstructorSaysSoOnTheErrorLine)
+TEST_F(ConverterTest, WithoutOcrTheConstructorPrintsNoErrorLine)
 {
     testing::internal::CaptureStdout();
     { TestWriter writer(pdf, "", out, {}); }
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("[ERROR] Converter\tCreate ocr model failed, enable_ocr = 0\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("[ERROR]"), std::string::npos) << printed;
 }
 
 TEST_F(ConverterTest, TheTemporaryFolderGoesWithTheConverterAndThePageAnalysisText)

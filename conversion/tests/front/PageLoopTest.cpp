@@ -188,24 +188,30 @@ TEST_F(PageLoopTest, SpreadsheetsWithoutTablesWriteNothingUnlessAllContentIsAske
     }
 }
 
-TEST_F(PageLoopTest, InputsWithoutPagesAnswerTwoAndLeaveTheHandleAlone)
+TEST_F(PageLoopTest, InputsWithoutPagesSayWhyAndLeaveTheHandleAlone)
 {
     parser.install();
     const auto locked = folder.encrypt(pdf, "locked.pdf", "user", "owner", 256).string();
     folder.writeFile("text.pdf", "not a PDF at all");
     struct Case {
         std::string input, password, ranges;
+        nimbra::base::ErrorCode expected;
     };
     const std::vector<Case> cases = {
-        {pdf, "", "x-y"},     {pdf, "", "3-"},   {pdf, "", "7"},
-        {locked, "wrong", ""}, {locked, "", ""}, {folder.file("missing.pdf").string(), "", ""},
-        {folder.file("text.pdf").string(), "", ""},
+        {pdf, "", "x-y", nimbra::base::kLoadFailed},
+        {pdf, "", "3-", nimbra::base::kLoadFailed},
+        {pdf, "", "7", nimbra::base::kLoadFailed},
+        {locked, "wrong", "", nimbra::base::kPasswordRequired},
+        {locked, "", "", nimbra::base::kPasswordRequired},
+        {folder.file("missing.pdf").string(), "", "", nimbra::base::kFileNotFound},
+        {folder.file("text.pdf").string(), "", "", nimbra::base::kLoadFailed},
+        {folder.truncated(pdf, "cut.pdf", 10).string(), "", "", nimbra::base::kLoadFailed},
     };
     for (const Case& c : cases) {
         options.page_ranges = c.ranges;
         Converter* handle = nullptr;
         EXPECT_EQ(Convert<TestWriter>(c.input.c_str(), c.password.c_str(), out.c_str(), options, nullptr, &handle),
-                  nimbra::base::kLoadFailed)
+                  c.expected)
             << c.input << " " << c.ranges;
         EXPECT_EQ(handle, nullptr);
     }

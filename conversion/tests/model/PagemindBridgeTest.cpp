@@ -279,6 +279,7 @@ TEST(PagemindErrorCodes, EveryDocumentAICodeTranslates)
         {-21, nimbra::base::kPackageEntryUnreadable},
         {-22, nimbra::base::kNoModel},
         {-23, nimbra::base::kUnsupportedModelFormat},
+        {-25, nimbra::base::kModelPackageMissing},
         {-40, nimbra::base::kImageProcessingFailed},
         {-41, nimbra::base::kImageSizeInvalid},
         {-42, nimbra::base::kImageNoChannels},
