@@ -115,7 +115,7 @@ TEST_F(ConversionTest, PagesBecomeImagesAndAPasswordOpensTheirDocument)
 
     EXPECT_EQ(TPDFConversion::startPDFToImage(qpath(locked), QStringLiteral("wrong"), qpath(folder.file("wrong")),
                                               pngPages()),
-              nimbra::base::kLoadFailed);
+              nimbra::base::kPasswordRequired);
     EXPECT_EQ(TPDFConversion::startPDFToImage(QString(), QString(), qpath(folder.file("none")), pngPages()),
               nimbra::base::kLoadFailed);
     EXPECT_FALSE(fs::exists(folder.file("wrong")));

@@ -97,13 +97,13 @@ TEST(MarkdownModelTest, HtmlParagraphsEscapeAsXml)
 TEST(MarkdownModelTest, TablesWriteSpansOnceAndMerge)
 {
     EXPECT_EQ(nimmarkdown::Table(0, 0).GetString(), "<table />\n  \n");
+    // Plain cells make a pipe table, its first row the header, its texts escaped as Markdown.
     nimmarkdown::Table fresh(2, 2);
-    EXPECT_EQ(fresh.GetString(), "<table>\n"
-                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
-                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
-                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
-                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
-                                 "</table>\n  \n");
+    EXPECT_EQ(fresh.GetString(), "\n|  |  |\n| --- | --- |\n|  |  |\n  \n");
+    fresh.GetCell(0, 0)->AppendText("a|b");
+    fresh.GetCell(0, 0)->AppendText("*c*");
+    fresh.GetCell(1, 1)->AppendText("d");
+    EXPECT_EQ(fresh.GetString(), "\n| a\\|b \\*c\\* |  |\n| --- | --- |\n|  | d |\n  \n");
 
     nimmarkdown::Table spanned(2, 2);
     *spanned.GetCell(0, 0)->GetCellInfo() = {0, 0, 2, 2};

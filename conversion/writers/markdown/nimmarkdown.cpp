@@ -526,8 +526,45 @@ std::shared_ptr<Tablecell> Table::MergeCell(const std::shared_ptr<Tablecell>& fi
     return nullptr;
 }
 
+// A table whose cells each take one grid place and hold no picture, as a pipe table: the form
+// Markdown readers (pandoc, GitHub) read as a table; the first row is its header row. Empty
+// when the table needs the HTML form.
+std::string Table::PipeTable() const
+{
+    if (grid_.empty() || grid_[0].empty())
+        return {};
+    std::string out;
+    for (size_t r = 0; r < grid_.size(); ++r) {
+        out += "|";
+        for (const auto& cell : grid_[r]) {
+            if (!cell || cell->empty())
+                return {};
+            const Cell& info = *cell->GetCellInfo();
+            if (info.colspan != 1 || info.rowspan != 1 || !cell->images().empty())
+                return {};
+            std::string text;
+            for (const auto& part : cell->texts()) {
+                std::string escaped = EscapeText(part);
+                std::replace(escaped.begin(), escaped.end(), '\n', ' ');
+                text += (text.empty() || escaped.empty() ? "" : " ") + escaped;
+            }
+            out += " " + text + " |";
+        }
+        out += "\n";
+        if (r == 0) {
+            out += "|";
+            for (size_t c = 0; c < grid_[0].size(); ++c)
+                out += " --- |";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
 std::string Table::GetString()
 {
+    if (const std::string pipe = PipeTable(); !pipe.empty())
+        return "\n" + pipe + kLineEnd;
     pugi::xml_node table = tree_.child("table");
     if (!table)
         table = tree_.append_child("table");

@@ -2,9 +2,10 @@
 
 // The Markdown document model: a container of blocks, each rendering itself to text once, when
 // the document is saved. Plain blocks keep their Markdown as given (nothing is escaped); blocks
-// that need sizes, alignment or merged cells (HTML paragraphs, images, tables) hold element
-// trees whose text and attributes are escaped as XML. Saving packs the text with its images
-// into one ZIP file. Used by one conversion thread at a time.
+// that need sizes, alignment or merged cells (HTML paragraphs, images, tables with spans or
+// pictures) hold element trees whose text and attributes are escaped as XML. A table whose cells
+// are plain is a pipe table, its cell texts escaped as Markdown. Saving packs the text with its
+// images into one ZIP file. Used by one conversion thread at a time.
 
 #include <map>
 #include <memory>
@@ -201,6 +202,7 @@ public:
     std::string GetString() override;
 
 private:
+    std::string PipeTable() const;
     void place(const Cell& area, const std::shared_ptr<Tablecell>& cell);
     pugi::xml_document tree_;
     std::vector<std::vector<std::shared_ptr<Tablecell>>> grid_;
