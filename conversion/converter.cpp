@@ -142,7 +142,7 @@ bool Converter::run_analysis(int page_index, bool ocr, OCRCallback callback) con
         return do_ocr_callback(page_index, callback);
     if (is_image_input_)
         return NIMSDK_OCRCallback(directory_.get_input_file_path().c_str(), ocr);
-    PDFManager::get_image_path("", page_index);
+    PDFManager::get_image_path("", page_index, ocr);
     return nimbra::model::PagemindModel::ProcessAllTask(PDFManager::get_page_hd_image(), ocr) != 0;
 }
 
@@ -154,7 +154,13 @@ ErrorCode Converter::process_page(int page_index, OCRCallback callback)
     if (!loaded && !is_image_input_)
         return nimbra::base::kLoadFailed;
 
-    const AnalysisPlan plan = plan_analysis();
+    AnalysisPlan plan = plan_analysis();
+    // A page that is not recognised gets the layout network's regions; without that network
+    // (or a caller's callback) it is parsed plainly, as without the AI layout.
+    if (plan.run && !plan.ocr && !callback && !*nimbra::model::det_handle_slot())
+        plan.run = false;
+    // The analysis text is the page's own: none, unless this page's analysis makes it.
+    ocr_json_str().clear();
     if (plan.run && !run_analysis(page_index, plan.ocr, callback)) {
         NIMLogger::error() << "process_page\t" << "process page " << page_index << " ocr failed.";
         PDFManager::close_page(loaded);

@@ -55,6 +55,7 @@ FT_Library g_ft_library = nullptr;
 constexpr int kOutlineItemsPerLevel = 500;
 constexpr int kOutlineDepth = 64;
 constexpr int kImageLongSide = 2048;
+constexpr int kRecognitionLongSide = 4200;
 
 using nimbra::NIMLogger;
 
@@ -290,7 +291,7 @@ Rect PDFManager::get_transform_page_rect()
     return mapped;
 }
 
-std::string PDFManager::get_image_path(const std::string& folder, int32_t number)
+std::string PDFManager::get_image_path(const std::string& folder, int32_t number, bool for_recognition)
 {
     if (!page_)
         return "";
@@ -302,7 +303,10 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
         NIMLogger::warning() << "get_image_path\t" << "bitmap buffer is null.";
         return "";
     }
-    float ratio = (float)kImageLongSide / (float)longer;
+    int long_side = kImageLongSide;
+    if (for_recognition)
+        long_side = std::clamp(int(std::lround(double(longer) * 300.0 / 72.0)), kImageLongSide, kRecognitionLongSide);
+    float ratio = (float)long_side / (float)longer;
     current_image_ratio_ = ratio;
     int W = (int)(wi * ratio), H = (int)(hi * ratio);
     if (W <= 0 || H <= 0) {

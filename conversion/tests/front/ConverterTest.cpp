@@ -135,10 +135,17 @@ TEST_F(ConverterTest, AFailedAnalysisEndsWithFortyOneAndWritesNothing)
     EXPECT_FALSE(TestWriter::destroyed()[0].valid);
     EXPECT_TRUE(TestWriter::destroyed()[0].page_numbers.empty());
 
-    // Without a callback and without a model package the analysis fails too.
+    // Without a callback and without a model package, recognition fails too; the layout
+    // analysis alone, with no network to run, leaves the pages to the plain parse.
     TestWriter::reset();
     parser.install();
-    EXPECT_EQ(convert(pdf, options), nimbra::base::kOcrFailed);
+    ConvertOptions ocr;
+    ocr.enable_ocr = true;
+    EXPECT_EQ(convert(pdf, ocr), nimbra::base::kOcrFailed);
+    TestWriter::reset();
+    parser.install();
+    EXPECT_EQ(convert(pdf, options), nimbra::base::kSuccess);
+    EXPECT_EQ(parser.parsed.size(), 2u);
 }
 
 TEST_F(ConverterTest, AFailedParseKeepsItsPageAndTheWriterValid)
