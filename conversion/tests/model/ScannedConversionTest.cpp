@@ -50,11 +50,7 @@ fs::path twoColumnSource(const FixtureFolder& folder)
     for (int i = 0; i < 4; ++i)
         tex += right;
     tex += "\n\\end{document}\n";
-    folder.writeFile("source.tex", tex);
-    const ToolResult run = runTool({"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(),
-                                    folder.file("source.tex").string()});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return folder.file("source.pdf");
+    return texPdf(folder, "source", tex);
 }
 
 // The page rendered at 300 dpi and wrapped as an image-only PDF, as a scanner's software does.

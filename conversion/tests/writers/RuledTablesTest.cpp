@@ -40,11 +40,7 @@ fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<s
         tex += " \\\\\\hline\n";
     }
     tex += "\\end{tabular}\n\\end{document}\n";
-    folder.writeFile("tabular.tex", tex);
-    const ToolResult run = runTool({"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(),
-                                    folder.file("tabular.tex").string()});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return folder.file("tabular.pdf");
+    return texPdf(folder, "tabular", tex);
 }
 
 // A 3 x 3 grid drawn with lines, its first row's first two cells one cell.
