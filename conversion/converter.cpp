@@ -68,18 +68,17 @@ Converter::Converter(const std::string& input_path, const std::string& password,
     if (nimbra::utils::NIMAlgorithm::is_image_file(input_path)) {
         is_image_input_ = true;
         page_indices_ = {0};
-        if (PDFManager::load_document(input_path) != nimbra::base::kSuccess)
+        load_result_ = PDFManager::load_document(input_path);
+        if (load_result_ != nimbra::base::kSuccess)
             page_indices_.clear();
     } else {
-        PDFManager::load_document(input_path, password);
+        load_result_ = PDFManager::load_document(input_path, password);
         page_indices_ =
             nimbra::utils::NIMAlgorithm::parse_page_ranges(options_.page_ranges, PDFManager::get_page_count());
     }
     if (options_.enable_ocr) {
         NIMLogger::info() << "Converter\t" << "Create ocr model";
         NIMSDK_PagemindOcrInit();
-    } else {
-        NIMLogger::error() << "Converter\t" << "Create ocr model failed, enable_ocr = " << options_.enable_ocr;
     }
     if (page_indices_.empty()) {
         valid_ = false;
@@ -143,7 +142,7 @@ bool Converter::run_analysis(int page_index, bool ocr, OCRCallback callback) con
         return do_ocr_callback(page_index, callback);
     if (is_image_input_)
         return NIMSDK_OCRCallback(directory_.get_input_file_path().c_str(), ocr);
-    PDFManager::get_image_path("", page_index);
+    PDFManager::get_image_path("", page_index, ocr);
     return nimbra::model::PagemindModel::ProcessAllTask(PDFManager::get_page_hd_image(), ocr) != 0;
 }
 
@@ -155,7 +154,13 @@ ErrorCode Converter::process_page(int page_index, OCRCallback callback)
     if (!loaded && !is_image_input_)
         return nimbra::base::kLoadFailed;
 
-    const AnalysisPlan plan = plan_analysis();
+    AnalysisPlan plan = plan_analysis();
+    // A page that is not recognised gets the layout network's regions; without that network
+    // (or a caller's callback) it is parsed plainly, as without the AI layout.
+    if (plan.run && !plan.ocr && !callback && !*nimbra::model::det_handle_slot())
+        plan.run = false;
+    // The analysis text is the page's own: none, unless this page's analysis makes it.
+    ocr_json_str().clear();
     if (plan.run && !run_analysis(page_index, plan.ocr, callback)) {
         NIMLogger::error() << "process_page\t" << "process page " << page_index << " ocr failed.";
         PDFManager::close_page(loaded);

@@ -69,6 +69,8 @@ public:
     const nimbra::base::ConvertOptions& get_options() const { return options_; }
     std::string get_output_path() const { return output_path_; }
     int get_table_count() const { return table_count_; }
+    // Why the input did not open (kSuccess when it did): missing, locked, damaged.
+    ErrorCode get_load_result() const { return load_result_; }
 
     std::string get_temp_directory() const { return directory_.get_temp_directory(); }
     std::string get_temporary_path() const { return directory_.get_temp_directory(); }
@@ -95,6 +97,7 @@ protected:
     bool cancelled_ = false;
     int current_page_ = 0;
     int table_count_ = 0;
+    ErrorCode load_result_ = nimbra::base::kSuccess;
     nimbra::base::ConvertType convert_type_;
     std::string output_path_;
     nimbra::base::ConvertOptions options_;

@@ -133,6 +133,8 @@ ErrorCode LibraryManager::SetPagemindModel(const char* path, const std::vector<O
         [&] {
             const std::vector<pm_ocr_language> list = to_pagemind(languages);
             const int code = NIMSDK_PagemindModelInit(path ? path : "", list.data(), (int)list.size());
+            if (code == PM_PACKAGE_MISSING)
+                return nimbra::base::kModelPackageMissing;
             return code == 0 ? nimbra::base::kSuccess : nimbra::base::kSetModelFailed;
         },
         nimbra::base::kSetModelFailed);

@@ -3,6 +3,7 @@
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
+#include "conversion/writers/common/xml_text.h"
 #include "conversion/writers/html/html.h"
 #include "conversion/writers/image/image.h"
 #include "conversion/writers/json/json.h"
@@ -70,8 +71,11 @@ ErrorCode start(ConvertType type, const char* input_path, const char* password, 
             return nimbra::base::kConversionRunning;
         std::lock_guard<std::recursive_mutex> lock(library_mutex());
         g_current_convert_type = type;
-        return Convert<T>(input_path, password, output_path, without_missing_layout(options, callback), callback,
-                          &TPDFConversion::handle_);
+        nimbra::writers::reset_dropped_xml_characters();
+        const ErrorCode result = Convert<T>(input_path, password, output_path, without_missing_layout(options, callback),
+                                            callback, &TPDFConversion::handle_);
+        nimbra::writers::report_dropped_xml_characters();
+        return result;
     } catch (...) {
         return nimbra::base::kUnknownError;
     }

@@ -75,8 +75,10 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
         output(output_path ? output_path : "");
     std::unique_ptr<T> writer = std::make_unique<T>(input, secret, output, options);
     const std::vector<int> pages = writer->get_page_ranges();
-    if (pages.empty())
-        return nimbra::base::kLoadFailed;
+    if (pages.empty()) {
+        const ErrorCode opened = writer->get_load_result();
+        return opened != nimbra::base::kSuccess ? opened : nimbra::base::kLoadFailed;
+    }
 
     // Clears the handle on every way out, before the writer goes.
     struct HandleGuard {

@@ -16,6 +16,7 @@ ErrorCode ConvertPMErrorCode(int code)
     case PM_IMAGE_UNREADABLE: return kLoadFailed;
     case PM_PACKAGE_MALFORMED: return kPackageEntryUnreadable;
     case PM_NO_MODEL: return kNoModel;
+    case PM_PACKAGE_MISSING: return kModelPackageMissing;
     case PM_MODEL_FORMAT: return kUnsupportedModelFormat;
     case PM_IMAGE_PROCESSING: return kImageProcessingFailed;
     case PM_IMAGE_SIZE: return kImageSizeInvalid;

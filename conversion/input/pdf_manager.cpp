@@ -55,6 +55,7 @@ FT_Library g_ft_library = nullptr;
 constexpr int kOutlineItemsPerLevel = 500;
 constexpr int kOutlineDepth = 64;
 constexpr int kImageLongSide = 2048;
+constexpr int kRecognitionLongSide = 4200;
 
 using nimbra::NIMLogger;
 
@@ -151,10 +152,12 @@ ErrorCode PDFManager::load_document(const std::string& pdf_path, const std::stri
         return kLoadFailed;
     }
     auto* document = new VTQPDFDocument();
-    if (document->LoadDocument(pdf_path.c_str(), password.c_str()) != 0) {
+    if (const int opened = document->LoadDocument(pdf_path.c_str(), password.c_str()); opened != 0) {
         delete document;
-        NIMLogger::error() << "load_document\t" << "open file " << pdf_path << " failed.";
-        return kLoadFailed;
+        // The engine's open codes: 2 no such file, 4 password required or wrong.
+        const ErrorCode result = opened == 2 ? kFileNotFound : opened == 4 ? kPasswordRequired : kLoadFailed;
+        NIMLogger::error() << "load_document\t" << "open file " << pdf_path << " failed: " << error_message(result);
+        return result;
     }
     doc_ = document;
     total_page_count_ = doc_->GetPageCount();
@@ -288,7 +291,7 @@ Rect PDFManager::get_transform_page_rect()
     return mapped;
 }
 
-std::string PDFManager::get_image_path(const std::string& folder, int32_t number)
+std::string PDFManager::get_image_path(const std::string& folder, int32_t number, bool for_recognition)
 {
     if (!page_)
         return "";
@@ -300,7 +303,10 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
         NIMLogger::warning() << "get_image_path\t" << "bitmap buffer is null.";
         return "";
     }
-    float ratio = (float)kImageLongSide / (float)longer;
+    int long_side = kImageLongSide;
+    if (for_recognition)
+        long_side = std::clamp(int(std::lround(double(longer) * 300.0 / 72.0)), kImageLongSide, kRecognitionLongSide);
+    float ratio = (float)long_side / (float)longer;
     current_image_ratio_ = ratio;
     int W = (int)(wi * ratio), H = (int)(hi * ratio);
     if (W <= 0 || H <= 0) {

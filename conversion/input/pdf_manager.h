@@ -57,7 +57,8 @@ public:
     static void release();
     static FT_Library get_ft_library();
 
-    // Error codes: kSuccess, or kLoadFailed when the input cannot be opened.
+    // kSuccess; for a PDF kFileNotFound without a file, kPasswordRequired when it is encrypted and
+    // the password does not open it, else kLoadFailed when it cannot be opened (as for a picture).
     static ErrorCode load_document(const std::string& image_path);
     static ErrorCode load_document(const std::string& pdf_path, const std::string& password);
     static void close_document();
@@ -80,7 +81,10 @@ public:
 
     // Renders the current page (longer side 2048 pixels, annotations and fields drawn) into both
     // page images; with a folder, also writes folder + number + ".png". Empty when it failed.
-    static std::string get_image_path(const std::string& folder, int32_t number);
+    // For recognition the high-resolution image is drawn at 300 dpi (its longer side between
+    // 2048 and 4200 pixels): at 2048 a letter page is 186 dpi, where the text detector joins
+    // lines across a column gap and the recogniser loses word spaces.
+    static std::string get_image_path(const std::string& folder, int32_t number, bool for_recognition = false);
     static cv::Mat& get_page_image() { return page_image_; }
     static cv::Mat& get_page_hd_image() { return page_hd_image_; }
     static float get_image_ratio() { return current_image_ratio_; }

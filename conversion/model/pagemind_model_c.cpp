@@ -190,25 +190,36 @@ int NIMSDK_PagemindModelInit(const char* path, const pm_ocr_language* languages,
     g_current_ocr_language = language_list(languages, count);
     nimbra::utils::NIMAlgorithm::update_font_file_path_by_ocr_language(g_current_ocr_language);
 
+    // The layout and table networks are optional: the package the project ships holds the text
+    // networks only, and a page is then read as one region. A package that is missing or
+    // damaged fails the load.
     if (!g_det_handle) {
         const int code = sdk_detection_layout_analysis_create(g_model_path.c_str(), &g_det_handle);
-        if (code != 0) {
+        if (code != 0)
             g_det_handle = nullptr;
+        if (code == PM_NO_MODEL) {
+            NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "no layout network: pages are read as one region.";
+        } else if (code != 0) {
             NIMLogger::error() << "NIMSDK_PagemindModelInit\t" << "sdk_detection_layout_analysis_create error. error code is "
                                << code;
             return code;
+        } else {
+            NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "sdk_detection_layout_analysis_create success.";
         }
-        NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "sdk_detection_layout_analysis_create success.";
     }
-    if (!g_table_handle) {
+    if (!g_table_handle && g_det_handle) {
         // The first flag has the recogniser load its own layout model, to find tables in a whole image.
         const int code = sdk_table_rec_create(g_model_path.c_str(), &g_table_handle, 1, 0, 1);
-        if (code != 0) {
+        if (code != 0)
             g_table_handle = nullptr;
+        if (code == PM_NO_MODEL) {
+            NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "no table network: tables come from the page.";
+        } else if (code != 0) {
             NIMLogger::error() << "NIMSDK_PagemindModelInit\t" << "sdk_table_rec_create error. error code is " << code;
             return code;
+        } else {
+            NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "sdk_table_rec_create success.";
         }
-        NIMLogger::info() << "NIMSDK_PagemindModelInit\t" << "sdk_table_rec_create success.";
     }
     return 0;
 }
@@ -362,13 +373,17 @@ struct PageAnalysis {
     std::vector<nimbra::base::TextObject> lines;
     std::vector<nimbra::base::TableObject> tables;
 
+    // Without a layout network the page has no regions: its recognised lines are laid out by the
+    // page's own text analysis, as for a born-digital page.
     int run(const pm_image& image, bool tables_wanted, bool ocr_wanted)
     {
-        const int code = PagemindModel::ProcessLayoutAnalysisTask(&g_det_handle, image, objects);
-        if (code != 0)
-            return code;
-        nimbra::utils::NIMAlgorithm::object_unique(objects);
-        if (tables_wanted)
+        if (g_det_handle) {
+            const int code = PagemindModel::ProcessLayoutAnalysisTask(&g_det_handle, image, objects);
+            if (code != 0)
+                return code;
+            nimbra::utils::NIMAlgorithm::object_unique(objects);
+        }
+        if (tables_wanted && g_table_handle)
             PagemindModel::AcceptTables(objects, tables, [&](const nimbra::base::Object& region,
                                                              nimbra::base::TableObject& table) {
                 return PagemindModel::ProcessTableRecTask(&g_table_handle, image, region, table);
@@ -382,11 +397,17 @@ struct PageAnalysis {
     std::string json() const { return PagemindModel::AllObjectToJson(objects, lines, tables); }
 };
 
+// Something to run: the text networks for recognition, else the layout network.
+bool can_analyse(bool ocr)
+{
+    return ocr ? g_ocr_handle != nullptr : g_det_handle != nullptr;
+}
+
 }  // namespace
 
 int NIMSDK_PagemindModelPredict0(const pm_image* image, bool ocr)
 {
-    if ((ocr && !g_ocr_handle) || !g_det_handle || !g_table_handle || !image || !image->data)
+    if (!can_analyse(ocr) || !image || !image->data)
         return 0;
     PageAnalysis analysis;
     if (analysis.run(*image, true, ocr) != 0)
@@ -397,7 +418,7 @@ int NIMSDK_PagemindModelPredict0(const pm_image* image, bool ocr)
 
 int NIMSDK_PagemindModelPredict(const char* path, bool ocr, char** json)
 {
-    if ((ocr && !g_ocr_handle) || !g_det_handle || !g_table_handle)
+    if (!can_analyse(ocr))
         return -1;
     if (!json)
         return PM_INVALID_ARGUMENT;

@@ -15,17 +15,54 @@ using namespace nimbra::base;
 
 namespace {
 
-// The union of the objects of every leaf under `root`, leaves in tree order.
-void get_all_child_node_rect(const SortNode& root, std::vector<Rect>& result)
+// One cut of `lines` at the gaps of at least `min_gap` points across the axis, pieces in order.
+std::vector<std::vector<Object>> cut(const std::vector<Object>& lines, bool along_y, float min_gap)
 {
-    visit_after_children(root, [&result](const SortNode& node) {
-        if (!node.children.empty() || node.objects.empty())
+    std::vector<Span> extents;
+    extents.reserve(lines.size());
+    for (const Object& o : lines)
+        extents.push_back(along_y ? Span{o.position.y0, o.position.y1} : Span{o.position.x0, o.position.x1});
+    const std::vector<Span> bands = FindGap(extents, int(min_gap));
+    std::vector<std::vector<Object>> pieces(bands.size());
+    for (const Object& o : lines) {
+        const Span e = along_y ? Span{o.position.y0, o.position.y1} : Span{o.position.x0, o.position.x1};
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (!(e.first > bands[b].second) && !(e.second < bands[b].first)) {
+                pieces[b].push_back(o);
+                break;
+            }
+        }
+    }
+    return pieces;
+}
+
+// The blocks of `lines` by white space, by recursive cuts that start along y: bands at gaps of
+// 9 points, columns at gaps of 2 (recognised lines come with their boxes grown by the text
+// detector's margin, so side by side in columns they keep only a point or two of their gap).
+// A piece that one axis does not cut is tried once on the other, so lines side by side in
+// columns become a block per column, in reading order.
+void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tried, std::vector<Rect>& blocks,
+                  int depth = 0)
+{
+    // Cuts nest as deep as the page has staircased blocks; past this depth a piece stays whole.
+    constexpr int kMaxDepth = 64;
+    std::vector<std::vector<Object>> pieces;
+    if (depth < kMaxDepth)
+        pieces = cut(lines, along_y, along_y ? 9.0f : 2.0f);
+    if (pieces.size() <= 1) {
+        if (!other_tried && depth < kMaxDepth) {
+            split_blocks(lines, !along_y, true, blocks, depth + 1);
             return;
+        }
         Rect block;
-        for (const Object& o : node.objects)
+        for (const Object& o : lines)
             block.union_rect(o.position, false);
-        result.push_back(block);
-    });
+        if (!lines.empty())
+            blocks.push_back(block);
+        return;
+    }
+    for (const std::vector<Object>& piece : pieces)
+        split_blocks(piece, !along_y, false, blocks, depth + 1);
 }
 
 }  // namespace
@@ -66,9 +103,8 @@ std::vector<Rect> PDFLayout::decompose_text_object_area(const std::vector<TextLi
     lines.reserve(text_lines.size());
     for (const TextLine& line : text_lines)
         lines.emplace_back(kParagraph, line.rect, 1.0f, -1);
-    const SortNode tree = LayoutSorter::FindYGap(lines, 9);
     std::vector<Rect> blocks;
-    get_all_child_node_rect(tree, blocks);
+    split_blocks(lines, true, false, blocks);
     return blocks;
 }
 

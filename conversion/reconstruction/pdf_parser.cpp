@@ -54,13 +54,17 @@ int PDFParser::Impl::process(base::Page* page)
         objects = NIMAlgorithm::parse_ocr_json_str(json, &tables, ocr_lines);
     }
     PDFLayout::cleanup_object(objects, {}, false);
-    if (objects.empty()) {
+    // Without page analysis the page's own rulings find its tables: that finder is no network,
+    // so its tables are built whether or not the AI layout was asked for (or could be loaded).
+    const bool ruled_tables_only = objects.empty();
+    if (ruled_tables_only) {
         PDFLayout::compose_table_without_ai(objects);
         NIMAlgorithm::object_unique(objects);
     }
     std::vector<Object> engine_objects;
     for (const Object& object : objects) {
-        if (object.type == base::kFigure || (options.enable_ai_layout && object.type == base::kStandardTable))
+        if (object.type == base::kFigure ||
+            ((options.enable_ai_layout || ruled_tables_only) && object.type == base::kStandardTable))
             engine_objects.push_back(object);
     }
 

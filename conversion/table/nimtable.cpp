@@ -44,9 +44,18 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page)
     // The clustering of one cell's colours does not depend on any other's (each reseeds its own
     // thread's generator), so the cells are clustered side by side.
     std::vector<Color> colours(table.table_cells.size());
+    // A cell's colour is its inside's: its rulings (and their smoothed edges) are left out, so
+    // a plain cell is one colour and needs no clustering.
+    const auto inside = [](Rect r) {
+        constexpr float kRuling = 2;
+        if (r.x1 - r.x0 > 4 * kRuling && r.y1 - r.y0 > 4 * kRuling)
+            r = {r.x0 + kRuling, r.y0 + kRuling, r.x1 - kRuling, r.y1 - kRuling};
+        return r;
+    };
     cv::parallel_for_(cv::Range(0, int(colours.size())), [&](const cv::Range& range) {
         for (int k = range.start; k < range.end; ++k)
-            colours[size_t(k)] = NimCVUtils::get_main_color(NimCVUtils::image_crop(page, table.table_cells[size_t(k)].second));
+            colours[size_t(k)] =
+                NimCVUtils::get_main_color(NimCVUtils::image_crop(page, inside(table.table_cells[size_t(k)].second)));
     });
     table.cell_colors.insert(table.cell_colors.end(), colours.begin(), colours.end());
 }

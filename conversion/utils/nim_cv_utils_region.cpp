@@ -45,6 +45,25 @@ Color NimCVUtils::get_main_color(const cv::Mat& picture)
     else
         bgr = picture;
     cv::cvtColor(bgr, hsv, cv::COLOR_BGR2HSV);
+    // One colour throughout (most cells of the rendered rulings): every cluster is that colour,
+    // so the clustering would give it back; it is taken as it is, the same round trip through HSV.
+    const cv::Vec3b first = hsv.at<cv::Vec3b>(0, 0);
+    bool uniform = true;
+    for (int y = 0; uniform && y < hsv.rows; ++y) {
+        const cv::Vec3b* row = hsv.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < hsv.cols; ++x) {
+            if (row[x] != first) {
+                uniform = false;
+                break;
+            }
+        }
+    }
+    if (uniform) {
+        cv::Mat one(1, 1, CV_8UC3, cv::Scalar(first[0], first[1], first[2])), back;
+        cv::cvtColor(one, back, cv::COLOR_HSV2BGR);
+        const cv::Vec3b c = back.at<cv::Vec3b>(0, 0);
+        return Color{c[2], c[1], c[0], 0};
+    }
     cv::Mat samples;
     hsv.reshape(1, pixels).convertTo(samples, CV_32F);
 

@@ -115,7 +115,7 @@ TEST_F(ConversionTest, PagesBecomeImagesAndAPasswordOpensTheirDocument)
 
     EXPECT_EQ(TPDFConversion::startPDFToImage(qpath(locked), QStringLiteral("wrong"), qpath(folder.file("wrong")),
                                               pngPages()),
-              nimbra::base::kLoadFailed);
+              nimbra::base::kPasswordRequired);
     EXPECT_EQ(TPDFConversion::startPDFToImage(QString(), QString(), qpath(folder.file("none")), pngPages()),
               nimbra::base::kLoadFailed);
     EXPECT_FALSE(fs::exists(folder.file("wrong")));
@@ -199,9 +199,9 @@ TEST_F(ConversionTest, EveryFormatConvertsAndItsFileHoldsBothPages)
 // formats' default options, which ask for the AI layout, still converts.
 TEST_F(ConversionTest, DefaultOptionsConvertWithAPackageThatHasNoLayoutNetwork)
 {
-    // The package's missing networks fail the load; the path and languages stay for recognition.
+    // The layout and table networks are optional: the package loads without them.
     ASSERT_EQ(LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kSuccess);
     ASSERT_EQ(nimbra::model::bridge_state().model_path, PAGEMIND_TEST_PACKAGE);
     const fs::path two = folder.makePdf("two.pdf", 2);
     EXPECT_EQ(TPDFConversion::startPDFToImage(qpath(two), QString(), qpath(folder.file("images")), ImageOptions()),
@@ -380,14 +380,14 @@ TEST_F(ConversionTest, LanguagesReachTheLibraryInOrderNarrowedTo32Bits)
     EXPECT_EQ(nimbra::model::bridge_state().languages, (std::vector<pm_ocr_language>{4}));
 }
 
-TEST_F(ConversionTest, AModelPackageThatDoesNotLoadAnswers29)
+TEST_F(ConversionTest, AModelPackageThatDoesNotLoadAnswers29AndAMissingOne85)
 {
     EXPECT_EQ(LibraryManager::setPagemindModel(qpath(folder.file("missing.pkg")), {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kModelPackageMissing);
     EXPECT_EQ(LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {}), nimbra::base::kSetModelFailed);
-    // The test package holds no layout or table network.
+    // The test package holds no layout or table network, which are optional.
     EXPECT_EQ(LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrLatin}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kSuccess);
     const nimbra::model::BridgeState state = nimbra::model::bridge_state();
     EXPECT_EQ(state.model_path, PAGEMIND_TEST_PACKAGE);
     EXPECT_EQ(state.languages, (std::vector<pm_ocr_language>{6}));

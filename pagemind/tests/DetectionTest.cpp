@@ -137,14 +137,14 @@ TEST(DetectorsTest, RegionsOfTheStandIns)
                          : sdk_detection_layout_analysis_create(path.c_str(), &handle.value),
                   0);
         // Grey and four-channel pages are found like their three-channel form; two channels
-        // are no image the detectors read.
+        // are no image the detectors read, and the call says it failed.
         for (const int channels : {3, 1, 4, 2}) {
             cv::Mat image = page(c.image.width, c.image.height, channels);
             const pm_image in = record(image);
             Regions regions;
             ASSERT_EQ(c.seal ? sdk_detection_seal_infer(&handle.value, &in, &regions.items, &regions.count)
                              : sdk_detection_layout_analysis_infer(&handle.value, &in, &regions.items, &regions.count),
-                      0);
+                      channels == 2 ? PM_FAILED : PM_OK);
             if (channels == 2) {
                 EXPECT_EQ(regions.count, 0);
                 EXPECT_EQ(regions.items, nullptr);
@@ -220,8 +220,8 @@ TEST(DetectorsTest, PredictAndProcessorsWithoutModels)
     model->setResource(readAll(folder.file("yolo.onnx")), "", {}, kModelFormatO, RuntimeOption(), -1);
     Vision::PPYolo::Pagemind_PPYoloE yolo;
     Common::DetectionResult result;
-    EXPECT_TRUE(yolo.Predict(cv::Mat(32, 32, CV_8UC1, cv::Scalar(9)), &result));
-    EXPECT_TRUE(result.boxes.empty());  // no network yet: success without regions
+    EXPECT_FALSE(yolo.Predict(cv::Mat(32, 32, CV_8UC1, cv::Scalar(9)), &result));  // no network to run
+    EXPECT_TRUE(result.boxes.empty());
     ASSERT_TRUE(yolo.setModel(model));
     EXPECT_FALSE(yolo.Predict(cv::Mat(), &result));
     ASSERT_TRUE(yolo.Predict(cv::Mat(32, 32, CV_8UC1, cv::Scalar(9)), &result));
@@ -245,8 +245,20 @@ TEST(DetectorsTest, PredictAndProcessorsWithoutModels)
     EXPECT_EQ(status, -1);
     cv::Mat image(20, 20, CV_8UC4, cv::Scalar::all(1));
     layout.detect(manager->prepareData(image), "", rects, labels, scores, &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, PM_NO_MODEL);  // a marker model only: nothing ran
     EXPECT_TRUE(rects.empty());
+    // With the PP-YOLOE network it runs it: the stand-in's region, in the image's pixels.
+    auto* network = new Vision::PPYolo::PPYoloEOrtModel();
+    network->setResource(readAll(folder.file("yolo.onnx")), "", {}, kModelFormatO, RuntimeOption(), -1);
+    ASSERT_TRUE(layout.setModel(network));
+    EXPECT_TRUE(layout.hasNetwork());
+    cv::Mat grey(32, 32, CV_8UC3, cv::Scalar::all(9));
+    layout.detect(manager->prepareData(grey), "", rects, labels, scores, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(labels[0], "7");
+    EXPECT_EQ(rects[0].left, 4);
+    EXPECT_EQ(rects[0].bottom, 20);
     const auto clone = layout.Clone();
     EXPECT_FALSE(clone->hasModel());
     EXPECT_EQ(clone->getName(), "");
@@ -297,11 +309,24 @@ TEST(DetectionFunctionsTest, HandlesRecordsAndCodes)
     }
     for (auto infer : {sdk_detection_layout_analysis_v2_infer, sdk_detection_layout_analysis_v3_infer}) {
         for (void** h : {&v2.value, &v3.value}) {
+            // Handles whose package brought no network they can run: "not done", never "no regions".
             Regions regions;
-            ASSERT_EQ(infer(h, &in, &regions.items, &regions.count), 0);
+            EXPECT_EQ(infer(h, &in, &regions.items, &regions.count), PM_NO_MODEL);
             EXPECT_EQ(regions.count, 0);
-            EXPECT_NE(regions.items, nullptr);  // an array of no entries
+            EXPECT_EQ(regions.items, nullptr);
         }
+    }
+    {
+        // A third-version handle with a PP-YOLOE network runs it.
+        makeStandIns(folder, {{"yolo", 2, 64, 64, {{22, 0.9f, 0, 0, 32, 32}}}});
+        Handle yolo;
+        ASSERT_EQ(sdk_detection_layout_analysis_v3_create(
+                      package(folder, "yolo", "layout_analysis", "ppyoloe_ort").c_str(), &yolo.value),
+                  0);
+        Regions regions;
+        ASSERT_EQ(sdk_detection_layout_analysis_v3_infer(&yolo.value, &in, &regions.items, &regions.count), 0);
+        ASSERT_EQ(regions.count, 1);
+        EXPECT_STREQ(regions.items[0].label, "standard_table");
     }
     using Infer = int32_t (*)(void**, const pm_image*, pm_detection**, int32_t*);
     for (Infer infer : {sdk_detection_layout_analysis_infer, sdk_detection_seal_infer,

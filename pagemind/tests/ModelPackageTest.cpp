@@ -144,9 +144,9 @@ TEST(ModelPackageTest, BuilderAndReaderRoundTrip)
         EXPECT_EQ(untouched.model_code, 5);
 
         std::filesystem::remove(path);
-        EXPECT_EQ(decoder.getModelInfo("ocr-cls", &untouched), -4);  // opens the file first
+        EXPECT_EQ(decoder.getModelInfo("ocr-cls", &untouched), -25);  // opens the file first
         EXPECT_EQ(decoder.getModelEntity("ocr-cls", &untouched), -22);  // looks the key up first
-        EXPECT_EQ(decoder.getModelEntity("ocr-det-chinese-ort-5", &untouched), -4);
+        EXPECT_EQ(decoder.getModelEntity("ocr-det-chinese-ort-5", &untouched), -25);  // no package file
     }
 }
 
@@ -185,7 +185,7 @@ TEST(ModelPackageTest, HeaderFailures)
         EXPECT_EQ(decoder.decodeModel(folder.file("case.pkg").string()), c.code) << c.name;
     }
     ModelDecoder missing;
-    EXPECT_EQ(missing.decodeModel(folder.file("none.pkg").string()), -4);
+    EXPECT_EQ(missing.decodeModel(folder.file("none.pkg").string()), -25);  // no package file, never "image unreadable"
 }
 
 TEST(ModelPackageTest, IndexContents)

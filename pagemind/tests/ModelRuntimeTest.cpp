@@ -100,7 +100,7 @@ TEST(ModelRuntimeTest, PackageDescription)
     EXPECT_EQ(sdk_model_info(PAGEMIND_TEST_PACKAGE, small, sizeof small), -2);
     EXPECT_STREQ(small, "intact");
     EXPECT_EQ(sdk_model_info(nullptr, text, sizeof text), -2);
-    EXPECT_EQ(sdk_model_info("/nonexistent.pkg", text, sizeof text), -4);
+    EXPECT_EQ(sdk_model_info("/nonexistent.pkg", text, sizeof text), PM_PACKAGE_MISSING);
 }
 
 TEST(ModelRuntimeTest, RealNetworksLoadWithTheirNodes)
@@ -146,7 +146,7 @@ TEST(ModelRuntimeTest, CreateFailures)
     EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(makeHandle<ModelTaker>(PAGEMIND_TEST_PACKAGE, &handle, "ocr", {}), -22);
     EXPECT_EQ(makeHandle<ModelTaker>(PAGEMIND_TEST_PACKAGE, &handle, "ocr", {"detection-seal"}), -22);
-    EXPECT_EQ(makeHandle<ModelTaker>("/nonexistent.pkg", &handle, "ocr", kShippedKeys), -4);
+    EXPECT_EQ(makeHandle<ModelTaker>("/nonexistent.pkg", &handle, "ocr", kShippedKeys), PM_PACKAGE_MISSING);
 
     // Bytes the runtime rejects, under a class that builds a session.
     Tools::PackageEntry broken;

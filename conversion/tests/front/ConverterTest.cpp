@@ -135,10 +135,17 @@ TEST_F(ConverterTest, AFailedAnalysisEndsWithFortyOneAndWritesNothing)
     EXPECT_FALSE(TestWriter::destroyed()[0].valid);
     EXPECT_TRUE(TestWriter::destroyed()[0].page_numbers.empty());
 
-    // Without a callback and without a model package the analysis fails too.
+    // Without a callback and without a model package, recognition fails too; the layout
+    // analysis alone, with no network to run, leaves the pages to the plain parse.
     TestWriter::reset();
     parser.install();
-    EXPECT_EQ(convert(pdf, options), nimbra::base::kOcrFailed);
+    ConvertOptions ocr;
+    ocr.enable_ocr = true;
+    EXPECT_EQ(convert(pdf, ocr), nimbra::base::kOcrFailed);
+    TestWriter::reset();
+    parser.install();
+    EXPECT_EQ(convert(pdf, options), nimbra::base::kSuccess);
+    EXPECT_EQ(parser.parsed.size(), 2u);
 }
 
 TEST_F(ConverterTest, AFailedParseKeepsItsPageAndTheWriterValid)
@@ -269,12 +276,12 @@ TEST_F(ConverterTest, TextFormatsTurnFormulaImagesOffInTheirCopy)
     }
 }
 
-TEST_F(ConverterTest, WithoutOcrTheConstructorSaysSoOnTheErrorLine)
+TEST_F(ConverterTest, WithoutOcrTheConstructorPrintsNoErrorLine)
 {
     testing::internal::CaptureStdout();
     { TestWriter writer(pdf, "", out, {}); }
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("[ERROR] Converter\tCreate ocr model failed, enable_ocr = 0\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("[ERROR]"), std::string::npos) << printed;
 }
 
 TEST_F(ConverterTest, TheTemporaryFolderGoesWithTheConverterAndThePageAnalysisText)

@@ -105,13 +105,13 @@ TEST_F(LibraryManagerTest, LanguagesReachTheBridgeUnchangedAndPickTheFontFile)
     EXPECT_EQ(Converter::get_font_file_path(), "/res/fonts/NotoSansJP-Regular.ttf");
 }
 
-TEST_F(LibraryManagerTest, ModelPackageFailuresAreTwentyNine)
+TEST_F(LibraryManagerTest, AMissingModelPackageHasItsOwnCodeAndOtherFailuresAreTwentyNine)
 {
     EXPECT_EQ(LibraryManager::SetPagemindModel("/no/such/package.pkg", {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kModelPackageMissing);
     EXPECT_EQ(LibraryManager::SetPagemindModel(PAGEMIND_TEST_PACKAGE, {}), nimbra::base::kSetModelFailed);
     EXPECT_EQ(LibraryManager::SetPagemindModel(L"/no/such/package.pkg", {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kModelPackageMissing);
     const nimbra::model::BridgeState state = bridge_state();
     EXPECT_EQ(state.det, nullptr);
     EXPECT_EQ(state.table, nullptr);

@@ -188,24 +188,30 @@ TEST_F(PageLoopTest, SpreadsheetsWithoutTablesWriteNothingUnlessAllContentIsAske
     }
 }
 
-TEST_F(PageLoopTest, InputsWithoutPagesAnswerTwoAndLeaveTheHandleAlone)
+TEST_F(PageLoopTest, InputsWithoutPagesSayWhyAndLeaveTheHandleAlone)
 {
     parser.install();
     const auto locked = folder.encrypt(pdf, "locked.pdf", "user", "owner", 256).string();
     folder.writeFile("text.pdf", "not a PDF at all");
     struct Case {
         std::string input, password, ranges;
+        nimbra::base::ErrorCode expected;
     };
     const std::vector<Case> cases = {
-        {pdf, "", "x-y"},     {pdf, "", "3-"},   {pdf, "", "7"},
-        {locked, "wrong", ""}, {locked, "", ""}, {folder.file("missing.pdf").string(), "", ""},
-        {folder.file("text.pdf").string(), "", ""},
+        {pdf, "", "x-y", nimbra::base::kLoadFailed},
+        {pdf, "", "3-", nimbra::base::kLoadFailed},
+        {pdf, "", "7", nimbra::base::kLoadFailed},
+        {locked, "wrong", "", nimbra::base::kPasswordRequired},
+        {locked, "", "", nimbra::base::kPasswordRequired},
+        {folder.file("missing.pdf").string(), "", "", nimbra::base::kFileNotFound},
+        {folder.file("text.pdf").string(), "", "", nimbra::base::kLoadFailed},
+        {folder.truncated(pdf, "cut.pdf", 10).string(), "", "", nimbra::base::kLoadFailed},
     };
     for (const Case& c : cases) {
         options.page_ranges = c.ranges;
         Converter* handle = nullptr;
         EXPECT_EQ(Convert<TestWriter>(c.input.c_str(), c.password.c_str(), out.c_str(), options, nullptr, &handle),
-                  nimbra::base::kLoadFailed)
+                  c.expected)
             << c.input << " " << c.ranges;
         EXPECT_EQ(handle, nullptr);
     }
@@ -377,20 +383,22 @@ TEST_F(PageLoopTest, WideFormsWithANullPasswordConvertAsTheNarrowForms)
 
 TEST_F(PageLoopTest, ADefaultConversionWithTheShippedPackageParsesWithoutTheMissingLayout)
 {
-    // The shipped package holds the text-recognition networks only: no layout handle.
+    // The shipped package holds the text-recognition networks only: it loads, with no layout handle.
     EXPECT_EQ(nimbra::common::LibraryManager::SetPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSetModelFailed);
+              nimbra::base::kSuccess);
+    EXPECT_EQ(*nimbra::model::det_handle_slot(), nullptr);
     parser.install();
     const ConvertOptions defaults;
     Converter* handle = nullptr;
-    // As the file format's defaults are written, every page's analysis would fail.
-    EXPECT_EQ(Convert<TestWriter>(pdf.c_str(), "", out.c_str(), defaults, nullptr, &handle), nimbra::base::kOcrFailed);
-    EXPECT_TRUE(parser.parsed.empty());
+    // Even as the file format's defaults are written (AI layout on), pages without a layout
+    // network are parsed plainly.
+    EXPECT_EQ(Convert<TestWriter>(pdf.c_str(), "", out.c_str(), defaults, nullptr, &handle), nimbra::base::kSuccess);
+    EXPECT_EQ(parser.parsed.size(), 5u);
 
     const ConvertOptions plain = nimbra::conversion::without_missing_layout(defaults, nullptr);
     EXPECT_FALSE(plain.enable_ai_layout);
     EXPECT_EQ(Convert<TestWriter>(pdf.c_str(), "", out.c_str(), plain, nullptr, &handle), nimbra::base::kSuccess);
-    EXPECT_EQ(parser.parsed.size(), 5u);
+    EXPECT_EQ(parser.parsed.size(), 10u);
     // Asked-for recognition and a caller's own analysis stay as they are.
     ConvertOptions ocr;
     ocr.enable_ocr = true;

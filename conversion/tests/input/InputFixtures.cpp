@@ -23,6 +23,15 @@ const bool kStarted = (::testing::AddGlobalTestEnvironment(new InputEnvironment)
 
 }  // namespace
 
+std::filesystem::path texPdf(const FixtureFolder& folder, const std::string& name, const std::string& tex)
+{
+    folder.writeFile(name + ".tex", tex);
+    const ToolResult run = runTool({"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(),
+                                    folder.file(name + ".tex").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return folder.file(name + ".pdf");
+}
+
 void InputTest::TearDown()
 {
     nimbra::base::PDFManager::close_page(nimbra::base::PDFManager::get_page());

@@ -17,6 +17,8 @@ protected:
     FixtureFolder folder;
 };
 
+// The PDF pdflatex makes of `tex` as NAME.tex in the folder: NAME.pdf.
+std::filesystem::path texPdf(const FixtureFolder& folder, const std::string& name, const std::string& tex);
 // A picture `mutool draw` makes of page 1 at exactly width x height pixels, as BGRA.
 cv::Mat mutoolPicture(const FixtureFolder& folder, const std::filesystem::path& pdf, int width, int height);
 // The mean absolute difference of two pictures of one size over their colour channels (0-255).

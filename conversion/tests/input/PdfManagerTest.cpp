@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(PdfManagerTest, InputsThatCannotBeOpenedAnswerLoadFailed)
+TEST_F(PdfManagerTest, InputsThatCannotBeOpenedSayWhy)
 {
     EXPECT_NE(PDFManager::get_ft_library(), nullptr);
     auto good = folder.makePdf("good.pdf");
@@ -38,9 +38,12 @@ TEST_F(PdfManagerTest, InputsThatCannotBeOpenedAnswerLoadFailed)
     // Each failing open closes what was open first.
     EXPECT_EQ(PDFManager::load_document("", ""), nimbra::base::kLoadFailed);
     EXPECT_EQ(PDFManager::get_document(), nullptr);
-    EXPECT_EQ(PDFManager::load_document(folder.file("missing.pdf").string(), ""), nimbra::base::kLoadFailed);
+    EXPECT_EQ(PDFManager::load_document(folder.file("missing.pdf").string(), ""), nimbra::base::kFileNotFound);
     auto locked = folder.encrypt(good, "locked.pdf", "user", "owner", 128);
-    EXPECT_EQ(PDFManager::load_document(locked.string(), "wrong"), nimbra::base::kLoadFailed);
+    EXPECT_EQ(PDFManager::load_document(locked.string(), "wrong"), nimbra::base::kPasswordRequired);
+    EXPECT_EQ(PDFManager::load_document(locked.string(), ""), nimbra::base::kPasswordRequired);
+    folder.writeFile("text.pdf", "not a PDF at all");
+    EXPECT_EQ(PDFManager::load_document(folder.file("text.pdf").string(), ""), nimbra::base::kLoadFailed);
     EXPECT_EQ(PDFManager::load_document(locked.string(), "user"), nimbra::base::kSuccess);
     folder.writeFile("broken.png", "not a picture");
     EXPECT_EQ(PDFManager::load_document(folder.file("broken.png").string()), nimbra::base::kLoadFailed);

@@ -30,11 +30,16 @@ std::vector<Rect> blocks(const std::vector<TextLine>& lines)
 
 TEST(ComposeParagraphTest, LinesAreGroupedByTheGapsBetweenThem)
 {
-    // One band of two columns, lines 4 apart: a single block.
-    const auto one = blocks({line("a", {60, 100, 280, 110}), line("b", {320, 100, 540, 110}), line("c", {60, 114, 280, 124}),
+    // One band of two columns, lines 4 apart: a block per column, the left one first; lines
+    // side by side with only their boxes' margin between them stay one block.
+    const auto two = blocks({line("a", {60, 100, 280, 110}), line("b", {320, 100, 540, 110}), line("c", {60, 114, 280, 124}),
                              line("d", {320, 114, 540, 124})});
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(same_rect(two[0], {60, 100, 280, 124}));
+    EXPECT_TRUE(same_rect(two[1], {320, 100, 540, 124}));
+    const auto one = blocks({line("a", {60, 100, 281, 110}), line("b", {282, 100, 540, 110})});
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_TRUE(same_rect(one[0], {60, 100, 540, 124}));
+    EXPECT_TRUE(same_rect(one[0], {60, 100, 540, 110}));
 
     // A heading 20 above two columns 40 apart: the heading, then left, then right.
     const auto three = blocks({line("r", {320, 150, 540, 160}), line("h", {60, 100, 540, 120}), line("l", {60, 150, 280, 160}),

@@ -37,11 +37,13 @@ protected:
     void SetUp() override { NIMSDK_PagemindModelRelease(); }
     void TearDown() override { NIMSDK_PagemindModelRelease(); }
 
-    // The test package as the model, English as the language. The layout handle cannot be
-    // made from it; what the model init stored stays.
+    // The test package as the model, English as the language. It holds no layout or table
+    // network, which are optional: it loads, without those handles.
     static void useTestPackage()
     {
-        EXPECT_EQ(NIMSDK_PagemindModelInit(PAGEMIND_TEST_PACKAGE, &kEnglish, 1), PM_NO_MODEL);
+        EXPECT_EQ(NIMSDK_PagemindModelInit(PAGEMIND_TEST_PACKAGE, &kEnglish, 1), PM_OK);
+        EXPECT_EQ(bridge_state().det, nullptr);
+        EXPECT_EQ(bridge_state().table, nullptr);
     }
 
     orlo::test::FixtureFolder folder;
@@ -279,6 +281,7 @@ TEST(PagemindErrorCodes, EveryDocumentAICodeTranslates)
         {-21, nimbra::base::kPackageEntryUnreadable},
         {-22, nimbra::base::kNoModel},
         {-23, nimbra::base::kUnsupportedModelFormat},
+        {-25, nimbra::base::kModelPackageMissing},
         {-40, nimbra::base::kImageProcessingFailed},
         {-41, nimbra::base::kImageSizeInvalid},
         {-42, nimbra::base::kImageNoChannels},
@@ -323,7 +326,8 @@ TEST_F(PagemindBridge, CorrectionsMakeTheirHandlesOnceAndWriteTheirOutputFiles)
         "dewarp", "contour", "-", "dewarp_contour_ort", folder.file("contour.onnx").string(), "-",
         "dewarp", "corner", "-", "dewarp_corner_ort", folder.file("corner.onnx").string(), "-"});
     ASSERT_EQ(built.exitCode, 0) << built.output;
-    EXPECT_NE(NIMSDK_PagemindModelInit(package.c_str(), &kEnglish, 1), 0);
+    // A package without layout networks loads: they are optional.
+    EXPECT_EQ(NIMSDK_PagemindModelInit(package.c_str(), &kEnglish, 1), 0);
 
     cv::Mat page(100, 200, CV_8UC3, cv::Scalar(30, 60, 90));
     page.at<cv::Vec3b>(20, 10) = {200, 200, 200};

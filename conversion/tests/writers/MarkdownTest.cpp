@@ -97,13 +97,13 @@ TEST(MarkdownModelTest, HtmlParagraphsEscapeAsXml)
 TEST(MarkdownModelTest, TablesWriteSpansOnceAndMerge)
 {
     EXPECT_EQ(nimmarkdown::Table(0, 0).GetString(), "<table />\n  \n");
+    // Plain cells make a pipe table, its first row the header, its texts escaped as Markdown.
     nimmarkdown::Table fresh(2, 2);
-    EXPECT_EQ(fresh.GetString(), "<table>\n"
-                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
-                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
-                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
-                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
-                                 "</table>\n  \n");
+    EXPECT_EQ(fresh.GetString(), "\n|  |  |\n| --- | --- |\n|  |  |\n  \n");
+    fresh.GetCell(0, 0)->AppendText("a|b");
+    fresh.GetCell(0, 0)->AppendText("*c*");
+    fresh.GetCell(1, 1)->AppendText("d");
+    EXPECT_EQ(fresh.GetString(), "\n| a\\|b \\*c\\* |  |\n| --- | --- |\n|  | d |\n  \n");
 
     nimmarkdown::Table spanned(2, 2);
     *spanned.GetCell(0, 0)->GetCellInfo() = {0, 0, 2, 2};
@@ -247,7 +247,7 @@ TEST_F(MarkdownWriterTest, ObjectsBecomeBlocksInReadingOrder)
 {
     std::vector<PageObject> objects;
     objects.push_back(textItem(kTitle, "Heading"));
-    objects.push_back(textItem(kParagraph, "Body *kept* text"));
+    objects.push_back(textItem(kParagraph, "Body *starred* text"));
     objects.push_back(textItem(kFigureCaption, "Figure 1 <a>"));
     objects.push_back(textItem(kHeader, "skipped header"));
     objects.push_back(listItem(kOrderedList, {"one", "two"}, "Symbol"));
@@ -262,7 +262,7 @@ TEST_F(MarkdownWriterTest, ObjectsBecomeBlocksInReadingOrder)
     pages.push_back(pageOf(1, std::move(objects)));
     const std::string text = convert(std::move(pages));
     EXPECT_EQ(text, "# Heading  \n"
-                    "Body *kept* text  \n  \n"
+                    "Body \\*starred\\* text  \n  \n"
                     "<div style=\"text-align:left;\">\n"
                     "\t<p style=\"margin-right: -4px;display: inline;\">Figure 1 &lt;a&gt;</p>\n</div>\n  \n"
                     "- one  \n- two  \n"
@@ -348,6 +348,49 @@ TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
               "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #000000;\">\n"
               "\t\t\t<p style=\"\">right</p>\n\t\t\t<p style=\"\">more</p>\n\t\t</td>\n\t</tr>\n</table>\n  \n");
     EXPECT_NE(last_html.find("colspan=\"2\""), std::string::npos) << last_html;
+}
+
+TEST(MarkdownTextTest, MarkupCharactersAreEscapedAndLineStartMarkersOnlyAtTheStart)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain words, 3.5 and a-b", "plain words, 3.5 and a-b"},
+        {"\\section{x} costs $5 <b> *a* _b_ `c` [d] a|b ~s~ x^2",
+         "\\\\section{x} costs \\$5 \\<b\\> \\*a\\* \\_b\\_ \\`c\\` \\[d\\] a\\|b \\~s\\~ x\\^2"},
+        {"# not a heading # kept", "\\# not a heading # kept"},
+        {"- not an item - kept", "\\- not an item - kept"},
+        {"+ plus", "\\+ plus"},
+        {"12. not a list 12. kept", "12\\. not a list 12. kept"},
+        {"3) nor this", "3\\) nor this"},
+        {"&amp; &#38; & alone", "\\&amp; \\&#38; & alone"},
+        {"@cite mail@example.org", "\\@cite mail@example.org"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(nimmarkdown::EscapeText(text), expected) << text;
+    EXPECT_EQ(nimmarkdown::CodeBlock("int a = *p;\n"), "```\nint a = *p;\n```");
+    EXPECT_EQ(nimmarkdown::CodeBlock("a ```` b"), "`````\na ```` b\n`````");
+}
+
+TEST_F(MarkdownWriterTest, PandocReadsTheTextOfEveryBlockAsWritten)
+{
+    // What TeX manuals are full of: macros, dollars, angle brackets, stars and underscores.
+    const std::string body = "Use \\emph{x} for $a_1 < b*c$ and <tag> with file_name_here *now*";
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kTitle, "# 1. The_title"));
+    objects.push_back(textItem(kParagraph, body));
+    objects.push_back(listItem(kUnorderedList, {"- dash item", "2. second"}));
+    objects.push_back(textItem(kCode, "if (a < b) { *p = c_d; }"));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    convert(std::move(pages));
+    for (const char* dialect : {"markdown", "commonmark", "gfm"}) {
+        SCOPED_TRACE(dialect);
+        const ToolResult plain =
+            runTool({"pandoc", "-f", dialect, "-t", "plain", "--wrap=none", folder.file("pandoc.md").string()});
+        ASSERT_EQ(plain.exitCode, 0) << plain.output;
+        for (const std::string& line : {std::string("# 1. The_title"), body, std::string("- dash item"),
+                                        std::string("2. second"), std::string("if (a < b) { *p = c_d; }")})
+            EXPECT_NE(plain.output.find(line), std::string::npos) << line << "\n" << plain.output;
+    }
 }
 
 TEST(MarkdownTextTest, WideTextToUtf8)

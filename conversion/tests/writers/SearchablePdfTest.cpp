@@ -7,6 +7,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "conversion/converter.h"
+
+#include <sstream>
 #include "conversion/writers/pdf/nimpdf.h"
 #include "conversion/writers/pdf/pdf.h"
 
@@ -124,6 +126,39 @@ TEST_F(SearchablePdfTest, TextOverAScanIsInvisibleButFound)
     double lowest = 255;
     cv::minMaxLoc(picture.reshape(1), &lowest);
     EXPECT_GT(lowest, 250);  // only the white scan shows
+}
+
+TEST_F(SearchablePdfTest, PicturesAreStoredCompressedJpegForPhotographsFlateOtherwise)
+{
+    // A flat picture and one of noise, as a drawing and a photograph are.
+    PageObject flat = figureItem({72, 72, 272, 272}, 400, 400, 3, 90);
+    PageObject photo = figureItem({300, 72, 500, 272}, 400, 400, 3);
+    cv::Mat noise(400, 400, CV_8UC3);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(255));
+    photo.get_image()->pixels.assign(noise.data, noise.data + noise.total() * 3);
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, objectList(std::move(flat), std::move(photo))));
+    const auto pdf = convert(std::move(pages), kDejaVu);
+    const ToolResult shown = runTool({"mutool", "show", pdf.string(), "grep"});
+    size_t flate = 0, dct = 0, raw = 0, stored = 0;
+    std::istringstream in(shown.output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("/Subtype/Image") == std::string::npos)
+            continue;
+        if (const size_t at = line.find("/Length "); at != std::string::npos)
+            stored += std::stoul(line.substr(at + 8));
+        if (line.find("/FlateDecode") != std::string::npos)
+            ++flate;
+        else if (line.find("/DCTDecode") != std::string::npos)
+            ++dct;
+        else
+            ++raw;
+    }
+    EXPECT_EQ(flate, 1u) << shown.output;
+    EXPECT_EQ(dct, 1u) << shown.output;
+    EXPECT_EQ(raw, 0u) << shown.output;
+    // Both raw pictures take 960000 bytes; stored, far less (the noise is JPEG's worst case).
+    EXPECT_LT(stored, 480000u);
 }
 
 TEST_F(SearchablePdfTest, AFontPathThatIsAFolderFallsBackToAFontThatWorks)

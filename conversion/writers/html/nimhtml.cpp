@@ -2,6 +2,7 @@
 
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/common/output_file.h"
+#include "conversion/writers/common/xml_text.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
 
 namespace nimhtml {
@@ -31,7 +32,7 @@ HtmlElement HtmlElement::AppendChild(HtmlElementType kind)
 void HtmlElement::SetText(const std::string& text)
 {
     if (node)
-        node.text().set(text.c_str());
+        node.text().set(nimbra::writers::xml_safe(text).c_str());
 }
 
 void HtmlElement::SetStyle(const std::string& value)
@@ -42,7 +43,7 @@ void HtmlElement::SetStyle(const std::string& value)
 void HtmlElement::SetCommonAttribute(const std::string& name, const std::string& value)
 {
     if (node)
-        node.append_attribute(name.c_str()).set_value(value.c_str());
+        node.append_attribute(name.c_str()).set_value(nimbra::writers::xml_safe(value).c_str());
 }
 
 HtmlDocument::HtmlDocument(bool frameset)

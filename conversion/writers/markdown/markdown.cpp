@@ -83,12 +83,17 @@ void Markdown::WriteTextObjectToMd(const TextObject& text, ObjectType kind)
     if (output_path_.empty() || text.lines.empty())
         return;
     switch (kind) {
-    case kParagraph: case kFormula: case kPageNumber: case kCode: case kAlgorithm:
-        document_.AppendParagraph(text.get_text(false));
+    case kParagraph: case kFormula: case kPageNumber:
+        document_.AppendParagraph(nimmarkdown::EscapeText(text.get_text(false)));
+        document_.AppendLineBreak();
+        break;
+    case kCode: case kAlgorithm:
+        document_.AppendRawString(nimmarkdown::CodeBlock(text.get_text(true)));
         document_.AppendLineBreak();
         break;
     case kTitle:
-        document_.AppendTitle(1)->GetTitleParagraph()->AppendText(text.get_text(false), false, false, false);
+        document_.AppendTitle(1)->GetTitleParagraph()->AppendText(nimmarkdown::EscapeText(text.get_text(false)),
+                                                                  false, false, false);
         break;
     case kFigureTitle: case kFigureCaption: case kTableTitle: case kTableCaption: {
         auto paragraph = document_.AppendParagraph_html();
@@ -226,19 +231,36 @@ void Markdown::WriteListObjectToMd(const ListObject& list)
         auto block = document_.AppendUnorderList();
         for (size_t i = 0; i < list.items.size(); ++i) {
             auto paragraph = i == 0 ? block->GetFirstNode() : block->AppendBrotherNode();
-            paragraph->AppendText(list.items[i].get_text(false), false, false, false);
+            paragraph->AppendText(nimmarkdown::EscapeText(list.items[i].get_text(false)), false, false, false);
         }
     } else {
         auto block = document_.AppendOrderList();
         for (const TextObject& item : list.items)
-            block->AppendPart()->AppendText(item.get_text(false), false, false, false);
+            block->AppendPart()->AppendText(nimmarkdown::EscapeText(item.get_text(false)), false, false, false);
     }
+}
+
+std::string Markdown::LinkDestination(const std::string& target)
+{
+    std::string out;
+    bool spaced = false;
+    for (char c : target) {
+        if (c == '\\' || c == '<' || c == '>' || c == '(' || c == ')')
+            out += '\\';
+        else if (c == '\n' || c == '\r')
+            c = ' ';
+        spaced = spaced || c == ' ';
+        out += c;
+    }
+    // A destination with spaces is a link only between angle brackets.
+    return spaced ? "<" + out + ">" : out;
 }
 
 void Markdown::WriteCatalogueObjectToTxt(const CatalogueObject& catalogue)
 {
     for (const CatalogueBody& entry : catalogue.entries)
-        document_.AppendRawString("[" + entry.paragraph.get_text(false) + "](#" + UnicodeToUTF8(entry.title) + ")");
+        document_.AppendRawString("[" + nimmarkdown::EscapeText(entry.paragraph.get_text(false)) + "](" +
+                                  LinkDestination("#" + UnicodeToUTF8(entry.title)) + ")");
 }
 
 void Markdown::WriteReferenceGroupToMd(const std::vector<const ReferenceObject*>& run)
@@ -251,7 +273,7 @@ void Markdown::WriteReferenceGroupToMd(const std::vector<const ReferenceObject*>
             text += entry.get_text(false);
     if (text.empty())
         return;
-    document_.AppendParagraph(text);
+    document_.AppendParagraph(nimmarkdown::EscapeText(text));
     document_.AppendLineBreak();
 }
 

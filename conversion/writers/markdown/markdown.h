@@ -34,6 +34,9 @@ public:
     static std::string RGBToHex(const int (&rgb)[3]);
     // Code points above U+10FFFF become one byte of their low eight bits; surrogates are dropped.
     static std::string UnicodeToUTF8(const std::wstring& text);
+    // A link destination as Markdown reads it: backslashes, brackets and parentheses escaped,
+    // between angle brackets when it holds spaces.
+    static std::string LinkDestination(const std::string& target);
     static std::string ConvertWideCharToUTF8(wchar_t character);
 
     nimmarkdown::Markdown& document() { return document_; }

@@ -1,5 +1,6 @@
 #include "conversion/writers/markdown/nimmarkdown.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,76 @@ std::string register_file(ImageInfo& registry, const std::string& source)
 }
 
 }  // namespace
+
+// --- escaping ---
+
+namespace {
+
+bool is_line_start(const std::string& out)
+{
+    return out.empty() || out.back() == '\n';
+}
+
+bool is_ascii_alnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+std::string EscapeText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        bool escape = false;
+        switch (c) {
+        case '\\': case '`': case '*': case '_': case '[': case ']': case '<': case '>':
+        case '$': case '|': case '~': case '^':
+            escape = true;
+            break;
+        case '&':  // only where it could start an entity
+            escape = is_ascii_alnum(next) || next == '#';
+            break;
+        case '@':  // only where it could start a citation
+            escape = out.empty() || out.back() == ' ' || out.back() == '\n' || out.back() == '-';
+            break;
+        case '#': case '-': case '+': case '=':
+            escape = is_line_start(out);
+            break;
+        case '.': case ')': {
+            // "12." or "3)" opening a line would start an ordered list.
+            size_t start = out.size();
+            while (start > 0 && out[start - 1] >= '0' && out[start - 1] <= '9')
+                --start;
+            escape = start < out.size() && (start == 0 || out[start - 1] == '\n');
+            break;
+        }
+        default:
+            break;
+        }
+        if (escape)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string CodeBlock(const std::string& text)
+{
+    size_t longest = 0, run = 0;
+    for (char c : text) {
+        run = c == '`' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    const std::string fence(std::max<size_t>(3, longest + 1), '`');
+    std::string body = text;
+    while (!body.empty() && body.back() == '\n')
+        body.pop_back();
+    return fence + "\n" + body + "\n" + fence;
+}
 
 // --- paragraphs and titles ---
 
@@ -455,8 +526,45 @@ std::shared_ptr<Tablecell> Table::MergeCell(const std::shared_ptr<Tablecell>& fi
     return nullptr;
 }
 
+// A table whose cells each take one grid place and hold no picture, as a pipe table: the form
+// Markdown readers (pandoc, GitHub) read as a table; the first row is its header row. Empty
+// when the table needs the HTML form.
+std::string Table::PipeTable() const
+{
+    if (grid_.empty() || grid_[0].empty())
+        return {};
+    std::string out;
+    for (size_t r = 0; r < grid_.size(); ++r) {
+        out += "|";
+        for (const auto& cell : grid_[r]) {
+            if (!cell || cell->empty())
+                return {};
+            const Cell& info = *cell->GetCellInfo();
+            if (info.colspan != 1 || info.rowspan != 1 || !cell->images().empty())
+                return {};
+            std::string text;
+            for (const auto& part : cell->texts()) {
+                std::string escaped = EscapeText(part);
+                std::replace(escaped.begin(), escaped.end(), '\n', ' ');
+                text += (text.empty() || escaped.empty() ? "" : " ") + escaped;
+            }
+            out += " " + text + " |";
+        }
+        out += "\n";
+        if (r == 0) {
+            out += "|";
+            for (size_t c = 0; c < grid_[0].size(); ++c)
+                out += " --- |";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
 std::string Table::GetString()
 {
+    if (const std::string pipe = PipeTable(); !pipe.empty())
+        return "\n" + pipe + kLineEnd;
     pugi::xml_node table = tree_.child("table");
     if (!table)
         table = tree_.append_child("table");

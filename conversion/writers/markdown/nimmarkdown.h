@@ -2,9 +2,10 @@
 
 // The Markdown document model: a container of blocks, each rendering itself to text once, when
 // the document is saved. Plain blocks keep their Markdown as given (nothing is escaped); blocks
-// that need sizes, alignment or merged cells (HTML paragraphs, images, tables) hold element
-// trees whose text and attributes are escaped as XML. Saving packs the text with its images
-// into one ZIP file. Used by one conversion thread at a time.
+// that need sizes, alignment or merged cells (HTML paragraphs, images, tables with spans or
+// pictures) hold element trees whose text and attributes are escaped as XML. A table whose cells
+// are plain is a pipe table, its cell texts escaped as Markdown. Saving packs the text with its
+// images into one ZIP file. Used by one conversion thread at a time.
 
 #include <map>
 #include <memory>
@@ -18,6 +19,14 @@ class Writer;
 }
 
 namespace nimmarkdown {
+
+// Text taken as it reads: every character Markdown (CommonMark and pandoc's dialect: TeX math
+// with `$`, raw TeX with `\`, raw HTML with `<`, citations with `@`) would take as markup is
+// escaped with a backslash; markers that only count at the start of a line (headings, list
+// items, block quotes) are escaped there. For the text of plain blocks, never for code.
+std::string EscapeText(const std::string& text);
+// A fenced code block, its fence longer than any run of backticks in the text.
+std::string CodeBlock(const std::string& text);
 
 class Basic {
 public:
@@ -193,6 +202,7 @@ public:
     std::string GetString() override;
 
 private:
+    std::string PipeTable() const;
     void place(const Cell& area, const std::shared_ptr<Tablecell>& cell);
     pugi::xml_document tree_;
     std::vector<std::vector<std::shared_ptr<Tablecell>>> grid_;

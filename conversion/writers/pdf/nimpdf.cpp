@@ -6,7 +6,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <opencv2/imgcodecs.hpp>
 #include <filesystem>
 #include <map>
 
@@ -51,6 +53,53 @@ std::vector<uint8_t> GetFileContents(const std::string& path)
 }
 
 namespace {
+
+// A picture of three channels with many colours (a photograph) is stored as JPEG; one with few
+// (a scan of text, a drawing, a chart), where JPEG would blur edges, losslessly.
+bool photographic(const std::vector<uint8_t>& pixels, int width, int height, int channels)
+{
+    if (channels != 3 || width < 16 || height < 16)
+        return false;
+    constexpr size_t kManyColours = 4096;
+    std::vector<bool> seen(size_t(1) << 18, false);  // 6 bits a channel
+    size_t distinct = 0;
+    const size_t count = size_t(width) * size_t(height);
+    const size_t step = std::max<size_t>(1, count / 65536);
+    for (size_t i = 0; i < count; i += step) {
+        const uint8_t* p = pixels.data() + i * 3;
+        const size_t key = (size_t(p[0] >> 2) << 12) | (size_t(p[1] >> 2) << 6) | size_t(p[2] >> 2);
+        if (!seen[key]) {
+            seen[key] = true;
+            if (++distinct >= kManyColours)
+                return true;
+        }
+    }
+    return false;
+}
+
+// An image stream MuPDF wrote without a filter, deflated in place. Runs inside a guard.
+void deflate_stream(fz_context* ctx, pdf_document* doc, pdf_obj* ref)
+{
+    if (!ref || !pdf_is_stream(ctx, ref) || pdf_dict_get(ctx, ref, PDF_NAME(Filter)))
+        return;
+    fz_buffer* raw = pdf_load_raw_stream(ctx, ref);
+    fz_buffer* packed = nullptr;
+    fz_try(ctx) {
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, raw, &data);
+        size_t size = fz_deflate_bound(ctx, length);
+        packed = fz_new_buffer(ctx, size);
+        fz_deflate(ctx, packed->data, &size, data, length, FZ_DEFLATE_DEFAULT);
+        packed->len = size;
+        pdf_update_stream(ctx, doc, ref, packed, 1);
+        pdf_dict_put(ctx, ref, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, packed);
+        fz_drop_buffer(ctx, raw);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
+}
 
 // Plain decimals, as every number of the file is written.
 std::string num(double value)
@@ -179,6 +228,7 @@ struct NIMPdf::State {
         fz_pixmap* volatile pixmap = nullptr;
         fz_image* volatile image = nullptr;
         pdf_obj* volatile ref = nullptr;
+        fz_buffer* volatile jpeg_buffer = nullptr;
         const std::string name = "Im" + std::to_string(++image_count);
         const bool ok = vtq::guarded(ctx, [&] {
             pixmap = fz_new_pixmap(ctx, used == 1 ? fz_device_gray(ctx) : fz_device_rgb(ctx), width, height, nullptr,
@@ -199,12 +249,26 @@ struct NIMPdf::State {
                     }
                 }
             }
-            image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+            if (photographic(pixels, width, height, channels)) {
+                // A photograph: JPEG, which MuPDF keeps as it is (DCTDecode).
+                std::vector<uchar> jpeg;
+                const cv::Mat bgr(height, width, CV_8UC3, const_cast<uint8_t*>(pixels.data()));
+                if (cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, 85})) {
+                    jpeg_buffer = fz_new_buffer_from_copied_data(ctx, jpeg.data(), jpeg.size());
+                    image = fz_new_image_from_buffer(ctx, jpeg_buffer);
+                }
+            }
+            if (!image)
+                image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
             ref = pdf_add_image(ctx, doc, image);
+            // Pictures of few colours (scans of text, drawings) go through Flate.
+            deflate_stream(ctx, doc, ref);
+            deflate_stream(ctx, doc, pdf_dict_get(ctx, ref, PDF_NAME(SMask)));
             pdf_dict_puts(ctx, image_resources, name.c_str(), ref);
         });
         pdf_drop_obj(ctx, ref);
         fz_drop_image(ctx, image);
+        fz_drop_buffer(ctx, jpeg_buffer);
         fz_drop_pixmap(ctx, pixmap);
         if (!ok)
             return;

@@ -10,6 +10,7 @@
 #include "conversion/common/nimzip.h"
 #include "conversion/utils/nim_directory.h"
 #include "conversion/writers/common/output_file.h"
+#include "conversion/writers/common/xml_text.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
 #include "conversion/writers/ppt/ppt_templates.h"
 
@@ -192,7 +193,7 @@ void PptDocument::GenerateCoreProps(const std::string& creator, const std::strin
     core.child("cp:lastModifiedBy").text().set(creator.c_str());
     core.child("dcterms:modified").text().set(stamp.c_str());
     core.child("dcterms:created").text().set(stamp.c_str());
-    core.child("dc:title").text().set(title.c_str());
+    core.child("dc:title").text().set(nimbra::writers::xml_safe(title).c_str());
 }
 
 void PptDocument::GenerateAppProps(int slides, const std::string& company)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/writers/common/xml_text.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
 #include "conversion/writers/ppt/ppt_templates.h"
 
@@ -114,17 +115,7 @@ std::string SlideWriter::GenerateGuid()
     return guid + "}";
 }
 
-std::string SlideWriter::excape_xml(const std::string& text)
-{
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r')
-            clean += c;
-    }
-    return clean;
-}
+std::string SlideWriter::excape_xml(const std::string& text) { return nimbra::writers::xml_safe(text); }
 
 pugi::xml_node SlideWriter::append_identity(pugi::xml_node non_visual, const char* kind)
 {

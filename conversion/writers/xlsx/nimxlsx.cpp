@@ -12,6 +12,7 @@
 #include "conversion/utils/nim_table_grid.h"
 #include "conversion/utils/number_text.h"
 #include "conversion/utils/string_utils.h"
+#include "conversion/writers/common/xml_text.h"
 
 namespace nimxlsx {
 
@@ -138,7 +139,7 @@ void NIMXlsx::AppendSheet(const std::string& name)
     if (name.empty()) {
         worksheet_ = workbook_add_worksheet(workbook_, nullptr);
     } else {
-        const std::string text = nimbra::utils::StringUtils::str_to_u8str(name);
+        const std::string text = nimbra::writers::xml_safe(nimbra::utils::StringUtils::str_to_u8str(name));
         worksheet_ = workbook_add_worksheet(workbook_, text.c_str());
     }
 }
@@ -168,21 +169,31 @@ void NIMXlsx::AppendParagraph(int row, int column, const TextObject& paragraph, 
                 value = 0;
             worksheet_write_number(worksheet_, lxw_row_t(row), lxw_col_t(column), value, cell);
         } else {
-            worksheet_write_string(worksheet_, lxw_row_t(row), lxw_col_t(column), span.text.c_str(), cell);
+            worksheet_write_string(worksheet_, lxw_row_t(row), lxw_col_t(column),
+                                   nimbra::writers::xml_safe(span.text).c_str(), cell);
         }
         return;
     }
 
     // Rich text: a fragment per counted span, a line feed between lines.
     std::vector<lxw_rich_string_tuple> fragments;
+    // The fragments point into `texts`: it is sized once, so they never move.
+    size_t span_count = 0;
+    for (const auto& line : paragraph.lines)
+        span_count += line.spans.size();
+    std::vector<std::string> texts;
+    texts.reserve(span_count);
     static char line_feed[] = "\n";
     for (size_t l = 0; l < paragraph.lines.size(); ++l) {
         for (const TextSpan& span : paragraph.lines[l].spans) {
             if (span.char_count <= 0)
                 continue;
+            texts.push_back(nimbra::writers::xml_safe(span.text));
+            if (texts.back().empty())
+                continue;
             lxw_format* part = workbook_add_format(workbook_);
             style_to_format(part, span.style);
-            fragments.push_back({part, const_cast<char*>(span.text.c_str())});
+            fragments.push_back({part, texts.back().data()});
         }
         if (l + 1 < paragraph.lines.size())
             fragments.push_back({nullptr, line_feed});

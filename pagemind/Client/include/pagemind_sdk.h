@@ -113,6 +113,7 @@ enum {
     PM_NO_MODEL = -22,
     PM_MODEL_FORMAT = -23,
     PM_PACKAGE_VERSION = -24,
+    PM_PACKAGE_MISSING = -25, /* no model package file at the path */
     PM_IMAGE_PROCESSING = -40,
     PM_IMAGE_SIZE = -41,
     PM_IMAGE_CHANNELS = -42,

@@ -65,8 +65,10 @@ int32_t detectInfer(void** handle, const std::string& key, const pm_image* image
     int32_t status = -1;
     auto* processor = dynamic_cast<DetectionInterface*>(static_cast<Common::SDKInterfaces::PagemindInternal*>(*handle));
     processor->detect(data, key, rects, labels, scores, &status);
+    if (status != 0)
+        return status < 0 ? status : PM_FAILED;  // the processor's failure, never a success without work
     *count = int32_t(rects.size());
-    if (status == 0) {
+    {
         DETECTION_LOG(function) << "detect count:" << *count << std::endl;
         auto* array = new pm_detection[rects.size()];
         for (size_t i = 0; i < rects.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "Client/include/pagemind_sdk.h"
 #include "Common/SDKInterfaces/OcrSteps.h"
 #include "Common/SDKInterfaces/PMLogger.h"
 
@@ -15,6 +16,11 @@ void ObjectDetector::detect(int64_t image, std::string, std::vector<pm_rect>& re
         *status = -1;
         return;
     }
+    if (backend == 1) {
+        // Nothing to run: "no regions" would be a claim no network made.
+        *status = PM_NO_MODEL;
+        return;
+    }
     Common::DetectionResult result;
     run(three, result);
     AppendDetections(result, rects, labels, scores);
@@ -26,6 +32,11 @@ bool ObjectDetector::Predict(const cv::Mat& image, Common::DetectionResult* resu
     if (image.empty()) {
         PMLogger(false, "[WARNING]") << "Pagemind/Vision/Detection/ObjectDetector" << "(" << __LINE__ << ")::"
                                      << "Predict" << "\t" << "Mat is empty" << std::endl;
+        return false;
+    }
+    if (backend == 1) {
+        PMLogger(false, "[WARNING]") << "Pagemind/Vision/Detection/ObjectDetector" << "(" << __LINE__ << ")::"
+                                     << "Predict" << "\t" << "no network to run" << std::endl;
         return false;
     }
     cv::Mat three = ToThreeChannels(image).clone();

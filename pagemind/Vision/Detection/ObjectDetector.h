@@ -18,14 +18,15 @@ public:
     void detect(int64_t image, std::string key, std::vector<pm_rect>& rects, std::vector<std::string>& labels,
                 std::vector<float>& scores, int32_t* status) override;
 
-    // Backend 1: no network can run, and every run succeeds without detections.
+    // Backend 1: no network can run; detect answers the no-network code and Predict false.
     float threshold = 0.5f;
     int32_t backend = 1;
     cv::Mat current_image;
     std::vector<cv::Mat> input_tensors;
 
 protected:
-    // Detections of a copy of `image` appended to `result`; false for an empty image.
+    // Detections of a copy of `image` appended to `result`; false for an empty image or without
+    // a network.
     bool Predict(const cv::Mat& image, Common::DetectionResult* result);
     // Detections of a three-channel image into `result`; nothing on backend 1.
     void run(cv::Mat& image, Common::DetectionResult& result);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "Client/include/pagemind_sdk.h"
 #include "Common/SDKInterfaces/PMLogger.h"
 #include "Vision/Detection/DetectionResult.h"
 
@@ -25,10 +26,21 @@ bool LayoutProcessor<Model>::setModel(Common::SDKInterfaces::PagemindModel* give
 }
 
 template <typename Model>
-void LayoutProcessor<Model>::detect(int64_t image, std::string, std::vector<pm_rect>&, std::vector<std::string>&,
-                                    std::vector<float>&, int32_t* status)
+void LayoutProcessor<Model>::detect(int64_t image, std::string, std::vector<pm_rect>& rects,
+                                    std::vector<std::string>& labels, std::vector<float>& scores, int32_t* status)
 {
-    *status = FetchThreeChannels(data_manager, image, "detect").empty() ? -1 : 0;
+    cv::Mat three = FetchThreeChannels(data_manager, image, "detect");
+    if (three.empty()) {
+        *status = -1;
+        return;
+    }
+    Common::DetectionResult result;
+    if (!runNetwork(three, result)) {
+        *status = PM_NO_MODEL;
+        return;
+    }
+    AppendDetections(result, rects, labels, scores);
+    *status = 0;
 }
 
 template class LayoutProcessor<Structure::YoloV8Layout>;

@@ -15,6 +15,8 @@ namespace Pagemind::Component::ModelCodec {
 namespace {
 
 constexpr const char* kSource = "Pagemind/Component/src/ModelCodec/ModelDecode";
+// PM_PACKAGE_MISSING of the public header: no file at the package path.
+constexpr int32_t kPackageMissing = -25;
 
 #define PM_LOG(tag, function) PMLogger(false, tag) << kSource << "(" << __LINE__ << ")::" << function << "\t"
 
@@ -70,9 +72,9 @@ int32_t ModelDecoder::decodeModel(const std::string& package_path)
 {
     std::ifstream file(package_path, std::ios::binary | std::ios::ate);
     if (!file) {
-        lastFailure = -4;
+        lastFailure = kPackageMissing;
         PM_LOG("[WARNING]", "decodeModel") << "no such file! : " << package_path << std::endl;
-        return -4;
+        return kPackageMissing;
     }
     path = package_path;
     lastFailure = 0;
@@ -172,9 +174,9 @@ int32_t ModelDecoder::getVersion(int32_t* out) const
 int32_t ModelDecoder::getModelInfo(const std::string& key, ModelEntity* entity)
 {
     if (!std::ifstream(path, std::ios::binary)) {
-        lastFailure = -4;
+        lastFailure = kPackageMissing;
         PM_LOG("[WARNING]", "getModelInfo") << "no such file! : " << path << std::endl;
-        return -4;
+        return kPackageMissing;
     }
     const auto found = entries.find(key);
     if (found == entries.end())
@@ -222,9 +224,9 @@ int32_t ModelDecoder::getModelEntity(const std::string& key, ModelEntity* entity
     std::string bytes;
     if (!readRange(start, end - start, bytes)) {
         if (!std::ifstream(path, std::ios::binary)) {
-            lastFailure = -4;
+            lastFailure = kPackageMissing;
             PM_LOG("[WARNING]", "getModelEntity") << "no such file! : " << path << std::endl;
-            return -4;
+            return kPackageMissing;
         }
         return -21;
     }

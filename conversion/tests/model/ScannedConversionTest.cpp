@@ -1,0 +1,114 @@
+// A scanned page converted with the model package the project ships (text detection,
+// recognition and direction networks, no layout network): made by rendering a born-digital
+// two-column TeX page to an image-only PDF, recognised as one region, its lines read column by
+// column; the words checked against the source's own text by pdftotext.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "input/InputFixtures.h"
+#include "conversion/library_manager.h"
+#include "conversion/nimbra_conversion.h"
+
+using nimbra::base::ConvertOptions;
+using nimbra::conversion::TPDFConversion;
+
+namespace orlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> list;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        word.erase(std::remove_if(word.begin(), word.end(), [](unsigned char c) { return !std::isalnum(c); }),
+                   word.end());
+        if (word.size() >= 2)
+            list.push_back(word);
+    }
+    return list;
+}
+
+// Two columns of distinct words, so that their order shows how the columns were read.
+fs::path twoColumnSource(const FixtureFolder& folder)
+{
+    const std::string left = "Alpha begins the left column with plain words about rivers and valleys. "
+                             "Every sentence here stays in the first column until its end. ";
+    const std::string right = "Zulu opens the right column describing mountains and glaciers. "
+                              "These words belong to the second column only. ";
+    std::string tex = "\\documentclass[12pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
+                      "\\pagestyle{empty}\\begin{document}\n";
+    for (int i = 0; i < 4; ++i)
+        tex += left;
+    tex += "\n\n\\newpage\n";  // the column break in twocolumn mode
+    for (int i = 0; i < 4; ++i)
+        tex += right;
+    tex += "\n\\end{document}\n";
+    return texPdf(folder, "source", tex);
+}
+
+// The page rendered at 300 dpi and wrapped as an image-only PDF, as a scanner's software does.
+fs::path scanned(const FixtureFolder& folder, const fs::path& source)
+{
+    const ToolResult render = runTool({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", source.string(),
+                                       folder.file("scan").string()});
+    EXPECT_EQ(render.exitCode, 0) << render.output;
+    const ToolResult wrap =
+        runTool({"img2pdf", "-o", folder.file("scan.pdf").string(), folder.file("scan.png").string()});
+    EXPECT_EQ(wrap.exitCode, 0) << wrap.output;
+    return folder.file("scan.pdf");
+}
+
+class ScannedConversionTest : public InputTest {
+protected:
+    void TearDown() override
+    {
+        nimbra::common::LibraryManager::ReleasePagemindModel();
+        InputTest::TearDown();
+    }
+};
+
+TEST_F(ScannedConversionTest, TheShippedPackageRecognisesAScanAsOneRegionReadColumnByColumn)
+{
+    // The package holds no layout network: it loads all the same.
+    ASSERT_EQ(nimbra::common::LibraryManager::SetPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrEnglish}),
+              nimbra::base::kSuccess);
+    const fs::path source = twoColumnSource(folder);
+    const fs::path scan = scanned(folder, source);
+    const std::vector<std::string> expected = words(runTool({"pdftotext", source.string(), "-"}).output);
+    ASSERT_GT(expected.size(), 80u);
+    ASSERT_TRUE(words(runTool({"pdftotext", scan.string(), "-"}).output).empty());  // pictures only
+
+    ConvertOptions ocr;
+    ocr.enable_ocr = true;
+    const fs::path txt = folder.file("scan.txt");
+    ASSERT_EQ(TPDFConversion::StartPDFToTxt(scan.c_str(), "", txt.c_str(), ocr, nullptr), nimbra::base::kSuccess);
+    const std::vector<std::string> got = words(folder.readFile("scan.txt"));
+
+    std::multiset<std::string> pool(got.begin(), got.end());
+    size_t found = 0;
+    for (const std::string& word : expected) {
+        const auto at = pool.find(word);
+        if (at != pool.end()) {
+            pool.erase(at);
+            ++found;
+        }
+    }
+    EXPECT_GE(double(found), 0.95 * double(expected.size())) << found << " of " << expected.size() << "\n"
+                                                             << folder.readFile("scan.txt");
+    // The left column is read to its end before the right one starts.
+    const auto last_left = std::find(got.rbegin(), got.rend(), "end");
+    const auto first_right = std::find(got.begin(), got.end(), "Zulu");
+    ASSERT_NE(last_left, got.rend());
+    ASSERT_NE(first_right, got.end());
+    EXPECT_LT(got.rend() - last_left - 1, first_right - got.begin()) << folder.readFile("scan.txt");
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -1,0 +1,185 @@
+// Tables of real-shaped PDFs on the default path (no page-analysis callback, no layout network):
+// a TeX tabular ruled with \hline and |, and a drawn grid with a merged cell, each converted to
+// every format that keeps tables, and read back by the programs people open them with
+// (python-docx, openpyxl, pandoc, xmllint).
+
+#include "docx/DocxChecks.h"
+#include "writers/WriterFixtures.h"
+#include "xlsx/WorkbookReader.h"
+
+#include "conversion/nimbra_conversion.h"
+
+using namespace nimbra::base;
+using nimbra::conversion::TPDFConversion;
+
+namespace orlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "<" in a grid place: the cell to its left reaches over it.
+constexpr const char* kMerged = "<";
+
+struct TableFixture {
+    std::string name;
+    fs::path pdf;
+    std::vector<std::vector<std::string>> cells;
+    std::string outside;  // text of the page above the table
+};
+
+fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells)
+{
+    std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\pagestyle{empty}"
+                      "\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{|";
+    for (size_t c = 0; c < cells[0].size(); ++c)
+        tex += "l|";
+    tex += "}\\hline\n";
+    for (const auto& row : cells) {
+        for (size_t c = 0; c < row.size(); ++c)
+            tex += (c ? " & " : "") + row[c];
+        tex += " \\\\\\hline\n";
+    }
+    tex += "\\end{tabular}\n\\end{document}\n";
+    return texPdf(folder, "tabular", tex);
+}
+
+// A 3 x 3 grid drawn with lines, its first row's first two cells one cell.
+fs::path drawnGrid(const FixtureFolder& folder, std::vector<std::vector<std::string>>& cells)
+{
+    cells = {{"Region", kMerged, "Total"}, {"north", "south", "41"}, {"east", "west", "17"}};
+    auto text = [](int x, int y, const std::string& value) {
+        return "BT /F1 11 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + value + ") Tj ET\n";
+    };
+    std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + text(72, 720, "Paragraph above the table.");
+    page += "1 w\n";
+    const int left = 72, top = 680, width = 120, height = 26;
+    for (int r = 0; r <= 3; ++r)
+        page += std::to_string(left) + " " + std::to_string(top - r * height) + " m " + std::to_string(left + 3 * width) +
+                " " + std::to_string(top - r * height) + " l S\n";
+    for (int c = 0; c <= 3; ++c) {
+        const int x = left + c * width;
+        const int from = c == 1 ? top - height : top;  // no rule between the merged places
+        page += std::to_string(x) + " " + std::to_string(from) + " m " + std::to_string(x) + " " +
+                std::to_string(top - 3 * height) + " l S\n";
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (cells[r][c] != kMerged)
+                page += text(left + c * width + 6, top - r * height - 18, cells[r][c]);
+    return folder.makePdfFromPages("grid.pdf", {page});
+}
+
+// The cells as python-docx reads a row: a merged cell's text in every place it covers.
+std::vector<std::string> wordRows(const std::vector<std::vector<std::string>>& cells)
+{
+    std::vector<std::string> rows;
+    for (const auto& row : cells) {
+        std::string line, last;
+        for (size_t c = 0; c < row.size(); ++c) {
+            last = row[c] == kMerged ? last : row[c];
+            line += (c ? "\t" : "") + last;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+bool hasMerged(const TableFixture& f)
+{
+    for (const auto& row : f.cells)
+        for (const auto& cell : row)
+            if (cell == kMerged)
+                return true;
+    return false;
+}
+
+class RuledTablesTest : public InputTest {
+protected:
+    std::vector<TableFixture> fixtures()
+    {
+        std::vector<TableFixture> list;
+        const std::vector<std::vector<std::string>> tabular = {
+            {"Name", "Kind", "Count", "Price"}, {"apple", "fruit", "12", "0.55"}, {"carrot", "root", "7", "0.25"},
+            {"leek", "stem", "3", "1.15"},      {"plum", "fruit", "40", "0.05"},  {"kale", "leaf", "9", "2.35"}};
+        list.push_back({"tabular", texTabular(folder, tabular), tabular, "Paragraph above the table."});
+        TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
+        grid.pdf = drawnGrid(folder, grid.cells);
+        list.push_back(grid);
+        return list;
+    }
+};
+
+TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
+{
+    const ConvertOptions defaults;
+    for (const TableFixture& f : fixtures()) {
+        SCOPED_TRACE(f.name);
+        size_t anchors = 0;
+        for (const auto& row : f.cells)
+            for (const auto& cell : row)
+                anchors += cell != kMerged;
+
+        // Word: the table with its texts in place, and no cell text again as a paragraph.
+        const fs::path docx_path = folder.file(f.name + ".docx");
+        ASSERT_EQ(TPDFConversion::StartPDFToWord(f.pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
+        const docx::WordView word = docx::ReadWithPythonDocx(docx_path);
+        ASSERT_EQ(word.error, "");
+        EXPECT_EQ(word.tableRows, wordRows(f.cells));
+        std::string body;
+        for (const std::string& paragraph : word.paragraphs)
+            body += paragraph + "\n";
+        EXPECT_NE(body.find(f.outside), std::string::npos) << body;
+        for (const auto& row : f.cells)
+            for (const auto& cell : row)
+                if (cell != kMerged)
+                    EXPECT_EQ(body.find(cell), std::string::npos) << cell << " written twice:\n" << body;
+        const ToolResult native = runTool({"pandoc", "-f", "docx", "-t", "native", docx_path.string()});
+        EXPECT_NE(native.output.find("Table"), std::string::npos) << native.output;
+
+        // Excel, whose default keeps tables only: one cell per cell.
+        const fs::path xlsx_path = folder.file(f.name + ".xlsx");
+        ASSERT_EQ(TPDFConversion::StartPDFToExcel(f.pdf.c_str(), "", xlsx_path.c_str(), defaults, nullptr), kSuccess);
+        const ReadWorkbook book = readWorkbook(xlsx_path);
+        ASSERT_TRUE(book.ok) << book.error;
+        ASSERT_EQ(book.sheets.size(), 1u);
+        for (size_t r = 0; r < f.cells.size(); ++r) {
+            for (size_t c = 0; c < f.cells[r].size(); ++c) {
+                if (f.cells[r][c] == kMerged)
+                    continue;
+                const std::string at = std::string(1, char('A' + c)) + std::to_string(r + 1);
+                const auto found = book.sheets[0].cells.find(at);
+                ASSERT_NE(found, book.sheets[0].cells.end()) << at;
+                EXPECT_EQ(found->second.value, f.cells[r][c]) << at;
+            }
+        }
+        EXPECT_EQ(book.sheets[0].merged.size(), hasMerged(f) ? 1u : 0u);
+
+        // HTML: one table, a td per cell, valid for xmllint.
+        const fs::path html_path = folder.file(f.name + ".html");
+        ASSERT_EQ(TPDFConversion::StartPDFToHtml(f.pdf.c_str(), "", html_path.c_str(), defaults, nullptr), kSuccess);
+        const ToolResult lint = runTool({"xmllint", "--html", "--noout", html_path.string()});
+        EXPECT_EQ(lint.output, "");
+        const std::string html = folder.readFile(f.name + ".html");
+        size_t cells = 0;
+        for (size_t at = html.find("<td"); at != std::string::npos; at = html.find("<td", at + 1))
+            ++cells;
+        EXPECT_EQ(cells, anchors);
+
+        // Markdown: a table pandoc reads as one where it has no merged cell.
+        const fs::path md_path = folder.file(f.name + ".md");
+        ASSERT_EQ(TPDFConversion::StartPDFToMarkdown(f.pdf.c_str(), "", md_path.c_str(), defaults, nullptr), kSuccess);
+        folder.writeFile(f.name + "-read.md", zipEntry(folder.file(f.name + ".zip"), f.name + ".md"));
+        const ToolResult md = runTool({"pandoc", "-f", "markdown", "-t", "native", folder.file(f.name + "-read.md").string()});
+        if (!hasMerged(f))
+            EXPECT_NE(md.output.find("Table"), std::string::npos) << md.output;
+
+        // PowerPoint: a table frame with a cell per grid place.
+        const fs::path pptx_path = folder.file(f.name + ".pptx");
+        ASSERT_EQ(TPDFConversion::StartPDFToPpt(f.pdf.c_str(), "", pptx_path.c_str(), defaults, nullptr), kSuccess);
+        const std::string slide = zipEntry(pptx_path, "ppt/slides/slide1.xml");
+        EXPECT_NE(slide.find("<a:tbl>"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace orlo::test
