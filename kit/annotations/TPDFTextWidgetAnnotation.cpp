@@ -9,10 +9,22 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kFlagMultiline = 1 << 12;
 constexpr int kFlagPassword = 1 << 13;
 constexpr int kFlagDoNotScroll = 1 << 23;
+
+// The first `count` characters (code points) of `text`, as the engine stores a value cut to
+// the field's /MaxLen.
+QString firstCharacters(const QString& text, int count)
+{
+    qsizetype at = 0;
+    for (int taken = 0; taken < count && at < text.size(); ++taken)
+        at += text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(at);
+}
 }  // namespace
 
 bool TPDFTextWidgetAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document)
@@ -59,11 +71,14 @@ void TPDFTextWidgetAnnotation::setStringValue(const QString& value)
     // The engine answers the form's recalculation; whether the field took the text is what it
     // holds afterwards (a text its format refuses is not stored).
     onEngine([&] { field->SetText(units.data(), int(units.size())); });
-    if (stringValue() != value)
+    // A field with /MaxLen keeps the characters it allows of a longer text.
+    const int limit = maximumLength();
+    const QString stored = limit > 0 ? firstCharacters(value, limit) : value;
+    if (stringValue() != stored)
         return;
     markDocumentChanged();
     updateAppearanceStream();
-    reportChange(QStringLiteral("stringValue"), before, value);
+    reportChange(QStringLiteral("stringValue"), before, stored);
 }
 
 QVariant TPDFTextWidgetAnnotation::value(const QString& key) const
@@ -137,6 +152,15 @@ void TPDFTextWidgetAnnotation::setIsDate(bool date)
 }
 
 bool TPDFTextWidgetAnnotation::isPassword() const { return (fieldFlags() & kFlagPassword) != 0; }
+
+int TPDFTextWidgetAnnotation::maximumLength() const
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    int length = 0;
+    if (field)
+        onEngine([&] { length = field->GetFieldMaxLength(); });
+    return std::max(0, length);
+}
 
 QString TPDFTextWidgetAnnotation::defaultValue() const
 {

@@ -30,6 +30,9 @@ public:
     void setIsDate(bool date);
     // The field holds a password: what is typed is not shown.
     bool isPassword() const;
+    // The characters (code points) the value may hold, from the field's /MaxLen or its parent's;
+    // 0 for no limit. A longer value is stored cut to it.
+    int maximumLength() const;
     // The value a reset puts back; empty for none. Null is written empty.
     QString defaultValue() const;
     void setDefaultValue(const QString& value);

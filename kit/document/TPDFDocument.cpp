@@ -1100,12 +1100,11 @@ bool TPDFDocument::canSaveInPlace(bool isSaveFontSubset) const
     return possible;
 }
 
-bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write)
+bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write)
 {
     // Through a link, the file it names is the one replaced; the link stays.
     const QString resolved = QFileInfo(target).canonicalFilePath();
     const QFileInfo targetInfo(resolved.isEmpty() ? target : resolved);
-    const QString folder = targetInfo.absolutePath();
     const QByteArray encodedTarget = QFile::encodeName(targetInfo.absoluteFilePath());
 
     struct stat existing {};
@@ -1113,42 +1112,12 @@ bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool
     if (exists && (!S_ISREG(existing.st_mode) || access(encodedTarget.constData(), W_OK) != 0))
         return false;
 
-    // What a save of this file killed part-way left beside it goes first.
-    VTQRemoveStaleTemporaries(encodedTarget.toStdString());
-    // A unique name in the target's own folder, so the final step is a rename within one volume.
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + targetInfo.fileName() +
-                                             QStringLiteral(".XXXXXX"));
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    // The engine's replace clears what a killed save left, writes into a temporary beside the
+    // target that it holds locked until the rename (so another save's clean-up leaves it be),
+    // and gives it the target's mode.
+    if (!VTQReplaceFile(encodedTarget.toStdString(), write))
         return false;
-    close(fd);
-
-    bool ok = write(temporary);
-    if (ok) {
-        // The finished copy keeps the mode of the file it replaces (a new file gets the usual one).
-        mode_t mode = 0666;
-        if (exists) {
-            mode = existing.st_mode & 07777;
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode &= ~mask;
-        }
-        ok = chmod(temporary.constData(), mode) == 0;
-    }
-    if (ok) {
-        const int written = open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-        ok = written >= 0 && fsync(written) == 0;
-        if (written >= 0)
-            close(written);
-    }
-    if (ok)
-        ok = rename(temporary.constData(), encodedTarget.constData()) == 0;
-    if (!ok) {
-        unlink(temporary.constData());
-        return false;
-    }
-    const int directory = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int directory = open(QFile::encodeName(targetInfo.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         close(directory);
@@ -1171,9 +1140,9 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
         const QByteArray target = nimbraKit_UTF8String(QFileInfo(m_documentPath).canonicalFilePath());
         onEngine([&] { ok = m_document->SaveAsCopy(target.constData(), VTQPDFDocumentSaveIncremental, subset); });
     } else {
-        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+        ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
             bool written = false;
-            onEngine([&] { written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
             return written;
         });
     }
@@ -1191,9 +1160,9 @@ bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)
     if (!own.isEmpty() && own == QFileInfo(path).canonicalFilePath())
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
-    return replaceByCopy(path, [&](const QByteArray& temporary) {
+    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
-        onEngine([&] { written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+        onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
         return written;
     });
 }
@@ -1253,12 +1222,12 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
     engineInfo.allowsFormFieldEntry = permissions.allowsFormFieldEntry;
 
     const int subset = isSaveFontSubset ? 1 : 0;
-    const bool ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
             applyPasswordOptions(m_document, options);
             m_document->SetPermissionsInfo(engineInfo);
-            written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset);
+            written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset);
         });
         return written;
     });
@@ -1283,10 +1252,10 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
     if (path.isEmpty() || !m_document)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
-    const bool ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
-            written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveWithoutSecurity, subset);
+            written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveWithoutSecurity, subset);
         });
         return written;
     });
@@ -1350,9 +1319,9 @@ bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, 
     });
     bool ok = false;
     if (derived) {
-        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+        ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
             bool written = false;
-            onEngine([&] { written = derived->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            onEngine([&] { written = derived->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
             return written;
         });
         onEngine([&] { delete derived; });

@@ -34,6 +34,7 @@ class TPDFOptimizeOption;
 class TPDFOutline;
 class TPDFPage;
 struct TPDFPageDrawRectOptions;
+struct FPDF_FILEWRITE;
 struct VTQBitmap;
 class TPDFPrintOperation;
 class TPDFSelection;
@@ -555,9 +556,9 @@ private:
     void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;
     bool canSaveInPlace(bool isSaveFontSubset) const;
-    // Writes a complete copy through `write` into a new file in the target's folder and renames
-    // it over the target. False, with the target untouched, when any step fails.
-    bool replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write);
+    // Writes a complete copy through `write` into a new file in the target's folder, held locked
+    // until it is renamed over the target. False, with the target untouched, when any step fails.
+    bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
     void saveSucceeded();
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);

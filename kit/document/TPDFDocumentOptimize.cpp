@@ -7,7 +7,6 @@
 
 #include "core/document/VTQPDFDocument.h"
 
-#include <QFile>
 
 namespace {
 
@@ -56,7 +55,7 @@ bool TPDFDocument::runOptimizedSave(const QString& path, std::optional<float> qu
         return false;
     // The optimised file goes to a temporary file beside the target, which replaces it only once
     // the run has ended without a cancel: a cancel at any point leaves the target as it was.
-    return replaceByCopy(path, [&](const QByteArray& temporary) {
+    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
             if (stopRequested())
@@ -66,7 +65,7 @@ bool TPDFDocument::runOptimizedSave(const QString& path, std::optional<float> qu
                 m_compressOpt->setImageQuality(*quality);
             m_compressOpt->startProgressMonitor();
             m_isOptimizing = true;
-            written = m_compressOpt->saveAsCopyWithPath(QFile::decodeName(temporary));
+            written = m_compressOpt->saveAsCopy(sink);
             m_isOptimizing = false;
         });
         return written && !m_compressOpt->isCanceled() && !stopRequested();
@@ -112,10 +111,10 @@ bool TPDFDocument::writeOptimizeToURL(const QString& path, const QVariantMap&)
 {
     if (path.isEmpty() || !m_document)
         return false;
-    return replaceByCopy(path, [&](const QByteArray& temporary) {
+    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
-            written = TPDFOptimizeOption::writeOptimizedCopy(*m_document, OPT_OPTIMIZE(), QFile::decodeName(temporary));
+            written = TPDFOptimizeOption::writeOptimizedCopy(*m_document, OPT_OPTIMIZE(), sink);
         });
         return written;
     });

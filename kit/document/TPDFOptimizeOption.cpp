@@ -106,16 +106,8 @@ void TPDFOptimizeOption::startProgressMonitor() { m_record.progress = getOptimiz
 
 bool TPDFOptimizeOption::saveAsCopyWithPath(const QString& path)
 {
-    auto owner = document();
-    if (!owner || !owner->document() || path.isEmpty())
+    if (path.isEmpty())
         return false;
-    bool written = false;
-    onEngine([&] { written = writeOptimizedCopy(*owner->document(), m_record, path); });
-    return written;
-}
-
-bool TPDFOptimizeOption::writeOptimizedCopy(VTQPDFDocument& document, const OPT_OPTIMIZE& record, const QString& path)
-{
     const QByteArray name = nimbraKit_UTF8String(path);
     const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -124,11 +116,26 @@ bool TPDFOptimizeOption::writeOptimizedCopy(VTQPDFDocument& document, const OPT_
     sink.base.version = 1;
     sink.base.WriteBlock = writeOptimizeOptionBlock;
     sink.fd = fd;
-    // The engine's record is replaced whole for every run, so a cancel left over from an
-    // earlier run does not reach this one.
-    bool ok = document.SetOptimizeOptions(record) && document.OptimizeSaveAsCopy(&sink.base, 0);
+    bool ok = saveAsCopy(&sink.base);
     ok = close(fd) == 0 && ok;
     return ok;
+}
+
+bool TPDFOptimizeOption::saveAsCopy(FPDF_FILEWRITE* sink)
+{
+    auto owner = document();
+    if (!owner || !owner->document() || !sink)
+        return false;
+    bool written = false;
+    onEngine([&] { written = writeOptimizedCopy(*owner->document(), m_record, sink); });
+    return written;
+}
+
+bool TPDFOptimizeOption::writeOptimizedCopy(VTQPDFDocument& document, const OPT_OPTIMIZE& record, FPDF_FILEWRITE* sink)
+{
+    // The engine's record is replaced whole for every run, so a cancel left over from an
+    // earlier run does not reach this one.
+    return document.SetOptimizeOptions(record) && document.OptimizeSaveAsCopy(sink, 0);
 }
 
 void TPDFOptimizeOption::updateProgressWithPageIndex(int index)

@@ -10,6 +10,7 @@
 
 class TPDFDocument;
 class VTQPDFDocument;
+struct FPDF_FILEWRITE;
 
 // Posted on the engine queue, with no sender, once or more for each page an optimised save
 // works on; the user info holds the page's zero-based index under the key below.
@@ -76,8 +77,10 @@ public:
     // `path`; the open document is not changed. False without a document, when cancelled (the
     // file then holds nothing of use) or when writing fails.
     bool saveAsCopyWithPath(const QString& path);
-    // The same with any record, for engine-queue callers. Creates or empties the file first.
-    static bool writeOptimizedCopy(VTQPDFDocument& document, const OPT_OPTIMIZE& record, const QString& path);
+    // The same into a sink, for a caller that owns the file written (a save's temporary).
+    bool saveAsCopy(FPDF_FILEWRITE* sink);
+    // The same with any record, for engine-queue callers.
+    static bool writeOptimizedCopy(VTQPDFDocument& document, const OPT_OPTIMIZE& record, FPDF_FILEWRITE* sink);
 
     static void updateProgressWithPageIndex(int index);
 

@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFEditorStyle.h"
+#include "editors/TPDFEditorTextLimit.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
@@ -37,6 +38,7 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
         m_textField->setEchoMode(QLineEdit::Password);
     m_originalValue = field->stringValue();
     m_textField->setText(m_originalValue);
+    limitLength(m_textField, field->maximumLength());
     m_loaded = true;
 
     // A field lower than one line of its font gets the largest font that fits.

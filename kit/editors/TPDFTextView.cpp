@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFEditorStyle.h"
+#include "editors/TPDFEditorTextLimit.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
@@ -46,6 +47,7 @@ void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
     m_textView->document()->setDefaultTextOption(option);
     m_originalValue = field->stringValue();
     m_textView->setPlainText(m_originalValue);
+    limitLength(m_textView, field->maximumLength());
     m_loaded = true;
 
     placeInner(m_textView, placed->innerFrame, inner, rotation);

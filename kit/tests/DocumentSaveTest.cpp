@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
@@ -124,9 +127,13 @@ TEST(DocumentSave, TheNextSaveRemovesWhatASaveKilledPartWayLeft)
     FixtureFolder folder;
     const auto source = kittest::makeDocument(folder, "source.pdf", 2);
     auto document = TPDFDocument::createWithURL(qpath(source));
-    // Temporaries of earlier saves of copy.pdf, and look-alikes that are not ours to remove.
-    for (const char* name : {".copy.pdf.a1B2c3", ".copy.pdf.ZZZZZZ"})
+    // Temporaries of earlier saves of copy.pdf, killed an hour ago, and look-alikes that are not
+    // ours to remove.
+    for (const char* name : {".copy.pdf.a1B2c3", ".copy.pdf.ZZZZZZ"}) {
         folder.writeFile(name, "%PDF-1.7 cut short");
+        const struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, folder.file(name).c_str(), hourAgo, 0), 0);
+    }
     const std::set<std::string> kept = {".copy.pdf.keep", ".copy.pdf.a1B2c3d", "copy.pdf.a1B2c3",
                                         ".other.pdf.a1B2c3", ".copy.pdf.a-B2c3"};
     for (const std::string& name : kept)

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -306,4 +311,44 @@ TEST(OptimizedSave, ImageOptionSettersChangeTheirOwnRecordPart)
     option.setImageQuality(62.7f);
     EXPECT_EQ(option.compressOpt().col_image_opt.quality, 62u);
     EXPECT_EQ(option.compressOpt().mon_image_opt.quality, 62u);
+}
+
+// A save that takes long (its temporary not changed for an hour) while another save of the same
+// file runs: the second save's clean-up leaves the first one's temporary alone, both succeed and
+// the file holds the one renamed last.
+TEST(OptimizedSave, ALongSaveAndASecondSaveOfTheSameFileBothSucceed)
+{
+    FixtureFolder folder;
+    auto slow = TPDFDocument::createWithURL(qpath(outlinedFile(folder, "slow.pdf", 4)));
+    auto quick = TPDFDocument::createWithURL(qpath(outlinedFile(folder, "quick.pdf", 2)));
+    ASSERT_TRUE(slow && quick);
+    const auto target = folder.file("out.pdf");
+    folder.writeFile("out.pdf", "the user's own file");
+
+    bool secondSaved = false;
+    int temporaries = 0;
+    const auto midway = [&](float index, float) {
+        if (index != 1 || temporaries > 0)
+            return;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().rfind(".out.pdf.", 0) != 0)
+                continue;
+            ++temporaries;
+            const struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), hourAgo, 0), 0);
+        }
+        secondSaved = quick->writeToURL(qpath(target), false);
+        EXPECT_EQ(quick->pageCount(), 2u);
+    };
+    bool firstSaved = false;
+    slow->writeOptimizeToURLWithOptimizeOptions(qpath(target), {}, midway, [] { return false; },
+                                                [&](bool written) { firstSaved = written; });
+
+    EXPECT_EQ(temporaries, 1);
+    EXPECT_TRUE(secondSaved);
+    EXPECT_TRUE(firstSaved);
+    EXPECT_TRUE(qpdfCheck(target));
+    EXPECT_EQ(TPDFDocument::createWithURL(qpath(target))->pageCount(), 4u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".out.pdf.", 0), 0u) << entry.path();
 }

@@ -8,6 +8,7 @@
 #include "document/TPDFTemporaryFolder.h"
 #include "editors/TPDFChoiceWidgetComboxView.h"
 #include "editors/TPDFChoiceWidgetView.h"
+#include "editors/TPDFEditorTextLimit.h"
 #include "editors/TPDFFreeTextView.h"
 #include "editors/TPDFTextFieldView.h"
 #include "editors/TPDFTextView.h"
@@ -1001,4 +1002,108 @@ TEST_F(ViewEditorsTest, AClickOnAnotherFieldEditsItWithThatClick)
     const QPointF beside = view->convertPointFromPage(QPointF(560, 500), pin->page());
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, beside.toPoint());
     EXPECT_FALSE(view->isEditFormText());
+}
+
+// What is typed or pasted past a field's /MaxLen is refused in whole characters, counted in code
+// points as the engine stores them; what the field held before is never cut.
+TEST(EditorTextLimitTest, EditsAreCutWhereAWholeCharacterEnds)
+{
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");   // U+1F600, a surrogate pair
+    const QString grin2 = QString::fromUtf8("\xF0\x9F\x98\x81");  // the same high surrogate
+    const QString acute = QString(QChar(0x0301));                  // combines with the letter before
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+        int maxLength;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"a key past the limit", "Holdo", "Holdou", 5, "Holdo"},
+        {"a paste in the middle", "abde", "abXYZde", 5, "abXde"},
+        {"a pair counts as one", "abcd", "abcd" + grin, 5, "abcd" + grin},
+        {"a pair is not split", "abcd", "abcd" + grin + grin, 5, "abcd" + grin},
+        {"a pair replaced by its neighbour", "a" + grin, "a" + grin2, 2, "a" + grin2},
+        {"a combining sequence stays whole", "abc", "abcxe" + acute, 6, "abcxe" + acute},
+        {"a combining sequence that does not fit goes whole", "abc", "abcxe" + acute, 5, "abcx"},
+        {"a mark typed after its letter", "abce", "abce" + acute, 4, "abce"},
+        {"a too long value can be shortened", "abcdefg", "abcdef", 5, "abcdef"},
+        {"a too long value takes nothing more", "abcdefg", "abcdefgh", 5, "abcdefg"},
+        {"no limit", "abc", "abcdef", 0, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tpdf_editors::TextOverflow cut = tpdf_editors::overflowOfEdit(c.before, c.after, c.maxLength);
+        EXPECT_EQ(QString(c.after).remove(cut.from, cut.to - cut.from), c.kept);
+    }
+}
+
+// The in-place editors of fields with /MaxLen (their own, or their parent's) take no more
+// characters than it allows, typed or pasted; a value set from elsewhere is stored cut to it and
+// counts as a change.
+TEST(EditorTextLimitTest, FieldEditorsKeepTheFieldsMaxLen)
+{
+    FixtureFolder folder;
+    folder.writeFile("limited.pdf", orlo::test::pdfFromObjects({
+        "<</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R 5 0 R]/DA(/Helv 0 Tf 0 g)/DR<</Font<</Helv 6 0 R>>>>>>>>",
+        "<</Type/Pages/Count 1/Kids[3 0 R]>>",
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[4 0 R 7 0 R 8 0 R]>>",
+        "<</Type/Annot/Subtype/Widget/FT/Tx/T(code)/MaxLen 5/Rect[72 700 272 720]/DA(/Helv 12 Tf 0 g)/P 3 0 R/F 4>>",
+        "<</FT/Tx/T(notes)/MaxLen 6/Ff 4096/Kids[7 0 R]>>",
+        "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>",
+        "<</Type/Annot/Subtype/Widget/Parent 5 0 R/Rect[72 600 272 680]/DA(/Helv 10 Tf 0 g)/P 3 0 R/F 4>>",
+        "<</Type/Annot/Subtype/Widget/FT/Tx/T(free)/Rect[72 500 272 520]/DA(/Helv 12 Tf 0 g)/P 3 0 R/F 4>>",
+    }));
+    auto document = TPDFDocument::createWithURL(kittest::qpath(folder.file("limited.pdf")));
+    ASSERT_TRUE(document && document->pageCount() == 1u);
+    TPDFView view;
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    ASSERT_TRUE(kittest::spinUntil([&] { return view.pdfDocument() != nullptr; }));
+    std::map<QString, std::shared_ptr<TPDFTextWidgetAnnotation>> fields;
+    for (const auto& a : *document->pageAtIndex(0)->annotations())
+        if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(a))
+            fields[field->fieldName()] = field;
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields["code"]->maximumLength(), 5);
+    EXPECT_EQ(fields["notes"]->maximumLength(), 6);
+    EXPECT_EQ(fields["free"]->maximumLength(), 0);
+
+    view.editAnnotationTextWidget(fields["code"]);
+    ASSERT_TRUE(view.textWidgetField());
+    QLineEdit* line = view.textWidgetField()->textField();
+    QTest::keyClicks(line, "Holdout 3 cafe");
+    EXPECT_EQ(line->text(), "Holdo");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QApplication::clipboard()->setText("UTS");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), "HolUT");
+
+    view.editAnnotationTextWidget(fields["notes"]);
+    EXPECT_EQ(fields["code"]->stringValue(), "HolUT");
+    ASSERT_TRUE(view.textWidgetView());
+    QPlainTextEdit* text = view.textWidgetView()->textView();
+    QTest::keyClicks(text, "ab");
+    QTest::keyClick(text, Qt::Key_Return);
+    QApplication::clipboard()->setText("cdefgh");
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), "ab\ncde");
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(text, "x");
+    EXPECT_EQ(text->toPlainText(), "ab\ncde");
+
+    view.editAnnotationTextWidget(fields["free"]);
+    EXPECT_EQ(fields["notes"]->stringValue(), "ab\ncde");
+    line = view.textWidgetField()->textField();
+    QTest::keyClicks(line, "no limit here");
+    EXPECT_EQ(line->text(), "no limit here");
+    view.commitEditFormText();
+
+    document->setIsNewModified(false);
+    fields["code"]->setStringValue("Holdout");
+    EXPECT_EQ(fields["code"]->stringValue(), "Holdo");
+    EXPECT_TRUE(document->isModified());
 }

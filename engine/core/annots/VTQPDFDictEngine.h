@@ -382,6 +382,8 @@ public:
     virtual std::string GetComboBoxValueUTF8() = 0;
     virtual int SetMaxlen(int length) = 0;
     virtual int GetMaxlen() = 0;
+    // The limit the field's value obeys: W's own "MaxLen" or the one it inherits (0 for none).
+    virtual int GetFieldMaxlen() = 0;
     virtual void RemoveMaxlen() = 0;
     // --- signature fields ---
     virtual int IsSigned() = 0;

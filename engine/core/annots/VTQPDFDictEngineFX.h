@@ -288,6 +288,7 @@ public:
     std::string GetComboBoxValueUTF8() override;
     int SetMaxlen(int length) override;
     int GetMaxlen() override;
+    int GetFieldMaxlen() override;
     void RemoveMaxlen() override;
     // --- signature fields ---
     int IsSigned() override;

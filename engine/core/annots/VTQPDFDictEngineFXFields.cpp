@@ -639,7 +639,7 @@ int VTQPDFDictEngineFX::SetTextUTF16LE(unsigned short* text, int count, int rich
     std::string value = utf8Of(text, count);
     // A field with /MaxLen holds no more characters than that: the value stored is the one its
     // appearance shows, not a longer one other readers would show in full.
-    const int maxLen = rich ? 0 : intOf(inherited(m_dict, "MaxLen"));
+    const int maxLen = rich ? 0 : GetFieldMaxlen();
     if (maxLen > 0)
         value = firstCharacters(value, static_cast<size_t>(maxLen));
     return setText(field, rich ? "RV" : "V", value) ? 1 : 0;
@@ -1177,5 +1177,11 @@ int VTQPDFDictEngineFX::GetMaxlen()
     if (!context())
         return 0;
     return intOf(entry(m_dict, "MaxLen"));
+}
+int VTQPDFDictEngineFX::GetFieldMaxlen()
+{
+    if (!context())
+        return 0;
+    return intOf(inherited(m_dict, "MaxLen"));
 }
 void VTQPDFDictEngineFX::RemoveMaxlen() { removeKey("MaxLen"); }

@@ -75,6 +75,7 @@ int VTQPDFWidgetTextField::SetScrollFlag(int on) { return GetDictEngine()->SetSc
 int VTQPDFWidgetTextField::SetMaxLength(int length) { return GetDictEngine()->SetMaxlen(length); }
 void VTQPDFWidgetTextField::RemoveMaxLength() { GetDictEngine()->RemoveMaxlen(); }
 int VTQPDFWidgetTextField::GetMaxLength() const { return GetDictEngine()->GetMaxlen(); }
+int VTQPDFWidgetTextField::GetFieldMaxLength() const { return GetDictEngine()->GetFieldMaxlen(); }
 
 int VTQPDFWidgetTextField::GetTextFieldSpe() const
 {

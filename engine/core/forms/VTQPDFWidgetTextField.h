@@ -24,6 +24,9 @@ public:
     int SetMaxLength(int length);
     void RemoveMaxLength();
     int GetMaxLength() const;
+    // The characters (code points) the value may hold, the field's own limit or its parent's;
+    // 0 for no limit. A longer text given to SetText is cut to it.
+    int GetFieldMaxLength() const;
     // 1 for a date field (the engine's private mark).
     int GetTextFieldSpe() const;
     int SetTextFieldSpe(int date);
