@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the engine's pages, the conversion library's PDF input, the page-analysis JSON reader, the document-AI package reader and table recognisers) with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-# through the CMake option ORLO_FUZZ. Not part of the default build.
+# through the CMake option ORLO_FUZZ, with every warning of those libraries an error. Not part of the
+# default build.
 # Usage: fuzz/build.sh [out-dir]   (default: build-fuzz)
 # Run:  build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \
 #         build-fuzz/corpus fuzz/seeds
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 out=${1:-build-fuzz}
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORLO_FUZZ=ON \
-      -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_TESTS=OFF -DORLO_BUILD_BENCH=OFF
+      -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_TESTS=OFF -DORLO_BUILD_BENCH=OFF -DORLO_WERROR=ON
 cmake --build "$out" --target fuzzers -j "${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$out/corpus"
 echo "built the fuzzers in $out/bin"

@@ -21,7 +21,7 @@ disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
 # relative to the clone, so that a run in a fresh clone finds what an earlier one compiled.
 # Nothing below needs it warm.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 # Precompiled headers: the cache may reuse an object built over the same header.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
@@ -84,11 +84,19 @@ command -v ccache >/dev/null && ccache -z >/dev/null
 
 disk
 stage "release: configure"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON
 stage "release: build"
 cmake --build build -j "$jobs"
 stage "release: tests"
 run_tests build -j "$jobs" --output-on-failure --timeout 600
+stage "release: tests under decimal-comma locales"
+# As a German or French desktop starts the programs: numbers written into files and read from
+# them must not follow the locale (scripts/comma-locale-tests.sh runs the same by hand).
+for locale in de_DE.UTF-8 fr_FR.UTF-8; do
+  [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
+  LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
+    -L 'engine|kit|conversion|pagemind'
+done
 
 stage "sanitizers: configure"
 disk

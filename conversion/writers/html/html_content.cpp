@@ -115,7 +115,7 @@ void Html::append_text(HtmlElement parent, const PageObject& object)
 
 void Html::append_text(HtmlElement parent, const TextObject& text, const Rect& origin, bool placed)
 {
-    auto run = [this](HtmlElement container, const TextSpan& span, const std::string& value) {
+    auto run = [](HtmlElement container, const TextSpan& span, const std::string& value) {
         HtmlElement holder = container;
         if (span.style.is_link && is_safe_link(span.style.link)) {
             holder = container.AppendChild(nimhtml::kA);
