@@ -99,6 +99,12 @@ std::string slurp(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// unrtf's text of `rtf`; it runs in the fixture folder, where it leaves the pictures it meets.
+ToolResult unrtfText(const FixtureFolder& folder, const std::filesystem::path& rtf)
+{
+    return runTool({"env", "-C", folder.path().string(), "unrtf", "--text", rtf.string()});
+}
+
 class LibRtfTest : public WriterTest {
 protected:
     // Runs `body` on an open document and answers the file's bytes after the header.
@@ -332,7 +338,7 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
 {
     convert(samplePages());
     const auto rtf = folder.file("doc.rtf");
-    ToolResult unrtf = runTool({"unrtf", "--text", rtf.string()});
+    ToolResult unrtf = unrtfText(folder, rtf);
     ASSERT_EQ(unrtf.exitCode, 0) << unrtf.output;
     for (const char* word : {"Orlo", "Heading", "Total42", "item", "second"})
         EXPECT_NE(unrtf.output.find(word), std::string::npos) << word << "\n" << unrtf.output;
@@ -414,7 +420,7 @@ TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
     EXPECT_EQ(written.find("\\shptxt"), std::string::npos) << "paragraphs are not text boxes";
 
     const std::vector<std::string> theirs = wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output);
-    const std::vector<std::string> ours = wordsOf(runTool({"unrtf", "--text", rtf.string()}).output);
+    const std::vector<std::string> ours = wordsOf(unrtfText(folder, rtf).output);
     EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
 
     const auto profile = folder.file("lo-profile");
