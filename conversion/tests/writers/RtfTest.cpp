@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 
 #include "conversion/nimbra_conversion.h"
 #include "conversion/writers/rtf/librtf.h"
@@ -154,7 +155,7 @@ TEST_F(LibRtfTest, ParagraphsSectionsAndBoxes)
               }),
               "\\tab x");
     EXPECT_EQ(written([] { librtf::start_section(); }),
-              "\n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
+              " \n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
               "\\margbsxn1440\\guttersxn0\\headery720\\footery720");
     struct Case {
         float bottom;
@@ -275,6 +276,7 @@ protected:
             std::filesystem::copy_file(output, keep, std::filesystem::copy_options::overwrite_existing);
         return slurp(output);
     }
+    void checkManual(const std::string& layout, bool page_by_page);
 };
 
 std::vector<Page> samplePages()
@@ -384,13 +386,25 @@ int pdfPages(const std::filesystem::path& pdf)
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-// A ten-page manual of headings, flowing paragraphs and a ruled table, converted on the default
-// path: LibreOffice opens the RTF at once and lays it out on about as many pages, in order.
+// Manuals of headings, flowing paragraphs and ruled tables converted on the default path:
+// LibreOffice opens the RTF at once. A one-column manual comes back on about as many pages as
+// the source with its words in order; a two-column one keeps every word (its page count and
+// order follow the layout's bands, where a heading inside a column starts a new band).
 TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
 {
     if (!std::filesystem::exists("/usr/bin/soffice"))
         GTEST_SKIP() << "no LibreOffice";
-    std::string tex = "\\documentclass{article}\\usepackage[margin=2.5cm]{geometry}"
+    for (const char* layout : {"", "twocolumn"}) {
+        SCOPED_TRACE(*layout ? layout : "one column");
+        std::filesystem::remove_all(folder.file("lo"));
+        std::filesystem::remove(folder.file("manual.rtf"));
+        checkManual(layout, !*layout);
+    }
+}
+
+void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
+{
+    std::string tex = "\\documentclass[" + layout + "]{article}\\usepackage[margin=2.5cm]{geometry}"
                       "\\hyphenpenalty=10000\\exhyphenpenalty=10000\\begin{document}\n";
     static const char* const words[] = {"river", "stone", "maple", "copper", "lantern", "meadow", "harbor", "violet"};
     int n = 0;
@@ -409,19 +423,27 @@ TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
     const auto pdf = texPdf(folder, "manual", tex);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const int source_pages = pdfPages(pdf);
-    ASSERT_GE(source_pages, 8);
+    ASSERT_GE(source_pages, 6);
 
     const auto rtf = folder.file("manual.rtf");
     const nimbra::base::ConvertOptions defaults;
     ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToRtf(pdf.c_str(), "", rtf.c_str(), defaults, nullptr),
               kSuccess);
+    if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+        std::filesystem::copy_file(rtf, keep + layout + ".rtf", std::filesystem::copy_options::overwrite_existing);
     const std::string written = slurp(rtf);
     EXPECT_TRUE(readRtf(written).balanced);
     EXPECT_EQ(written.find("\\shptxt"), std::string::npos) << "paragraphs are not text boxes";
 
     const std::vector<std::string> theirs = wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output);
     const std::vector<std::string> ours = wordsOf(unrtfText(folder, rtf).output);
-    EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
+    if (page_by_page) {
+        EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
+    } else {
+        const std::set<std::string> held(ours.begin(), ours.end());
+        for (const std::string& word : theirs)
+            EXPECT_TRUE(held.count(word)) << word;
+    }
 
     const auto profile = folder.file("lo-profile");
     const auto started = std::chrono::steady_clock::now();
@@ -433,11 +455,16 @@ TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
     EXPECT_LT(seconds, 60);
     const auto laid_out = folder.file("lo") / "manual.pdf";
     const int pages = pdfPages(laid_out);
-    EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
-    EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
+    ASSERT_GT(pages, 0);
     const std::vector<std::string> theirs_again = wordsOf(runTool({"pdftotext", laid_out.string(), "-"}).output);
-    EXPECT_GE(wordsInOrder(theirs, theirs_again), theirs.size() * 98 / 100);
-    std::printf("RTF of a %d-page manual: %d pages in LibreOffice, laid out in %.1f s\n", source_pages, pages, seconds);
+    if (page_by_page) {
+        EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
+        EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
+        EXPECT_GE(wordsInOrder(theirs, theirs_again), theirs.size() * 98 / 100);
+    }
+    std::printf("RTF of a %d-page manual (%s): %d pages in LibreOffice, laid out in %.1f s; %zu of %zu words in order\n",
+                source_pages, layout.empty() ? "one column" : layout.c_str(), pages, seconds,
+                wordsInOrder(theirs, theirs_again), theirs.size());
 }
 
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)

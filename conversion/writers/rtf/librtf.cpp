@@ -318,9 +318,8 @@ bool write_sectionformat()
         return false;
     static const char* const breaks[] = {"\\sbknone", "\\sbkcol", "\\sbkpage", "\\sbkeven", "\\sbkodd"};
     const RTF_SECTION_FORMAT& s = g_document->sec_format;
-    std::string piece = "\n";
-    if (s.new_section)
-        piece += "\\sect";
+    // A space closes the words before a break: readers of the text alone join the two sections.
+    std::string piece = s.new_section ? " \n\\sect" : "\n";
     if (s.default_section)
         piece += "\\sectd";
     if (s.page_numbers)

@@ -67,6 +67,20 @@ bool apart_horizontally(const Rect& a, const Rect& b)
     return a.x1 <= b.x0 || b.x1 <= a.x0;
 }
 
+// How many columns of text a section is laid out in: each of its columns, when all hold
+// something and each is at least a fifth of the text's width. Anything else (a heading's
+// number beside its title, a band with one column empty) flows in one column.
+size_t text_columns(const Section& section, const Page& page)
+{
+    const float width = page.width - page.margins[0] - page.margins[2];
+    if (section.columns.size() < 2)
+        return 1;
+    for (const Column& column : section.columns)
+        if (column.objects.empty() || column.rect.x1 - column.rect.x0 < width / 5)
+            return 1;
+    return section.columns.size();
+}
+
 }  // namespace
 
 void RTF::AppendPage(const Page& page)
@@ -88,7 +102,7 @@ void RTF::AppendPage(const Page& page)
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
         section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
-        const size_t columns = sections[k].columns.size();
+        const size_t columns = text_columns(sections[k], page);
         if (columns > 1) {
             section->columns = true;
             section->column_count = int32_t(columns);
@@ -113,17 +127,13 @@ void RTF::AppendPage(const Page& page)
 
 void RTF::AppendSection(const Page& page, const Section& section, bool)
 {
-    const bool columns = section.columns.size() > 1;
+    const bool columns = text_columns(section, page) > 1;
     for (size_t c = 0; c < section.columns.size(); ++c) {
         const Column& column = section.columns[c];
-        if (columns) {
-            flow_.left = column.rect.x0;
-            flow_.width = column.rect.x1 - column.rect.x0;
-            column_break_ = c > 0;
-        } else {
-            flow_.left = page.margins[0];
-            flow_.width = page.width - page.margins[0] - page.margins[2];
-        }
+        // Indents are measured from the column's own edge, also when its text flows full width.
+        flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
+        flow_.width = columns ? column.rect.x1 - column.rect.x0 : page.width - page.margins[0] - page.margins[2];
+        column_break_ = columns && c > 0;
         flow_.last_bottom = -1;
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
