@@ -437,13 +437,11 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
 
     const std::vector<std::string> theirs = wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output);
     const std::vector<std::string> ours = wordsOf(unrtfText(folder, rtf).output);
-    if (page_by_page) {
+    const std::set<std::string> held(ours.begin(), ours.end());
+    for (const std::string& word : theirs)
+        EXPECT_TRUE(held.count(word)) << word;
+    if (page_by_page)
         EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
-    } else {
-        const std::set<std::string> held(ours.begin(), ours.end());
-        for (const std::string& word : theirs)
-            EXPECT_TRUE(held.count(word)) << word;
-    }
 
     const auto profile = folder.file("lo-profile");
     const auto started = std::chrono::steady_clock::now();
@@ -491,6 +489,31 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
         EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal4560\\pichgoal1600"), std::string::npos);
         EXPECT_NE(readRtf(rtf).utf8().find("caption words"), std::string::npos);
     }
+}
+
+TEST_F(RtfWriterTest, TableCellsGoToTheirGridPlaces)
+{
+    // Row 1: "Region" over two places, then "Total"; row 2: three cells.
+    PageObject object = tableItem({{"Region", "Total", "x"}, {"north", "south", "41"}});
+    TableObject* table = object.get_table();
+    table->table_cells.erase(table->table_cells.begin() + 2);
+    table->cell_texts.erase(table->cell_texts.begin() + 2);
+    table->table_cells[0].first.end_col = 2;
+    table->table_cells[1].first = CellPosition{1, 1, 3, 3};
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(object));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string rtf = convert(std::move(pages));
+    const size_t total = rtf.find("\\intbl Total");
+    ASSERT_NE(total, std::string::npos);
+    // Total sits in the third place of its row, after an empty second one.
+    const size_t row_start = rtf.rfind("\\trowd", total);
+    size_t cells = 0;
+    for (size_t at = rtf.find("\\cellx", row_start); at < total; at = rtf.find("\\cellx", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 3u);
+    EXPECT_NE(rtf.find("\\intbl 41"), std::string::npos);
 }
 
 TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)

@@ -248,17 +248,17 @@ void RTF::AppendTable(const TableObject* table)
     cell->shading.enabled = true;
     cell->shading.pattern = 0;
     cell->shading.background = 3;
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < table->rows; ++r) {
-        rows.emplace_back();
-        for (int c = 0; c < table->cols; ++c) {
-            const size_t index = size_t(r) * table->cols + c;
-            std::string text;
-            if (index < table->cell_texts.size())
-                for (const TextObject& paragraph : table->cell_texts[index])
-                    text += paragraph.get_text(false);
-            rows.back().push_back(text);
-        }
+    // Each cell's text goes to the grid place it starts at (places count from 1); a table without
+    // places has its texts row by row.
+    std::vector<std::vector<std::string>> rows(size_t(table->rows), std::vector<std::string>(size_t(table->cols)));
+    const bool placed = table->table_cells.size() == table->cell_texts.size();
+    for (size_t k = 0; k < table->cell_texts.size(); ++k) {
+        const size_t r = placed ? size_t(table->table_cells[k].first.start_row - 1) : k / size_t(table->cols);
+        const size_t c = placed ? size_t(table->table_cells[k].first.start_col - 1) : k % size_t(table->cols);
+        if (r >= rows.size() || c >= rows[r].size())
+            continue;
+        for (const TextObject& paragraph : table->cell_texts[k])
+            rows[r][c] += paragraph.get_text(false);
     }
     librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, rows);
     librtf::set_defaultformat();
