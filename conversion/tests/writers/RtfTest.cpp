@@ -1,10 +1,14 @@
 // librtf piece by piece, the RTF writer over page models built here, every file parsed by a
-// small RTF reader below, unrtf's text, and a LibreOffice conversion to PDF read by pdftotext.
+// small RTF reader below, unrtf's text, and a LibreOffice conversion to PDF read by pdftotext;
+// a TeX-made multi-page document converted to RTF and laid out again by LibreOffice.
 
 #include "writers/WriterFixtures.h"
 
+#include <chrono>
 #include <fstream>
+#include <set>
 
+#include "conversion/nimbra_conversion.h"
 #include "conversion/writers/rtf/librtf.h"
 #include "conversion/writers/rtf/nimrtf.h"
 #include "conversion/writers/rtf/rtf.h"
@@ -96,6 +100,12 @@ std::string slurp(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// unrtf's text of `rtf`; it runs in the fixture folder, where it leaves the pictures it meets.
+ToolResult unrtfText(const FixtureFolder& folder, const std::filesystem::path& rtf)
+{
+    return runTool({"env", "-C", folder.path().string(), "unrtf", "--text", rtf.string()});
+}
+
 class LibRtfTest : public WriterTest {
 protected:
     // Runs `body` on an open document and answers the file's bytes after the header.
@@ -145,7 +155,7 @@ TEST_F(LibRtfTest, ParagraphsSectionsAndBoxes)
               }),
               "\\tab x");
     EXPECT_EQ(written([] { librtf::start_section(); }),
-              "\n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
+              " \n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
               "\\margbsxn1440\\guttersxn0\\headery720\\footery720");
     struct Case {
         float bottom;
@@ -266,6 +276,7 @@ protected:
             std::filesystem::copy_file(output, keep, std::filesystem::copy_options::overwrite_existing);
         return slurp(output);
     }
+    void checkManual(const std::string& layout, bool page_by_page);
 };
 
 std::vector<Page> samplePages()
@@ -294,7 +305,7 @@ std::vector<Page> samplePages()
     return pages;
 }
 
-TEST_F(RtfWriterTest, PagesBecomeSectionsOfPositionedShapes)
+TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
 {
     const std::string rtf = convert(samplePages());
     const RtfRead read = readRtf(rtf);
@@ -307,13 +318,21 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfPositionedShapes)
     // Page 1 opens without \sect, page 2 with it and its own size.
     EXPECT_NE(rtf.find("\n\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720"), std::string::npos);
     EXPECT_NE(rtf.find("\n\\sect\\sectd\\sbkpage\\pgwsxn6000\\pghsxn8000"), std::string::npos);
-    // The last line with spans gives the style: 10-point bold is \fs16; centred.
-    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl0\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs16"
+    // The last line with spans gives the style: 10-point bold is \fs20; centred.
+    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl0\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs20"
                        "\\cf0\\b\\caps0"),
               std::string::npos);
+    // Text flows: no paragraph is a shape, and the words come in reading order.
+    EXPECT_EQ(rtf.find("\\shp"), std::string::npos);
+    size_t at = 0;
+    for (const char* word : {"Orlo Heading", "regular", "Total", "item one", "second page"}) {
+        const size_t next = text.find(word, at);
+        EXPECT_NE(next, std::string::npos) << word;
+        at = next == std::string::npos ? at : next;
+    }
     EXPECT_NE(rtf.find("\\clbrdrb\\brdrs\\brdrw5"), std::string::npos);
     EXPECT_NE(rtf.find("\\clcbpat3\\cellx"), std::string::npos);
-    EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw200\\pich160"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal2000\\pichgoal1600"), std::string::npos);
     EXPECT_NE(rtf.find("89504E47"), std::string::npos);  // the PNG signature
 }
 
@@ -321,7 +340,7 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
 {
     convert(samplePages());
     const auto rtf = folder.file("doc.rtf");
-    ToolResult unrtf = runTool({"unrtf", "--text", rtf.string()});
+    ToolResult unrtf = unrtfText(folder, rtf);
     ASSERT_EQ(unrtf.exitCode, 0) << unrtf.output;
     for (const char* word : {"Orlo", "Heading", "Total42", "item", "second"})
         EXPECT_NE(unrtf.output.find(word), std::string::npos) << word << "\n" << unrtf.output;
@@ -342,6 +361,159 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
     EXPECT_EQ(render.exitCode, 0) << render.output;
     if (const char* keep = std::getenv("ORLO_KEEP_RENDER"))
         std::filesystem::copy_file(folder.file("page-1.png"), keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+// How many of `source`'s words `copy` holds in the same order (a greedy in-order match).
+size_t wordsInOrder(const std::vector<std::string>& source, const std::vector<std::string>& copy)
+{
+    size_t found = 0, at = 0;
+    for (const std::string& word : source) {
+        size_t k = at;
+        while (k < copy.size() && copy[k] != word && k < at + 40)
+            ++k;
+        if (k < copy.size() && copy[k] == word) {
+            ++found;
+            at = k + 1;
+        }
+    }
+    return found;
+}
+
+int pdfPages(const std::filesystem::path& pdf)
+{
+    const std::string info = runTool({"pdfinfo", pdf.string()}).output;
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Manuals of headings, flowing paragraphs and ruled tables converted on the default path:
+// LibreOffice opens the RTF at once. A one-column manual comes back on about as many pages as
+// the source with its words in order; a two-column one keeps every word (its page count and
+// order follow the layout's bands, where a heading inside a column starts a new band).
+TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    for (const char* layout : {"", "twocolumn"}) {
+        SCOPED_TRACE(*layout ? layout : "one column");
+        std::filesystem::remove_all(folder.file("lo"));
+        std::filesystem::remove(folder.file("manual.rtf"));
+        checkManual(layout, !*layout);
+    }
+}
+
+void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
+{
+    std::string tex = "\\documentclass[" + layout + "]{article}\\usepackage[margin=2.5cm]{geometry}"
+                      "\\hyphenpenalty=10000\\exhyphenpenalty=10000\\begin{document}\n";
+    static const char* const words[] = {"river", "stone", "maple", "copper", "lantern", "meadow", "harbor", "violet"};
+    int n = 0;
+    for (int s = 1; s <= 20; ++s) {
+        tex += "\\section{Chapter part " + std::to_string(s) + "}\n";
+        for (int p = 0; p < 5; ++p) {
+            for (int w = 0; w < 60; ++w, ++n)
+                tex += std::string(words[n % 8]) + std::to_string(n) + " ";
+            tex += "\n\n";
+        }
+        if (s % 7 == 0)
+            tex += "\\begin{tabular}{|l|l|}\\hline Name & Value \\\\\\hline north & " + std::to_string(s) +
+                   " \\\\\\hline\\end{tabular}\n\n";
+    }
+    tex += "\\end{document}\n";
+    const auto pdf = texPdf(folder, "manual", tex);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const int source_pages = pdfPages(pdf);
+    ASSERT_GE(source_pages, 6);
+
+    const auto rtf = folder.file("manual.rtf");
+    const nimbra::base::ConvertOptions defaults;
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToRtf(pdf.c_str(), "", rtf.c_str(), defaults, nullptr),
+              kSuccess);
+    if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+        std::filesystem::copy_file(rtf, keep + layout + ".rtf", std::filesystem::copy_options::overwrite_existing);
+    const std::string written = slurp(rtf);
+    EXPECT_TRUE(readRtf(written).balanced);
+    EXPECT_EQ(written.find("\\shptxt"), std::string::npos) << "paragraphs are not text boxes";
+
+    const std::vector<std::string> theirs = wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output);
+    const std::vector<std::string> ours = wordsOf(unrtfText(folder, rtf).output);
+    const std::set<std::string> held(ours.begin(), ours.end());
+    for (const std::string& word : theirs)
+        EXPECT_TRUE(held.count(word)) << word;
+    if (page_by_page)
+        EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
+
+    const auto profile = folder.file("lo-profile");
+    const auto started = std::chrono::steady_clock::now();
+    const ToolResult lo = runTool({"timeout", "60", "soffice", "-env:UserInstallation=file://" + profile.string(),
+                                   "--headless", "--convert-to", "pdf", "--outdir", folder.file("lo").string(),
+                                   rtf.string()});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    EXPECT_LT(seconds, 60);
+    const auto laid_out = folder.file("lo") / "manual.pdf";
+    const int pages = pdfPages(laid_out);
+    ASSERT_GT(pages, 0);
+    const std::vector<std::string> theirs_again = wordsOf(runTool({"pdftotext", laid_out.string(), "-"}).output);
+    if (page_by_page) {
+        EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
+        EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
+        EXPECT_GE(wordsInOrder(theirs, theirs_again), theirs.size() * 98 / 100);
+    }
+    std::printf("RTF of a %d-page manual (%s): %d pages in LibreOffice, laid out in %.1f s; %zu of %zu words in order\n",
+                source_pages, layout.empty() ? "one column" : layout.c_str(), pages, seconds,
+                wordsInOrder(theirs, theirs_again), theirs.size());
+}
+
+TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
+{
+    struct Case {
+        const char* name;
+        Rect text;
+        bool frame;
+    } cases[] = {
+        {"text beside the picture", {320, 405, 540, 470}, true},
+        {"text above the picture", {72, 300, 540, 380}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PageObject> objects;
+        objects.push_back(figureItem({72, 400, 300, 480}, 10, 8, 3, 200));
+        objects.push_back(textItem(kParagraph, "caption words", c.text));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        std::filesystem::remove(folder.file("doc.rtf"));  // beside an existing file the output takes a new name
+        const std::string rtf = convert(std::move(pages));
+        const size_t frame = rtf.find("\\shpleft1440\\shptop8000\\shpright6000\\shpbottom9600\\shpbxpage\\shpbypage\\shpwr2");
+        EXPECT_EQ(frame != std::string::npos, c.frame) << rtf.substr(0, 600);
+        EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal4560\\pichgoal1600"), std::string::npos);
+        EXPECT_NE(readRtf(rtf).utf8().find("caption words"), std::string::npos);
+    }
+}
+
+TEST_F(RtfWriterTest, TableCellsGoToTheirGridPlaces)
+{
+    // Row 1: "Region" over two places, then "Total"; row 2: three cells.
+    PageObject object = tableItem({{"Region", "Total", "x"}, {"north", "south", "41"}});
+    TableObject* table = object.get_table();
+    table->table_cells.erase(table->table_cells.begin() + 2);
+    table->cell_texts.erase(table->cell_texts.begin() + 2);
+    table->table_cells[0].first.end_col = 2;
+    table->table_cells[1].first = CellPosition{1, 1, 3, 3};
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(object));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string rtf = convert(std::move(pages));
+    const size_t total = rtf.find("\\intbl Total");
+    ASSERT_NE(total, std::string::npos);
+    // Total sits in the third place of its row, after an empty second one.
+    const size_t row_start = rtf.rfind("\\trowd", total);
+    size_t cells = 0;
+    for (size_t at = rtf.find("\\cellx", row_start); at < total; at = rtf.find("\\cellx", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 3u);
+    EXPECT_NE(rtf.find("\\intbl 41"), std::string::npos);
 }
 
 TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)

@@ -318,9 +318,8 @@ bool write_sectionformat()
         return false;
     static const char* const breaks[] = {"\\sbknone", "\\sbkcol", "\\sbkpage", "\\sbkeven", "\\sbkodd"};
     const RTF_SECTION_FORMAT& s = g_document->sec_format;
-    std::string piece = "\n";
-    if (s.new_section)
-        piece += "\\sect";
+    // A space closes the words before a break: readers of the text alone join the two sections.
+    std::string piece = s.new_section ? " \n\\sect" : "\n";
     if (s.default_section)
         piece += "\\sectd";
     if (s.page_numbers)
@@ -594,6 +593,52 @@ uint16_t load_image(const std::vector<uint8_t>& png, int32_t width, int32_t heig
     if (!put(head) || !put(bin_to_hex(png)) || !put("}}}}}\n"))
         return RTF_STATUS_PICTURE_WRITE;
     return RTF_STATUS_OK;
+}
+
+uint16_t end_paragraph()
+{
+    return is_open() && put("\\par") ? RTF_STATUS_OK : RTF_STATUS_PARAGRAPH_WRITE;
+}
+
+uint16_t break_column()
+{
+    return is_open() && put("\\column ") ? RTF_STATUS_OK : RTF_STATUS_PARAGRAPH_WRITE;
+}
+
+namespace {
+
+std::string picture_group(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high, int width,
+                          int height)
+{
+    return format("{\\pict\\pngblip\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\n", pixels_wide, pixels_high, width,
+                  height) +
+           bin_to_hex(png) + "}";
+}
+
+}  // namespace
+
+uint16_t write_inline_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high, double width,
+                            double height)
+{
+    if (png.empty() || !is_open())
+        return RTF_STATUS_PICTURE_WRITE;
+    return put(picture_group(png, pixels_wide, pixels_high, twips(width), twips(height))) ? RTF_STATUS_OK
+                                                                                          : RTF_STATUS_PICTURE_WRITE;
+}
+
+uint16_t write_anchored_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high,
+                              const nimbra::base::Rect& rect)
+{
+    if (png.empty() || !is_open())
+        return RTF_STATUS_PICTURE_WRITE;
+    const std::string head =
+        format("{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpbxpage\\shpbypage"
+               "\\shpwr2\\shpwrk0\\shpfblwtxt0\\shpz0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}"
+               "{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}{\\sp{\\sn pib}{\\sv ",
+               twips(rect.x0), twips(rect.y0), twips(rect.x1), twips(rect.y1));
+    const std::string picture =
+        picture_group(png, pixels_wide, pixels_high, twips(rect.x1 - rect.x0), twips(rect.y1 - rect.y0));
+    return put(head + picture + "}}}{\\shprslt " + picture + "}}") ? RTF_STATUS_OK : RTF_STATUS_PICTURE_WRITE;
 }
 
 uint16_t load_image(const char*, int, int)

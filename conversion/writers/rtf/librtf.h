@@ -216,6 +216,16 @@ uint16_t write_rtf_table(const std::vector<int32_t>& widths, const std::vector<i
 uint16_t write_rtf_table_box(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
                              const std::vector<std::vector<std::string>>& rows, nimbra::base::Rect rect);
 bool write_positioned_paragraph(const nimbra::base::Rect& rect, const std::string& text);
+// Ends the paragraph written last (\\par); the next piece starts a new one.
+uint16_t end_paragraph();
+// Starts a column break in a section of columns.
+uint16_t break_column();
+// A picture in the text, `width` x `height` points, as its own piece of the current paragraph.
+uint16_t write_inline_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high, double width,
+                            double height);
+// A picture at its place on the page of the paragraph it is written in; the text wraps around it.
+uint16_t write_anchored_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high,
+                              const nimbra::base::Rect& rect);
 uint16_t load_image(const std::vector<uint8_t>& png, int32_t width, int32_t height, double left, double top,
                     double right, double bottom);
 uint16_t load_image(const char* path, int, int);  // not supported: 65535

@@ -1,5 +1,8 @@
 #include "conversion/writers/rtf/nimrtf.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include "conversion/reconstruction/pdf_postprocessor.h"
@@ -52,73 +55,152 @@ bool RTF::close()
     return librtf::close() == RTF_STATUS_OK && opened_;
 }
 
+namespace {
+
+bool overlaps_vertically(const Rect& a, const Rect& b)
+{
+    return std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 0.25f * std::min(a.y1 - a.y0, b.y1 - b.y0);
+}
+
+bool apart_horizontally(const Rect& a, const Rect& b)
+{
+    return a.x1 <= b.x0 || b.x1 <= a.x0;
+}
+
+// How many columns of text a section is laid out in: each of its columns, when all hold
+// something and each is at least a fifth of the text's width. Anything else (a heading's
+// number beside its title, a band with one column empty) flows in one column.
+size_t text_columns(const Section& section, const Page& page)
+{
+    const float width = page.width - page.margins[0] - page.margins[2];
+    if (section.columns.size() < 2)
+        return 1;
+    for (const Column& column : section.columns)
+        if (column.objects.empty() || column.rect.x1 - column.rect.x0 < width / 5)
+            return 1;
+    return section.columns.size();
+}
+
+}  // namespace
+
 void RTF::AppendPage(const Page& page)
 {
     if (!opened_ || closed_)
         return;
-    RTF_SECTION_FORMAT* section = librtf::get_sectionformat();
-    section->break_type = 2;
-    section->new_section = page.page_number >= 2;
-    section->default_section = true;
-    section->page_width = nimdocx::Pt2Twip(page.width);
-    section->page_height = nimdocx::Pt2Twip(page.height);
-    section->margin_left = nimdocx::Pt2Twip(page.margins[0]);
-    section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
-    section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
-    section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
-    librtf::write_sectionformat();
-    librtf::set_defaultformat();
-    AppendSecitons(page, page.sections);
+    flow_ = {page.margins[0], page.width - page.margins[0] - page.margins[2], -1};
+    static const std::vector<Section> one(1);
+    const std::vector<Section>& sections = page.sections.empty() ? one : page.sections;
+    for (size_t k = 0; k < sections.size(); ++k) {
+        RTF_SECTION_FORMAT* section = librtf::get_sectionformat();
+        // The page's first section starts a page; a later one on the same page goes on under the last.
+        section->break_type = k == 0 ? 2 : 0;
+        section->new_section = k > 0 || page.page_number >= 2;
+        section->default_section = true;
+        section->page_width = nimdocx::Pt2Twip(page.width);
+        section->page_height = nimdocx::Pt2Twip(page.height);
+        section->margin_left = nimdocx::Pt2Twip(page.margins[0]);
+        section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
+        section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
+        section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
+        const size_t columns = text_columns(sections[k], page);
+        if (columns > 1) {
+            section->columns = true;
+            section->column_count = int32_t(columns);
+            const Rect& a = sections[k].columns[0].rect;
+            const Rect& b = sections[k].columns[1].rect;
+            section->column_spacing = nimdocx::Pt2Twip(std::max(b.x0 - a.x1, 6.0f));
+        }
+        if (section->new_section && !paragraph_open_) {
+            // A section ends with a paragraph: after a table (or at the start) an empty one.
+            librtf::start_paragraph("", false, false, Rect{});
+            paragraph_open_ = true;
+        }
+        librtf::write_sectionformat();
+        librtf::set_defaultformat();
+        paragraph_open_ = false;
+        column_break_ = false;
+        AppendSection(page, sections[k], k == 0);
+    }
     for (const ImageSpan& image : page.images)
-        AppendImage(&image);
+        AppendImage(BuildImage(image), image.width, image.height, image.rect, false);
 }
 
-void RTF::AppendSecitons(const Page&, const std::vector<Section>& sections)
+void RTF::AppendSection(const Page& page, const Section& section, bool)
 {
-    for (const Section& section : sections) {
-        for (const Column& column : section.columns) {
-            for (const PageObject& object : column.objects) {
-                switch (object.type) {
-                case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle:
-                case kFigureCaption: case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
-                    AppendParagraph(nimbra::reconstruction::paragraph_of(object), false);
-                    break;
-                case kFigure:
-                    AppendImage(object.get_image());
-                    break;
-                case kStandardTable: case kUnstandardTable:
-                    ApppendTable(object.get_table());
-                    break;
-                case kOrderedList: case kUnorderedList:
-                    if (const ListObject* list = object.get_list())
-                        for (const TextObject& item : list->items)
-                            AppendParagraph(&item, false);
-                    break;
-                case kCatalogue:
-                    if (const CatalogueObject* catalogue = object.get_catalogue())
-                        for (const CatalogueBody& entry : catalogue->entries)
-                            AppendParagraph(&entry.paragraph, false);
-                    break;
-                case kReference:
-                    if (const ReferenceObject* reference = object.get_reference())
-                        for (const TextObject& entry : reference->entries)
-                            AppendParagraph(&entry, false);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+    const bool columns = text_columns(section, page) > 1;
+    for (size_t c = 0; c < section.columns.size(); ++c) {
+        const Column& column = section.columns[c];
+        // Indents are measured from the column's own edge, also when its text flows full width.
+        flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
+        flow_.width = columns ? column.rect.x1 - column.rect.x0 : page.width - page.margins[0] - page.margins[2];
+        column_break_ = columns && c > 0;
+        flow_.last_bottom = -1;
+        for (const PageObject& object : column.objects)
+            AppendObject(object, column);
     }
 }
 
-void RTF::AppendParagraph(const TextObject* text, bool)
+void RTF::AppendObject(const PageObject& object, const Column& column)
+{
+    switch (object.type) {
+    case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle:
+    case kFigureCaption: case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
+        AppendParagraph(nimbra::reconstruction::paragraph_of(object));
+        break;
+    case kFigure:
+        if (const ImageObject* image = object.get_image()) {
+            bool beside = false;
+            for (const PageObject& other : column.objects)
+                if (&other != &object && overlaps_vertically(other.position, image->position) &&
+                    apart_horizontally(other.position, image->position))
+                    beside = true;
+            AppendImage(BuildImage(*image), image->width, image->height, image->position, beside);
+        }
+        break;
+    case kStandardTable: case kUnstandardTable:
+        AppendTable(object.get_table());
+        break;
+    case kOrderedList: case kUnorderedList:
+        if (const ListObject* list = object.get_list())
+            for (const TextObject& item : list->items)
+                AppendParagraph(&item);
+        break;
+    case kCatalogue:
+        if (const CatalogueObject* catalogue = object.get_catalogue())
+            for (const CatalogueBody& entry : catalogue->entries)
+                AppendParagraph(&entry.paragraph);
+        break;
+    case kReference:
+        if (const ReferenceObject* reference = object.get_reference())
+            for (const TextObject& entry : reference->entries)
+                AppendParagraph(&entry);
+        break;
+    default:
+        break;
+    }
+}
+
+float RTF::SpaceBefore(const Rect& rect) const
+{
+    if (flow_.last_bottom < 0)
+        return 0;
+    return std::clamp(rect.y0 - flow_.last_bottom, 0.0f, 24.0f);
+}
+
+void RTF::EndParagraph()
+{
+    if (paragraph_open_)
+        librtf::end_paragraph();
+    paragraph_open_ = false;
+}
+
+void RTF::AppendParagraph(const TextObject* text)
 {
     if (!text)
         return;
+    EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;
-    format->line_spacing = nimdocx::Pt2Twip(text->line_spacing);
     Style style;
     style.char_scale = 100;
     style.font_size = 12;
@@ -128,17 +210,35 @@ void RTF::AppendParagraph(const TextObject* text, bool)
     format->bold = style.bold;
     format->italic = style.italic;
     format->strike = style.strikeout;
-    format->font_size = (int)(style.font_size * 1.6);
+    format->font_size = std::max(2, (int)std::lround(style.font_size * 2));  // half-points
     format->scale_x = style.char_scale;
+    if (text->alignment != kAlignCenter)
+        format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
+    format->space_before = nimdocx::Pt2Twip(SpaceBefore(text->position));
+    if (column_break_)
+        format->break_type = 2;
+    column_break_ = false;
     const std::string value = to_rtf_unicode(text->get_text(false));
-    librtf::start_paragraph(value.c_str(), true, true, text->position);
+    librtf::start_paragraph(value.c_str(), false, false, Rect{});
     librtf::set_defaultformat();
+    paragraph_open_ = true;
+    flow_.last_bottom = text->position.y1;
 }
 
-void RTF::ApppendTable(const TableObject* table)
+void RTF::AppendTable(const TableObject* table)
 {
     if (!table || table->rows <= 0 || table->cols <= 0 || table->width_of_cols.empty() || table->height_of_rows.empty())
         return;
+    if (column_break_) {
+        librtf::get_paragraphformat()->break_type = 2;
+        librtf::start_paragraph("", false, false, Rect{});
+        librtf::set_defaultformat();
+        paragraph_open_ = true;
+        column_break_ = false;
+    }
+    EndParagraph();
+    librtf::get_tablerowformat()->left =
+        nimdocx::Pt2Twip(std::clamp(table->position.x0 - flow_.left, 0.0f, flow_.width / 2));
     RTF_TABLECELL_FORMAT* cell = librtf::get_tablecellformat();
     for (RTF_BORDER* border : {&cell->border_left, &cell->border_right, &cell->border_top, &cell->border_bottom}) {
         border->enabled = true;
@@ -148,20 +248,50 @@ void RTF::ApppendTable(const TableObject* table)
     cell->shading.enabled = true;
     cell->shading.pattern = 0;
     cell->shading.background = 3;
-    std::vector<std::vector<std::string>> rows;
-    for (int r = 0; r < table->rows; ++r) {
-        rows.emplace_back();
-        for (int c = 0; c < table->cols; ++c) {
-            const size_t index = size_t(r) * table->cols + c;
-            std::string text;
-            if (index < table->cell_texts.size())
-                for (const TextObject& paragraph : table->cell_texts[index])
-                    text += paragraph.get_text(false);
-            rows.back().push_back(text);
-        }
+    // Each cell's text goes to the grid place it starts at (places count from 1); a table without
+    // places has its texts row by row.
+    std::vector<std::vector<std::string>> rows(size_t(table->rows), std::vector<std::string>(size_t(table->cols)));
+    const bool placed = table->table_cells.size() == table->cell_texts.size();
+    for (size_t k = 0; k < table->cell_texts.size(); ++k) {
+        const size_t r = placed ? size_t(table->table_cells[k].first.start_row - 1) : k / size_t(table->cols);
+        const size_t c = placed ? size_t(table->table_cells[k].first.start_col - 1) : k % size_t(table->cols);
+        if (r >= rows.size() || c >= rows[r].size())
+            continue;
+        for (const TextObject& paragraph : table->cell_texts[k])
+            rows[r][c] += paragraph.get_text(false);
     }
-    librtf::write_rtf_table_box(table->width_of_cols, table->height_of_rows, rows, table->position);
+    librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, rows);
     librtf::set_defaultformat();
+    flow_.last_bottom = table->position.y1;
+}
+
+void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const Rect& rect,
+                      bool beside_others)
+{
+    if (png.empty())
+        return;
+    EndParagraph();
+    // The picture's own paragraph: in the text, or holding the anchor of its frame.
+    RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
+    if (column_break_)
+        format->break_type = 2;
+    column_break_ = false;
+    if (!beside_others) {
+        format->left_indent = nimdocx::Pt2Twip(std::clamp(rect.x0 - flow_.left, 0.0f, flow_.width / 2));
+        format->space_before = nimdocx::Pt2Twip(SpaceBefore(rect));
+    }
+    librtf::start_paragraph("", false, false, Rect{});
+    librtf::set_defaultformat();
+    paragraph_open_ = true;
+    if (beside_others) {
+        librtf::write_anchored_image(png, pixels_wide, pixels_high, rect);
+        return;
+    }
+    // A picture wider than the text is shrunk to it, keeping its shape.
+    const float width = rect.x1 - rect.x0, height = rect.y1 - rect.y0;
+    const float scale = width > flow_.width && flow_.width > 0 ? flow_.width / width : 1.0f;
+    librtf::write_inline_image(png, pixels_wide, pixels_high, width * scale, height * scale);
+    flow_.last_bottom = rect.y1;
 }
 
 std::vector<uint8_t> RTF::BuildImage(const ImageObject& image)
@@ -172,29 +302,6 @@ std::vector<uint8_t> RTF::BuildImage(const ImageObject& image)
 std::vector<uint8_t> RTF::BuildImage(const ImageSpan& image)
 {
     return encode_png(image.rect, image.pixels, image.width, image.height, image.channels);
-}
-
-void RTF::AppendImage(const ImageObject* image)
-{
-    if (!image)
-        return;
-    const Rect& r = image->position;
-    librtf::load_image(BuildImage(*image), image->width, image->height, r.x0, r.y0, r.x1, r.y1);
-}
-
-void RTF::AppendImage(const ImageSpan* image)
-{
-    if (!image)
-        return;
-    const Rect& r = image->rect;
-    librtf::load_image(BuildImage(*image), image->width, image->height, r.x0, r.y0, r.x1, r.y1);
-}
-
-void RTF::AppendPageBreak()
-{
-    librtf::get_paragraphformat()->break_type = 1;
-    librtf::start_paragraph("", true, false, Rect{});
-    librtf::set_defaultformat();
 }
 
 std::string RTF::to_rtf_unicode(const std::string& text)

@@ -1,9 +1,12 @@
 #pragma once
 
-// The RTF document of a conversion: every page becomes a section of the page's size and
-// margins, every paragraph a text box at its rectangle, every table a table in a text box and
-// every figure or page image a picture behind the text. All of it is written through librtf,
-// whose one state this object owns: only one RTF document exists at a time.
+// The RTF document of a conversion: every page starts a section of the page's size and margins
+// on a new page, and its text flows in reading order: paragraphs as paragraphs, tables as
+// tables, pictures in the text. A part of the page laid out in columns becomes a continuous
+// section of that many columns. Only a picture that has other text beside it is placed as a
+// frame at its rectangle, anchored on its own page, so the text wraps around it. All of it is
+// written through librtf, whose one state this object owns: only one RTF document exists at a
+// time.
 
 #include <string>
 #include <vector>
@@ -22,12 +25,6 @@ public:
     RTF& operator=(const RTF&) = delete;
 
     void AppendPage(const nimbra::base::Page& page);
-    void AppendSecitons(const nimbra::base::Page& page, const std::vector<nimbra::base::Section>& sections);
-    void AppendParagraph(const nimbra::base::TextObject* text, bool unused);
-    void ApppendTable(const nimbra::base::TableObject* table);
-    void AppendImage(const nimbra::base::ImageObject* image);
-    void AppendImage(const nimbra::base::ImageSpan* image);
-    void AppendPageBreak();
     static std::vector<uint8_t> BuildImage(const nimbra::base::ImageObject& image);
     static std::vector<uint8_t> BuildImage(const nimbra::base::ImageSpan& image);
     // Braces and backslashes escaped, then RTF characters; invalid UTF-8 becomes U+FFFD.
@@ -37,7 +34,28 @@ public:
     bool close();
 
 private:
+    // Where the text flows: the left edge paragraphs are indented from, and the bottom of the
+    // object written last in it (for the space before the next one).
+    struct Flow {
+        float left = 0;
+        float width = 0;
+        float last_bottom = -1;
+    };
+
+    void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
+    void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
+    void AppendParagraph(const nimbra::base::TextObject* text);
+    void AppendTable(const nimbra::base::TableObject* table);
+    void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
+                     bool beside_others);
+    // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
+    void EndParagraph();
+    float SpaceBefore(const nimbra::base::Rect& rect) const;
+
     librtf::Document state_;
+    Flow flow_;
+    bool paragraph_open_ = false;
+    bool column_break_ = false;
     bool opened_ = false;
     bool closed_ = false;
 };
