@@ -17,6 +17,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -147,9 +148,9 @@ double twoDecimals(double v)
 
 std::string number(double v)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    std::string s = buffer;
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+    std::string s(buffer, written.ptr);
     while (s.size() > 3 && s.back() == '0' && s[s.size() - 2] != '.')
         s.pop_back();
     return s;

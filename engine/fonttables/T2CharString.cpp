@@ -1,5 +1,6 @@
 #include "fonttables/T2CharString.h"
 
+#include "core/content/VTQNumberText.h"
 #include "fonttables/CFFDict.h"
 #include "fonttables/CFFIndex.h"
 #include "fonttables/CFFStandardTables.h"
@@ -35,9 +36,7 @@ std::string T2CharString::read_fixed1616(uint32_t, const std::vector<uint8_t>& b
     int32_t v = 0;
     if (size_t(pos) + 4 <= bytes.size()) v = uchar4toint32(bytes.data() + pos);
     pos += 4;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", double(v) / 65536.0);
-    return text;
+    return vtq::fixedText(double(v) / 65536.0, 6);
 }
 
 std::pair<std::string, bool> T2CharString::GetToken(int32_t& pos) const {

@@ -7,6 +7,7 @@
 #include "core/appearance/VTQRS_FontMap.h"
 #include "core/content/FormGenerator.h"
 #include "core/content/VTQContentNumbers.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
@@ -236,7 +237,7 @@ void VTQPDFCipherSign::ReadDA(const std::string& da)
             pieces.push_back(da.substr(i, end - i));
         i = end + 1;
     }
-    auto number = [](const std::string& s) { return (float)std::strtod(s.c_str(), nullptr); };
+    auto number = [](const std::string& s) { return (float)vtq::readNumber(s); };
     // Walked from the end, so that the first occurrence of an operator in the string is applied
     // last and decides. A fill colour ("rg", "g") wins over a stroke colour written by older
     // versions ("RG", "G"), whichever comes first.

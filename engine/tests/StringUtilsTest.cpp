@@ -204,7 +204,7 @@ TEST(GetFileContentTest, FailuresLeaveOutputsAlone)
     EXPECT_FALSE(GetFileContent(folder.file("missing").string(), &out, size));
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("无法打开文件"), std::string::npos) << message;
-    EXPECT_NE(message.find("No such file"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(ENOENT)), std::string::npos) << message;  // in the user's language
     // A folder opens but cannot be measured or read: it must not pass as content.
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(GetFileContent(folder.path().string(), &out, size));

@@ -15,6 +15,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "support/NumberText.h"
 
 #include <QPainter>
 
@@ -479,7 +480,7 @@ TEST(AnnotationKindsDrawing, EveryLineEndingAtWidthsTwoAndTen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string w = std::to_string(c.width);
+        const std::string w = orlo::test::decimalText(c.width);
         AnnotatedPage file({"/Subtype/Line/Rect[40 120 260 180]/L[50 150 250 150]/LE[/None/" +
                             GetEndingStyleString(VTQ_LINETYPE(c.style)) + "]/BS<</W " + w + ">>/C[1 0 0]/IC[0 0 1]"});
         auto line = file.at<TPDFLineAnnotation>(0);

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -157,8 +158,8 @@ inline std::filesystem::path annotatedFile(const orlo::test::FixtureFolder& fold
 // A /Rect entry from the four edges.
 inline std::string rect(double l, double b, double r, double t)
 {
-    return "/Rect [" + std::to_string(l) + " " + std::to_string(b) + " " + std::to_string(r) + " " +
-           std::to_string(t) + "]";
+    return "/Rect [" + orlo::test::decimalText(l) + " " + orlo::test::decimalText(b) + " " + orlo::test::decimalText(r) + " " +
+           orlo::test::decimalText(t) + "]";
 }
 
 // A 20-point square annotation whose contents name it.

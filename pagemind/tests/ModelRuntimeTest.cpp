@@ -10,6 +10,7 @@
 #include "Client/src/ModelClasses.h"
 #include "Client/src/PagemindHandles.h"
 #include "Client/src/PagemindModelFactory.h"
+#include "support/NumberText.h"
 #include "tools/ModelPackageBuilder.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -189,7 +190,8 @@ std::vector<cv::Rect> wordBoxes(const std::string& pdf)
     std::vector<cv::Rect> boxes;
     const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)")re");
     for (std::sregex_iterator it(result.output.begin(), result.output.end(), word), end; it != end; ++it) {
-        const auto number = [&](int i) { return int(std::stod((*it)[i].str())); };
+        const auto number = [&](int i) { return int(orlo::test::readDecimal((*it)[i].str().c_str()))
+; };
         boxes.emplace_back(cv::Point(number(1), number(2)), cv::Point(number(3), number(4)));
     }
     return boxes;

@@ -5,6 +5,7 @@
 #include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 #include "Vision/OCR/CropByPolys.h"
+#include "support/NumberText.h"
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
@@ -113,7 +114,8 @@ TEST_F(OcrPagesTest, QuadsCoverTheirLines)
     const std::regex line_box(R"re(<line xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)")re");
     int matched = 0, total = 0;
     for (std::sregex_iterator it(layout.begin(), layout.end(), line_box), end; it != end; ++it, ++total) {
-        const auto v = [&](int i) { return float(std::stod((*it)[i].str()) * 3.0); };
+        const auto v = [&](int i) { return float(orlo::test::readDecimal((*it)[i].str().c_str()) * 3.0)
+; };
         const Pagemind::Polygon truth = {{v(1), v(2)}, {v(3), v(2)}, {v(3), v(4)}, {v(1), v(4)}};
         double best = 0;
         for (int32_t i = 0; i < lines.count; ++i) {

@@ -13,6 +13,7 @@
 #include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 #include "Vision/OCR/CropByPolys.h"
+#include "support/NumberText.h"
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
@@ -113,7 +114,8 @@ Polygon rectangle(double x0, double y0, double x1, double y1)
 double attribute(const std::string& element, const std::string& name)
 {
     const size_t at = element.find(name + "=\"");
-    return at == std::string::npos ? 0.0 : std::stod(element.substr(at + name.size() + 2));
+    return at == std::string::npos ? 0.0 : orlo::test::readDecimal(element.c_str() + at + name.size() + 2)
+;
 }
 
 Polygon boxOf(const std::string& element)

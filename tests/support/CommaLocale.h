@@ -2,16 +2,15 @@
 
 #include "support/FixtureFolder.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 namespace orlo::test {
 
 // LC_NUMERIC set to de_DE, which writes a decimal comma, for the life of the object: built with
-// localedef into a folder of its own where the system has no such locale. `active()` is false
+// localedef into a folder of its own where the system has no such locale. No Qt, so that the
+// engine's and the conversion's tests use it too. `active()` is false
 // when it could not be made, with the reason in `why()`; the locale before comes back at the end.
 class CommaLocale {
 public:
@@ -20,11 +19,11 @@ public:
         const char* before = std::setlocale(LC_NUMERIC, nullptr);
         m_saved = before ? before : "C";
         const auto made = runTool({"localedef", "-i", "de_DE", "-f", "UTF-8", (m_folder.path() / "de_DE.UTF-8").string()});
-        qputenv("LOCPATH", QByteArray::fromStdString(m_folder.path().string()));
+        ::setenv("LOCPATH", m_folder.path().c_str(), 1);
         m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
         if (!m_active) {
             m_why = "no de_DE locale: " + made.output;
-            qunsetenv("LOCPATH");
+            ::unsetenv("LOCPATH");
         }
     }
     ~CommaLocale() { restore(); }
@@ -38,7 +37,7 @@ public:
         if (!m_active)
             return;
         std::setlocale(LC_NUMERIC, m_saved.c_str());
-        qunsetenv("LOCPATH");
+        ::unsetenv("LOCPATH");
         m_active = false;
     }
 

@@ -1,6 +1,7 @@
 #include "support/PopplerWords.h"
 
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,7 @@ struct BoxReader {
     float number(size_t from, const char* key) const
     {
         const size_t at = out.find(key, from);
-        return at == std::string::npos ? 0.0f : std::strtof(out.c_str() + at + std::strlen(key), nullptr);
+        return at == std::string::npos ? 0.0f : (float)readDecimal(out.c_str() + at + std::strlen(key));
     }
     // The words whose opening tags lie in [from, to).
     std::vector<PopplerWord> words(size_t from, size_t to) const

@@ -1,6 +1,7 @@
 #include "InputFixtures.h"
 #include "page/PageFixtures.h"
 #include "support/BulletFont.h"
+#include "support/NumberText.h"
 #include "support/PopplerWords.h"
 
 #include "conversion/input/pdf_manager.h"
@@ -249,7 +250,7 @@ TEST_F(TextSpansTest, TextTouchingACoverIsKept)
     PDFManager::close_page(PDFManager::get_page());
     auto cover = [&](float grow) {
         char rect[128];
-        std::snprintf(rect, sizeof rect, "1 g %.9g %.9g %.9g %.9g re f\n", b.x0 - grow, b.y0 - grow,
+        orlo::test::cSnprintf(rect, sizeof rect, "1 g %.9g %.9g %.9g %.9g re f\n", b.x0 - grow, b.y0 - grow,
                       b.x1 - b.x0 + 2 * grow, b.y1 - b.y0 + 2 * grow);
         return text + rect;
     };
@@ -332,7 +333,8 @@ TEST_F(TextSpansTest, WordsMatchPopplerAndStylesMatchMutool)
         std::string name = PDFFontManager::normalized_font_name(
             PDFFontManager::get_base14_font_name(stext.output.substr(start, end - start)));
         size_t size = stext.output.find("size=\"", end);
-        fonts.emplace_back(name, std::stof(stext.output.substr(size + 6)));
+        fonts.emplace_back(name, (float)orlo::test::readDecimal(stext.output.c_str() + size + 6)
+);
     }
     ASSERT_EQ(fonts.size(), spans.size());
     for (size_t i = 0; i < spans.size(); ++i) {

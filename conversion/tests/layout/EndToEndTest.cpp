@@ -9,6 +9,7 @@
 #include "conversion/reconstruction/pdf_layout.h"
 #include "conversion/reconstruction/pdf_preprocessor.h"
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ using nimbra::reconstruction::PreprocessSettings;
 // Text at (x, y from the top) in 10-point Helvetica.
 std::string text_at(float x, float y, const std::string& text)
 {
-    return "BT /F1 10 Tf " + std::to_string(x) + " " + std::to_string(kPageHeight - y) + " Td (" + text + ") Tj ET\n";
+    return "BT /F1 10 Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(kPageHeight - y) + " Td (" + text + ") Tj ET\n";
 }
 
 // A grey picture of w x h points at (x, y from the top).
 std::string picture_at(float x, float y, float w, float h)
 {
-    return "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " " + std::to_string(x) + " " +
-        std::to_string(kPageHeight - y - h) + " cm BI /W 2 /H 2 /BPC 8 /CS /G /F /AHx ID 40806080 > EI Q\n";
+    return "q " + orlo::test::decimalText(w) + " 0 0 " + orlo::test::decimalText(h) + " " + orlo::test::decimalText(x) + " " +
+        orlo::test::decimalText(kPageHeight - y - h) + " cm BI /W 2 /H 2 /BPC 8 /CS /G /F /AHx ID 40806080 > EI Q\n";
 }
 
 class EndToEndTest : public ::testing::Test {

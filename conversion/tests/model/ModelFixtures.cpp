@@ -1,6 +1,7 @@
 #include "ModelFixtures.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "support/NumberText.h"
 
 namespace orlo::test {
 
@@ -8,7 +9,7 @@ void PageAnalysisTest::loadPage(double width, double height, const std::string& 
 {
     using nimbra::base::PDFManager;
     const auto pdf = folder.makePdfFromPages(
-        "page.pdf", {"%%MediaBox 0 0 " + std::to_string(width) + " " + std::to_string(height) + "\n" + content});
+        "page.pdf", {"%%MediaBox 0 0 " + orlo::test::decimalText(width) + " " + orlo::test::decimalText(height) + "\n" + content});
     ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
     ASSERT_NE(PDFManager::load_page(0), nullptr);
     ASSERT_FALSE(PDFManager::get_image_path("", 0).empty());

@@ -9,6 +9,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_parser.h"
 #include "conversion/reconstruction/pdf_postprocessor.h"
+#include "support/NumberText.h"
 
 namespace parse_pages {
 
@@ -139,7 +140,7 @@ std::vector<Box> ParsedPageTest::boxes(const std::filesystem::path& pdf, int pag
         const size_t at = doc.find(open, from);
         if (at == std::string::npos) return false;
         float v[4];
-        if (std::sscanf(doc.c_str() + at + open.size() - 7, " xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\"", &v[0], &v[1],
+        if (orlo::test::cSscanf(doc.c_str() + at + open.size() - 7, " xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\"", &v[0], &v[1],
                         &v[2], &v[3]) != 4)
             return false;
         inner = doc.find('>', at) + 1;

@@ -1,6 +1,7 @@
 #include "PathFixtures.h"
 
 #include "conversion/paths/pdf_path.h"
+#include "support/NumberText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -46,7 +47,7 @@ float attribute(const std::string& element, const std::string& name)
     size_t at = element.find(" " + name + "=\"");
     if (at == std::string::npos)
         return 0;
-    return std::strtof(element.c_str() + at + name.size() + 3, nullptr);
+    return (float)readDecimal(element.c_str() + at + name.size() + 3);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ std::vector<std::vector<Point>> tracePaths(const std::filesystem::path& pdf)
         float m[6] = {1, 0, 0, 1, 0, 0};
         const char* p = element.c_str() + tr + 11;
         for (float& v : m)
-            v = std::strtof(p, const_cast<char**>(&p));
+            v = (float)readDecimal(p, &p);
         std::vector<Point> points;
         for (size_t c = element.find('<', 1); c != std::string::npos; c = element.find('<', c + 1)) {
             if (element.compare(c, 8, "<moveto ") != 0 && element.compare(c, 8, "<lineto ") != 0)

@@ -11,6 +11,7 @@
 #include "conversion/nimbrakit_conversion_c.h"
 #include "conversion/writers/ppt/pptx.h"
 #include "ppt/PptFixtures.h"
+#include "support/NumberText.h"
 #include "word/AnalysedPages.h"
 
 namespace ppt_fixtures {
@@ -258,7 +259,7 @@ TEST_F(PptxConverterTest, ParsedPagesKeepEveryWord)
     // Pages of mutool-made text and a ruled table, run through the landed preprocessor and
     // layout stage: Impress shows every word pdftotext finds in the source.
     const auto line = [](float x, float y, int size, const std::string& value) {
-        return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) +
+        return "BT /F1 " + std::to_string(size) + " Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) +
                " Td (" + value + ") Tj ET\n";
     };
     std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + line(72, 70, 18, "Harbour report") +

@@ -9,6 +9,7 @@
 
 #include "conversion/nimbra_conversion.h"
 #include "input/InputFixtures.h"
+#include "support/NumberText.h"
 
 namespace word_fixtures {
 namespace {
@@ -17,8 +18,8 @@ using nimbra::conversion::TPDFConversion;
 
 std::string picture_at(float x, float y, float w, float h)
 {
-    return "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " " + std::to_string(x) + " " +
-        std::to_string(792 - y - h) + " cm BI /W 2 /H 2 /BPC 8 /CS /G /F /AHx ID 40806080 > EI Q\n";
+    return "q " + orlo::test::decimalText(w) + " 0 0 " + orlo::test::decimalText(h) + " " + orlo::test::decimalText(x) + " " +
+        orlo::test::decimalText(792 - y - h) + " cm BI /W 2 /H 2 /BPC 8 /CS /G /F /AHx ID 40806080 > EI Q\n";
 }
 
 // A ruled grid: horizontal rules at `ys`, vertical rules at `xs` (the merged cell's inner rule
@@ -27,18 +28,18 @@ std::string rules(const std::vector<float>& xs, const std::vector<float>& ys, fl
 {
     std::string out = "0.8 w\n";
     for (float y : ys)
-        out += std::to_string(xs.front()) + " " + std::to_string(792 - y) + " m " + std::to_string(xs.back()) + " " +
-            std::to_string(792 - y) + " l S\n";
+        out += orlo::test::decimalText(xs.front()) + " " + orlo::test::decimalText(792 - y) + " m " + orlo::test::decimalText(xs.back()) + " " +
+            orlo::test::decimalText(792 - y) + " l S\n";
     for (size_t k = 0; k < xs.size(); ++k) {
         const float x = xs[k];
         if (k == 1) {
-            out += std::to_string(x) + " " + std::to_string(792 - ys.front()) + " m " + std::to_string(x) + " " +
-                std::to_string(792 - skip_from) + " l S\n";
-            out += std::to_string(x) + " " + std::to_string(792 - skip_to) + " m " + std::to_string(x) + " " +
-                std::to_string(792 - ys.back()) + " l S\n";
+            out += orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - ys.front()) + " m " + orlo::test::decimalText(x) + " " +
+                orlo::test::decimalText(792 - skip_from) + " l S\n";
+            out += orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - skip_to) + " m " + orlo::test::decimalText(x) + " " +
+                orlo::test::decimalText(792 - ys.back()) + " l S\n";
         } else {
-            out += std::to_string(x) + " " + std::to_string(792 - ys.front()) + " m " + std::to_string(x) + " " +
-                std::to_string(792 - ys.back()) + " l S\n";
+            out += orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - ys.front()) + " m " + orlo::test::decimalText(x) + " " +
+                orlo::test::decimalText(792 - ys.back()) + " l S\n";
         }
     }
     return out;

@@ -15,6 +15,7 @@
 #include "input/InputFixtures.h"
 #include "page/PageFixtures.h"
 #include "parse/ParsePages.h"
+#include "support/NumberText.h"
 
 namespace word_fixtures {
 namespace {
@@ -76,9 +77,9 @@ std::filesystem::path raw_pdf(const orlo::test::FixtureFolder& folder, const std
 // A link over `r` (points from the top) to the point (x, y) of the page that is object `page_object`.
 std::string link_to(const Rect& r, int page_object, float x, float y)
 {
-    return "<< /Type /Annot /Subtype /Link /Rect [" + std::to_string(r.x0) + " " + std::to_string(792 - r.y1) + " " +
-        std::to_string(r.x1) + " " + std::to_string(792 - r.y0) + "] /Border [0 0 0] /Dest [" +
-        std::to_string(page_object) + " 0 R /XYZ " + std::to_string(x) + " " + std::to_string(792 - y) + " 0] >>";
+    return "<< /Type /Annot /Subtype /Link /Rect [" + orlo::test::decimalText(r.x0) + " " + orlo::test::decimalText(792 - r.y1) + " " +
+        orlo::test::decimalText(r.x1) + " " + orlo::test::decimalText(792 - r.y0) + "] /Border [0 0 0] /Dest [" +
+        std::to_string(page_object) + " 0 R /XYZ " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) + " 0] >>";
 }
 
 class ParsedListsContentsTest : public orlo::test::InputTest {

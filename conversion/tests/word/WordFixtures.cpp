@@ -1,4 +1,5 @@
 #include "WordFixtures.h"
+#include "support/NumberText.h"
 
 #include <fstream>
 #include <sstream>
@@ -154,7 +155,7 @@ std::string texts(const pugi::xml_node& node)
 
 std::string text_at(float x, float y, const std::string& value, int size)
 {
-    return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" +
+    return "BT /F1 " + std::to_string(size) + " Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) + " Td (" +
         value + ") Tj ET\n";
 }
 

@@ -10,6 +10,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/nimbra_conversion.h"
 #include "conversion/nimbrakit_conversion_c.h"
+#include "support/NumberText.h"
 #include "writers/PlainParser.h"
 
 using namespace nimbra::base;
@@ -19,7 +20,7 @@ namespace {
 
 std::string text_at(float x, float y, const std::string& text)
 {
-    return "BT /F1 11 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + text + ") Tj ET\n";
+    return "BT /F1 11 Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) + " Td (" + text + ") Tj ET\n";
 }
 
 class EndToEndWriterTest : public WriterTest {

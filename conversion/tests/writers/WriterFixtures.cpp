@@ -1,4 +1,5 @@
 #include "writers/WriterFixtures.h"
+#include "support/NumberText.h"
 
 #include <sstream>
 
@@ -124,18 +125,18 @@ Page pageOf(int number, std::vector<PageObject>&& objects, float width, float he
 std::string ruledTablePage(const std::vector<std::vector<std::string>>& texts, Rect* region)
 {
     auto text = [](float x, float y, const std::string& value) {
-        return "BT /F1 10 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + value + ") Tj ET\n";
+        return "BT /F1 10 Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) + " Td (" + value + ") Tj ET\n";
     };
     const int rows = (int)texts.size(), cols = texts.empty() ? 0 : (int)texts.front().size();
     const float left = 72, top = 200, right = left + 100 * cols, bottom = top + 24 * rows;
     std::string out = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + text(72, 100, "Heading above the table");
     out += "0.8 w\n";
     for (int r = 0; r <= rows; ++r)
-        out += std::to_string(left) + " " + std::to_string(792 - top - 24 * r) + " m " + std::to_string(right) + " " +
-            std::to_string(792 - top - 24 * r) + " l S\n";
+        out += orlo::test::decimalText(left) + " " + orlo::test::decimalText(792 - top - 24 * r) + " m " + orlo::test::decimalText(right) + " " +
+            orlo::test::decimalText(792 - top - 24 * r) + " l S\n";
     for (int c = 0; c <= cols; ++c)
-        out += std::to_string(left + 100 * c) + " " + std::to_string(792 - top) + " m " +
-            std::to_string(left + 100 * c) + " " + std::to_string(792 - bottom) + " l S\n";
+        out += orlo::test::decimalText(left + 100 * c) + " " + orlo::test::decimalText(792 - top) + " m " +
+            orlo::test::decimalText(left + 100 * c) + " " + orlo::test::decimalText(792 - bottom) + " l S\n";
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             out += text(left + 100 * c + 6, top + 24 * r + 16, texts[r][c]);

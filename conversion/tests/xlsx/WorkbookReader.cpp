@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 namespace orlo::test {
 
@@ -90,9 +91,9 @@ ReadWorkbook readWorkbook(const std::filesystem::path& xlsx)
         } else if (f[0] == "M" && f.size() >= 2) {
             book.sheets.back().merged.push_back(f[1]);
         } else if (f[0] == "R" && f.size() >= 3) {
-            book.sheets.back().row_heights[std::stoi(f[1])] = std::stod(f[2]);
+            book.sheets.back().row_heights[std::stoi(f[1])] = orlo::test::readDecimal(f[2].c_str());
         } else if (f[0] == "W" && f.size() >= 3) {
-            book.sheets.back().column_widths[f[1]] = std::stod(f[2]);
+            book.sheets.back().column_widths[f[1]] = orlo::test::readDecimal(f[2].c_str());
         }
     }
     book.ok = true;
@@ -114,7 +115,9 @@ std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& csv)
 std::vector<std::vector<std::string>> calcCsv(const std::filesystem::path& folder, const std::filesystem::path& xlsx)
 {
     const std::filesystem::path out = folder / "calc";
-    const ToolResult r = runTool({"soffice", "--headless", "-env:UserInstallation=file://" + (folder / "profile").string(),
+    // Calc writes the numbers of the text in the locale it runs under: the C locale's point.
+    const ToolResult r = runTool({"env", "LC_ALL=C.UTF-8", "LANG=C.UTF-8", "soffice", "--headless",
+                                  "-env:UserInstallation=file://" + (folder / "profile").string(),
                                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out.string(),
                                   xlsx.string()});
     if (r.exitCode != 0)

@@ -13,6 +13,7 @@
 #include "conversion/base/object_kinds.h"
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "conversion/utils/nim_directory.h"
+#include "conversion/utils/number_text.h"
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/common/output_file.h"
 #include "conversion/writers/common/utf8.h"
@@ -54,9 +55,7 @@ namespace {
 // Plain decimals, as every number of the file is written.
 std::string num(double value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string out = buffer;
+    std::string out = nimbra::utils::fixed_text(value, 3);
     while (!out.empty() && out.back() == '0')
         out.pop_back();
     if (!out.empty() && out.back() == '.')

@@ -10,6 +10,7 @@
 
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_table_grid.h"
+#include "conversion/utils/number_text.h"
 #include "conversion/utils/string_utils.h"
 
 namespace nimxlsx {
@@ -113,6 +114,8 @@ bool NIMXlsx::Close()
 {
     if (!workbook_)
         return false;
+    // The library writes the workbook's numbers (margins, widths, cell values) with printf.
+    const nimbra::utils::CNumbersScope numbers;
     const lxw_error result = workbook_close(workbook_);
     workbook_ = nullptr;
     worksheet_ = nullptr;
@@ -155,7 +158,7 @@ void NIMXlsx::AppendParagraph(int row, int column, const TextObject& paragraph, 
             double value = 0;
             errno = 0;
             if (span.text.find('.') != std::string::npos) {
-                value = std::strtod(span.text.c_str(), nullptr);
+                value = nimbra::utils::read_number(span.text);
             } else {
                 const long long whole = std::strtoll(span.text.c_str(), nullptr, 10);
                 value = errno == ERANGE ? 0 : double(whole);
@@ -192,6 +195,7 @@ void NIMXlsx::AppendParagraph(int row, int column, const TextObject& paragraph, 
     for (lxw_rich_string_tuple& fragment : fragments)
         list.push_back(&fragment);
     list.push_back(nullptr);
+    const nimbra::utils::CNumbersScope numbers;  // the runs' font sizes are written here, with printf
     worksheet_write_rich_string(worksheet_, lxw_row_t(row), lxw_col_t(column), list.data(), cell);
 }
 

@@ -1,6 +1,7 @@
 #include "core/annots/VTQDefaultAppearance.h"
 
 #include "core/appearance/VTQGenerateAP.h"
+#include "core/content/VTQNumberText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -88,7 +89,7 @@ bool VTQParseDefaultAppearance(const std::string& text, VTQ_FREETEXT_DA* out)
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].isOperator && tokens[i].text == "Tf" && operands(i, 2, ops) && ops[0].size() > 1 && ops[0][0] == '/') {
             da.fontName = decodeName(ops[0].substr(1));
-            da.fontSize = std::strtof(ops[1].c_str(), nullptr);
+            da.fontSize = (float)vtq::readNumber(ops[1]);
             break;
         }
     const std::pair<const char*, int> kinds[] = {{"G", 1}, {"RG", 3}, {"g", 1}, {"rg", 3}, {"k", 4}};
@@ -97,7 +98,7 @@ bool VTQParseDefaultAppearance(const std::string& text, VTQ_FREETEXT_DA* out)
         for (size_t i = 0; i < tokens.size(); ++i)
             if (tokens[i].isOperator && tokens[i].text == op && operands(i, count, ops)) {
                 for (int c = 0; c < 4; ++c)
-                    da.color[c] = c < count ? std::strtof(ops[c].c_str(), nullptr) : 0;
+                    da.color[c] = c < count ? (float)vtq::readNumber(ops[c]) : 0;
                 da.colorComponents = count == 4 ? 4 : count;
                 return true;
             }

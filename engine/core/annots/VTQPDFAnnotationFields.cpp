@@ -8,6 +8,7 @@
 #include "core/annots/VTQFieldChain.h"
 #include "core/forms/VTQFieldObjects.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -51,9 +52,7 @@ std::string num(double v)
 {
     if (!std::isfinite(v))
         v = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
-    std::string s = buf;
+    std::string s = vtq::fixedText(v, 4);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.')

@@ -1,5 +1,6 @@
 #include "core/appearance/VTQGenerateAP.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 
 #include <cmath>
@@ -10,18 +11,16 @@ std::string VTQFormatNumber(float value)
 {
     if (!std::isfinite(value) || std::fabs(value) < 0.00005f)
         return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", (double)value);
-    if (std::strchr(buf, 'e')) {
-        std::snprintf(buf, sizeof buf, "%.4f", (double)value);
-        std::string s = buf;
+    const std::string general = vtq::generalText(value, 6);
+    if (general.find('e') != std::string::npos) {
+        std::string s = vtq::fixedText(value, 4);
         while (!s.empty() && s.back() == '0')
             s.pop_back();
         if (!s.empty() && s.back() == '.')
             s.pop_back();
         return s;
     }
-    return buf;
+    return general;
 }
 
 std::string PDF_EncodeString(const std::string& bytes)

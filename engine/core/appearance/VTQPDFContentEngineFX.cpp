@@ -3,6 +3,7 @@
 
 #include "core/appearance/XObjectContext.h"
 #include "core/content/VTQContentTokenizer.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 
 #include <mupdf/fitz.h>
@@ -35,8 +36,9 @@ fz_rect getBox(fz_context* ctx, pdf_obj* page, pdf_obj* key)
 
 std::string fixed(const fz_matrix& m)
 {
-    char line[192];
-    std::snprintf(line, sizeof line, "%f %f %f %f %f %f", m.a, m.b, m.c, m.d, m.e, m.f);
+    std::string line;
+    for (float v : {m.a, m.b, m.c, m.d, m.e, m.f})
+        line += (line.empty() ? "" : " ") + vtq::fixedText(v, 6);
     return line;
 }
 

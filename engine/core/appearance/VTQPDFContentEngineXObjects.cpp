@@ -12,6 +12,7 @@
 #include "core/appearance/VTQPDFCTTextData.h"
 #include "core/appearance/VTQRS_FontMap.h"
 #include "core/appearance/XObjectContext.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
@@ -29,11 +30,8 @@ namespace {
 std::string fixed(std::initializer_list<float> values)
 {
     std::string out;
-    char number[64];
-    for (float v : values) {
-        std::snprintf(number, sizeof number, "%f", double(v));
-        out += (out.empty() ? "" : " ") + std::string(number);
-    }
+    for (float v : values)
+        out += (out.empty() ? "" : " ") + vtq::fixedText(v, 6);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/appearance/VTQRichText.h"
 
 #include "core/appearance/VTQGenerateAP.h"
+#include "core/content/VTQNumberText.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 
 #include <tinyxml2.h>
@@ -164,7 +165,7 @@ void readStyle(const std::string& list, const Style& out, bool defaultStyle)
         const std::string& value = parts[1];
         if (key == "font-size") {
             // The unit ("pt", "px") is the last two characters.
-            *out.fontSize = value.size() > 2 ? static_cast<float>(std::atof(value.substr(0, value.size() - 2).c_str())) : 0;
+            *out.fontSize = value.size() > 2 ? static_cast<float>(vtq::readNumber(std::string_view(value).substr(0, value.size() - 2))) : 0;
         } else if (key == "text-align") {
             *out.alignment = value == "right" ? 2 : value == "center" ? 1 : 0;
         } else if (key == "color") {
@@ -184,9 +185,7 @@ std::string styleList(float fontSize, float r, float g, float b, int alignment, 
 {
     std::string s;
     if (fontSize > 0.001f) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%f", static_cast<double>(fontSize));
-        s += "font-size:" + std::string(buf) + "px;";
+        s += "font-size:" + vtq::fixedText(fontSize, 6) + "px;";
     }
     if (r >= 0 && g >= 0 && b >= 0)
         s += "color:#" + color2HexStr(r, g, b) + ";";

@@ -5,6 +5,7 @@
 #include "core/appearance/VTQPDFCTImageData.h"
 #include "core/appearance/VTQPDFCopyDictOrganizer.h"
 #include "core/content/VTQContentNumbers.h"
+#include "core/content/VTQNumberText.h"
 #include "core/content/VTQPDFPageContentGenerator_DiffFiles.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/page/VTQPDFPage.h"
@@ -152,9 +153,8 @@ pdf_obj* NewImageForm(pdf_document* document, pdf_obj* imageStream, float w, flo
         return nullptr;
     pdf_obj* xobjects = pdf_dict_getp(ctx, stream, "Resources/XObject");
     std::string name = RealizeResource(document, imageStream, xobjects, "IMG");
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "%f 0.000000 0.000000 %f 0.000000 0.000000", w, h);
-    std::string content = std::string("q\n") + numbers + " cm\n/" + name + " Do\nQ\n";
+    const std::string numbers = vtq::fixedText(w, 6) + " 0.000000 0.000000 " + vtq::fixedText(h, 6) + " 0.000000 0.000000";
+    std::string content = "q\n" + numbers + " cm\n/" + name + " Do\nQ\n";
     ok = !name.empty() && guarded(ctx, [&] {
         buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)content.data(), content.size());
         pdf_update_stream(ctx, document, stream, buffer, 0);

@@ -1,5 +1,6 @@
 #include "core/document/VTQPDFCreator.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQPDFCrypt.h"
@@ -137,13 +138,12 @@ void appendReal(std::string& out, double value)
         return;
     }
     const float target = static_cast<float>(value);
-    char buffer[512];
+    std::string text;
     for (int precision = 0; precision <= 12; ++precision) {
-        snprintf(buffer, sizeof buffer, "%.*f", precision, static_cast<double>(target));
-        if (static_cast<float>(strtod(buffer, nullptr)) == target)
+        text = vtq::fixedText(target, precision);
+        if (static_cast<float>(vtq::readNumber(text)) == target)
             break;
     }
-    std::string text = buffer;
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')
             text.pop_back();

@@ -7,6 +7,7 @@
 #include "core/annots/VTQPrivateKeys.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/appearance/VTQRichText.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -108,7 +109,7 @@ std::vector<std::string> tokens(const char* text, const char* separators)
 
 float number(const std::string& text)
 {
-    float v = static_cast<float>(std::atof(text.c_str()));
+    float v = static_cast<float>(vtq::readNumber(text));
     return std::isfinite(v) ? v : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "VTQXFDFCommon.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -185,9 +186,7 @@ std::string xfdfNumber(float value)
 {
     if (!std::isfinite(value))
         value = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
+    return vtq::fixedText(value, 6);
 }
 
 std::string xfdfFlags(int flags)
@@ -700,7 +699,7 @@ struct TreeReader {
         } else if (!val) {
             return;
         } else if (!std::strcmp(name, "INT") || !std::strcmp(name, "FIXED")) {
-            float v = std::strtof(val, nullptr);
+            float v = (float)vtq::readNumber(val);
             object = made([&] { return pdf_new_real(C(), std::isfinite(v) ? v : 0); });
         } else if (!std::strcmp(name, "NAME")) {
             object = made([&] { return pdf_new_name(C(), val); });
@@ -786,7 +785,7 @@ RichTextRecord* parseBody(const tinyxml2::XMLElement* body)
         if (value.empty())
             continue;
         if (name == "font-size") {
-            float size = std::strtof(value.c_str(), nullptr);
+            float size = (float)vtq::readNumber(value);
             record->fontSize = std::isfinite(size) ? size : 0;
         } else if (name == "font-family") {
             delete[] record->fontFamily;
@@ -998,9 +997,7 @@ std::string xfdfPlainNumber(float v)
 {
     if (!std::isfinite(v))
         v = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", v);
-    std::string text = buffer;
+    std::string text = vtq::fixedText(v, 6);
     while (!text.empty() && text.back() == '0')
         text.pop_back();
     if (!text.empty() && text.back() == '.')

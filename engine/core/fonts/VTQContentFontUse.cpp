@@ -2,6 +2,7 @@
 
 #include "core/content/VTQContentNumbers.h"
 #include "core/content/VTQContentTokenizer.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQGuarded.h"
 
 #include <mupdf/fitz.h>
@@ -58,7 +59,7 @@ constexpr unsigned operatorKey(std::string_view op)
     return (unsigned(static_cast<unsigned char>(op[0])) << 8) | (op.size() == 2 ? static_cast<unsigned char>(op[1]) : 0u);
 }
 
-// A plain decimal; anything else through strtof.
+// A plain decimal; anything else through the engine's number reader.
 float parseNumber(const char* s, size_t length)
 {
     size_t i = 0;
@@ -74,7 +75,7 @@ float parseNumber(const char* s, size_t length)
             value += (s[i] - '0') * scale;
     }
     if (i < length)
-        return std::strtof(std::string(s, length).c_str(), nullptr);
+        return (float)vtq::readNumber(std::string_view(s, length));
     return float(negative ? -value : value);
 }
 

@@ -1,10 +1,9 @@
 #include "core/forms/VTQPDFFieldValues.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 
-#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 using vtq::nav::guarded;
 
@@ -89,12 +88,5 @@ std::string getDigitalText(const std::string& text)
     return result();
 }
 
-double VTQTextToDouble(const std::string& text)
-{
-    // Qt sets the process locale from the environment, where a decimal comma would cut
-    // "12.50" at the point; numbers in form values always use a point.
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (!cLocale)
-        return std::atof(text.c_str());
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
+// Numbers in form values always use a point, whatever the process locale.
+double VTQTextToDouble(const std::string& text) { return vtq::readNumber(text); }

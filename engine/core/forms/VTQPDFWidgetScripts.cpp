@@ -4,6 +4,7 @@
 
 #include "core/forms/VTQPDFWidget.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/forms/VTQPDFFieldValues.h"
 #include "core/forms/VTQPDFFormFormat.h"
 
@@ -18,14 +19,12 @@ std::string plainDecimal(float value)
 {
     if (!std::isfinite(value))
         return "0";
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(value));
-    if (!std::strchr(buf, 'e'))
-        return buf;
+    const std::string general = vtq::generalText(value, 6);
+    if (general.find('e') == std::string::npos)
+        return general;
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value)))));
     const int decimals = exponent < 0 ? std::min(45, 5 - exponent) : 0;
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(value));
-    std::string s = buf;
+    std::string s = vtq::fixedText(value, decimals);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();
@@ -35,16 +34,8 @@ std::string plainDecimal(float value)
     return s;
 }
 
-// "%f" of a bound, with a point whatever the process locale.
-std::string sixDecimals(float value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
-    for (char* c = buf; *c; ++c)
-        if (*c == ',')
-            *c = '.';
-    return buf;
-}
+// "%f" of a bound.
+std::string sixDecimals(float value) { return vtq::fixedText(value, 6); }
 
 std::string script(const char* text) { return text ? text : ""; }
 

@@ -106,7 +106,7 @@ int VTQPDFBackground::LoadAttr(const char* text)
     const TiXmlElement* root = xml.FirstChildElement();
     auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
-        if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
+        if (e && QuerySettingsNumber(e, name, &value) == TIXML_SUCCESS)
             field = SettingsFloat(value);
     };
     auto integer = [](const TiXmlElement* e, const char* name, int& field) {

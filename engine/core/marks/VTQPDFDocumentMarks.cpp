@@ -2,6 +2,7 @@
 
 #include "core/appearance/VTQPDFContentEngineFX.h"
 #include "core/content/VTQContentTokenizer.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQStringUtils.h"
@@ -184,7 +185,7 @@ fz_matrix parseInverseTransform(std::string_view content)
         if (t.kind == VTQContentTokenizer::Number) {
             if (numbers.size() >= 6)
                 numbers.erase(numbers.begin());  // only the six most recent are ever read
-            numbers.push_back(t.text.size() > 256 ? 0.0f : std::strtof(std::string(t.text).c_str(), nullptr));
+            numbers.push_back(t.text.size() > 256 ? 0.0f : (float)vtq::readNumber(t.text));
         } else if (t.kind == VTQContentTokenizer::Keyword && !t.text.empty() && t.text.size() <= 256) {
             if (t.text == "q") {
                 ++depth;
@@ -516,6 +517,24 @@ float SettingsFloat(double value)
     if (std::isnan(value))
         return 0;
     return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX)));
+}
+
+int QuerySettingsNumber(const TiXmlElement* element, const char* name, double* value)
+{
+    const char* text = element->Attribute(name);
+    if (!text)
+        return TIXML_NO_ATTRIBUTE;
+    size_t used = 0;
+    const double number = vtq::readNumber(text, &used);
+    if (!used)
+        return TIXML_WRONG_TYPE;
+    *value = number;
+    return TIXML_SUCCESS;
+}
+
+void SetSettingsNumber(TiXmlElement* element, const char* name, double value)
+{
+    element->SetAttribute(name, vtq::generalText(value, 6).c_str());
 }
 
 int PageCount(pdf_document* doc)

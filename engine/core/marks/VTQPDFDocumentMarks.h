@@ -12,6 +12,7 @@
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
 class TiXmlDocument;
+class TiXmlElement;
 
 // What the document marks (watermarks, backgrounds, headers and footers, Bates numbers) share:
 // the page piece and its marked entries, the settings stream beside it, the matrices that keep
@@ -108,6 +109,11 @@ void ReplaceOwnedString(char*& field, const char* value);
 // A number read from settings as a float: values beyond a float's range are held at its limits
 // and NaN becomes 0.
 float SettingsFloat(double value);
+// A number attribute of a settings document, read and written as TinyXML's double attribute
+// calls do ("%g") but whatever the process locale. The query answers TIXML_SUCCESS,
+// TIXML_NO_ATTRIBUTE or TIXML_WRONG_TYPE and leaves `value` alone unless it succeeds.
+int QuerySettingsNumber(const TiXmlElement* element, const char* name, double* value);
+void SetSettingsNumber(TiXmlElement* element, const char* name, double value);
 
 // Page count and page dictionary (borrowed; null when it cannot be had).
 int PageCount(pdf_document* doc);

@@ -134,7 +134,7 @@ bool VTQPDFHeaderFooter::LoadAttr(const char* text)
         double v[4] = {0, 0, 0, 0};
         const char* names[4] = {"left", "bottom", "right", "top"};
         for (int i = 0; i < 4; ++i)
-            margin->QueryDoubleAttribute(names[i], &v[i]);
+            QuerySettingsNumber(margin, names[i], &v[i]);
         SetMargin(SettingsFloat(v[0]), SettingsFloat(v[1]), SettingsFloat(v[2]), SettingsFloat(v[3]));
     }
     if (const TiXmlElement* page = root->FirstChildElement("Page")) {
@@ -277,14 +277,14 @@ pdf_obj* VTQPDFHeaderFooterMaker::GenerateDocSetting()
     float r = 0, g = 0, b = 0;
     style.TextRGBColor(&r, &g, &b);
     TiXmlElement* color = child(root, "Color");
-    color->SetDoubleAttribute("r", r);
-    color->SetDoubleAttribute("g", g);
-    color->SetDoubleAttribute("b", b);
+    SetSettingsNumber(color, "r", r);
+    SetSettingsNumber(color, "g", g);
+    SetSettingsNumber(color, "b", b);
     TiXmlElement* margin = child(root, "Margin");
-    margin->SetDoubleAttribute("left", o.marginLeft);
-    margin->SetDoubleAttribute("bottom", o.marginBottom);
-    margin->SetDoubleAttribute("right", o.marginRight);
-    margin->SetDoubleAttribute("top", o.marginTop);
+    SetSettingsNumber(margin, "left", o.marginLeft);
+    SetSettingsNumber(margin, "bottom", o.marginBottom);
+    SetSettingsNumber(margin, "right", o.marginRight);
+    SetSettingsNumber(margin, "top", o.marginTop);
     TiXmlElement* page = child(root, "Page");
     page->SetAttribute("offset", o.pageOffset);
     child(page, "PageIndex")->SetAttribute("format", "1");

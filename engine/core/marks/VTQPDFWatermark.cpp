@@ -263,7 +263,7 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
     const TiXmlElement* root = xml.FirstChildElement();
     auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
-        if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
+        if (e && QuerySettingsNumber(e, name, &value) == TIXML_SUCCESS)
             field = SettingsFloat(value);
     };
 
@@ -272,7 +272,7 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
         if (const char* name = font->Attribute("name"))
             textData.SetFontName(name);
         double size = 0;
-        if (font->QueryDoubleAttribute("size", &size) == TIXML_SUCCESS)
+        if (QuerySettingsNumber(font, "size", &size) == TIXML_SUCCESS)
             textData.SetFontSize(SettingsFloat(size));
         autoSize = 0;
         const TiXmlNode* next = font->NextSibling();
@@ -294,7 +294,7 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
     }
     if (const TiXmlElement* location = root->FirstChildElement("Location")) {
         double ontop = 0;
-        location->QueryDoubleAttribute("ontop", &ontop);
+        QuerySettingsNumber(location, "ontop", &ontop);
         isFront = ontop != 0;
     }
     if (const TiXmlElement* color = root->FirstChildElement("Color")) {
@@ -307,8 +307,8 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
     }
     if (const TiXmlElement* alignment = root->FirstChildElement("Alignment")) {
         double v = vertalign, h = horizalign;
-        alignment->QueryDoubleAttribute("vertalign", &v);
-        alignment->QueryDoubleAttribute("horizalign", &h);
+        QuerySettingsNumber(alignment, "vertalign", &v);
+        QuerySettingsNumber(alignment, "horizalign", &h);
         if (std::isfinite(v) && std::fabs(v) < 1e9)
             vertalign = static_cast<vtq_watermark_vertalign>(int(v));
         if (std::isfinite(h) && std::fabs(h) < 1e9)
@@ -468,22 +468,22 @@ pdf_obj* VTQPDFWatermark::VTQPDFWatermarkMaker::GenerateDocSetting()
     }
     if (w.extensionInfo)
         child("Extension")->SetAttribute("value", w.extensionInfo);
-    child("Scale")->SetDoubleAttribute("value", w.scale);
-    child("Rotation")->SetDoubleAttribute("value", w.rotation);
-    child("Opacity")->SetDoubleAttribute("value", w.gstate.opacity);
-    child("Location")->SetDoubleAttribute("ontop", w.isFront ? 1 : 0);
+    SetSettingsNumber(child("Scale"), "value", w.scale);
+    SetSettingsNumber(child("Rotation"), "value", w.rotation);
+    SetSettingsNumber(child("Opacity"), "value", w.gstate.opacity);
+    SetSettingsNumber(child("Location"), "ontop", w.isFront ? 1 : 0);
     float r = 0, g = 0, b = 0;
     w.textData.TextRGBColor(&r, &g, &b);
     TiXmlElement* color = child("Color");
-    color->SetDoubleAttribute("r", r);
-    color->SetDoubleAttribute("g", g);
-    color->SetDoubleAttribute("b", b);
+    SetSettingsNumber(color, "r", r);
+    SetSettingsNumber(color, "g", g);
+    SetSettingsNumber(color, "b", b);
     TiXmlElement* alignment = child("Alignment");
-    alignment->SetDoubleAttribute("vertalign", int(w.vertalign));
-    alignment->SetDoubleAttribute("horizalign", int(w.horizalign));
-    alignment->SetDoubleAttribute("vertvalue", w.vertOffset);
-    alignment->SetDoubleAttribute("horizvalue", w.horizOffset);
-    alignment->SetDoubleAttribute("unit", 3);
+    SetSettingsNumber(alignment, "vertalign", int(w.vertalign));
+    SetSettingsNumber(alignment, "horizalign", int(w.horizalign));
+    SetSettingsNumber(alignment, "vertvalue", w.vertOffset);
+    SetSettingsNumber(alignment, "horizvalue", w.horizOffset);
+    SetSettingsNumber(alignment, "unit", 3);
     TiXmlElement* appearance = child("Appearance");
     appearance->SetAttribute("onscreen", "1.0");
     appearance->SetAttribute("onprint", "1.0");

@@ -1,5 +1,6 @@
 #include "core/measures/MeasureInfo.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
@@ -26,10 +27,9 @@ std::string bytesOf(fz_context* ctx, pdf_obj* obj)
 // The digits before the decimal point of the value written with six decimals.
 std::string truncatedDigits(double value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
-    std::string text = buffer;
-    const size_t point = text.find('.');
+    std::string text = vtq::fixedText(value, 6);
+    const size_t point
+ = text.find('.');
     if (point != std::string::npos)
         text.resize(point);
     return text == "-0" ? "0" : text;
@@ -37,9 +37,7 @@ std::string truncatedDigits(double value)
 
 std::string wholeNumber(double value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    std::string text = buffer;
+    const std::string text = vtq::fixedText(value, 0);
     return text == "-0" ? "0" : text;
 }
 

@@ -1,6 +1,7 @@
 #include "core/measures/VTQPDFRuler.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
@@ -36,12 +37,12 @@ VTQPDFRuler::VTQPDFRuler(VTQPDFAnnotation* annotation) : m_annotation(annotation
         if (token != "=")
             tokens.push_back(token);
     if (tokens.size() >= 4) {
-        char* end = nullptr;
-        const float base = std::strtof(tokens[0].c_str(), &end);
-        const bool baseRead = end != tokens[0].c_str();
-        const float translate = std::strtof(tokens[2].c_str(), &end);
+        size_t baseUsed = 0;
+        size_t translateUsed = 0;
+        const float base = (float)vtq::readNumber(tokens[0], &baseUsed);
+        const float translate = (float)vtq::readNumber(tokens[2], &translateUsed);
         // A scale whose values are not numbers keeps the default.
-        if (baseRead && end != tokens[2].c_str()) {
+        if (baseUsed && translateUsed) {
             m_info.rulerBase = base;
             m_info.rulerBaseUnit = tokens[1];
             m_info.rulerTranslate = translate;

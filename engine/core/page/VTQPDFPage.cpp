@@ -3,6 +3,7 @@
 #include "core/render/VTQRenderSupport.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 
@@ -591,9 +592,7 @@ bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
 
 std::string formatNumber(float v)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", (double)v);
-    std::string s = buf;
+    std::string s = vtq::fixedText(v, 4);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')
             s.pop_back();

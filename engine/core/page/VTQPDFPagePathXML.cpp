@@ -1,5 +1,6 @@
 #include "core/page/VTQPDFPagePathXML.h"
 
+#include "core/content/VTQNumberText.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <tinyxml2.h>
@@ -83,8 +84,9 @@ std::string GeneratePathsXml(const VTQPathSet& paths)
         tinyxml2::XMLElement* element = doc.NewElement("Path");
         for (const fz_point& p : path) {
             tinyxml2::XMLElement* point = doc.NewElement("Point");
-            point->SetAttribute("x", p.x);
-            point->SetAttribute("y", p.y);
+            // As TinyXML-2 writes a float ("%.8g"), whatever the process locale.
+            point->SetAttribute("x", vtq::generalText(p.x, 8).c_str());
+            point->SetAttribute("y", vtq::generalText(p.y, 8).c_str());
             element->InsertEndChild(point);
         }
         root->InsertEndChild(element);
@@ -109,10 +111,11 @@ bool ParsePathsXml(const std::string& text, VTQPathSet& out)
         VTQPathPoints points;
         for (const tinyxml2::XMLElement* point = path->FirstChildElement("Point"); point;
              point = point->NextSiblingElement("Point")) {
-            float x = 0, y = 0;
-            point->QueryFloatAttribute("x", &x);
-            point->QueryFloatAttribute("y", &y);
-            points.push_back({x, y});
+            const auto coordinate = [&](const char* name) {
+                const char* text = point->Attribute(name);
+                return text ? (float)vtq::readNumber(text) : 0.0f;
+            };
+            points.push_back({coordinate("x"), coordinate("y")});
         }
         out.push_back(std::move(points));
     }

@@ -3,6 +3,7 @@
 
 #include "core/appearance/VTQPDFAPFreeText.h"
 #include "core/document/VTQEngineContext.h"
+#include "support/NumberText.h"
 
 #include <mupdf/pdf.h>
 
@@ -208,7 +209,7 @@ TEST(FreeTextAppearance, CalloutsDrawEveryEnding)
                       "/RD [100 0 0 0] /CL [20 %g 60 %g 100 %g] /LE /%s /Contents (%s)",
                       y + 10, y + 10, y + 10, endings[i], endings[i]);
         char rect[64];
-        std::snprintf(rect, sizeof rect, "0 %g 220 %g", y, y + 20);
+        orlo::test::cSnprintf(rect, sizeof rect, "0 %g 220 %g", y, y + 20);
         annots.push_back(freeText(rect, entries));
     }
     AppearanceFixture f(annots);

@@ -7,6 +7,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/page/VTQPDFBitmap.h"
+#include "support/NumberText.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -107,7 +108,7 @@ TEST(ImageAppearance, EveryScaleAndRotationLandsWhereItsMatrixSays)
             const float x = 10 + 72 * float(rotation), y = 10 + 72 * float(scale);
             boxes.push_back({x, y, x + 60, y + 45});
             char rect[64];
-            std::snprintf(rect, sizeof rect, "%g %g %g %g", x, y, x + 60, y + 45);
+            orlo::test::cSnprintf(rect, sizeof rect, "%g %g %g %g", x, y, x + 60, y + 45);
             annots.push_back(widget(rect));
         }
     AppearanceFixture f(annots, {}, "0 0 300 600");

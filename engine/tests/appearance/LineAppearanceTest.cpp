@@ -3,6 +3,7 @@
 #include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQLineEndings.h"
 #include "core/document/VTQEngineContext.h"
+#include "support/NumberText.h"
 
 #include <mupdf/pdf.h>
 
@@ -147,7 +148,7 @@ TEST(LineAppearance, CaptionsInlineOnTopAndTurned)
         EXPECT_NE(at, std::string::npos) << word << "\n" << text.output;
         const size_t open = text.output.rfind("<word", at);
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        std::sscanf(text.output.c_str() + open, "<word xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\"", &x0, &y0,
+        orlo::test::cSscanf(text.output.c_str() + open, "<word xMin=\"%f\" yMin=\"%f\" xMax=\"%f\" yMax=\"%f\"", &x0, &y0,
                     &x1, &y1);
         return fz_make_rect(x0, 300 - y1, x1, 300 - y0);  // page space, y up
     };

@@ -7,6 +7,7 @@
 #include "core/appearance/VTQStandardStamps.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/pageobjects/VTQPageObject.h"
+#include "support/NumberText.h"
 
 #include <mupdf/pdf.h>
 
@@ -223,7 +224,7 @@ TEST(StandardStamp, AllStampsRenderWithTheirGradients)
         const fz_rect r = {x, y, x + stamp.width, y + stamp.height};
         rects.push_back(r);
         char rect[96];
-        std::snprintf(rect, sizeof rect, "%g %g %g %g", r.x0, r.y0, r.x1, r.y1);
+        orlo::test::cSnprintf(rect, sizeof rect, "%g %g %g %g", r.x0, r.y0, r.x1, r.y1);
         annots.push_back(standardStamp(rect, stamp.name));
         x += stamp.width + 10;
         rowHeight = std::max(rowHeight, float(stamp.height));
@@ -280,7 +281,7 @@ void makeTextStamp(AppearanceFixture& f, int index, const std::string& text, con
 std::string stampAt(float x, float y) 
 {
     char rect[64];
-    std::snprintf(rect, sizeof rect, "%g %g %g %g", x, y, x + 100, y + 100);
+    orlo::test::cSnprintf(rect, sizeof rect, "%g %g %g %g", x, y, x + 100, y + 100);
     return std::string("<< /Type /Annot /Subtype /Stamp /Rect [") + rect + "] >>";
 }
 
@@ -324,7 +325,7 @@ TEST(TextStamp, BadgeEntries)
     const std::string content = f.content(0);
     const float H = box[3];
     char width[32];
-    std::snprintf(width, sizeof width, "%g w\n0.57 0.06 0.02 RG\n", std::round(H / 60 * 1e5) / 1e5);
+    orlo::test::cSnprintf(width, sizeof width, "%g w\n0.57 0.06 0.02 RG\n", std::round(H / 60 * 1e5) / 1e5);
     EXPECT_TRUE(contains(content, "1 0 0 1 0 0 cm\n")) << content;
     EXPECT_TRUE(contains(content, "0.57 0.06 0.02 RG\n")) << content;
     EXPECT_TRUE(contains(content, "h\n B\nQ\n/Tx BMC\n/GS gs\nq\n")) << content;

@@ -1,6 +1,7 @@
 #include "TextAppearanceSupport.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "support/NumberText.h"
 
 #include <mupdf/pdf.h>
 
@@ -16,7 +17,7 @@ float attribute(const std::string& line, const char* name)
 {
     const std::string key = std::string(name) + "=\"";
     const size_t at = line.find(key);
-    return at == std::string::npos ? 0.0f : std::strtof(line.c_str() + at + key.size(), nullptr);
+    return at == std::string::npos ? 0.0f : (float)orlo::test::readDecimal(line.c_str() + at + key.size());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -394,7 +395,7 @@ TEST(ContentGenerator, DeeplyNestedFormsAreWrittenBackAsFarAsTheyWereRead)
     for (int k = 0; k < kDepth; ++k) {
         int next = 5 + k + 1;
         std::string res = k + 1 < kDepth ? "<< /XObject << /N " + std::to_string(next) + " 0 R >> >>" : "<< >>";
-        std::string gray = std::to_string((k % 2) ? 0.2 : 0.8);
+        std::string gray = orlo::test::decimalText((k % 2) ? 0.2 : 0.8);
         objects.push_back(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources " + res,
                                        gray + " g " + std::to_string(k) + " " + std::to_string(k) + " " +
                                            std::to_string(200 - 2 * k) + " " + std::to_string(200 - 2 * k) +

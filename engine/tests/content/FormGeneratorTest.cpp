@@ -1,5 +1,6 @@
 #include "core/content/FormGenerator.h"
 #include "core/document/VTQEngineContext.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ public:
         pdf_dict_put_rect(ctx, dict, PDF_NAME(BBox), fz_make_rect(0, 0, 100, 100));
         if (matrix) {
             float m[6];
-            std::sscanf(matrix, "%f %f %f %f %f %f", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+            orlo::test::cSscanf(matrix, "%f %f %f %f %f %f", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
             pdf_dict_put_matrix(ctx, dict, PDF_NAME(Matrix), fz_make_matrix(m[0], m[1], m[2], m[3], m[4], m[5]));
         }
         pdf_dict_put_dict(ctx, dict, PDF_NAME(Resources), 1);

@@ -7,6 +7,7 @@
 #include "edit/Filter_TextPage.h"
 #include "edit/VTQPDFEditAnalyser.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "support/NumberText.h"
 
 #include <cstring>
 #include <sstream>
@@ -141,7 +142,7 @@ std::filesystem::path makeAnalysisFixture(const FixtureFolder& folder, const std
         for (int i = 0; i < 3; ++i) {
             const char* texts[3] = {"Along the river bank", "grow tall green reeds", "and yellow flowers"};
             float x = 100 + 7.0f * (float)i, y = 300 - 12.124f * (float)i;
-            content += "BT /F1 12 Tf 0.866025 0.5 -0.5 0.866025 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" +
+            content += "BT /F1 12 Tf 0.866025 0.5 -0.5 0.866025 " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(y) + " Tm (" +
                        texts[i] + ") Tj ET\n";
         }
         content += "BT /F1 12 Tf 0 1 -1 0 500 200 Tm (Up the side) Tj ET\n";
@@ -218,7 +219,7 @@ std::vector<PlacedWord> wordBoxes(const FixtureFolder& folder, const std::filesy
         std::string head = html.substr(at, close - at);
         auto number = [&](const char* key) {
             size_t k = head.find(key);
-            return k == std::string::npos ? 0.0 : std::stod(head.substr(k + std::strlen(key)));
+            return k == std::string::npos ? 0.0 : orlo::test::readDecimal(head.c_str() + k + std::strlen(key));
         };
         w.xMin = number("xMin=\"");
         w.yMin = number("yMin=\"");

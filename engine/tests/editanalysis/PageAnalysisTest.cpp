@@ -3,6 +3,7 @@
 
 #include "edit/Filter_TextPage.h"
 #include "edit/VTQPDFEditAnalyser.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
         std::string layout;
     };
     auto courier = [](float y, const char* text) {
-        return "BT /F3 10 Tf 1 0 0 1 50 " + std::to_string(y) + " Tm (" + text + ") Tj ET\n";
+        return "BT /F3 10 Tf 1 0 0 1 50 " + orlo::test::decimalText(y) + " Tm (" + text + ") Tj ET\n";
     };
     const Case cases[] = {
         {"list items open paragraphs", courier(700, "The list below has two items") + courier(688, "\x95 the first item goes here") +
@@ -127,7 +128,7 @@ TEST(PageAnalysisTest, GapsBetweenObjectsOfALineGetSpaceObjects)
     for (Case c : {Case {5, 1}, Case {0.5f, 0}}) {
         SCOPED_TRACE(c.gap);
         // "ab" in Helvetica at 10 points is 11.12 wide.
-        std::string second = std::to_string(50 + 11.12 + c.gap);
+        std::string second = orlo::test::decimalText(50 + 11.12 + c.gap);
         auto page = analysePage(makeTextPdf(folder, "gap.pdf", "BT /F1 10 Tf 1 0 0 1 50 700 Tm (ab) Tj ET BT /F1 10 Tf 1 0 0 1 " +
                                                                    second + " 700 Tm (cd) Tj ET"));
         ASSERT_EQ(page->layout(), "r0:1");
@@ -148,7 +149,7 @@ TEST(PageAnalysisTest, FillingMarksBrokenWordsIndentsAndScripts)
 {
     FixtureFolder folder;
     auto courier = [](float x, float y, float size, const char* text) {
-        return "BT /F3 " + std::to_string(size) + " Tf 1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + text +
+        return "BT /F3 " + orlo::test::decimalText(size) + " Tf 1 0 0 1 " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(y) + " Tm (" + text +
                ") Tj ET\n";
     };
     auto page = analysePage(makeTextPdf(folder, "fill.pdf",
@@ -246,10 +247,10 @@ TEST(PageAnalysisTest, RotatedRunsChainAlongTheirBaseline)
     };
     // Courier at 10 points: 6 points a glyph, so runs 12 points apart at their facing ends part.
     auto up = [](float y, const char* text) {
-        return "BT /F3 10 Tf 0 1 -1 0 300 " + std::to_string(y) + " Tm (" + text + ") Tj ET\n";
+        return "BT /F3 10 Tf 0 1 -1 0 300 " + orlo::test::decimalText(y) + " Tm (" + text + ") Tj ET\n";
     };
     auto down = [](float x, const char* text) {
-        return "BT /F3 10 Tf -1 0 0 -1 " + std::to_string(x) + " 500 Tm (" + text + ") Tj ET\n";
+        return "BT /F3 10 Tf -1 0 0 -1 " + orlo::test::decimalText(x) + " 500 Tm (" + text + ") Tj ET\n";
     };
     const Case cases[] = {
         {"a gap of 3", up(100, "ab") + up(115, "cd"), "r90:1"},

@@ -4,6 +4,7 @@
 
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ DrawnRun drawnRun(const std::filesystem::path& pdf, const std::string& word)
         }
         size_t found = text.find(word);
         if (found != std::string::npos)
-            return {attribute(xml, at, "name=\""), std::stod(attribute(xml, at, "size=\"")), colors[found]};
+            return {attribute(xml, at, "name=\""), orlo::test::readDecimal(attribute(xml, at, "size=\"").c_str())
+, colors[found]};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "core/exchange/VTQXFDFAnnotations.h"
 #include "core/exchange/VTQXFDFExchange.h"
 #include "core/navigation/VTQNavigationHelpers.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::string rectOf(pdf_obj* dict)
 {
     fz_rect r = pdf_to_rect(C(), pdf_dict_get(C(), dict, PDF_NAME(Rect)));
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%g %g %g %g", r.x0, r.y0, r.x1, r.y1);
+    orlo::test::cSnprintf(buffer, sizeof buffer, "%g %g %g %g", r.x0, r.y0, r.x1, r.y1);
     return buffer;
 }
 

@@ -3,6 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/marks/VTQPDFBackground.h"
 #include "core/marks/VTQPDFDocumentMarks.h"
+#include "support/NumberText.h"
 
 #include <mupdf/pdf.h>
 
@@ -37,7 +38,7 @@ fz_rect drawnBox(MarkFixture& f, int page)
     const std::string text(reinterpret_cast<char*>(data), fz_buffer_storage(ctx, buf, &data));
     fz_drop_buffer(ctx, buf);
     fz_matrix m;
-    if (std::sscanf(text.c_str(), "q\n%f %f %f %f %f %f cm", &m.a, &m.b, &m.c, &m.d, &m.e, &m.f) != 6)
+    if (orlo::test::cSscanf(text.c_str(), "q\n%f %f %f %f %f %f cm", &m.a, &m.b, &m.c, &m.d, &m.e, &m.f) != 6)
         return fz_empty_rect;
     return fz_transform_rect(pdf_dict_get_rect(ctx, marks[0].piece, PDF_NAME(BBox)), m);
 }

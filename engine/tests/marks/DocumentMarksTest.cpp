@@ -204,7 +204,7 @@ TEST(MarkSettings, WrittenWithDeclarationAndIndentAndHostileTextRefused)
     root->SetAttribute("version", "8.0");
     xml.LinkEndChild(root);
     auto* scale = new TiXmlElement("Scale");
-    scale->SetDoubleAttribute("value", 1.5);
+    scale->SetAttribute("value", "1.5");
     root->LinkEndChild(scale);
     root->LinkEndChild(new TiXmlText("a < b"));
     EXPECT_EQ(PrintSettingsDocument(xml), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"

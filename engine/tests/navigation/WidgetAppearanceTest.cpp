@@ -5,6 +5,7 @@
 #include "core/forms/VTQPDFFieldState.h"
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
+#include "support/NumberText.h"
 
 #include <cctype>
 #include <memory>
@@ -23,7 +24,7 @@ double firstTextX(const std::string& content)
     if (tm == std::string::npos)
         return -1;
     size_t start = content.rfind("1 0 0 1 ", tm);
-    return std::stod(content.substr(start + 8));
+    return orlo::test::readDecimal(content.c_str() + start + 8);
 }
 
 }  // namespace

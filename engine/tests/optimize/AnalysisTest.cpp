@@ -8,6 +8,7 @@
 #include "core/fonts/VTQFontMapper.h"
 #include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ int imagePage(const std::filesystem::path& file)
 
 std::string lines(int count, float y0)
 {
-    std::string s = "BT /F1 12 Tf 72 " + std::to_string(y0) + " Td 14 TL\n";
+    std::string s = "BT /F1 12 Tf 72 " + orlo::test::decimalText(y0) + " Td 14 TL\n";
     for (int i = 0; i < count; ++i)
         s += "(A line of recognised text on a scanned page) '\n";
     return s + "ET\n";

@@ -5,6 +5,7 @@
 #include "core/optimize/VTQImageCodecs.h"
 #include "core/optimize/VTQJbig2Encoder.h"
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_P(ImageRecompress, RewritesTheImageConsistently)
     }
     const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dict, c.samples);
     char content[160];
-    std::snprintf(content, sizeof content, "0 0 0.8 rg q %.4f 0 0 %.4f 36 36 cm /Im0 Do Q", c.drawWidth, c.drawHeight);
+    orlo::test::cSnprintf(content, sizeof content, "0 0 0.8 rg q %.4f 0 0 %.4f 36 36 cm /Im0 Do Q", c.drawWidth, c.drawHeight);
     pdf.addPage(content, "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>");
     const auto source = pdf.write(folder.file("in.pdf"));
     ASSERT_TRUE(qpdfCheck(source));

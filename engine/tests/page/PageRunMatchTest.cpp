@@ -7,6 +7,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFPage.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ std::vector<WordBox> wordBoxes(const FixtureFolder& folder, const std::filesyste
     std::vector<WordBox> words;
     auto attr = [&](size_t from, const char* name) {
         size_t at = text.find(std::string(name) + "=\"", from);
-        return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + std::strlen(name) + 2);
+        return at == std::string::npos ? 0.0 : orlo::test::readDecimal(text.c_str() + at + std::strlen(name) + 2);
     };
     for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
         size_t open = text.find('>', at), close = text.find("</word>", at);

@@ -5,6 +5,7 @@
 #include "core/layers/LayerTree.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/render/VTQLayerRender.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ TEST(LayerExport, ExportedDocumentsHoldOnlyTheGroupsObjects)
         ToolResult bbox = runTool({"pdftotext", "-bbox", file.string(), "-"});
         size_t word = bbox.output.find(">BBB<");
         size_t start = bbox.output.rfind("xMin=\"", word);
-        return word == std::string::npos ? -1.0 : std::atof(bbox.output.c_str() + start + 6);
+        return word == std::string::npos ? -1.0 : orlo::test::readDecimal(bbox.output.c_str() + start + 6);
     };
     EXPECT_NEAR(xOf(out), xOf(d.folder.file("layers.pdf")), 0.5);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/utils/number_text.h"
 #include "conversion/writers/docx/nimdocx/XmlUtil.h"
 
 namespace nimdocx {
@@ -66,10 +67,9 @@ std::string FormatDouble(double value, int digits)
 {
     if (!std::isfinite(value) || value == 0)
         return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
-    // buffer: [-]d.ddd...e[+-]XX
-    std::string_view text(buffer);
+    // [-]d.ddd...e[+-]XX
+    const std::string scientific = nimbra::utils::scientific_text(value, digits - 1);
+    std::string_view text(scientific);
     const bool negative = text.front() == '-';
     if (negative)
         text.remove_prefix(1);
