@@ -8,6 +8,7 @@
 #include "selects/ComponentSelectProperties.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <QEvent>
 
@@ -37,11 +38,7 @@ std::optional<double> ZQContentEditPanel::numberInText(const QString& text, cons
     for (const QChar c : text)
         if (!unit.contains(c))
             digits.append(c);
-    bool ok = false;
-    const double number = digits.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+    return localNumberFromText(digits);
 }
 
 void ZQContentEditPanel::changeEvent(QEvent* event)

@@ -11,6 +11,7 @@
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQLocalNumbers.h"
 
 
 #include <algorithm>
@@ -150,7 +151,7 @@ void ZQEditImageController::reloadData()
     }
     const QString dash = QStringLiteral("-");
     for (auto [input, value] : {std::pair{sizeWidthInput, width}, std::pair{sizeHeightInput, height}}) {
-        input->properties()->text = value ? QString::asprintf("%.1f", *value) : dash;
+        input->properties()->text = value ? localNumberText(*value, 1) : dash;
         input->properties()->multiState = !value;
     }
     const bool cropping = view && view->isEditImage();
@@ -170,9 +171,9 @@ void ZQEditImageController::reloadData()
     for (QWidget* control : std::initializer_list<QWidget*>{rotateSelect, opacitySlider, opacitySelect})
         control->setEnabled(!cropping);
     sizeSyncButton->properties()->state = syncChangeBounds ? ComponentState::pressed : ComponentState::normal;
-    rotateSelect->properties()->text = angle ? QString::asprintf("%.0f", *angle + 0.0) : dash;
+    rotateSelect->properties()->text = angle ? localNumberText(*angle, 0) : dash;
     rotateSelect->reloadData();
-    opacitySelect->properties()->text = opacity ? QString::asprintf("%.0f", *opacity * 100) : dash;
+    opacitySelect->properties()->text = opacity ? localNumberText(*opacity * 100, 0) : dash;
     opacitySlider->properties()->percent = opacity.value_or(0);
     opacitySelect->reloadData();
     opacitySlider->reloadData();

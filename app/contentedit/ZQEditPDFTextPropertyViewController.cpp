@@ -13,6 +13,7 @@
 #include "shell/ZQAppStandIns.h"
 
 #include "controls/ComponentButton.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <algorithm>
 
@@ -209,7 +210,7 @@ void ZQEditPDFTextPropertyViewController::reloadData()
         setItems(fontStyleSelect, {}, {});
     fontStyleSelect->properties()->text = style.value_or(dash);
     fontStyleSelect->reloadData();
-    fontSizeSelect->properties()->text = !size || *size == -1 ? dash : QString::asprintf("%.0f", *size);
+    fontSizeSelect->properties()->text = !size || *size == -1 ? dash : localNumberText(*size, 0);
     fontSizeSelect->reloadData();
     setPressed(fontStyle_boldItem, bold);
     setPressed(fontStyle_ItalityItem, italic);
@@ -223,7 +224,7 @@ void ZQEditPDFTextPropertyViewController::reloadData()
     fontAlignmentGroup->reloadData();
     showColor(colorGroup, color, false);
     colorSlider->properties()->percent = opacity.value_or(0);
-    colorOpacitySelect->properties()->text = opacity ? QString::asprintf("%.0f", *opacity * 100) : dash;
+    colorOpacitySelect->properties()->text = opacity ? localNumberText(*opacity * 100, 0) : dash;
     colorSlider->reloadData();
     colorOpacitySelect->reloadData();
     updateFontTitleModifiedMark();

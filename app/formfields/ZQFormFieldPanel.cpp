@@ -10,6 +10,7 @@
 #include "preferences/UserDefaults.h"
 #include "selects/ComponentSelectProperties.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <QTimer>
 
@@ -290,7 +291,7 @@ void ZQFormFieldPanel::showStyle(const ZQFormFieldStyle& style)
         fontNameSelect->reloadData();
         fontStyleSelect->properties()->text = style.style.value_or(kMixed);
         fontStyleSelect->reloadData();
-        fontSizeSelect->properties()->text = style.size ? QString::asprintf("%.0f", *style.size) : kMixed;
+        fontSizeSelect->properties()->text = style.size ? localNumberText(*style.size, 0) : kMixed;
         fontSizeSelect->reloadData();
     }
     if (fontAlignmentGroup)

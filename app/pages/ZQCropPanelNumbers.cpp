@@ -1,5 +1,7 @@
 #include "pages/ZQCropPanelNumbers.h"
 
+#include "tools/ZQLocalNumbers.h"
+
 #include <cmath>
 
 namespace ZQCropPanelNumbers {
@@ -7,7 +9,7 @@ namespace ZQCropPanelNumbers {
 Number shown(Field field, const QSizeF& page, const QRectF& s)
 {
     const double W = page.width(), H = page.height();
-    const auto number = [](double maximum, double value) { return Number{std::trunc(maximum), QString::asprintf("%.0f", value)}; };
+    const auto number = [](double maximum, double value) { return Number{std::trunc(maximum), localNumberText(value, 0)}; };
     switch (field) {
     case Field::width: return number(W, s.width());
     case Field::height: return number(H, s.height());
@@ -21,9 +23,7 @@ Number shown(Field field, const QSizeF& page, const QRectF& s)
 
 double parsed(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return localNumberFromText(text).value_or(0);
 }
 
 QRectF selectionAfter(Field field, double v, const QRectF& selection, const QSizeF& page, bool lock)

@@ -12,13 +12,13 @@ enum class Field { width, height, left, right, top, bottom };
 
 struct Number {
     double maximum;  // the page width or height, truncated
-    QString text;    // whole points
+    QString text;    // whole points, in the user's locale
 };
 
 // The number the field shows for the selection on a page of the size.
 Number shown(Field field, const QSizeF& page, const QRectF& selection);
 
-// A typed text as a number; 0 when it does not read as one.
+// A typed text as a number in the user's locale (or the C form); 0 when it does not read as one.
 double parsed(const QString& text);
 
 // The selection after the field is set to v. With the lock on, width and height keep their ratio

@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQPageRangeTools.h"
 
 #include <QFileInfo>
@@ -87,7 +88,7 @@ QString ZQFileAttribute::fileSizeString(float bytes)
             unit = 'G';
         }
     }
-    return QString::asprintf("%0.1f ", double(value)) + unit;
+    return localNumberText(double(value), 1) + QLatin1Char(' ') + unit;
 }
 
 int64_t ZQFileAttribute::rangePageCount() const

@@ -14,6 +14,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -115,11 +116,10 @@ int naturalCompare(const QString& a, const QString& b)
     return int(a.size() - i > 0) - int(b.size() - j > 0);
 }
 
+// A typed length in the user's locale (or the C form); 0 when it is none.
 double number(const QString& text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0;
+    return localNumberFromText(text).value_or(0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQTextEnumerations.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -23,17 +25,16 @@
 
 namespace {
 
-// A typed length: a decimal number, else 0.
+// A typed length: a decimal number in the user's locale, else 0.
 double lengthOf(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0;
+    return localNumberFromText(text).value_or(0);
 }
 
+// Millimetres as the window shows them, rounded to the decimals shown.
 double millimetreText(double millimetres)
 {
-    return ZQNPageSizeTool::conversionWithUnit(QStringLiteral("mm"), millimetres).toDouble();
+    return ZQPaperSizes::roundedLength(millimetres, millimetres);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void ZQNPDFInsertBlankWindowController::initContentView()
 
     // Only digits and a point can be typed into the size fields.
     for (QLineEdit* field : {widthInput, heightInput}) {
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.%1]*").arg(QRegularExpression::escape(QLocale().decimalPoint()))), field));
         field->setPlaceholderText(field->text());
         field->setEnabled(false);
         connect(field, &QLineEdit::textEdited, this, [this, field] { sizeTyped(field); });
@@ -207,8 +208,12 @@ bool ZQNPDFInsertBlankWindowController::insertButtonClicked()
         millimetres = QSizeF(millimetreText(paper.width()), millimetreText(paper.height()));
     } else {
         const QString unit = unitSelect->currentText().isEmpty() ? QStringLiteral("mm") : unitSelect->currentText();
-        const double w = ZQNPageSizeTool::conversionWith(QStringLiteral("mm"), unit, lengthOf(widthInput->text())).toDouble();
-        const double h = ZQNPageSizeTool::conversionWith(QStringLiteral("mm"), unit, lengthOf(heightInput->text())).toDouble();
+        const auto millimetresOf = [&unit](const QLineEdit* input) {
+            const double typed = lengthOf(input->text());
+            return ZQPaperSizes::roundedLength(ZQPaperSizes::convertedLength(QStringLiteral("mm"), unit, typed), typed);
+        };
+        const double w = millimetresOf(widthInput);
+        const double h = millimetresOf(heightInput);
         if (!(w > 0) || !(h > 0)) {
             ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Please enter the correct size.")),
                                   QString(), {appLocalizedString(QStringLiteral("OK"))});

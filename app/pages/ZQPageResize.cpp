@@ -4,7 +4,9 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQLocalNumbers.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QVariantList>
 
@@ -44,12 +46,12 @@ QString lengthText(double v)
 
 double parsedLength(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    // Digits with at most one decimal point: the user's locale's or ".".
+    const QRegularExpression number(
+        QStringLiteral("^[0-9]*(\\.|%1)?[0-9]*$").arg(QRegularExpression::escape(QLocale().decimalPoint())));
     if (text.isEmpty() || !number.match(text).hasMatch())
         return 0;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : 0;
+    return localNumberFromText(text).value_or(0);
 }
 
 QString unitAbbreviation(pageSizeUnit unit)

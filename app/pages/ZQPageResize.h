@@ -23,9 +23,9 @@ inline constexpr double kMaximumPoints = 14400;
 
 double toMillimetres(pageSizeUnit unit, double value);
 double fromMillimetres(pageSizeUnit unit, double millimetres);
-// "%.0f" when whole, else "%.1f" when v × 10 is whole, else "%.2f".
+// v in the user's locale: no decimals when whole, else one when v × 10 is whole, else two.
 QString lengthText(double v);
-// A whole decimal number with an optional point (C locale); 0 for anything else.
+// Digits with an optional decimal point (the user's locale's or "."); 0 for anything else.
 double parsedLength(const QString& text);
 // The unit's localized abbreviation ("mm", "cm", "in", "pt", "p").
 QString unitAbbreviation(pageSizeUnit unit);

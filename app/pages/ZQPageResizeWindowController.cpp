@@ -11,6 +11,7 @@
 #include "selects/ComponentSelectProperties.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQNFileAttribute.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/base/ZQBaseWindow.h"
@@ -279,7 +280,7 @@ void ZQPageResizeWindowController::setupUI()
     }
     for (ComponentInput* input : {customSizeWidthInput, customSizeHeightInput}) {
         input->properties()->isDisabled = !isCustomSize;
-        input->properties()->regexString = QStringLiteral("0123456789.");
+        input->properties()->regexString = localNumberCharacters();
         input->delegate = this;
         input->configProperty(true);
     }

@@ -1,7 +1,10 @@
 #include "pages/ZQPaperSizes.h"
 
 #include "pages/ZQCropTools.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQTextEnumerations.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -45,11 +48,24 @@ QSizeF sizeForDisplayName(const QString& name)
     return {0, 0};
 }
 
-QString formatLength(double r, double given)
+namespace {
+
+int lengthDecimals(double r, double given)
 {
     const auto whole = [](double v) { return v == std::trunc(v); };
-    const char* format = whole(r) ? "%.0f" : whole(given * 10) ? "%.1f" : "%.2f";
-    return QString::asprintf(format, r);
+    return whole(r) ? 0 : whole(given * 10) ? 1 : 2;
+}
+
+}  // namespace
+
+QString formatLength(double r, double given)
+{
+    return localNumberText(r, lengthDecimals(r, given));
+}
+
+double roundedLength(double r, double given)
+{
+    return QLocale::c().toDouble(QLocale::c().toString(r, 'f', lengthDecimals(r, given)));
 }
 
 namespace {
@@ -68,17 +84,21 @@ std::optional<double> millimetresPer(const QString& unit)
 
 }  // namespace
 
-QString conversionWithUnit(const QString& unit, double millimetres)
+double lengthInUnit(const QString& unit, double millimetres)
 {
-    double r = millimetres;
     if (unit == QLatin1String("cm"))
-        r = millimetres / 10;
-    else if (unit == QLatin1String("in"))
-        r = millimetres / 25.4;
-    return formatLength(r, millimetres);
+        return millimetres / 10;
+    if (unit == QLatin1String("in"))
+        return millimetres / 25.4;
+    return millimetres;
 }
 
-QString conversionWith(const QString& to, const QString& from, double value)
+QString conversionWithUnit(const QString& unit, double millimetres)
+{
+    return formatLength(lengthInUnit(unit, millimetres), millimetres);
+}
+
+double convertedLength(const QString& to, const QString& from, double value)
 {
     double r = value;
     const auto target = millimetresPer(to), source = millimetresPer(from);
@@ -93,7 +113,12 @@ QString conversionWith(const QString& to, const QString& from, double value)
         else
             r = value / (*target / *source);
     }
-    return formatLength(r, value);
+    return r;
+}
+
+QString conversionWith(const QString& to, const QString& from, double value)
+{
+    return formatLength(convertedLength(to, from, value), value);
 }
 
 QSizeF millimetresToPoints(const QSizeF& millimetres)

@@ -23,11 +23,18 @@ QSizeF sizeForKey(const QString& key);
 // The size of the first row whose localized name is exactly the name; 0 × 0 for none.
 QSizeF sizeForDisplayName(const QString& name);
 
-// r printed with no decimals when whole, else with one when given × 10 is whole, else with two.
+// r shown in the user's locale with no decimals when whole, else with one when given × 10 is
+// whole, else with two.
 QString formatLength(double r, double given);
+// The number formatLength shows, as a number: r rounded to those decimals.
+double roundedLength(double r, double given);
 // From millimetres into "cm" or "in"; any other unit text keeps the value.
+double lengthInUnit(const QString& unit, double millimetres);
+// lengthInUnit shown by formatLength.
 QString conversionWithUnit(const QString& unit, double millimetres);
 // Between "mm", "cm" and "in"; equal or unknown units keep the value.
+double convertedLength(const QString& to, const QString& from, double value);
+// convertedLength shown by formatLength.
 QString conversionWith(const QString& to, const QString& from, double value);
 
 // Millimetres to points, per axis by the A4 ratios 595/210 and 842/297.

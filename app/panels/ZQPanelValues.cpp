@@ -11,31 +11,13 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "fillsign/CSelfSignAnnotation.h"
 #include "fonts/TPDFFont.h"
+#include "tools/ZQLocalNumbers.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 namespace {
-
-// strtod reads the decimal point of the current C locale; the panels' texts always use ".".
-// A locale_t of our own keeps the answer the same whatever the process set.
-locale_t cLocale()
-{
-    static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return locale;
-}
-
-QString formatC(const char* format, double value)
-{
-    char buffer[64];
-    const locale_t previous = uselocale(cLocale());
-    std::snprintf(buffer, sizeof buffer, format, value);
-    uselocale(previous);
-    return QString::fromLatin1(buffer);
-}
 
 template <class Kind>
 bool is(const std::shared_ptr<TPDFAnnotation>& annotation)
@@ -230,12 +212,13 @@ std::optional<double> doubleFromString(const QString& text)
     if (first == u' ' || first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r' ||
         first == QChar(0))
         return std::nullopt;
+    // strtod reads the decimal point of the current C locale; this reading is the C locale's.
     // strtod stops at an inner NUL, which then must not count as the end of the text.
     if (text.contains(QChar(0)))
         return std::nullopt;
     const QByteArray bytes = text.toUtf8();
     char* end = nullptr;
-    const double value = strtod_l(bytes.constData(), &end, cLocale());
+    const double value = strtod_l(bytes.constData(), &end, cNumericLocale());
     if (end == bytes.constData() || end != bytes.constData() + bytes.size())
         return std::nullopt;
     return value;
@@ -243,9 +226,7 @@ std::optional<double> doubleFromString(const QString& text)
 
 bool numbersEqualAtThreeDecimals(double a, double b)
 {
-    const double x = doubleFromString(formatC("%.3f", a)).value_or(0);
-    const double y = doubleFromString(formatC("%.3f", b)).value_or(0);
-    return std::fabs(x - y) <= 0.000001;
+    return std::fabs(cRounded(a, 3) - cRounded(b, 3)) <= 0.000001;
 }
 
 bool colorsEqual(const std::optional<QColor>& a, const std::optional<QColor>& b)
@@ -303,9 +284,9 @@ bool allStampsOrSignatures(const ZQAnnotationList& annotations)
     return true;
 }
 
-QString panelValueText(double value, const QString& unit)
+QString panelValueText(double value, const QString& unit, int decimals)
 {
-    return formatC("%.0f", value) + unit;
+    return localNumberTextTrimmed(cRounded(value, decimals), decimals) + unit;
 }
 
 double panelNumberFromText(const QString& text, const QString& unit)
@@ -314,5 +295,5 @@ double panelNumberFromText(const QString& text, const QString& unit)
     for (const QChar c : text)
         if (!unit.contains(c))
             digits.append(c);
-    return doubleFromString(digits).value_or(0);
+    return localNumberFromText(digits).value_or(0);
 }

@@ -45,8 +45,9 @@ bool annotationsOfDifferentKinds(const ZQAnnotationList& annotations);
 // Whether every annotation is a stamp or a signature, fill-and-sign marks excepted.
 bool allStampsOrSignatures(const ZQAnnotationList& annotations);
 
-// What the panels' value fields show: the value rounded by the C library ("%.0f", halves to
-// even) and the unit ("%" or " pt").
-QString panelValueText(double value, const QString& unit);
-// A typed or chosen text without the unit's characters, read as a number; 0 when it is none.
+// What the panels' value fields show: the value in the user's locale with at most `decimals`
+// digits, rounded as the C library rounds ("%.0f", halves to even), and the unit ("%" or " pt").
+QString panelValueText(double value, const QString& unit, int decimals = 0);
+// A typed or chosen text without the unit's characters, read as a number in the user's locale
+// (or in the C form); 0 when it is none.
 double panelNumberFromText(const QString& text, const QString& unit);

@@ -9,6 +9,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "selects/ComponentSelectProperties.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQOCLanguage.h"
 #include "widgets/ZQSharedPanels.h"
 
@@ -149,7 +150,8 @@ size_t ZQPropertyPanel::addValueRow(QWidget* section, ComponentSlider** slider, 
     auto* field = new ComponentSelect(line);
     field->setProperties(std::make_shared<ComponentSelectProperties>(
         ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, true, initialText, unit, characters));
+        std::nullopt, true, initialText, unit,
+        characters.isEmpty() ? characters : characters + localNumberCharacters()));
     MenuItems items;
     for (const char* text : choices)
         items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
@@ -188,6 +190,7 @@ ZQLineSection ZQPropertyPanel::addLineSection(const ComponentCSelectorGroup::Rec
                                        QStringLiteral("2"), QStringLiteral("0123456789 pt"),
                                        {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
         m_rows[row].textMinimum = 1;
+        m_rows[row].decimals = 1;
         return row;
     };
     line.widthRow = points(line.view, &line.widthSlider, &line.widthSelect);
@@ -373,7 +376,7 @@ void ZQPropertyPanel::showValue(size_t row, std::optional<double> value)
     }
     r.slider->properties()->percent = r.fraction(*value);
     r.slider->reloadData();
-    r.select->properties()->text = panelValueText(*value * r.textScale, r.unit);
+    r.select->properties()->text = panelValueText(*value * r.textScale, r.unit, r.decimals);
     r.select->reloadData();
 }
 
@@ -530,7 +533,7 @@ void ZQPropertyPanel::componentSelectTextDidEndEditingRemoveUnit(ComponentSelect
 {
     if (text.isEmpty())
         return;
-    const double number = doubleFromString(text).value_or(0);
+    const double number = localNumberFromText(text).value_or(0);
     if (!rowOf(select) && acceptsMenuChoice(select)) {
         QPointer<ComponentSelect> target = select;
         performGated([this, target, number] {

@@ -35,6 +35,8 @@ struct ZQValueRow {
     double textScale = 1;
     // The least value a typed or chosen number gives, where it is above the slider's.
     std::optional<double> textMinimum;
+    // The most digits after the decimal point the field shows.
+    int decimals = 0;
 
     double fraction(double value) const { return (value - minimum) / (maximum - minimum); }
     double fromFraction(double fraction) const { return fraction * (maximum - minimum) + minimum; }

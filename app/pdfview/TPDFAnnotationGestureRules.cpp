@@ -1,6 +1,7 @@
 #include "pdfview/TPDFAnnotationGestureRules.h"
 
 #include "pdfview/TPDFListViewGeometry.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -890,7 +891,7 @@ QString angleLabelText(double angle)
 {
     if (std::abs(angle) < 0.1)
         return QStringLiteral("0°");
-    QString text = QString::asprintf("%.0f", angle) + QStringLiteral("°");
+    QString text = localNumberText(angle, 0) + QStringLiteral("°");
     if (text == QStringLiteral("-0°"))
         text = QStringLiteral("0°");
     return text;

@@ -11,6 +11,7 @@
 #include "presentation/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAppearance.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,10 +49,12 @@ int sliderValueFor(double seconds)
     return int(std::lround(seconds * 10));
 }
 
+// Seconds in the user's locale with one or two decimals ("1.0", "1.25"; "1,0" under German).
 QString durationText(double seconds)
 {
-    QString text = QString::number(seconds, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
+    QString text = localNumberText(seconds, 2);
+    const QString lastNeeded = QLocale().decimalPoint() + QLatin1Char('0');
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(lastNeeded))
         text.chop(1);
     return text;
 }
@@ -301,7 +305,10 @@ bool SKPresentationOptionsSheetController::isAcceptedDuration(const QString& tex
     // Whole numbers are taken too: "2" means two seconds.
     static const QRegularExpression accepted(
         QStringLiteral("^(?:[1-9][0-9]*(?:\\.[0-9]*)?|0\\.[0-9]*[1-9][0-9]*|0?\\.0+|0)$"));
-    return accepted.match(text).hasMatch();
+    // The point is "." or the user's locale's.
+    QString number = text;
+    number.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    return accepted.match(number).hasMatch();
 }
 
 std::vector<std::shared_ptr<ZQTransitionInfo>> SKPresentationOptionsSheetController::editedTransitions() const
@@ -409,10 +416,10 @@ void SKPresentationOptionsSheetController::controlTextDidEndEditing()
 {
     const QString text = durationTF->text();
     if (!isAcceptedDuration(text)) {
-        durationTF->setText(QStringLiteral("1.0"));
+        durationTF->setText(durationText(1.0));
         return;
     }
-    const double seconds = text.toDouble();
+    const double seconds = localNumberFromText(text).value_or(0);
     {
         const QSignalBlocker quiet(durationSlider);
         durationSlider->setValue(sliderValueFor(seconds));

@@ -5,6 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -22,7 +23,8 @@ ZQNThumbnailCollectionViewItem::ZQNThumbnailCollectionViewItem(QWidget* parent)
 
 QString ZQNThumbnailCollectionViewItem::pageSizeText(const QSizeF& cropBox)
 {
-    return QString::asprintf("%.0f x %.0f mm", cropBox.width() / 595.0 * 210.0, cropBox.height() / 842.0 * 297.0);
+    return localNumberText(cropBox.width() / 595.0 * 210.0, 0) + QStringLiteral(" x ") +
+           localNumberText(cropBox.height() / 842.0 * 297.0, 0) + QStringLiteral(" mm");
 }
 
 QSizeF ZQNThumbnailCollectionViewItem::imageSize(const QSizeF& displayed, const QSizeF& cellSize,

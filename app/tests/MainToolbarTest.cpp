@@ -11,6 +11,7 @@
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
+#include "support/DefaultLocale.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQToolbarZoom.h"
 
@@ -607,6 +608,17 @@ TEST(ToolbarZoomTest, TheFieldReadsAsAFloatPrefix)
     }
     EXPECT_EQ(ZQToolbarZoom::scaleText(1.234), "123%");
     EXPECT_EQ(ZQToolbarZoom::scaleText(1.0), "100%");
+}
+
+TEST(ToolbarZoomTest, AGermanFieldTakesTheDecimalComma)
+{
+    const orlo::test::DefaultLocale german("de_DE");
+    const std::pair<const char*, float> cases[] = {{"12,5%", 12.5f}, {"12.5%", 12.5f}, {"1,5,5", 1.5f}, {",5", 0.5f}};
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_FLOAT_EQ(ZQToolbarZoom::leadingFloat(QString::fromLatin1(text)), value);
+    }
+    EXPECT_EQ(ZQToolbarZoom::scaleText(16), "1600%");
 }
 
 TEST(ToolbarZoomTest, ReduceAndAddStepBySinglePrecisionBands)

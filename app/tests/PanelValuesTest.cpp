@@ -1,5 +1,6 @@
 #include "AnnotationTestSupport.h"
 #include "support/CommaLocale.h"
+#include "support/DefaultLocale.h"
 
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -41,28 +42,60 @@ TEST(PanelValues, NumbersReadAsTheCLibraryReadsThemAndNothingElse)
     EXPECT_EQ(doubleFromString(QString(QChar(0))), std::nullopt);
 }
 
-TEST(PanelValues, ReadingAndWritingIgnoreTheProcessLocale)
+TEST(PanelValues, TheSyntaxReaderIgnoresTheProcessLocale)
 {
     orlo::test::CommaLocale comma;
     if (!comma.active())
         GTEST_SKIP() << comma.why();
     EXPECT_EQ(doubleFromString("12.5"), 12.5);
     EXPECT_EQ(doubleFromString("12,5"), std::nullopt);
-    EXPECT_EQ(panelValueText(0.755 * 100, "%"), "76%");
+    EXPECT_TRUE(numbersEqualAtThreeDecimals(0.12341, 0.12349));
 }
 
 TEST(PanelValues, ValueTextsRoundHalvesToEven)
 {
+    const orlo::test::DefaultLocale english("en_US");
     const struct {
         double value;
         const char* unit;
+        int decimals;
         const char* text;
-    } cases[] = {{2.5, " pt", "2 pt"}, {3.5, " pt", "4 pt"}, {9.5, " pt", "10 pt"}, {75, "%", "75%"}, {0, "%", "0%"}};
+    } cases[] = {
+        {2.5, " pt", 0, "2 pt"}, {3.5, " pt", 0, "4 pt"}, {9.5, " pt", 0, "10 pt"}, {75, "%", 0, "75%"},
+        {0, "%", 0, "0%"},       {0.25, " pt", 1, "0.2 pt"}, {2, " pt", 1, "2 pt"}, {1.96, " pt", 1, "2 pt"},
+        {0.755 * 100, "%", 0, "76%"},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(panelValueText(c.value, c.unit), c.text) << c.value;
+        EXPECT_EQ(panelValueText(c.value, c.unit, c.decimals), c.text) << c.value;
+}
+
+// The field texts are the user's: shown with the locale's decimal point and read back through it,
+// whatever the C library's locale, which the files follow, says.
+TEST(PanelValues, FieldTextsFollowTheUsersLocale)
+{
+    orlo::test::CommaLocale comma;
+    const struct {
+        const char* locale;
+        double value;
+        const char* shown;
+        const char* typed;
+        double read;
+    } cases[] = {
+        {"en_US", 1.5, "1.5 pt", "12.5 pt", 12.5},  {"en_US", 1234.5, "1234.5 pt", "12,5", 0},
+        {"de_DE", 1.5, "1,5 pt", "12,5 pt", 12.5},  {"de_DE", 1234.5, "1234,5 pt", "12.5", 12.5},
+        {"fr_FR", 1.5, "1,5 pt", " 12,5 ", 12.5},   {"de_DE", 2, "2 pt", "abc", 0},
+        {"de_DE", 0.04, "0 pt", "1,5,5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const orlo::test::DefaultLocale locale(c.locale);
+        EXPECT_EQ(panelValueText(c.value, " pt", 1), c.shown);
+        EXPECT_EQ(panelNumberFromText(c.typed, " pt"), c.read);
+    }
+    const orlo::test::DefaultLocale german("de_DE");
+    EXPECT_EQ(panelValueText(0.755 * 100, "%"), "76%");
     EXPECT_EQ(panelNumberFromText("25%", "%"), 25);
-    EXPECT_EQ(panelNumberFromText("10 pt", " pt"), 10);
-    EXPECT_EQ(panelNumberFromText("abc", "%"), 0);
+    EXPECT_EQ(panelNumberFromText("12,5%", "%"), 12.5);
 }
 
 TEST(PanelValues, NumbersAndColoursCompareAtThreeDecimals)

@@ -2,6 +2,8 @@
 #include "pages/ZQPaperSizes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "support/CommaLocale.h"
+#include "support/DefaultLocale.h"
 #include "tools/ZQOCLanguage.h"
 #include "tools/ZQTextEnumerations.h"
 
@@ -58,6 +60,7 @@ TEST(PaperSizesTest, LookupByDisplayNameFollowsTheLanguage)
 
 TEST(PaperSizesTest, FromMillimetresTheDecimalsFollowTheGivenValue)
 {
+    const orlo::test::DefaultLocale english("en_US");
     struct Case {
         const char* unit;
         double value;
@@ -76,6 +79,7 @@ TEST(PaperSizesTest, FromMillimetresTheDecimalsFollowTheGivenValue)
 
 TEST(PaperSizesTest, BetweenUnits)
 {
+    const orlo::test::DefaultLocale english("en_US");
     struct Case {
         const char* to;
         const char* from;
@@ -92,6 +96,20 @@ TEST(PaperSizesTest, BetweenUnits)
     for (const Case& c : cases)
         EXPECT_EQ(ZQNPageSizeTool::conversionWith(QString::fromUtf8(c.to), QString::fromUtf8(c.from), c.value), c.text)
             << c.to << " from " << c.from << " " << c.value;
+}
+
+// The texts are the user's; what the windows compute with is the number, never the text read back.
+TEST(PaperSizesTest, LengthsShowInTheUsersLocaleAndConvertAsNumbers)
+{
+    orlo::test::CommaLocale comma;
+    const orlo::test::DefaultLocale german("de_DE");
+    EXPECT_EQ(ZQNPageSizeTool::conversionWithUnit("cm", 297), "29,7");
+    EXPECT_EQ(ZQPageSizeTool::conversionWith("mm", "in", 8.27), "210,06");
+    EXPECT_EQ(ZQPaperSizes::formatLength(2159.5, 2159.5), "2159,5");
+    EXPECT_DOUBLE_EQ(ZQPaperSizes::lengthInUnit("cm", 297), 29.7);
+    EXPECT_DOUBLE_EQ(ZQPaperSizes::convertedLength("mm", "in", 8.5), 215.9);
+    EXPECT_DOUBLE_EQ(ZQPaperSizes::roundedLength(ZQPaperSizes::convertedLength("mm", "in", 8.27), 8.27), 210.06);
+    EXPECT_DOUBLE_EQ(ZQPaperSizes::roundedLength(12.345, 12.345), 12.35);
 }
 
 TEST(PaperSizesTest, SizesInTheResizeUnits)

@@ -90,7 +90,7 @@ TEST_F(PenPanel, SliderEndsWithNothingSelectedStoreTheDefaultWidth)
         annotest::reopenStore(kPenKeys);
         EXPECT_DOUBLE_EQ(TPDFInkAnnotationExtension::defaultLineWidth(), fraction * 17 + 1);
     }
-    EXPECT_EQ(text(panel.lineWidthSelect), "10 pt") << "9.5 rounds to even";
+    EXPECT_EQ(text(panel.lineWidthSelect), "9.5 pt") << "widths show a decimal";
 }
 
 TEST_F(PenPanel, TypedAndChosenValuesAreLimitedAppliedAndStored)

@@ -4,6 +4,7 @@
 #include "platform/Document.h"
 #include "presentation/SKPresentationOptionsSheetController.h"
 #include "presentation/TPDFListViewPresentation.h"
+#include "support/DefaultLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +120,7 @@ TEST(PresentationOptionsSheetTest, TheSameEffectAgainIsNoStepAndOKThenWritesNoth
 
 TEST(PresentationOptionsSheetTest, EffectAndSliderUndoAndRedoThroughTheControls)
 {
+    const orlo::test::DefaultLocale english("en_US");
     Opened opened;
     Sheet& sheet = *opened.sheet;
     const int dissolve = int(styleOf("CIDissolveTransition"));
@@ -184,6 +186,7 @@ TEST(PresentationOptionsSheetTest, UndoingPageClicksScreenAndRedoClicksPage)
 
 TEST(PresentationOptionsSheetTest, TypedDurations)
 {
+    const orlo::test::DefaultLocale english("en_US");
     struct Case {
         const char* text;
         bool accepted;
@@ -207,6 +210,23 @@ TEST(PresentationOptionsSheetTest, TypedDurations)
     // A typed duration alone is a change that OK writes.
     sheet.okAction();
     EXPECT_EQ(opened.controller().duration(), 2.0);
+}
+
+TEST(PresentationOptionsSheetTest, AGermanSheetShowsAndTakesTheDecimalComma)
+{
+    const orlo::test::DefaultLocale german("de_DE");
+    for (const char* text : {"0,5", "12,25", "2,", "2.5"})
+        EXPECT_TRUE(Sheet::isAcceptedDuration(text)) << text;
+    EXPECT_FALSE(Sheet::isAcceptedDuration("1,2,3"));
+    Opened opened;
+    Sheet& sheet = *opened.sheet;
+    sheet.durationTF->setText("2,5");
+    sheet.controlTextDidEndEditing();
+    EXPECT_FLOAT_EQ(sheet.transition()->duration, 2.5f);
+    EXPECT_EQ(sheet.durationSlider->value(), 25);
+    sheet.durationTF->setText("abc");
+    sheet.controlTextDidEndEditing();
+    EXPECT_EQ(sheet.durationTF->text(), "1,0");
 }
 
 TEST(PresentationOptionsSheetTest, PerPageModeEditsTheSelectedRows)

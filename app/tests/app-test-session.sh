@@ -34,3 +34,32 @@ wait_for() {
   done
   fail "no '$2' in $1"
 }
+# The page of a US Letter file on the screen (a screenshot in $work/shot.png): left, top and
+# pixels per point, from the white page on grey.
+page_geometry() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -depth 8 ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(b"\n", 3)
+w, h = map(int, parts[1].split()); px = parts[3]
+def white(x, y):
+    i = (y * w + x) * 3
+    return px[i] == 255 and px[i + 1] == 255 and px[i + 2] == 255
+y = h // 2
+# The page is the widest white run across the middle: the left pane shows white thumbnails.
+runs, start = [], None
+for x in range(w + 1):
+    if x < w and white(x, y):
+        start = x if start is None else start
+    elif start is not None:
+        runs.append((x - start, start, x - 1))
+        start = None
+_, left, right = max(runs)
+x = (left + right) // 2
+ys = [yy for yy in range(h) if white(x, yy)]
+print(left, ys[0], (right - left + 1) / 612.0)'
+}
+# Screen point of a page point (y up), on the page that `geometry` holds.
+at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float(sys.argv[4])*s), int(t+(792-float(sys.argv[5]))*s))" $geometry "$1" "$2"; }
+click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }

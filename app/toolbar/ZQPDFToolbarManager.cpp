@@ -7,6 +7,7 @@
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "tools/ZQLocalNumbers.h"
 
 #include <array>
 #include <utility>
@@ -132,7 +133,7 @@ std::shared_ptr<ComponentSelectZoomProperty> ZQPDFToolbarManager::zoomSelect()
         ComponentState::normal, false, QStringLiteral("100%"), image(QStringLiteral("toolbar_minus")),
         image(QStringLiteral("toolbar_minus_dis")), image(QStringLiteral("toolbar_zoom_dropdown")),
         image(QStringLiteral("toolbar_plus")), image(QStringLiteral("toolbar_plus_dis")), true,
-        QStringLiteral("0123456789.%"), QStringLiteral("%"));
+        localNumberCharacters() + QLatin1Char('%'), QStringLiteral("%"));
 }
 
 ZQPDFToolbarManager::ZQPDFToolbarManager()

@@ -1,5 +1,9 @@
 #include "toolbar/ZQToolbarZoom.h"
 
+#include "tools/ZQLocalNumbers.h"
+
+#include <QLocale>
+
 namespace ZQToolbarZoom {
 
 float leadingFloat(const QString& text)
@@ -17,8 +21,13 @@ float leadingFloat(const QString& text)
         ++i;
         ++digits;
     }
-    if (i < n && text.at(i) == u'.') {
-        qsizetype after = i + 1;
+    // The point is "." or the user's locale's ("12,5%" under German).
+    const QString localPoint = QLocale().decimalPoint();
+    const qsizetype point = i < n && text.at(i) == u'.'                          ? 1
+                            : QStringView(text).mid(i).startsWith(localPoint) ? localPoint.size()
+                                                                               : 0;
+    if (point > 0) {
+        qsizetype after = i + point;
         qsizetype fraction = 0;
         while (digitAt(after)) {
             ++after;
@@ -41,8 +50,11 @@ float leadingFloat(const QString& text)
             i = at;
         }
     }
+    QString number = text.mid(start, i - start);
+    if (point > 0)
+        number.replace(localPoint, QStringLiteral("."));
     bool ok = false;
-    const float value = text.mid(start, i - start).toFloat(&ok);
+    const float value = number.toFloat(&ok);
     return ok ? value : 0.0f;
 }
 
@@ -99,7 +111,7 @@ double addedScale(float v)
 
 QString scaleText(double scale)
 {
-    return QString::asprintf("%.0f", scale * 100.0) + QLatin1Char('%');
+    return localNumberText(scale * 100.0, 0) + QLatin1Char('%');
 }
 
 }  // namespace ZQToolbarZoom

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QLocale>
 #include <QPalette>
 #include <QPixmap>
 
@@ -150,10 +151,13 @@ void ZQCustomStepperView::_right_down_button_action()
     showValue(value);
 }
 
-// The field's number as the platform reads it: its leading decimal number, 0 when none.
+// The field's number as the platform reads it: its leading decimal number, 0 when none; the
+// point is "." or the user's locale's.
 void ZQCustomStepperView::typed()
 {
-    const QByteArray text = m_textField->text().trimmed().toLatin1();
+    QString typedText = m_textField->text().trimmed();
+    typedText.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    const QByteArray text = typedText.toLatin1();
     double number = 0;
     const char* begin = text.constData();
     if (begin != text.constData() + text.size() && *begin == '+')

@@ -2,6 +2,7 @@
 
 #include "theme/ComponentLibrary.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 
 #include <limits>
@@ -116,8 +117,15 @@ float ComponentInputNumber::decimalValue(const QString& text)
     if (i < text.size() && (text.at(i) == '+' || text.at(i) == '-'))
         ++i;
     bool any = digits();
-    if (i < text.size() && text.at(i) == '.') {
-        ++i;
+    // The point is "." or the user's locale's ("2,5" under German).
+    const QString localPoint = QLocale().decimalPoint();
+    qsizetype point = 0;
+    if (i < text.size() && text.at(i) == '.')
+        point = 1;
+    else if (QStringView(text).mid(i).startsWith(localPoint))
+        point = localPoint.size();
+    if (point > 0) {
+        i += int(point);
         any = digits() || any;
     }
     if (!any)
@@ -130,9 +138,11 @@ float ComponentInputNumber::decimalValue(const QString& text)
         if (digits())
             end = i;
     }
-    // The C locale's reading: the point is always ".", whatever the user's locale says.
+    QString number = text.mid(start, end - start);
+    if (point > 0)
+        number.replace(localPoint, QStringLiteral("."));
     bool ok = false;
-    const float value = text.mid(start, end - start).toFloat(&ok);
+    const float value = number.toFloat(&ok);
     return ok ? value : 0;
 }
 
@@ -306,10 +316,12 @@ void ComponentInputNumber::step(int direction)
         inputField->setText(QString::number(
             qBound(qint64(std::numeric_limits<int>::min()), next, qint64(std::numeric_limits<int>::max()))));
     } else if (p.valueType == inputNumberValueType::decimal) {
-        // In single precision, as the field reads it; shown with one decimal and a point.
+        // In single precision, as the field reads it; shown with one decimal in the user's locale.
         const float value = decimalValue(inputField->text());
         const float next = direction > 0 ? value + 0.1f : value - 0.1f;
-        inputField->setText(QString::number(double(next), 'f', 1));
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        inputField->setText(locale.toString(double(next), 'f', 1));
     }
     inputFieldStringDidChanged();
     reloadStepperViewEnable();

@@ -105,7 +105,8 @@ public:
     void mouseExited() override;
     void mouseUp(QMouseEvent* event) override;
 
-    // The field's readings: leading digits held to 32 bits, and the decimal reading.
+    // The field's readings: leading digits held to 32 bits, and the decimal reading, whose point is
+    // "." or the user's locale's.
     static int integerValue(const QString& text);
     static float decimalValue(const QString& text);
 

@@ -188,28 +188,30 @@ TEST_F(NumberInput, ArrowsFollowTheLimits)
     EXPECT_EQ(pressed.recorder.calls, (QStringList{"value:3", "decrease"}));
 }
 
-TEST_F(NumberInput, DecimalStepsInSinglePrecisionWithAPoint)
+TEST_F(NumberInput, DecimalStepsInSinglePrecisionInTheUsersLocale)
 {
-    // The user's locale writes decimals with a comma; the field always shows a point.
+    // A German field shows the decimal comma and reads it; a point typed there reads as well.
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Case {
+        const char* locale;
         QString from;
         int direction;
         QString to;
         bool upAfter;
     } cases[] = {
-        {"4.9", +1, "5.0", false}, {"4.96", +1, "5.1", false}, {"4.95", +1, "5.0", false},
-        {"0.95", +1, "1.0", true}, {"1.25", +1, "1.4", true},  {"0.1", -1, "0.0", true},
+        {"de_DE", "4.9", +1, "5,0", false}, {"de_DE", "4,96", +1, "5,1", false}, {"de_DE", "4,95", +1, "5,0", false},
+        {"de_DE", "0,95", +1, "1,0", true}, {"de_DE", "1,25", +1, "1,4", true},  {"de_DE", "0,1", -1, "0,0", true},
+        {"en_US", "4.9", +1, "5.0", false}, {"en_US", "1.25", +1, "1.4", true},  {"en_US", "1,25", +1, "1.1", true},
     };
     for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         ShownNumber s(inputNumberValueType::decimal, 0, 5, c.from);
         if (c.direction > 0)
             s.view->componentStepperDidIncrease(s.view->stepperView);
         else
             s.view->componentStepperDidDecrease(s.view->stepperView);
-        EXPECT_EQ(s.field(), c.to) << c.from.toStdString();
-        EXPECT_EQ(s.up(), c.upAfter) << c.from.toStdString();
+        EXPECT_EQ(s.field(), c.to) << c.locale << " " << c.from.toStdString();
+        EXPECT_EQ(s.up(), c.upAfter) << c.locale << " " << c.from.toStdString();
     }
     QLocale::setDefault(before);
     ShownNumber letters(inputNumberValueType::decimal, 0, 5, "1.5");
