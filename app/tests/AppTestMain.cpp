@@ -22,6 +22,9 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
     qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
+    // The texts the tests expect are the English ones: the in-app language follows the system's
+    // message languages, which LANGUAGE leads. The numbers keep the locale the run was given.
+    qputenv("LANGUAGE", "en");
 
     // The model needs no display; test discovery runs this program without the test's environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

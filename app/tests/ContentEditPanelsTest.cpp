@@ -11,6 +11,7 @@
 #include "panels/ZQNAlignmentController.h"
 #include "platform/SettingsStore.h"
 #include "toolbar/ZQRightSideController.h"
+#include "support/DefaultLocale.h"
 
 using namespace contentedittest;
 
@@ -35,6 +36,8 @@ bool distributionEnabled(const ZQContentEditPanel& panel)
 
 class ContentEditPanelsTest : public ContentEditFixture {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override
     {
         ContentEditFixture::SetUp();

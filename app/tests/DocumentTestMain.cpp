@@ -23,6 +23,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
     qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
+    // The texts the tests expect are the English ones: the in-app language follows the system's
+    // message languages, which LANGUAGE leads. The numbers keep the locale the run was given.
+    qputenv("LANGUAGE", "en");
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING")) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");

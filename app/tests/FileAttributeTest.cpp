@@ -1,6 +1,7 @@
 #include "pages/ZQFileAttribute.h"
 
 #include "support/FixtureFolder.h"
+#include "support/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST(FileAttributeTest, PageRangeGrammar)
 
 TEST(FileAttributeTest, SizeText)
 {
+    const orlo::test::DefaultLocale english("en_US");
     const std::pair<float, const char*> cases[] = {
         {1536, "1.5 K"}, {5000000, "4.8 M"}, {0, "0.0 K"}, {1048575, "1024.0 K"}, {3.0f * 1073741824.0f, "3.0 G"}};
     for (const auto& [bytes, text] : cases)

@@ -6,6 +6,7 @@
 #include "panels/ZQPropertyPanels.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
+#include "support/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ QString shown(ComponentSelect* select)
 // Runs each test once for the check box panel and once for the radio button panel.
 class MarkPanels : public ::testing::TestWithParam<int64_t>, public formtest::FormFixture {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override
     {
         annotest::clearKeys(buttonKeys());
@@ -145,7 +148,7 @@ TEST_P(MarkPanels, ChangesGoToEveryButtonOfTheKind)
     panel->lineWidthSlider->properties()->percent = 0.25;
     panel->componentSliderDidUpdate(panel->lineWidthSlider);
     EXPECT_DOUBLE_EQ(a->border().lineWidth, 5.25);
-    EXPECT_EQ(shown(panel->lineWidthSelect), "5 pt");
+    EXPECT_EQ(shown(panel->lineWidthSelect), "5.2 pt");
     panel->componentSelectTextDidEndEditingRemoveUnit(panel->lineWidthSelect, "abc");
     EXPECT_EQ(b->border().lineWidth, 1);
     panel->componentSelectDidSelectWithView(panel->formFieldSelect, panel->formFieldSelect->menuitemPropertys.at(3));

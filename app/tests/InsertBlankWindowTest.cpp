@@ -8,6 +8,7 @@
 
 #include "pages/ZQNInsertPositionRow.h"
 #include "pages/ZQNPDFInsertBlankWindowController.h"
+#include "support/DefaultLocale.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +28,8 @@ struct Result {
 
 class InsertBlankWindowTest : public ::testing::Test {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override { orlo::DocumentController::shared().setPrompts(prompts); }
     void TearDown() override { orlo::DocumentController::shared().setPrompts(nullptr); }
 
@@ -160,6 +163,25 @@ TEST_F(InsertBlankWindowTest, SizesInEveryUnitAndOrientation)
         EXPECT_NEAR(result.size.width(), c.points.width(), 0.1);
         EXPECT_NEAR(result.size.height(), c.points.height(), 0.1);
     }
+}
+
+// A German window shows and takes the decimal comma; what it inserts is the typed size.
+TEST_F(InsertBlankWindowTest, AGermanWindowTakesTheDecimalComma)
+{
+    const orlo::test::DefaultLocale german("de_DE");
+    auto window = open(pages(2), {});
+    window->customizationRadioButton->click();
+    window->unitSelect->setCurrentIndex(1);
+    emit window->unitSelect->activated(1);
+    EXPECT_EQ(window->heightInput->text(), "29,7");
+    window->unitSelect->setCurrentIndex(2);
+    emit window->unitSelect->activated(2);
+    type(window->widthInput, "8,5");
+    EXPECT_EQ(window->widthInput->text(), "8,5");
+    type(window->heightInput, "11");
+    ASSERT_TRUE(window->insertButtonClicked());
+    EXPECT_NEAR(result.size.width(), 611.72, 0.1);
+    EXPECT_NEAR(result.size.height(), 792.1, 0.1);
 }
 
 TEST_F(InsertBlankWindowTest, TypingUnitsAndTheOrientationKeepTheFieldsInStep)

@@ -10,6 +10,7 @@
 
 #include "DocumentTestSupport.h"
 #include "support/FixtureFolder.h"
+#include "support/DefaultLocale.h"
 
 #include <QTest>
 
@@ -53,6 +54,8 @@ void chooseUnit(ZQPageResizeWindowController& sheet, int row)
 
 class PageResizeSheetTest : public ::testing::Test {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override
     {
         // Alerts reach the user through the document layer's prompts; these record them.

@@ -5,6 +5,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "support/FixtureFolder.h"
+#include "support/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ void expectNear(const QRectF& actual, const QRectF& expected, const char* what)
 
 TEST(PageResizeTest, TheMenuTextsAndTheLengthRule)
 {
+    const orlo::test::DefaultLocale english("en_US");
     const char* expected[] = {
         "A3 (297 x 420 mm)", "A4 (210 x 297 mm)", "A5 (148 x 210 mm)", "B5 (176 x 250 mm)",
         "Envelope #10 (105 x 241 mm)", "Envelope Choukei 3 (120 x 235 mm)", "Envelope DL (110 x 220 mm)",
@@ -52,6 +54,17 @@ TEST(PageResizeTest, TheMenuTextsAndTheLengthRule)
     EXPECT_EQ(parsedLength(""), 0);
     EXPECT_EQ(parsedLength("-3"), 0);
     EXPECT_EQ(parsedLength("1e3"), 0);
+}
+
+TEST(PageResizeTest, GermanLengthsWithTheDecimalComma)
+{
+    const orlo::test::DefaultLocale german("de_DE");
+    EXPECT_EQ(paperMenuText(1, pageSizeUnit::cm), "A4 (21 x 29,7 cm)");
+    EXPECT_EQ(lengthText(fromMillimetres(pageSizeUnit::inch, 297)), "11,69");
+    const std::pair<const char*, double> typed[] = {{"21,5", 21.5}, {"21.5", 21.5}, {",5", 0.5}, {"1,2,3", 0}, {"-3", 0}};
+    for (const auto& [text, value] : typed)
+        EXPECT_EQ(parsedLength(text), value) << text;
+    EXPECT_EQ(lengthText(toMillimetres(pageSizeUnit::inch, parsedLength("8,27"))), "210,06");
 }
 
 TEST(PageResizeTest, TheFiveUnits)

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "selects/ComponentSelectProperties.h"
 #include "widgets/ZQSharedPanels.h"
+#include "support/DefaultLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ const QStringList kPenKeys = {"SKInkNoteColor", "CInkNoteOpacity", "SKInkNoteLin
 
 class PenPanel : public ::testing::Test, public paneltest::PanelFixture {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override
     {
         annotest::clearKeys(kPenKeys);

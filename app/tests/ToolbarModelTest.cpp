@@ -13,6 +13,7 @@
 #include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
+#include "support/DefaultLocale.h"
 
 #include <QSet>
 
@@ -87,6 +88,8 @@ QColor pixelAt(const std::optional<QImage>& image, QPoint point)
 
 class ToolbarSettingsTest : public ::testing::Test {
 protected:
+    // The numbers the fields show are read in a known locale, whatever the machine's.
+    const orlo::test::DefaultLocale m_english{"en_US"};
     void SetUp() override { clear(); }
     void TearDown() override
     {

@@ -30,12 +30,17 @@ window_point() {
   echo $((X + WIDTH - $1)) $((Y + $2))
 }
 click_window() { xdotool mousemove $(window_point "$1" "$2") click 1; sleep 0.5; }
-# Replaces a panel field's text by typing; Return hands it to the panel.
+# Replaces a panel field's text by typing; Return hands it to the panel, which stores the tool's
+# default. On a busy machine a click may land before the panel is laid out: typing is tried again
+# until the settings file holds the line that is expected.
 type_into() {
-  click_window "$1" "$2"
-  xdotool key ctrl+a type "$3"
-  xdotool key Return
-  sleep 0.6
+  for _ in 1 2 3; do
+    click_window "$1" "$2"
+    xdotool key ctrl+a type "$3"
+    xdotool key Return
+    for _ in $(seq 50); do grep -qx "$4" "$conf" 2>/dev/null && return 0; sleep 0.1; done
+  done
+  fail "typing '$3' stored no '$4': $(grep -E 'SquareNote(LineWidth|Opacity)' "$conf" 2>/dev/null)"
 }
 # A panel field's text while it is edited (the unit is off then), through the clipboard. xclip
 # stays to serve what it was given: its output must not hold the caller's command substitution.
@@ -61,11 +66,9 @@ quit_app() { kill -TERM "$pid"; wait "$pid" || fail "the app did not quit cleanl
 # The rectangle tool's panel takes the typed numbers in the German form and keeps them as numbers.
 launch 1
 xdotool key ctrl+super+r
-sleep 0.8
-type_into "${width_field[@]}" "1,5"
-type_into "${opacity_field[@]}" "12,5"
-grep -q '^SKSquareNoteLineWidth=1.5$' "$conf" || fail "the width default is not 1.5: $(grep LineWidth "$conf")"
-grep -q '^CSquareNoteOpacity=0.125$' "$conf" || fail "the opacity default is not 0.125: $(grep Opacity "$conf")"
+sleep 1
+type_into "${width_field[@]}" "1,5" "SKSquareNoteLineWidth=1.5"
+type_into "${opacity_field[@]}" "12,5" "CSquareNoteOpacity=0.125"
 
 # A rectangle dragged from page point (100, 700) to (300, 600), then saved.
 read -r x0 y0 <<< "$(at 100 700)"
