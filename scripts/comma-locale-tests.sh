@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the engine, kit, conversion and document-AI tests of an already built tree again under
+# Runs the engine, kit, conversion, document-AI, component and app tests of a built tree again under
 # two decimal-comma locales (de_DE.UTF-8, then fr_FR.UTF-8), as a German or French desktop
 # starts the program: numbers written into or read from files must not follow the locale.
 # Builds nothing. Usage: scripts/comma-locale-tests.sh BUILD_DIR [JOBS]
@@ -19,9 +19,9 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
     echo "comma-locale-tests: $locale is not installed (scripts/install-deps.sh makes it)" >&2
     exit 1
   fi
-  echo "== engine, kit, conversion and document-AI tests under LC_ALL=$locale =="
+  echo "== tests under LC_ALL=$locale =="
   # The Qt tests carry QT_QPA_PLATFORM=offscreen in their own test environment.
   (cd "$build" && LC_ALL=$locale LANG=$locale ctest -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind') || status=1
+    -L 'engine|kit|conversion|pagemind|app|components') || status=1
 done
 exit $status

@@ -95,7 +95,7 @@ stage "release: tests under decimal-comma locales"
 for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
   LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind'
+    -L 'engine|kit|conversion|pagemind|app|components'
 done
 
 stage "sanitizers: configure"
