@@ -335,7 +335,7 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
     auto file = [&](XMLElement* parent) {
         XMLElement* f = appendChild(xml, parent, "File");
         pdf_obj* target = get(action, "F");
-        // A file specification names the file by its Unicode name, else its portable one.
+        // A file dictionary names the file by its Unicode name (/UF), else its portable one (/F).
         if (pdf_is_dict(C(), target)) {
             pdf_obj* unicode = get(target, "UF");
             target = pdf_is_string(C(), unicode) ? unicode : get(target, "F");
