@@ -57,8 +57,10 @@ void ObserverToken::reset()
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers held by other statics (documents, controllers) remove themselves
+    // while the program exits, after function-local statics of this file would be gone.
+    static NotificationCenter* center = new NotificationCenter;
+    return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(const QString& name, const void* object, Callback callback)
