@@ -237,7 +237,26 @@ public:
 private:
     // The road every text change takes.
     int takeOff(const VTQPDFEditCharRange& range);
-    void rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock = false, bool fit = false);
+    // `relayout` false: the lines stand as they are (an edit placeInLine set), only the objects
+    // are made again.
+    void rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock = false, bool fit = false,
+                 bool relayout = true);
+    // A replacement within one line of one paragraph, as the paragraph stood before it.
+    struct InLineEdit {
+        int32_t section = -1;
+        int32_t first = 0;  // the first replaced character, section-wide
+        int32_t removed = 0;
+        std::vector<VTQPDFEditTextLine> lines;
+        std::vector<VTQTextChar> chars;
+    };
+    // The replacement's paragraph as it stands, or none (section -1) when the range is not
+    // inside one unrotated line or the text breaks it.
+    InLineEdit inLineEdit(const VTQPDFEditCharRange& range, const std::u16string& text) const;
+    // Sets the `inserted` new characters where the replaced ones began, keeps the paragraph's
+    // lines and every other character where it was; false when the new text would run into the
+    // next character of its line or past the block's edge, or takes a style the run does not
+    // have: the paragraph is then laid out again.
+    bool placeInLine(const InLineEdit& before, int32_t inserted);
     // The frame a command keeps: the block's own when it is rotated, else GetFrame.
     _VTQ_RECT commandFrame();
     // The characters of a range, a Unicode 10 separator before each section but the first.

@@ -12,12 +12,16 @@
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextCommands.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "edit/VTQPDFEditTextSheet.h"
 #include "edit/VTQPDFEditUndo.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// How far past the next glyph a replaced word may end and still count as fitting: rounding.
+constexpr float kInLineSlack = 0.01f;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -54,13 +58,20 @@ int VTQPDFEditTextArea::takeOff(const VTQPDFEditCharRange& range)
     return index;
 }
 
-void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit)
+void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit, bool relayout)
 {
-    {
+    if (relayout) {
         VTQPDFEditArrange arrange(m_data, m_block);
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = 5.0f;
         arrange.RearrangeSections(range, lineBlock, fit);
+    } else {
+        for (int32_t s = std::max(range.begin_pos.section_index, 0);
+             s <= range.end_pos.section_index && s < m_block->CountSections(); ++s) {
+            VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+            section.cached_place.section_index = section.cached_place.line_index = section.cached_place.run_index = -1;
+            section.ResetLinePlace();
+        }
     }
     // The touched paragraphs were taken off the page: they come back whether or not their lines
     // moved.
@@ -78,6 +89,124 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         if (m_callback->PEC_FindTextCallback)
             m_callback->PEC_FindTextCallback(m_callback, pageIndex(), m_page);
     }
+}
+
+VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCharRange& range,
+                                                               const std::u16string& text) const
+{
+    InLineEdit edit;
+    const int32_t s = range.begin_pos.section_index;
+    if (!m_block || m_block->GetRotation() != 0 || s < 0 || s != range.end_pos.section_index ||
+        s >= m_block->CountSections() || text.empty() || text.find_first_of(u"\r\n\t") != std::u16string::npos)
+        return edit;
+    const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+    const int32_t first = charBefore(range.begin_pos) + 1, last = charBefore(range.end_pos);
+    if (section.rotation != 0 || first < 0 || last < first || last >= (int32_t)section.chars.size())
+        return edit;
+    for (const VTQPDFEditTextLine& line : section.lines) {
+        if (line.first_char > first || first > line.last_char)
+            continue;
+        if (last <= line.last_char) {
+            edit.section = s;
+            edit.first = first;
+            edit.removed = last - first + 1;
+            edit.lines = section.lines;
+            edit.chars = section.chars;
+        }
+        break;
+    }
+    return edit;
+}
+
+bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
+{
+    VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
+    if (!m_block || !sheet || before.section < 0 || before.section >= m_block->CountSections() || inserted <= 0)
+        return false;
+    VTQPDFEditTextSection& section = *m_block->GetSeciont(before.section);
+    const int32_t first = before.first, removed = before.removed, tail = first + removed, delta = inserted - removed;
+    if ((int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
+        return false;
+    size_t l = 0;
+    while (l < before.lines.size() && !(before.lines[l].first_char <= first && first <= before.lines[l].last_char))
+        ++l;
+    if (l == before.lines.size())
+        return false;
+    const VTQPDFEditTextLine& oldLine = before.lines[l];
+    const VTQPDFEditTextRun* run = nullptr;
+    for (const VTQPDFEditTextRun& r : oldLine.runs)
+        if (r.first_char <= first && tail - 1 <= r.last_char)
+            run = &r;
+    if (!run)
+        return false;
+    // The new characters follow one another from where the old ones began, in the run's style.
+    const VTQTextChar& head = before.chars[(size_t)first];
+    float x = head.origin.x;
+    for (int32_t c = first; c < first + inserted; ++c) {
+        VTQTextChar& ch = section.chars[(size_t)c];
+        if (ch.style_index != run->style_index)
+            return false;
+        ch.origin = {x, head.origin.y};
+        ch.char_box = {x, head.origin.y + ch.descent, x + ch.width, head.origin.y + ch.ascent};
+        ch.script = head.script;
+        x += ch.width + sheet->GetVTQTextCharSpace(ch) + (ch.unicode == 32 ? sheet->GetVTQTextCharWordSpace(ch) : 0) +
+             (ch.width > 0 ? ch.character_spacing : 0);
+    }
+    // They must end before the next glyph of the line that is not a space, or within the block
+    // at the line's end.
+    int32_t next = tail;
+    while (next <= oldLine.last_char &&
+           (before.chars[(size_t)next].char_code == -1 || before.chars[(size_t)next].unicode == 32))
+        ++next;
+    float limit = 0;
+    if (next <= oldLine.last_char) {
+        limit = before.chars[(size_t)next].origin.x;
+    } else {
+        const VTQTextChar& end = before.chars[(size_t)tail - 1];
+        limit = std::max(end.origin.x + end.width, m_block->GetFrame().right);
+    }
+    if (x > limit + kInLineSlack)
+        return false;
+    // Spaces between the new text and the next glyph stay after the text.
+    for (int32_t c = first + inserted; c < next + delta; ++c) {
+        VTQTextChar& ch = section.chars[(size_t)c];
+        const float dx = std::max(x - ch.origin.x, 0.0f);
+        ch.origin.x += dx;
+        ch.char_box.left += dx;
+        ch.char_box.right = std::max(ch.char_box.right, ch.char_box.left);
+    }
+    // The lines stand as they were, their character ranges moved past the edit.
+    std::vector<VTQPDFEditTextLine> lines = before.lines;
+    auto moved = [&](int32_t& index) {
+        if (index >= tail)
+            index += delta;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        VTQPDFEditTextLine& line = lines[i];
+        moved(line.first_char);
+        if (i == l)
+            line.last_char += delta;
+        else
+            moved(line.last_char);
+        for (VTQPDFEditTextRun& r : line.runs) {
+            r.text_object = nullptr;
+            if (i != l) {
+                moved(r.first_char);
+                moved(r.last_char);
+                continue;
+            }
+            if (r.first_char == run->first_char && r.last_char == run->last_char) {
+                r.last_char += delta;
+                const VTQTextChar& end = section.chars[(size_t)r.last_char];
+                r.width = end.origin.x + end.width - section.chars[(size_t)r.first_char].origin.x;
+            } else {
+                moved(r.first_char);
+                moved(r.last_char);
+            }
+        }
+    }
+    section.lines = std::move(lines);
+    return true;
 }
 
 _VTQ_RECT VTQPDFEditTextArea::commandFrame()
@@ -432,6 +561,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
                              text.find_first_of(u"\r\n") != std::u16string::npos))
         snapshot = TakeSnapshot(n.begin_pos.section_index);
     int position = takeOff(range);
+    const InLineEdit inLine = inLineEdit(n, text);
     _VTQ_RECT frame = GetFrame();
     const bool lineBlock = m_block->IsLineBlock();
     const bool keepStyle = range.begin_pos == m_block->GetCurPlace();
@@ -459,7 +589,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild(normalized(left.begin_pos, next), position, lineBlock);
+    // A word that fits where the old one stood leaves its paragraph as it was laid out.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    rebuild(normalized(left.begin_pos, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (!markup.empty()) {
         RefreshMarkup(0, 0, next, true, markup);
