@@ -562,6 +562,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
         snapshot = TakeSnapshot(n.begin_pos.section_index);
     int position = takeOff(range);
     const InLineEdit inLine = inLineEdit(n, text);
+    // Undo puts the paragraph back as it was laid out, whether the word fits or not.
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(n.begin_pos.section_index);
     _VTQ_RECT frame = GetFrame();
     const bool lineBlock = m_block->IsLineBlock();
     const bool keepStyle = range.begin_pos == m_block->GetCurPlace();

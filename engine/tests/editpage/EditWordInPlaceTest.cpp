@@ -184,6 +184,41 @@ int fontCount(const std::filesystem::path& pdf)
     return (int)std::count(r.output.begin(), r.output.end(), '\n') - 2;
 }
 
+// The words of `before` that `after` does not hold at the same place (±0.05 pt), the first word
+// containing `edited` read as holding `replacement` instead and allowed another width.
+std::vector<std::string> misplacedWords(const std::vector<PopplerWord>& before, const std::vector<PopplerWord>& after,
+                                        const std::string& edited = {}, const std::string& replacement = {})
+{
+    std::vector<std::string> misplaced;
+    bool replaced = edited.empty();
+    std::vector<bool> used(after.size(), false);
+    for (const PopplerWord& word : before) {
+        std::string wanted = word.text;
+        if (!replaced && word.text.find(edited) != std::string::npos) {
+            replaced = true;
+            wanted.replace(wanted.find(edited), edited.size(), replacement);
+        }
+        bool found = false;
+        for (size_t i = 0; i < after.size() && !found; ++i) {
+            const PopplerWord& now = after[i];
+            if (used[i] || now.text != wanted || std::fabs(now.xMin - word.xMin) > 0.05 ||
+                std::fabs(now.yMin - word.yMin) > 0.05 || std::fabs(now.yMax - word.yMax) > 0.05)
+                continue;
+            if (wanted == word.text && std::fabs(now.xMax - word.xMax) > 0.05)
+                continue;
+            used[i] = found = true;
+        }
+        if (!found) {
+            std::ostringstream s;
+            s << "'" << wanted << "' at " << word.xMin << "," << word.yMin;
+            misplaced.push_back(s.str());
+        }
+    }
+    if (!replaced)
+        misplaced.push_back("no word holds '" + edited + "'");
+    return misplaced;
+}
+
 struct WordEdit {
     const char* name;
     std::filesystem::path (*make)(const FixtureFolder&);
@@ -193,7 +228,7 @@ struct WordEdit {
 
 }  // namespace
 
-TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWas)
+TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGivesThePageBack)
 {
     const WordEdit cases[] = {
         {"typewriter listing", makeTypewriterListing, "count", "total"},
@@ -218,32 +253,62 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWas)
         ASSERT_TRUE(page->save(edited));
         EXPECT_TRUE(qpdfCheck(edited));
         const std::vector<PopplerWord> after = popplerWords(edited);
-
         EXPECT_EQ(after.size(), before.size()) << layoutText(edited);
         EXPECT_EQ(fontCount(edited), fontCount(source));
-        // Each word but the first occurrence of the edited one is found again at its place.
-        bool skipped = false;
-        std::vector<bool> used(after.size(), false);
-        for (const PopplerWord& word : before) {
-            std::string wanted = word.text;
-            if (!skipped && word.text.find(c.word) != std::string::npos) {
-                skipped = true;
-                wanted.replace(wanted.find(c.word), c.word.size(), c.replacement);
+        EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
+
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(undone));
+        EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
+        while (page->edit->CanRedo())
+            page->edit->Redo();
+        const auto redone = folder.file("redone.pdf");
+        ASSERT_TRUE(page->save(redone));
+        EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
+        EXPECT_EQ(fontCount(redone), fontCount(source));
+    }
+}
+
+TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
+{
+    const WordEdit cases[] = {
+        {"typewriter listing", makeTypewriterListing, "count", "notation"},
+        {"office listing", makeOfficeListing, "count", "notation"},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = page->findWord(c.word, range);
+        ASSERT_NE(area, nullptr) << c.word;
+        area->ReplaceText(range, c.replacement.c_str(), 1, true);
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(after.size(), before.size()) << layoutText(edited);
+        EXPECT_EQ(fontCount(edited), fontCount(source));
+        EXPECT_NE(layoutText(edited).find("int " + c.replacement + " = 0;"), std::string::npos) << layoutText(edited);
+        // The lines above and below the edited one stay where they were.
+        PopplerWord edited0;
+        for (const PopplerWord& word : before)
+            if (word.text == c.word) {
+                edited0 = word;
+                break;
             }
-            bool found = false;
-            for (size_t i = 0; i < after.size() && !found; ++i) {
-                const PopplerWord& now = after[i];
-                if (used[i] || now.text != wanted || std::fabs(now.xMin - word.xMin) > 0.05 ||
-                    std::fabs(now.yMin - word.yMin) > 0.05 || std::fabs(now.yMax - word.yMax) > 0.05)
-                    continue;
-                // The replaced word may be wider or narrower; it starts where the old one did.
-                if (wanted == word.text && std::fabs(now.xMax - word.xMax) > 0.05)
-                    continue;
-                used[i] = found = true;
-            }
-            EXPECT_TRUE(found) << "'" << wanted << "' at " << word.xMin << "," << word.yMin << " moved or lost:\n"
-                               << layoutText(edited);
-        }
-        EXPECT_TRUE(skipped);
+        std::vector<PopplerWord> otherLines;
+        for (const PopplerWord& word : before)
+            if (std::fabs(word.yMin - edited0.yMin) > 0.05)
+                otherLines.push_back(word);
+        std::vector<PopplerWord> otherLinesAfter;
+        for (const PopplerWord& word : after)
+            if (std::fabs(word.yMin - edited0.yMin) > 0.05)
+                otherLinesAfter.push_back(word);
+        EXPECT_EQ(misplacedWords(otherLines, otherLinesAfter), std::vector<std::string>()) << layoutText(edited);
     }
 }
