@@ -226,6 +226,26 @@ struct WordEdit {
     std::string replacement;
 };
 
+// Opens the source, replaces the case's word and saves the page to `edited`, which must read with
+// as many words and fonts as the source; the page stays open for undo. Null when the word is not
+// there.
+std::unique_ptr<EditedPage> replaceAndSave(const WordEdit& c, const std::filesystem::path& source,
+                                           const std::filesystem::path& edited)
+{
+    auto page = openForEditing(source);
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord(c.word, range);
+    EXPECT_NE(area, nullptr) << c.word;
+    if (!area)
+        return nullptr;
+    area->ReplaceText(range, c.replacement.c_str(), 1, true);
+    EXPECT_TRUE(page->save(edited));
+    EXPECT_TRUE(qpdfCheck(edited));
+    EXPECT_EQ(popplerWords(edited).size(), popplerWords(source).size()) << layoutText(edited);
+    EXPECT_EQ(fontCount(edited), fontCount(source));
+    return page;
+}
+
 }  // namespace
 
 TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGivesThePageBack)
@@ -243,18 +263,10 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         const auto source = c.make(folder);
         const std::vector<PopplerWord> before = popplerWords(source);
         ASSERT_FALSE(before.empty());
-
-        auto page = openForEditing(source);
-        VTQPDFEditCharRange range;
-        VTQPDFEditTextArea* area = page->findWord(c.word, range);
-        ASSERT_NE(area, nullptr) << c.word;
-        area->ReplaceText(range, c.replacement.c_str(), 1, true);
         const auto edited = folder.file("edited.pdf");
-        ASSERT_TRUE(page->save(edited));
-        EXPECT_TRUE(qpdfCheck(edited));
+        auto page = replaceAndSave(c, source, edited);
+        ASSERT_NE(page, nullptr);
         const std::vector<PopplerWord> after = popplerWords(edited);
-        EXPECT_EQ(after.size(), before.size()) << layoutText(edited);
-        EXPECT_EQ(fontCount(edited), fontCount(source));
         EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
 
         while (page->edit->CanUndo())
@@ -282,17 +294,10 @@ TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
         FixtureFolder folder;
         const auto source = c.make(folder);
         const std::vector<PopplerWord> before = popplerWords(source);
-        auto page = openForEditing(source);
-        VTQPDFEditCharRange range;
-        VTQPDFEditTextArea* area = page->findWord(c.word, range);
-        ASSERT_NE(area, nullptr) << c.word;
-        area->ReplaceText(range, c.replacement.c_str(), 1, true);
         const auto edited = folder.file("edited.pdf");
-        ASSERT_TRUE(page->save(edited));
-        EXPECT_TRUE(qpdfCheck(edited));
+        auto page = replaceAndSave(c, source, edited);
+        ASSERT_NE(page, nullptr);
         const std::vector<PopplerWord> after = popplerWords(edited);
-        EXPECT_EQ(after.size(), before.size()) << layoutText(edited);
-        EXPECT_EQ(fontCount(edited), fontCount(source));
         EXPECT_NE(layoutText(edited).find("int " + c.replacement + " = 0;"), std::string::npos) << layoutText(edited);
         // The lines above and below the edited one stay where they were.
         PopplerWord edited0;
