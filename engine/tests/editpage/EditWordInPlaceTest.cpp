@@ -177,6 +177,19 @@ std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
     return subsetFontPage(folder, "justified.pdf", "ASDFGH+LiberationSerif", subset, s.str());
 }
 
+// A title set letter-spaced with a TJ adjustment of a fraction of a thousandth between all
+// its characters.
+std::filesystem::path makeLetterSpacedTitle(const FixtureFolder& folder)
+{
+    const std::string title = "The Northern Lighthouse Keepers";
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, title + "Southern");
+    std::string content = "BT /F1 24 Tf 72 700 Td [";
+    for (char c : title)
+        content += "(" + std::string(1, c) + ") -83.35 ";
+    content += "] TJ ET\n";
+    return subsetFontPage(folder, "title.pdf", "LKJHGF+LiberationSerif", subset, content);
+}
+
 int fontCount(const std::filesystem::path& pdf)
 {
     ToolResult r = runTool({"pdffonts", pdf.string()});
@@ -256,6 +269,7 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         {"justified paragraph, shorter word", makeJustifiedParagraph, "quick", "swift"},
         {"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"},
         {"justified paragraph, much shorter word", makeJustifiedParagraph, "brown", "a"},
+        {"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
