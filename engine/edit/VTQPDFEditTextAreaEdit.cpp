@@ -61,6 +61,7 @@ int VTQPDFEditTextArea::takeOff(const VTQPDFEditCharRange& range)
 void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit, bool relayout)
 {
     if (relayout) {
+        m_deletedAt = {};
         VTQPDFEditArrange arrange(m_data, m_block);
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = 5.0f;
@@ -97,19 +98,23 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
     InLineEdit edit;
     const int32_t s = range.begin_pos.section_index;
     if (!m_block || m_block->GetRotation() != 0 || s < 0 || s != range.end_pos.section_index ||
-        s >= m_block->CountSections() || text.empty() || text.find_first_of(u"\r\n\t") != std::u16string::npos)
+        s >= m_block->CountSections() || text.find_first_of(u"\r\n\t") != std::u16string::npos)
         return edit;
     const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
     const int32_t first = charBefore(range.begin_pos) + 1, last = charBefore(range.end_pos);
-    if (section.rotation != 0 || first < 0 || last < first || last >= (int32_t)section.chars.size())
+    const int32_t removed = last - first + 1;
+    // An insertion follows the character before it on its line.
+    const int32_t held = removed > 0 ? first : first - 1;
+    if (section.rotation != 0 || held < 0 || removed < 0 || last >= (int32_t)section.chars.size() ||
+        (removed == 0 && text.empty()))
         return edit;
     for (const VTQPDFEditTextLine& line : section.lines) {
-        if (line.first_char > first || first > line.last_char)
+        if (line.first_char > held || held > line.last_char)
             continue;
         if (last <= line.last_char) {
             edit.section = s;
             edit.first = first;
-            edit.removed = last - first + 1;
+            edit.removed = removed;
             edit.lines = section.lines;
             edit.chars = section.chars;
         }
@@ -121,27 +126,43 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
 bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
 {
     VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
-    if (!m_block || !sheet || before.section < 0 || before.section >= m_block->CountSections() || inserted <= 0)
+    if (!m_block || !sheet || before.section < 0 || before.section >= m_block->CountSections() || inserted < 0)
         return false;
     VTQPDFEditTextSection& section = *m_block->GetSeciont(before.section);
     const int32_t first = before.first, removed = before.removed, tail = first + removed, delta = inserted - removed;
-    if ((int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
+    const int32_t held = removed > 0 ? first : first - 1;
+    if ((removed == 0 && inserted == 0) || held < 0 ||
+        (int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
         return false;
     size_t l = 0;
-    while (l < before.lines.size() && !(before.lines[l].first_char <= first && first <= before.lines[l].last_char))
+    while (l < before.lines.size() && !(before.lines[l].first_char <= held && held <= before.lines[l].last_char))
         ++l;
     if (l == before.lines.size())
         return false;
     const VTQPDFEditTextLine& oldLine = before.lines[l];
     const VTQPDFEditTextRun* run = nullptr;
     for (const VTQPDFEditTextRun& r : oldLine.runs)
-        if (r.first_char <= first && tail - 1 <= r.last_char)
+        if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
             run = &r;
-    if (!run)
+    // A run the edit would empty goes with a new layout.
+    if (!run || run->last_char - run->first_char + 1 + delta <= 0)
         return false;
-    // The new characters follow one another from where the old ones began, in the run's style.
-    const VTQTextChar& head = before.chars[(size_t)first];
+    auto advance = [&](const VTQTextChar& ch) {
+        return ch.width + sheet->GetVTQTextCharSpace(ch) + (ch.unicode == 32 ? sheet->GetVTQTextCharWordSpace(ch) : 0) +
+               (ch.width > 0 ? ch.character_spacing : 0);
+    };
+    // The new characters follow one another from where the old ones began (after the character
+    // before them when none went), in the run's style.
+    const VTQTextChar& head = before.chars[(size_t)held];
     float x = head.origin.x;
+    if (removed == 0) {
+        // Typing where a deletion just left a gap starts where the deleted text began.
+        if (m_deletedAt.section == before.section && m_deletedAt.index == first)
+            x = m_deletedAt.x;
+        else
+            x += sheet->GetVTQTextCharWidth(head) + advance(head) - head.width;
+    }
+    m_deletedAt = {};
     for (int32_t c = first; c < first + inserted; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
         if (ch.style_index != run->style_index)
@@ -149,8 +170,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         ch.origin = {x, head.origin.y};
         ch.char_box = {x, head.origin.y + ch.descent, x + ch.width, head.origin.y + ch.ascent};
         ch.script = head.script;
-        x += ch.width + sheet->GetVTQTextCharSpace(ch) + (ch.unicode == 32 ? sheet->GetVTQTextCharWordSpace(ch) : 0) +
-             (ch.width > 0 ? ch.character_spacing : 0);
+        x += advance(ch);
     }
     // They must end before the next glyph of the line that is not a space, or within the block
     // at the line's end.
@@ -162,19 +182,20 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     if (next <= oldLine.last_char) {
         limit = before.chars[(size_t)next].origin.x;
     } else {
-        const VTQTextChar& end = before.chars[(size_t)tail - 1];
+        const VTQTextChar& end = before.chars[(size_t)std::max(tail - 1, held)];
         limit = std::max(end.origin.x + end.width, m_block->GetFrame().right);
     }
-    if (x > limit + kInLineSlack)
-        return false;
-    // Spaces between the new text and the next glyph stay after the text.
-    for (int32_t c = first + inserted; c < next + delta; ++c) {
+    // Spaces between the new text and the next glyph stay after the text, and before the glyph.
+    for (int32_t c = first + inserted; inserted > 0 && c < next + delta; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
         const float dx = std::max(x - ch.origin.x, 0.0f);
         ch.origin.x += dx;
         ch.char_box.left += dx;
-        ch.char_box.right = std::max(ch.char_box.right, ch.char_box.left);
+        ch.char_box.right += dx;
+        x = std::max(x, ch.origin.x + sheet->GetVTQTextCharWidth(ch));
     }
+    if (inserted > 0 && x > limit + kInLineSlack)
+        return false;
     // The lines stand as they were, their character ranges moved past the edit.
     std::vector<VTQPDFEditTextLine> lines = before.lines;
     auto moved = [&](int32_t& index) {
@@ -206,6 +227,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         }
     }
     section.lines = std::move(lines);
+    if (inserted == 0)
+        m_deletedAt = {before.section, first, head.origin.x};
     return true;
 }
 
@@ -348,11 +371,16 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     if (record(recordIt) && text.find_first_of(u"\r\n") != std::u16string::npos)
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff({cur, cur});
+    const InLineEdit inLine = inLineEdit({cur, cur}, text);
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(cur.section_index);
     VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
     VTQPDFEditCharPlace next = m_block->InsertText(
         cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
     _VTQ_RECT frame = commandFrame();
-    rebuild(normalized(cur, next), position, lineBlock);
+    // Text that fits before the next glyph of its line leaves the rest of the line in place.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    rebuild(normalized(cur, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (record(recordIt) && next != cur) {
         auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), utf8 ? utf8 : "", frame, before);
@@ -371,11 +399,16 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         return CharItemFromBlock(place);
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     int position = takeOff({cur, cur});
+    std::u16string text;
+    for (const VTQTextChar& c : chars)
+        text.push_back(c.unicode == 9 ? u' ' : (char16_t)std::min<uint32_t>(c.unicode, 0xFFFF));
+    const InLineEdit inLine = inLineEdit({cur, cur}, text);
     VTQPDFEditCharPlace next = m_block->InsertText(cur, chars);
-    rebuild(normalized(cur, next), position);
-    m_block->UpdateCharPlace(next);
     int32_t count = (int32_t)std::count_if(chars.begin(), chars.end(),
                                            [](const VTQTextChar& c) { return c.unicode != 13 && c.unicode != 10; });
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, count);
+    rebuild(normalized(cur, next), position, false, false, !inPlace);
+    m_block->UpdateCharPlace(next);
     RefreshMarkup(+1, count, next, restore, markup);
     return CharItemFromBlock(next);
 }
@@ -522,6 +555,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
     if (record(recordIt) && range.begin_pos.section_index != range.end_pos.section_index)
         snapshot = TakeSnapshot(range.begin_pos.section_index);
     int position = takeOff(range);
+    const InLineEdit inLine = inLineEdit(normalized(range.begin_pos, range.end_pos), u"");
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(range.begin_pos.section_index);
     std::vector<VTQTextChar> chars;
     if (record(recordIt))
         chars = collectChars(range);
@@ -534,7 +570,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild(left, position);
+    // What stands after the deleted characters stays where it was.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, 0);
+    rebuild(left, position, false, false, !inPlace);
     VTQPDFEditCharPlace p = left.begin_pos;
     m_block->UpdateCharPlace(p);
     RefreshMarkup(-1, e - b, p, restore, markup);

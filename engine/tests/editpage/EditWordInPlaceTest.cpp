@@ -237,6 +237,8 @@ struct WordEdit {
     std::filesystem::path (*make)(const FixtureFolder&);
     std::string word;
     std::string replacement;
+    // Typed over the selected word as the editor does: deleted, then one character at a time.
+    bool typed = false;
 };
 
 // Opens the source, replaces the case's word and saves the page to `edited`, which must read with
@@ -251,7 +253,13 @@ std::unique_ptr<EditedPage> replaceAndSave(const WordEdit& c, const std::filesys
     EXPECT_NE(area, nullptr) << c.word;
     if (!area)
         return nullptr;
-    area->ReplaceText(range, c.replacement.c_str(), 1, true);
+    if (c.typed) {
+        VTQPDFEditCharItem at = area->DeleteChars(range, true);
+        for (char ch : c.replacement)
+            at = area->InsertText(at.place, std::string(1, ch).c_str(), 1, true);
+    } else {
+        area->ReplaceText(range, c.replacement.c_str(), 1, true);
+    }
     EXPECT_TRUE(page->save(edited));
     EXPECT_TRUE(qpdfCheck(edited));
     EXPECT_EQ(popplerWords(edited).size(), popplerWords(source).size()) << layoutText(edited);
@@ -270,6 +278,10 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         {"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"},
         {"justified paragraph, much shorter word", makeJustifiedParagraph, "brown", "a"},
         {"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"},
+        {"typewriter listing, typed", makeTypewriterListing, "count", "total", true},
+        {"office listing, typed", makeOfficeListing, "count", "total", true},
+        {"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true},
+        {"justified paragraph, typed in TJ", makeJustifiedParagraph, "wise", "swift", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,6 +314,7 @@ TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
     const WordEdit cases[] = {
         {"typewriter listing", makeTypewriterListing, "count", "notation"},
         {"office listing", makeOfficeListing, "count", "notation"},
+        {"typewriter listing, typed", makeTypewriterListing, "count", "notation", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
