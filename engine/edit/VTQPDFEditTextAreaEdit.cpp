@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -147,6 +148,17 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // A run the edit would empty goes with a new layout.
     if (!run || run->last_char - run->first_char + 1 + delta <= 0)
         return false;
+    // Only a line set left to right on one baseline stands as it is (not right-to-left or
+    // vertical text, nor raised or lowered characters).
+    std::optional<_VTQ_POINT> previous;
+    for (int32_t c = std::max(oldLine.first_char, 0); c <= oldLine.last_char && c < (int32_t)before.chars.size(); ++c) {
+        const VTQTextChar& ch = before.chars[(size_t)c];
+        if (ch.char_code == -1)
+            continue;
+        if (previous && (ch.origin.x < previous->x - kInLineSlack || std::fabs(ch.origin.y - previous->y) > kInLineSlack))
+            return false;
+        previous = ch.origin;
+    }
     auto advance = [&](const VTQTextChar& ch) {
         return ch.width + sheet->GetVTQTextCharSpace(ch) + (ch.unicode == 32 ? sheet->GetVTQTextCharWordSpace(ch) : 0) +
                (ch.width > 0 ? ch.character_spacing : 0);
@@ -306,6 +318,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::RestoreSnapshot(const VTQPDFEditTextSnaps
     if (!m_block)
         return {};
     int position = takeOff({VTQPDFEditCharPlace(snapshot.first, 0, 0, -1), m_block->GetEndCharPlace()});
+    m_deletedAt = {};
     m_block->ReplaceSectionsFrom(snapshot.first, snapshot.sections);
     for (int32_t s = snapshot.first; s < m_block->CountSections(); ++s)
         m_block->GetSeciont(s)->modified = true;
