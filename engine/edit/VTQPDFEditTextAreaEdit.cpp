@@ -109,10 +109,15 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
     if (section.rotation != 0 || held < 0 || removed < 0 || last >= (int32_t)section.chars.size() ||
         (removed == 0 && text.empty()))
         return edit;
-    for (const VTQPDFEditTextLine& line : section.lines) {
+    // An insertion at the head of a line is not one after the line above.
+    if (removed == 0 && isLineHead(range.begin_pos))
+        return edit;
+    for (size_t l = 0; l < section.lines.size(); ++l) {
+        const VTQPDFEditTextLine& line = section.lines[l];
         if (line.first_char > held || held > line.last_char)
             continue;
-        if (last <= line.last_char) {
+        if (last <= line.last_char &&
+            (removed > 0 || range.begin_pos.line_index < 0 || range.begin_pos.line_index == (int32_t)l)) {
             edit.section = s;
             edit.first = first;
             edit.removed = removed;
@@ -145,8 +150,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     for (const VTQPDFEditTextRun& r : oldLine.runs)
         if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
             run = &r;
-    // A run the edit would empty goes with a new layout.
-    if (!run || run->last_char - run->first_char + 1 + delta <= 0)
+    // A run the edit would empty, or a deletion at the head of a line, goes with a new layout.
+    if (!run || run->last_char - run->first_char + 1 + delta <= 0 || (inserted == 0 && first == oldLine.first_char))
         return false;
     // Only a line set left to right on one baseline stands as it is (not right-to-left or
     // vertical text, nor raised or lowered characters).
