@@ -270,6 +270,13 @@ pdf_obj* VTQPDFEditFontMap::fontDict(int32_t index) const
     std::string alias = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFontAlias(index);
     pdf_obj* volatile dict = nullptr;
     vtq::guarded(ctx, [&] { dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, m_resources, PDF_NAME(Font)), alias.c_str()); });
+    // Saving drops resource names the content does not use, the entry's own alias among them
+    // when the page names the font otherwise: the entry still holds its dictionary.
+    if (!dict) {
+        const Data* entry = const_cast<VTQPDFEditFontMap*>(this)->GetFontData(index);
+        if (entry && entry->font)
+            dict = entry->dict;
+    }
     return dict;
 }
 

@@ -394,7 +394,10 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
             if (prev->char_code == 32)
                 advance += style.word_space;
             advance += style.char_space;
-            double dx = prev->origin.x - ch.origin.x, dy = prev->origin.y - ch.origin.y;
+            // Measured from where the previous glyph went, so that the rounding of each
+            // adjustment to thousandths does not add up along the line.
+            const double prevX = run.rotation == 0 && !object->chars.empty() ? object->chars.back().origin.x : prev->origin.x;
+            double dx = prevX - ch.origin.x, dy = prev->origin.y - ch.origin.y;
             double gap = run.rotation == 0 ? advance + dx : advance - std::sqrt(dx * dx + dy * dy);
             kerning = (float)roundHalfAway(gap / size * 1000);
         }

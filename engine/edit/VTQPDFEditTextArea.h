@@ -237,7 +237,34 @@ public:
 private:
     // The road every text change takes.
     int takeOff(const VTQPDFEditCharRange& range);
-    void rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock = false, bool fit = false);
+    // `relayout` false: the lines stand as they are (an edit placeInLine set), only the objects
+    // are made again.
+    void rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock = false, bool fit = false,
+                 bool relayout = true);
+    // A replacement, insertion or deletion within one line of one paragraph, as the paragraph
+    // stood before it.
+    struct InLineEdit {
+        int32_t section = -1;
+        int32_t first = 0;  // the first replaced character, section-wide
+        int32_t removed = 0;
+        std::vector<VTQPDFEditTextLine> lines;
+        std::vector<VTQTextChar> chars;
+    };
+    // The edit's paragraph as it stands, or none (section -1) when the range is not inside one
+    // unrotated line, an insertion has no character before it on its line, or the text breaks it.
+    InLineEdit inLineEdit(const VTQPDFEditCharRange& range, const std::u16string& text) const;
+    // Sets the `inserted` new characters where the replaced ones began (after the character
+    // before them), keeps the paragraph's lines and every other character where it was; false
+    // when the new text would run into the next glyph of its line or past the block's edge,
+    // takes a style the run does not have, or the edit empties its run: the paragraph is then
+    // laid out again.
+    bool placeInLine(const InLineEdit& before, int32_t inserted);
+    // Where the last in-line deletion took its characters from, for text typed there next.
+    struct DeletedAt {
+        int32_t section = -1;
+        int32_t index = -1;
+        float x = 0;
+    };
     // The frame a command keeps: the block's own when it is rotated, else GetFrame.
     _VTQ_RECT commandFrame();
     // The characters of a range, a Unicode 10 separator before each section but the first.
@@ -276,6 +303,7 @@ private:
 
     int16_t m_rotation = 0;
     VTQPDFEditMarkup m_markup;
+    DeletedAt m_deletedAt;
     VTQPDFPage* m_page;                          // not owned
     VTQPDFEditTextData* m_data;                  // not owned
     VTQPDFEditTextBlock* m_block;                // not owned; belongs to the text data

@@ -12,12 +12,17 @@
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextCommands.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "edit/VTQPDFEditTextSheet.h"
 #include "edit/VTQPDFEditUndo.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
+
+// How far past the next glyph a replaced word may end and still count as fitting: rounding.
+constexpr float kInLineSlack = 0.01f;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -54,13 +59,21 @@ int VTQPDFEditTextArea::takeOff(const VTQPDFEditCharRange& range)
     return index;
 }
 
-void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit)
+void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit, bool relayout)
 {
-    {
+    if (relayout) {
+        m_deletedAt = {};
         VTQPDFEditArrange arrange(m_data, m_block);
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = 5.0f;
         arrange.RearrangeSections(range, lineBlock, fit);
+    } else {
+        for (int32_t s = std::max(range.begin_pos.section_index, 0);
+             s <= range.end_pos.section_index && s < m_block->CountSections(); ++s) {
+            VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+            section.cached_place.section_index = section.cached_place.line_index = section.cached_place.run_index = -1;
+            section.ResetLinePlace();
+        }
     }
     // The touched paragraphs were taken off the page: they come back whether or not their lines
     // moved.
@@ -78,6 +91,162 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         if (m_callback->PEC_FindTextCallback)
             m_callback->PEC_FindTextCallback(m_callback, pageIndex(), m_page);
     }
+}
+
+VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCharRange& range,
+                                                               const std::u16string& text) const
+{
+    InLineEdit edit;
+    const int32_t s = range.begin_pos.section_index;
+    if (!m_block || m_block->GetRotation() != 0 || s < 0 || s != range.end_pos.section_index ||
+        s >= m_block->CountSections() || text.find_first_of(u"\r\n\t") != std::u16string::npos)
+        return edit;
+    const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+    const int32_t first = charBefore(range.begin_pos) + 1, last = charBefore(range.end_pos);
+    const int32_t removed = last - first + 1;
+    // An insertion follows the character before it on its line.
+    const int32_t held = removed > 0 ? first : first - 1;
+    if (section.rotation != 0 || held < 0 || removed < 0 || last >= (int32_t)section.chars.size() ||
+        (removed == 0 && text.empty()))
+        return edit;
+    // An insertion at the head of a line is not one after the line above.
+    if (removed == 0 && isLineHead(range.begin_pos))
+        return edit;
+    for (size_t l = 0; l < section.lines.size(); ++l) {
+        const VTQPDFEditTextLine& line = section.lines[l];
+        if (line.first_char > held || held > line.last_char)
+            continue;
+        if (last <= line.last_char &&
+            (removed > 0 || range.begin_pos.line_index < 0 || range.begin_pos.line_index == (int32_t)l)) {
+            edit.section = s;
+            edit.first = first;
+            edit.removed = removed;
+            edit.lines = section.lines;
+            edit.chars = section.chars;
+        }
+        break;
+    }
+    return edit;
+}
+
+bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
+{
+    VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
+    if (!m_block || !sheet || before.section < 0 || before.section >= m_block->CountSections() || inserted < 0)
+        return false;
+    VTQPDFEditTextSection& section = *m_block->GetSeciont(before.section);
+    const int32_t first = before.first, removed = before.removed, tail = first + removed, delta = inserted - removed;
+    const int32_t held = removed > 0 ? first : first - 1;
+    if ((removed == 0 && inserted == 0) || held < 0 ||
+        (int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
+        return false;
+    size_t l = 0;
+    while (l < before.lines.size() && !(before.lines[l].first_char <= held && held <= before.lines[l].last_char))
+        ++l;
+    if (l == before.lines.size())
+        return false;
+    const VTQPDFEditTextLine& oldLine = before.lines[l];
+    const VTQPDFEditTextRun* run = nullptr;
+    for (const VTQPDFEditTextRun& r : oldLine.runs)
+        if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
+            run = &r;
+    // A run the edit would empty, or a deletion at the head of a line, goes with a new layout.
+    if (!run || run->last_char - run->first_char + 1 + delta <= 0 || (inserted == 0 && first == oldLine.first_char))
+        return false;
+    // Only a line set left to right on one baseline stands as it is (not right-to-left or
+    // vertical text, nor raised or lowered characters).
+    std::optional<_VTQ_POINT> previous;
+    for (int32_t c = std::max(oldLine.first_char, 0); c <= oldLine.last_char && c < (int32_t)before.chars.size(); ++c) {
+        const VTQTextChar& ch = before.chars[(size_t)c];
+        if (ch.char_code == -1)
+            continue;
+        if (previous && (ch.origin.x < previous->x - kInLineSlack || std::fabs(ch.origin.y - previous->y) > kInLineSlack))
+            return false;
+        previous = ch.origin;
+    }
+    auto advance = [&](const VTQTextChar& ch) {
+        return ch.width + sheet->GetVTQTextCharSpace(ch) + (ch.unicode == 32 ? sheet->GetVTQTextCharWordSpace(ch) : 0) +
+               (ch.width > 0 ? ch.character_spacing : 0);
+    };
+    // The new characters follow one another from where the old ones began (after the character
+    // before them when none went), in the run's style.
+    const VTQTextChar& head = before.chars[(size_t)held];
+    float x = head.origin.x;
+    if (removed == 0) {
+        // Typing where a deletion just left a gap starts where the deleted text began.
+        if (m_deletedAt.section == before.section && m_deletedAt.index == first)
+            x = m_deletedAt.x;
+        else
+            x += sheet->GetVTQTextCharWidth(head) + advance(head) - head.width;
+    }
+    m_deletedAt = {};
+    for (int32_t c = first; c < first + inserted; ++c) {
+        VTQTextChar& ch = section.chars[(size_t)c];
+        if (ch.style_index != run->style_index)
+            return false;
+        ch.origin = {x, head.origin.y};
+        ch.char_box = {x, head.origin.y + ch.descent, x + ch.width, head.origin.y + ch.ascent};
+        ch.script = head.script;
+        x += advance(ch);
+    }
+    // They must end before the next glyph of the line that is not a space, or within the block
+    // at the line's end.
+    int32_t next = tail;
+    while (next <= oldLine.last_char &&
+           (before.chars[(size_t)next].char_code == -1 || before.chars[(size_t)next].unicode == 32))
+        ++next;
+    float limit = 0;
+    if (next <= oldLine.last_char) {
+        limit = before.chars[(size_t)next].origin.x;
+    } else {
+        const VTQTextChar& end = before.chars[(size_t)std::max(tail - 1, held)];
+        limit = std::max(end.origin.x + end.width, m_block->GetFrame().right);
+    }
+    // Spaces between the new text and the next glyph stay after the text, and before the glyph.
+    for (int32_t c = first + inserted; inserted > 0 && c < next + delta; ++c) {
+        VTQTextChar& ch = section.chars[(size_t)c];
+        const float dx = std::max(x - ch.origin.x, 0.0f);
+        ch.origin.x += dx;
+        ch.char_box.left += dx;
+        ch.char_box.right += dx;
+        x = std::max(x, ch.origin.x + sheet->GetVTQTextCharWidth(ch));
+    }
+    if (inserted > 0 && x > limit + kInLineSlack)
+        return false;
+    // The lines stand as they were, their character ranges moved past the edit.
+    std::vector<VTQPDFEditTextLine> lines = before.lines;
+    auto moved = [&](int32_t& index) {
+        if (index >= tail)
+            index += delta;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        VTQPDFEditTextLine& line = lines[i];
+        moved(line.first_char);
+        if (i == l)
+            line.last_char += delta;
+        else
+            moved(line.last_char);
+        for (VTQPDFEditTextRun& r : line.runs) {
+            r.text_object = nullptr;
+            if (i != l) {
+                moved(r.first_char);
+                moved(r.last_char);
+                continue;
+            }
+            if (r.first_char == run->first_char && r.last_char == run->last_char) {
+                r.last_char += delta;
+                const VTQTextChar& end = section.chars[(size_t)r.last_char];
+                r.width = end.origin.x + end.width - section.chars[(size_t)r.first_char].origin.x;
+            } else {
+                moved(r.first_char);
+                moved(r.last_char);
+            }
+        }
+    }
+    section.lines = std::move(lines);
+    if (inserted == 0)
+        m_deletedAt = {before.section, first, head.origin.x};
+    return true;
 }
 
 _VTQ_RECT VTQPDFEditTextArea::commandFrame()
@@ -154,6 +323,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::RestoreSnapshot(const VTQPDFEditTextSnaps
     if (!m_block)
         return {};
     int position = takeOff({VTQPDFEditCharPlace(snapshot.first, 0, 0, -1), m_block->GetEndCharPlace()});
+    m_deletedAt = {};
     m_block->ReplaceSectionsFrom(snapshot.first, snapshot.sections);
     for (int32_t s = snapshot.first; s < m_block->CountSections(); ++s)
         m_block->GetSeciont(s)->modified = true;
@@ -219,11 +389,16 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     if (record(recordIt) && text.find_first_of(u"\r\n") != std::u16string::npos)
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff({cur, cur});
+    const InLineEdit inLine = inLineEdit({cur, cur}, text);
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(cur.section_index);
     VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
     VTQPDFEditCharPlace next = m_block->InsertText(
         cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
     _VTQ_RECT frame = commandFrame();
-    rebuild(normalized(cur, next), position, lineBlock);
+    // Text that fits before the next glyph of its line leaves the rest of the line in place.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    rebuild(normalized(cur, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (record(recordIt) && next != cur) {
         auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), utf8 ? utf8 : "", frame, before);
@@ -242,11 +417,16 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         return CharItemFromBlock(place);
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     int position = takeOff({cur, cur});
+    std::u16string text;
+    for (const VTQTextChar& c : chars)
+        text.push_back(c.unicode == 9 ? u' ' : (char16_t)std::min<uint32_t>(c.unicode, 0xFFFF));
+    const InLineEdit inLine = inLineEdit({cur, cur}, text);
     VTQPDFEditCharPlace next = m_block->InsertText(cur, chars);
-    rebuild(normalized(cur, next), position);
-    m_block->UpdateCharPlace(next);
     int32_t count = (int32_t)std::count_if(chars.begin(), chars.end(),
                                            [](const VTQTextChar& c) { return c.unicode != 13 && c.unicode != 10; });
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, count);
+    rebuild(normalized(cur, next), position, false, false, !inPlace);
+    m_block->UpdateCharPlace(next);
     RefreshMarkup(+1, count, next, restore, markup);
     return CharItemFromBlock(next);
 }
@@ -393,6 +573,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
     if (record(recordIt) && range.begin_pos.section_index != range.end_pos.section_index)
         snapshot = TakeSnapshot(range.begin_pos.section_index);
     int position = takeOff(range);
+    const InLineEdit inLine = inLineEdit(normalized(range.begin_pos, range.end_pos), u"");
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(range.begin_pos.section_index);
     std::vector<VTQTextChar> chars;
     if (record(recordIt))
         chars = collectChars(range);
@@ -405,7 +588,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild(left, position);
+    // What stands after the deleted characters stays where it was.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, 0);
+    rebuild(left, position, false, false, !inPlace);
     VTQPDFEditCharPlace p = left.begin_pos;
     m_block->UpdateCharPlace(p);
     RefreshMarkup(-1, e - b, p, restore, markup);
@@ -432,6 +617,10 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
                              text.find_first_of(u"\r\n") != std::u16string::npos))
         snapshot = TakeSnapshot(n.begin_pos.section_index);
     int position = takeOff(range);
+    const InLineEdit inLine = inLineEdit(n, text);
+    // Undo puts the paragraph back as it was laid out, whether the word fits or not.
+    if (record(recordIt) && !snapshot && inLine.section >= 0)
+        snapshot = TakeSnapshot(n.begin_pos.section_index);
     _VTQ_RECT frame = GetFrame();
     const bool lineBlock = m_block->IsLineBlock();
     const bool keepStyle = range.begin_pos == m_block->GetCurPlace();
@@ -459,7 +648,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild(normalized(left.begin_pos, next), position, lineBlock);
+    // A word that fits where the old one stood leaves its paragraph as it was laid out.
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    rebuild(normalized(left.begin_pos, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (!markup.empty()) {
         RefreshMarkup(0, 0, next, true, markup);

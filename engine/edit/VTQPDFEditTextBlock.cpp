@@ -374,7 +374,11 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertChar(VTQPDFEditCharPlace place, u
         VTQPDFEditTextStyle style = m_curTextStyle;
         VTQPDFEditFontMap* map = m_sheet->GetFontMap();
         if (!m_curFontName.empty() && map) {
-            int32_t font = map->AddFont(m_curFontName);
+            // The pending name is the style's font without its subset prefix: the run's own
+            // font stays, and a glyph it lacks is looked for by the font search below.
+            const bool ownFont = map->HasFontAt(style.font_index) &&
+                                 clipNameString(map->GetFontName(style.font_index)) == m_curFontName;
+            int32_t font = ownFont ? style.font_index : map->AddFont(m_curFontName);
             if (font != -1) {
                 style.font_index = font;
                 if (style.bold && !map->IsBoldFont(font)) {

@@ -1,0 +1,347 @@
+// Replacing one word of real-looking pages: a typewriter listing in a monospace subset font, an
+// office listing with one text object per line and a justified paragraph set with Tw and TJ.
+// Every other word stays where poppler read it, the word count changes only by the edit, and
+// no font is added when the run's own font has the new glyphs.
+#include "EditPageFixtures.h"
+
+#include "support/FixtureFolder.h"
+#include "support/PopplerWords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+using namespace orlo::test;
+
+namespace {
+
+// A subset of an installed face holding only the glyphs of `text`, with its advances in
+// thousandths for the codes 32 to 126 (0 where the subset lacks the character).
+struct InPlaceSubset {
+    std::string program;
+    std::vector<int> widths;
+};
+
+InPlaceSubset inPlaceSubset(const FixtureFolder& folder, const std::string& face, const std::string& text)
+{
+    const auto out = folder.file("subset.ttf");
+    const auto widths = folder.file("widths.txt");
+    folder.writeFile("subset-text.txt", text);
+    const char* script = R"(import sys
+from fontTools import subset
+from fontTools.ttLib import TTFont
+face, chars, out, widths = sys.argv[1:5]
+options = subset.Options()
+options.notdef_outline = True
+options.name_IDs = ['*']
+font = subset.load_font(face, options)
+s = subset.Subsetter(options)
+s.populate(text=open(chars, encoding='utf-8').read())
+s.subset(font)
+subset.save_font(font, out, options)
+font = TTFont(out)
+upm = font['head'].unitsPerEm
+cmap = font.getBestCmap()
+hmtx = font['hmtx']
+with open(widths, 'w') as f:
+    f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 127)))
+)";
+    ToolResult r = runTool({"/usr/bin/python3", "-c", script, face, folder.file("subset-text.txt").string(), out.string(),
+                            widths.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    InPlaceSubset subset;
+    subset.program = folder.readFile("subset.ttf");
+    std::istringstream in(folder.readFile("widths.txt"));
+    for (int w; in >> w;)
+        subset.widths.push_back(w);
+    EXPECT_EQ(subset.widths.size(), 95u);
+    return subset;
+}
+
+std::string pdfEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A letter page whose only font, F1, is the subset embedded as a simple TrueType font.
+std::filesystem::path subsetFontPage(const FixtureFolder& folder, const std::string& name, const std::string& fontName,
+                                     const InPlaceSubset& subset, const std::string& content)
+{
+    std::string widths;
+    for (int w : subset.widths)
+        widths += std::to_string(w) + " ";
+    return makeRawPdf(folder, name,
+                      {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+                       "/Contents 4 0 R >>",
+                       streamObject("", content),
+                       "<< /Type /Font /Subtype /TrueType /BaseFont /" + fontName +
+                           " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                           "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+                       "<< /Type /FontDescriptor /FontName /" + fontName +
+                           " /Flags 32 /FontBBox [-600 -300 1300 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
+                           "/CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+                       streamObject("/Length1 " + std::to_string(subset.program.size()), subset.program)});
+}
+
+const std::vector<std::string> kListing = {
+    "int main(void)", "{", "    int count = 0;", "    for (int i = 0; i < 10; i++)", "        count += i;",
+    "    return count;", "}",
+};
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char* const kSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+
+// One text object, each line moved down from the one before, its spaces shown as glyphs.
+std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
+    for (const std::string& line : kListing)
+        content += "(" + pdfEscaped(line) + ") Tj T*\n";
+    content += "ET\n";
+    return subsetFontPage(folder, "typewriter.pdf", "QWERTY+DejaVuSansMono", subset, content);
+}
+
+// One text object per line at its own place, the indent as an x offset, as office programs write.
+std::filesystem::path makeOfficeListing(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    std::string content;
+    for (size_t i = 0; i < kListing.size(); ++i) {
+        const std::string& line = kListing[i];
+        const size_t indent = line.find_first_not_of(' ');
+        std::ostringstream s;
+        s << "BT /F1 9.96 Tf 1 0 0 1 " << 72 + 6.0 * (double)indent << ' ' << 700 - 11.6 * (double)i << " Tm ("
+          << pdfEscaped(line.substr(indent)) << ") Tj ET\n";
+        content += s.str();
+    }
+    return subsetFontPage(folder, "office.pdf", "ZXCVBN+DejaVuSansMono", subset, content);
+}
+
+const std::vector<std::string> kParagraph = {
+    "The quick brown fox jumps over the lazy dog while",
+    "seven wise owls watch from the old oak tree and",
+    "the river runs slowly past the quiet stone mill",
+    "at the end of the day.",
+};
+
+// A paragraph justified to 300 points: Tw on the first and third lines, TJ adjustments between
+// the words of the second, the last line set ragged.
+std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kParagraph) + "swift");
+    auto width = [&](const std::string& text) {
+        double w = 0;
+        for (unsigned char c : text)
+            w += subset.widths[c - 32];
+        return w * 11 / 1000;
+    };
+    auto spaces = [](const std::string& text) { return (double)std::count(text.begin(), text.end(), ' '); };
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(4);
+    s << "BT /F1 11 Tf 13.2 TL 72 700 Td\n";
+    for (size_t i = 0; i < kParagraph.size(); ++i) {
+        const std::string& line = kParagraph[i];
+        const double extra = i + 1 < kParagraph.size() ? (300 - width(line)) / spaces(line) : 0;
+        if (i == 1) {
+            s << "0 Tw [(";
+            for (char c : line)
+                if (c == ' ')
+                    s << " ) " << -extra * 1000 / 11 << " (";
+                else
+                    s << c;
+            s << ")] TJ T*\n";
+        } else {
+            s << extra << " Tw (" << line << ") Tj T*\n";
+        }
+    }
+    s << "ET\n";
+    return subsetFontPage(folder, "justified.pdf", "ASDFGH+LiberationSerif", subset, s.str());
+}
+
+// A title set letter-spaced with a TJ adjustment of a fraction of a thousandth between all
+// its characters.
+std::filesystem::path makeLetterSpacedTitle(const FixtureFolder& folder)
+{
+    const std::string title = "The Northern Lighthouse Keepers";
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, title + "Southern");
+    std::string content = "BT /F1 24 Tf 72 700 Td [";
+    for (char c : title)
+        content += "(" + std::string(1, c) + ") -83.35 ";
+    content += "] TJ ET\n";
+    return subsetFontPage(folder, "title.pdf", "LKJHGF+LiberationSerif", subset, content);
+}
+
+int fontCount(const std::filesystem::path& pdf)
+{
+    ToolResult r = runTool({"pdffonts", pdf.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return (int)std::count(r.output.begin(), r.output.end(), '\n') - 2;
+}
+
+// The words of `before` that `after` does not hold at the same place (±0.05 pt), the first word
+// containing `edited` read as holding `replacement` instead and allowed another width.
+std::vector<std::string> misplacedWords(const std::vector<PopplerWord>& before, const std::vector<PopplerWord>& after,
+                                        const std::string& edited = {}, const std::string& replacement = {})
+{
+    std::vector<std::string> misplaced;
+    bool replaced = edited.empty();
+    std::vector<bool> used(after.size(), false);
+    for (const PopplerWord& word : before) {
+        std::string wanted = word.text;
+        if (!replaced && word.text.find(edited) != std::string::npos) {
+            replaced = true;
+            wanted.replace(wanted.find(edited), edited.size(), replacement);
+        }
+        bool found = false;
+        for (size_t i = 0; i < after.size() && !found; ++i) {
+            const PopplerWord& now = after[i];
+            if (used[i] || now.text != wanted || std::fabs(now.xMin - word.xMin) > 0.05 ||
+                std::fabs(now.yMin - word.yMin) > 0.05 || std::fabs(now.yMax - word.yMax) > 0.05)
+                continue;
+            if (wanted == word.text && std::fabs(now.xMax - word.xMax) > 0.05)
+                continue;
+            used[i] = found = true;
+        }
+        if (!found) {
+            std::ostringstream s;
+            s << "'" << wanted << "' at " << word.xMin << "," << word.yMin;
+            misplaced.push_back(s.str());
+        }
+    }
+    if (!replaced)
+        misplaced.push_back("no word holds '" + edited + "'");
+    return misplaced;
+}
+
+struct WordEdit {
+    const char* name;
+    std::filesystem::path (*make)(const FixtureFolder&);
+    std::string word;
+    std::string replacement;
+    // Typed over the selected word as the editor does: deleted, then one character at a time.
+    bool typed = false;
+};
+
+// Opens the source, replaces the case's word and saves the page to `edited`, which must read with
+// as many words and fonts as the source; the page stays open for undo. Null when the word is not
+// there.
+std::unique_ptr<EditedPage> replaceAndSave(const WordEdit& c, const std::filesystem::path& source,
+                                           const std::filesystem::path& edited)
+{
+    auto page = openForEditing(source);
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord(c.word, range);
+    EXPECT_NE(area, nullptr) << c.word;
+    if (!area)
+        return nullptr;
+    if (c.typed) {
+        VTQPDFEditCharItem at = area->DeleteChars(range, true);
+        for (char ch : c.replacement)
+            at = area->InsertText(at.place, std::string(1, ch).c_str(), 1, true);
+    } else {
+        area->ReplaceText(range, c.replacement.c_str(), 1, true);
+    }
+    EXPECT_TRUE(page->save(edited));
+    EXPECT_TRUE(qpdfCheck(edited));
+    EXPECT_EQ(popplerWords(edited).size(), popplerWords(source).size()) << layoutText(edited);
+    EXPECT_EQ(fontCount(edited), fontCount(source));
+    return page;
+}
+
+}  // namespace
+
+TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGivesThePageBack)
+{
+    const WordEdit cases[] = {
+        {"typewriter listing", makeTypewriterListing, "count", "total"},
+        {"office listing", makeOfficeListing, "count", "total"},
+        {"justified paragraph, shorter word", makeJustifiedParagraph, "quick", "swift"},
+        {"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"},
+        {"justified paragraph, much shorter word", makeJustifiedParagraph, "brown", "a"},
+        {"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"},
+        {"typewriter listing, typed", makeTypewriterListing, "count", "total", true},
+        {"office listing, typed", makeOfficeListing, "count", "total", true},
+        {"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true},
+        {"justified paragraph, typed in TJ", makeJustifiedParagraph, "wise", "swift", true},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        ASSERT_FALSE(before.empty());
+        const auto edited = folder.file("edited.pdf");
+        auto page = replaceAndSave(c, source, edited);
+        ASSERT_NE(page, nullptr);
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
+
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(undone));
+        EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
+        while (page->edit->CanRedo())
+            page->edit->Redo();
+        const auto redone = folder.file("redone.pdf");
+        ASSERT_TRUE(page->save(redone));
+        EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
+        EXPECT_EQ(fontCount(redone), fontCount(source));
+    }
+}
+
+TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
+{
+    const WordEdit cases[] = {
+        {"typewriter listing", makeTypewriterListing, "count", "notation"},
+        {"office listing", makeOfficeListing, "count", "notation"},
+        {"typewriter listing, typed", makeTypewriterListing, "count", "notation", true},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        const auto edited = folder.file("edited.pdf");
+        auto page = replaceAndSave(c, source, edited);
+        ASSERT_NE(page, nullptr);
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_NE(layoutText(edited).find("int " + c.replacement + " = 0;"), std::string::npos) << layoutText(edited);
+        // The lines above and below the edited one stay where they were.
+        PopplerWord edited0;
+        for (const PopplerWord& word : before)
+            if (word.text == c.word) {
+                edited0 = word;
+                break;
+            }
+        std::vector<PopplerWord> otherLines;
+        for (const PopplerWord& word : before)
+            if (std::fabs(word.yMin - edited0.yMin) > 0.05)
+                otherLines.push_back(word);
+        std::vector<PopplerWord> otherLinesAfter;
+        for (const PopplerWord& word : after)
+            if (std::fabs(word.yMin - edited0.yMin) > 0.05)
+                otherLinesAfter.push_back(word);
+        EXPECT_EQ(misplacedWords(otherLines, otherLinesAfter), std::vector<std::string>()) << layoutText(edited);
+    }
+}
