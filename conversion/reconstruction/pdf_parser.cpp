@@ -65,7 +65,8 @@ int PDFParser::Impl::process(base::Page* page)
     std::vector<Object> engine_objects;
     for (const Object& object : objects) {
         if (object.type == base::kFigure ||
-            ((options.enable_ai_layout || ruled_tables_only) && object.type == base::kStandardTable))
+            ((options.enable_ai_layout || ruled_tables_only) && object.type == base::kStandardTable) ||
+            (ruled_tables_only && object.type == base::kUnstandardTable))
             engine_objects.push_back(object);
     }
 
@@ -80,8 +81,9 @@ int PDFParser::Impl::process(base::Page* page)
         const auto in_table = [&objects](const TextLine& line) {
             const float cx = (line.rect.x0 + line.rect.x1) / 2, cy = (line.rect.y0 + line.rect.y1) / 2;
             return std::any_of(objects.begin(), objects.end(), [cx, cy](const Object& o) {
-                return o.type == base::kStandardTable && cx >= o.position.x0 && cx <= o.position.x1 &&
-                       cy >= o.position.y0 && cy <= o.position.y1;
+                const bool table = o.type == base::kStandardTable || o.type == base::kUnstandardTable;
+                return table && cx >= o.position.x0 && cx <= o.position.x1 && cy >= o.position.y0 &&
+                       cy <= o.position.y1;
             });
         };
         std::vector<TextLine> outside;
