@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "conversion/input/pdf_manager.h"
@@ -127,6 +128,40 @@ std::vector<PageObject> rectangle_items(const std::vector<PageObject>& objects)
     return items;
 }
 
+// A band of nothing but single text lines: a heading whose number stands apart from its title,
+// or the heading lines of two columns side by side. Its gaps are those between words of a line,
+// no gutters, so they do not keep the columns above and below it from being one run.
+bool single_lines(const Column& band)
+{
+    if (band.objects.empty())
+        return false;
+    float lowest = std::numeric_limits<float>::max();
+    for (const PageObject& group : band.objects)
+        lowest = std::min(lowest, group.position.y1 - group.position.y0);
+    constexpr float kLineHeight = 20.0f;
+    return std::all_of(band.objects.begin(), band.objects.end(), [lowest](const PageObject& group) {
+        const float height = group.position.y1 - group.position.y0;
+        return height <= kLineHeight && height <= 1.5f * lowest + 1.0f;
+    });
+}
+
+// A gap between the areas of `gaps_of` lies inside one area of `content`.
+bool gutter_in_content(const XAreas& gaps_of, const XAreas& content)
+{
+    for (const XArea& g : x_areas::get_gaps_from_columns(gaps_of))
+        for (const XArea& e : content)
+            if (g.first >= e.first && g.second <= e.second)
+                return true;
+    return false;
+}
+
+// Two bands continue one run when no gutter of either lies inside the other's content; the gaps
+// of a band of single lines are left out.
+bool gutters_agree(const XAreas& a, bool a_lines, const XAreas& b, bool b_lines)
+{
+    return (a_lines || !gutter_in_content(a, b)) && (b_lines || !gutter_in_content(b, a));
+}
+
 }  // namespace
 
 namespace x_areas {
@@ -166,14 +201,7 @@ XAreas get_gaps_from_columns(const XAreas& areas)
 
 bool is_mergeable(const XAreas& a, const XAreas& b)
 {
-    const auto gutter_in_content = [](const XAreas& gaps_of, const XAreas& content) {
-        for (const XArea& g : get_gaps_from_columns(gaps_of))
-            for (const XArea& e : content)
-                if (g.first >= e.first && g.second <= e.second)
-                    return true;
-        return false;
-    };
-    return !gutter_in_content(b, a) && !gutter_in_content(a, b);
+    return gutters_agree(a, false, b, false);
 }
 
 XAreas merge_x_areas(const XAreas& a, const XAreas& b)
@@ -297,11 +325,13 @@ void PageLayout::merge_columns(std::vector<Column>& columns)
 
     std::vector<Column> merged;
     XAreas run_x, latest_x;
+    bool run_lines = false, latest_lines = false;
     std::vector<PageObject> run_objects;
     Rect run_rect;
     Column held;
     const auto start_run = [&](const Column& c) {
         run_x = latest_x = get_x_pairs_from_layout_column(c);
+        run_lines = latest_lines = single_lines(c);
         run_objects = shape_copies(c.objects);
         run_rect = c.rect;
         held = copy_column(c);
@@ -324,14 +354,20 @@ void PageLayout::merge_columns(std::vector<Column>& columns)
             continue;
         }
         const XAreas x = get_x_pairs_from_layout_column(c);
-        if (is_mergeable(run_x, x) && is_mergeable(latest_x, x)) {
+        const bool lines = single_lines(c);
+        if (gutters_agree(run_x, run_lines, x, lines) && gutters_agree(latest_x, latest_lines, x, lines)) {
             XAreas united = merge_x_areas(run_x, x);
+            run_lines = run_lines && lines;
+            // A band of single lines says nothing of the gutters the next band must keep.
+            if (!lines || latest_lines) {
+                latest_x = x;
+                latest_lines = lines;
+            }
             append(run_objects, shape_copies(c.objects));
             run_rect.union_rect(c.rect, false);
             if (last)
                 close_as_column(run_rect, run_objects);
             run_x = std::move(united);
-            latest_x = x;
             held.rect = run_rect;
             held.objects = shape_copies(run_objects);
         } else {

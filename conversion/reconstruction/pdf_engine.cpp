@@ -137,7 +137,8 @@ PDFEngine::PDFEngine(VTQPDFPage* page, const base::ConvertOptions& options, cons
       text_parser_(settings_),
       catalogue_parser_(settings_)
 {
-    preprocessor_.set_contain_image(options.contain_image);
+    // Plain text holds no pictures: they are not cut from a drawing of the page for it.
+    preprocessor_.set_contain_image(options.contain_image && settings.convert_type != base::kConvertTxt);
     preprocessor_.set_contain_annot(options.contain_annotation);
 }
 

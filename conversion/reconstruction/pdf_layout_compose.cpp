@@ -1,6 +1,9 @@
 // Layout objects for a page the page analysis gave none for: ruled tables from its vector paths
-// and paragraphs from the white space between its text lines.
+// (tables ruled only across tried on their words) and paragraphs from the white space between
+// its text lines.
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "conversion/input/pdf_manager.h"
@@ -65,12 +68,55 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
         split_blocks(piece, !along_y, false, blocks, depth + 1);
 }
 
+// Tables ruled only across (booktabs: a rule above, one under the header, one below): runs of
+// at least two horizontal rules of one left and right edge, each close under the one before.
+// Each run's box is a table without rules to be tried on its words, unless a ruled table holds it.
+std::vector<Rect> rule_only_tables(const std::vector<PathObject>& paths, const std::vector<Object>& ruled)
+{
+    constexpr float kThin = 2.0f, kShortest = 40.0f, kSameEdge = 2.0f, kLongestGap = 250.0f;
+    std::vector<Rect> rules;
+    for (const PathObject& path : paths) {
+        const Rect& r = path.rect;
+        if (r.y1 - r.y0 <= kThin && r.x1 - r.x0 >= kShortest)
+            rules.push_back(r);
+    }
+    std::sort(rules.begin(), rules.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+    std::vector<bool> used(rules.size(), false);
+    std::vector<Rect> tables;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (used[i])
+            continue;
+        used[i] = true;
+        Rect run = rules[i];
+        int count = 1;
+        float bottom = rules[i].y1;
+        for (size_t j = i + 1; j < rules.size(); ++j) {
+            const Rect& r = rules[j];
+            if (used[j] || std::fabs(r.x0 - run.x0) > kSameEdge || std::fabs(r.x1 - run.x1) > kSameEdge)
+                continue;
+            if (r.y0 - bottom > kLongestGap)
+                break;
+            used[j] = true;
+            run.union_rect(r, false);
+            bottom = r.y1;
+            ++count;
+        }
+        const bool held = std::any_of(ruled.begin(), ruled.end(), [&run](const Object& o) {
+            return o.position.x0 < run.x1 && run.x0 < o.position.x1 && o.position.y0 < run.y1 && run.y0 < o.position.y1;
+        });
+        if (count >= 2 && !held)
+            tables.push_back(run);
+    }
+    return tables;
+}
+
 }  // namespace
 
 void PDFLayout::compose_table_without_ai(std::vector<Object>& objects)
 {
     const std::vector<PathObject> paths = PDFPath::get_path_objects_from_page(PDFManager::get_page(), true);
     const std::vector<PathObject> segments = PDFPath::get_line_segments(paths, true);
+    const size_t before = objects.size();
     for (const PathGroup& candidate : PDFPathAlgorithm::find_table_borders(segments)) {
         Rect rect;
         for (const PathObject& member : candidate.paths) {
@@ -85,6 +131,9 @@ void PDFLayout::compose_table_without_ai(std::vector<Object>& objects)
         }
         objects.emplace_back(kStandardTable, rect, 1.0f, -1);
     }
+    const std::vector<Object> ruled(objects.begin() + long(before), objects.end());
+    for (const Rect& rect : rule_only_tables(paths, ruled))
+        objects.emplace_back(kUnstandardTable, rect, 1.0f, -1);
 }
 
 void PDFLayout::compose_paragraph_without_ai(std::vector<Object>& objects, const std::vector<TextLine>& text_lines)

@@ -1,5 +1,6 @@
 #include "conversion/reconstruction/pdf_parser.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ int PDFParser::Impl::process(base::Page* page)
     std::vector<Object> engine_objects;
     for (const Object& object : objects) {
         if (object.type == base::kFigure ||
-            ((options.enable_ai_layout || ruled_tables_only) && object.type == base::kStandardTable))
+            ((options.enable_ai_layout || ruled_tables_only) && object.type == base::kStandardTable) ||
+            (ruled_tables_only && object.type == base::kUnstandardTable))
             engine_objects.push_back(object);
     }
 
@@ -73,7 +75,22 @@ int PDFParser::Impl::process(base::Page* page)
         NIMLogger::info() << "process\t" << "PreProcess failed, err code is: " << code;
         return code;
     }
-    if (objects.empty()) PDFLayout::compose_paragraph_without_ai(objects, engine->text_lines());
+    // Paragraphs from the white space between the lines outside the ruled tables: a page with a
+    // table keeps its blocks and columns as one without.
+    if (ruled_tables_only) {
+        const auto in_table = [&objects](const TextLine& line) {
+            const float cx = (line.rect.x0 + line.rect.x1) / 2, cy = (line.rect.y0 + line.rect.y1) / 2;
+            return std::any_of(objects.begin(), objects.end(), [cx, cy](const Object& o) {
+                const bool table = o.type == base::kStandardTable || o.type == base::kUnstandardTable;
+                return table && cx >= o.position.x0 && cx <= o.position.x1 && cy >= o.position.y0 &&
+                       cy <= o.position.y1;
+            });
+        };
+        std::vector<TextLine> outside;
+        for (const TextLine& line : engine->text_lines())
+            if (!in_table(line)) outside.push_back(line);
+        PDFLayout::compose_paragraph_without_ai(objects, outside);
+    }
     NIMLogger::info() << "process\t" << "PreProcess finish.";
 
     const bool ocr_page = dynamic_cast<OCREngine*>(engine.get()) != nullptr;

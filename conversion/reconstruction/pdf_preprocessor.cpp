@@ -262,6 +262,9 @@ void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObj
 
 void PDFPreprocessor::update_span(std::vector<TextSpan>& spans) const
 {
+    // The page is drawn for the recogniser only when some span has characters without Unicode.
+    if (std::none_of(spans.begin(), spans.end(), [](const TextSpan& span) { return span.has_unmapped_chars; }))
+        return;
     const float s = picture_scale(impl_->page_width, impl_->page_height);
     const cv::Mat image = impl_->make_page_pixmap_8UC4();
     base::PDFManager::cal_list_symbol();

@@ -45,7 +45,9 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
             continue;
         TableObject table(kStandardTable, box.position, 1, -1);
         const cv::Mat picture = NimCVUtils::image_crop(paths, box.position);
-        if (nimtable::NIMTable::predict_std_table(picture, table, paths) && covers_its_text(table, spans)) {
+        // A box without rules between its columns is no ruled table of one column.
+        if (nimtable::NIMTable::predict_std_table(picture, table, paths) && covers_its_text(table, spans) &&
+            (box.type == kStandardTable || table.cols >= 2)) {
             tables.push_back(table);
             continue;
         }
@@ -54,7 +56,8 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
         // The attempt without rules starts from a record holding no grid.
         TableObject stream(kStandardTable, box.position, 1, -1);
         const std::vector<Rect> words = get_stream_table_word_rects(box.position, spans);
-        if (nimtable::NIMTable::predict_stream_table(picture, words, stream) && covers_its_text(stream, spans))
+        if (nimtable::NIMTable::predict_stream_table(picture, words, stream) && covers_its_text(stream, spans) &&
+            stream.rows >= 2 && stream.cols >= 2)
             tables.push_back(stream);
     }
 }

@@ -128,6 +128,7 @@ TEST(MergeColumnsTest, BandColumnsMergeWhenTheirGuttersAgree)
         const char* name;
         std::vector<std::vector<std::pair<float, float>>> bands;
         std::vector<std::vector<std::pair<float, float>>> expected;
+        std::vector<float> heights = {};  // of each band; 50 when not given
     };
     const std::vector<Case> cases = {
         {"two bands of two columns", {{{50, 290}, {310, 550}}, {{55, 285}, {315, 545}}}, {{{50, 290}, {310, 550}}}},
@@ -136,13 +137,23 @@ TEST(MergeColumnsTest, BandColumnsMergeWhenTheirGuttersAgree)
         // The second's wide gutter holds the first's; the third's gutter lies in the run's content.
         {"gutter inside the run's content", {{{50, 290}, {310, 550}}, {{50, 100}, {400, 550}}, {{50, 350}, {420, 550}}},
          {{{50, 290}, {310, 550}}, {{50, 350}, {420, 550}}}},
+        // Headings of both columns on one line, each number apart from its title: their gaps lie
+        // in the columns' content, yet a line's gaps are no gutters.
+        {"heading lines between two-column bands",
+         {{{50, 290}, {310, 550}}, {{52, 60}, {80, 150}, {312, 320}, {340, 420}}, {{55, 285}, {315, 545}}},
+         {{{50, 290}, {310, 550}}},
+         {50, 11, 50}},
+        {"a full-width line between two-column bands", {{{50, 290}, {310, 550}}, {{50, 550}}, {{55, 285}, {315, 545}}},
+         {{{50, 290}, {310, 550}}, {{50, 550}}, {{55, 285}, {315, 545}}},
+         {50, 11, 50}},
     };
     for (const Case& c : cases) {
         std::vector<Column> columns;
         float top = 0;
-        for (const auto& b : c.bands) {
-            columns.push_back(band(b, top, top + 50));
-            top += 60;
+        for (size_t k = 0; k < c.bands.size(); ++k) {
+            const float height = c.heights.empty() ? 50 : c.heights[k];
+            columns.push_back(band(c.bands[k], top, top + height));
+            top += height + 10;
         }
         PageLayout::merge_columns(columns);
         std::vector<std::vector<std::pair<float, float>>> got;

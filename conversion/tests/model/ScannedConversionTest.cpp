@@ -1,7 +1,8 @@
 // A scanned page converted with the model package the project ships (text detection,
 // recognition and direction networks, no layout network): made by rendering a born-digital
 // two-column TeX page to an image-only PDF, recognised as one region, its lines read column by
-// column; the words checked against the source's own text by pdftotext.
+// column, and made searchable over its own image; the words checked against the source's own
+// text by pdftotext.
 
 #include <gtest/gtest.h>
 
@@ -65,32 +66,9 @@ fs::path scanned(const FixtureFolder& folder, const fs::path& source)
     return folder.file("scan.pdf");
 }
 
-class ScannedConversionTest : public InputTest {
-protected:
-    void TearDown() override
-    {
-        nimbra::common::LibraryManager::ReleasePagemindModel();
-        InputTest::TearDown();
-    }
-};
-
-TEST_F(ScannedConversionTest, TheShippedPackageRecognisesAScanAsOneRegionReadColumnByColumn)
+// How many of `expected` are in `got`, each word of `got` counted once.
+size_t wordsFound(const std::vector<std::string>& expected, const std::vector<std::string>& got)
 {
-    // The package holds no layout network: it loads all the same.
-    ASSERT_EQ(nimbra::common::LibraryManager::SetPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrEnglish}),
-              nimbra::base::kSuccess);
-    const fs::path source = twoColumnSource(folder);
-    const fs::path scan = scanned(folder, source);
-    const std::vector<std::string> expected = words(runTool({"pdftotext", source.string(), "-"}).output);
-    ASSERT_GT(expected.size(), 80u);
-    ASSERT_TRUE(words(runTool({"pdftotext", scan.string(), "-"}).output).empty());  // pictures only
-
-    ConvertOptions ocr;
-    ocr.enable_ocr = true;
-    const fs::path txt = folder.file("scan.txt");
-    ASSERT_EQ(TPDFConversion::StartPDFToTxt(scan.c_str(), "", txt.c_str(), ocr, nullptr), nimbra::base::kSuccess);
-    const std::vector<std::string> got = words(folder.readFile("scan.txt"));
-
     std::multiset<std::string> pool(got.begin(), got.end());
     size_t found = 0;
     for (const std::string& word : expected) {
@@ -100,6 +78,57 @@ TEST_F(ScannedConversionTest, TheShippedPackageRecognisesAScanAsOneRegionReadCol
             ++found;
         }
     }
+    return found;
+}
+
+// The raw (still encoded) bytes of the first image of page 1, as qpdf reads them.
+std::string firstImageBytes(const fs::path& pdf)
+{
+    const std::string pages = runTool({"qpdf", "--show-pages", "--with-images", pdf.string()}).output;
+    const size_t images = pages.find("images:");
+    if (images == std::string::npos)
+        return {};
+    const size_t colon = pages.find(": ", images + 7);
+    if (colon == std::string::npos)
+        return {};
+    const int object = std::atoi(pages.c_str() + colon + 2);
+    return runTool({"qpdf", "--show-object=" + std::to_string(object), "--raw-stream-data", pdf.string()}).output;
+}
+
+// Each test loads the shipped package and scans the two-column page; `expected` holds the
+// source's words as pdftotext reads them.
+class ScannedConversionTest : public InputTest {
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        // The package holds no layout network: it loads all the same.
+        ASSERT_EQ(nimbra::common::LibraryManager::SetPagemindModel(PAGEMIND_TEST_PACKAGE, {nimbra::base::kOcrEnglish}),
+                  nimbra::base::kSuccess);
+        source = twoColumnSource(folder);
+        scan = scanned(folder, source);
+        expected = words(runTool({"pdftotext", source.string(), "-"}).output);
+        ASSERT_GT(expected.size(), 80u);
+        ocr.enable_ocr = true;
+    }
+    void TearDown() override
+    {
+        nimbra::common::LibraryManager::ReleasePagemindModel();
+        InputTest::TearDown();
+    }
+    fs::path source, scan;
+    std::vector<std::string> expected;
+    ConvertOptions ocr;
+};
+
+TEST_F(ScannedConversionTest, TheShippedPackageRecognisesAScanAsOneRegionReadColumnByColumn)
+{
+    ASSERT_TRUE(words(runTool({"pdftotext", scan.string(), "-"}).output).empty());  // pictures only
+    const fs::path txt = folder.file("scan.txt");
+    ASSERT_EQ(TPDFConversion::StartPDFToTxt(scan.c_str(), "", txt.c_str(), ocr, nullptr), nimbra::base::kSuccess);
+    const std::vector<std::string> got = words(folder.readFile("scan.txt"));
+
+    const size_t found = wordsFound(expected, got);
     EXPECT_GE(double(found), 0.95 * double(expected.size())) << found << " of " << expected.size() << "\n"
                                                              << folder.readFile("scan.txt");
     // The left column is read to its end before the right one starts.
@@ -108,6 +137,33 @@ TEST_F(ScannedConversionTest, TheShippedPackageRecognisesAScanAsOneRegionReadCol
     ASSERT_NE(last_left, got.rend());
     ASSERT_NE(first_right, got.end());
     EXPECT_LT(got.rend() - last_left - 1, first_right - got.begin()) << folder.readFile("scan.txt");
+}
+
+// The searchable PDF of a scan keeps the scan's own image stream, byte for byte, under the
+// recognised text drawn invisibly (render mode 3), so pdftotext finds the words and the file
+// grows little.
+TEST_F(ScannedConversionTest, TheSearchablePdfKeepsTheScanAndAddsInvisibleText)
+{
+    const std::string scan_image = firstImageBytes(scan);
+    ASSERT_GT(scan_image.size(), 1000u);
+    const fs::path out = folder.file("searchable.pdf");
+    ASSERT_EQ(TPDFConversion::StartPDFToSearchablePdf(scan.c_str(), "", out.c_str(), ocr, nullptr),
+              nimbra::base::kSuccess);
+    EXPECT_EQ(runTool({"qpdf", "--check", out.string()}).exitCode, 0);
+    EXPECT_TRUE(firstImageBytes(out) == scan_image) << "the scan's image stream is stored again";
+
+    const std::vector<std::string> got = words(runTool({"pdftotext", out.string(), "-"}).output);
+    const size_t found = wordsFound(expected, got);
+    EXPECT_GE(double(found), 0.95 * double(expected.size())) << found << " of " << expected.size();
+
+    const std::string content = runTool({"mutool", "show", out.string(), "pages/1/Contents"}).output;
+    EXPECT_NE(content.find("3 Tr"), std::string::npos);
+    EXPECT_EQ(content.find("0 Tr"), std::string::npos) << "no visible text over the scan";
+
+    const double ratio = double(fs::file_size(out)) / double(fs::file_size(scan));
+    EXPECT_LE(ratio, 1.3);
+    std::printf("searchable PDF of a 300 dpi scan: %zu of %zu words found, %.2f times the scan's size\n", found,
+                expected.size(), ratio);
 }
 
 }  // namespace

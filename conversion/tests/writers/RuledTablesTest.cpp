@@ -1,5 +1,6 @@
 // Tables of real-shaped PDFs on the default path (no page-analysis callback, no layout network):
-// a TeX tabular ruled with \hline and |, and a drawn grid with a merged cell, each converted to
+// a TeX tabular ruled with \hline and |, one ruled only above, below and under its header
+// (booktabs), and a drawn grid with a merged cell, each converted to
 // every format that keeps tables, and read back by the programs people open them with
 // (python-docx, openpyxl, pandoc, xmllint).
 
@@ -27,20 +28,29 @@ struct TableFixture {
     std::string outside;  // text of the page above the table
 };
 
-fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells)
+// A TeX tabular ruled with \\hline and | (`booktabs` false), or in booktabs style: rules above,
+// below and under the header only, none between the columns.
+fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, bool booktabs)
 {
-    std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\pagestyle{empty}"
-                      "\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{|";
+    std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\usepackage{booktabs}"
+                      "\\pagestyle{empty}\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{";
     for (size_t c = 0; c < cells[0].size(); ++c)
-        tex += "l|";
-    tex += "}\\hline\n";
-    for (const auto& row : cells) {
-        for (size_t c = 0; c < row.size(); ++c)
-            tex += (c ? " & " : "") + row[c];
-        tex += " \\\\\\hline\n";
+        tex += booktabs ? "l" : "|l";
+    tex += booktabs ? "}\\toprule\n" : "|}\\hline\n";
+    for (size_t r = 0; r < cells.size(); ++r) {
+        for (size_t c = 0; c < cells[r].size(); ++c)
+            tex += (c ? " & " : "") + cells[r][c];
+        tex += " \\\\";
+        if (!booktabs)
+            tex += "\\hline";
+        else if (r == 0)
+            tex += "\\midrule";
+        else if (r + 1 == cells.size())
+            tex += "\\bottomrule";
+        tex += "\n";
     }
     tex += "\\end{tabular}\n\\end{document}\n";
-    return texPdf(folder, "tabular", tex);
+    return texPdf(folder, booktabs ? "booktabs" : "tabular", tex);
 }
 
 // A 3 x 3 grid drawn with lines, its first row's first two cells one cell.
@@ -101,7 +111,8 @@ protected:
         const std::vector<std::vector<std::string>> tabular = {
             {"Name", "Kind", "Count", "Price"}, {"apple", "fruit", "12", "0.55"}, {"carrot", "root", "7", "0.25"},
             {"leek", "stem", "3", "1.15"},      {"plum", "fruit", "40", "0.05"},  {"kale", "leaf", "9", "2.35"}};
-        list.push_back({"tabular", texTabular(folder, tabular), tabular, "Paragraph above the table."});
+        list.push_back({"tabular", texTabular(folder, tabular, false), tabular, "Paragraph above the table."});
+        list.push_back({"booktabs", texTabular(folder, tabular, true), tabular, "Paragraph above the table."});
         TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
         grid.pdf = drawnGrid(folder, grid.cells);
         list.push_back(grid);

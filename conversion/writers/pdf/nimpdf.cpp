@@ -140,6 +140,77 @@ bool overlaps(const Rect& a, const Rect& b)
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// The font of invisible text: no program, every code one UTF-16 unit mapped to itself for
+// copying and searching, every glyph half an em wide (runs are scaled to their box). Runs
+// inside a guard.
+pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
+{
+    std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+                       "1 begincodespacerange <0000> <FFFF> endcodespacerange\n";
+    char line[40];
+    for (int block = 0; block < 256; block += 100) {
+        const int end = std::min(block + 100, 256);
+        cmap += std::to_string(end - block) + " beginbfrange\n";
+        for (int high = block; high < end; ++high) {
+            std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", high, high, high);
+            cmap += line;
+        }
+        cmap += "endbfrange\n";
+    }
+    cmap += "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)cmap.data(), cmap.size());
+    pdf_obj* to_unicode = nullptr;
+    pdf_obj* font = nullptr;
+    fz_try(ctx) {
+        to_unicode = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
+        deflate_stream(ctx, doc, to_unicode);
+        pdf_obj* descriptor = pdf_add_new_dict(ctx, doc, 8);
+        pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
+        pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), "GlyphLessFont");
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), 4);
+        pdf_dict_put_rect(ctx, descriptor, PDF_NAME(FontBBox), fz_make_rect(0, -200, 500, 800));
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), 0);
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Ascent), 800);
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), -200);
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(CapHeight), 700);
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), 80);
+        pdf_obj* cid_font = pdf_add_new_dict(ctx, doc, 8);
+        pdf_dict_put(ctx, cid_font, PDF_NAME(Type), PDF_NAME(Font));
+        pdf_dict_put(ctx, cid_font, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
+        pdf_dict_put_name(ctx, cid_font, PDF_NAME(BaseFont), "GlyphLessFont");
+        pdf_obj* info = pdf_dict_put_dict(ctx, cid_font, PDF_NAME(CIDSystemInfo), 3);
+        pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
+        pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
+        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+        pdf_dict_put(ctx, cid_font, PDF_NAME(FontDescriptor), descriptor);
+        pdf_dict_put_int(ctx, cid_font, PDF_NAME(DW), 500);
+        pdf_dict_put(ctx, cid_font, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
+        font = pdf_add_new_dict(ctx, doc, 6);
+        pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
+        pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type0));
+        pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), "GlyphLessFont");
+        pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(Identity_H));
+        pdf_obj* descendants = pdf_dict_put_array(ctx, font, PDF_NAME(DescendantFonts), 1);
+        pdf_array_push(ctx, descendants, cid_font);
+        pdf_dict_put(ctx, font, PDF_NAME(ToUnicode), to_unicode);
+        pdf_drop_obj(ctx, cid_font);
+        pdf_drop_obj(ctx, descriptor);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, to_unicode);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, font);
+        fz_rethrow(ctx);
+    }
+    return font;
+}
+
+constexpr const char* kInvisibleFont = "FI";
+
 }  // namespace
 
 struct NIMPdf::State {
@@ -147,20 +218,25 @@ struct NIMPdf::State {
         std::vector<uint8_t> bytes;
         FT_Face face = nullptr;
         pdf_obj* dict = nullptr;
+        bool refused = false;  // the engine could not embed the program
         std::string name;  // the resource name
     };
 
     std::string output_path;
     VTQPDFDocument document;
+    const VTQPDFDocument* source = nullptr;
     fz_context* ctx = nullptr;
     FT_Library library = nullptr;
     std::vector<Font> fonts;
     bool primary_loaded = false;
     std::map<std::string, bool> tried_files;
     bool saved = false;
+    pdf_obj* invisible_font = nullptr;  // made when a page first needs it
 
     // Per page being built.
     std::string content;
+    std::vector<bool> fonts_used;
+    bool invisible_used = false;
     pdf_obj* font_resources = nullptr;
     pdf_obj* image_resources = nullptr;
     int image_count = 0;
@@ -176,6 +252,8 @@ struct NIMPdf::State {
             if (ctx)
                 pdf_drop_obj(ctx, font.dict);
         }
+        if (ctx)
+            pdf_drop_obj(ctx, invisible_font);
         if (library)
             FT_Done_FreeType(library);
     }
@@ -194,28 +272,38 @@ struct NIMPdf::State {
             return false;
         if (FT_New_Memory_Face(library, font.bytes.data(), (FT_Long)font.bytes.size(), 0, &font.face) != 0)
             return false;
-        pdf_document* doc = document.GetDocument();
-        font.dict = FPDFText_LoadFont(doc, font.bytes.data(), (uint32_t)font.bytes.size(), FPDF_FONT_TRUETYPE, 1);
-        if (!font.dict) {
-            FT_Done_Face(font.face);
-            return false;
-        }
+        // Embedded when a page first shows it (a scan's pages never do).
         font.name = "F" + std::to_string(fonts.size() + 1);
         fonts.push_back(std::move(font));
         return true;
+    }
+
+    // The font's dictionary, embedded on first use; null when the program cannot be embedded.
+    bool embedded(size_t i)
+    {
+        Font& font = fonts[i];
+        if (!font.dict && !font.refused) {
+            font.dict = FPDFText_LoadFont(document.GetDocument(), font.bytes.data(), (uint32_t)font.bytes.size(),
+                                          FPDF_FONT_TRUETYPE, 1);
+            font.refused = !font.dict;
+        }
+        return font.dict != nullptr;
     }
 
     // The font that has the character: the loaded ones first, then an installed face found for it.
     int font_for(char32_t c)
     {
         for (size_t i = 0; i < fonts.size(); ++i)
-            if (FT_Get_Char_Index(fonts[i].face, c) != 0)
+            if (FT_Get_Char_Index(fonts[i].face, c) != 0 && embedded(i))
                 return (int)i;
         for (const VTQFontFace& face : VTQFacesForCharacters(std::u32string(1, c)))
             if (face.index == 0 && add_font(face.path))
-                if (FT_Get_Char_Index(fonts.back().face, c) != 0)
+                if (FT_Get_Char_Index(fonts.back().face, c) != 0 && embedded(fonts.size() - 1))
                     return (int)fonts.size() - 1;
-        return fonts.empty() ? -1 : 0;
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (embedded(i))
+                return (int)i;
+        return -1;
     }
 
     void place_picture(const Rect& r, const std::vector<uint8_t>& pixels, int width, int height, int channels)
@@ -277,6 +365,69 @@ struct NIMPdf::State {
         drawn_pictures.push_back(r);
     }
 
+    // The one image the source page `index` draws, copied with its stream as it is and placed
+    // at `r`; false (nothing placed) when the page draws anything but exactly one image.
+    bool place_source_image(int index, const Rect& r)
+    {
+        pdf_document* from = source ? source->GetDocument() : nullptr;
+        pdf_document* doc = document.GetDocument();
+        if (!from || index < 0)
+            return false;
+        const std::string name = "Im" + std::to_string(image_count + 1);
+        pdf_obj* volatile copy = nullptr;
+        bool placed = false;
+        vtq::guarded(ctx, [&] {
+            if (index >= pdf_count_pages(ctx, from))
+                return;
+            pdf_obj* page_object = pdf_lookup_page_obj(ctx, from, index);
+            pdf_obj* resources = pdf_dict_get_inheritable(ctx, page_object, PDF_NAME(Resources));
+            pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+            const int count = pdf_dict_len(ctx, xobjects);
+            if (count != 1)
+                return;
+            pdf_obj* image = pdf_dict_get_val(ctx, xobjects, 0);
+            if (!pdf_is_stream(ctx, image) || !pdf_name_eq(ctx, pdf_dict_get(ctx, image, PDF_NAME(Subtype)), PDF_NAME(Image)))
+                return;
+            copy = pdf_graft_object(ctx, doc, image);
+            pdf_dict_puts(ctx, image_resources, name.c_str(), copy);
+            placed = true;
+        });
+        pdf_drop_obj(ctx, copy);
+        if (!placed)
+            return false;
+        ++image_count;
+        content += "q " + num(r.x1 - r.x0) + " 0 0 " + num(r.y1 - r.y0) + " " + num(r.x0) + " " + num(height_of(r.y1)) +
+                   " cm /" + name + " Do Q\n";
+        drawn_pictures.push_back(r);
+        return true;
+    }
+
+    // A span over a picture: its characters in the invisible font, scaled across so that the
+    // run covers the span's box and selecting it highlights the words on the picture.
+    void invisible_text(const TextSpan& span, const std::u32string& characters)
+    {
+        std::string hex;
+        size_t units = 0;
+        char unit[8];
+        for (char32_t c : characters) {
+            if (c > 0xFFFF || (c >= 0xD800 && c < 0xE000))
+                c = 0xFFFD;
+            std::snprintf(unit, sizeof unit, "%04X", unsigned(c));
+            hex += unit;
+            ++units;
+        }
+        const float size = span.style.font_size > 0 ? span.style.font_size : span.rect.y1 - span.rect.y0;
+        const double natural = 0.5 * size * double(units);
+        const double box = double(span.rect.x1) - span.rect.x0;
+        if (units == 0 || size <= 0)
+            return;
+        invisible_used = true;
+        const double scaling = box > 0 && natural > 0 ? std::clamp(100.0 * box / natural, 1.0, 1000.0) : 100.0;
+        content += std::string("BT 3 Tr ") + num(scaling) + " Tz 1 0 0 1 " + num(span.rect.x0) + " " +
+                   num(height_of(span.rect.y1)) + " Tm /" + kInvisibleFont + " " + num(size) + " Tf <" + hex +
+                   "> Tj ET\n";
+    }
+
     double height_of(float y) const { return double(height) - y; }
 
     void text_lines(const std::vector<TextLine>& lines)
@@ -289,6 +440,10 @@ struct NIMPdf::State {
                 bool invisible = background_drawn;
                 for (const Rect& picture : drawn_pictures)
                     invisible = invisible || inside(span.rect, picture);
+                if (invisible) {
+                    invisible_text(span, characters);
+                    continue;
+                }
                 // Runs of characters that one font has, each a string of glyph numbers.
                 int current = -2;
                 std::string run;
@@ -309,12 +464,15 @@ struct NIMPdf::State {
                     char hex[8];
                     std::snprintf(hex, sizeof hex, "%04X", FT_Get_Char_Index(fonts[font].face, c) & 0xFFFF);
                     run += hex;
+                    if (size_t(font) >= fonts_used.size())
+                        fonts_used.resize(fonts.size(), false);
+                    fonts_used[size_t(font)] = true;
                 }
                 flush();
                 if (pieces.empty())
                     continue;
-                content += std::string("BT ") + (invisible ? "3" : "0") + " Tr 1 0 0 1 " + num(span.rect.x0) + " " +
-                           num(height_of(span.rect.y1)) + " Tm " + pieces + "ET\n";
+                content += "BT 0 Tr 1 0 0 1 " + num(span.rect.x0) + " " + num(height_of(span.rect.y1)) + " Tm " + pieces +
+                           "ET\n";
             }
         }
     }
@@ -432,6 +590,11 @@ NIMPdf::~NIMPdf()
         save();
 }
 
+void NIMPdf::set_source(const VTQPDFDocument* source)
+{
+    state_->source = source;
+}
+
 bool NIMPdf::font_loaded() const
 {
     return state_->primary_loaded;
@@ -448,6 +611,8 @@ void NIMPdf::process_page_layout_mode(const Page& page, int index)
     s.drawn_pictures.clear();
     s.background_drawn = false;
     s.image_count = 0;
+    s.fonts_used.assign(s.fonts.size(), false);
+    s.invisible_used = false;
     fz_context* ctx = s.ctx;
     if (!vtq::guarded(ctx, [&] {
             s.font_resources = pdf_new_dict(ctx, doc, 4);
@@ -457,7 +622,9 @@ void NIMPdf::process_page_layout_mode(const Page& page, int index)
 
     const ImageSpan& background = page.background;
     if (usable_picture(background.rect, background.pixels, background.width, background.height, background.channels)) {
-        s.place_picture(background.rect, background.pixels, background.width, background.height, background.channels);
+        if (!s.place_source_image(page.page_number - 1, background.rect))
+            s.place_picture(background.rect, background.pixels, background.width, background.height,
+                            background.channels);
         s.background_drawn = !s.drawn_pictures.empty();
     } else {
         for (const ImageSpan& image : page.images)
@@ -479,8 +646,15 @@ void NIMPdf::process_page_layout_mode(const Page& page, int index)
     pdf_obj* volatile pdf_page = nullptr;
     fz_buffer* volatile contents = nullptr;
     vtq::guarded(ctx, [&] {
-        for (const State::Font& font : s.fonts)
-            pdf_dict_puts(ctx, s.font_resources, font.name.c_str(), font.dict);
+        // Only the fonts the page shows: a scan's page needs no font program at all.
+        for (size_t i = 0; i < s.fonts.size(); ++i)
+            if (i < s.fonts_used.size() && s.fonts_used[i] && s.fonts[i].dict)
+                pdf_dict_puts(ctx, s.font_resources, s.fonts[i].name.c_str(), s.fonts[i].dict);
+        if (s.invisible_used) {
+            if (!s.invisible_font)
+                s.invisible_font = new_invisible_font(ctx, doc);
+            pdf_dict_puts(ctx, s.font_resources, kInvisibleFont, s.invisible_font);
+        }
         resources = pdf_new_dict(ctx, doc, 2);
         pdf_dict_put(ctx, resources, PDF_NAME(Font), s.font_resources);
         pdf_dict_put(ctx, resources, PDF_NAME(XObject), s.image_resources);

@@ -6,7 +6,10 @@
 // edges, their text and pictures). The text is set in the OCR language's font, embedded as a
 // CID font with a ToUnicode map, so it can be searched and copied; characters that font lacks
 // take an installed font that has them. Text lying on a drawn picture (a scan carries its own
-// text pixels) is invisible, any other text is drawn. Saved as a full copy when the writer goes.
+// text pixels) is invisible, any other text is drawn, and invisible text is scaled across so
+// that each span covers its box. A scanned page whose source page draws one image keeps that
+// image's stream as it is (its own encoding) instead of the decoded background stored again.
+// Saved as a full copy when the writer goes.
 
 #include <memory>
 #include <string>
@@ -14,6 +17,8 @@
 
 #include "conversion/base/convert_options.h"
 #include "conversion/base/result_type.h"
+
+class VTQPDFDocument;
 
 namespace nimbra {
 
@@ -27,6 +32,8 @@ public:
     NIMPdf(const NIMPdf&) = delete;
     NIMPdf& operator=(const NIMPdf&) = delete;
 
+    // The converted document, whose scanned pages' own images are copied; borrowed, may be null.
+    void set_source(const VTQPDFDocument* source);
     void process_page_layout_mode(const nimbra::base::Page& page, int index);
     // Writes the document to the output path through a temporary file; true when it is there.
     bool save();

@@ -1,5 +1,6 @@
 #include "conversion/writers/pdf/pdf.h"
 
+#include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_directory.h"
 #include "conversion/writers/pdf/nimpdf.h"
 
@@ -22,6 +23,8 @@ Pdf::~Pdf()
 bool Pdf::write_output()
 {
     nimbra::NIMPdf document(output_path_, font_path_, options_);
+    // The input is still open while the writer writes.
+    document.set_source(nimbra::base::PDFManager::get_document());
     for (size_t i = 0; i < pages_.size(); ++i)
         document.process_page_layout_mode(pages_[i], (int)i);
     return document.save();

@@ -1,0 +1,108 @@
+// A two-column TeX page whose headings sit inside its columns, with and without a ruled table,
+// converted on the default path to text, RTF and Word: every output reads the left column before
+// the right one, each heading before its own paragraphs. The page's words are numbered in the order TeX sets them, so the
+// numbers read back must rise.
+
+#include "writers/WriterFixtures.h"
+
+#include <cctype>
+
+#include "conversion/nimbra_conversion.h"
+#include "docx/DocxChecks.h"
+
+using namespace nimbra::base;
+
+namespace orlo::test {
+namespace {
+
+// The numbers of the fixture's words ("river12" gives 12) in the order they appear in `text`.
+std::vector<int> wordNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    for (const std::string& word : wordsOf(text)) {
+        size_t k = 0;
+        while (k < word.size() && std::islower(static_cast<unsigned char>(word[k])))
+            ++k;
+        if (k == 0 || k == word.size() || !std::isdigit(static_cast<unsigned char>(word[k])))
+            continue;
+        numbers.push_back(std::atoi(word.c_str() + k));
+    }
+    return numbers;
+}
+
+class ColumnOrderTest : public WriterTest {
+protected:
+    // The page; with `table`, a ruled tabular ends the left column's second part.
+    std::filesystem::path makePage(bool table)
+    {
+        static const char* const words[] = {"river", "stone", "maple", "copper", "lantern", "meadow", "harbor", "violet"};
+        std::string tex = "\\documentclass[twocolumn]{article}\\usepackage[margin=2cm]{geometry}"
+                          "\\hyphenpenalty=10000\\exhyphenpenalty=10000\\pagestyle{empty}\\begin{document}\n";
+        count = 0;
+        for (int s = 0; s < 5; ++s) {
+            tex += "\\section{heading" + std::to_string(count++) + "}\n";
+            for (int p = 0; p < 2; ++p) {
+                for (int w = 0; w < 40; ++w, ++count)
+                    tex += std::string(words[count % 8]) + std::to_string(count) + " ";
+                tex += "\n\n";
+            }
+            if (table && s == 1)
+                tex += "\\begin{tabular}{|l|l|}\\hline Name & Value \\\\\\hline north & east \\\\\\hline\\end{tabular}\n\n";
+        }
+        tex += "\\end{document}\n";
+        return texPdf(folder, table ? "table" : "columns", tex);
+    }
+    // Every word of the page once, in TeX's order.
+    void expectInOrder(const std::string& text) const
+    {
+        const std::vector<int> numbers = wordNumbers(text);
+        EXPECT_EQ(numbers.size(), size_t(count));
+        for (size_t k = 1; k < numbers.size(); ++k)
+            EXPECT_LT(numbers[k - 1], numbers[k]) << "word " << numbers[k] << " read after " << numbers[k - 1];
+    }
+    int count = 0;
+};
+
+TEST_F(ColumnOrderTest, TwoColumnPageReadsColumnByColumn)
+{
+    using nimbra::conversion::TPDFConversion;
+    const ConvertOptions defaults;
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "with a ruled table" : "text only");
+        const std::filesystem::path pdf = makePage(table);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        const std::string stem = pdf.stem().string();
+        // The fixture is one page of two columns with headings in both.
+        ASSERT_NE(runTool({"pdfinfo", pdf.string()}).output.find("Pages:           1"), std::string::npos);
+        {
+            SCOPED_TRACE("text");
+            const auto out = folder.file(stem + ".txt");
+            ASSERT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", out.c_str(), defaults, nullptr), kSuccess);
+            expectInOrder(folder.readFile(stem + ".txt"));
+        }
+        {
+            SCOPED_TRACE("RTF");
+            const auto out = folder.file(stem + ".rtf");
+            ASSERT_EQ(TPDFConversion::StartPDFToRtf(pdf.c_str(), "", out.c_str(), defaults, nullptr), kSuccess);
+            expectInOrder(runTool({"env", "-C", folder.path().string(), "unrtf", "--text", out.string()}).output);
+        }
+        {
+            SCOPED_TRACE("Word");
+            const auto out = folder.file(stem + ".docx");
+            ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", out.c_str(), defaults, nullptr), kSuccess);
+            const docx::WordView view = docx::ReadWithPythonDocx(out);
+            ASSERT_EQ(view.error, "");
+            // The reader writes a line break inside a paragraph as the two characters \\n.
+            std::string text;
+            for (const std::string& paragraph : view.paragraphs) {
+                for (size_t k = 0; k < paragraph.size(); ++k)
+                    text += paragraph.compare(k, 2, "\\n") == 0 ? (++k, ' ') : paragraph[k];
+                text += '\n';
+            }
+            expectInOrder(text);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orlo::test
