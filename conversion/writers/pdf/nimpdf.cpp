@@ -161,8 +161,8 @@ pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
     }
     cmap += "endcmap CMapName currentdict /CMap defineresource pop end end\n";
     fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)cmap.data(), cmap.size());
-    pdf_obj* to_unicode = nullptr;
-    pdf_obj* font = nullptr;
+    pdf_obj* volatile to_unicode = nullptr;
+    pdf_obj* volatile font = nullptr;
     fz_try(ctx) {
         to_unicode = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
         deflate_stream(ctx, doc, to_unicode);
