@@ -8,7 +8,7 @@
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/SKProgressController.h"
 #include "tools/ZQTools.h"

@@ -9,7 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tabstrip/HBTabController.h"

@@ -4,7 +4,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "browser/ZQWindowFrameAutosave.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQSnapshotPDFView.h"
 #include "platform/SettingsStore.h"

@@ -13,7 +13,7 @@
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/ZQNAlertTipViewController.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
 #include "menus/ComponentGroup.h"
 

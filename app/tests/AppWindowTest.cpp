@@ -4,7 +4,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
 #include "maincontroller/ZQDocumentPageView.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFTextFieldView.h"
 #include "pdfview/TPDFListView.h"

@@ -6,7 +6,7 @@
 
 #include "annotations/TPDFSquareAnnotation.h"
 #include "config/TPDFKitConfig.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"

@@ -8,7 +8,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"

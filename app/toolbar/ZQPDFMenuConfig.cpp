@@ -3,7 +3,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"

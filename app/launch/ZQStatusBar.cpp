@@ -1,4 +1,4 @@
-#include "shell/ZQStatusBar.h"
+#include "launch/ZQStatusBar.h"
 
 #include "browser/HBBrowserWindow.h"
 #include "browser/ZQBrowserWindowController.h"

@@ -1,4 +1,4 @@
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 
 #include "shell/AutoSaveFileItem.h"
 #include "shell/AutoSaveManager.h"

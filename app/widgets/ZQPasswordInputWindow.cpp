@@ -1,4 +1,4 @@
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
 #include "shell/ZQAppStandIns.h"
 
