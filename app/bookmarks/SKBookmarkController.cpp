@@ -2,7 +2,7 @@
 
 #include "browser/ZQWindowFrameAutosave.h"
 #include "bookmarks/ZQCustomizableToolbar.h"
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQPersistentDomain.h"

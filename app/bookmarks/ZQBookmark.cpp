@@ -1,6 +1,6 @@
 #include "bookmarks/ZQBookmark.h"
 
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"

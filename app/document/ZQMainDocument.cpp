@@ -2,7 +2,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "shell/ZQPDFChangeNotification.h"

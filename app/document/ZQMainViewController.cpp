@@ -13,7 +13,7 @@
 #include "pages/ZQNPageEditViewController.h"
 #include "pages/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"

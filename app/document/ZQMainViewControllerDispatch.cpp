@@ -23,7 +23,7 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "widgets/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>

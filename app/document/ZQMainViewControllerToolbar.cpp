@@ -18,7 +18,7 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 
 #include <QApplication>

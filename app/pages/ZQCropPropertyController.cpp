@@ -6,7 +6,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropManager.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"

@@ -3,7 +3,7 @@
 #include "annotations/defaults/TPDFAnnotationConfig.h"
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "config/TPDFKitConfig.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/PropertyList.h"
 #include "theme/Appearance.h"

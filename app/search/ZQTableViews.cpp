@@ -1,6 +1,6 @@
 #include "search/ZQTableViews.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 #include "tools/ZQAppearance.h"
 #include "tools/extensions/ZQFontExtensions.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"

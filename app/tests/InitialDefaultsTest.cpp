@@ -1,5 +1,5 @@
 #include "config/TPDFKitConfig.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/NimbraUIConfig.h"
 #include "preferences/PropertyList.h"

@@ -1,4 +1,4 @@
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pages/ZQPaperSizes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"

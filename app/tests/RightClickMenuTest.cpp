@@ -12,7 +12,7 @@
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFMenuConfig.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "support/DefaultLocale.h"
 

@@ -14,7 +14,7 @@
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQViewModeThemes.h"
 #include "widgets/ZQColorText.h"
 

@@ -11,7 +11,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <functional>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 

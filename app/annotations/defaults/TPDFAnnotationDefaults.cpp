@@ -1,6 +1,6 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "widgets/ZQColorText.h"

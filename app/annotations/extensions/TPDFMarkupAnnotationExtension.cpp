@@ -5,7 +5,7 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "preferences/UserDefaults.h"

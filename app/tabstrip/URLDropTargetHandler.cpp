@@ -1,6 +1,6 @@
-#include "browser/URLDropTargetHandler.h"
+#include "tabstrip/URLDropTargetHandler.h"
 
-#include "browser/PasteboardURLs.h"
+#include "tools/PasteboardURLs.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

@@ -1,4 +1,4 @@
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 
 #include <QDataStream>
 #include <QDir>

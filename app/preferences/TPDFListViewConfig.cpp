@@ -1,4 +1,4 @@
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 
 TPDFListViewConfig& TPDFListViewConfig::defaultManager()
 {

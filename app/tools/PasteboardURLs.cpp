@@ -1,4 +1,4 @@
-#include "browser/PasteboardURLs.h"
+#include "tools/PasteboardURLs.h"
 
 #include <QDir>
 #include <QFile>

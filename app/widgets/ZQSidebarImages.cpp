@@ -1,7 +1,7 @@
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QHash>
 

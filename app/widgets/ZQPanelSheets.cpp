@@ -1,4 +1,4 @@
-#include "panels/ZQPanelSheets.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include "document/TPDFDocument.h"
 #include "platform/DocumentController.h"

@@ -1,4 +1,4 @@
-#include "sidebar/ZQBOTAOutlineItem.h"
+#include "pdfview/ZQBOTAOutlineItem.h"
 
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"

@@ -1,4 +1,4 @@
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"

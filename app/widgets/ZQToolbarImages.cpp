@@ -1,4 +1,4 @@
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include "base/ImageTinting.h"
 
