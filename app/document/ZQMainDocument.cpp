@@ -16,7 +16,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
 #include "tabstrip/HBUtil.h"
 

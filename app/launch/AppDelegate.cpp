@@ -22,7 +22,7 @@
 #include "shell/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
 #include "browser/ZQBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabNotifications.h"
 #include "theme/ComponentLibrary.h"
 

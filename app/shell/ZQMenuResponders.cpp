@@ -8,7 +8,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
 #include "tools/ZQOCLanguage.h"
 
