@@ -5,13 +5,13 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include "document/ZQMainDocument.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
 #include "pages/ZQNPageEditViewController.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
@@ -19,7 +19,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
 
 #include <QCoreApplication>

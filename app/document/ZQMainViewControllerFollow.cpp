@@ -31,7 +31,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "pages/ZQNPageEditViewController.h"
 #include "pages/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"

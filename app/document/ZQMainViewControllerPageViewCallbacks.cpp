@@ -27,7 +27,7 @@
 #include "toolbar/ZQRedactToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/CustomAlertView.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "controls/ComponentButton.h"
 
 #include <QUrl>

@@ -10,9 +10,9 @@
 #include "pdfview/ZQNOperationPopToolbarWindow.h"
 #include "pdfview/ZQNPopOperationViewController.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include "menus/ComponentGroup.h"

@@ -17,7 +17,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 #include "tools/SKProgressController.h"
 #include "tools/ZQTools.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 #include "shell/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
 #include "tabstrip/HBUtil.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QAction>
 #include <QApplication>

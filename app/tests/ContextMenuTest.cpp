@@ -35,7 +35,7 @@
 #include "search/ZQSearchReplaceWindowController.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
 
 #include <QClipboard>

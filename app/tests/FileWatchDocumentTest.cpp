@@ -6,7 +6,7 @@
 #include "shell/SKFileUpdateChecker.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "pages/ZQNPageEditViewController.h"
 #include "pages/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/MenuValidation.h"
 #include "platform/NotificationCenter.h"

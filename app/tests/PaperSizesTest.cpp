@@ -4,7 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "support/CommaLocale.h"
 #include "support/DefaultLocale.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "tools/ZQTextEnumerations.h"
 
 #include <gtest/gtest.h>

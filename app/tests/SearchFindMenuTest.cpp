@@ -13,7 +13,7 @@
 #include "search/ZQSearchReplaceWindowController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/extensions/ZQViewExtensions.h"
 

@@ -8,7 +8,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

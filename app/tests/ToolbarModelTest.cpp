@@ -9,7 +9,7 @@
 #include "preferences/UserDefaults.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "toolbar/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"

@@ -15,7 +15,7 @@
 #include "tabs/HBBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

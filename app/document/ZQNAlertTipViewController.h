@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ZQNBaseViewController.h"
+#include "widgets/base/ZQNBaseViewController.h"
 
 #include "feedback/ComponentAlert.h"
 

@@ -1,4 +1,4 @@
-#include "contentedit/ZQEditAreaAlignment.h"
+#include "pdfview/ZQEditAreaAlignment.h"
 
 #include <algorithm>
 #include <array>

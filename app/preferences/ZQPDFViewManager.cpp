@@ -1,4 +1,4 @@
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "contentedit/ZQImageExtraction.h"
+#include "pdfview/ZQImageExtraction.h"
 
 #include "document/TPDFDocument.h"
 #include "tools/ZQSmallUtilities.h"

@@ -1,4 +1,4 @@
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include "platform/SettingsStore.h"
 

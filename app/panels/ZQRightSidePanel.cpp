@@ -1,4 +1,4 @@
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

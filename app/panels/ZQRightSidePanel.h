@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QRectF>

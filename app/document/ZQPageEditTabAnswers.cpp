@@ -1,4 +1,4 @@
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 
 #include "document/ZQMainViewController.h"
 #include "pages/ZQNPageEditViewController.h"
@@ -6,7 +6,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include "document/TPDFDocument.h"
 
