@@ -14,7 +14,7 @@
 #include "tabs/HBBrowser.h"
 #include "tools/ZQTools.h"
 #include "tools/images/ZQDrawnImages.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "launch/ZQAppearanceWatcher.h"
 #include "launch/ZQUpdateChecker.h"
 #include "shell/ZQDocumentController.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
 #include "browser/ZQBrowser.h"
 #include "browser/HBBrowserWindowController.h"

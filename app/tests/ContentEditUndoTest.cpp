@@ -7,7 +7,7 @@
 #include "platform/MenuValidation.h"
 #include "platform/ResponderChain.h"
 #include "platform/UndoManager.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
 

@@ -16,7 +16,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/MenuValidation.h"
 #include "platform/NotificationCenter.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 #include "controls/ComponentButton.h"
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"

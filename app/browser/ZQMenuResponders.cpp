@@ -1,4 +1,4 @@
-#include "shell/ZQMenuResponders.h"
+#include "browser/ZQMenuResponders.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
-#include "shell/ZQMenuTargets.h"
+#include "browser/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 

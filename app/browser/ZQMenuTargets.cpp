@@ -1,4 +1,4 @@
-#include "shell/ZQMenuTargets.h"
+#include "browser/ZQMenuTargets.h"
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "config/TPDFKitConfig.h"

@@ -1,4 +1,4 @@
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 
 #include "bookmarks/ZQBookmarkController.h"
 #include "browser/ZQBrowserWindowController.h"
@@ -8,7 +8,7 @@
 #include "platform/ResponderChain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
-#include "shell/ZQMenuResponders.h"
+#include "browser/ZQMenuResponders.h"
 #include "tabs/HBBrowser.h"
 
 #include <QAbstractButton>
