@@ -4,7 +4,7 @@
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"

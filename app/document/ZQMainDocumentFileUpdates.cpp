@@ -1,7 +1,7 @@
 #include "document/ZQMainDocument.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "shell/SKFileUpdateChecker.h"

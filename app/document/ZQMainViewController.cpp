@@ -8,7 +8,7 @@
 #include "document/ZQNAlertTipViewController.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
 #include "pages/ZQNPageEditViewController.h"
 #include "document/ZQPageEditTabAnswers.h"

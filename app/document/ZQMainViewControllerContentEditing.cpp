@@ -5,7 +5,7 @@
 
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"

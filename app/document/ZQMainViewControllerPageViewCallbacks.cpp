@@ -9,7 +9,7 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"

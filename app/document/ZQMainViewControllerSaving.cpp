@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"

@@ -1,7 +1,7 @@
 #include "pages/ZQBatesManager.h"
 
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "preferences/UserDefaults.h"
 #include "widgets/ZQColorText.h"
 

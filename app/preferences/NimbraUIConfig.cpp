@@ -5,7 +5,7 @@
 #include "config/TPDFKitConfig.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "theme/Appearance.h"
 
 #include <QColor>

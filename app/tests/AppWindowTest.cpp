@@ -3,7 +3,7 @@
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFTextFieldView.h"

@@ -1,6 +1,6 @@
 #include "SavingTestSupport.h"
 
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "tools/SKProgressController.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 #include "SavingTestSupport.h"
 
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "shell/SKFileUpdateChecker.h"

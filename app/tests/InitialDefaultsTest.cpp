@@ -2,7 +2,7 @@
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/NimbraUIConfig.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "support/FixtureFolder.h"
 #include "theme/Appearance.h"
 

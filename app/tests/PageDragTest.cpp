@@ -6,7 +6,7 @@
 #include "PageOrganiserTestSupport.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"

@@ -5,7 +5,7 @@
 #include "SearchTestSupport.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "search/ZQNBotaSearchViews.h"
 #include "search/ZQNSearchReplaceRows.h"

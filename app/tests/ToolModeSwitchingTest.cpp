@@ -5,7 +5,7 @@
 #include "DocumentTestSupport.h"
 
 #include "annotations/TPDFSquareAnnotation.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"

@@ -8,7 +8,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"

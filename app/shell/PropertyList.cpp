@@ -1,4 +1,4 @@
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 
 #include <QDateTime>
 #include <QVariantList>

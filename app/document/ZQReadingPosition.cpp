@@ -1,4 +1,4 @@
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"

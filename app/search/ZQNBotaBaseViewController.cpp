@@ -1,4 +1,4 @@
-#include "sidebar/ZQNBotaBaseViewController.h"
+#include "search/ZQNBotaBaseViewController.h"
 
 #include "search/ZQNBotaSearchViews.h"
 

@@ -1,10 +1,10 @@
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "platform/Document.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "tools/images/ZQDrawnImages.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SKAttachmentEmailer.h"
+#include "tools/SKAttachmentEmailer.h"
 
 #include "tools/ZQTools.h"
 
