@@ -8,6 +8,7 @@
 #include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "shell/SKFileUpdateChecker.h"
@@ -63,7 +64,11 @@ void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
 }
 }  // namespace
 
-ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base) {}
+ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base)
+{
+    // Only documents of this kind have setups, so the list is empty until the first one exists.
+    TPDFOpenDocumentSetups::setSource(&ZQMainDocument::orderedDocumentSetups);
+}
 
 ZQMainDocument::~ZQMainDocument()
 {
