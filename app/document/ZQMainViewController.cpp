@@ -13,6 +13,7 @@
 #include "pages/ZQNPageEditViewController.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFViewFitting.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
@@ -275,21 +276,7 @@ void ZQMainViewController::refreshPDFViewZoomInfo(TPDFView& view, int64_t zoomTy
     }
 }
 
-void ZQMainViewController::fitCurrentPageScale(TPDFView& view)
-{
-    const std::shared_ptr<TPDFPage> page = view.currentPage();
-    if (!page)
-        return;
-    QSizeF size = page->boundsForBox(view.displayBox()).size();
-    if (page->rotation() % 180 != 0)
-        size.transpose();
-    const TPDFEdgeInsets margins = view.pageBreakMargins();
-    const double room = view.height() - margins.top - margins.bottom;
-    if (size.height() <= 0 || room <= 0)
-        return;
-    view.setAutoScales(false);
-    view.setScaleFactor(std::clamp(room / size.height(), view.minimumScaleFactor(), view.maximumScaleFactor()));
-}
+void ZQMainViewController::fitCurrentPageScale(TPDFView& view) { TPDFViewFitting::fitCurrentPageScale(view); }
 
 void ZQMainViewController::showOrHideNotes()
 {
