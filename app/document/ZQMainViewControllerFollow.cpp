@@ -19,7 +19,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"

@@ -6,7 +6,7 @@
 
 #include "document/TPDFDocument.h"
 #include "pages/ZQNPageEditViewController.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"

@@ -11,7 +11,7 @@
 #include "feedback/ComponentMessage.h"
 #include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "pdfview/TPDFListView.h"

@@ -1,7 +1,7 @@
 #include "config/TPDFKitConfig.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
-#include "preferences/NimbraUIConfig.h"
+#include "annotations/defaults/NimbraUIConfig.h"
 #include "shell/PropertyList.h"
 #include "support/FixtureFolder.h"
 #include "theme/Appearance.h"

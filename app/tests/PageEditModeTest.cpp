@@ -10,7 +10,7 @@
 #include "document/ZQMainViewController.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQNPageEditViewController.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"

@@ -1,4 +1,4 @@
-#include "preferences/NimbraUIConfig.h"
+#include "annotations/defaults/NimbraUIConfig.h"
 
 #include "annotations/defaults/TPDFAnnotationConfig.h"
 #include "annotations/defaults/TPDFAnnotationDefaults.h"

@@ -1,4 +1,4 @@
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
