@@ -19,7 +19,7 @@
 #include "tabs/HBBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -13,7 +13,7 @@
 #include "browser/ZQMainMenu.h"
 #include "browser/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 #include "shell/ZQOCLanguage.h"
 
 #include <QAction>

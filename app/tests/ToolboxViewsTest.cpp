@@ -9,7 +9,7 @@
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQBezierPath.h"
-#include "tools/extensions/ZQSheetLayout.h"
+#include "pdfview/ZQSheetLayout.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "tools/images/ZQDrawnImages.h"
 

@@ -1,4 +1,4 @@
-#include "tools/extensions/ZQSheetLayout.h"
+#include "pdfview/ZQSheetLayout.h"
 
 #include "pdfview/TPDFListViewDrawing.h"
 

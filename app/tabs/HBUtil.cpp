@@ -1,4 +1,4 @@
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
