@@ -1,7 +1,7 @@
 #include "browser/ZQWindowFrameAutosave.h"
 
-#include "browser/ZQBrowserWindowController.h"
 #include "platform/SettingsStore.h"
+#include "widgets/ZQWindowFrames.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,9 +37,9 @@ private:
     void record()
     {
         const QRectF frame = m_window.geometry();
-        if (!ZQBrowserWindowController::isUsableFrame(frame))
+        if (!ZQWindowFrames::isUsableFrame(frame))
             return;
-        orlo::SettingsStore::standard().setValue(m_name, ZQBrowserWindowController::stringFromRect(frame));
+        orlo::SettingsStore::standard().setValue(m_name, ZQWindowFrames::stringFromRect(frame));
     }
 
     QWidget& m_window;
@@ -54,7 +54,7 @@ void ZQWindowFrameAutosave::setFrameAutosaveName(QWidget& window, const QString&
     std::optional<QRectF> visible;
     if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
         visible = QRectF(screen->availableGeometry());
-    if (const std::optional<QRectF> frame = ZQBrowserWindowController::lastCloseFrame(stored, visible))
+    if (const std::optional<QRectF> frame = ZQWindowFrames::lastCloseFrame(stored, visible))
         window.setGeometry(frame->toAlignedRect());
     window.installEventFilter(new FrameRecorder(window, name));
 }
