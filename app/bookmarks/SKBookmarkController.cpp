@@ -1,6 +1,6 @@
 #include "bookmarks/SKBookmarkController.h"
 
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
 #include "bookmarks/ZQCustomizableToolbar.h"
 #include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmark.h"

@@ -1,7 +1,7 @@
 #include "pdfview/ZQSnapshotWindowController.h"
 
 #include "annotations/TPDFAnnotation.h"
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
 #include "widgets/ZQWindowFrames.h"
 #include "document/TPDFDocument.h"
 #include "shell/ZQPDFChangeNotification.h"

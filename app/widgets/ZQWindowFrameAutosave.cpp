@@ -1,4 +1,4 @@
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
 
 #include "platform/SettingsStore.h"
 #include "widgets/ZQWindowFrames.h"
