@@ -10,7 +10,7 @@
 #include "shell/AutoSaveManager.h"
 #include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>

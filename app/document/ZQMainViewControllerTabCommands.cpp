@@ -15,7 +15,7 @@
 #include "tabstrip/HBTabController.h"
 #include "tabstrip/HBTabView.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 #include "document/ZQNAlertTipViewController.h"
 

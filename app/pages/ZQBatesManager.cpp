@@ -3,7 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/PropertyList.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "tools/ZQPageRangeSelectView.h"
+#include "widgets/ZQPageRangeSelectView.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

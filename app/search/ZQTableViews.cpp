@@ -4,7 +4,7 @@
 #include "tools/ZQAppearance.h"
 #include "tools/extensions/ZQFontExtensions.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QColor>
 #include <QLocale>

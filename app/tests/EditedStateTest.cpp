@@ -1,7 +1,7 @@
 #include "SavingTestSupport.h"
 
 #include "document/ZQReadingPosition.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 
 #include <thread>
 

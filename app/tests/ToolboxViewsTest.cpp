@@ -2,7 +2,7 @@
 // conversion dialogs' document record, the progress sheet and the small utilities.
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListViewDrawing.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQDesignBase.h"
 #include "tools/ZQDocumentModel.h"

@@ -16,7 +16,7 @@
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQViewModeThemes.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QApplication>
 #include <QColorDialog>

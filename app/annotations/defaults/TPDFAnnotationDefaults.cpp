@@ -3,7 +3,7 @@
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QColor>
 #include <QSet>

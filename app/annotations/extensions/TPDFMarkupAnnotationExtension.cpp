@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListViewUtilities.h"
 #include "preferences/UserDefaults.h"
 #include "text/TPDFSelection.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 
 #include "tools/images/ZQDrawnImages.h"
 

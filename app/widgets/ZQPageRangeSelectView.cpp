@@ -1,4 +1,4 @@
-#include "tools/ZQPageRangeSelectView.h"
+#include "widgets/ZQPageRangeSelectView.h"
 
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"

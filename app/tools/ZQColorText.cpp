@@ -1,4 +1,4 @@
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QDataStream>
 #include <QIODevice>
