@@ -11,6 +11,7 @@
 #include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "presentation/SKPresentationOptionsSheetController.h"
 #include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
@@ -62,12 +63,29 @@ void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
             ZQWidgetDocumentPrompts::raiseWindow(guard);
     });
 }
+
+// The open documents that may hold a slide show's speaker notes; the sheet leaves out its own
+// and those of another page count.
+std::vector<SKPresentationOptionsSheetController::NotesCandidate> notesCandidates()
+{
+    std::vector<SKPresentationOptionsSheetController::NotesCandidate> list;
+    for (const std::shared_ptr<orlo::Document>& document : orlo::DocumentController::shared().documents()) {
+        auto main = std::dynamic_pointer_cast<ZQMainDocument>(document);
+        const std::shared_ptr<ZQMainViewController> controller = main ? main->mainViewControllerObject() : nullptr;
+        if (!controller || !controller->document())
+            continue;
+        list.push_back({document->displayName(), controller->document()->pageCount(), document});
+    }
+    return list;
+}
 }  // namespace
 
 ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base)
 {
-    // Only documents of this kind have setups, so the list is empty until the first one exists.
+    // Only documents of this kind have setups and speaker notes, so both lists stay empty until
+    // the first one exists.
     TPDFOpenDocumentSetups::setSource(&ZQMainDocument::orderedDocumentSetups);
+    SKPresentationOptionsSheetController::setDefaultCandidatesProvider(notesCandidates);
 }
 
 ZQMainDocument::~ZQMainDocument()
