@@ -82,6 +82,10 @@ stage install
 scripts/install-deps.sh
 command -v ccache >/dev/null && ccache -z >/dev/null
 
+stage "app layers"
+# The app's folders include each other only down the map of app/README.md.
+python3 scripts/check-app-layers.py --known scripts/app-layers-known.txt
+
 disk
 stage "release: configure"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON

@@ -1,6 +1,6 @@
 #include "bookmarks/SKBookmark.h"
 
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/SKDocumentController.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"

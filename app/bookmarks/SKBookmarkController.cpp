@@ -1,8 +1,8 @@
 #include "bookmarks/SKBookmarkController.h"
 
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
 #include "bookmarks/ZQCustomizableToolbar.h"
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQPersistentDomain.h"

@@ -1,6 +1,6 @@
 #include "bookmarks/SKDocumentController.h"
 
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
 

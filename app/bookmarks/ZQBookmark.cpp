@@ -1,10 +1,10 @@
 #include "bookmarks/ZQBookmark.h"
 
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"

@@ -3,7 +3,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"

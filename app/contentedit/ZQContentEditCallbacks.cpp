@@ -6,7 +6,7 @@
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "contentedit/ZQNPopContentEditViewController.h"
 #include "pdfview/TPDFListView.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "preferences/UserDefaults.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/ZQSharedPanels.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/ZQNAlignmentController.h"
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "editing/model/TPDFEditArea.h"
 #include "pdfview/TPDFListView.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <cmath>
 #include <functional>

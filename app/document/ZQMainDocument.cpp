@@ -2,23 +2,25 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "presentation/SKPresentationOptionsSheetController.h"
 #include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -61,9 +63,30 @@ void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
             ZQWidgetDocumentPrompts::raiseWindow(guard);
     });
 }
+
+// The open documents that may hold a slide show's speaker notes; the sheet leaves out its own
+// and those of another page count.
+std::vector<SKPresentationOptionsSheetController::NotesCandidate> notesCandidates()
+{
+    std::vector<SKPresentationOptionsSheetController::NotesCandidate> list;
+    for (const std::shared_ptr<orlo::Document>& document : orlo::DocumentController::shared().documents()) {
+        auto main = std::dynamic_pointer_cast<ZQMainDocument>(document);
+        const std::shared_ptr<ZQMainViewController> controller = main ? main->mainViewControllerObject() : nullptr;
+        if (!controller || !controller->document())
+            continue;
+        list.push_back({document->displayName(), controller->document()->pageCount(), document});
+    }
+    return list;
+}
 }  // namespace
 
-ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base) {}
+ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base)
+{
+    // Only documents of this kind have setups and speaker notes, so both lists stay empty until
+    // the first one exists.
+    TPDFOpenDocumentSetups::setSource(&ZQMainDocument::orderedDocumentSetups);
+    SKPresentationOptionsSheetController::setDefaultCandidatesProvider(notesCandidates);
+}
 
 ZQMainDocument::~ZQMainDocument()
 {

@@ -5,21 +5,22 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include "document/ZQMainDocument.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
 #include "pages/ZQNPageEditViewController.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFViewFitting.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -275,21 +276,7 @@ void ZQMainViewController::refreshPDFViewZoomInfo(TPDFView& view, int64_t zoomTy
     }
 }
 
-void ZQMainViewController::fitCurrentPageScale(TPDFView& view)
-{
-    const std::shared_ptr<TPDFPage> page = view.currentPage();
-    if (!page)
-        return;
-    QSizeF size = page->boundsForBox(view.displayBox()).size();
-    if (page->rotation() % 180 != 0)
-        size.transpose();
-    const TPDFEdgeInsets margins = view.pageBreakMargins();
-    const double room = view.height() - margins.top - margins.bottom;
-    if (size.height() <= 0 || room <= 0)
-        return;
-    view.setAutoScales(false);
-    view.setScaleFactor(std::clamp(room / size.height(), view.minimumScaleFactor(), view.maximumScaleFactor()));
-}
+void ZQMainViewController::fitCurrentPageScale(TPDFView& view) { TPDFViewFitting::fitCurrentPageScale(view); }
 
 void ZQMainViewController::showOrHideNotes()
 {

@@ -2,7 +2,7 @@
 
 #include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 

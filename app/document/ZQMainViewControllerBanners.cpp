@@ -6,7 +6,7 @@
 #include "config/TPDFKitConfig.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>

@@ -26,7 +26,7 @@
 #include "presentation/TPDFListViewPresentation.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFMenuConfig.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQShortcutText.h"
 #include "shell/ZQAppStandIns.h"
 

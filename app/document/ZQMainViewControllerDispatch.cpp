@@ -23,8 +23,8 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQToolbarImages.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "widgets/ZQToolbarImages.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
 

@@ -19,7 +19,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"
@@ -31,7 +31,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QCoreApplication>
 #include <QTimer>

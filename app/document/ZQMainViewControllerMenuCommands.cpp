@@ -20,7 +20,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 #include "text/TPDFSelection.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
 

@@ -6,9 +6,9 @@
 
 #include "document/TPDFDocument.h"
 #include "pages/ZQNPageEditViewController.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"

@@ -9,9 +9,9 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "pdfview/TPDFListView.h"
@@ -27,7 +27,7 @@
 #include "toolbar/ZQRedactToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/CustomAlertView.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "controls/ComponentButton.h"
 
 #include <QUrl>

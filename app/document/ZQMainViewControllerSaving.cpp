@@ -2,15 +2,15 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>

@@ -9,15 +9,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tabstrip/HBTabController.h"
 #include "tabstrip/HBTabView.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QTimer>
 

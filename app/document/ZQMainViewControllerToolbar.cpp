@@ -7,7 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -18,7 +18,7 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "fillsign/FillSignSettings.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "fillsign/FillSignSettings.h"
 #include "stamps/ZQDateFormatter.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "fillsign/ZQProfileInfo.h"
 #include "stamps/ZQDateFormatter.h"
 #include "tools/ZQAppearance.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "widgets/base/ZQBaseWindow.h"
 
 #include <QAction>

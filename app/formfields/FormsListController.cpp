@@ -4,7 +4,7 @@
 #include "formfields/ChoiceWidgetTools.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QVBoxLayout>
 

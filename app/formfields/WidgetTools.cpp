@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "fonts/TPDFFont.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "platform/SettingsStore.h"

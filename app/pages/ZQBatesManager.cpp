@@ -1,9 +1,9 @@
 #include "pages/ZQBatesManager.h"
 
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QDateTime>
 #include <QDir>

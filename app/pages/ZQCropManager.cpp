@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 

@@ -6,11 +6,11 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropManager.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "tools/ZQPageRangeSelectView.h"
+#include "widgets/ZQPageRangeSelectView.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

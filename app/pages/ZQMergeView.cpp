@@ -8,7 +8,7 @@
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "shell/ZQAppStandIns.h"

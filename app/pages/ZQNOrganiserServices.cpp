@@ -1,7 +1,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 

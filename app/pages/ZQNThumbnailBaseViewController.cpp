@@ -2,7 +2,7 @@
 
 #include "sidebar/ZQNThumbnailCollectionViewItem.h"
 #include "sidebar/ZQPDFSideBarController.h"
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFBookmark.h"

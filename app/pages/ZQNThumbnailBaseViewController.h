@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "pages/ZQNOrganiserServices.h"
 

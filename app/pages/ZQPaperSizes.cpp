@@ -1,6 +1,6 @@
 #include "pages/ZQPaperSizes.h"
 
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQTextEnumerations.h"
 

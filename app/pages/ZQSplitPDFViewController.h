@@ -2,7 +2,7 @@
 
 #include "pdfview/ZQPageNumberPromptView.h"
 #include "platform/NotificationCenter.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QWidget>

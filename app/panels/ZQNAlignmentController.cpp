@@ -4,7 +4,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "theme/ComponentLibrary.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "selects/ComponentSelectProperties.h"
 #include "tools/ZQLocalNumbers.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include <QHBoxLayout>

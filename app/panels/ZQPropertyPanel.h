@@ -3,7 +3,7 @@
 #include "cards/ComponentCColorGroup.h"
 #include "cards/ComponentCSelectorGroup.h"
 #include "panels/ZQPanelValues.h"
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include "inputs/ComponentSlider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 
 // The right-side host's panel factory: the property panel built for the kind, or the host's
 // placeholder for a kind whose panel is not built yet.

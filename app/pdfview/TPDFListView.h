@@ -4,7 +4,7 @@
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "pdfview/TPDFListViewAnnotating.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewCursors.h"
 #include "pdfview/TPDFListViewPressTracker.h"
 #include "pdfview/TPDFListViewDelegate.h"

@@ -23,7 +23,7 @@
 #include "formfields/ChoiceWidgetTools.h"
 #include "formfields/TextWidgetTools.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "shell/ZQAppStandIns.h"

@@ -2,8 +2,8 @@
 // replacing and extracting pictures.
 #include "pdfview/TPDFListView.h"
 
-#include "contentedit/ZQEditAreaAlignment.h"
-#include "contentedit/ZQImageExtraction.h"
+#include "pdfview/ZQEditAreaAlignment.h"
+#include "pdfview/ZQImageExtraction.h"
 #include "document/TPDFDocument.h"
 #include "editing/model/TPDFEditArea.h"
 #include "editing/model/TPDFEditingConfig.h"

@@ -34,7 +34,7 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListHoverAnnotationViewController.h"
 #include "pdfview/TPDFListViewGeometry.h"

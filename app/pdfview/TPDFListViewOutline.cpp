@@ -1,7 +1,7 @@
 // Outline editing through the page view, with undo.
 #include "pdfview/TPDFListView.h"
 
-#include "sidebar/ZQBOTAOutlineItem.h"
+#include "pdfview/ZQBOTAOutlineItem.h"
 
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFOutline.h"

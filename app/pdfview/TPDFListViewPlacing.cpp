@@ -11,7 +11,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
-#include "document/ZQMainDocument.h"
+#include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
@@ -180,6 +180,6 @@ void TPDFListView::setAutoScales(bool value)
 {
     TPDFView::setAutoScales(value);
     orlo::SettingsStore& store = orlo::SettingsStore::standard();
-    store.setValue(QStringLiteral("SKLastOpenFileNames"), ZQMainDocument::orderedDocumentSetups());
+    store.setValue(QStringLiteral("SKLastOpenFileNames"), TPDFOpenDocumentSetups::current());
     store.synchronize();
 }

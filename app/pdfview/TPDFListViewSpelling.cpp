@@ -6,7 +6,7 @@
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "platform/SpellChecker.h"
 #include "text/TPDFSelection.h"

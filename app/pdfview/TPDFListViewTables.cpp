@@ -7,7 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QAction>
 #include <QLabel>

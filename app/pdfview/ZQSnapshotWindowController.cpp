@@ -1,10 +1,10 @@
 #include "pdfview/ZQSnapshotWindowController.h"
 
 #include "annotations/TPDFAnnotation.h"
-#include "browser/ZQBrowserWindowController.h"
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrames.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQSnapshotPDFView.h"
 #include "platform/SettingsStore.h"
@@ -163,7 +163,7 @@ ZQSnapshotWindowController::Setup ZQSnapshotWindowController::readSetup(const st
         const QVariant value = setup->value(key);
         if (value.metaType().id() != QMetaType::QString)
             return std::nullopt;
-        return ZQBrowserWindowController::rectFromString(value.toString());
+        return ZQWindowFrames::rectFromString(value.toString());
     };
     if (const auto page = number(PAGE_KEY))
         read.page = std::max<int64_t>(0, page->toLongLong());

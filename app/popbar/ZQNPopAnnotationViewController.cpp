@@ -11,7 +11,7 @@
 #include "cards/ComponentCColorGroup.h"
 #include "panels/ZQPanelValues.h"
 #include "panels/link/ZQLinkTargets.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"

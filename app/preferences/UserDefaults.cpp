@@ -1,7 +1,7 @@
 #include "preferences/UserDefaults.h"
 
 #include "platform/SettingsStore.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QFontDatabase>
 #include <QJsonArray>

@@ -1,8 +1,6 @@
 #include "presentation/SKPresentationOptionsSheetController.h"
 
 #include "document/TPDFDocument.h"
-#include "document/ZQMainDocument.h"
-#include "document/ZQMainViewController.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQPageLabels.h"
 #include "pdfview/TPDFListView.h"
@@ -59,18 +57,10 @@ QString durationText(double seconds)
     return text;
 }
 
-// The open documents of the same page count as the page view's, this one left out.
-std::vector<SKPresentationOptionsSheetController::NotesCandidate> openDocumentCandidates()
+SKPresentationOptionsSheetController::CandidatesProvider& defaultCandidates()
 {
-    std::vector<SKPresentationOptionsSheetController::NotesCandidate> list;
-    for (const std::shared_ptr<orlo::Document>& document : orlo::DocumentController::shared().documents()) {
-        auto main = std::dynamic_pointer_cast<ZQMainDocument>(document);
-        const std::shared_ptr<ZQMainViewController> controller = main ? main->mainViewControllerObject() : nullptr;
-        if (!controller || !controller->document())
-            continue;
-        list.push_back({document->displayName(), controller->document()->pageCount(), document});
-    }
-    return list;
+    static SKPresentationOptionsSheetController::CandidatesProvider provider;
+    return provider;
 }
 
 // The page rows: a drag of one row carries its transition record, the sheet's to write.
@@ -148,12 +138,19 @@ ZQPresentTableViewCell::ZQPresentTableViewCell(QWidget* parent) : QWidget(parent
     row->addWidget(label, 1, Qt::AlignVCenter);
 }
 
+void SKPresentationOptionsSheetController::setDefaultCandidatesProvider(CandidatesProvider provider)
+{
+    defaultCandidates() = std::move(provider);
+}
+
 SKPresentationOptionsSheetController::SKPresentationOptionsSheetController(TPDFListView* listView,
                                                                            orlo::UndoManager* documentUndo,
                                                                            std::shared_ptr<orlo::Document> myDocument,
                                                                            QWidget* parent, CandidatesProvider candidates)
     : QDialog(parent), m_listView(listView), m_documentUndo(documentUndo), m_myDocument(myDocument),
-      m_candidates(candidates ? std::move(candidates) : CandidatesProvider(openDocumentCandidates))
+      m_candidates(candidates ? std::move(candidates) : CandidatesProvider([] {
+          return defaultCandidates() ? defaultCandidates()() : std::vector<NotesCandidate>();
+      }))
 {
     setObjectName(QStringLiteral("TransitionSheet"));
     setWindowModality(Qt::WindowModal);

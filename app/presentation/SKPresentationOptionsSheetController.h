@@ -72,6 +72,9 @@ public:
         std::shared_ptr<orlo::Document> document;
     };
     using CandidatesProvider = std::function<std::vector<NotesCandidate>()>;
+    // What a sheet made without a provider asks, each time it needs the list; the document
+    // layer, which knows the open documents, sets it. Unset, no document is a candidate.
+    static void setDefaultCandidatesProvider(CandidatesProvider provider);
 
     // The page view's controller edits, the undo of its document, and the document itself (left
     // out of the notes documents). Without a list view nothing is written.

@@ -3,7 +3,7 @@
 #include "search/ZQNSearchHanddler.h"
 #include "search/ZQSearchResultList.h"
 #include "search/ZQTableViews.h"
-#include "sidebar/ZQNBotaBaseViewController.h"
+#include "search/ZQNBotaBaseViewController.h"
 
 #include "menus/ComponentGroup.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"

@@ -5,7 +5,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "shell/ZQAppStandIns.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 
 #include "platform/MainQueue.h"
 

@@ -1,6 +1,6 @@
 #include "search/ZQSearchImages.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "search/ZQTableViews.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 #include "tools/ZQAppearance.h"
 #include "tools/extensions/ZQFontExtensions.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "shell/AutoSaveManager.h"
 
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "shell/ZQDataManager.h"
 
 #include <QDir>

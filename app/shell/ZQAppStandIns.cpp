@@ -1,7 +1,7 @@
 #include "shell/ZQAppStandIns.h"
 
 #include "platform/SettingsStore.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "shell/ZQBrowserWindowList.h"
 
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 
 #include <QDir>
 #include <QFileInfo>

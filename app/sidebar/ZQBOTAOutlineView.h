@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/ZQTableViews.h"
-#include "sidebar/ZQBOTAOutlineItem.h"
+#include "pdfview/ZQBOTAOutlineItem.h"
 
 #include <QAbstractItemModel>
 #include <QStyledItemDelegate>

@@ -2,7 +2,7 @@
 
 #include "sidebar/ZQBookCellView.h"
 #include "sidebar/ZQBookMarkTableRowView.h"
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "search/ZQNBotaSearchViews.h"
 

@@ -2,7 +2,7 @@
 
 #include "sidebar/ZQBookmarkItem.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
-#include "sidebar/ZQNBotaBaseViewController.h"
+#include "search/ZQNBotaBaseViewController.h"
 
 #include "search/ZQTableViews.h"
 

@@ -1,7 +1,7 @@
 #include "sidebar/ZQNBookmarkHanddler.h"
 
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "navigation/TPDFBookmark.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"

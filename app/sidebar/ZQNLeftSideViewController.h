@@ -6,7 +6,7 @@
 #include "sidebar/ZQNThumnailViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sidebar/ZQBOTAOutlineItem.h"
+#include "pdfview/ZQBOTAOutlineItem.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
 
 #include <QPointer>

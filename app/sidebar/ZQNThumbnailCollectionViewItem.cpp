@@ -1,6 +1,6 @@
 #include "sidebar/ZQNThumbnailCollectionViewItem.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"

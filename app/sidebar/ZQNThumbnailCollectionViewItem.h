@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 
 #include "cards/ComponentCardFile.h"
 

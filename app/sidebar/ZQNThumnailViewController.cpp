@@ -3,7 +3,7 @@
 #include "pages/ZQNThumbnailBaseViewController.h"
 
 #include "sidebar/ZQPDFSideBarController.h"
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"

@@ -2,7 +2,7 @@
 
 #include "search/ZQNBotaSearchViews.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"

@@ -2,7 +2,7 @@
 
 #include "sidebar/ZQBOTAOutlineView.h"
 #include "sidebar/ZQNOutlineHanddler.h"
-#include "sidebar/ZQNBotaBaseViewController.h"
+#include "search/ZQNBotaBaseViewController.h"
 #include "sidebar/ZQOutlineEditViewController.h"
 
 #include "menus/ComponentGroup.h"

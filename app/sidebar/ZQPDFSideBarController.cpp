@@ -1,6 +1,6 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
 #include "inputs/ComponentDividerProperty.h"

@@ -3,7 +3,7 @@
 #include "menus/ComponentGroup.h"
 #include "navigation/ComponentSideBarItem.h"
 #include "navigation/ComponentSidebarPageTurner.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "stamps/ZQStampManager.h"
 
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 
 #include <QBuffer>
 #include <QDir>

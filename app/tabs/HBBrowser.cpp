@@ -1,6 +1,6 @@
 #include "tabs/HBBrowser.h"
 
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabContentsController.h"
 #include "tabs/HBTabNotifications.h"

@@ -2,7 +2,7 @@
 
 #include "tabstrip/HBTabStripDragController.h"
 #include "tabstrip/HBTabView.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 #include "tabstrip/ZQTabAppearance.h"
 #include "theme/ComponentLibrary.h"
 

@@ -9,7 +9,7 @@
 #include "tabstrip/HBTabStripDragController.h"
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 #include "tabstrip/NewTabButton.h"
 #include "tabstrip/ThrobberView.h"
 

@@ -1,6 +1,6 @@
 #include "tabstrip/HBTabStripView.h"
 
-#include "browser/URLDropTargetHandler.h"
+#include "tabstrip/URLDropTargetHandler.h"
 #include "tabstrip/NewTabButton.h"
 #include "tabstrip/ZQTabAppearance.h"
 #include "theme/ComponentLibrary.h"

@@ -2,9 +2,9 @@
 
 #include "annotations/defaults/TPDFAnnotationConfig.h"
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QColor>
 #include <QLocale>

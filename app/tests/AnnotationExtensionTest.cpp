@@ -9,7 +9,7 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"

@@ -13,7 +13,7 @@
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 #include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "preferences/UserDefaults.h"
 #include "theme/Appearance.h"
 

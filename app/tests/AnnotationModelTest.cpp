@@ -15,7 +15,7 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "preferences/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "shell/AutoSaveManager.h"
 #include "support/FixtureFolder.h"
 

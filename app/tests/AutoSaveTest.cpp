@@ -1,7 +1,7 @@
 #include "SavingTestSupport.h"
 
 #include "shell/AutoSaveFileItem.h"
-#include "shell/AutoSavePopController.h"
+#include "widgets/AutoSavePopController.h"
 #include "tools/ZQTools.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "pdfview/TPDFListView.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "widgets/CustomAlertView.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include "platform/NotificationCenter.h"
 

@@ -1,6 +1,6 @@
 #include "pages/ZQBatesManager.h"
 #include "platform/SettingsStore.h"
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "support/FixtureFolder.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "bookmarks/SKDocumentController.h"
-#include "maincontroller/ZQReadingPosition.h"
+#include "document/ZQReadingPosition.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookmarks/SKAlias.h"
+#include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQPersistentDomain.h"

@@ -4,7 +4,7 @@
 #include "bookmarks/SKBookmarkController.h"
 #include "bookmarks/ZQBookmarkController.h"
 #include "bookmarks/ZQCustomizableToolbar.h"
-#include "browser/ZQWindowFrameAutosave.h"
+#include "widgets/ZQWindowFrameAutosave.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "bookmarks/ZQBookmarkOutlineView.h"
 #include "bookmarks/ZQBookmarkSheetController.h"
 #include "bookmarks/ZQQuickLookPanel.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "widgets/base/ZQSheet.h"

@@ -1,6 +1,6 @@
 #include "TabTestSupport.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "contentedit/ZQImageOptimization.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "menus/ComponentGroup.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/SettingsStore.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "shell/ZQAppStandIns.h"

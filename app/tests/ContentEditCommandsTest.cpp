@@ -1,7 +1,7 @@
 // The page view's commands over a content-editing selection, read back through the kit.
 #include "ContentEditTestSupport.h"
 
-#include "contentedit/ZQEditAreaAlignment.h"
+#include "pdfview/ZQEditAreaAlignment.h"
 #include "contentedit/ZQNEditContentPopMode.h"
 #include "editing/model/TPDFEditingConfig.h"
 

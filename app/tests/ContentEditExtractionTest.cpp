@@ -1,7 +1,7 @@
 // Replacing and extracting pictures of content-editing image areas through scripted panels.
 #include "ContentEditTestSupport.h"
 
-#include "contentedit/ZQImageExtraction.h"
+#include "pdfview/ZQImageExtraction.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,9 +7,9 @@
 #include "platform/MenuValidation.h"
 #include "platform/ResponderChain.h"
 #include "platform/UndoManager.h"
-#include "shell/ZQMainMenu.h"
+#include "browser/ZQMainMenu.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QAction>
 #include <QApplication>

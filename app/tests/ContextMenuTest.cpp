@@ -15,7 +15,7 @@
 #include "navigation/TPDFBookmark.h"
 #include "navigation/TPDFOutline.h"
 #include "editing/model/TPDFEditArea.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "menus/ComponentGroup.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -35,7 +35,7 @@
 #include "search/ZQSearchReplaceWindowController.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
 
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "pages/ZQCropController.h"
 #include "pages/ZQCropGuideView.h"
 #include "pages/ZQCropPropertyController.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pages/ZQPageResizeWindowController.h"
 #include "pdfview/TPDFListView.h"
 #include "theme/ComponentLibrary.h"

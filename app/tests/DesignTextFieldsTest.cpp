@@ -1,7 +1,7 @@
 // The design-system text field and stepper: token names, the state that hover, focus and the end
 // of editing give, the look each state paints, and editing passed on with the wrapper as the field.
 
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 #include "widgets/ZQDesignTextFields.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "SavingTestSupport.h"
 
-#include "maincontroller/ZQReadingPosition.h"
-#include "tools/SKProgressController.h"
+#include "document/ZQReadingPosition.h"
+#include "widgets/SKProgressController.h"
 
 #include <thread>
 

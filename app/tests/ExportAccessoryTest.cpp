@@ -1,4 +1,4 @@
-#include "shell/SKAttachmentEmailer.h"
+#include "tools/SKAttachmentEmailer.h"
 #include "shell/SKExportAccessoryController.h"
 #include "tools/ZQTools.h"
 

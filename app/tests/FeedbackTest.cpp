@@ -4,10 +4,10 @@
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "widgets/ZQWindowExtensions.h"
 #include "widgets/base/ZQBaseWindow.h"
 

@@ -1,12 +1,12 @@
 #include "SavingTestSupport.h"
 
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "shell/SKFileUpdateChecker.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QAbstractButton>
 #include <QFile>

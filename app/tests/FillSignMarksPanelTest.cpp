@@ -12,7 +12,7 @@
 #include "panels/ZQPropertyPanels.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "toolbar/ZQRightSideController.h"
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 
 #include <QApplication>
 #include <QClipboard>

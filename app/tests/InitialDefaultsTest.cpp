@@ -1,8 +1,8 @@
 #include "config/TPDFKitConfig.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
-#include "preferences/NimbraUIConfig.h"
-#include "preferences/PropertyList.h"
+#include "annotations/defaults/NimbraUIConfig.h"
+#include "shell/PropertyList.h"
 #include "support/FixtureFolder.h"
 #include "theme/Appearance.h"
 

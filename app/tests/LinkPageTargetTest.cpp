@@ -1,7 +1,7 @@
 #include "LinkPanelTestSupport.h"
 
 #include "navigation/TPDFDestination.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "panels/link/ZQLinkPageView.h"
 #include "panels/link/ZQLinkTargets.h"
 

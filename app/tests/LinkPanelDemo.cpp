@@ -8,7 +8,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "panels/link/ZQLinkViewController.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
 
 #include "DemoPalette.h"

@@ -5,8 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
-#include "toolbar/ZQPDFViewManager.h"
-#include "tools/ZQOCLanguage.h"
+#include "preferences/ZQPDFViewManager.h"
+#include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
-#include "shell/ZQMainMenu.h"
-#include "shell/ZQMenuTargets.h"
+#include "browser/ZQMainMenu.h"
+#include "browser/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 
 #include "AppearanceTestSupport.h"
 #include "DocumentTestSupport.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
 #include "theme/Appearance.h"

@@ -1,6 +1,6 @@
 // The merge window (empty, with files, with a locked row and its password prompt), the split
 // sheet and both extract sheets, each saved as a PNG into the folder given, to look at. Not shipped.
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "pages/ZQExtractWindowController.h"
 #include "pages/ZQMergeWindowController.h"
 #include "pages/ZQNExtractPDFWindowController.h"

@@ -3,7 +3,7 @@
 #include "SidebarTestSupport.h"
 
 #include "navigation/TPDFOutline.h"
-#include "sidebar/ZQBOTAOutlineItem.h"
+#include "pdfview/ZQBOTAOutlineItem.h"
 #include "sidebar/ZQOutlineViewController.h"
 
 #include <QItemSelectionModel>

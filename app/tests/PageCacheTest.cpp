@@ -4,7 +4,7 @@
 #include "PageOrganiserTestSupport.h"
 
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
 
 #include <QDir>

@@ -6,13 +6,13 @@
 #include "PageOrganiserTestSupport.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQPageEditTabAnswers.h"
+#include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "shell/ZQDataManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QDir>
 #include <QFile>

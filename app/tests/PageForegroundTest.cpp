@@ -1,6 +1,6 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pages/ZQPageLabels.h"
 #include "support/FixtureFolder.h"
 

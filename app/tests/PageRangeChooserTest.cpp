@@ -5,7 +5,7 @@
 #include "selects/ComponentSelectProperties.h"
 #include "selects/ComponentSelectZoom.h"
 #include "tools/ZQGalleryPages.h"
-#include "tools/ZQPageRangeSelectView.h"
+#include "widgets/ZQPageRangeSelectView.h"
 
 #include <QApplication>
 #include <QTest>

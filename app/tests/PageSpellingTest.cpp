@@ -4,7 +4,7 @@
 #include "PageViewTestSupport.h"
 
 #include "annotations/TPDFSquareAnnotation.h"
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"

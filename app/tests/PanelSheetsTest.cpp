@@ -2,7 +2,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/QuietPrompts.h"
 
-#include "panels/ZQPanelSheets.h"
+#include "widgets/ZQPanelSheets.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "tools/ZQTools.h"

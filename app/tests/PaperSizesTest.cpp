@@ -1,10 +1,10 @@
-#include "pages/ZQCropTools.h"
+#include "pdfview/ZQCropTools.h"
 #include "pages/ZQPaperSizes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "support/CommaLocale.h"
 #include "support/DefaultLocale.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "tools/ZQTextEnumerations.h"
 
 #include <gtest/gtest.h>

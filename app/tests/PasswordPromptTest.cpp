@@ -1,4 +1,4 @@
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "support/WidgetText.h"
 
 #include <QApplication>

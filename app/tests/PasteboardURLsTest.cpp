@@ -1,5 +1,5 @@
-#include "browser/PasteboardURLs.h"
-#include "browser/URLDropTargetHandler.h"
+#include "tools/PasteboardURLs.h"
+#include "tabstrip/URLDropTargetHandler.h"
 
 #include <QDir>
 #include <QDropEvent>

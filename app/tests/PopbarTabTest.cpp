@@ -11,7 +11,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNOperationPopToolbarWindow.h"
 #include "pdfview/ZQNPopOperationViewController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"

@@ -6,13 +6,13 @@
 
 #include "annotations/TPDFSquareAnnotation.h"
 #include "config/TPDFKitConfig.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFMenuConfig.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QCoreApplication>
 #include <QTest>

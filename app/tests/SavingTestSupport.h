@@ -2,7 +2,7 @@
 
 #include "DocumentTestSupport.h"
 
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"

@@ -5,7 +5,7 @@
 #include "SearchTestSupport.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "search/ZQNBotaSearchViews.h"
 #include "search/ZQNSearchReplaceRows.h"
@@ -13,7 +13,7 @@
 #include "search/ZQSearchReplaceWindowController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/extensions/ZQViewExtensions.h"
 

@@ -7,7 +7,7 @@
 #include "controls/ComponentButton.h"
 #include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarController.h"

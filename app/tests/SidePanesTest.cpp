@@ -9,7 +9,7 @@
 #include "annotations/TPDFRedactAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQPageNumberPromptView.h"

@@ -5,7 +5,7 @@
 #include "search/ZQNBotaSearchViews.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQBotaTools.h"
-#include "sidebar/ZQNBotaBaseViewController.h"
+#include "search/ZQNBotaBaseViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 
 #include "controls/ComponentButton.h"

@@ -1,6 +1,6 @@
 #include "StampsTestSupport.h"
 
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 #include "stamps/ZQStampManager.h"
 #include "support/FixtureFolder.h"
 

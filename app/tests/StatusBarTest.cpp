@@ -3,7 +3,7 @@
 #include "MenuTestSupport.h"
 
 #include "platform/SettingsStore.h"
-#include "shell/ZQStatusBar.h"
+#include "launch/ZQStatusBar.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

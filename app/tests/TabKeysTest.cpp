@@ -11,7 +11,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"

@@ -6,7 +6,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFListViewPresentation.h"

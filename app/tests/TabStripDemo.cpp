@@ -10,7 +10,7 @@
 #include "tabstrip/HBTabStripController.h"
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 

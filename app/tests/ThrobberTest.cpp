@@ -1,6 +1,6 @@
 #include "TabStripTestSupport.h"
 
-#include "tabstrip/HBUtil.h"
+#include "tabs/HBUtil.h"
 #include "tabstrip/ThrobberView.h"
 
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "DocumentTestSupport.h"
 
 #include "annotations/TPDFSquareAnnotation.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "feedback/ComponentMessage.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"

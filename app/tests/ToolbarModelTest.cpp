@@ -9,9 +9,9 @@
 #include "preferences/UserDefaults.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "support/DefaultLocale.h"
 

@@ -5,7 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQSavePanelAccessoryController.h"
 #include "tools/ZQAlertTool.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQInterfaceExtensions.h"
 #include "tools/extensions/ZQMenuExtensions.h"

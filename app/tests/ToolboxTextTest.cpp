@@ -4,7 +4,7 @@
 #include "tools/ZQPageRangeTools.h"
 #include "tools/ZQTextEnumerations.h"
 #include "tools/ZQTools.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 #include "tools/extensions/ZQFontExtensions.h"
 #include "tools/extensions/ZQStringExtensions.h"
 #include "tools/extensions/ZQTextFormatters.h"

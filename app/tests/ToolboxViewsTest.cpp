@@ -2,14 +2,14 @@
 // conversion dialogs' document record, the progress sheet and the small utilities.
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListViewDrawing.h"
-#include "tools/SKProgressController.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQDesignBase.h"
 #include "tools/ZQDocumentModel.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQBezierPath.h"
-#include "tools/extensions/ZQSheetLayout.h"
+#include "pdfview/ZQSheetLayout.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "tools/images/ZQDrawnImages.h"
 

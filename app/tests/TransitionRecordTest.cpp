@@ -1,6 +1,6 @@
 #include "presentation/ZQTransitionInfo.h"
 
-#include "preferences/PropertyList.h"
+#include "shell/PropertyList.h"
 
 #include <QMimeData>
 

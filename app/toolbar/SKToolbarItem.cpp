@@ -1,6 +1,6 @@
 #include "SKToolbarItem.h"
 
-#include "ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "navigation/ComponentSegmented.h"
 
 #include <QPixmap>

@@ -8,15 +8,15 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQViewModeThemes.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/ComponentCColorItem.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QColor>
 #include <QLabel>

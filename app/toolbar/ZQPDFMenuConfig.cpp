@@ -3,7 +3,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQPDFChangeNotification.h"
+#include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
@@ -11,7 +11,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <functional>
 #include <vector>

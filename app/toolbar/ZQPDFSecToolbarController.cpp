@@ -7,7 +7,7 @@
 #include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarItem.h"
 

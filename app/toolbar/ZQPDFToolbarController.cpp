@@ -5,7 +5,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 

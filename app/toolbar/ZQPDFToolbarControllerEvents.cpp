@@ -8,12 +8,12 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "document/ZQMainViewController.h"
+#include "pdfview/TPDFViewFitting.h"
 #include "menus/ComponentMenuItem.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 
@@ -412,7 +412,7 @@ void ZQPDFToolbarController::componentSelectZoomDidSelectWithView(ComponentSelec
         if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapWidth_Identifier")) {
             pdfView->setAutoScales(true);
         } else if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapPage_Identifier")) {
-            ZQMainViewController::fitCurrentPageScale(*pdfView);
+            TPDFViewFitting::fitCurrentPageScale(*pdfView);
         } else if (identifier == QLatin1String("ZQPDFToolbar_Zoom_ActualSize_Identifier")) {
             if (pdfView->scaleFactor() != 1.0) {
                 pdfView->setScaleFactor(1.0);

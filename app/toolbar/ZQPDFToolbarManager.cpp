@@ -6,7 +6,7 @@
 #include "preferences/UserDefaults.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQShortcutText.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 #include "tools/ZQLocalNumbers.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "selects/ComponentSelectProperties.h"
 #include "selects/ComponentSelectZoom.h"
 #include "shell/ZQAppStandIns.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 
 #include <QColor>
 #include <QImage>

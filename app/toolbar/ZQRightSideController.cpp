@@ -26,7 +26,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QEvent>
 #include <QScrollBar>

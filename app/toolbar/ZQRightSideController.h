@@ -1,8 +1,8 @@
 #pragma once
 
 #include "panels/link/ZQLinkViewControllerDelegate.h"
-#include "toolbar/ZQPDFViewManager.h"
-#include "toolbar/ZQRightSidePanel.h"
+#include "preferences/ZQPDFViewManager.h"
+#include "panels/ZQRightSidePanel.h"
 
 #include <QLabel>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "tools/SKTypeSelectHelper.h"
 
-#include "browser/PasteboardURLs.h"
+#include "tools/PasteboardURLs.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

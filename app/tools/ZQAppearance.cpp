@@ -1,7 +1,7 @@
 #include "tools/ZQAppearance.h"
 
 #include "components/theme/Appearance.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QMutex>
 

@@ -13,9 +13,9 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
-#include "tabs/HBBrowserWindowController.h"
+#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
-#include "tools/ZQOCLanguage.h"
+#include "shell/ZQOCLanguage.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "ZQBaseTextField.h"
 
 #include "ZQAppFonts.h"
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 #include "ZQHoverViews.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "ZQButtons.h"
 
 #include "ZQAppFonts.h"
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/images/ZQDrawnImages.h"
 

@@ -1,6 +1,6 @@
 #include "ZQDesignPropertySelector.h"
 
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ZQDesignTextFields.h"
 
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 #include "tools/ZQAppearance.h"
 
 #include <QEvent>

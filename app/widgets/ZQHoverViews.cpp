@@ -1,6 +1,6 @@
 #include "ZQHoverViews.h"
 
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>

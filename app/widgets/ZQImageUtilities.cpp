@@ -1,7 +1,7 @@
 #include "ZQImageUtilities.h"
 
 #include "shell/ZQDataManager.h"
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ZQMenuOperations.h"
 
-#include "toolbar/ZQToolbarImages.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include <QPainter>
 #include <QWidgetAction>

@@ -1,6 +1,6 @@
 #include "ZQPopUpButtons.h"
 
-#include "ZQColorText.h"
+#include "tools/ZQColorText.h"
 #include "tools/ZQAppearance.h"
 #include "tools/images/ZQDrawnImages.h"
 

@@ -4,7 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPageView.h"
+#include "document/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"

@@ -1,9 +1,9 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QColor>
 #include <QSet>

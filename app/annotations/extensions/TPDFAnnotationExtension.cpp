@@ -34,7 +34,7 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
 #include "stamps/TPDFStampAnnotationExtension.h"

@@ -4,7 +4,7 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationMarks.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "platform/SettingsStore.h"
 

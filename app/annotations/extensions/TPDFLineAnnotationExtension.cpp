@@ -4,7 +4,7 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "annotations/TPDFLineAnnotation.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "platform/SettingsStore.h"

@@ -4,7 +4,7 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 
 #include <QPainter>

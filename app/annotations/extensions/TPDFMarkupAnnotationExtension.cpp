@@ -5,12 +5,12 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "preferences/UserDefaults.h"
 #include "text/TPDFSelection.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "pdfview/TPDFListViewGeometry.h"
 

@@ -2,7 +2,7 @@
 
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFTextAnnotation.h"
-#include "pdfview/TPDFListViewConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewDrawing.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "annotations/list/ZQAnnotationListImages.h"
 
-#include "sidebar/ZQSidebarImages.h"
+#include "widgets/ZQSidebarImages.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "widgets/ZQColorText.h"
+#include "tools/ZQColorText.h"
 
 #include <QHash>
 

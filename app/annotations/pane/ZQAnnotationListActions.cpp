@@ -9,7 +9,7 @@
 #include "annotations/list/ZQAnnotationReplyModel.h"
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
 #include "annotations/pane/ZQAnnotationXFDFTransfer.h"
-#include "panels/ZQPanelSheets.h"
+#include "widgets/ZQPanelSheets.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"

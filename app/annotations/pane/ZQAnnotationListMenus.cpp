@@ -11,7 +11,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "pdfview/TPDFListView.h"
-#include "toolbar/ZQPDFViewManager.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"

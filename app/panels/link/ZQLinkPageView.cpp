@@ -4,7 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "panels/link/ZQLinkTargets.h"
 #include "pdfview/TPDFListView.h"
 #include "theme/ComponentLibrary.h"

@@ -7,7 +7,7 @@
 #include "panels/link/ZQLinkTargets.h"
 #include "panels/link/ZQLinkViewControllerDelegate.h"
 #include "platform/NotificationCenter.h"
-#include "toolbar/ZQRightSidePanel.h"
+#include "panels/ZQRightSidePanel.h"
 #include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QPointer>

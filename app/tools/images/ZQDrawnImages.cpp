@@ -1,6 +1,6 @@
 #include "tools/images/ZQDrawnImages.h"
 
-#include "widgets/ZQBitmapUtilities.h"
+#include "tools/images/ZQBitmapUtilities.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "ZQOwnerPasswordGate.h"
 
 #include "document/TPDFDocument.h"
-#include "maincontroller/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,0 +1,182 @@
+#include "browser/ZQMenuTargets.h"
+
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+#include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFViewHistory.h"
+#include "tools/ZQTools.h"
+
+#include <QColor>
+
+#include <utility>
+
+namespace {
+std::shared_ptr<ZQMenuTargets>& installed()
+{
+    static std::shared_ptr<ZQMenuTargets> targets;
+    return targets;
+}
+}  // namespace
+
+ZQMenuTargets& ZQMenuTargets::shared()
+{
+    static ZQMenuTargets own;
+    return installed() ? *installed() : own;
+}
+
+void ZQMenuTargets::setShared(std::shared_ptr<ZQMenuTargets> targets)
+{
+    installed() = std::move(targets);
+}
+
+const QStringList& ZQMenuTargets::missingCalls()
+{
+    // Sorted by the part of the app that brings each target.
+    static const QStringList calls{
+        // account, sign-in, preferences, feedback, newsletter, beta
+        "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
+        "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
+        // batch window and conversions
+        "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
+        // go-to-page sheet
+        "gotoPage",
+        // merge windows and home screen
+        "mergeAllWindows", "openMergeWindow", "showMergeWindow",
+        // new documents from a web page and a scanner; area and window screenshots
+        "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
+        // print layouts
+        "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
+        // security, flattening and document information
+        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo", "showRemoveSecureWindow",
+        "showSecureWindow",
+    };
+    return calls;
+}
+
+namespace {
+// The calls that are one call of the tab's controller, without an argument or with the item's tag.
+using ControllerCall = void (ZQMainViewController::*)();
+using ControllerTagCall = void (ZQMainViewController::*)(int);
+using ViewCall = void (TPDFView::*)();
+
+const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
+    {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
+    {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},
+    {QLatin1String("togglePresentation"), &ZQMainViewController::togglePresentation},
+    {QLatin1String("resetForm"), &ZQMainViewController::resetForm},
+    {QLatin1String("unlockPDFDocument"), &ZQMainViewController::unlockPDFDocument},
+    {QLatin1String("reloadPDFSplitInfo"), &ZQMainViewController::reloadPDFSplitInfo},
+    {QLatin1String("reloadSideBar"), &ZQMainViewController::reloadSideBar},
+    {QLatin1String("toggleAutoFlow"), &ZQMainViewController::toggleAutoFlow},
+    {QLatin1String("menuItemAction_FontPanel"), &ZQMainViewController::menuItemAction_FontPanel},
+};
+
+const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {
+    {QLatin1String("menuItemAction_performFindPanelAction"), &ZQMainViewController::menuItemAction_performFindPanelAction},
+    {QLatin1String("menuItemAction_FontAction"), &ZQMainViewController::menuItemAction_FontAction},
+    {QLatin1String("menuItemAction_FontAlign"), &ZQMainViewController::menuItemAction_FontAlign},
+    {QLatin1String("menuItemAction_CustomFont"), &ZQMainViewController::menuItemAction_CustomFont},
+};
+
+// Calls on the tab's page view.
+const std::pair<QLatin1String, ViewCall> kViewCalls[] = {
+    {QLatin1String("goToNextPage"), &TPDFView::goToNextPage},
+    {QLatin1String("goToPreviousPage"), &TPDFView::goToPreviousPage},
+    {QLatin1String("goToFirstPage"), &TPDFView::goToFirstPage},
+    {QLatin1String("goToLastPage"), &TPDFView::goToLastPage},
+};
+
+template <class Member, size_t N>
+Member lookUp(const std::pair<QLatin1String, Member> (&table)[N], const QString& call)
+{
+    for (const auto& [name, member] : table)
+        if (call == name)
+            return member;
+    return nullptr;
+}
+}  // namespace
+
+void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controller, const QVariant& argument)
+{
+    if (!hasTarget(call) || !controller)
+        return;
+    if (const ControllerCall member = lookUp(kControllerCalls, call)) {
+        (controller->*member)();
+        return;
+    }
+    if (const ControllerTagCall member = lookUp(kControllerTagCalls, call)) {
+        (controller->*member)(argument.toInt());
+        return;
+    }
+    TPDFListView* view = controller->listView();
+    const std::shared_ptr<ZQMainDocument> document = controller->myDocument();
+    if (call == QLatin1String("printDocument")) {
+        if (document)
+            document->runPrintPanel();
+        return;
+    }
+    if (call == QLatin1String("addBookmark") || call == QLatin1String("addBookmarksForTabs")
+        || call == QLatin1String("editBookmarks")) {
+        if (document)
+            document->addBookmark(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("showInFinder")) {
+        if (document && !document->fileURL().isEmpty())
+            ZQTools::viewFileAt(document->fileURL());
+        return;
+    }
+    if (call == QLatin1String("openPDFReadMode")) {
+        ZQPDFViewManager& state = *controller->viewManager();
+        state.setIsPDFReadMode(!state.isPDFReadMode());
+        state.isPDFReadMode() ? controller->openPDFReadMode() : controller->exitPDFReadMode();
+        return;
+    }
+    if (call == QLatin1String("toggleOpenLeftSideWithPdfSideBarType")) {
+        const int64_t type = argument.toLongLong();
+        type != 0 ? controller->toggleOpenLeftSideWithPdfSideBarType(type) : controller->closeLeftSidePane();
+        return;
+    }
+    if (!view)
+        return;
+    if (const ViewCall member = lookUp(kViewCalls, call)) {
+        (view->*member)();
+        return;
+    }
+    if (call == QLatin1String("pasteEditAreaAction")) {
+        if (view->isEditing() && view->isSupportPast())
+            view->pasteEditAreaAction();
+        return;
+    }
+    if (call == QLatin1String("rotateLeftWithPageIndex") || call == QLatin1String("rotateRightWithPageIndex")) {
+        call == QLatin1String("rotateLeftWithPageIndex") ? controller->rotateLeftWithPageIndex(argument.toLongLong(), view)
+                                                         : controller->rotateRightWithPageIndex(argument.toLongLong(), view);
+        return;
+    }
+    const int value = argument.toInt();
+    if (call == QLatin1String("selectZoom")) {
+        if (const std::optional<ZQPDFZoomType> type = zqPDFZoomTypeFromRawValue(value))
+            controller->selectZoom(*type);
+    } else if (call == QLatin1String("setDisplayViewMode")) {
+        view->setDisplaysAsBook(false);
+        view->setDisplayViewMode(value);
+        view->layoutDocumentView();
+    } else if (call == QLatin1String("displayAsBook")) {
+        view->setDisplaysAsBook(true);
+        view->setDisplayTwoUp(true);
+        view->layoutDocumentView();
+    } else if (call == QLatin1String("setPageBackgroundColor")) {
+        view->setPageBackgroundColorWithColor(QColor(Qt::transparent), uint64_t(value));
+    } else if (call == QLatin1String("toggleFormFieldHighlight")) {
+        TPDFAnnotationBulkSetters::updateHighlightFormFiled(view, !TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
+    } else if (call == QLatin1String("toggleLinkHighlight")) {
+        TPDFAnnotationBulkSetters::updateLinkFieldHighlight(view, !TPDFKitConfig::sharedInstance().enableLinkFieldHighlight());
+    } else if (call == QLatin1String("zq_goForward")) {
+        zq_goForward(*view);
+    } else if (call == QLatin1String("zq_goBack")) {
+        zq_goBack(*view);
+    }
+}

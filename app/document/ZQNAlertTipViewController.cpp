@@ -1,0 +1,474 @@
+#include "ZQNAlertTipViewController.h"
+
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
+#include "preferences/ZQPDFViewManager.h"
+
+#include "platform/MainQueue.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kFormMessage = QStringLiteral("This document contains interactive form fields.");
+const QString kSecureMessage = QStringLiteral("This document has a permission password.");
+const QString kRedactMessage = QStringLiteral("There are unapplied redactions in this file.");
+const QString kOCRMessage =
+    QStringLiteral("Scanned pages detected. We recommend converting the file to an editable PDF before proceeding.");
+const QString kHighlightFields = QStringLiteral("Highlight Form Fields");
+const QString kDisableHighlight = QStringLiteral("Disable Highlight Effect");
+const QString kEnterPassword = QStringLiteral("Enter Password");
+const QString kViewSignatures = QStringLiteral("View All Signatures");
+const QString kApply = QStringLiteral("Apply");
+const QString kConvertOCR = QStringLiteral("Convert to editable PDF (OCR)");
+
+// The banner buttons whose target is not part of this build yet: the signatures pane, removing
+// the owner password, applying redactions and text recognition. They show, disabled.
+const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword, kApply, kConvertOCR};
+
+constexpr int64_t kRedactionToolMode = 9;
+
+struct SignatureStyle {
+    ComponentMessageType kind;
+    const char* icon;
+    const char* one;
+    const char* many;
+};
+const SignatureStyle kSignatureStyles[] = {
+    {ComponentMessageType::error, "ZQNImageNameSigntureVerifyFailures", "%d signature is invalid.",
+     "%d signatures are invalid."},
+    {ComponentMessageType::warning, "ZQNImageNameSigntureTrustedFailure", "%d signature is unknown.",
+     "%d signatures are unknown."},
+    {ComponentMessageType::success, "ZQNImageNameSigntureVerifySuccess", "%d signature is valid.",
+     "%d signatures are valid."},
+};
+
+std::optional<QImage> closeImage()
+{
+    return ComponentLibrary::shared()->image(QStringLiteral("component_close"));
+}
+
+// The same rule as the tab's scanned-document check: a page without any text is a picture.
+void defaultImagePageTest(const std::shared_ptr<TPDFPage>& page, std::function<void(bool)> answer)
+{
+    QTimer::singleShot(0, [page, answer] { answer(page && page->numberOfCharacters() == 0); });
+}
+
+// A banner that keeps its detail button disabled while its action has no target; the alert
+// makes its buttons anew on every layout.
+class BannerAlert : public ComponentAlert {
+public:
+    bool actionAvailable = true;
+    void applyAvailability()
+    {
+        if (!detailButton)
+            return;
+        if (const auto look = detailButton->properties(); look && look->isDisabled == actionAvailable) {
+            look->isDisabled = !actionAvailable;
+            detailButton->reloadData();
+        }
+        detailButton->setEnabled(actionAvailable);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ComponentAlert::resizeEvent(event);
+        applyAvailability();
+    }
+};
+
+}  // namespace
+
+ZQNAlertTipViewController::ZQNAlertTipViewController(QObject* parent)
+    : ZQNBaseViewController(parent), isImagePageAsync(defaultImagePageTest)
+{
+}
+
+ZQNAlertTipViewController::~ZQNAlertTipViewController() = default;
+
+bool ZQNAlertTipViewController::isActionAvailable(const QString& buttonKey)
+{
+    return !kUnavailableActions.contains(buttonKey);
+}
+
+QWidget* ZQNAlertTipViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("ZQNAlertTipView"));
+    const auto make = [](const char* name) {
+        auto* alert = new BannerAlert;
+        alert->setObjectName(QString::fromLatin1(name));
+        return alert;
+    };
+    formComponentAlert = make("formComponentAlert");
+    secureComponentAlert = make("secureComponentAlert");
+    digitalComponentAlert = make("digitalComponentAlert");
+    redactComponentAlert = make("redactComponentAlert");
+    OCRComponentAlert = make("OCRComponentAlert");
+    // The banners belong to the controller's view whether they show or not.
+    for (ComponentAlert* alert :
+         {formComponentAlert, secureComponentAlert, digitalComponentAlert, redactComponentAlert, OCRComponentAlert}) {
+        alert->setParent(view);
+        alert->hide();
+        alert->delegate = this;
+    }
+    // The signature banner's first record: text only, filled in by its reload.
+    digitalComponentAlert->setProperties(std::make_shared<ComponentAlertProperty>(
+        ComponentMessageType::text, false, std::nullopt, std::nullopt, std::nullopt, 16, std::nullopt, std::nullopt,
+        closeImage()));
+    return view;
+}
+
+std::shared_ptr<ComponentAlertProperty> ZQNAlertTipViewController::makeProperty(const QString& messageKey,
+                                                                                const QString& buttonKey) const
+{
+    return std::make_shared<ComponentAlertProperty>(ComponentMessageType::info, false, std::nullopt,
+                                                    appLocalizedString(messageKey), std::nullopt, 16,
+                                                    appLocalizedString(buttonKey), std::nullopt, closeImage());
+}
+
+void ZQNAlertTipViewController::updateUILanguage()
+{
+    const bool highlighting = TPDFKitConfig::sharedInstance().enableFormFieldHighlight();
+    formComponentAlert->setProperties(makeProperty(kFormMessage, highlighting ? kDisableHighlight : kHighlightFields));
+    secureComponentAlert->setProperties(makeProperty(kSecureMessage, kEnterPassword));
+    if (const auto record = digitalComponentAlert->properties())
+        record->detailButtonString = appLocalizedString(kViewSignatures);
+    digitalComponentAlert->reloadData();
+    reloadDigitalSignatureAlert();
+    redactComponentAlert->setProperties(makeProperty(kRedactMessage, kApply));
+    OCRComponentAlert->setProperties(makeProperty(kOCRMessage, kConvertOCR));
+}
+
+std::shared_ptr<TPDFDocument> ZQNAlertTipViewController::document() const
+{
+    return listView ? listView->document() : nullptr;
+}
+
+bool ZQNAlertTipViewController::isShown(const ComponentAlert* alert) const
+{
+    return alert && isViewLoaded() && alert->parent() == const_cast<ZQNAlertTipViewController*>(this)->view() &&
+           !alert->isHidden();
+}
+
+void ZQNAlertTipViewController::showAlert(ComponentAlert* alert)
+{
+    QWidget* host = view();
+    if (!isShown(alert)) {
+        alert->setParent(host);
+        alert->setGeometry(0, 0, subView ? subView->width() : 0, int(alertHeight));
+        alert->show();
+    }
+    alert->reloadData();
+    // A button whose target is not built yet stays, disabled.
+    const auto record = alert->properties();
+    const bool available = !record || !record->detailButtonString ||
+                           std::none_of(kUnavailableActions.begin(), kUnavailableActions.end(),
+                                        [&](const QString& key) { return appLocalizedString(key) == *record->detailButtonString; });
+    auto* banner = static_cast<BannerAlert*>(alert);
+    banner->actionAvailable = available;
+    banner->applyAvailability();
+}
+
+void ZQNAlertTipViewController::removeAlert(ComponentAlert* alert)
+{
+    if (alert)
+        alert->hide();
+}
+
+QList<ComponentAlert*> ZQNAlertTipViewController::shownAlerts() const
+{
+    QList<ComponentAlert*> shown;
+    for (ComponentAlert* alert :
+         {digitalComponentAlert, formComponentAlert, secureComponentAlert, redactComponentAlert, OCRComponentAlert})
+        if (isShown(alert))
+            shown << alert;
+    return shown;
+}
+
+void ZQNAlertTipViewController::retitleFormButton()
+{
+    if (const auto record = formComponentAlert->properties())
+        record->detailButtonString = appLocalizedString(
+            TPDFKitConfig::sharedInstance().enableFormFieldHighlight() ? kDisableHighlight : kHighlightFields);
+}
+
+// --- fields and redactions ----------------------------------------------------------------------
+
+void ZQNAlertTipViewController::reloadFormAlert()
+{
+    view();
+    if (!isShowFormAlert || !document()) {
+        removeAlert(formComponentAlert);
+        return;
+    }
+    requestCensus();
+}
+
+void ZQNAlertTipViewController::reloadRedactAlert()
+{
+    view();
+    if (!isShowRedactAlert || !document()) {
+        removeAlert(redactComponentAlert);
+        return;
+    }
+    requestCensus();
+}
+
+void ZQNAlertTipViewController::requestCensus()
+{
+    // The reloads of one pass (the owner calls them in a row) share one question.
+    if (m_censusQueued)
+        return;
+    m_censusQueued = true;
+    m_censusPending = true;
+    const uint64_t generation = ++m_censusGeneration;
+    QPointer<ZQNAlertTipViewController> alive = this;
+    QTimer::singleShot(0, this, [this, alive, generation] {
+        m_censusQueued = false;
+        const std::shared_ptr<TPDFDocument> target = document();
+        if (!target) {
+            m_censusPending = false;
+            applyCensus(false, false);
+            return;
+        }
+        orlo::GlobalQueue::async([alive, generation, target] {
+            const auto first = target->firstPagesWithAnnotationSubtypes({QStringLiteral("Widget"), QStringLiteral("Redact")});
+            const bool fields = first.size() > 0 && first[0].has_value();
+            const bool redactions = first.size() > 1 && first[1].has_value();
+            orlo::MainQueue::async([alive, generation, target, fields, redactions] {
+                // A later question, or another document, has the last word.
+                if (!alive || generation != alive->m_censusGeneration || alive->document() != target)
+                    return;
+                alive->m_censusPending = false;
+                alive->applyCensus(fields, redactions);
+            });
+        });
+    });
+}
+
+void ZQNAlertTipViewController::applyCensus(bool hasFields, bool hasRedactions)
+{
+    QElapsedTimer applying;
+    applying.start();
+    if (isShowFormAlert && hasFields) {
+        retitleFormButton();
+        showAlert(formComponentAlert);
+    } else {
+        removeAlert(formComponentAlert);
+    }
+    if (isShowRedactAlert && hasRedactions)
+        showAlert(redactComponentAlert);
+    else
+        removeAlert(redactComponentAlert);
+    layoutAlerts();
+    m_lastCensusApplyMs = applying.elapsed();
+    if (censusDidFinish)
+        censusDidFinish();
+}
+
+// --- the others ---------------------------------------------------------------------------------
+
+void ZQNAlertTipViewController::reloadSecureAlert()
+{
+    view();
+    const std::shared_ptr<TPDFDocument> shown = document();
+    if (isShowSecureAlert && shown && shown->permissionsStatus() == 1)
+        showAlert(secureComponentAlert);
+    else
+        removeAlert(secureComponentAlert);
+}
+
+void ZQNAlertTipViewController::reloadDigitalSignatureAlert()
+{
+    view();
+    if (!isShowDigitalAlert) {
+        removeAlert(digitalComponentAlert);
+        return;
+    }
+    int counts[3] = {0, 0, 0};
+    for (const ZQNSignatureSummary& signature : signatures) {
+        if (!signature.hasSigners)
+            continue;
+        ++counts[signature.verified ? (signature.trusted ? 2 : 1) : 0];
+    }
+    if (counts[0] + counts[1] + counts[2] == 0) {
+        removeAlert(digitalComponentAlert);
+        return;
+    }
+    showAlert(digitalComponentAlert);
+    type = counts[0] > 0 ? 0 : counts[1] > 0 ? 1 : 2;
+    updateDigitalAlert(type, counts[type]);
+}
+
+void ZQNAlertTipViewController::updateDigitalAlert(int state, int count)
+{
+    if (state < 0 || state > 2)
+        return;
+    const SignatureStyle& style = kSignatureStyles[state];
+    const auto record = digitalComponentAlert->properties();
+    if (!record)
+        return;
+    record->messageType = style.kind;
+    record->iconImage = messageTypeIcon(style.kind);
+    const QString format = appLocalizedString(QString::fromLatin1(count < 2 ? style.one : style.many));
+    record->subTitle = QString(format).replace(QLatin1String("%d"), QString::number(count));
+    showAlert(digitalComponentAlert);
+}
+
+void ZQNAlertTipViewController::reloadOCRAlert()
+{
+    view();
+    if (!isShowOCRAlert) {
+        removeAlert(OCRComponentAlert);
+        layoutAlerts();
+        return;
+    }
+    const std::shared_ptr<TPDFPage> page = listView ? listView->currentPage() : nullptr;
+    QPointer<ZQNAlertTipViewController> alive = this;
+    isImagePageAsync(page, [alive](bool imagePage) {
+        if (!alive)
+            return;
+        if (imagePage) {
+            const auto mode = alive->viewManager ? alive->viewManager->toolMode() : ZQPDFToolsMode::none;
+            if (mode == ZQPDFToolsMode::markup || mode == ZQPDFToolsMode::edit)
+                alive->OCRComponentAlert->setProperties(alive->makeProperty(kOCRMessage, kConvertOCR));
+            alive->showAlert(alive->OCRComponentAlert);
+        } else {
+            alive->removeAlert(alive->OCRComponentAlert);
+        }
+        alive->layoutAlerts();
+    });
+}
+
+void ZQNAlertTipViewController::reloadAllAlerts()
+{
+    reloadSecureAlert();
+    reloadFormAlert();
+    reloadDigitalSignatureAlert();
+    reloadRedactAlert();
+    reloadOCRAlert();
+    layoutAlerts();
+}
+
+// --- layout -------------------------------------------------------------------------------------
+
+void ZQNAlertTipViewController::layoutAlerts()
+{
+    QWidget* stack = view();
+    if (subView && m_watchedHost != subView) {
+        if (m_watchedHost)
+            m_watchedHost->removeEventFilter(this);
+        m_watchedHost = subView;
+        subView->installEventFilter(this);
+    }
+    const int width = subView ? subView->width() : 0;
+    int y = 0;
+    // Top down: signatures, form, restriction, redaction, then the scanned-page banner at the
+    // height its record asks for.
+    for (ComponentAlert* alert : {digitalComponentAlert, formComponentAlert, secureComponentAlert, redactComponentAlert}) {
+        if (!isShown(alert))
+            continue;
+        alert->setGeometry(0, y, width, int(alertHeight));
+        y += int(alertHeight);
+    }
+    if (isShown(OCRComponentAlert)) {
+        const auto record = OCRComponentAlert->properties();
+        const int height = record && record->propertyInfo && record->propertyInfo->viewHeight > 0
+                               ? int(std::ceil(record->propertyInfo->viewHeight))
+                               : int(alertHeight);
+        OCRComponentAlert->setGeometry(0, y, width, height);
+        y += height;
+    }
+    const bool redactionTool = listView && listView->toolMode() == kRedactionToolMode;
+    if (y > 0 && !redactionTool && subView) {
+        if (stack->parentWidget() != subView) {
+            stack->setParent(subView);
+            stack->show();
+        }
+        stack->setGeometry(0, 0, width, y);
+        stack->raise();
+        if (heightCallback)
+            heightCallback(y);
+    } else if (stack->parentWidget()) {
+        stack->hide();
+        stack->setParent(nullptr);
+        if (heightCallback)
+            heightCallback(0);
+    }
+}
+
+bool ZQNAlertTipViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The stack follows the host's width.
+    if (watched == subView && event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == subView)
+        layoutAlerts();
+    return ZQNBaseViewController::eventFilter(watched, event);
+}
+
+// --- buttons ------------------------------------------------------------------------------------
+
+void ZQNAlertTipViewController::componentAlertDidButtonClick(ComponentAlert* alert, int buttonIndex)
+{
+    if (buttonIndex != 1 || !alert)
+        return;
+    const auto run = [](const std::function<void()>& callback) {
+        if (callback)
+            callback();
+    };
+    if (alert == formComponentAlert) {
+        run(formFieldHighlightCallback);
+        retitleFormButton();
+        showAlert(formComponentAlert);
+    } else if (alert == secureComponentAlert) {
+        if (isActionAvailable(kEnterPassword))
+            run(enterPasswordCallback);
+    } else if (alert == digitalComponentAlert) {
+        if (isActionAvailable(kViewSignatures))
+            run(digitalDetailsCallback);
+    } else if (alert == redactComponentAlert) {
+        if (isActionAvailable(kApply))
+            run(redactApplyCallback);
+    } else if (alert == OCRComponentAlert) {
+        const auto mode = viewManager ? viewManager->toolMode() : ZQPDFToolsMode::none;
+        if ((mode == ZQPDFToolsMode::none || mode == ZQPDFToolsMode::markup || mode == ZQPDFToolsMode::edit) &&
+            isActionAvailable(kConvertOCR))
+            run(OCRApplyCallback);
+    }
+}
+
+void ZQNAlertTipViewController::componentAlertDidCloseButtonClick(ComponentAlert* alert)
+{
+    if (alert == formComponentAlert) {
+        isShowFormAlert = false;
+        removeAlert(formComponentAlert);
+    } else if (alert == secureComponentAlert) {
+        isShowSecureAlert = false;
+        reloadSecureAlert();
+    } else if (alert == digitalComponentAlert) {
+        isShowDigitalAlert = false;
+        reloadDigitalSignatureAlert();
+    } else if (alert == redactComponentAlert) {
+        isShowRedactAlert = false;
+        removeAlert(redactComponentAlert);
+    } else if (alert == OCRComponentAlert) {
+        isShowOCRAlert = false;
+        removeAlert(OCRComponentAlert);
+        const auto mode = viewManager ? viewManager->toolMode() : ZQPDFToolsMode::none;
+        if (mode == ZQPDFToolsMode::markup)
+            isInitiativeShowMarkupOCRAlert = false;
+        if (mode == ZQPDFToolsMode::edit)
+            isInitiativeShowEditOCRAlert = false;
+    }
+    layoutAlerts();
+}

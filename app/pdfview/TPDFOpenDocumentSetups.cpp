@@ -1,0 +1,15 @@
+#include "pdfview/TPDFOpenDocumentSetups.h"
+
+#include <utility>
+
+namespace {
+std::function<QVariantList()>& source()
+{
+    static std::function<QVariantList()> theSource;
+    return theSource;
+}
+}  // namespace
+
+void TPDFOpenDocumentSetups::setSource(std::function<QVariantList()> newSource) { source() = std::move(newSource); }
+
+QVariantList TPDFOpenDocumentSetups::current() { return source() ? source()() : QVariantList(); }

@@ -1,0 +1,439 @@
+#include "pdfview/ZQNThumbnail.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <list>
+#include <mutex>
+
+namespace {
+
+// Pictures by key (a file path, or a path followed by "@"), least recently used first.
+class DecodedImages {
+public:
+    explicit DecodedImages(qint64 budget)
+        : m_budget(budget)
+    {
+    }
+    QImage find(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(path);
+        if (it == m_entries.end())
+            return {};
+        m_order.splice(m_order.end(), m_order, it->order);
+        return it->image;
+    }
+    void keep(const QString& path, const QImage& image)
+    {
+        if (path.isEmpty() || image.isNull())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropLocked(path);
+        m_order.push_back(path);
+        m_entries.insert(path, Entry{image, image.sizeInBytes(), std::prev(m_order.end())});
+        m_bytes += image.sizeInBytes();
+        while (m_bytes > m_budget && m_order.size() > 1)
+            dropLocked(m_order.front());
+    }
+    void forget(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropLocked(path);
+    }
+    // Every key that starts so; every key for an empty prefix.
+    void forgetStartingWith(const QString& prefix)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            const QString path = *it++;
+            if (path.startsWith(prefix))
+                dropLocked(path);
+        }
+    }
+    void setBudget(qint64 bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_budget = bytes;
+        while (m_bytes > m_budget && !m_order.empty())
+            dropLocked(m_order.front());
+    }
+    qint64 bytes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+
+private:
+    struct Entry {
+        QImage image;
+        qint64 bytes = 0;
+        std::list<QString>::iterator order;
+    };
+    void dropLocked(const QString& path)
+    {
+        const auto it = m_entries.find(path);
+        if (it == m_entries.end())
+            return;
+        m_bytes -= it->bytes;
+        m_order.erase(it->order);
+        m_entries.erase(it);
+    }
+    std::mutex m_mutex;
+    QHash<QString, Entry> m_entries;
+    std::list<QString> m_order;
+    qint64 m_bytes = 0;
+    qint64 m_budget = 0;
+};
+
+DecodedImages& decoded()
+{
+    // About 200 pictures of 300 x 424: several screens of the largest cells.
+    static DecodedImages images(96ll * 1024 * 1024);
+    return images;
+}
+
+// The pictures as the grid's cells show them: about 350 of the middle cell size.
+DecodedImages& previews()
+{
+    static DecodedImages images(48ll * 1024 * 1024);
+    return images;
+}
+
+QString previewKey(const QString& path, const QSize& size, const QImage& image)
+{
+    return path + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
+           QString::number(image.cacheKey());
+}
+
+QImage makePreview(const QImage& image, const QSize& size)
+{
+    return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// Keeps the decoded picture, and its preview when one is wanted; on the thread that made it.
+void keepPicture(const QString& path, const QImage& image, const QSize& previewSize)
+{
+    decoded().keep(path, image);
+    if (!path.isEmpty() && !image.isNull() && previewSize.isValid() && !previewSize.isEmpty())
+        previews().keep(previewKey(path, previewSize, image), makePreview(image, previewSize));
+}
+
+std::atomic<int> s_pending{0};
+std::atomic<int> s_priority{0};
+
+// Drawing and decoding share a few workers; the newest request runs first, so that the cells on
+// screen now fill in before the ones scrolled past.
+QThreadPool* workers()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+        // Nothing is drawn or written any more once the application goes.
+        qAddPostRoutine([] {
+            workers()->clear();
+            workers()->waitForDone();
+        });
+        return made;
+    }();
+    return pool;
+}
+
+void runOnWorker(std::function<void()> task)
+{
+    ++s_pending;
+    workers()->start(
+        [task = std::move(task)] {
+            task();
+            --s_pending;
+        },
+        ++s_priority);
+}
+
+// Hands the drawn picture on: once at once, and once more after its file is written.
+void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, const QString& path,
+                  const QSize& previewSize, const ZQNThumbnail::Completion& completion)
+{
+    if (path.isEmpty()) {
+        if (!image.isNull() && completion)
+            orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+        return;
+    }
+    if (image.isNull())
+        return;
+    keepPicture(path, image, previewSize);
+    if (completion)
+        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+    if (image.save(path, "PNG") && completion)
+        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+}
+
+}  // namespace
+
+QSizeF ZQNThumbnail::targetSize(const QSizeF& box, int64_t rotation)
+{
+    const double w = box.width(), h = box.height();
+    if (!(w > 0) || !(h > 0))
+        return {0, 0};
+    const double scale = std::min(500.0 / std::max(w, h), 300.0 / std::min(w, h));
+    const bool upright = ((rotation % 180) + 180) % 180 == 0;
+    // Whole pixels, never past the 500 x 300 box: an A4 page gives 300 x 424.
+    const QSizeF size(std::floor(w * scale + 1e-9), std::floor(h * scale + 1e-9));
+    return upright ? size : size.transposed();
+}
+
+QColor ZQNThumbnail::backgroundColor(std::optional<int64_t> displayMode, const QColor& custom)
+{
+    switch (displayMode.value_or(0)) {
+    case 1:
+        return Qt::black;
+    case 2:
+        return QColor::fromRgbF(0.9647f, 0.9294f, 0.8118f);
+    case 3:
+        return QColor::fromRgbF(0.8f, 0.9137f, 0.8078f);
+    case 4:
+        return custom.isValid() ? custom : QColor(Qt::white);
+    default:
+        return Qt::white;
+    }
+}
+
+QString ZQNThumbnail::imagePath() const
+{
+    const auto document = thumbnailDocument.lock();
+    if (!document || pageIndex < 0 || uint64_t(pageIndex) >= document->pageCount())
+        return {};
+    if (m_imagePath)
+        return *m_imagePath;
+    int64_t object = -1;
+    if (facts) {
+        object = facts->objectNumber;
+    } else if (const auto page = document->pageAtIndex(uint64_t(pageIndex))) {
+        object = page->getPageObjNum();
+    }
+    m_imagePath = object == -1 ? QString()
+                               : ZQNThumbnailManager::documentFolder(*document) + u'/' + QString::number(object) +
+                                     QStringLiteral(".png");
+    return *m_imagePath;
+}
+
+bool ZQNThumbnail::needsDrawing() const
+{
+    const QString path = imagePath();
+    return path.isEmpty() || (decoded().find(path).isNull() && !QFileInfo::exists(path));
+}
+
+void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSize& previewSize)
+{
+    const auto document = thumbnailDocument.lock();
+    if (!document)
+        return;
+    const bool inRange = pageIndex >= 0 && uint64_t(pageIndex) < document->pageCount();
+    // With the page's facts read, a picture in memory or in its file needs no page object: the
+    // one made already (if any) goes with the answer.
+    std::shared_ptr<TPDFPage> page = !inRange ? nullptr
+                                     : facts  ? document->loadedPageAtIndex(uint64_t(pageIndex))
+                                              : document->pageAtIndex(uint64_t(pageIndex));
+    const QString path = imagePath();
+    if (!path.isEmpty() && !refresh) {
+        if (const QImage image = decoded().find(path); !image.isNull()) {
+            if (completion)
+                completion(image, page);
+            return;
+        }
+        if (QFileInfo::exists(path)) {
+            // Decoding takes milliseconds a picture: a worker does it, the answer comes queued.
+            runOnWorker([path, page, completion, previewSize] {
+                QImage image(path);
+                keepPicture(path, image, previewSize);
+                if (completion)
+                    orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+            });
+            return;
+        }
+    }
+    if (!page && inRange)
+        page = document->pageAtIndex(uint64_t(pageIndex));
+    if (!page)
+        return;
+    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
+    const QSizeF size = facts ? targetSize(facts->cropBoxSize, facts->rotation)
+                              : targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
+    // An empty crop box has nothing to draw.
+    if (size.isEmpty())
+        return;
+    const QColor background =
+        pdflistView ? backgroundColor(pdflistView->displayMode(), pdflistView->displayModeCustomColor())
+                    : backgroundColor(std::nullopt, QColor());
+    const TPDFDisplayBox box = pdflistView ? pdflistView->displayBox() : kTPDFDisplayBoxMediaBox;
+    auto draw = [page, path, size, background, box, completion, previewSize] {
+        auto handler = [page, path, completion, previewSize](const QImage& image) {
+            // Encoding and writing the file stay off the GUI thread.
+            if (QThread::currentThread() == qApp->thread())
+                runOnWorker([image, page, path, previewSize, completion] {
+                    deliverDrawn(image, page, path, previewSize, completion);
+                });
+            else
+                deliverDrawn(image, page, path, previewSize, completion);
+        };
+        if (path.isEmpty())
+            page->thumbnailOfSize(size, true, background, handler);
+        else
+            page->thumbnailOfSize(size, true, box, background, handler);
+    };
+    // A black background is drawn by the kit's own renderer on its queue, asked from here; any
+    // other by the platform's, which draws on the thread that asks: a worker.
+    if (TPDFPage::isColorBlack(background)) {
+        draw();
+        return;
+    }
+    // The kit opens the platform's copy of the file on first use and without a lock: that first
+    // use is made here, on this thread.
+    document->pdfDocument();
+    // The document stays while its page is drawn (closing it takes the pages' engine objects
+    // away) and is let go on the main queue, where it was made.
+    runOnWorker([draw, document, page]() mutable {
+        // The page finds itself in the platform's copy on first use, with a wait for the engine's
+        // queue: here, on the worker, rather than on the GUI thread.
+        page->pdfPage();
+        draw();
+        orlo::MainQueue::async([document = std::move(document)] {});
+    });
+}
+
+void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)
+{
+    const QString path = imagePath();
+    if (path.isEmpty())
+        return;
+    decoded().forget(path);
+    previews().forgetStartingWith(path + u'@');
+    if (!QFileInfo::exists(path))
+        return;
+    QFile::remove(path);
+    if (refresh)
+        generateImage(true, std::move(completion));
+}
+
+QImage ZQNThumbnail::decodedImage() const
+{
+    const QString path = imagePath();
+    return path.isEmpty() ? QImage() : decoded().find(path);
+}
+
+void ZQNThumbnail::keepDecodedImage(const QImage& image) const
+{
+    decoded().keep(imagePath(), image);
+}
+
+QImage ZQNThumbnail::previewImage(const QImage& image, const QSize& size) const
+{
+    const QString path = imagePath();
+    if (path.isEmpty())
+        return makePreview(image, size);
+    const QString key = previewKey(path, size, image);
+    if (const QImage kept = previews().find(key); !kept.isNull())
+        return kept;
+    const QImage made = makePreview(image, size);
+    previews().keep(key, made);
+    return made;
+}
+
+ZQNThumbnailManager& ZQNThumbnailManager::manager()
+{
+    static ZQNThumbnailManager shared;
+    return shared;
+}
+
+QString ZQNThumbnailManager::cacheRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ThumbnailFolder");
+}
+
+QString ZQNThumbnailManager::documentFolder(const TPDFDocument& document)
+{
+    // The kit's cache folder name is unique to the document object: two untitled documents, or
+    // two documents opened from one path, never read each other's pictures.
+    return cacheRoot() + u'/' + QFileInfo(document.cachePath()).fileName();
+}
+
+void ZQNThumbnailManager::clearAllCache()
+{
+    decoded().forgetStartingWith(QString());
+    previews().forgetStartingWith(QString());
+    QDir(cacheRoot()).removeRecursively();
+}
+
+void ZQNThumbnailManager::clearCache(const TPDFDocument& document)
+{
+    const QString folder = documentFolder(document);
+    decoded().forgetStartingWith(folder + u'/');
+    previews().forgetStartingWith(folder + u'/');
+    QDir(folder).removeRecursively();
+}
+
+void ZQNThumbnailManager::reloadThumImage(const std::shared_ptr<TPDFDocument>& document,
+                                          const std::set<uint64_t>& pageIndexes)
+{
+    if (!document)
+        return;
+    const uint64_t count = document->pageCount();
+    auto remove = [&](uint64_t index) { ZQNThumbnail(document, int64_t(index)).removeCacheImage(false); };
+    if (pageIndexes.empty()) {
+        for (uint64_t i = 0; i < count; ++i)
+            remove(i);
+        return;
+    }
+    for (const uint64_t index : pageIndexes)
+        if (index < count)
+            remove(index);
+}
+
+void ZQNThumbnailManager::setMemoryBudget(qint64 bytes)
+{
+    decoded().setBudget(bytes);
+}
+
+qint64 ZQNThumbnailManager::memoryBytes()
+{
+    return decoded().bytes();
+}
+
+void ZQNThumbnailManager::waitForIdle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 0; waited.elapsed() < 10000 && (s_pending > 0 || round < 2); ++round) {
+        // A held drawing waits for the main thread's events, not for the workers.
+        if (workers()->activeThreadCount() == 0 && s_pending > 0)
+            QThread::msleep(1);
+        workers()->waitForDone(20);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+void ZQNThumbnailManager::holdDrawings(int count)
+{
+    s_pending += count;
+}
+
+void ZQNThumbnailManager::releaseDrawings(int count)
+{
+    s_pending -= count;
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// The browser window controller lives with the window it drives.
-#include "browser/HBBrowserWindowController.h"
