@@ -346,14 +346,17 @@ void ZQBrowserWindowController::newFromWebPage()
 void ZQBrowserWindowController::newFromClipboard()
 {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    orlo::DocumentError ignored;
-    if (openDocumentWithImageFromPasteboard(clipboard, &ignored))
+    orlo::DocumentError error;
+    if (openDocumentWithImageFromPasteboard(clipboard, &error))
         return;
     const QList<QUrl> urls = clipboard ? clipboard->urls() : QList<QUrl>();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        if (ZQDocumentController* documents = ZQDocumentController::shared())
+            documents->openDocumentWithContentsOfURL(urls.first().toLocalFile(), true, nullptr);
         return;
-    if (ZQDocumentController* documents = ZQDocumentController::shared())
-        documents->openDocumentWithContentsOfURL(urls.first().toLocalFile(), true, nullptr);
+    }
+    // Nothing on the clipboard makes a document: the user is told so.
+    prompts().presentError(nullptr, error);
 }
 
 void ZQBrowserWindowController::importFromScanner()

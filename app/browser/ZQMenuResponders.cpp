@@ -229,6 +229,8 @@ public:
                 m_document->undoManager().undo();
             else
                 m_document->undoManager().redo();
+            if (controller)
+                controller->undoManagerDidStep();
         } else {
             ZQMenuTargets::shared().perform(bookmarkCall(item.tag), controller.get(), item.tag);
         }

@@ -52,8 +52,74 @@ const QStringList& ZQMenuTargets::missingCalls()
         // security, flattening and document information
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo", "showRemoveSecureWindow",
         "showSecureWindow",
+        // watermark, background, header and footer, and Bates number editors
+        "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBackgroundWindow",
+        "showBatesWindow", "showHeaderFooterWindow", "showWatermarkWindow",
+        // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
+        "extractImages", "shareDocument", "showAITools", "showCompareWindow", "showImageEnhancement",
+        "showOCRWindow", "showTextToSpeech",
+        // signature validation
+        "showSignatureValidation",
     };
     return calls;
+}
+
+QString ZQMenuTargets::toolbarCall(const QString& middle)
+{
+    // Sorted by toolbar tab, in the tab's order.
+    static const std::pair<const char*, const char*> calls[] = {
+        {"batch", "showBatchWindow"},
+        {"tts", "showTextToSpeech"},
+        {"fileInfo", "showFileInfo"},
+        {"share_PDF", "shareDocument"},
+        {"share_Flattened", "shareDocument"},
+        {"share_Original", "shareDocument"},
+        {"edit_addWatermark", "showWatermarkWindow"},
+        {"edit_removeWatermark", "removeWatermark"},
+        {"edit_batch_AddWatermark", "showBatchWindow"},
+        {"edit_batchRemoveWatermark", "showBatchWindow"},
+        {"edit_addBG", "showBackgroundWindow"},
+        {"edit_removeBG", "removeBackground"},
+        {"edit_batch_AddBG", "showBatchWindow"},
+        {"edit_batchRemoveBG", "showBatchWindow"},
+        {"edit_addHF", "showHeaderFooterWindow"},
+        {"edit_removeHF", "removeHeaderFooter"},
+        {"edit_batch_AddHF", "showBatchWindow"},
+        {"edit_batchRemoveHF", "showBatchWindow"},
+        {"edit_addBates", "showBatesWindow"},
+        {"edit_removeBates", "removeBates"},
+        {"edit_batch_AddBates", "showBatchWindow"},
+        {"edit_batchRemoveBates", "showBatchWindow"},
+        {"convert_word", "showConvertWindow"},
+        {"convert_excel", "showConvertWindow"},
+        {"convert_ppt", "showConvertWindow"},
+        {"convert_image", "showConvertWindow"},
+        {"convert_imageToPDF", "showConvertWindow"},
+        {"convert_RTF", "showConvertWindow"},
+        {"convert_CSV", "showConvertWindow"},
+        {"convert_HTML", "showConvertWindow"},
+        {"convert_Text", "showConvertWindow"},
+        {"convert_Json", "showConvertWindow"},
+        {"convert_Markdown", "showConvertWindow"},
+        {"protect_security", "showSecureWindow"},
+        {"protect_removeSecurity", "showRemoveSecureWindow"},
+        {"protect_validate_signatures", "showSignatureValidation"},
+        {"tools_OCR", "showOCRWindow"},
+        {"tools_compress", "showCompressControllerWithModel"},
+        {"tools_batch_compress", "showBatchWindow"},
+        {"tools_compare_side", "showCompareWindow"},
+        {"tools_compare_Overlay", "showCompareWindow"},
+        {"tools_extractImage", "extractImages"},
+        {"tools_TTS", "showTextToSpeech"},
+        {"tools_batch", "showBatchWindow"},
+        {"tools_AITools", "showAITools"},
+        {"scan_OCR", "showOCRWindow"},
+        {"scan_imageEnhancement", "showImageEnhancement"},
+    };
+    for (const auto& [item, call] : calls)
+        if (middle == QLatin1String(item))
+            return QString::fromLatin1(call);
+    return QString();
 }
 
 namespace {
@@ -130,9 +196,12 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         return;
     }
     if (call == QLatin1String("openPDFReadMode")) {
+        // The argument is the mode wanted (the menu has set the state to it already); without
+        // one the mode is turned over.
         ZQPDFViewManager& state = *controller->viewManager();
-        state.setIsPDFReadMode(!state.isPDFReadMode());
-        state.isPDFReadMode() ? controller->openPDFReadMode() : controller->exitPDFReadMode();
+        const bool on = argument.isValid() ? argument.toBool() : !state.isPDFReadMode();
+        state.setIsPDFReadMode(on);
+        on ? controller->openPDFReadMode() : controller->exitPDFReadMode();
         return;
     }
     if (call == QLatin1String("toggleOpenLeftSideWithPdfSideBarType")) {

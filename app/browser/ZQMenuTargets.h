@@ -24,6 +24,10 @@ public:
     static const QStringList& missingCalls();
 
     virtual bool hasTarget(const QString& call) const { return !missingCalls().contains(call); }
+    // The call an item of a tab's toolbars stands for, by the middle part of its identifier
+    // ("edit_addWatermark"); empty for the items the tab answers itself. The tab disables an
+    // item whose call has no target.
+    static QString toolbarCall(const QString& middle);
     // Performs the call on the tab's controller (none for calls on no document); a call without
     // a target does nothing.
     virtual void perform(const QString& call, ZQMainViewController* controller, const QVariant& argument);

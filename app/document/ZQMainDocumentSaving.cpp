@@ -26,6 +26,23 @@ orlo::DocumentError writeError(const QString& message)
     return {QStringLiteral("NSCocoaErrorDomain"), kWriteFailedCode, message};
 }
 
+// Why no file could be written at the path, as far as the file system tells.
+QString writeFailureReason(const QString& path)
+{
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return appLocalizedString(QStringLiteral("The folder \"%1\" does not exist.")).arg(folder.absoluteFilePath());
+    if (target.isDir())
+        return appLocalizedString(QStringLiteral("A folder of that name is in the way."));
+    if (!folder.isWritable())
+        return appLocalizedString(QStringLiteral("You do not have permission to write in the folder \"%1\"."))
+            .arg(folder.absoluteFilePath());
+    if (target.exists() && !target.isWritable())
+        return appLocalizedString(QStringLiteral("The file is read-only."));
+    return appLocalizedString(QStringLiteral("The PDF could not be written."));
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, orlo::DocumentError* error)
 {
     QSaveFile file(path);
@@ -407,7 +424,9 @@ bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)
         written = document->writeToURL(path, subset);
     }
     if (!written && error)
-        *error = writeError(QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()));
+        *error = writeError(appLocalizedString(QStringLiteral("The document \"%1\" could not be saved."))
+                                .arg(QFileInfo(path).fileName())
+                            + QLatin1Char(' ') + writeFailureReason(path));
     return written;
 }
 

@@ -193,6 +193,9 @@ public:
     int64_t interactionMode() const;
     // The toolbar's undo and redo items follow the page view's undo manager.
     void updateUndoRedoState();
+    // After an undo or redo step, from the toolbar or the Edit menu: the organiser and the
+    // thumbnails show the pages as they now are, and the undo and redo items follow.
+    void undoManagerDidStep();
     int undoRedoRefreshCount() const { return m_undoRedoRefreshCount; }
     // The zoom menu is built again in the chosen language.
     void updateUILanguage();

@@ -391,11 +391,9 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
         orlo::UndoManager* undo = pages ? &pages->undoManager() : owner ? &owner->undoManager() : nullptr;
         if (undo)
             undoing ? undo->undo() : undo->redo();
-        if (m_viewManager->isPageEditMode() && pageEditViewController())
-            pageEditViewController()->reloadDataKeepingSelection();
         // The message shows even when there was nothing to take back.
         showMessage(appLocalizedString(undoing ? QStringLiteral("Undo") : QStringLiteral("Redo")));
-        updateUndoRedoState();
+        undoManagerDidStep();
         return;
     }
     if (identifier == id("save")) {
@@ -408,6 +406,10 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
             owner->runPrintPanel();
         return;
     }
+    if (identifier == id("ppt")) {
+        togglePresentation();
+        return;
+    }
     if (identifier == id("rightView")) {
         refreshToolbarRightViewInfo();
         return;
@@ -417,6 +419,15 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
         m_viewManager->isPageEditMode() ? enterPageEditMode() : exitPageEditMode();
         return;
     }
+}
+
+void ZQMainViewController::undoManagerDidStep()
+{
+    if (m_viewManager->isPageEditMode())
+        if (ZQNPageEditViewController* grid = pageEditViewController())
+            grid->reloadDataKeepingSelection();
+    reloadLeftPaneSoon();
+    updateUndoRedoState();
 }
 
 // --- the toolbar's mode and field reports -------------------------------------------------------

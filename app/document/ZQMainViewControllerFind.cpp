@@ -266,15 +266,16 @@ void ZQMainViewController::menuItemAction_performFindPanelAction(int tag)
     if (m_viewManager->pdfSideBarType() == ZQPDFSidebarType::search) {
         ZQBotaSearchViewController* pane = searchPane();
         ZQNBotaSearchTopView* top = pane ? pane->topContentView_ : nullptr;
-        if (!top || !top->itemClick)
+        // A pane that cannot take the command leaves it to the find window below.
+        if (top && top->itemClick) {
+            switch (tag) {
+            case 0: top->replaceAction(); break;  // records the usage event, then sends 2
+            case 1: top->nextActon(); break;
+            case 2: top->previousAction(); break;
+            default: break;
+            }
             return;
-        switch (tag) {
-        case 0: top->replaceAction(); break;  // records the usage event, then sends 2
-        case 1: top->nextActon(); break;
-        case 2: top->previousAction(); break;
-        default: break;
         }
-        return;
     }
     if (m_searchReplaceWinC) {
         m_searchReplaceWinC->handleNavigation(tag);

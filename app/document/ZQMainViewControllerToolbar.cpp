@@ -14,6 +14,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQMenuTargets.h"
+#include "selects/ComponentDropdownTool.h"
 #include "selects/ComponentSelect.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -107,6 +109,29 @@ bool grants(const TPDFDocument& document, Permission permission)
     return permission == Permission::commenting ? document.allowsCommenting() : document.allowsDocumentChanges();
 }
 
+// The items whose window or work is not in the app yet are disabled: none is a silent no-op.
+void disableItemsWithoutTarget(const ZQPDFToolbarManager& items)
+{
+    static const QString head = QStringLiteral("ZQPDFToolbar_");
+    static const QString tail = QStringLiteral("_Identifier");
+    for (const ZQToolbarItem& item : items.allPropertys()) {
+        bool* disabled = nullptr;
+        QString identifier;
+        if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
+            disabled = &button->isDisabled, identifier = button->identifier;
+        else if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
+            disabled = &entry->isDisabled, identifier = entry->identifier;
+        else if (const auto dropdown = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
+            disabled = &dropdown->isDisabled, identifier = dropdown->identifier;
+        if (!disabled || !identifier.startsWith(head) || !identifier.endsWith(tail))
+            continue;
+        const QString call =
+            ZQMenuTargets::toolbarCall(identifier.mid(head.size(), identifier.size() - head.size() - tail.size()));
+        if (!call.isEmpty() && !ZQMenuTargets::shared().hasTarget(call))
+            *disabled = true;
+    }
+}
+
 }  // namespace
 
 // --- the toolbar box ----------------------------------------------------------------------------
@@ -136,6 +161,7 @@ void ZQMainViewController::initToolbar()
         boxLayout->setContentsMargins(0, 0, 0, 0);
         boxLayout->addWidget(m_pdfToolbarController->view());
     }
+    disableItemsWithoutTarget(*m_toolbarManager);
     ZQPDFToolbarController& toolbar = *m_pdfToolbarController;
     toolbar.viewManager = m_viewManager;
     toolbar.toolbarManager = m_toolbarManager;

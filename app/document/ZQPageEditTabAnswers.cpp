@@ -51,8 +51,8 @@ void ZQPageEditTabAnswers::thumbnailViewControlleDidPageResizeFinishWithPageEdit
 
 void ZQPageEditTabAnswers::thumbnailViewControlleHaveChangeWithPageEditVC(ZQNThumbnailBaseViewController*)
 {
-    if (!m_tab.isPageEditShown())
-        m_tab.leftSideViewControllerThumbnailHaveChange();
+    // The sidebar's thumbnails follow the organiser's edits at once, not only once it is left.
+    m_tab.leftSideViewControllerThumbnailHaveChange();
 }
 
 void ZQPageEditTabAnswers::leavePageEdit(int64_t pageIndex)

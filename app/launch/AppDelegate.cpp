@@ -234,10 +234,6 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         host->setProperty("orloReportsFirstPage", true);
         const QString name = QFileInfo(document->fileURL()).fileName();
         std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
-        // The launch test's stand-in for an edit, until the page view has tools that edit: the
-        // named file opens with a change, so closing it asks about saving.
-        if (qEnvironmentVariable("ORLO_TEST_MARK_EDITED") == name)
-            document->updateChangeCount(orlo::Document::ChangeDone);
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [this, name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s after %lld ms, longest GUI stall %lld ms\n",
                          qPrintable(name), m_openRequested.elapsed(), m_longestStall);

@@ -52,6 +52,7 @@ ZQExtractWindowController::ZQExtractWindowController(QObject* parent)
     };
     runTargetPanel = [this](const TargetPanel& panel, std::function<void(const std::optional<QString>&)> answer) {
         ZQNExtractSheetTools::openTargetPanel(window(), panel.folder, panel.fileType, panel.proposedName,
+                                              panel.documentPath,
                                               [answer](const QString& path) { answer(path); });
     };
 }
@@ -329,6 +330,7 @@ void ZQExtractWindowController::openButtonClicked()
     panel.folder = eachPage();
     panel.fileType = extractMode == ExtractModeType::asImage ? QStringLiteral("png") : QStringLiteral("pdf");
     panel.proposedName = ZQNExtractWriters::baseName(*pdfDocument) + "_extract";
+    panel.documentPath = pdfDocument->documentURL().value_or(QString());
     const bool perPage = panel.folder;
     QPointer<ZQExtractWindowController> alive = this;
     runTargetPanel(panel, [alive, perPage](const std::optional<QString>& path) {

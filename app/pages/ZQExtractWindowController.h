@@ -48,6 +48,8 @@ public:
         bool folder = false;
         QString fileType;
         QString proposedName;
+        // The panel opens in this document's folder.
+        QString documentPath;
     };
     std::function<void(const TargetPanel&, std::function<void(const std::optional<QString>&)>)> runTargetPanel;
     // Shows the written files; the desktop's file manager by default.

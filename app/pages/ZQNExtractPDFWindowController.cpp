@@ -145,6 +145,7 @@ void ZQNExtractPDFWindowController::extractButtonClicked()
     const QString type = extractMode == ExtractModeType::asImage ? "png" : "pdf";
     ZQNExtractSheetTools::openTargetPanel(window(), eachPage(), type,
                                           ZQNExtractWriters::baseName(*orgDocument) + "_extract",
+                                          orgDocument->documentURL().value_or(QString()),
                                           [alive](const QString& target) {
                                               QTimer::singleShot(0, [alive, target] {
                                                   if (alive)

@@ -4,15 +4,25 @@
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQBaseWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ZQNExtractSheetTools {
 
+void startInDocumentFolder(QFileDialog& dialog, const QString& documentPath)
+{
+    const QFileInfo document(documentPath);
+    if (!documentPath.isEmpty() && document.absoluteDir().exists())
+        dialog.setDirectory(document.absolutePath());
+}
+
 void openTargetPanel(QWidget* parent, bool folder, const QString& fileType, const QString& proposedName,
-                     std::function<void(const QString&)> chosen)
+                     const QString& documentPath, std::function<void(const QString&)> chosen)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    startInDocumentFolder(*dialog, documentPath);
     if (folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);

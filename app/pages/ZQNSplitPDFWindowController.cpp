@@ -1,5 +1,6 @@
 #include "pages/ZQNSplitPDFWindowController.h"
 
+#include "pages/ZQNExtractSheetTools.h"
 #include "pages/ZQNExtractWriters.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -146,6 +147,8 @@ void ZQNSplitPDFWindowController::splitButtonClicked()
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (orgDocument)
+        ZQNExtractSheetTools::startInDocumentFolder(*dialog, orgDocument->documentURL().value_or(QString()));
     connect(dialog, &QFileDialog::fileSelected, this, [alive](const QString& folder) {
         if (alive && !folder.isEmpty())
             alive->splitIntoFolder(folder);
@@ -178,7 +181,7 @@ void ZQNSplitPDFWindowController::splitIntoFolder(const QString& location)
                 ? appLocalizedString("Splitting completed. Tap 'OK' to open the output folder.")
                 : appLocalizedString("Failed to split!");
             // Either alert has one button, so its answer always ends the sheet.
-            ZQAlertTool::runModel(ZQAlertTool::Critical, message, QString(),
+            ZQAlertTool::runModel(result.success ? ZQAlertTool::Informational : ZQAlertTool::Critical, message, QString(),
                                   result.success ? QStringList{appLocalizedString("OK")} : QStringList{});
             if (!alive)
                 return;

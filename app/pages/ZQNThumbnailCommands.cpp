@@ -12,6 +12,8 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "widgets/CustomAlertView.h"
 
@@ -177,8 +179,20 @@ void ZQNThumbnailBaseViewController::deleteSelectedPages(std::function<void(ZQNT
         showSelectionMessage(kCannotDeleteAll);
         return;
     }
-    if (passPermission(&TPDFDocument::allowsDocumentAssembly, std::move(again)))
-        deletePages(selected);
+    if (!passPermission(&TPDFDocument::allowsDocumentAssembly, std::move(again)))
+        return;
+    // The pages go only once the user agreed; Cancel leaves them.
+    orlo::AlertRequest question;
+    question.style = orlo::AlertRequest::Style::Warning;
+    question.message = appLocalizedString(selected.size() == 1 ? QStringLiteral("Delete the selected page?")
+                                                               : QStringLiteral("Delete the selected pages?"));
+    question.informativeText = appLocalizedString(QStringLiteral("You can take it back with Undo."));
+    question.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, question, [grid, selected](int button) {
+        if (grid && button == 0)
+            grid->deletePages(selected);
+    });
 }
 
 std::set<int64_t> ZQNThumbnailBaseViewController::selectedItems()

@@ -3,6 +3,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pages/ZQNExtractSheetTools.h"
 #include "pages/ZQNExtractWriters.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
@@ -43,6 +44,8 @@ void ZQNThumbnailBaseViewController::extractPages(const std::set<int64_t>& index
     QPointer<ZQNThumbnailBaseViewController> alive = this;
     auto* dialog = new QFileDialog(view() ? view()->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (currentDocument)
+        ZQNExtractSheetTools::startInDocumentFolder(*dialog, currentDocument->documentURL().value_or(QString()));
     QCheckBox* openAfter = nullptr;
     if (separateFiles) {
         dialog->setFileMode(QFileDialog::Directory);

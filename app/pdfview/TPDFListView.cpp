@@ -36,8 +36,8 @@ QList<QColor> TPDFListView::defaultModeThemes()
 
 QColor TPDFListView::pageColorForStoredMode(int64_t mode)
 {
-    // The themes are written by the display-settings pane, which is not here yet; until then the
-    // defaults stand.
+    // The built-in themes keep their colours; the custom mode's colour is the one the display
+    // pane stored last.
     const QList<QColor> themes = defaultModeThemes();
     QColor color = mode >= 0 && mode < themes.size() ? themes[int(mode)] : QColor(Qt::white);
     if (mode == 8 && settings().contains(kViewModeColorKey)) {

@@ -15,6 +15,7 @@
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
 #include "view/TPDFView.h"
 
 #include <QObject>
@@ -204,10 +205,24 @@ int64_t TPDFListView::currentPageIndexAndPoint(QPointF* point, bool* rotated)
     return currentPageIndex();
 }
 
+namespace {
+
+// The user's answer to a question before a change of the whole document: the view's own
+// presenter when one is set, else an alert with OK and Cancel.
+bool confirmed(const TPDFListView::ConfirmPresenter& presenter, const QString& message)
+{
+    if (presenter)
+        return presenter(message);
+    return ZQAlertTool::runModel(ZQAlertTool::Warning, message, QString(),
+                                 {appLocalizedString(QStringLiteral("OK")), appLocalizedString(QStringLiteral("Cancel"))})
+           == ZQAlertTool::kFirstButton;
+}
+
+}  // namespace
+
 void TPDFListView::resetFormAnnotation()
 {
-    if (!m_confirmPresenter ||
-        !m_confirmPresenter(appLocalizedString(QStringLiteral("Do you really want to reset the form?"))))
+    if (!confirmed(m_confirmPresenter, appLocalizedString(QStringLiteral("Do you really want to reset the form?"))))
         return;
     performAction(std::make_shared<TPDFResetFormAction>());
     setNeedsDisplayAnnotationViewForVisiblePages();
@@ -216,9 +231,9 @@ void TPDFListView::resetFormAnnotation()
 void TPDFListView::removeAllAnnotation()
 {
     const auto document = this->document();
-    if (!document || !m_confirmPresenter ||
-        !m_confirmPresenter(appLocalizedString(
-            QStringLiteral("This will permanently remove all annotations. Are you sure to continue?"))))
+    if (!document
+        || !confirmed(m_confirmPresenter, appLocalizedString(QStringLiteral(
+                                              "This will permanently remove all annotations. Are you sure to continue?"))))
         return;
     AnnotationList doomed;
     for (uint64_t i = 0; i < document->pageCount(); ++i) {

@@ -192,15 +192,13 @@ TEST_F(BulkSettersTest, CommonPropertiesGuardsAndTheFillDefault)
     Bulk::updateBorderStyle({circle}, &view, 1);
     EXPECT_EQ(circle->border(), (TPDFBorder{1, 4, std::vector<double>{5, 5}}));
 
-    // An empty list still redraws; the fill colour is stored whatever the kinds.
+    // An empty list still redraws; a fill set on annotations leaves the tools' defaults alone.
     view.redraws = 0;
     Bulk::updateInteriorColor({circle}, &view, QColor(0, 255, 0));
-    EXPECT_EQ(userDefaultsColor("SKSquareNoteInteriorColor"), QColor(0, 255, 0));
+    EXPECT_FALSE(annotest::store().contains("SKSquareNoteInteriorColor"));
     Bulk::updateLineWidth({}, &view, 1);
     EXPECT_EQ(view.redraws, 2);
     EXPECT_EQ(view.lastCount, 0u);
-    Bulk::updateInteriorColor({circle}, nullptr, QColor(9, 9, 9));
-    EXPECT_EQ(userDefaultsColor("SKSquareNoteInteriorColor"), QColor(0, 255, 0));
 }
 
 TEST_F(BulkSettersTest, HighlightSwitches)

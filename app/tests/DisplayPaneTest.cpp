@@ -92,6 +92,8 @@ protected:
     {
         pane.reset();
         orlo::SettingsStore::standard().remove(ZQViewModeThemes::kThemesKey);
+        orlo::SettingsStore::standard().remove(TPDFListView::kViewModeKey);
+        orlo::SettingsStore::standard().remove(TPDFListView::kViewModeColorKey);
         orlo::SettingsStore::standard().synchronize();
     }
     void check(ComponentCheckBox* box, bool on)
@@ -298,6 +300,38 @@ TEST_F(DisplayPaneTest, ADragThroughTheColourPanelSavesOnceAfterItStops)
     EXPECT_FALSE(pane->isSavePending());
     EXPECT_EQ(storedThemes().last(), "#5A64C8FF");
     EXPECT_EQ(clock.tasks.size(), 0u);
+}
+
+// A custom reading colour chosen in the pane is the page colour of every page view made later
+// (a new tab, the next launch); a built-in theme chosen after it is too.
+TEST_F(DisplayPaneTest, TheReadingColourChosenInThePaneReachesNewPageViews)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> choose;
+        int64_t displayMode;
+        QColor color;  // invalid: not the custom mode
+    };
+    const std::vector<Step> steps = {
+        {"a new theme, coloured in the panel", [&] {
+             pane->themeAddButtonClicked();
+             pane->colorPanelActionWithSender(QColor(20, 120, 220));
+             clock.advance(500);
+         }, 4, QColor(20, 120, 220)},
+        {"the first built-in theme", [&] { pane->componentCColorDidChooseColor(pane->themeItems()[0], QColor(Qt::white)); },
+         0, QColor()},
+        {"the custom theme again", [&] { pane->componentCColorDidChooseColor(pane->themeItems()[4], QColor(200, 10, 10)); },
+         4, QColor(200, 10, 10)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.choose();
+        TPDFListView later;
+        EXPECT_EQ(later.displayMode(), step.displayMode);
+        if (step.color.isValid()) {
+            EXPECT_EQ(later.displayModeCustomColor(), step.color);
+        }
+    }
 }
 
 TEST_F(DisplayPaneTest, EditModeLocksTheThemes)

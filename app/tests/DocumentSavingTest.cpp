@@ -69,6 +69,9 @@ TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
     prompts->panels.push_back(orlo::SavePanelResult{path("missing/folder/out.pdf"), ZQMainDocument::kPDFType});
     document->saveDocumentAs();
     ASSERT_EQ(prompts->errors.size(), 1) << "the user is told";
+    // ... and why.
+    EXPECT_EQ(prompts->errors[0].message, QString("The document \"out.pdf\" could not be saved. The folder \"%1\" does "
+                                                  "not exist.").arg(path("missing/folder")));
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(document->mainViewControllerObject()->model().isPDFDocumentEdited);
     EXPECT_EQ(document->mainViewControllerObject()->secureOptions(), std::optional<QVariantMap>(pending));
@@ -86,7 +89,8 @@ TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
     document->canCloseDocument([&](bool shouldClose) { closes = shouldClose; });
     EXPECT_EQ(closes, std::optional<bool>(false));
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(prompts->errors.size(), 2) << "presented once";
+    ASSERT_EQ(prompts->errors.size(), 2) << "presented once";
+    EXPECT_TRUE(prompts->errors[1].message.endsWith("A folder of that name is in the way.")) << prompts->errors[1].message.toStdString();
 }
 
 TEST_F(DocumentSavingTest, SaveAsRenamesTheTabRevealsTheFileAndEndsNewCreated)

@@ -169,6 +169,8 @@ TEST_F(ExtractSheetTest, TargetPanelFollowsModeAndCheckBox)
         extract(*sheet);
         ASSERT_EQ(panels.size(), 1u);
         EXPECT_EQ(panels[0].folder, c.folder);
+        // The panel opens beside the document, not in the app's working folder.
+        EXPECT_EQ(panels[0].documentPath, report);
         if (!c.folder) {
             EXPECT_EQ(panels[0].fileType, c.type);
             EXPECT_EQ(panels[0].proposedName, "report_extract");

@@ -93,6 +93,17 @@ protected:
         waitUntil([&] { return tab->botaViewController()->thumnailViewController() != nullptr; }, 5000);
         return tab->botaViewController()->thumnailViewController();
     }
+    // The Edit menu's item as the menu bar sends it, with the focus off the page view.
+    bool menu(const char* action)
+    {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QAction probe;
+        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
+        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
+        waitFor(20);
+        return done;
+    }
 };
 
 TEST_F(PageEditModeTest, TheButtonShowsTheOrganiserAtTheCurrentPageAndTakesItAwayAgain)
@@ -164,7 +175,7 @@ TEST_F(PageEditModeTest, ChoosingAThumbnailLeavesAtThatPage)
     EXPECT_EQ(pages().currentPageIndex(), 5);
 }
 
-TEST_F(PageEditModeTest, LeavingAfterADeleteLaysOutAndTheSidebarFollows)
+TEST_F(PageEditModeTest, TheSidebarFollowsADeleteAtOnceAndLeavingLaysOut)
 {
     openPages(5);
     ZQNThumnailViewController* pane = thumbnailPane();
@@ -173,6 +184,9 @@ TEST_F(PageEditModeTest, LeavingAfterADeleteLaysOutAndTheSidebarFollows)
     grid()->collectionView()->setSelectionIndexPaths({1, 2});
     click(id("PageEdit_Delete"));
     ASSERT_EQ(document().pageCount(), 3u);
+    // The sidebar's thumbnails follow while the organiser still shows.
+    EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == 3; }, 5000))
+        << pane->collectionView()->count() << " thumbnails";
     tab->pageEditAnswers()->clickThumbnailViewControlleWithPageEditVC(grid(), 2);
     EXPECT_EQ(pages().currentPageIndex(), 2);
     // The pane reloads 0.3 s later and selects the page shown.
@@ -366,16 +380,6 @@ TEST_F(PageEditModeTest, PageSubsetsSelectTheirPagesAndTheCustomOneTakesATypedRa
 TEST_F(PageEditModeTest, TheEditMenuReachesTheOrganiserOnlyInPageEditMode)
 {
     openPages(4);
-    // The Edit menu's item as the menu bar sends it, with the focus off the page view.
-    const auto menu = [&](const char* action) {
-        if (QWidget* focus = QApplication::focusWidget())
-            focus->clearFocus();
-        QAction probe;
-        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
-        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
-        waitFor(20);
-        return done;
-    };
     EXPECT_FALSE(menu("delete:"));
     EXPECT_FALSE(tab->pageEditCopy());
     EXPECT_EQ(document().pageCount(), 4u);
@@ -391,6 +395,41 @@ TEST_F(PageEditModeTest, TheEditMenuReachesTheOrganiserOnlyInPageEditMode)
     EXPECT_EQ(document().pageCount(), 4u);
     grid()->collectionView()->setSelectionIndexPaths({0, 1});
     EXPECT_TRUE(menu("delete:"));
+    EXPECT_EQ(document().pageCount(), 2u);
+}
+
+// Edit > Undo and Redo (Ctrl+Z, Ctrl+Shift+Z) step the organiser's edits as the toolbar's items
+// do, and the grid shows the pages as they then are.
+TEST_F(PageEditModeTest, TheEditMenusUndoAndRedoStepTheOrganisersEdits)
+{
+    openPages(4);
+    clickPageEditButton();
+    const auto rows = [&] { return grid()->collectionView()->model()->rowCount(); };
+    grid()->collectionView()->setSelectionIndexPaths({0, 1});
+    click(id("PageEdit_Delete"));
+    ASSERT_EQ(document().pageCount(), 2u);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_EQ(document().pageCount(), 4u);
+    EXPECT_EQ(rows(), 4);
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_EQ(document().pageCount(), 2u);
+    EXPECT_EQ(rows(), 2);
+}
+
+// Deleting pages asks first: Cancel keeps them, Delete takes them.
+TEST_F(PageEditModeTest, DeletingPagesAsksFirst)
+{
+    openPages(3);
+    clickPageEditButton();
+    grid()->collectionView()->setSelectionIndexPaths({1});
+    const qsizetype before = prompts->alerts.size();
+    prompts->alertAnswers = {1};
+    click(id("PageEdit_Delete"));
+    ASSERT_EQ(prompts->alerts.size(), before + 1);
+    EXPECT_EQ(prompts->alerts.back().message, "Delete the selected page?");
+    EXPECT_EQ(document().pageCount(), 3u) << "Cancel deleted the page";
+    click(id("PageEdit_Delete"));
     EXPECT_EQ(document().pageCount(), 2u);
 }
 

@@ -221,66 +221,78 @@ std::pair<QImage, int> drawnRow(ZQSearchResultModel& model, ZQSearchResultDelega
 
 }  // namespace
 
-// What the list keeps of a row it drew is its hit's at that width: a new hit at the address of
-// one since freed, a narrower panel, or a header whose group collapsed or grew, draws and
-// measures as a list that never drew the row.
+namespace {
+
+const QString kShortSnippet = QStringLiteral("...the mill");
+const QString kLongSnippet = QStringLiteral("...sheet 10: the river runs past the mill  Row 11 on sheet 10: the weir");
+
+// The row as the delegate draws it now equals the row a delegate that never drew it draws.
+void expectDrawnAsFresh(ZQSearchResultModel& model, ZQSearchResultDelegate& delegate, const auto& hit, int width)
+{
+    ZQSearchResultModel freshModel;
+    ZQSearchResultDelegate fresh(freshModel, nullptr);
+    const auto expected = drawnRow(freshModel, fresh, hit, width);
+    const auto drawn = drawnRow(model, delegate, hit, width);
+    EXPECT_EQ(drawn.second, expected.second);
+    EXPECT_TRUE(drawn.first == expected.first);
+    QImage blank(drawn.first.size(), drawn.first.format());
+    blank.fill(Qt::white);
+    EXPECT_FALSE(drawn.first == blank) << "the row drew no text";
+}
+
+}  // namespace
+
+// What the list keeps of a row it drew is its hit's at that width: a narrower panel, or a header
+// whose group collapsed or grew, draws and measures as a list that never drew the row.
 TEST(SearchSnippetTest, KeptRowsFollowTheirHitAndWidth)
 {
     // The app's colours: the text is drawn in them.
     appearancetest::showAppearance(false);
-    const QString shortText = QStringLiteral("...the mill");
-    const QString longText = QStringLiteral("...sheet 10: the river runs past the mill  Row 11 on sheet 10: the weir");
     ZQSearchResultModel model;
     ZQSearchResultDelegate delegate(model, nullptr);
-    const auto expectFresh = [&](const auto& hit, int width) {
-        ZQSearchResultModel freshModel;
-        ZQSearchResultDelegate fresh(freshModel, nullptr);
-        const auto expected = drawnRow(freshModel, fresh, hit, width);
-        const auto drawn = drawnRow(model, delegate, hit, width);
-        EXPECT_EQ(drawn.second, expected.second);
-        EXPECT_TRUE(drawn.first == expected.first);
-        QImage blank(drawn.first.size(), drawn.first.format());
-        blank.fill(Qt::white);
-        EXPECT_FALSE(drawn.first == blank) << "the row drew no text";
-    };
-
-    {
-        SCOPED_TRACE("a new hit where a freed one was");
-        auto first = hitWithText(shortText);
-        const ZQSearchMode* address = first.get();
-        drawnRow(model, delegate, first, 280);
-        first.reset();
-        model.setRows({});
-        // The allocator hands a freed block of the same size out again soon.
-        std::vector<std::shared_ptr<ZQSearchMode>> tries;
-        std::shared_ptr<ZQSearchMode> second;
-        for (int i = 0; i < 64 && !second; ++i) {
-            tries.push_back(hitWithText(longText));
-            if (tries.back().get() == address)
-                second = tries.back();
-        }
-        if (!second)
-            GTEST_SKIP() << "no block came back at the freed address";
-        expectFresh(second, 280);
-    }
     {
         SCOPED_TRACE("a narrower panel");
-        const auto hit = hitWithText(longText);
+        const auto hit = hitWithText(kLongSnippet);
         drawnRow(model, delegate, hit, 320);
-        expectFresh(hit, 200);
-        expectFresh(hit, 320);
+        expectDrawnAsFresh(model, delegate, hit, 200);
+        expectDrawnAsFresh(model, delegate, hit, 320);
     }
     {
         SCOPED_TRACE("a header whose group collapsed, then grew");
         auto section = std::make_shared<ZQBotaSearchSectionModel>();
         section->pageIndex = 4;
         section->isExpand = true;
-        section->items = {hitWithText(shortText)};
+        section->items = {hitWithText(kShortSnippet)};
         const ZQSearchRow header{section, nullptr};
         drawnRow(model, delegate, header, 280);
         section->isExpand = false;
-        expectFresh(header, 280);
-        section->items.push_back(hitWithText(longText));
-        expectFresh(header, 280);
+        expectDrawnAsFresh(model, delegate, header, 280);
+        section->items.push_back(hitWithText(kLongSnippet));
+        expectDrawnAsFresh(model, delegate, header, 280);
     }
+}
+
+// A new hit at the address of one since freed is not taken for the freed one. Whether the
+// allocator hands the block out again is up to it: without that the case cannot be made.
+TEST(SearchSnippetTest, ANewHitAtAFreedHitsAddressDrawsAsItself)
+{
+    appearancetest::showAppearance(false);
+    ZQSearchResultModel model;
+    ZQSearchResultDelegate delegate(model, nullptr);
+    auto first = hitWithText(kShortSnippet);
+    const ZQSearchMode* address = first.get();
+    drawnRow(model, delegate, first, 280);
+    first.reset();
+    model.setRows({});
+    // The allocator hands a freed block of the same size out again soon.
+    std::vector<std::shared_ptr<ZQSearchMode>> tries;
+    std::shared_ptr<ZQSearchMode> second;
+    for (int i = 0; i < 64 && !second; ++i) {
+        tries.push_back(hitWithText(kLongSnippet));
+        if (tries.back().get() == address)
+            second = tries.back();
+    }
+    if (!second)
+        GTEST_SKIP() << "no block came back at the freed address";
+    expectDrawnAsFresh(model, delegate, second, 280);
 }

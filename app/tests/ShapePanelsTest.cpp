@@ -103,6 +103,9 @@ TEST_F(LinePanel, TheActiveToolChoosesDefaultsAndTheLineEndingRow)
     EXPECT_EQ(store().doubleForKey("CLineNoteOpacity"), 0.4);
     EXPECT_EQ(userDefaultsColor("SKLineNoteColor"), QColor(0, 0, 255));
     EXPECT_FALSE(store().contains("CArrowNoteLineWidth"));
+    // The line's colour is no other tool's: new rectangles stay unfilled.
+    for (const char* other : {"SKSquareNoteInteriorColor", "SKCircleNoteInteriorColor", "SKSquareNoteColor"})
+        EXPECT_FALSE(store().contains(QString::fromLatin1(other))) << other;
 }
 
 TEST_F(LinePanel, SelectionsShowTheirValuesAndWriteTheLineDefaultsFirst)

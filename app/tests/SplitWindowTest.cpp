@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,24 @@ TEST_F(SplitWindowTest, PageChoiceWritesChosenAndRest)
         ZQNSplitPDFWindowController::runSplit(Mode::pageRange, document, 1, choice, out + "/blocked", "R").success);
 }
 
+// The folder panel of Split opens in the document's folder, not in the app's working folder.
+TEST_F(SplitWindowTest, TheFolderPanelOpensBesideTheDocument)
+{
+    ZQNSplitPDFWindowController window;
+    window.orgDocument = document;
+    window.selectionIndexPaths = ZQNTools::indexPaths({0, 1});
+    QPushButton* splitButton = nullptr;
+    for (QPushButton* button : window.window()->findChildren<QPushButton*>())
+        if (button->text() == "Split")
+            splitButton = button;
+    ASSERT_NE(splitButton, nullptr);
+    splitButton->click();
+    auto* panel = window.window()->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(QDir(panel->directory()).canonicalPath(), QDir(QString::fromStdString(fixtures.path().string())).canonicalPath());
+    panel->reject();
+}
+
 TEST(SplitNamesTest, PreviewAndFolderNames)
 {
     EXPECT_EQ(ZQNSplitPDFWindowController::previewName("Report", true, "Part", "-"), "Report-Part.pdf");
@@ -143,6 +163,8 @@ TEST_F(SplitWindowTest, SheetSplitsTheSelectionAndReportsIt)
     EXPECT_TRUE(result.success);
     ASSERT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(prompts->alerts[0].message, "Splitting completed. Tap 'OK' to open the output folder.");
+    // A success is no error: it shows the information icon.
+    EXPECT_EQ(prompts->alerts[0].style, orlo::AlertRequest::Style::Informational);
     EXPECT_EQ(partPages(out + "/Report-Part", "Report-Part", 2), (std::vector<int>{4, 6}));
     // The second run goes into a folder of its own.
     result = split(window);

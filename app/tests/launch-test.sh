@@ -36,9 +36,8 @@ wait "$pid" || fail "the app did not quit cleanly"
 conf="$work/config/OrloPDF/OrloPDF.conf"
 grep -q "^lastOpenFilepaths=.*first.pdf.*second.pdf" "$conf" || fail "open documents not recorded: $(cat "$conf")"
 
-# The next launch, with no file, reopens the documents of the last run; first.pdf comes back
-# with a change.
-ORLO_TEST_MARK_EDITED=first.pdf "$app" 2> "$work/run3.log" &
+# The next launch, with no file, reopens the documents of the last run.
+"$app" 2> "$work/run3.log" &
 pid=$!
 wait_for "$work/run3.log" "tab opened: first.pdf"
 wait_for "$work/run3.log" "tab opened: second.pdf"
@@ -75,6 +74,12 @@ close_all_from_first_tab() {
 # A middle click closes the unedited tab without a question.
 xdotool mousemove "$second_x" "$tab_y" click 2
 wait_for "$work/run3.log" "tab closed: second.pdf"
+# first.pdf is the tab left in front: a click on its page and Rotate Right (Ctrl+R) edit it.
+sleep 0.5
+xdotool mousemove $((X + 600)) $((Y + 400)) click 1
+sleep 0.3
+xdotool key ctrl+r
+sleep 0.5
 
 before=$(stat -c %Y.%s "$work/first.pdf")
 sleep 1.1
@@ -92,6 +97,7 @@ xdotool key Return
 wait_for "$work/run3.log" "tab closed: first.pdf"
 [ "$(stat -c %Y.%s "$work/first.pdf")" != "$before" ] || fail "Save did not write the edited document"
 qpdf --check "$work/first.pdf" > /dev/null || fail "the saved document does not pass qpdf --check"
+pdfinfo -f 1 -l 1 "$work/first.pdf" | grep -Eq '^Page +1 rot: +90$' || fail "the saved document lost the rotation"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the relaunched app did not quit cleanly"

@@ -19,7 +19,7 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers
 
-ORLO_TEST_MARK_EDITED=beta.pdf "$app" 2> "$work/run1.log" &
+"$app" 2> "$work/run1.log" &
 pid=$!
 wait_windows() {
   for _ in $(seq 100); do
@@ -63,12 +63,20 @@ sleep 1
 focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + 36)) click 1; sleep 0.3; }
 focus_window
 
+# The tab in front, whichever of the two it is, is edited: a click on its page and Rotate Right
+# (Ctrl+R).
+xdotool mousemove $((X + 600)) $((Y + 400)) click 1
+sleep 0.3
+xdotool key ctrl+r
+sleep 0.5
+focus_window
+
 # Ctrl+W closes the unedited tab at once and asks about the edited one; Cancel keeps it.
 close_front() {
   xdotool key ctrl+w
   for _ in $(seq 30); do
     [ "$(prompts)" -gt 0 ] && return 0
-    grep -qF "tab closed: alpha.pdf" "$work/run1.log" && return 1
+    grep -qF "tab closed: " "$work/run1.log" && return 1
     sleep 0.1
   done
   fail "Ctrl+W neither closed a tab nor asked"
@@ -83,7 +91,8 @@ xdotool key Escape
 wait_windows browser
 sleep 0.5
 focus_window
-if grep -qF "tab closed: beta.pdf" "$work/run1.log"; then fail "Cancel closed the edited document"; fi
+# At most the unedited tab has closed; the edited one is still open (Ctrl+S below writes it).
+[ "$(grep -c "tab closed: " "$work/run1.log" || true)" -le 1 ] || fail "Cancel closed the edited document"
 
 # Ctrl+Q asks too; Cancel keeps the app running.
 xdotool key ctrl+q
@@ -94,13 +103,20 @@ sleep 0.5
 kill -0 "$pid" || fail "Cancel ended the app"
 focus_window
 
-# Ctrl+S writes the edited document in place.
-before=$(stat -c %Y.%s "$work/beta.pdf")
+# Ctrl+S writes the edited document in place, and only that one.
+before_alpha=$(stat -c %Y.%s "$work/alpha.pdf") before_beta=$(stat -c %Y.%s "$work/beta.pdf")
 sleep 1.1
 xdotool key ctrl+s
-for _ in $(seq 50); do [ "$(stat -c %Y.%s "$work/beta.pdf")" != "$before" ] && break; sleep 0.1; done
-[ "$(stat -c %Y.%s "$work/beta.pdf")" != "$before" ] || fail "Ctrl+S did not write the edited document"
-qpdf --check "$work/beta.pdf" > /dev/null || fail "the saved document does not pass qpdf --check"
+written() {
+  if [ "$(stat -c %Y.%s "$work/alpha.pdf")" != "$before_alpha" ]; then echo alpha.pdf; fi
+  if [ "$(stat -c %Y.%s "$work/beta.pdf")" != "$before_beta" ]; then echo beta.pdf; fi
+}
+for _ in $(seq 50); do [ -n "$(written)" ] && break; sleep 0.1; done
+edited=$(written)
+[ -n "$edited" ] || fail "Ctrl+S did not write the edited document"
+[ "$(echo "$edited" | wc -l)" = 1 ] || fail "Ctrl+S wrote both documents"
+qpdf --check "$work/$edited" > /dev/null || fail "the saved document does not pass qpdf --check"
+pdfinfo -f 1 -l 1 "$work/$edited" | grep -Eq '^Page +1 rot: +90$' || fail "the saved document lost the rotation"
 
 # Nothing left unsaved: Ctrl+Q quits.
 sleep 0.5

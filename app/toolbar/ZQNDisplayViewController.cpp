@@ -12,6 +12,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
+#include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
@@ -29,6 +30,15 @@
 #include <array>
 
 namespace {
+
+// The page colour of the custom reading mode (8): page views made later read it back.
+void storeReadingColor(uint64_t viewMode, const QColor& color)
+{
+    if (viewMode != 8)
+        return;
+    orlo::SettingsStore::standard().setValue(TPDFListView::kViewModeColorKey,
+                                             QVariantList{color.redF(), color.greenF(), color.blueF(), color.alphaF()});
+}
 constexpr int kSwatchSide = 32;
 constexpr int kSwatchPitch = 50;
 constexpr int kThemesHeight = 82;
@@ -541,6 +551,7 @@ void ZQNDisplayViewController::componentCColorDidChooseColor(QWidget* sender, co
     }
     const uint64_t viewMode = index < ZQViewModeThemes::kBuiltInCount ? kBuiltIn[size_t(index)].viewMode : 8;
     const QColor chosen = color.value_or(QColor(Qt::white));
+    storeReadingColor(viewMode, chosen);
     if (pdfView)
         pdfView->setPageBackgroundColorWithColor(chosen, viewMode);
     if (secondPDFView)
@@ -563,6 +574,7 @@ void ZQNDisplayViewController::themeAddButtonClicked()
     recordThemeEvent();
     const QColor color(0xEB, 0xEC, 0xF0);
     themesArray << color;
+    storeReadingColor(8, color);
     if (pdfView)
         pdfView->setPageBackgroundColorWithColor(color, 8);
     reloadThemeItems();
@@ -596,6 +608,7 @@ void ZQNDisplayViewController::colorPanelActionWithSender(const QColor& color)
     themeEditItem->properties()->state = ComponentState::pressed;
     themeEditItem->properties()->color = color;
     themeEditItem->reloadData();
+    storeReadingColor(8, color);
     if (pdfView)
         pdfView->setPageBackgroundColorWithColor(color, 8);
     if (m_cancelSave)

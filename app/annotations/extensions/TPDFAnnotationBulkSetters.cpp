@@ -92,7 +92,6 @@ void TPDFAnnotationBulkSetters::updateInteriorColor(const List& annotations, TPD
         else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&a))
             polygon->setInteriorColor(*color);
     });
-    setUserDefaultsColor(*color, QStringLiteral("SKSquareNoteInteriorColor"));
 }
 
 void TPDFAnnotationBulkSetters::updateOpacity(const List& annotations, TPDFAnnotationRedrawing* view, double opacity)

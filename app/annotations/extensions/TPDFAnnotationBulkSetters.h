@@ -35,8 +35,7 @@ public:
     // Text boxes.
     static void updateBorderColor(const List& annotations, TPDFAnnotationRedrawing* view,
                                   const std::optional<QColor>& color);
-    // Squares, circles, lines and polygons; the colour is then stored as the rectangle's fill
-    // default ("SKSquareNoteInteriorColor"), whatever kinds the list held.
+    // Squares, circles, lines and polygons. No tool's default changes: each panel stores its own.
     static void updateInteriorColor(const List& annotations, TPDFAnnotationRedrawing* view,
                                     const std::optional<QColor>& color);
     // Every annotation; squares and circles their fill as well.

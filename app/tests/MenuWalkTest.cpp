@@ -1,0 +1,311 @@
+// Every item of every menu of a real window, and every item of a tab's toolbars, either does
+// something a user can see or is disabled: a new window or alert, a changed window, a changed
+// document, a new file, a page or link handed to the desktop.
+
+#include "MenuTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "pdfview/TPDFListView.h"
+#include "selects/ComponentDropdownTool.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "tools/ZQTools.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+#include <set>
+
+using namespace doctest;
+
+namespace {
+
+// The prompts of the shell tests; the open and save panels are counted too.
+class WalkPrompts : public ScriptedPrompts {
+public:
+    int filePanels = 0;
+    void runOpenPanel(const orlo::FilePanelRequest&, std::function<void(std::optional<QStringList>)> answer) override
+    {
+        ++filePanels;
+        answer(std::nullopt);
+    }
+    void runFileSavePanel(const orlo::FilePanelRequest&, std::function<void(std::optional<QString>)> answer) override
+    {
+        ++filePanels;
+        answer(std::nullopt);
+    }
+};
+
+// What a user could see change after a command.
+struct Sight {
+    QImage window;
+    std::set<QWidget*> windows;
+    qsizetype alerts = 0, errors = 0, panels = 0, handedOn = 0;
+    int beeps = 0;
+    int64_t changeCount = 0;
+    QStringList files;
+    int tabs = 0, activeTab = 0;
+    Qt::WindowStates windowState;
+    QStringList recent;
+    // The ticks of the menus' items, as validation sets them when a menu opens.
+    QList<bool> ticks;
+    int page = 0;
+    double scale = 0;
+
+    QStringList differences(const Sight& after) const
+    {
+        QStringList seen;
+        if (after.windows != windows)
+            seen << "a window";
+        if (after.alerts != alerts || after.errors != errors || after.beeps != beeps)
+            seen << "an alert";
+        if (after.panels != panels)
+            seen << "a panel";
+        if (after.handedOn != handedOn)
+            seen << "a page or folder shown by the desktop";
+        if (after.changeCount != changeCount)
+            seen << "a document change";
+        if (after.files != files)
+            seen << "a file";
+        if (after.tabs != tabs || after.activeTab != activeTab || after.page != page || after.scale != scale)
+            seen << "the view";
+        if (after.windowState != windowState)
+            seen << "the window's state";
+        if (after.recent != recent)
+            seen << "the recent documents";
+        if (after.ticks != ticks)
+            seen << "a tick in a menu";
+        if (after.window != window)
+            seen << "the window";
+        return seen;
+    }
+};
+
+class MenuWalkTest : public MenuShellTest {
+protected:
+    void SetUp() override
+    {
+        MenuShellTest::SetUp();
+        walkPrompts = std::make_shared<WalkPrompts>();
+        prompts = walkPrompts;
+        controller().setPrompts(prompts);
+        // The app's own targets, not the recording ones.
+        ZQMenuTargets::setShared(nullptr);
+        ZQTools::setURLOpener([this](const QUrl& url) { handedOn.append(url); });
+        // Programs of the desktop (the mail composer) are handed the document, not started.
+        ZQTools::setToolRunner([this](const QString& program, const QStringList&) {
+            handedOn.append(QUrl(program));
+            return ZQTools::ToolRun{0, QString()};
+        });
+        prompts->onPanel = [this](const orlo::SavePanelRequest&) { ++panels; };
+    }
+    void TearDown() override
+    {
+        ZQTools::setURLOpener({});
+        ZQTools::setToolRunner({});
+        prompts->onPanel = {};
+        MenuShellTest::TearDown();
+    }
+
+    std::shared_ptr<ZQMainDocument> showDocument(const QString& file)
+    {
+        const std::shared_ptr<ZQMainDocument> document = openInWindow(file);
+        if (document) {
+            delegate.showPages(document);
+            waitUntil([&] {
+                const auto tab = document->mainViewControllerObject();
+                return tab->listView() != nullptr && tab->pdfToolbarController() != nullptr;
+            }, 5000);
+            waitUntil([] { return false; }, 300);
+        }
+        return document;
+    }
+
+    Sight look(const std::shared_ptr<ZQMainDocument>& document)
+    {
+        Sight sight;
+        sight.window = window->window()->grab().toImage();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                sight.windows.insert(top);
+        sight.alerts = prompts->alerts.size();
+        sight.errors = prompts->errors.size();
+        sight.beeps = prompts->beeps;
+        sight.panels = panels + walkPrompts->filePanels;
+        sight.handedOn = handedOn.size() + revealed.size();
+        sight.changeCount = document ? document->changeCount() : 0;
+        sight.files = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        sight.tabs = window->browser() ? window->browser()->tabCount() : 0;
+        sight.activeTab = window->browser() ? window->browser()->activeTabIndex() : -1;
+        sight.windowState = window->window()->windowState();
+        sight.recent = orlo::DocumentController::shared().recentDocumentURLs();
+        // The chain owns its links: it lives while they are used.
+        const auto chain = ZQMainMenu::chainFor(window->window());
+        std::function<void(const QList<QAction*>&)> tick = [&](const QList<QAction*>& actions) {
+            for (QAction* action : actions) {
+                if (QMenu* menu = action->menu()) {
+                    tick(menu->actions());
+                    continue;
+                }
+                if (action->isSeparator())
+                    continue;
+                orlo::ResponderChain::validate(chain.links, *action);
+                sight.ticks << (action->isCheckable() && action->isChecked());
+            }
+        };
+        tick(bar().actions());
+        if (const auto tab = document ? document->mainViewControllerObject() : nullptr)
+            if (TPDFListView* view = tab->listView()) {
+                sight.page = int(view->currentPageIndex());
+                sight.scale = view->scaleFactor();
+            }
+        return sight;
+    }
+
+    // Runs the command; a window it opens modally is noted and closed, as a user would.
+    QStringList run(const std::function<void()>& command, const std::shared_ptr<ZQMainDocument>& document)
+    {
+        const Sight before = look(document);
+        QStringList modal;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* shown = QApplication::activeModalWidget()) {
+                modal << shown->metaObject()->className();
+                if (auto* dialog = qobject_cast<QDialog*>(shown))
+                    dialog->reject();
+                else
+                    shown->close();
+            }
+        });
+        closer.start();
+        command();
+        // Most commands act at once; a countdown (the screen shot) acts a few seconds later.
+        QStringList seen;
+        waitUntil([&] {
+            seen = before.differences(look(document));
+            return !seen.isEmpty() || !modal.isEmpty();
+        }, 6000);
+        waitUntil([] { return false; }, 100);
+        closer.stop();
+        if (!modal.isEmpty())
+            seen << "a modal window";
+        // What the command opened goes again, so the next item starts from the same window.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !before.windows.count(top) && top != window->window())
+                top->close();
+        // A window the command made became main; the walk's window is main again.
+        ZQBrowserWindowList::shared().setMain(window);
+        if (window->window()->isFullScreen())
+            window->window()->showNormal();
+        waitUntil([] { return false; }, 50);
+        return seen;
+    }
+
+    std::shared_ptr<WalkPrompts> walkPrompts;
+    QString folder;
+    QList<QUrl> handedOn;
+    int panels = 0;
+};
+
+// Items that end the session or its windows are walked by the script tests that drive the app.
+bool endsTheSession(const ZQMainMenuItem& row)
+{
+    for (const char* action : {"terminate:", "menuItemAction_closeDocument:", "menuItemAction_closeWindow:",
+                               "menuItemAction_closeAllWindows:", "performMiniaturize:"})
+        if (QByteArrayView(row.action) == action)
+            return true;
+    return false;
+}
+
+TEST_F(MenuWalkTest, EveryEnabledMenuItemDoesSomethingVisible)
+{
+    const QString file = makePdf("walk.pdf", 3);
+    folder = QFileInfo(file).absolutePath();
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    const int32_t documentTab = window->browser()->activeTabIndex();
+    int walked = 0;
+    for (const ZQMainMenuItem& row : ZQMainMenu::table()) {
+        if (QByteArrayView(row.title) == "-" || endsTheSession(row))
+            continue;
+        // Each item starts from the document's tab in front, whatever the item before did.
+        if (window->browser()->activeTabIndex() != documentTab) {
+            window->browser()->selectTabAtIndex(documentTab);
+            waitUntil([] { return false; }, 100);
+        }
+        const QString action = QString::fromLatin1(row.action);
+        QAction* found = item(action, row.tag);
+        // Validation hides some items (the guide, the beta invitation): no user meets them.
+        if (!found || !enabled(action, row.tag) || !found->isVisible())
+            continue;
+        ++walked;
+        const QStringList seen = run([&] { click(action, row.tag); }, document);
+        EXPECT_FALSE(seen.isEmpty()) << row.menu << " > " << row.title << " (" << row.action << " " << row.tag
+                                     << ") is enabled and changes nothing";
+    }
+    EXPECT_GT(walked, 0);
+}
+
+// The toolbar items whose work is not built are disabled; those with a target stay enabled.
+TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
+{
+    const auto document = showDocument(makePdf("tools.pdf", 2));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    const ZQPDFToolbarManager& items = *tab.toolbarManager();
+    const auto disabled = [](const ZQToolbarItem& item) -> std::optional<bool> {
+        if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
+            return button->isDisabled;
+        if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
+            return entry->isDisabled;
+        return std::nullopt;
+    };
+    const auto find = [&](const char* middle) -> ZQToolbarItem {
+        const QString identifier = ZQPDFToolbarManager::identifier(QString::fromLatin1(middle));
+        for (const ZQToolbarItem& item : items.allPropertys()) {
+            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item); button && button->identifier == identifier)
+                return item;
+            if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item); entry && entry->identifier == identifier)
+                return item;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* middle;
+        bool disabled;
+    };
+    const Case cases[] = {
+        {"edit_addWatermark", true},    {"edit_removeBG", true},       {"edit_addHF", true},
+        {"edit_batch_AddBates", true},  {"protect_security", true},    {"protect_removeSecurity", true},
+        {"tools_compress", true},       {"tools_compare_side", true},  {"tools_OCR", true},
+        {"tools_extractImage", true},   {"convert_word", true},        {"convert_Text", true},
+        {"fileInfo", true},             {"batch", true},               {"highlight", false},
+        {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
+        {"print", false},               {"ppt", false},                {"form_text", false},
+    };
+    for (const Case& c : cases) {
+        const ZQToolbarItem item = find(c.middle);
+        ASSERT_TRUE(item) << c.middle;
+        EXPECT_EQ(disabled(item), std::optional<bool>(c.disabled)) << c.middle;
+    }
+}
+
+// The slideshow button of the right side starts the presentation.
+TEST_F(MenuWalkTest, TheSlideshowButtonPresents)
+{
+    const auto document = showDocument(makePdf("show.pdf", 2));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    const QStringList seen = run([&] { tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier("ppt")); },
+                                 document);
+    EXPECT_TRUE(seen.contains("a window") || seen.contains("the window")) << seen.join(", ").toStdString();
+}
+
+}  // namespace
