@@ -13,6 +13,7 @@ TeX writes it. The file is written plainly; the benchmarks rewrite it with qpdf'
 cross-reference streams.
 """
 import io
+import logging
 import math
 import subprocess
 import sys
@@ -260,6 +261,8 @@ def links(writer, number, count, pages):
 
 
 def main():
+    # The subsetter names every table it drops; a manual has dozens of fonts.
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     writer = Writer()
     root = writer.reserve()
