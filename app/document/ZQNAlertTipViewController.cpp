@@ -236,6 +236,8 @@ void ZQNAlertTipViewController::requestCensus()
     QPointer<ZQNAlertTipViewController> alive = this;
     QTimer::singleShot(0, this, [this, alive, generation] {
         m_censusQueued = false;
+        if (censusWaitsForShow())
+            return;
         const std::shared_ptr<TPDFDocument> target = document();
         if (!target) {
             m_censusPending = false;
@@ -255,6 +257,22 @@ void ZQNAlertTipViewController::requestCensus()
             });
         });
     });
+}
+
+bool ZQNAlertTipViewController::censusWaitsForShow()
+{
+    // A tab that is not shown (its page view hidden in a window, shown or not yet) asks nothing
+    // of its document until it shows: on a manual the question reads every page's
+    // annotations, which costs time and keeps memory.
+    QWidget* pages = listView.data();
+    m_censusWaitsForShow = pages && pages->window() != pages && !pages->isVisibleTo(pages->window());
+    if (m_censusWaitsForShow && m_watchedPages != pages) {
+        if (m_watchedPages)
+            m_watchedPages->removeEventFilter(this);
+        m_watchedPages = pages;
+        pages->installEventFilter(this);
+    }
+    return m_censusWaitsForShow;
 }
 
 void ZQNAlertTipViewController::applyCensus(bool hasFields, bool hasRedactions)
@@ -413,6 +431,8 @@ bool ZQNAlertTipViewController::eventFilter(QObject* watched, QEvent* event)
     // The stack follows the host's width.
     if (watched == subView && event->type() == QEvent::Resize && isViewLoaded() && view()->parentWidget() == subView)
         layoutAlerts();
+    if (watched == m_watchedPages && event->type() == QEvent::Show && m_censusWaitsForShow)
+        requestCensus();
     return ZQNBaseViewController::eventFilter(watched, event);
 }
 

@@ -106,10 +106,14 @@ private:
     // Asks the engine about fields and redactions; requests made in one pass share one question.
     void requestCensus();
     void applyCensus(bool hasFields, bool hasRedactions);
+    // Whether the census waits for the tab to show; then the page view is watched for it.
+    bool censusWaitsForShow();
 
     QPointer<QWidget> m_watchedHost;
+    QPointer<QWidget> m_watchedPages;  // the page view, watched for its tab showing
     qint64 m_lastCensusApplyMs = 0;
     bool m_censusPending = false;
     bool m_censusQueued = false;
+    bool m_censusWaitsForShow = false;  // asked while the tab was not shown
     uint64_t m_censusGeneration = 0;
 };

@@ -399,12 +399,6 @@ void TPDFListView::selectAll()
     // Content editing selects its own areas.
     if (isEditing())
         return;
-    const auto page = currentPage();
-    const uint64_t count = page ? page->numberOfCharacters() : 0;
-    if (count == 0)
-        return;
-    if (auto selection = page->selectionForRange(TPDFRange{0, count})) {
-        setCurrentSelection(selection);
-        offerSelectionAsPrimary();
-    }
+    // The whole document's text, as the key does: the kit reads it off the GUI thread.
+    TPDFView::selectAll();
 }

@@ -245,6 +245,24 @@ TEST_F(BannerTest, FieldsAndRedactionsAnywhereInTheFileShowTheirBanners)
     }
 }
 
+TEST_F(BannerTest, AHiddenTabAsksItsDocumentOnceItShows)
+{
+    // The page view in the window, in a tab that is not shown.
+    listView.setParent(&host);
+    listView.hide();
+    open("field.pdf", annotatedPdf(3, {{2, "Widget"}}));
+    banners.reloadAllAlerts();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(banners.isCensusPending());
+    EXPECT_TRUE(shownNames().isEmpty());
+    listView.show();
+    ASSERT_TRUE(waitUntil([&] { return !banners.isCensusPending(); }));
+    EXPECT_EQ(shownNames(), QStringList{"formComponentAlert"});
+}
+
 TEST_F(BannerTest, ANestedOrLoopingPageTreeIsWalkedOnce)
 {
     struct Case {

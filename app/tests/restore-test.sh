@@ -90,20 +90,19 @@ sleep 0.5
 [ "$(selection clipboard | od -An -c | tr -d ' \n')" = "$(printf '%s' "$line" | od -An -c | tr -d ' \n')" ] \
   || fail "the copied line is not the line alone: '$(selection clipboard | od -c | head -3)'"
 
-# Select All in the page view takes the current page's text: one line a line, LF only, all of
-# one page from its first line, and the same on PRIMARY.
+# Select All in the page view takes the whole document's text: one line a line, LF only, every
+# line of every page in order, and the same on PRIMARY.
 xdotool key ctrl+a
-sleep 0.5
+sleep 1
 xdotool key ctrl+c
-sleep 0.5
+sleep 1
 selection clipboard > "$work/all.txt"
-[ "$(wc -l < "$work/all.txt")" -ge 40 ] || fail "select all copied $(wc -l < "$work/all.txt") lines"
+for page in $(seq 8); do
+  for line in $(seq 46); do echo "Page $page line $line of the sample text"; done
+done > "$work/expected-all.txt"
+[ "$(cat "$work/all.txt")" = "$(cat "$work/expected-all.txt")" ] \
+  || fail "select all copied $(wc -l < "$work/all.txt") lines: $(diff "$work/expected-all.txt" "$work/all.txt" | head -3)"
 if grep -q $'\r' "$work/all.txt"; then fail "the copied text has CR line ends"; fi
-shown=$(sed -n '1s/^Page \([0-9]*\) line 1 of the sample text$/\1/p' "$work/all.txt")
-[ -n "$shown" ] || fail "the copy starts with '$(head -1 "$work/all.txt")'"
-if grep -v -q "^Page $shown line [0-9]* of the sample text\$" "$work/all.txt"; then
-  fail "the copy holds text of other pages than page $shown"
-fi
 selection primary | cmp -s - "$work/all.txt" || fail "PRIMARY does not hold the select-all text"
 
 kill -KILL "$pid"

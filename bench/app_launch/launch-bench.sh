@@ -2,7 +2,7 @@
 # Times the real OrloPDF from process start to the first page of a 2,000-page file drawn, and
 # measures its resident memory with ten such documents open in tabs. Then the same for files
 # shaped like real manuals (make-manual.py, rewritten by qpdf with object and cross-reference
-# streams, balanced page trees): 2,500 pages of text in an embedded font and 1,300 vector-heavy
+# streams, balanced page trees): 2,500 pages of text in an embedded font and 1,321 vector-heavy
 # pages, and each opened in the running app (tab shown, first page, longest GUI-thread stall).
 # Each run starts with a fresh configuration, so nothing of an earlier run is reopened.
 #   bench/app_launch/launch-bench.sh [ORLOPDF-BINARY] [RUNS]
@@ -28,7 +28,7 @@ done
 mutool create -o "$work/big.pdf" "$work/pages"/*.txt
 for i in $(seq 10); do cp "$work/big.pdf" "$work/big-$i.pdf"; done
 /usr/bin/python3 "$here/make-manual.py" text 2500 "$work/plain-text.pdf"
-/usr/bin/python3 "$here/make-manual.py" vector 1300 "$work/plain-vector.pdf"
+/usr/bin/python3 "$here/make-manual.py" vector 1321 "$work/plain-vector.pdf"
 for kind in text vector; do
   qpdf --object-streams=generate --compress-streams=y "$work/plain-$kind.pdf" "$work/manual-$kind.pdf"
 done

@@ -1,42 +1,73 @@
 #!/usr/bin/python3
-"""Writes a PDF shaped like a real manual, for the launch benchmark.
+"""Writes a PDF shaped like a real manual, for the launch benchmarks.
 
-  make-manual.py text PAGES OUT.pdf     pages of running text set in an embedded TrueType font
-  make-manual.py vector PAGES OUT.pdf   pages of thousands of path operators each
+  make-manual.py text PAGES OUT.pdf     pages of running text
+  make-manual.py vector PAGES OUT.pdf   pages of thousands of path operators each, under a heading
 
-The pages hang in a balanced page tree of eight kids a node, as TeX and other typesetters write
-them. The file is written plainly; the benchmark rewrites it with qpdf's object and
+Both kinds carry what a typeset manual carries: chapters of forty pages, each with its own subset
+TrueType font (the running text) and Type 1 font under a subset's name (the headings); an outline of a chapter
+entry and its sections (1,000 entries or more whatever the length); link annotations on every
+page to other pages (20,000 or more in all), as a table of contents and cross references give;
+page labels (roman front matter, then arabic); and a balanced page tree of eight kids a node, as
+TeX writes it. The file is written plainly; the benchmarks rewrite it with qpdf's object and
 cross-reference streams.
 """
+import io
+import logging
+import math
 import subprocess
 import sys
 
+from fontTools import subset, t1Lib
 from fontTools.ttLib import TTFont
 
 WORDS = ("the reader opens a large manual and expects every page at once while the window "
          "keeps answering input section figure table reference index chapter appendix").split()
 
+CHAPTER_PAGES = 40
+FRONT_MATTER = 12
+OUTLINE_ENTRIES = 1100
+LINKS = 20500
 
-def font_path():
-    return subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Serif"], check=True,
+
+def font_path(family):
+    return subprocess.run(["fc-match", "-f", "%{file}", family], check=True,
                           capture_output=True, text=True).stdout
 
 
+def subset_tag(chapter):
+    """Six capitals naming a subset, different for every chapter."""
+    letters = ""
+    for _ in range(6):
+        letters += chr(ord("A") + chapter % 26)
+        chapter = chapter // 26 + 7
+    return letters
+
+
+def pdf_string(text):
+    return "(" + text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)") + ")"
+
+
+def heading(number):
+    return f"Chapter {number // CHAPTER_PAGES + 1}, page {number + 1}"
+
+
 def text_page(number):
-    lines = [f"BT /F1 10 Tf 12 TL 72 740 Td (Chapter {number // 40 + 1}, page {number + 1}) Tj"]
+    lines = [f"BT /H1 14 Tf 72 750 Td {pdf_string(heading(number))} Tj ET",
+             "BT /F1 10 Tf 12 TL 72 726 Td"]
     for line in range(52):
         start = (number * 7 + line * 3) % len(WORDS)
         words = [WORDS[(start + i) % len(WORDS)] for i in range(11)]
-        lines.append(f"T* ({' '.join(words)}) Tj")
+        lines.append(f"({' '.join(words)}) Tj T*")
     lines.append("ET")
     return "\n".join(lines).encode()
 
 
 def vector_page(number):
-    parts = ["0.2 w"]
+    parts = [f"BT /H1 14 Tf 72 750 Td {pdf_string(heading(number))} Tj ET", "0.2 w"]
     for shape in range(600):
         x = 40 + (shape * 37 + number * 11) % 520
-        y = 40 + (shape * 53 + number * 7) % 700
+        y = 40 + (shape * 53 + number * 7) % 680
         parts.append(f"{x} {y} m {x + 9} {y + 3} l {x + 12} {y + 14} {x + 3} {y + 16} {x + 1} {y + 8} c h S")
     return "\n".join(parts).encode()
 
@@ -92,34 +123,166 @@ def balanced_tree(writer, pages, parent, fanout=8):
     return kids
 
 
-def main():
-    kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    writer = Writer()
-    resources = b"<< >>"
-    if kind == "text":
-        ttf = font_path()
-        font = TTFont(ttf)
+
+class ChapterFonts:
+    """Makes each chapter's subset fonts: DejaVu Serif as TrueType, Nimbus Roman as Type 1."""
+
+    def __init__(self, writer):
+        self.writer = writer
+        self.ttf = font_path("DejaVu Serif")
+        self.t1 = font_path("Nimbus Roman:style=Regular:fontformat=Type 1")  # a PFB file
+        self.text = "".join(chr(c) for c in range(32, 127))
+
+    def truetype(self, chapter):
+        options = subset.Options()
+        options.notdef_outline = True
+        options.name_IDs = ["*"]
+        font = TTFont(self.ttf)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=self.text)
+        subsetter.subset(font)
         scale = 1000 / font["head"].unitsPerEm
         cmap = font.getBestCmap()
         widths = b" ".join(b"%d" % round(font["hmtx"][cmap.get(c, ".notdef")][0] * scale) for c in range(32, 127))
-        with open(ttf, "rb") as f:
-            data = f.read()
-        file = writer.stream(data, b" /Length1 %d" % len(data))
-        descriptor = writer.add(b"<< /Type /FontDescriptor /FontName /DejaVuSerif /Flags 34"
-                                b" /FontBBox [-770 -347 2105 1109] /ItalicAngle 0 /Ascent 928 /Descent -236"
-                                b" /CapHeight 729 /StemV 80 /FontFile2 %d 0 R >>" % file)
-        f1 = writer.add(b"<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSerif /FirstChar 32 /LastChar 126"
-                        b" /Widths [%s] /Encoding /WinAnsiEncoding /FontDescriptor %d 0 R >>" % (widths, descriptor))
-        resources = b"<< /Font << /F1 %d 0 R >> >>" % f1
+        out = io.BytesIO()
+        font.save(out)
+        data = out.getvalue()
+        name = b"%s+DejaVuSerif" % subset_tag(chapter).encode()
+        file = self.writer.stream(data, b" /Length1 %d" % len(data))
+        descriptor = self.writer.add(
+            b"<< /Type /FontDescriptor /FontName /%s /Flags 34 /FontBBox [-770 -347 2105 1109] /ItalicAngle 0"
+            b" /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 %d 0 R >>" % (name, file))
+        return self.writer.add(
+            b"<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 /LastChar 126 /Widths [%s]"
+            b" /Encoding /WinAnsiEncoding /FontDescriptor %d 0 R >>" % (name, widths, descriptor))
+
+    def type1(self, chapter):
+        # The whole font under a subset's name: fontTools cannot write a Type 1 subset that FreeType
+        # reads back, and a whole font costs a reader at least what a subset does.
+        segments = pfb_segments(self.t1)
+        first_binary = next(i for i, (kind, _) in enumerate(segments) if kind == 2)
+        after = next((i for i in range(first_binary, len(segments)) if segments[i][0] != 2), len(segments))
+        clear, binary, trailer = (b"".join(data for _, data in part) for part in (
+            segments[:first_binary], segments[first_binary:after], segments[after:]))
+        font = t1Lib.T1Font(self.t1)
+        glyph_set = font.getGlyphSet()
+        encoding = font.font["Encoding"]
+        widths = []
+        for c in range(32, 127):
+            glyph = encoding[c]
+            if glyph in glyph_set:
+                glyph_set[glyph].draw(_NoPen())
+                widths.append(b"%d" % round(glyph_set[glyph].width))
+            else:
+                widths.append(b"0")
+        name = b"%s+NimbusRoman-Regular" % subset_tag(chapter + 1000).encode()
+        file = self.writer.stream(clear + binary + trailer, b" /Length1 %d /Length2 %d /Length3 %d" % (
+            len(clear), len(binary), len(trailer)))
+        descriptor = self.writer.add(
+            b"<< /Type /FontDescriptor /FontName /%s /Flags 34 /FontBBox [-168 -281 1031 924] /ItalicAngle 0"
+            b" /Ascent 683 /Descent -217 /CapHeight 662 /StemV 85 /FontFile %d 0 R >>" % (name, file))
+        return self.writer.add(
+            b"<< /Type /Font /Subtype /Type1 /BaseFont /%s /FirstChar 32 /LastChar 126 /Widths [%s]"
+            b" /FontDescriptor %d 0 R >>" % (name, b" ".join(widths), descriptor))
+
+
+def pfb_segments(path):
+    """The (kind, bytes) segments of a PFB file: 1 text, 2 binary (the encrypted part)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    segments, at = [], 0
+    while at + 2 <= len(data) and data[at] == 0x80 and data[at + 1] != 3:
+        kind, size = data[at + 1], int.from_bytes(data[at + 2:at + 6], "little")
+        segments.append((kind, data[at + 6:at + 6 + size]))
+        at += 6 + size
+    return segments
+
+
+class _NoPen:
+    """Draws nothing: a glyph is drawn once so that its width is read."""
+
+    def moveTo(self, p): pass
+    def lineTo(self, p): pass
+    def curveTo(self, *p): pass
+    def qCurveTo(self, *p): pass
+    def closePath(self): pass
+    def endPath(self): pass
+
+
+
+def outline(writer, root_outline, pages):
+    """A chapter entry for every chapter and section entries below it, 1,000 or more in all."""
+    count = len(pages)
+    chapters = list(range(0, count, CHAPTER_PAGES))
+    per_chapter = max(1, math.ceil((OUTLINE_ENTRIES - len(chapters)) / len(chapters)))
+    entries = []
+    for c, first in enumerate(chapters):
+        last = min(count, first + CHAPTER_PAGES)
+        node = writer.reserve()
+        sections = []
+        for s in range(per_chapter):
+            page = first + (s * (last - first)) // per_chapter
+            sections.append((writer.reserve(), f"{c + 1}.{s + 1} Section on page {page + 1}", page))
+        entries.append((node, f"Chapter {c + 1}", first, sections))
+    for i, (node, title, page, sections) in enumerate(entries):
+        links = b" /Parent %d 0 R" % root_outline
+        if i:
+            links += b" /Prev %d 0 R" % entries[i - 1][0]
+        if i + 1 < len(entries):
+            links += b" /Next %d 0 R" % entries[i + 1][0]
+        links += b" /First %d 0 R /Last %d 0 R /Count -%d" % (sections[0][0], sections[-1][0], len(sections))
+        writer.set(node, b"<< /Title %s /Dest [%d 0 R /XYZ 0 792 0]%s >>" % (
+            pdf_string(title).encode(), pages[page], links))
+        for j, (section, name, target) in enumerate(sections):
+            around = b" /Parent %d 0 R" % node
+            if j:
+                around += b" /Prev %d 0 R" % sections[j - 1][0]
+            if j + 1 < len(sections):
+                around += b" /Next %d 0 R" % sections[j + 1][0]
+            writer.set(section, b"<< /Title %s /Dest [%d 0 R /XYZ 72 720 0]%s >>" % (
+                pdf_string(name).encode(), pages[target], around))
+    total = len(entries) + sum(len(e[3]) for e in entries)
+    writer.set(root_outline, b"<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>" % (
+        entries[0][0], entries[-1][0], len(entries)))
+    return total
+
+
+def links(writer, number, count, pages):
+    """The page's link annotations: lines of a contents list or cross references to other pages."""
+    per_page = math.ceil(LINKS / count)
+    annots = []
+    for k in range(per_page):
+        target = (number * 131 + k * 977 + 17) % count
+        y = 714 - k * (640 // per_page)
+        annots.append(writer.add(
+            b"<< /Type /Annot /Subtype /Link /Rect [72 %d 300 %d] /Border [0 0 0]"
+            b" /A << /S /GoTo /D [%d 0 R /XYZ 0 792 0] >> >>" % (y - 10, y, pages[target])))
+    return annots
+
+
+def main():
+    # The subsetter names every table it drops; a manual has dozens of fonts.
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+    kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    writer = Writer()
     root = writer.reserve()
     tree = writer.reserve()
-    pages = []
+    root_outline = writer.reserve()
+    pages = [writer.reserve() for _ in range(count)]
+    fonts = ChapterFonts(writer)
+    resources = None
     for number in range(count):
+        if number % CHAPTER_PAGES == 0:
+            chapter = number // CHAPTER_PAGES
+            h1 = fonts.type1(chapter)
+            entries = b"/H1 %d 0 R" % h1
+            if kind == "text":
+                entries += b" /F1 %d 0 R" % fonts.truetype(chapter)
+            resources = writer.add(b"<< /Font << %s >> >>" % entries)
         content = writer.stream(text_page(number) if kind == "text" else vector_page(number))
-        page = writer.reserve()
-        pages.append(page)
-        writer.set(page, b"<< /Type /Page /MediaBox [0 0 612 792] /Contents %d 0 R /Resources %s >>" % (
-            content, resources))
+        annots = links(writer, number, count, pages)
+        writer.set(pages[number], b"<< /Type /Page /MediaBox [0 0 612 792] /Contents %d 0 R /Resources %d 0 R"
+                   b" /Annots [%s] >>" % (content, resources, b" ".join(b"%d 0 R" % a for a in annots)))
     kids = balanced_tree(writer, pages, tree)
     # Each page's parent is the node whose Kids name it.
     for number, body in enumerate(writer.objects, 1):
@@ -134,7 +297,10 @@ def main():
         kid_body = writer.objects[kid - 1]
         if kid_body.startswith(b"<< /Type /Page ") and b"/Parent" not in kid_body:
             writer.objects[kid - 1] = kid_body.replace(b"<< /Type /Page ", b"<< /Type /Page /Parent %d 0 R " % tree, 1)
-    writer.set(root, b"<< /Type /Catalog /Pages %d 0 R >>" % tree)
+    outline(writer, root_outline, pages)
+    labels = b"<< /Nums [0 << /S /r >> %d << /S /D >>] >>" % FRONT_MATTER if count > FRONT_MATTER else b"<< /Nums [0 << /S /D >>] >>"
+    writer.set(root, b"<< /Type /Catalog /Pages %d 0 R /Outlines %d 0 R /PageMode /UseOutlines /PageLabels %s >>" % (
+        tree, root_outline, labels))
     writer.write(path, root)
 
 

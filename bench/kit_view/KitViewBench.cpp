@@ -1,11 +1,14 @@
 // Binding a large document to the page view until the first visible page is fully drawn, then
-// scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall.
-// Arguments: the page count, and the render mode (2 draws through the GPU page view).
+// scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall, and
+// the resident memory at the first page and after the scroll.
+// Arguments: the page count, the render mode (2 draws through the GPU page view), and a file to
+// read instead of the generated one (a manual of make-manual.py, say).
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFView.h"
 #include "ViewBenchSupport.h"
+#include "../common/ResidentMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,13 +52,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TPDFKit::sharedInstance();
-    const int pages = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int renderMode = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int generated = argc > 1 ? std::atoi(argv[1]) : 2000;
     QTemporaryDir folder;
-    const QString file = makeFile(folder.path(), pages);
+    const QString file = argc > 3 ? QString::fromLocal8Bit(argv[3]) : makeFile(folder.path(), generated);
     auto document = TPDFDocument::createWithURL(file);
-    if (!document || int(document->pageCount()) != pages) {
-        std::fprintf(stderr, "could not open the generated file\n");
+    const int pages = document ? int(document->pageCount()) : 0;
+    if (pages == 0 || (argc <= 3 && pages != generated)) {
+        std::fprintf(stderr, "could not open %s\n", qPrintable(file));
         return 1;
     }
     TPDFView view;
@@ -71,6 +75,7 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     TPDFScrollView* scroll = view.pdfScrollView();
     std::printf("render mode %d, pages %d: bind to first visible page drawn: %lld ms\n", renderMode, pages, static_cast<long long>(bind.elapsed()));
+    const long firstPageKiB = orlo::bench::rssKiB();
 
     // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
     // longest time the GUI thread did not get back to its event loop.
@@ -123,5 +128,12 @@ int main(int argc, char** argv)
                 longestStep / 1e6);
     std::printf("tile cache: peak %.1f MB held, budget %.0f MB\n", peakBytes / 1048576.0,
                 CTileImageCache::sharedCache().byteBudget() / 1048576.0);
+    // What the pages left behind keep, once the last ones are drawn.
+    const qint64 settle = clock.elapsed();
+    while (clock.elapsed() < settle + 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const long scrolledKiB = orlo::bench::rssKiB();
+    std::printf("resident memory: %ld MiB at the first page, %ld MiB after the scroll (%+ld MiB)\n", firstPageKiB / 1024,
+                scrolledKiB / 1024, (scrolledKiB - firstPageKiB) / 1024);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
+#include "core/analysis/VTQAnnotSubtypeCensus.h"
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
@@ -880,11 +881,21 @@ std::vector<std::optional<uint64_t>> TPDFDocument::firstPagesWithAnnotationSubty
     std::vector<std::string> names;
     for (const QString& subtype : subtypes)
         names.push_back(subtype.toStdString());
-    std::vector<int> first;
-    onEngine([&] { first = m_document->FirstPagesWithAnnotSubtypes(names); });
-    for (size_t i = 0; i < first.size() && i < result.size(); ++i)
-        if (first[i] >= 0)
-            result[i] = uint64_t(first[i]);
+    // A range of pages an engine task: on a manual of thousands of pages, each with its links,
+    // reading every annotation takes long, and the first page and the window's own engine calls
+    // are served between the ranges.
+    constexpr int kPagesATask = 32;
+    const int count = int(std::min<uint64_t>(pageCount(), uint64_t(std::numeric_limits<int>::max())));
+    size_t missing = names.size();
+    for (int from = 0; from < count && missing > 0; from += kPagesATask) {
+        std::vector<int> first;
+        onEngine([&] { first = VTQFirstPagesWithAnnotSubtypes(*m_document, names, from, from + kPagesATask); });
+        for (size_t i = 0; i < first.size() && i < result.size(); ++i)
+            if (first[i] >= 0 && !result[i]) {
+                result[i] = uint64_t(first[i]);
+                --missing;
+            }
+    }
     return result;
 }
 

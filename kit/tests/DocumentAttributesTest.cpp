@@ -125,3 +125,52 @@ TEST(DocumentCache, RandomStringIsSixCapitals)
     for (QChar c : text)
         EXPECT_TRUE(c >= u'A' && c <= u'Z');
 }
+
+namespace {
+
+// `pages` pages, each with two links, and a widget and a redaction on the pages given (-1: none).
+std::filesystem::path annotatedPages(const FixtureFolder& folder, const std::string& name, int pages, int widgetPage,
+                                     int redactPage)
+{
+    std::string out = "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n2 0 obj <</Type/Pages/Count " +
+                      std::to_string(pages) + "/Kids[";
+    for (int i = 0; i < pages; ++i)
+        out += std::to_string(3 + i) + " 0 R ";
+    out += "]>> endobj\n";
+    for (int i = 0; i < pages; ++i) {
+        std::string annots = "<</Subtype/Link/Rect[0 0 10 10]>> <</Subtype/Link/Rect[0 20 10 30]>>";
+        if (i == widgetPage)
+            annots += " <</Subtype/Widget/FT/Tx/T(name)/Rect[50 50 150 70]>>";
+        if (i == redactPage)
+            annots += " <</Subtype/Redact/Rect[50 100 150 120]>>";
+        out += std::to_string(3 + i) + " 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[" + annots +
+               "]>> endobj\n";
+    }
+    out += "trailer <</Size " + std::to_string(3 + pages) + "/Root 1 0 R>>\n%%EOF\n";
+    folder.writeFile(name + ".raw", out);
+    orlo::test::runTool({"qpdf", "--object-streams=generate", folder.file(name + ".raw").string(), folder.file(name).string()});
+    return folder.file(name);
+}
+
+}  // namespace
+
+TEST(DocumentAttributes, FirstPagesWithAnnotationSubtypesOverEveryPage)
+{
+    // Large documents are read a range of pages at a time: answers on either side of a range's
+    // end, on the last page, and none at all.
+    struct Case {
+        int widget, redact;
+    };
+    const Case cases[] = {{0, 70}, {31, 32}, {99, -1}, {-1, 64}, {-1, -1}};
+    FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.widget) + " " + std::to_string(c.redact));
+        auto document = TPDFDocument::createWithURL(qpath(annotatedPages(folder, "census.pdf", 100, c.widget, c.redact)));
+        ASSERT_TRUE(document);
+        const auto first = document->firstPagesWithAnnotationSubtypes({QStringLiteral("Widget"), QStringLiteral("Redact")});
+        ASSERT_EQ(first.size(), 2u);
+        const auto expected = [](int page) { return page < 0 ? std::optional<uint64_t>() : std::optional<uint64_t>(page); };
+        EXPECT_EQ(first[0], expected(c.widget));
+        EXPECT_EQ(first[1], expected(c.redact));
+    }
+}

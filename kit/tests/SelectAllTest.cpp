@@ -170,6 +170,8 @@ TEST_F(SelectAllTest, TheSelectionHasTheTextAndEntriesOfPageByPage)
 TEST_F(SelectAllTest, NothingIsKeptOnceTheSelectionIsCleared)
 {
     open(30, {7});
+    // A copy an earlier case left on the clipboard goes first.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const int64_t kept = TPDFPage::keptTextPageCount();
     const int64_t held = TPDFSelection::heldPageTextCount();
     selectAll();
@@ -181,6 +183,8 @@ TEST_F(SelectAllTest, NothingIsKeptOnceTheSelectionIsCleared)
     EXPECT_FALSE(document->string().value_or(QString()).isEmpty());
     EXPECT_EQ(TPDFPage::keptTextPageCount(), kept);
     view.clearSelection();
+    // The copy on the clipboard keeps what it needs to give its text until another takes over.
+    QGuiApplication::clipboard()->setText(QStringLiteral("another copy"));
     EXPECT_EQ(TPDFSelection::heldPageTextCount(), held);
     EXPECT_EQ(TPDFPage::keptTextPageCount(), kept);
 }

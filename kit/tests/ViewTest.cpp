@@ -2,7 +2,9 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "view/CTileImageCache.h"
 #include "view/TPDFPageLayer.h"
+#include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
 
 #include <QApplication>
@@ -309,6 +311,34 @@ TEST_F(ViewTest, VisiblePagesRenderOffTheGuiThreadAndReportIt)
 }  // namespace
 
 namespace {
+
+TEST_F(ViewTest, PagesThatLeaveTheViewGiveTheirTilesBack)
+{
+    auto document = open(40);
+    TPDFView view;
+    const CTileImageCache& tiles = CTileImageCache::sharedCache();
+    const int64_t before = tiles.bytesHeld();
+    const auto drawn = [&] {
+        return kittest::spinUntil([&] {
+            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == view.currentPageIndex())
+                    return page->pageLayer()->isComplete();
+            return false;
+        });
+    };
+    bind(view, document);
+    ASSERT_TRUE(drawn());
+    const int64_t shown = tiles.bytesHeld() - before;
+    ASSERT_GT(shown, 0);
+    // Five jumps down the document: what is held stays what the pages in view and their
+    // neighbours need (a page's worth at first), not the tiles of every page passed.
+    for (uint64_t page = 8; page <= 40; page += 8) {
+        view.goToPageIndex(page - 1, false);
+        ASSERT_TRUE(drawn());
+    }
+    kittest::drainMainQueue();
+    EXPECT_LE(tiles.bytesHeld() - before, 4 * shown);
+}
 
 TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)
 {

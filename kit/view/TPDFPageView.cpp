@@ -427,6 +427,11 @@ void TPDFPageView::didRemoveFromSuperview()
 {
     if (m_page)
         m_page->cancelDrawImage();
+    // A page that leaves the view gives its tiles back: scrolling through a manual would
+    // otherwise fill the cache with pages no one looks at.
+    if (m_page && m_pdfView)
+        if (const auto document = m_page->document())
+            CTileImageCache::sharedCache().removeImagesForPage(document->documentPath(), m_pdfView->cacheToken(), m_pageIndex);
     if (m_pageLayer)
         m_pageLayer->clearContents();
     if (m_annotationLayer)

@@ -31,14 +31,15 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <future>
 
 namespace {
 
-// A text selection offered to other programs; its text is made when one of them asks, so that
-// selecting costs nothing until a paste.
+// A text selection offered to other programs. Its text is handed over when one of them asks:
+// made then, or made by a worker since the copy and waited for if it is not done yet.
 class SelectionMimeData : public QMimeData {
 public:
-    explicit SelectionMimeData(std::shared_ptr<TPDFSelection> selection) : m_selection(std::move(selection)) {}
+    explicit SelectionMimeData(std::shared_future<QString> text) : m_text(std::move(text)) {}
     QStringList formats() const override { return {QStringLiteral("text/plain")}; }
     bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
 
@@ -47,15 +48,36 @@ protected:
     {
         if (!hasFormat(type))
             return {};
-        if (!m_text)
-            m_text = TPDFSelection::pasteboardString(m_selection->string().value_or(QString()));
-        return *m_text;
+        return m_text.get();
     }
 
 private:
-    std::shared_ptr<TPDFSelection> m_selection;
-    mutable std::optional<QString> m_text;
+    std::shared_future<QString> m_text;
 };
+
+QString pasteboardText(const TPDFSelection& selection)
+{
+    return TPDFSelection::pasteboardString(selection.string().value_or(QString()));
+}
+
+// The text made on the first request, on the thread that asks.
+std::shared_future<QString> textWhenAsked(std::shared_ptr<TPDFSelection> selection)
+{
+    return std::async(std::launch::deferred, [selection = std::move(selection)] { return pasteboardText(*selection); })
+        .share();
+}
+
+// The text made at once on a worker thread: a whole document's (millions of characters) is
+// joined and cleaned there. It reads only the page texts the selection holds, which nothing
+// changes meanwhile.
+std::shared_future<QString> textMadeInBackground(std::shared_ptr<TPDFSelection> selection)
+{
+    auto made = std::make_shared<std::promise<QString>>();
+    std::shared_future<QString> text = made->get_future().share();
+    QThreadPool::globalInstance()->start(
+        [selection = std::move(selection), made] { made->set_value(pasteboardText(*selection)); });
+    return text;
+}
 
 constexpr int64_t kImageSelection = 1;  // the selection type of a picked image
 
@@ -449,7 +471,7 @@ void TPDFView::offerSelectionAsPrimary()
         !m_document || !m_document->allowsCopying() || m_primarySelection.lock() == m_currentSelection)
         return;
     m_primarySelection = m_currentSelection;
-    clipboard->setMimeData(new SelectionMimeData(m_currentSelection), QClipboard::Selection);
+    clipboard->setMimeData(new SelectionMimeData(textWhenAsked(m_currentSelection)), QClipboard::Selection);
 }
 
 // --- commands ---
@@ -466,29 +488,11 @@ void TPDFView::copy()
     // A document that forbids copying gives nothing to the clipboard, whatever is selected.
     if (!m_currentSelection || !m_document || !m_document->allowsCopying())
         return;
-    const uint64_t copy = ++m_copies;
-    const auto write = [](const QString& text) {
-        if (text.isEmpty())
-            return;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(text);
-    };
-    // A whole document's text (millions of characters) is joined and cleaned on a worker thread.
-    // It reads only the page texts the selection holds, which nothing changes meanwhile.
+    // The clipboard offers the text; it goes over when a program pastes.
     const std::shared_ptr<TPDFSelection> selection = m_currentSelection;
-    if (selection->heldTextLength() < kCopyInBackgroundLength) {
-        write(TPDFSelection::pasteboardString(selection->string().value_or(QString())));
-        return;
-    }
-    const QPointer<TPDFView> self(this);
-    QThreadPool::globalInstance()->start([self, selection, copy, write] {
-        QString text = TPDFSelection::pasteboardString(selection->string().value_or(QString()));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, copy, write, text = std::move(text)] {
-            if (self && self->m_copies == copy)
-                write(text);
-        }, Qt::QueuedConnection);
-    });
+    QGuiApplication::clipboard()->setMimeData(new SelectionMimeData(selection->heldTextLength() < kCopyInBackgroundLength
+                                                                        ? textWhenAsked(selection)
+                                                                        : textMadeInBackground(selection)));
 }
 
 void TPDFView::selectAll()

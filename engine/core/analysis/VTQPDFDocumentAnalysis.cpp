@@ -1,5 +1,6 @@
 // The engine document's whole-document analysis: image extraction, the image-only test, image
 // data size, page ranges, the declared standard, the language and the attachment count.
+#include "core/analysis/VTQAnnotSubtypeCensus.h"
 #include "core/analysis/VTQGPUCallback.h"
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <set>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -411,55 +413,36 @@ void VTQPDFDocument::SetCallBackFont(_VTQDOCFONT_CALLBACK* record)
 
 std::vector<int> VTQPDFDocument::FirstPagesWithAnnotSubtypes(const std::vector<std::string>& subtypes) const
 {
+    return VTQFirstPagesWithAnnotSubtypes(*this, subtypes, 0, std::numeric_limits<int>::max());
+}
+
+std::vector<int> VTQFirstPagesWithAnnotSubtypes(const VTQPDFDocument& document, const std::vector<std::string>& subtypes,
+                                                int fromPage, int toPage)
+{
     std::vector<int> first(subtypes.size(), -1);
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_document || subtypes.empty())
+    pdf_document* pdf = document.GetDocument();
+    if (!ctx || !pdf || subtypes.empty())
         return first;
-    // One walk of the page tree in page order, so a large file costs one visit a page; the
-    // visited set and the depth limit keep a hostile tree from looping.
-    struct Node {
-        pdf_obj* kids;
-        int next;
-    };
-    std::vector<Node> path;
-    std::set<int> visited;
+    int count = 0;
+    if (!vtq::guarded(ctx, [&] { count = pdf_count_pages(ctx, pdf); }))
+        return first;
     size_t missing = subtypes.size();
-    int pageIndex = 0;
-    const auto checkPage = [&](pdf_obj* page) {
-        pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
-        const int length = pdf_array_len(ctx, annots);
-        for (int i = 0; i < length && missing > 0; ++i) {
-            const char* subtype = pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype)));
-            for (size_t k = 0; k < subtypes.size(); ++k)
-                if (first[k] < 0 && subtypes[k] == subtype) {
-                    first[k] = pageIndex;
-                    --missing;
-                }
-        }
-        ++pageIndex;
-    };
-    vtq::guarded(ctx, [&] {
-        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_document), "Root/Pages");
-        if (!pdf_is_dict(ctx, root))
-            return;
-        path.push_back({pdf_dict_get(ctx, root, PDF_NAME(Kids)), 0});
-        while (!path.empty() && missing > 0) {
-            Node& node = path.back();
-            if (node.next >= pdf_array_len(ctx, node.kids)) {
-                path.pop_back();
-                continue;
+    // MuPDF's page lookup guards against loops in the page tree; a page it cannot reach is
+    // passed over.
+    for (int pageIndex = std::max(0, fromPage); pageIndex < std::min(count, toPage) && missing > 0; ++pageIndex) {
+        vtq::guarded(ctx, [&] {
+            pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, pdf, pageIndex), PDF_NAME(Annots));
+            const int length = pdf_array_len(ctx, annots);
+            for (int i = 0; i < length && missing > 0; ++i) {
+                const char* subtype = pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype)));
+                for (size_t k = 0; k < subtypes.size(); ++k)
+                    if (first[k] < 0 && subtypes[k] == subtype) {
+                        first[k] = pageIndex;
+                        --missing;
+                    }
             }
-            pdf_obj* kid = pdf_array_get(ctx, node.kids, node.next++);
-            if (!pdf_is_dict(ctx, kid) || (pdf_is_indirect(ctx, kid) && !visited.insert(pdf_to_num(ctx, kid)).second))
-                continue;
-            pdf_obj* kids = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
-            if (pdf_is_array(ctx, kids)) {
-                if (path.size() < 64)
-                    path.push_back({kids, 0});
-                continue;
-            }
-            checkPage(kid);
-        }
-    });
+        });
+    }
     return first;
 }
