@@ -453,6 +453,8 @@ TEST(PageMarkupTest, TextThroughTheClipboard)
     shown.view().setToolMode(0);
     shown.view().updateActiveAnnotations({});
     shown.view().selectAll();
+    // The document's text is read off the GUI thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.view().isSelectingAll(); }, 10000));
     ASSERT_TRUE(shown.view().currentSelection());
     EXPECT_TRUE(shown.view().currentSelection()->string().value_or(QString()).contains(QLatin1String("lambda")));
     shown.view().copy();

@@ -1,3 +1,4 @@
+#include "DocumentTestSupport.h"
 #include "PageViewTestSupport.h"
 
 #include "annotations/TPDFInkAnnotation.h"
@@ -176,8 +177,13 @@ TEST(PageViewHistory, RemovingAllAnnotationsAsksFirst)
     answer = false;
     view.resetFormAnnotation();
     EXPECT_EQ(asked, QStringList{"Do you really want to reset the form?"});
-    // Without anyone to ask, nothing is done.
+    // Without a presenter of its own the view asks through the app's alert; Cancel does nothing.
     view.setConfirmPresenter({});
+    auto prompts = std::make_shared<doctest::ScriptedPrompts>();
+    prompts->alertAnswers = {1};
+    orlo::DocumentController::shared().setPrompts(prompts);
     view.removeAllAnnotation();
+    orlo::DocumentController::shared().setPrompts(nullptr);
+    ASSERT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(d->pageAtIndex(0)->annotations()->size(), 3u);
 }

@@ -97,8 +97,8 @@ sleep 1
 xdotool key ctrl+c
 sleep 1
 selection clipboard > "$work/all.txt"
-for page in $(seq 8); do
-  for line in $(seq 46); do echo "Page $page line $line of the sample text"; done
+for n in $(seq 8); do
+  for l in $(seq 46); do echo "Page $n line $l of the sample text"; done
 done > "$work/expected-all.txt"
 [ "$(cat "$work/all.txt")" = "$(cat "$work/expected-all.txt")" ] \
   || fail "select all copied $(wc -l < "$work/all.txt") lines: $(diff "$work/expected-all.txt" "$work/all.txt" | head -3)"
