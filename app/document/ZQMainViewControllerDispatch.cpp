@@ -27,6 +27,8 @@
 #include "widgets/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -310,6 +312,15 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
         if (pages)
             pages->setIsRedactWhite(false);
         toolbarViewModeChanged();
+        // The redaction bar takes the toolbars' place: the pages move, and a mark is placed
+        // where the pointer is over the page as it is shown.
+        if (pages) {
+            QPointer<TPDFListView> shown = pages;
+            QTimer::singleShot(0, pages, [shown] {
+                if (shown)
+                    shown->layoutDocumentView();
+            });
+        }
         if (m_alertTipViewController)
             m_alertTipViewController->isShowRedactAlert = true;
         if (m_viewManager->showRightSide()) {
@@ -334,6 +345,11 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
             m_alertTipViewController->reloadRedactAlert();
             m_alertTipViewController->layoutAlerts();
         }
+    } else if (identifier == id("protect_redact_Apply")) {
+        applyRedactionsWithUndo(pages);
+        toolbarViewModeChanged();
+    } else if (identifier == id("protect_redact_ApplySaveAs")) {
+        applyRedactionsToNewFile(pages);
     } else if (identifier == id("protect_security")) {
         deselectAnnotations(false);
         toolbarViewModeChanged();
@@ -359,6 +375,8 @@ void ZQMainViewController::recognitionItemSteps(const QString& identifier, const
 
 void ZQMainViewController::dispatchToolsItem(const QString& identifier)
 {
+    if (identifier == id("tools_merge"))
+        showMergeWindow(documentFilePath());
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }
