@@ -27,8 +27,6 @@
 #include "widgets/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -312,15 +310,6 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
         if (pages)
             pages->setIsRedactWhite(false);
         toolbarViewModeChanged();
-        // The redaction bar takes the toolbars' place: the pages move, and a mark is placed
-        // where the pointer is over the page as it is shown.
-        if (pages) {
-            QPointer<TPDFListView> shown = pages;
-            QTimer::singleShot(0, pages, [shown] {
-                if (shown)
-                    shown->layoutDocumentView();
-            });
-        }
         if (m_alertTipViewController)
             m_alertTipViewController->isShowRedactAlert = true;
         if (m_viewManager->showRightSide()) {
