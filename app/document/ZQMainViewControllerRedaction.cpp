@@ -4,6 +4,7 @@
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pages/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
@@ -27,9 +28,11 @@ void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFL
 {
     for (const auto& [page, state] : states) {
         view->setNeedsDisplayForPage(page);
+        ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
         reloadIfThumDataWithPageIndex(int64_t(page->pageIndex()));
     }
-    view->layoutDocumentView();
+    // The pages are shown from a copy of the file as it was; the copy is made again.
+    view->reloadPDFDocumentWithIsSaveFontSubset(false, nullptr);
     if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
         banners->reloadRedactAlert();
         banners->layoutAlerts();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real OrloPDF under a virtual X server through redaction, as a user does it: a mark
 # dragged over a line is saved unapplied; "Save as new file" writes a redacted copy and leaves
-# the open document and its file as they were; applied, Ctrl+Z takes the application back and
+# the open document and its file as they were; applied, the mark shows filled on the screen and
+# Ctrl+Z takes the application back and
 # the document counts as unedited again; applied and saved, the line is gone for
 # pdftotext, the mark is gone from the file, its area is filled for pdftoppm, the rest of the
 # page draws as before and qpdf --check passes.
@@ -134,13 +135,19 @@ case $(text_of "$work/copy.pdf") in *Open*) ;; *) fail "the redacted copy lost t
 close_unedited "Save as new file"
 cmp -s "$file" "$work/marked.pdf" || fail "Save as new file changed the open document's file"
 
-# Applied, then Ctrl+Z: the whole application is taken back, the document is as it was and
-# closing it asks nothing; the file stays as it was.
+# Applied, the mark's area is shown filled; then Ctrl+Z: the whole application is taken back,
+# the document is as it was and closing it asks nothing; the file stays as it was.
 launch
 enter_redaction
 ask_apply
 xdotool key Return
-sleep 1
+sleep 2
+geometry=$(page_geometry)
+read -r left top scale <<< "$geometry"
+shown=$(convert "$work/shot.png" -crop "$(python3 -c "s=$scale; print('%dx%d+%d+%d' % (140*s, 20*s, $left+80*s, $top+(792-718)*s))")" \
+  -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
+python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown" \
+  || fail "the applied mark is not shown filled: $shown of its area dark"
 click_page 400 150
 xdotool key ctrl+z
 sleep 1
