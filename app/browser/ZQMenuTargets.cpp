@@ -44,7 +44,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         // go-to-page sheet
         "gotoPage",
         // merge windows and home screen
-        "mergeAllWindows", "openMergeWindow", "showMergeWindow",
+        "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
         // print layouts
@@ -175,6 +175,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (const ControllerTagCall member = lookUp(kControllerTagCalls, call)) {
         (controller->*member)(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("showMergeWindow")) {
+        controller->showMergeWindow(argument.toString());
         return;
     }
     TPDFListView* view = controller->listView();

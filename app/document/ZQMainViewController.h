@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page/TPDFPageState.h"
 #include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
 #include "preferences/ZQPDFViewManager.h"
@@ -31,6 +32,7 @@ class ComponentMessage;
 class ComponentSelect;
 class HBBrowserWindowController;
 class TPDFDocument;
+class ZQMergeWindowController;
 class TPDFListView;
 class TPDFListViewDelegate;
 class ZQPresentationTopViewController;
@@ -398,6 +400,8 @@ public:
     bool isAutoFlowOn() const;
     // Stops automatic page flow with an "AutoScroll Off" toast, or starts it.
     void toggleAutoFlow();
+    // Opens the merge window with a file in it (none: empty), after the permission check.
+    void showMergeWindow(const QString& path = QString());
     // Turn one page a quarter to the left or right as one undo step; a file that withholds page
     // assembly asks for its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
@@ -746,6 +750,15 @@ public:
 
 private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
+    // Applies every page's redaction marks as one undoable step (its undo puts the pages back).
+    void applyRedactionsWithUndo(TPDFListView* view);
+    // Asks for a file and writes a copy of the document with the marks applied; the open
+    // document stays as it is.
+    void applyRedactionsToNewFile(TPDFListView* view);
+    void registerRedactionUndo(const TPDFPageStates& states, TPDFListView* view);
+    // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
+    void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
+    static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
     // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
     ZQRightSideToggleHost rightSideToggleHost();
 
@@ -753,6 +766,7 @@ private:
     QPointer<QFontDialog> m_fontPanel;
     std::unique_ptr<ZQNBookmarkHanddler> m_bookmarkHanddler;
     std::weak_ptr<ZQMainDocument> m_myDocument;
+    QPointer<ZQMergeWindowController> m_mergeWindowController;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowController> m_browserWindowController;
     ZQMainModel m_model;

@@ -2,6 +2,7 @@
 // buttons do in this tab, and the order it is filled in on each load report.
 
 #include "document/ZQMainViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
 
 #include "config/TPDFKitConfig.h"
 #include "pdfview/TPDFListView.h"
@@ -65,11 +66,15 @@ void ZQMainViewController::setupAlertTips()
         if (TPDFListView* shown = listView())
             shown->update();
     };
-    // Removing the owner password, the signatures pane and applying redactions come with their
-    // own screens; their buttons stay disabled until then.
+    // Removing the owner password and the signatures pane come with their own screens; their
+    // buttons stay disabled until then.
     banners.enterPasswordCallback = nullptr;
     banners.digitalDetailsCallback = nullptr;
-    banners.redactApplyCallback = nullptr;
+    // Applying the marks asks first, as the redaction toolbar's Apply does.
+    banners.redactApplyCallback = [this, alive] {
+        if (alive && m_pdfToolbarController)
+            m_pdfToolbarController->showApplyRedactionAlert();
+    };
     QPointer<QWidget> area = m_alertTipArea;
     banners.heightCallback = [area](double height) {
         if (!area)

@@ -334,6 +334,11 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
             m_alertTipViewController->reloadRedactAlert();
             m_alertTipViewController->layoutAlerts();
         }
+    } else if (identifier == id("protect_redact_Apply")) {
+        applyRedactionsWithUndo(pages);
+        toolbarViewModeChanged();
+    } else if (identifier == id("protect_redact_ApplySaveAs")) {
+        applyRedactionsToNewFile(pages);
     } else if (identifier == id("protect_security")) {
         deselectAnnotations(false);
         toolbarViewModeChanged();
@@ -359,6 +364,8 @@ void ZQMainViewController::recognitionItemSteps(const QString& identifier, const
 
 void ZQMainViewController::dispatchToolsItem(const QString& identifier)
 {
+    if (identifier == id("tools_merge"))
+        showMergeWindow(documentFilePath());
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }

@@ -401,6 +401,12 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
         searchBaiduAction();
         return true;
     }
+    if (name == QLatin1String("Redact_Apply")) {
+        // The marks of the whole document, after the same question as the toolbar's Apply.
+        if (m_pdfToolbarController)
+            m_pdfToolbarController->showApplyRedactionAlert();
+        return true;
+    }
     if (name == QLatin1String("Redact_Default")) {
         if (const auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(view->activeAnnotation()))
             setPropertiesDefaultWithAnnotation(*mark);

@@ -33,7 +33,7 @@ const QString kConvertOCR = QStringLiteral("Convert to editable PDF (OCR)");
 
 // The banner buttons whose target is not part of this build yet: the signatures pane, removing
 // the owner password, applying redactions and text recognition. They show, disabled.
-const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword, kApply, kConvertOCR};
+const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword, kConvertOCR};
 
 constexpr int64_t kRedactionToolMode = 9;
 

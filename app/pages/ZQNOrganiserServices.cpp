@@ -1,6 +1,8 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "document/TPDFDocument.h"
+#include "pages/ZQPageResizeWindowController.h"
+#include "pdfview/TPDFListView.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
@@ -51,9 +53,27 @@ void ZQNOrganiserServices::convertToPDF(const QString&, const QString&, std::fun
 
 void ZQNOrganiserServices::openScanner(std::function<void(const QString&)>) {}
 
-void ZQNOrganiserServices::openResizeWindow(QWidget*, const std::shared_ptr<TPDFDocument>&, const std::set<int64_t>&,
-                                            std::function<void()>)
+void ZQNOrganiserServices::openResizeWindow(QWidget* parent, const std::shared_ptr<TPDFDocument>& document,
+                                            const std::set<int64_t>& pages, std::function<void()> finished)
 {
+    if (!parent || !document)
+        return;
+    // The resize is one undo step of the document's page view, which lives in the same window.
+    TPDFListView* pageView = nullptr;
+    for (TPDFListView* candidate : parent->findChildren<TPDFListView*>())
+        if (candidate->document() == document) {
+            pageView = candidate;
+            break;
+        }
+    if (!pageView)
+        return;
+    auto* sheet = new ZQPageResizeWindowController(parent);
+    sheet->PDFView = pageView;
+    sheet->orgDocument = document;
+    for (const int64_t page : pages)
+        sheet->selectionIndexPaths.insert(ZQIndexPath{page, 0});
+    sheet->reloadHandler = std::move(finished);
+    sheet->own_beginSheetModalFor(parent, [sheet](const std::optional<QString>&) { sheet->deleteLater(); });
 }
 
 QStringList ZQNOrganiserServices::chooseFiles(QWidget* parent, const QStringList& extensions, bool multiple)

@@ -580,7 +580,8 @@ QStringList ZQPDFToolbarManager::itemProperties(const QString& tabIdentifier) co
                 convert_image_Property->identifier, convert_imageToPDF_Property->identifier,
                 convertMode_Property->identifier};
     if (tabIdentifier == identifier(QStringLiteral("Protect")))
-        return ids({"protect_redact_Property", "protect_redact_Apply", "protect_redact_Exit", "protect_redactWhite"}) +
+        return ids({"protect_redact_Property", "protect_redact_Apply", "protect_redact_ApplySaveAs", "protect_redact_Exit",
+                    "protect_redactWhite"}) +
                QStringList{protect_redact_Property->identifier, protect_security_Property->identifier,
                            protect_removeSecurity_Property->identifier, protect_digitalSign_Property->identifier,
                            protect_validate_Property->identifier, protectMode_Property->identifier};

@@ -3,6 +3,7 @@
 #include "document/Error.h"
 #include "document/TPDFDocumentDelegate.h"
 #include "document/TPDFKitUtilities.h"
+#include "page/TPDFPageState.h"
 
 #include "platform/NotificationCenter.h"
 
@@ -233,8 +234,13 @@ public:
     // Every match of every page, with the options of the last find; false when none matched.
     bool replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
     // Burns the redaction marks of every page into its content (TPDFPage::applyRedactions) and
-    // marks the document edited. Pages before the first with a mark are not loaded.
-    void applyRedactions();
+    // marks the document edited. Pages before the first with a mark are not loaded. Answers each
+    // changed page with what it was before, for restorePageStates; empty when nothing changed
+    // (the document is then not marked).
+    using PageStates = TPDFPageStates;
+    PageStates applyRedactions();
+    // Puts the pages back as they were (undoing applyRedactions); false when one could not be.
+    static bool restorePageStates(const PageStates& states);
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);

@@ -1,6 +1,7 @@
 // Find and replace in the editing model of the pages: matches with a cursor on the document,
 // one match or all replaced in place.
 #include "document/TPDFDocument.h"
+#include "page/TPDFPageState.h"
 
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
@@ -401,13 +402,25 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
     return replaced;
 }
 
-void TPDFDocument::applyRedactions()
+TPDFDocument::PageStates TPDFDocument::applyRedactions()
 {
     // The count is read again after every page: applying changes no page count, but the page
     // list is the document's to change.
+    PageStates states;
     const std::optional<uint64_t> first = firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front();
     for (uint64_t i = first.value_or(pageCount()); i < pageCount(); ++i)
         if (const std::shared_ptr<TPDFPage> page = pageAtIndex(i))
-            page->applyRedactions();
-    setIsNewModified(true);
+            if (std::shared_ptr<TPDFPageState> before = page->applyRedactions())
+                states.emplace_back(page, std::move(before));
+    if (!states.empty())
+        setIsNewModified(true);
+    return states;
+}
+
+bool TPDFDocument::restorePageStates(const PageStates& states)
+{
+    bool restored = true;
+    for (const auto& [page, state] : states)
+        restored = page && state && page->restoreState(*state) && restored;
+    return restored;
 }

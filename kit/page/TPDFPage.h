@@ -21,6 +21,7 @@
 struct _VTQ_RECT;
 class TPDFAnnotation;
 class TPDFDocument;
+class TPDFPageState;
 class TPDFSelection;
 class VTQPDFEditContentSnapshot;
 class VTQPDFEditPage;
@@ -140,7 +141,11 @@ public:
     VTQPDFEditPage* initEditPage();
     // Burns the page's redaction marks into its content (covered text, paths, pictures and
     // annotations go); on a change the text page is dropped and the annotations read again.
-    void applyRedactions();
+    // The page as it stood before, for restoreState; null when nothing changed.
+    std::shared_ptr<TPDFPageState> applyRedactions();
+    // Puts back what the page drew and carried when `state` was taken (undoing a rewrite such
+    // as applyRedactions); the page is read again. False, changing nothing, when it cannot be.
+    bool restoreState(const TPDFPageState& state);
     // The matches of the string in the page's editing model, in the engine's order; the page is
     // opened for editing when it was not (its matches then say so). None without engine page.
     std::vector<std::shared_ptr<TPDFSelection>> findEditString(const QString& string, uint64_t options);

@@ -10,6 +10,8 @@
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditContentSnapshot.h"
 #include "edit/VTQPDFEditPage.h"
+#include "page/TPDFPageState.h"
+#include "redact/VTQPDFPageStateSnapshot.h"
 
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -22,6 +24,33 @@
 namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+// The page's place in its document for a new engine page; -1 when it has none.
+int indexInDocument(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFPage>& page)
+{
+    const uint64_t index = document && page ? document->indexForPage(page) : std::numeric_limits<uint64_t>::max();
+    return index > uint64_t(std::numeric_limits<int>::max()) ? -1 : int(index);
+}
+
+// Engine queue: the page is read again from its document after its content was rewritten; its
+// parsed objects, its recorded drawing and the annotations' handles go with the old one.
+void reopenEnginePage(VTQPDFPage*& page, const std::shared_ptr<TPDFDocument>& document, int index,
+                      std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>>& annotations)
+{
+    if (!document || !document->document())
+        return;
+    if (annotations)
+        for (auto& annotation : *annotations)
+            annotation->psPDFAnnotationRelease();
+    delete page;
+    page = nullptr;
+    auto* reopened = new VTQPDFPage(document->document(), index);
+    if (!reopened->IsValid()) {
+        delete reopened;
+        return;
+    }
+    page = reopened;
+}
 
 // The edit page asks for the user interface to follow its change, on the engine queue: the
 // notification goes out on the main queue, for the page only while it still exists.
@@ -98,19 +127,58 @@ VTQPDFEditPage* TPDFPage::initEditPage()
     return made;
 }
 
-void TPDFPage::applyRedactions()
+TPDFPageState::TPDFPageState(std::unique_ptr<VTQPDFPageStateSnapshot> snapshot) : m_snapshot(std::move(snapshot)) {}
+
+// The snapshot's copies belong to no document: they are dropped on any thread.
+TPDFPageState::~TPDFPageState() = default;
+
+std::shared_ptr<TPDFPageState> TPDFPage::applyRedactions()
 {
-    if (!m_page)
-        return;
+    const int index = indexInDocument(m_document.lock(), weak_from_this().lock());
+    if (!m_page || index < 0)
+        return nullptr;
+    editPageRelease();
     int changed = 0;
+    std::unique_ptr<VTQPDFPageStateSnapshot> before;
     onEngine([&] {
         if (!m_page)
             return;
         m_page->ParseContent();
+        before = std::make_unique<VTQPDFPageStateSnapshot>(m_page);
         changed = m_page->ApplyRedaction();
+        if (!changed || !before->IsValid())
+            before.reset();
+        // What was drawn and parsed from the old content must not be shown again.
+        if (changed)
+            reopenEnginePage(m_page, m_document.lock(), index, m_annotations);
     });
-    if (changed)
-        reloadAfterRedaction();
+    if (!changed)
+        return nullptr;
+    reloadAfterRedaction();
+    markDocumentChanged();
+    return before ? std::make_shared<TPDFPageState>(std::move(before)) : nullptr;
+}
+
+bool TPDFPage::restoreState(const TPDFPageState& state)
+{
+    const int index = indexInDocument(m_document.lock(), weak_from_this().lock());
+    if (!m_page || !state.snapshot() || index < 0)
+        return false;
+    editPageRelease();
+    textPageRelease();
+    bool restored = false;
+    onEngine([&] {
+        if (!m_page || !state.snapshot()->Restore(m_page))
+            return;
+        restored = true;
+        reopenEnginePage(m_page, m_document.lock(), index, m_annotations);
+    });
+    if (!restored)
+        return false;
+    if (m_page)
+        setAnnotations(loadAnnotationList());
+    markDocumentChanged();
+    return true;
 }
 
 void TPDFPage::reloadAfterRedaction()

@@ -342,8 +342,20 @@ TEST_F(PageEditingCycle, RedactionMarksAreBurntIntoThePage)
     // The document applies the marks of its pages and counts as edited.
     document = TPDFDocument::createWithURL(qpath(marked));
     ASSERT_TRUE(document);
-    document->applyRedactions();
+    const TPDFDocument::PageStates states = document->applyRedactions();
     EXPECT_TRUE(document->isNewModified());
+    ASSERT_EQ(states.size(), 1u);
     page = document->pageAtIndex(0);
     EXPECT_EQ(pageText(), "Open");
+
+    // Restored, the page has its text and its mark again, also in a saved file; applied again,
+    // the text goes again.
+    ASSERT_TRUE(TPDFDocument::restorePageStates(states));
+    EXPECT_EQ(pageText(), "Secret Open");
+    ASSERT_TRUE(page->annotations());
+    EXPECT_EQ(page->annotations()->size(), 2u);
+    EXPECT_NE(savedText("restored.pdf").find("Secret"), std::string::npos);
+    EXPECT_EQ(document->applyRedactions().size(), 1u);
+    EXPECT_EQ(pageText(), "Open");
+    EXPECT_EQ(savedText("again.pdf").find("Secret"), std::string::npos);
 }

@@ -1,0 +1,141 @@
+#include "redact/VTQPDFPageStateSnapshot.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <mupdf/pdf.h>
+
+namespace {
+
+pdf_obj* pageKey(int index)
+{
+    switch (index) {
+    case 0:
+        return PDF_NAME(Contents);
+    case 1:
+        return PDF_NAME(Resources);
+    default:
+        return PDF_NAME(Annots);
+    }
+}
+constexpr int kPageKeys = 3;
+
+bool isPageTreeNode(fz_context* ctx, pdf_obj* dict)
+{
+    pdf_obj* type = pdf_dict_get(ctx, dict, PDF_NAME(Type));
+    return pdf_name_eq(ctx, type, PDF_NAME(Page)) || pdf_name_eq(ctx, type, PDF_NAME(Pages));
+}
+
+}  // namespace
+
+VTQPDFPageStateSnapshot::VTQPDFPageStateSnapshot(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page ? page->GetPDFDocument() : nullptr;
+    if (!ctx || !doc || !page->IsValid() || !page->GetPageDict())
+        return;
+    pdf_obj* pageDict = page->GetPageDict();
+    const bool ok = vtq::guarded(ctx, [&] {
+        std::vector<pdf_obj*> stack;
+        for (int i = 0; i < kPageKeys; ++i) {
+            pdf_obj* value = pdf_dict_get(ctx, pageDict, pageKey(i));
+            m_entries.emplace_back(i, value ? pdf_deep_copy_obj(ctx, value) : nullptr);
+            // Inherited resources are walked too: a rewrite may change them in place.
+            if (pdf_obj* reached = i == 1 ? pdf_dict_get_inheritable(ctx, pageDict, PDF_NAME(Resources)) : value)
+                stack.push_back(reached);
+        }
+        const int count = pdf_xref_len(ctx, doc);
+        while (!stack.empty()) {
+            pdf_obj* obj = stack.back();
+            stack.pop_back();
+            if (pdf_is_indirect(ctx, obj)) {
+                const int num = pdf_to_num(ctx, obj);
+                if (num <= 0 || num >= count || m_objects.count(num))
+                    continue;
+                // A stream is known by its reference, not by its dictionary.
+                const bool isStream = pdf_is_stream(ctx, obj);
+                obj = pdf_resolve_indirect(ctx, obj);
+                if (!obj || (pdf_is_dict(ctx, obj) && isPageTreeNode(ctx, obj)))
+                    continue;
+                Saved& saved = m_objects[num];
+                saved.object = pdf_deep_copy_obj(ctx, obj);
+                if (isStream) {
+                    saved.isStream = true;
+                    fz_buffer* raw = pdf_load_raw_stream_number(ctx, doc, num);
+                    unsigned char* data = nullptr;
+                    const size_t length = fz_buffer_storage(ctx, raw, &data);
+                    saved.raw.assign(reinterpret_cast<const char*>(data), length);
+                    fz_drop_buffer(ctx, raw);
+                }
+            }
+            if (pdf_is_dict(ctx, obj)) {
+                for (int i = 0, n = pdf_dict_len(ctx, obj); i < n; ++i)
+                    stack.push_back(pdf_dict_get_val(ctx, obj, i));
+            } else if (pdf_is_array(ctx, obj)) {
+                for (int i = 0, n = pdf_array_len(ctx, obj); i < n; ++i)
+                    stack.push_back(pdf_array_get(ctx, obj, i));
+            }
+        }
+    });
+    m_valid = ok;
+}
+
+VTQPDFPageStateSnapshot::~VTQPDFPageStateSnapshot()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return;
+    for (auto& [num, saved] : m_objects)
+        pdf_drop_obj(ctx, saved.object);
+    for (auto& [key, value] : m_entries)
+        pdf_drop_obj(ctx, value);
+}
+
+bool VTQPDFPageStateSnapshot::Restore(VTQPDFPage* page) const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page ? page->GetPDFDocument() : nullptr;
+    if (!m_valid || !ctx || !doc || !page->GetPageDict())
+        return false;
+    pdf_obj* pageDict = page->GetPageDict();
+    return vtq::guarded(ctx, [&] {
+        for (const auto& [num, saved] : m_objects) {
+            if (num >= pdf_xref_len(ctx, doc))
+                continue;
+            pdf_obj* copy = pdf_deep_copy_obj(ctx, saved.object);
+            fz_try(ctx) {
+                pdf_update_object(ctx, doc, num, copy);
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, copy);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+            if (!saved.isStream)
+                continue;
+            fz_buffer* raw = fz_new_buffer_from_copied_data(
+                ctx, reinterpret_cast<const unsigned char*>(saved.raw.data()), saved.raw.size());
+            pdf_obj* ref = nullptr;
+            fz_var(ref);
+            fz_try(ctx) {
+                ref = pdf_new_indirect(ctx, doc, num, 0);
+                pdf_update_stream(ctx, doc, ref, raw, 1);
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, ref);
+                fz_drop_buffer(ctx, raw);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+        }
+        for (const auto& [key, value] : m_entries) {
+            if (value)
+                pdf_dict_put_drop(ctx, pageDict, pageKey(key), pdf_deep_copy_obj(ctx, value));
+            else
+                pdf_dict_del(ctx, pageDict, pageKey(key));
+        }
+    });
+}
