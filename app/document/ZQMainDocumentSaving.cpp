@@ -188,6 +188,11 @@ void ZQMainDocument::saveDocument()
 {
     if (needSaveWatermark())
         return;
+    // Save on a new document is its first Save As: the tab takes the name chosen.
+    if (m_isNewCreated) {
+        saveDocumentAs();
+        return;
+    }
     orlo::Document::saveDocument();
 }
 

@@ -238,6 +238,11 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         // named file opens with a change, so closing it asks about saving.
         if (qEnvironmentVariable("ORLO_TEST_MARK_EDITED") == name)
             document->updateChangeCount(orlo::Document::ChangeDone);
+        // The script tests follow the reading position through the keys.
+        QObject::connect(pages, &ZQDocumentPageView::currentPageChanged, pages, [pages, name] {
+            std::fprintf(stderr, "OrloPDF: page shown: %s %lld\n", qPrintable(name),
+                         static_cast<long long>(pages->currentPageIndex()) + 1);
+        });
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [this, name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s after %lld ms, longest GUI stall %lld ms\n",
                          qPrintable(name), m_openRequested.elapsed(), m_longestStall);

@@ -113,6 +113,8 @@ public:
     static void upgradeAPP(const QUrl& downloadPage);
 
 private:
+    // Opens a file of the Open Recent list; one that has gone is named, with an offer to drop it.
+    void openRecentDocument(const QString& path);
     void menuFileAction(const orlo::MenuItemRef& item, QAction& action);
     void menuViewAction(const orlo::MenuItemRef& item, QAction& action);
     void menuHelpAction(const orlo::MenuItemRef& item);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 using namespace doctest;
 
@@ -77,7 +78,9 @@ TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
     EXPECT_FALSE(eventActions().contains("FileSave_Success"));
     EXPECT_EQ(readAll(file), original);
 
-    // Closing with a failed save keeps the document open.
+    // Closing with a failed save keeps the document open (one with its own file: a new one asks
+    // where first).
+    document->setIsNewCreated(false);
     prompts->choices.push_back(orlo::SaveChoice::Save);
     prompts->panels.clear();
     QDir().mkpath(path("blocked"));
@@ -111,6 +114,47 @@ TEST_F(DocumentSavingTest, SaveAsRenamesTheTabRevealsTheFileAndEndsNewCreated)
     EXPECT_EQ(document->lastSaveToURL(), std::optional<QString>(target));
     EXPECT_TRUE(eventActions().contains("FileTab_Saveas"));
     EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+}
+
+TEST_F(DocumentSavingTest, SaveOnANewDocumentAsksWhereAndThenSavesThere)
+{
+    // A new document's file sits in the app's own folder until the user picks a place.
+    const QString draft = makePdf("Untitled.pdf");
+    const QByteArray original = readAll(draft);
+    const auto document = open(draft);
+    ASSERT_TRUE(document);
+    document->setIsNewCreated(true);
+    edit(document);
+    QList<orlo::SavePanelRequest> asked;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { asked.append(request); };
+
+    // Save and the close question's Save both ask; a cancelled panel writes nothing anywhere.
+    document->saveDocument();
+    std::optional<bool> closes;
+    prompts->choices.push_back(orlo::SaveChoice::Save);
+    document->canCloseDocument([&](bool shouldClose) { closes = shouldClose; });
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(closes, std::optional<bool>(false));
+    EXPECT_EQ(asked.first().directory, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(asked.first().nameFieldValue, "Untitled.pdf");
+    EXPECT_EQ(readAll(draft), original);
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    const QString target = path("chosen.pdf");
+    prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+    document->saveDocument();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(document->fileURL(), target);
+    EXPECT_EQ(document->title(), "chosen.pdf");
+    EXPECT_FALSE(document->isNewCreated());
+    EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+    EXPECT_EQ(readAll(draft), original);
+
+    // Saved once, it saves in place.
+    edit(document);
+    document->saveDocument();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 TEST_F(DocumentSavingTest, EachExportWritesItsOwnFormatAndKeepsTheDocumentEdited)
