@@ -115,7 +115,7 @@ stage "sanitizers: kit, components, app"
 # The app's script tests and the pop-up tests drive a real X server and are left out here; the
 # launch test runs once below, on large files.
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components' \
-   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag|context_menu|comma_locale|reader_keys)_test|component_popup_tests|component_select_popup_tests)$'
+   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag|context_menu|comma_locale|reader_keys|reader_session)_test|component_popup_tests|component_select_popup_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

@@ -187,6 +187,10 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
         }
         if (document && !document->isHome())
             showPages(document);
+        // The script tests read the order of the tabs by stepping through them.
+        if (m_stallWatch && contents && key == HBTabContentsUserInfoKey && notification.name == HBTabSelectedNotification)
+            std::fprintf(stderr, "OrloPDF: tab selected: %s\n",
+                         document && !document->isHome() ? qPrintable(QFileInfo(document->fileURL()).fileName()) : "home");
     }
 }
 
@@ -406,6 +410,16 @@ void AppDelegate::terminate()
     recordForQuit();
     m_terminating = true;
     closeWindowsForQuit();
+}
+
+void AppDelegate::lastBrowserWindowClosed()
+{
+    if (m_terminating)
+        return;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller))
+            return;
+    QCoreApplication::quit();
 }
 
 void AppDelegate::closeWindowsForQuit()

@@ -2,6 +2,7 @@
 
 #include "document/ZQArchiveWriter.h"
 #include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -149,6 +150,9 @@ TEST_F(DocumentSavingTest, SaveOnANewDocumentAsksWhereAndThenSavesThere)
     EXPECT_FALSE(document->isNewCreated());
     EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
     EXPECT_EQ(readAll(draft), original);
+    const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
+    EXPECT_TRUE(recent.contains(target)) << "Open Recent lists the chosen file";
+    EXPECT_FALSE(recent.contains(QFileInfo(draft).absoluteFilePath())) << "and not the draft";
 
     // Saved once, it saves in place.
     edit(document);
