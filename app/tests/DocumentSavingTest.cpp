@@ -373,6 +373,38 @@ TEST_F(DocumentSavingTest, PrintingPrintsTheDocumentInMemory)
     EXPECT_EQ(pageCountOf(out), 3);
 }
 
+TEST_F(DocumentSavingTest, APrinterThatDoesNotStartIsNamedWithTheReason)
+{
+    const auto document = open(makePdf("reason.pdf", 2));
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* name;
+        QPrinter::OutputFormat format;
+        QString target;  // the file of a PDF output, else the printer's name
+        QStringList said;
+    };
+    const QString missing = path("no/such/folder/out.pdf");
+    const Case cases[] = {
+        {"a PDF file in a folder that is not there", QPrinter::PdfFormat, missing, {"out.pdf", "does not exist"}},
+        {"a printer the system does not have", QPrinter::NativeFormat, "OrloNoSuchPrinter", {"not available", "Print to File"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer;
+        printer.setOutputFormat(c.format);
+        if (c.format == QPrinter::PdfFormat)
+            printer.setOutputFileName(c.target);
+        else
+            printer.setPrinterName(c.target);
+        orlo::DocumentError error;
+        EXPECT_FALSE(document->printDocument(printer, &error));
+        EXPECT_EQ(error.code, 4);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(error.message.contains(part)) << error.message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST_F(DocumentSavingTest, PrintingRespectsThePrintPermission)
 {
     const QString noPrint = QString::fromStdString(
