@@ -1,10 +1,12 @@
 // OrloPDF: the program entry.
 
+#include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "shell/ZQApplication.h"
 #include "shell/ZQDocumentController.h"
+#include "platform/NotificationCenter.h"
 #include "tools/ZQGalleryPages.h"
 
 #include "gallery/WCCompWindowController.h"
@@ -77,6 +79,10 @@ int main(int argc, char** argv)
                     [&delegate](const QString& url) { delegate.handleGetURLEvent(url); });
     quitOnTerminationSignals(app, delegate);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+    // Starting the app again brings a window.
+    const orlo::ObserverToken lastWindow = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQBrowserWindowController::kLastBrowserWindowClosedNotification, nullptr,
+        [&delegate](const orlo::Notification&) { QTimer::singleShot(0, [&delegate] { delegate.lastBrowserWindowClosed(); }); });
 
     QTimer::singleShot(0, [&delegate, files, schemeURLs] {
         delegate.applicationDidFinishLaunching();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QSaveFile>
 
 #include <map>
@@ -129,7 +130,7 @@ void Document::saveDocument()
 
 void Document::saveDocumentWithCompletion(SaveCompletion completion)
 {
-    if (m_fileURL.isEmpty())
+    if (m_fileURL.isEmpty() || isDraft())
         runModalSavePanelForSaveOperation(SaveOperation::SaveAs, std::move(completion));
     else
         saveToURL(m_fileURL, m_fileType, SaveOperation::Save, std::move(completion));
@@ -162,7 +163,8 @@ void Document::runModalSavePanelForSaveOperation(SaveOperation operation, SaveCo
     request.fileTypes = writableTypes(operation);
     if (!m_fileURL.isEmpty()) {
         const QFileInfo info(m_fileURL);
-        request.directory = info.absolutePath();
+        request.directory = isDraft() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                      : info.absolutePath();
         request.nameFieldValue = info.fileName();
     } else {
         request.nameFieldValue = displayName();

@@ -52,8 +52,12 @@ public:
     virtual bool readFromData(const QByteArray& data, const QString& type, DocumentError* error);
 
     // --- saving ---
-    // Save: to the document's file, or through a save panel when it has none.
+    // Save: to the document's file, or through a save panel when it has none or its file is a
+    // draft.
     virtual void saveDocument();
+    // A file the app made for a new document, in a folder of its own, that the user has not yet
+    // chosen a place for: saving asks where, starting in the user's documents folder.
+    virtual bool isDraft() const { return false; }
     // The same, telling the completion how the save ended (a cancelled panel is an error of
     // code 3072).
     void saveDocumentWithCompletion(SaveCompletion completion);

@@ -179,6 +179,13 @@ void DocumentController::noteNewRecentDocumentURL(const QString& path)
     SettingsStore::standard().setValue(kRecentDocumentsKey, list);
 }
 
+void DocumentController::removeRecentDocumentURL(const QString& path)
+{
+    QStringList list = SettingsStore::standard().value(kRecentDocumentsKey).toStringList();
+    if (list.removeAll(QFileInfo(path).absoluteFilePath()) + list.removeAll(path) > 0)
+        SettingsStore::standard().setValue(kRecentDocumentsKey, list);
+}
+
 void DocumentController::clearRecentDocuments()
 {
     SettingsStore::standard().remove(kRecentDocumentsKey);

@@ -54,6 +54,7 @@ public:
     virtual int maximumRecentDocumentCount() const { return 10; }
     QStringList recentDocumentURLs() const;
     void noteNewRecentDocumentURL(const QString& path);
+    void removeRecentDocumentURL(const QString& path);
     void clearRecentDocuments();
 
     // --- closing ---

@@ -342,6 +342,12 @@ void ZQFolderBookmark::open()
 QIcon ZQRootBookmark::icon() const { return ZQBookmarkImages::rootBookmarkImage(); }
 QIcon ZQSessionBookmark::icon() const { return ZQBookmarkImages::multipleDocumentsImage(); }
 
+void ZQSessionBookmark::open()
+{
+    for (const Ptr& child : children())
+        child->open();
+}
+
 // --- images ---
 
 QIcon ZQBookmarkImages::missingFileImage()

@@ -128,6 +128,8 @@ public:
     static std::shared_ptr<ZQSessionBookmark> make() { return std::make_shared<ZQSessionBookmark>(); }
     ZQBookmarkType bookmarkType() const override { return ZQBookmarkType::session; }
     QIcon icon() const override;
+    // A session's documents come back as tabs in the order they had, first to last.
+    void open() override;
 };
 
 class ZQSeparatorBookmark : public ZQBookmark {

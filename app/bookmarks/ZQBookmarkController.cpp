@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,6 +106,9 @@ void ZQBookmarkController::windowDidLoad()
     window->setWindowTitle(appLocalizedString(QStringLiteral("Bookmarks"), QString()));
     window->resize(640, 420);
     m_window = window;
+    // Escape closes the editor, as it does any panel of its kind.
+    auto* escape = new QShortcut(QKeySequence::Cancel, window, nullptr, nullptr, Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, window, &QWidget::close);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

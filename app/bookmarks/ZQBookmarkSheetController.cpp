@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 ZQBookmarkSheetView::ZQBookmarkSheetView(QWidget* parent)
@@ -111,6 +112,9 @@ void ZQBookmarkSheetController::windowDidLoad()
     m_view = new ZQBookmarkSheetView(window);
     layout->addWidget(m_view);
     m_window = window;
+    // Escape is Cancel.
+    auto* escape = new QShortcut(QKeySequence::Cancel, window, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, m_view->cancelButton(), &QPushButton::click);
     m_view->type = m_type;
     m_view->bookmarkTextField()->setText(m_stringValue);
     // The handlers do not keep the controller: it goes with its opener.

@@ -26,6 +26,8 @@ using namespace HBTabNotifications;
 namespace {
 
 QPointer<HBBrowserWindowController> g_mainBrowserWindowController;
+// How far a window made from a moved tab sits below and right of the window it came from.
+constexpr int kCascadeStep = 30;
 
 std::shared_ptr<HBTabContents> contentsOf(const QVariant& value)
 {
@@ -64,6 +66,10 @@ HBBrowserWindowController::HBBrowserWindowController(const std::shared_ptr<HBBro
     m_tokens.push_back(center.addObserver(ZQTabControllerCloseAllTabs, nullptr, [this](const orlo::Notification& n) {
         if (holdsTabController(n.object))
             closeAllTabsWithoutHomeThroughPrompts();
+    }));
+    m_tokens.push_back(center.addObserver(ZQTabControllerOpenNewWindow, nullptr, [this](const orlo::Notification& n) {
+        if (holdsTabController(n.object))
+            moveTabToNewWindow(static_cast<const HBTabController*>(n.object)->tabView());
     }));
     m_tokens.push_back(center.addObserver(APPAppearanceChangedNotificationName, nullptr,
                                           [this](const orlo::Notification&) { updateViewColor(); }));
@@ -305,6 +311,32 @@ HBBrowserWindowController* HBBrowserWindowController::detachTabToNewWindow(HBTab
     }
     m_window->setUpdatesEnabled(true);
     return controller;
+}
+
+bool HBBrowserWindowController::canMoveTabToNewWindow(const HBTabView* view) const
+{
+    if (!view || !m_browser || !m_tabStripController)
+        return false;
+    const HBTabStripModel* model = m_browser->tabStripModel();
+    const int index = m_tabStripController->modelIndexForTabView(view);
+    const std::shared_ptr<HBTabContents> contents = model->tabContentsAtIndex(index);
+    return contents && !contents->isHome() && model->count() > 1;
+}
+
+HBBrowserWindowController* HBBrowserWindowController::moveTabToNewWindow(HBTabView* view)
+{
+    if (!canMoveTabToNewWindow(view))
+        return nullptr;
+    const QPoint at = m_window->pos();
+    HBBrowserWindowController* moved = detachTabToNewWindow(view);
+    if (!moved)
+        return nullptr;
+    QWidget* window = moved->window();
+    window->move(at + QPoint(kCascadeStep, kCascadeStep));
+    moved->showWindow();
+    window->raise();
+    window->activateWindow();
+    return moved;
 }
 
 void HBBrowserWindowController::detachTabView(HBTabView* view)

@@ -75,6 +75,10 @@ public:
     void zq_moveTabView(HBTabView* view, HBBrowserWindowController* source, std::optional<int> toIndex);
     void appendBrowserWindowController(HBBrowserWindowController* other, HBTabView* anchor);
     HBBrowserWindowController* detachTabToNewWindow(HBTabView* view);
+    // Move Tab to New Window: the tab goes to a window of its own, shown a step below and right
+    // of this one. Nothing for the home tab or the window's only tab.
+    HBBrowserWindowController* moveTabToNewWindow(HBTabView* view);
+    bool canMoveTabToNewWindow(const HBTabView* view) const;
     void detachTabView(HBTabView* view);
     void insertPlaceholderForTab(HBTabView* tab, const QRectF& frame) override;
     void removePlaceholder() override;

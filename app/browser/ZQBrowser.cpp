@@ -216,8 +216,12 @@ void ZQBrowser::saveSuccess(const std::shared_ptr<ZQMainDocument>& document, boo
     }
     // The app's own working file goes only once the document lives somewhere else.
     const QString saveTo = document->lastSaveToURL().value_or(QString());
-    if (!oldPath.isEmpty() && !saveTo.isEmpty() && QFileInfo(saveTo).absoluteFilePath() != QFileInfo(oldPath).absoluteFilePath())
+    if (!oldPath.isEmpty() && !saveTo.isEmpty() && QFileInfo(saveTo).absoluteFilePath() != QFileInfo(oldPath).absoluteFilePath()) {
         QFile::remove(oldPath);
+        // Open Recent lists where the document went, not the working file that has gone.
+        orlo::DocumentController::shared().removeRecentDocumentURL(oldPath);
+        orlo::DocumentController::shared().noteNewRecentDocumentURL(saveTo);
+    }
     closeTabAt(indexOfTabContents(document.get()), document);
     goOn();
 }

@@ -5,6 +5,7 @@
 #include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
@@ -221,6 +222,10 @@ void ZQBrowserWindowController::close()
     if (list.mainWindowController().get() == this)
         list.setMain(nullptr);
     HBBrowserWindowController::close();
+    for (const std::shared_ptr<HBBrowserWindowController>& other : list.windowControllers())
+        if (other.get() != this && ZQBrowserWindowList::isVisible(*other))
+            return;
+    orlo::NotificationCenter::defaultCenter().post(kLastBrowserWindowClosedNotification, this);
 }
 
 void ZQBrowserWindowController::windowDidBecomeMain()

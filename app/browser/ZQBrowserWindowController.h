@@ -32,6 +32,8 @@ class ZQBrowserWindowController : public HBBrowserWindowController,
     Q_OBJECT
 public:
     static inline const QString kLastCloseFrameKey = QStringLiteral("ZQBrowserWindowLastCloseFrame");
+    // Posted when a browser window closes for good and no other one is left on the screen.
+    static inline const QString kLastBrowserWindowClosedNotification = QStringLiteral("ZQLastBrowserWindowClosedNotification");
 
     explicit ZQBrowserWindowController(const std::shared_ptr<HBBrowser>& browser);
     ~ZQBrowserWindowController() override;

@@ -38,10 +38,10 @@
 namespace {
 
 const QString kSelectImagesMessage = QStringLiteral(
-    "Select images to create a new document. To select multiple files press cmd ⌘ button on keyboard and click on "
+    "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "
     "the target files one by one.");
 const QString kSelectFilesMessage =
-    QStringLiteral("To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one.");
+    QStringLiteral("To select multiple files hold down Ctrl on the keyboard and click on the target files one by one.");
 
 orlo::DocumentPrompts& prompts()
 {

@@ -297,6 +297,7 @@ void fillRecent(QMenu& recent)
         item->setToolTip(path);
         orlo::MenuValidation::setItem(*item, QStringLiteral("openRecentDocument:"));
         item->setData(path);
+        QObject::connect(item, &QAction::triggered, item, [item] { dispatch(*item, windowOfMenu(item)); });
         recent.insertAction(before, item);
     }
     if (!paths.isEmpty() && before)

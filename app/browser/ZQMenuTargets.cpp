@@ -41,8 +41,6 @@ const QStringList& ZQMenuTargets::missingCalls()
         "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
         // batch window and conversions
         "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
-        // go-to-page sheet
-        "gotoPage",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
@@ -130,6 +128,7 @@ using ViewCall = void (TPDFView::*)();
 
 const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
+    {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},
     {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},
     {QLatin1String("togglePresentation"), &ZQMainViewController::togglePresentation},
     {QLatin1String("resetForm"), &ZQMainViewController::resetForm},

@@ -9,6 +9,7 @@
 #include "tools/images/ZQDrawnImages.h"
 
 #include <QLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ public:
     void PDFViewCurrentPageDidChanged(TPDFView* v) override
     {
         m_owner->m_positionTimer.start();
+        emit m_owner->currentPageChanged();
         forward(&TPDFViewDelegate::PDFViewCurrentPageDidChanged, v);
     }
     void PDFViewScaleDidChanged(TPDFView* v) override
@@ -201,6 +203,10 @@ void ZQDocumentPageView::showEvent(QShowEvent* event)
 {
     TPDFListView::showEvent(event);
     bindDocument();
+    // The tab has become current (opened, switched to, restored): its keys are the page's. A
+    // window shown again by the desktop keeps the focus it had.
+    if (!event->spontaneous())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void ZQDocumentPageView::bindDocument()

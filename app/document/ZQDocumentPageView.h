@@ -46,6 +46,7 @@ signals:
     void firstPageDrawn();
     // The kit has loaded the bound document into the view.
     void documentDidLoad();
+    void currentPageChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

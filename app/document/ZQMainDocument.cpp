@@ -29,7 +29,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
+#include <vector>
 
 
 namespace {
@@ -594,10 +597,27 @@ QVariantMap ZQMainDocument::currentDocumentSetup() const
 
 QVariantList ZQMainDocument::orderedDocumentSetups()
 {
-    orlo::DocumentController& controller = orlo::DocumentController::shared();
-    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
-    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
-        ordered.prepend(current);
+    // In the order of the tabs, window by window (in the order their first document opened);
+    // documents without a tab after them.
+    const QList<std::shared_ptr<orlo::Document>> opened = orlo::DocumentController::shared().documents();
+    QList<const HBBrowser*> windows;
+    const auto placeOf = [&windows](const std::shared_ptr<orlo::Document>& document) {
+        const auto* main = dynamic_cast<const ZQMainDocument*>(document.get());
+        const std::shared_ptr<HBBrowser> shown = main ? main->browser() : nullptr;
+        const int tab = shown ? shown->indexOfTabContents(main) : -1;
+        if (tab < 0)
+            return std::pair<qsizetype, int>(INT_MAX, 0);
+        if (!windows.contains(shown.get()))
+            windows.append(shown.get());
+        return std::pair<qsizetype, int>(windows.indexOf(shown.get()), tab);
+    };
+    std::vector<std::pair<std::pair<qsizetype, int>, std::shared_ptr<orlo::Document>>> placed;
+    for (const auto& document : opened)
+        placed.emplace_back(placeOf(document), document);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<std::shared_ptr<orlo::Document>> ordered;
+    for (const auto& entry : placed)
+        ordered.append(entry.second);
     QVariantList setups;
     for (const auto& document : ordered)
         if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))

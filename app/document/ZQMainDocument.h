@@ -69,6 +69,8 @@ public:
     HBDocumentViewController* mainViewController() const override;
     QWidget* homeView() const { return m_homeView; }
     bool isNewCreated() const { return m_isNewCreated; }
+    // A new document lives in the app's own folder until the user saves it somewhere.
+    bool isDraft() const override { return m_isNewCreated; }
     void setIsNewCreated(bool created) { m_isNewCreated = created; }
     bool closedByUserGestureFlag() const { return m_closedByUserGestureFlag; }
     void setClosedByUserGestureFlag(bool flag) { m_closedByUserGestureFlag = flag; }

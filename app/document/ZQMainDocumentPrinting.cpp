@@ -18,8 +18,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 const QString kSKDocumentErrorDomain = QStringLiteral("SKDocumentErrorDomain");
@@ -52,6 +54,31 @@ bool isImageDamaged(const QString& path, const QString& extension)
     QFile::remove(scratch);
     return false;
 }
+// Why a printer did not start, in words the user can act on.
+QString printerFailureReason(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QFileInfo file(printer.outputFileName());
+        // Qt turns a printer it does not know into a PDF output without a file.
+        if (printer.outputFileName().isEmpty())
+            return appLocalizedString(QStringLiteral(
+                "The printer chosen is not available on this computer. Choose another printer, or “Print to File (PDF)”."));
+        if (!QFileInfo(file.absolutePath()).isDir())
+            return appLocalizedString(QStringLiteral("The PDF file “%1” could not be written: the folder “%2” does not exist."))
+                .arg(file.fileName(), file.absolutePath());
+        return appLocalizedString(QStringLiteral("The PDF file “%1” could not be written: you may not have permission to write in “%2”."))
+            .arg(file.fileName(), file.absolutePath());
+    }
+    if (printer.printerName().isEmpty())
+        return appLocalizedString(
+            QStringLiteral("No printer is set up on this computer. Choose “Print to File (PDF)” to print to a PDF file."));
+    if (!QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
+        return appLocalizedString(QStringLiteral("The printer “%1” is not available: it is not set up on this computer."))
+            .arg(printer.printerName());
+    return appLocalizedString(QStringLiteral("The printer “%1” could not be started: check that it is switched on and connected."))
+        .arg(printer.printerName());
+}
+
 }  // namespace
 
 bool ZQMainDocument::isImageExtension(const QString& extension)
@@ -120,7 +147,7 @@ bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error
     printer.setDocName(displayName());
     QPainter painter;
     if (!painter.begin(&printer))
-        return fail(appLocalizedString(QStringLiteral("The printer could not be started.")));
+        return fail(printerFailureReason(printer));
     const double dpi = std::min(kMaxPrintDpi, double(printer.resolution()));
     const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), reader->pageCount()) - 1 : reader->pageCount() - 1;
@@ -148,12 +175,22 @@ QWidget* ZQMainDocument::runPrintPanel()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(displayName());
+    // Printing to a PDF file is always there; the printers the system has (CUPS's, where it
+    // runs) come with it. Without any printer the PDF file is what the panel starts on.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        const QString base = fileURL().isEmpty() ? displayName() : QFileInfo(fileURL()).completeBaseName();
+        printer->setOutputFileName(QDir(folder).filePath(base + QStringLiteral(".pdf")));
+    }
     QWidget* window = ZQWidgetDocumentPrompts::windowFor(this);
     auto* panel = new QPrintDialog(printer.get(), window);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     panel->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize
-                      | QAbstractPrintDialog::PrintCollateCopies);
+                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile);
     if (const std::shared_ptr<TPDFDocument> document = pdf())
         panel->setMinMax(1, int(std::min<uint64_t>(document->pageCount(), INT_MAX)));
     std::function<void()> endSheet = beginSheet();

@@ -205,6 +205,11 @@ void ZQMainDocument::saveDocument()
 {
     if (needSaveWatermark())
         return;
+    // Save on a new document is its first Save As: the tab takes the name chosen.
+    if (m_isNewCreated) {
+        saveDocumentAs();
+        return;
+    }
     orlo::Document::saveDocument();
 }
 
@@ -359,7 +364,7 @@ std::optional<QByteArray> ZQMainDocument::currentPDFBytes() const
 }
 
 bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
-                                const QString&, orlo::DocumentError* error)
+                                const QString& original, orlo::DocumentError* error)
 {
     if (type == kPDFBundleType)
         return writeBundle(path, error);
@@ -394,8 +399,13 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
                     active->setTitle(QFileInfo(path).fileName());
             m_saveAsing = false;
         }
-        if (operation == orlo::SaveOperation::SaveAs && m_isNewCreated)
+        if (operation == orlo::SaveOperation::SaveAs && m_isNewCreated) {
             m_isNewCreated = false;
+            // Open Recent lists the file the user chose, not the draft the app kept.
+            orlo::DocumentController& documents = orlo::DocumentController::shared();
+            documents.removeRecentDocumentURL(original);
+            documents.noteNewRecentDocumentURL(path);
+        }
     }
     if (m_mainViewController)
         m_mainViewController->savePdfFinishAlertView();

@@ -451,8 +451,12 @@ public:
     void closeSearchReplaceWindow();
     void closeSearchPopWindow();
     void searchPDF();
-    // Tags 0 find and replace, 1 find next, 2 find previous.
+    // Tags 0 find, 1 find next, 2 find previous.
     void menuItemAction_performFindPanelAction(int tag);
+    // The go-to-page sheet over the tab's window, at the current page.
+    void gotoPage();
+    // A page number as the sheet takes it: decimal digits with an optional sign, nothing else.
+    static std::optional<int64_t> pageNumberFromText(const QString& text);
     void useSelectionForFind();
     bool searchNextEnable() const;
     bool searchPreviousEnable() const;

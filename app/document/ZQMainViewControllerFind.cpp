@@ -15,6 +15,7 @@
 #include "sidebar/ZQPDFSideBarController.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFToolbarController.h"
+#include "widgets/ZQCustomTextFields.h"
 
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
@@ -261,6 +262,8 @@ void ZQMainViewController::useSelectionForFind()
     m_searchReplaceWinC->resumeSearch();
 }
 
+// Find (tag 0) opens the search on its find side with the field ready for typing, wherever it
+// shows; Find Next (1) and Find Previous (2) step through the hits.
 void ZQMainViewController::menuItemAction_performFindPanelAction(int tag)
 {
     if (m_viewManager->pdfSideBarType() == ZQPDFSidebarType::search) {
@@ -269,7 +272,14 @@ void ZQMainViewController::menuItemAction_performFindPanelAction(int tag)
         // A pane that cannot take the command leaves it to the find window below.
         if (top && top->itemClick) {
             switch (tag) {
-            case 0: top->replaceAction(); break;  // records the usage event, then sends 2
+            case 0:
+                if (pane->handdler() && pane->handdler()->type != ZQNBotaSearchType::search)
+                    pane->setSearchMode(false);
+                if (top->searchInput_) {
+                    top->searchInput_->setFocus(Qt::ShortcutFocusReason);
+                    top->searchInput_->selectAll();
+                }
+                break;
             case 1: top->nextActon(); break;
             case 2: top->previousAction(); break;
             default: break;
@@ -278,12 +288,19 @@ void ZQMainViewController::menuItemAction_performFindPanelAction(int tag)
         }
     }
     if (m_searchReplaceWinC) {
-        m_searchReplaceWinC->handleNavigation(tag);
+        if (tag != 0) {
+            m_searchReplaceWinC->handleNavigation(tag);
+        } else if (m_searchReplaceWinC->handdler->type != ZQNBotaSearchType::search) {
+            m_searchReplaceWinC->switchMode(ZQNBotaSearchType::search);
+        } else {
+            m_searchReplaceWinC->window()->activateWindow();
+            focusSearchWindowSoon();
+        }
         return;
     }
     if (tag != 0)
         return;
-    showSearchPopWindowWithHander(newEngine(ZQNBotaSearchType::replace, listView()));
+    showSearchPopWindowWithHander(newEngine(ZQNBotaSearchType::search, listView()));
     focusSearchWindowSoon();
 }
 

@@ -160,6 +160,22 @@ std::optional<bool> pageByArrowOutsideEditing(KeyContext& c)
     return true;
 }
 
+// Space pages down and Shift+Space up: a screenful while the pages run on, a page otherwise,
+// and the next page once the last screenful is reached.
+void pageBySpace(TPDFListView& view, bool back)
+{
+    TPDFScrollView* scroll = view.documentView();
+    QScrollBar* bar = scroll ? scroll->verticalScrollBar() : nullptr;
+    if (view.isPageContinuous() && bar && bar->maximum() > 0) {
+        const int before = bar->value();
+        bar->triggerAction(back ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        if (bar->value() != before)
+            return;
+    }
+    if (back ? view.canGoToPreviousPage() : view.canGoToNextPage())
+        back ? view.goToPreviousPage() : view.goToNextPage();
+}
+
 std::optional<bool> arrowInEditing(KeyContext& c)
 {
     TPDFListView& v = c.view;
@@ -398,12 +414,17 @@ const std::vector<KeyRow>& keyTable()
              return true;
          }},
         {{Qt::Key_Escape}, 0, 0, nullptr, escapeChain},
-        {{Qt::Key_Space}, 0, 0, nullptr, [](KeyContext& c) -> std::optional<bool> {
+        {{Qt::Key_Space}, 0, kCommand | kOption | kControl, nullptr, [](KeyContext& c) -> std::optional<bool> {
              if (editing(c) && !areasSelectedAsWholes(c.view) && !c.view.editingAreas().empty())
                  return true;
-             if (c.view.canGoToNextPage())
-                 c.view.goToNextPage();
-             return true;
+             pageBySpace(c.view, c.has(kShift));
+             return false;
+         }},
+        {{Qt::Key_Home, Qt::Key_End}, 0, kOption | kControl | kShift, [](const KeyContext& c) { return !editing(c); },
+         [](KeyContext& c) -> std::optional<bool> {
+             if (c.key == Qt::Key_Home ? c.view.canGoToFirstPage() : c.view.canGoToLastPage())
+                 c.key == Qt::Key_Home ? c.view.goToFirstPage() : c.view.goToLastPage();
+             return false;
          }},
         {{Qt::Key_H, Qt::Key_U, Qt::Key_V, Qt::Key_S, Qt::Key_T, Qt::Key_N, Qt::Key_P, Qt::Key_E, Qt::Key_R,
           Qt::Key_O, Qt::Key_A, Qt::Key_L},

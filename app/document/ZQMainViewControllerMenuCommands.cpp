@@ -1,4 +1,4 @@
-// The main menu's commands on the tab: page turns with undo, automatic page flow, closing the
+// The main menu's commands on the tab: page turns with undo, going to a page, automatic page flow, closing the
 // left pane, and the Font submenu over the selected text of content editing or the selected
 // text box.
 
@@ -23,6 +23,11 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/base/ZQSheet.h"
+#include "widgets/base/ZQTextFieldSheetController.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QFontDialog>
 #include <QPointer>
@@ -289,4 +294,57 @@ void ZQMainViewController::menuItemAction_FontPanel()
     }
     m_fontPanel->show();
     m_fontPanel->raise();
+}
+
+std::optional<int64_t> ZQMainViewController::pageNumberFromText(const QString& text)
+{
+    int start = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        start = 1;
+    }
+    if (start == text.size())
+        return std::nullopt;
+    int64_t value = 0;
+    for (int i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (value > (INT64_MAX - (c.unicode() - u'0')) / 10)
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+void ZQMainViewController::gotoPage()
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> pdf = view ? view->document() : nullptr;
+    QWidget* window = m_view ? m_view->window() : nullptr;
+    if (!pdf || !window || ZQSheet::attachedSheet(window))
+        return;
+    const int64_t count = int64_t(pdf->pageCount());
+    // Kept alive as the current go-to-page sheet until it ends.
+    auto* sheet = new ZQTextFieldSheetController;
+    QPointer<TPDFListView> target(view);
+    std::weak_ptr<bool> alive = m_alive;
+    sheet->callback = [target, alive, count](const QString& text) {
+        const std::optional<int64_t> number = pageNumberFromText(text);
+        if (!alive.lock() || !target || !number || *number < 1 || *number > count)
+            return;
+        target->goToPageIndex(*number - 1, true);
+    };
+    sheet->window();
+    QStringList numbers;
+    numbers.reserve(int(std::min<int64_t>(count, INT_MAX)));
+    for (int64_t i = 1; i <= count; ++i)
+        numbers << QString::number(i);
+    sheet->pageBox->clear();
+    sheet->pageBox->addItems(numbers);
+    sheet->pageBox->setEditText(QString::number(view->currentPageIndex() + 1));
+    ZQSheet::beginSheet(window, sheet->window(), {});
+    sheet->textField->selectAll();
+    sheet->textField->setFocus(Qt::OtherFocusReason);
 }

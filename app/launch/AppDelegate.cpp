@@ -187,6 +187,10 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
         }
         if (document && !document->isHome())
             showPages(document);
+        // The script tests read the order of the tabs by stepping through them.
+        if (m_stallWatch && contents && key == HBTabContentsUserInfoKey && notification.name == HBTabSelectedNotification)
+            std::fprintf(stderr, "OrloPDF: tab selected: %s\n",
+                         document && !document->isHome() ? qPrintable(QFileInfo(document->fileURL()).fileName()) : "home");
     }
 }
 
@@ -234,6 +238,11 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         host->setProperty("orloReportsFirstPage", true);
         const QString name = QFileInfo(document->fileURL()).fileName();
         std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
+        // The script tests follow the reading position through the keys.
+        QObject::connect(pages, &ZQDocumentPageView::currentPageChanged, pages, [pages, name] {
+            std::fprintf(stderr, "OrloPDF: page shown: %s %lld\n", qPrintable(name),
+                         static_cast<long long>(pages->currentPageIndex()) + 1);
+        });
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [this, name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s after %lld ms, longest GUI stall %lld ms\n",
                          qPrintable(name), m_openRequested.elapsed(), m_longestStall);
@@ -397,6 +406,16 @@ void AppDelegate::terminate()
     recordForQuit();
     m_terminating = true;
     closeWindowsForQuit();
+}
+
+void AppDelegate::lastBrowserWindowClosed()
+{
+    if (m_terminating)
+        return;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller))
+            return;
+    QCoreApplication::quit();
 }
 
 void AppDelegate::closeWindowsForQuit()

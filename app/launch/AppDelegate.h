@@ -53,6 +53,9 @@ public:
     // questions of their edited documents and quits once none is left; a Cancel keeps the app
     // running. The record is not made again as the windows close.
     void terminate();
+    // The last browser window has closed for good (its questions answered): the app ends, as a
+    // desktop program does, unless a quit under way ends it or another window has come up.
+    void lastBrowserWindowClosed();
 
     std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
     // The document tab's pages; a locked document asks for its password first.
@@ -113,6 +116,8 @@ public:
     static void upgradeAPP(const QUrl& downloadPage);
 
 private:
+    // Opens a file of the Open Recent list; one that has gone is named, with an offer to drop it.
+    void openRecentDocument(const QString& path);
     void menuFileAction(const orlo::MenuItemRef& item, QAction& action);
     void menuViewAction(const orlo::MenuItemRef& item, QAction& action);
     void menuHelpAction(const orlo::MenuItemRef& item);

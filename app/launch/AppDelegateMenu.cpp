@@ -86,7 +86,8 @@ const std::initializer_list<const char*> kGoGroup = {"menuItemAction_Next:", "me
                                                      "menuItemAction_GotoPage:", "menuItemAction_Back:",
                                                      "menuItemAction_Forward:"};
 const std::initializer_list<const char*> kWindowGroup = {"menuItemAction_showForwardTagPage:",
-                                                         "menuItemAction_showNextTagPage:", "menuItemAction_mergeAllWindow:"};
+                                                         "menuItemAction_showNextTagPage:", "menuItemAction_mergeAllWindow:",
+                                                         "menuItemAction_newTagPageToNewWindow:"};
 const std::initializer_list<const char*> kHelpGroup = {
     "menuItemAction_APPWebSite:", "menuItemAction_quickStudy:", "menuItemAction_OnlineHelp:",
     "menuItemAction_NewUserTech:", "menuItemAction_Feedback:", "menuItemAction_FiveStar:",
@@ -357,7 +358,7 @@ bool AppDelegate::validateMenuItem(QAction& action)
                                      && int64_t(state->pdfSideBarType()) == std::array<int64_t, 5>{2, 3, 4, 5, 1}[size_t(item.tag)]);
             else if (is(item, "menuItemAction_Themes:"))
                 setCheck(action, view && item.tag >= 0 && item.tag <= 3
-                                     && view->displayMode() == std::array<int64_t, 4>{0, 2, 3, 1}[size_t(item.tag)]);
+                                     && view->displayMode() == std::array<int64_t, 4>{0, 2, 1, 3}[size_t(item.tag)]);
             else if (is(item, "menuItemAction_HighlightFormsField:"))
                 setCheck(action, TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
             else if (is(item, "menuItemAction_HighlightLinks:"))
@@ -397,6 +398,10 @@ bool AppDelegate::validateMenuItem(QAction& action)
                         return true;
                 return false;
             }
+            if (is(item, "menuItemAction_newTagPageToNewWindow:")) {
+                const std::shared_ptr<HBBrowserWindowController> shown = browser ? browser->windowController() : nullptr;
+                return shown && shown->canMoveTabToNewWindow(shown->activeTabView());
+            }
             if (!browser)
                 return true;
             if (is(item, "menuItemAction_showForwardTagPage:"))
@@ -421,8 +426,9 @@ bool AppDelegate::validateMenuItem(QAction& action)
             action.setVisible(false);
             return false;
         }
+        // A file that has gone stays listed: choosing it says so and offers to drop it.
         if (is(item, "openRecentDocument:"))
-            return QFileInfo::exists(action.data().toString());
+            return !action.data().toString().isEmpty();
         if (is(item, "clearRecentDocuments:"))
             return !orlo::DocumentController::shared().recentDocumentURLs().isEmpty();
         if (is(item, "performMiniaturize:"))
@@ -450,6 +456,10 @@ void AppDelegate::performAction(QAction& action)
     } else if (is(item, "menuItemAction_showForwardTagPage:") || is(item, "menuItemAction_showNextTagPage:")) {
         if (const std::shared_ptr<HBBrowser> browser = mainBrowser())
             is(item, "menuItemAction_showNextTagPage:") ? browser->selectNextTab() : browser->selectPreviousTab();
+    } else if (is(item, "menuItemAction_newTagPageToNewWindow:")) {
+        const std::shared_ptr<HBBrowser> browser = mainBrowser();
+        if (const std::shared_ptr<HBBrowserWindowController> shown = browser ? browser->windowController() : nullptr)
+            shown->moveTabToNewWindow(shown->activeTabView());
     } else if (is(item, "menuItemAction_mergeAllWindow:")) {
         if (mainBrowserWindowController())
             ZQMenuTargets::shared().perform(QStringLiteral("mergeAllWindows"), nullptr, QVariant());
@@ -471,8 +481,25 @@ void AppDelegate::performAction(QAction& action)
     } else if (is(item, "clearRecentDocuments:")) {
         orlo::DocumentController::shared().clearRecentDocuments();
     } else if (is(item, "openRecentDocument:")) {
-        currentBrowserWindowController().openFileWithFilePath(action.data().toString());
+        openRecentDocument(action.data().toString());
     }
+}
+
+void AppDelegate::openRecentDocument(const QString& path)
+{
+    if (QFileInfo(path).isFile()) {
+        currentBrowserWindowController().openFileWithFilePath(path);
+        return;
+    }
+    orlo::AlertRequest gone;
+    gone.message = appLocalizedString(QStringLiteral("The file “%1” can’t be found.")).arg(QFileInfo(path).fileName());
+    gone.informativeText = appLocalizedString(
+        QStringLiteral("It may have been moved, renamed or deleted. Do you want to remove it from the Open Recent list?"));
+    gone.buttons = {appLocalizedString(QStringLiteral("Remove from List")), appLocalizedString(QStringLiteral("Cancel"))};
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, gone, [path](int answer) {
+        if (answer == 0)
+            orlo::DocumentController::shared().removeRecentDocumentURL(path);
+    });
 }
 
 void AppDelegate::menuFileAction(const Item& item, QAction& action)
@@ -549,7 +576,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         request.allowedExtensions = {QStringLiteral("pdf"), QStringLiteral("PDF")};
         request.allowsMultipleSelection = true;
         request.message = appLocalizedString(
-            QStringLiteral("To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one."));
+            QStringLiteral("To select multiple files hold down Ctrl on the keyboard and click on the target files one by one."));
         orlo::DocumentController::shared().prompts().runOpenPanel(request, [this](const std::optional<QStringList>& files) {
             if (!files)
                 return;
@@ -567,7 +594,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQTools::officeExtensions();
         request.allowsMultipleSelection = true;
         request.message = appLocalizedString(QStringLiteral(
-            "Select images to create a new document. To select multiple files press cmd ⌘ button on keyboard and click on "
+            "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "
             "the target files one by one."));
         orlo::DocumentController::shared().prompts().runOpenPanel(request, [this](const std::optional<QStringList>& files) {
             if (files)
@@ -760,7 +787,7 @@ void AppDelegate::menuViewAction(const Item& item, QAction& action)
         targets.perform(call, controller, qlonglong(now));
     } else if (is(item, "menuItemAction_Themes:")) {
         trackView(QStringLiteral("View_Theme"));
-        const int mode = item.tag >= 0 && item.tag <= 3 ? std::array<int, 4>{0, 1, 3, 2}[size_t(item.tag)] : 8;
+        const int mode = item.tag >= 0 && item.tag <= 3 ? item.tag : 8;
         targets.perform(call, controller, mode);
     } else if (is(item, "menuItemAction_Zoom:")) {
         static const char* const events[] = {"View_ZoomtoWidth", "View_ZoomtoHeight", "View_ActualSize", "View_Zoom", "View_Zoom"};

@@ -211,7 +211,7 @@ void ZQStatusBarManager::convertPDFFiles(int outputKind)
     request.allowedExtensions = {QStringLiteral("pdf"), QStringLiteral("PDF")};
     request.allowsMultipleSelection = true;
     request.message = appLocalizedString(QStringLiteral(
-        "To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one."));
+        "To select multiple files hold down Ctrl on the keyboard and click on the target files one by one."));
     track(QStringLiteral("APPIcon_Convert"));
     orlo::DocumentController::shared().prompts().runOpenPanel(request, [outputKind](const std::optional<QStringList>& files) {
         if (!files)

@@ -96,7 +96,7 @@ void ZQMergeWindowController::chooseFilesToAdd()
         patterns << "*." + type;
     const QStringList chosen = QFileDialog::getOpenFileNames(
         window(),
-        appLocalizedString("Select files to merge. To select multiple files press cmd ⌘ button on keyboard and "
+        appLocalizedString("Select files to merge. To select multiple files hold down Ctrl on the keyboard and "
                            "click on the target files one by one."),
         QString(), appLocalizedString("Files") + " (" + patterns.join(' ') + ")");
     if (!chosen.isEmpty())

@@ -1,5 +1,5 @@
-// Keys on the page view: turning pages in a presentation; deleting, editing and cancelling
-// with Delete, Return and Escape; scrolling with the up and down arrows; the pen's width with
+// Keys on the page view: turning pages in a presentation (arrows, Space, Page Up and Down); deleting, editing and cancelling
+// with Delete, Return and Escape; scrolling with the arrows and by a screenful; the pen's width with
 // Shift and = or -; moving and resizing the selected annotation by an arrow's step.
 #include "pdfview/TPDFListView.h"
 
@@ -91,10 +91,16 @@ void TPDFListView::presentationKeyDown(QKeyEvent* event)
     const bool plain = (modifiers & kPDFListViewStandardModifierMask) == 0;
     const bool command = isHeld(modifiers, kPDFListViewCommandKeyMask);
     const int key = event->key();
+    const bool shift = isHeld(modifiers, kPDFListViewShiftKeyMask);
+    const bool plainOrShift = (modifiers & kPDFListViewStandardModifierMask & ~kPDFListViewShiftKeyMask) == 0;
     const QString text = event->text().toLower();
-    if (key == Qt::Key_Right && plain) {
+    const bool forward = (key == Qt::Key_Space && plainOrShift && !shift) ||
+                         ((key == Qt::Key_Right || key == Qt::Key_PageDown) && plain);
+    const bool back = (key == Qt::Key_Space && shift && plainOrShift) ||
+                      ((key == Qt::Key_Left || key == Qt::Key_PageUp) && plain);
+    if (forward) {
         presentationGoToNextPage(*this);
-    } else if (key == Qt::Key_Left && plain) {
+    } else if (back) {
         presentationGoToPreviousPage(*this);
     } else if ((text == QLatin1String("a") || text == QLatin1String("p")) && plain) {
         // Kept for the presentation's own keys.
@@ -193,6 +199,12 @@ void TPDFListView::normalKeyDown(QKeyEvent* event)
             owner->PDFListViewMeasureCancel(this);
             owner->PDFListViewCancelKeyDownContinue(this);
         }
+        return;
+    // A screenful, as in any scrolled view.
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (content)
+            content->scrollWithKey(event);
         return;
     default: break;
     }

@@ -381,7 +381,23 @@ void ZQNSearchHanddler::showSelection(const std::shared_ptr<TPDFSelection>& sele
     else if (model)
         index = int64_t(model->selectionPageIndex);
     view->goToPageIndex(index, false);
-    view->setHighlightedSelections({selection});
+    std::vector<std::shared_ptr<TPDFSelection>> shown{selection};
+    const bool isHit = std::any_of(searchResults.begin(), searchResults.end(),
+                                   [&](const auto& hit) { return hit && hit->selection == selection; });
+    if (isHit && !isEditing()) {
+        const QColor current = highlightColor();
+        QColor other = current;
+        other.setAlphaF(float(kOtherHitAlpha));
+        shown.reserve(searchResults.size());
+        for (const auto& hit : searchResults) {
+            if (!hit || !hit->selection)
+                continue;
+            hit->selection->setSelectionColor(hit->selection == selection ? current : other);
+            if (hit->selection != selection)
+                shown.push_back(hit->selection);
+        }
+    }
+    view->setHighlightedSelections(shown);
     view->setNeedsDisplayAnnotationViewForVisiblePages();
     orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
 }

@@ -100,6 +100,7 @@ public:
     using SelectionHandler = std::function<void(const std::shared_ptr<TPDFSelection>&)>;
     static constexpr const char* kQueueLabel = "dav.example.serialQueue";
     static constexpr double kHighlightAlpha = 0.5;
+    static constexpr double kOtherHitAlpha = 0.2;
 
     static std::shared_ptr<ZQNSearchHanddler> create(std::shared_ptr<ZQSearchClock> clock = nullptr,
                                                      std::shared_ptr<ZQSearchContentEditing> editing = nullptr);
@@ -127,6 +128,8 @@ public:
     void clearResults(bool invalidateTimer);
     int64_t nextIndex();
     int64_t previousIndex();
+    // Goes to the hit and highlights it; when it is one of the results, every other hit is
+    // highlighted too, paler, behind it (the view draws those on the pages it shows).
     void showSelection(const std::shared_ptr<TPDFSelection>& selection, const std::shared_ptr<ZQSearchMode>& model);
     void clearHighlights();
     void replace(const std::shared_ptr<TPDFSelection>& selection, const QString& searchString,

@@ -20,6 +20,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -170,6 +172,16 @@ bool ZQSearchReplaceWindowController::eventFilter(QObject* watched, QEvent* even
 {
     if (watched == m_shell && event->type() == QEvent::Resize)
         layoutContent();
+    // Find Next and Find Previous keep their keys while this window, not the document's, is
+    // active: the keys the fields leave alone come up to the window.
+    if (watched == m_shell && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_G && (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            stepResult(!(held & Qt::ShiftModifier));
+            return true;
+        }
+    }
     return ZQNBaseWindowController::eventFilter(watched, event);
 }
 
@@ -539,6 +551,13 @@ void ZQSearchReplaceWindowController::searchButtonClick()
     const QString text = searchText();
     if (text.isEmpty())
         return;
+    // Return again on the hits of the same text goes on to the next (with Shift, the previous),
+    // as find does everywhere; a changed text searches anew.
+    if (handdler->searchKey == text && !handdler->searchResults.empty() && !m_content.isNull()
+        && !ZQViewExtensions::loadingMask(m_content)) {
+        stepResult(!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
+        return;
+    }
     handdler->searchKey = text;
     search(text);
 }

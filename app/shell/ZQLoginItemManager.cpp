@@ -14,7 +14,7 @@ namespace {
 
 void diagnose(const QString& description)
 {
-    std::fprintf(stderr, "SMAppService error: %s\n", qPrintable(description));
+    std::fprintf(stderr, "OrloPDF: login item: %s\n", qPrintable(description));
 }
 
 // A program path as one argument of an autostart entry's Exec line.
@@ -119,10 +119,10 @@ bool ZQLoginItemManager::setEnabled(bool enabled)
         return true;
     }
     const QFileInfo helper(m_helperPath);
-    if (!helper.isFile() || !helper.isExecutable()) {
-        diagnose(QStringLiteral("the login launcher %1 is not installed").arg(m_helperPath));
+    // Until the login launcher ships beside the app the switch stays off without a word: the
+    // settings already show it off, and a line at every start would only be noise.
+    if (!helper.isFile() || !helper.isExecutable())
         return false;
-    }
     if (!QDir().mkpath(m_autostartFolder)) {
         diagnose(QStringLiteral("cannot make %1").arg(m_autostartFolder));
         return false;

@@ -389,8 +389,8 @@ QMenu* HBTabController::menu()
     tabMenu->addSeparator();
     add(QT_TRANSLATE_NOOP("HBTabController", "Close Current Tab"), &HBTabController::closeTab,
         QKeySequence(Qt::CTRL | Qt::Key_W));
-    add(QT_TRANSLATE_NOOP("HBTabController", "Close All Tabs"), &HBTabController::closeAllTabs,
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    // Ctrl+Shift+W is the File menu's Close Window; this item has no key of its own.
+    add(QT_TRANSLATE_NOOP("HBTabController", "Close All Tabs"), &HBTabController::closeAllTabs, {});
     add(QT_TRANSLATE_NOOP("HBTabController", "Move Tab to New Window"), &HBTabController::openNewWindow, {});
     m_state = LookNormal;
     updateUI();

@@ -26,6 +26,9 @@ constexpr double kNoStep = 1000000;
 
 HoverButton::HoverButton(QWidget* parent) : QAbstractButton(parent)
 {
+    // Pointer-only, as on the tab strip of any browser: a key meant for the page never presses
+    // a tab's close button.
+    setFocusPolicy(Qt::NoFocus);
     setTrackingEnabled(true);
 }
 

@@ -8,6 +8,7 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFTextFieldView.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
 
 #include <QApplication>
 
@@ -193,6 +194,23 @@ TEST_F(AppWindowTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
     EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
+
+TEST_F(AppWindowTest, NewDocumentSavedWhenItClosesLeavesItsDraftAndJoinsOpenRecent)
+{
+    const QString draft = makePdf("draft.pdf");
+    const auto document = open(draft);
+    document->setIsNewCreated(true);
+    const QString chosen = QFileInfo(draft).absolutePath() + "/chosen.pdf";
+    prompts->panels = {orlo::SavePanelResult{chosen, ZQMainDocument::kPDFType}};
+
+    browser().canCloseContentsAt(browser().indexOfTabContents(document.get()));
+    ASSERT_TRUE(waitUntil([&] { return browser().indexOfTabContents(document.get()) == -1; }, 5000));
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(draft));
+    const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
+    EXPECT_TRUE(recent.contains(chosen));
+    EXPECT_FALSE(recent.contains(QFileInfo(draft).absoluteFilePath())) << "the draft has gone";
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -509,12 +510,17 @@ TEST_F(SheetsTest, ResponderSheetsKeepTheirRecordsUntilEndedFromEitherSide)
 
 TEST_F(SheetsTest, TheGoToPageSheetHandsOverTheTextOnOkOnly)
 {
+    enum class End { okButton, cancelButton, returnKey, escapeKey };
     struct Case {
         const char* name;
-        bool ok;
+        End end;
         QString typed;
     };
-    const Case cases[] = {{"ok with a listed page", true, "3"}, {"ok with any text", true, "x12"}, {"cancel", false, "2"}};
+    const Case cases[] = {{"ok with a listed page", End::okButton, "3"},
+                          {"ok with any text", End::okButton, "x12"},
+                          {"cancel", End::cancelButton, "2"},
+                          {"Return in the field", End::returnKey, "5"},
+                          {"Escape", End::escapeKey, "2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* sheet = new ZQTextFieldSheetController;
@@ -526,8 +532,15 @@ TEST_F(SheetsTest, TheGoToPageSheetHandsOverTheTextOnOkOnly)
         sheet->pageBox->addItems({"1", "2", "3"});
         ZQSheet::beginSheet(&parent, sheet->window(), {});
         sheet->pageBox->setEditText(c.typed);
-        (c.ok ? sheet->okButton : sheet->cancelButton)->click();
-        EXPECT_EQ(received, c.ok ? QStringList{c.typed} : QStringList{});
+        switch (c.end) {
+        case End::okButton: sheet->okButton->click(); break;
+        case End::cancelButton: sheet->cancelButton->click(); break;
+        case End::returnKey: QTest::keyClick(sheet->textField, Qt::Key_Return); break;
+        case End::escapeKey: QTest::keyClick(sheet->textField, Qt::Key_Escape); break;
+        }
+        const bool ok = c.end == End::okButton || c.end == End::returnKey;
+        EXPECT_EQ(received, ok ? QStringList{c.typed} : QStringList{});
+        EXPECT_EQ(sheet->pageBox->count(), 3) << "a typed page joins no list";
         EXPECT_FALSE(sheet->window()->isVisible());
         EXPECT_FALSE(orlo::Sheets::hasSheet(&parent));
         EXPECT_EQ(ZQTextFieldSheetController::current(), nullptr);

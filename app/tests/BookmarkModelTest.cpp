@@ -183,6 +183,16 @@ TEST_F(BookmarkModelTest, OpeningAFolderOpensItsChildrenFromTheLast)
     EXPECT_EQ(recorder.paths(), QStringList({file("C.pdf"), file("B.pdf"), file("A.pdf")}));
 }
 
+TEST_F(BookmarkModelTest, RestoringASessionOpensItsDocumentsInTheOrderOfTheirTabs)
+{
+    OpenRecorder recorder;
+    QVariantList setups;
+    for (const char* name : {"A.pdf", "B.pdf", "C.pdf"})
+        setups << QVariantMap{{"fileName", file(name)}};
+    ZQBookmark::bookmark(setups, "Restore Previous Session")->open();
+    EXPECT_EQ(recorder.paths(), QStringList({file("A.pdf"), file("B.pdf"), file("C.pdf")}));
+}
+
 TEST_F(BookmarkModelTest, OpeningFindsTheFileThroughTheSetup)
 {
     const QString path = file("setup.pdf");

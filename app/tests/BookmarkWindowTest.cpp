@@ -11,10 +11,12 @@
 #include "platform/SettingsStore.h"
 #include "widgets/base/ZQSheet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -467,7 +469,12 @@ TEST_F(BookmarkSheetTest, SheetHandsLabelAndFolderToItsHandlers)
     ASSERT_TRUE(sheet.beginSheet(&parent));
     sheet.bookmarkSheetView()->cancelButton()->click();
     EXPECT_EQ(ZQSheet::sheetParent(sheet.window()), nullptr);
-    EXPECT_EQ(heard, QStringList({"done 2 ''", "cancel 2"}));
+    // Escape is Cancel, wherever the keyboard is in the sheet.
+    ASSERT_TRUE(sheet.beginSheet(&parent));
+    QApplication::setActiveWindow(sheet.window());
+    QTest::keyClick(sheet.bookmarkSheetView()->bookmarkTextField(), Qt::Key_Escape);
+    EXPECT_EQ(ZQSheet::sheetParent(sheet.window()), nullptr) << "Escape closes the sheet";
+    EXPECT_EQ(heard, QStringList({"done 2 ''", "cancel 2", "cancel 2"}));
     EXPECT_TRUE(ZQBookmarkManager::shared().rootBookmark()->children().isEmpty());
 }
 
@@ -522,8 +529,14 @@ TEST_F(BookmarkSheetTest, DocumentAddsABookmarkOfItsPageAndASessionIntoTheChosen
 
     document->addBookmark(3);
     ASSERT_NE(document->bookmarkController(), nullptr);
-    EXPECT_TRUE(document->bookmarkController()->window()->isVisible());
-    document->bookmarkController()->window()->close();
+    QPointer<QWidget> editor = document->bookmarkController()->window();
+    EXPECT_TRUE(editor->isVisible());
+    // Escape closes the bookmarks editor.
+    QApplication::setActiveWindow(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    if (editor)
+        editor->close();
     tab->view()->setParent(nullptr);
 }
 

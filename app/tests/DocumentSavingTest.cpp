@@ -2,11 +2,13 @@
 
 #include "document/ZQArchiveWriter.h"
 #include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 using namespace doctest;
 
@@ -80,7 +82,9 @@ TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
     EXPECT_FALSE(eventActions().contains("FileSave_Success"));
     EXPECT_EQ(readAll(file), original);
 
-    // Closing with a failed save keeps the document open.
+    // Closing with a failed save keeps the document open (one with its own file: a new one asks
+    // where first).
+    document->setIsNewCreated(false);
     prompts->choices.push_back(orlo::SaveChoice::Save);
     prompts->panels.clear();
     QDir().mkpath(path("blocked"));
@@ -115,6 +119,50 @@ TEST_F(DocumentSavingTest, SaveAsRenamesTheTabRevealsTheFileAndEndsNewCreated)
     EXPECT_EQ(document->lastSaveToURL(), std::optional<QString>(target));
     EXPECT_TRUE(eventActions().contains("FileTab_Saveas"));
     EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+}
+
+TEST_F(DocumentSavingTest, SaveOnANewDocumentAsksWhereAndThenSavesThere)
+{
+    // A new document's file sits in the app's own folder until the user picks a place.
+    const QString draft = makePdf("Untitled.pdf");
+    const QByteArray original = readAll(draft);
+    const auto document = open(draft);
+    ASSERT_TRUE(document);
+    document->setIsNewCreated(true);
+    edit(document);
+    QList<orlo::SavePanelRequest> asked;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { asked.append(request); };
+
+    // Save and the close question's Save both ask; a cancelled panel writes nothing anywhere.
+    document->saveDocument();
+    std::optional<bool> closes;
+    prompts->choices.push_back(orlo::SaveChoice::Save);
+    document->canCloseDocument([&](bool shouldClose) { closes = shouldClose; });
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(closes, std::optional<bool>(false));
+    EXPECT_EQ(asked.first().directory, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(asked.first().nameFieldValue, "Untitled.pdf");
+    EXPECT_EQ(readAll(draft), original);
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    const QString target = path("chosen.pdf");
+    prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+    document->saveDocument();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(document->fileURL(), target);
+    EXPECT_EQ(document->title(), "chosen.pdf");
+    EXPECT_FALSE(document->isNewCreated());
+    EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+    EXPECT_EQ(readAll(draft), original);
+    const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
+    EXPECT_TRUE(recent.contains(target)) << "Open Recent lists the chosen file";
+    EXPECT_FALSE(recent.contains(QFileInfo(draft).absoluteFilePath())) << "and not the draft";
+
+    // Saved once, it saves in place.
+    edit(document);
+    document->saveDocument();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 TEST_F(DocumentSavingTest, EachExportWritesItsOwnFormatAndKeepsTheDocumentEdited)
@@ -327,6 +375,38 @@ TEST_F(DocumentSavingTest, PrintingPrintsTheDocumentInMemory)
     ASSERT_TRUE(document->printDocument(printer, &error)) << error.message.toStdString();
     EXPECT_TRUE(orlo::test::qpdfCheck(out.toStdString()));
     EXPECT_EQ(pageCountOf(out), 3);
+}
+
+TEST_F(DocumentSavingTest, APrinterThatDoesNotStartIsNamedWithTheReason)
+{
+    const auto document = open(makePdf("reason.pdf", 2));
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* name;
+        QPrinter::OutputFormat format;
+        QString target;  // the file of a PDF output, else the printer's name
+        QStringList said;
+    };
+    const QString missing = path("no/such/folder/out.pdf");
+    const Case cases[] = {
+        {"a PDF file in a folder that is not there", QPrinter::PdfFormat, missing, {"out.pdf", "does not exist"}},
+        {"a printer the system does not have", QPrinter::NativeFormat, "OrloNoSuchPrinter", {"not available", "Print to File"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer;
+        printer.setOutputFormat(c.format);
+        if (c.format == QPrinter::PdfFormat)
+            printer.setOutputFileName(c.target);
+        else
+            printer.setPrinterName(c.target);
+        orlo::DocumentError error;
+        EXPECT_FALSE(document->printDocument(printer, &error));
+        EXPECT_EQ(error.code, 4);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(error.message.contains(part)) << error.message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(DocumentSavingTest, PrintingRespectsThePrintPermission)

@@ -57,9 +57,7 @@ TEST_F(LoginItemTest, AMissingLauncherRefusesTheSwitchAndLeavesItOff)
     ZQLoginItemManager items(autostart(), folder.filePath("bin/OrloPDFHelper"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(items.enable());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-    EXPECT_EQ(said.rfind("SMAppService error: ", 0), 0u) << said;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a launcher not shipped yet is no error";
     EXPECT_FALSE(items.isEnabled());
     EXPECT_FALSE(QFileInfo::exists(items.entryPath()));
 

@@ -8,11 +8,15 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
+#include "widgets/base/ZQTextFieldSheetController.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace doctest;
@@ -210,8 +214,9 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
         {"menuItemAction_Zoom:", 2, "selectZoom", 2, "View_ActualSize"},
         {"menuItemAction_Zoom:", 3, "selectZoom", 3, "View_Zoom"},
         {"menuItemAction_Zoom:", 4, "selectZoom", 4, "View_Zoom"},
-        {"menuItemAction_Themes:", 2, "setPageBackgroundColor", 3, "View_Theme"},
-        {"menuItemAction_Themes:", 3, "setPageBackgroundColor", 2, "View_Theme"},
+        // The view's stored modes run in the menu's order: Normal, Soft, Night, Green.
+        {"menuItemAction_Themes:", 2, "setPageBackgroundColor", 2, "View_Theme"},
+        {"menuItemAction_Themes:", 3, "setPageBackgroundColor", 3, "View_Theme"},
         {"menuItemAction_Rotate:", 1, "rotateRightWithPageIndex", 0, "View_Rotate"},
         {"menuItemAction_SplitView:", 0, "reloadPDFSplitInfo", 0, "View_SplitView"},
         {"menuItemAction_BOTAMode:", 1, "toggleOpenLeftSideWithPdfSideBarType", 3, "View_Outline"},
@@ -557,13 +562,50 @@ TEST_F(MainMenuTest, CheckMarksFollowTheTabsView)
                 << "after " << tag << ", item " << other;
         }
     }
-    // Reading themes: tag 2 chooses the app's mode 3, which the view shows as its mode for tag 2.
-    ASSERT_TRUE(click("menuItemAction_Themes:", 2));
-    for (int tag = 0; tag <= 3; ++tag) {
-        enabled("menuItemAction_Themes:", tag);
-        EXPECT_EQ(item("menuItemAction_Themes:", tag)->isChecked(), tag == 2) << tag;
+    // Reading themes: each item shows its own page colours (the kit's 1 is black, 2 sepia, 3
+    // green) and is the one checked.
+    const TPDFListView* view = document->mainViewControllerObject()->listView();
+    for (const auto& [chosen, kitMode] : std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 3}, {0, 0}}) {
+        ASSERT_TRUE(click("menuItemAction_Themes:", chosen));
+        EXPECT_EQ(view->displayMode(), kitMode) << "theme " << chosen;
+        for (int tag = 0; tag <= 3; ++tag) {
+            enabled("menuItemAction_Themes:", tag);
+            EXPECT_EQ(item("menuItemAction_Themes:", tag)->isChecked(), tag == chosen) << chosen << ", item " << tag;
+        }
     }
-    ASSERT_TRUE(click("menuItemAction_Themes:", 0));
+}
+
+TEST_F(MainMenuTest, GoToPageOpensItsSheetAtTheCurrentPageAndGoesToTheTypedOne)
+{
+    const auto document = showDocument(makePdf("goto.pdf", 5));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    view->goToPageIndex(1, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enabled("menuItemAction_GotoPage:"));
+    struct Case {
+        const char* typed;
+        int64_t index;  // the current page afterwards
+    };
+    // Page 4, then texts that are no page of the file leave it there.
+    const Case cases[] = {{"4", 3}, {"+5", 4}, {"0", 4}, {"6", 4}, {"-1", 4}, {" 2", 4}, {"2x", 4}, {"", 4},
+                          {"99999999999999999999", 4}, {"1", 0}};
+    int64_t shownAt = 1;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(click("menuItemAction_GotoPage:"));
+        ZQTextFieldSheetController* sheet = ZQTextFieldSheetController::current();
+        ASSERT_TRUE(sheet) << c.typed;
+        EXPECT_TRUE(sheet->window()->isVisible());
+        EXPECT_EQ(sheet->pageBox->count(), 5);
+        EXPECT_EQ(sheet->pageBox->currentText(), QString::number(shownAt + 1)) << "opens at the current page";
+        sheet->pageBox->setEditText(QString::fromLatin1(c.typed));
+        sheet->okButton->click();
+        EXPECT_TRUE(waitUntil([&] { return view->currentPageIndex() == c.index; }, 3000)) << c.typed;
+        EXPECT_FALSE(sheet->window()->isVisible());
+        shownAt = view->currentPageIndex();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)
@@ -581,9 +623,27 @@ TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)
     QAction* entry = recent->actions().value(0);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), "recent.pdf");
-    EXPECT_TRUE(ZQMainMenu::dispatch(*entry, window->window()));
+    // Chosen as the user does: the entry's own trigger.
+    entry->trigger();
     EXPECT_TRUE(waitUntil([&] { return window->browser()->tabCount() == 1 && !window->browser()->activeTabContents()->isHome(); }, 5000)
                 || waitUntil([&] { return window->browser()->tabCount() == 2; }, 5000));
+
+    // A file that has gone is named; Cancel keeps it listed, Remove from List drops it.
+    const QString gone = makePdf("gone.pdf");
+    controller().noteNewRecentDocumentURL(gone);
+    QFile::remove(gone);
+    for (const int answer : {1, 0}) {
+        emit recent->aboutToShow();
+        QAction* goneEntry = recent->actions().value(0);
+        ASSERT_TRUE(goneEntry);
+        ASSERT_EQ(goneEntry->text(), "gone.pdf");
+        prompts->alerts.clear();
+        prompts->alertAnswers = {answer};
+        goneEntry->trigger();
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_TRUE(prompts->alerts.first().message.contains("gone.pdf")) << prompts->alerts.first().message.toStdString();
+        EXPECT_EQ(controller().recentDocumentURLs().contains(QFileInfo(gone).absoluteFilePath()), answer == 1);
+    }
     // Clear Menu empties it.
     EXPECT_TRUE(click("clearRecentDocuments:"));
     EXPECT_TRUE(controller().recentDocumentURLs().isEmpty());

@@ -154,7 +154,7 @@ TEST_F(SearchFindMenuTest, AReplaceWindowPutsTheTabIntoEditingUnlessItIsThere)
             // The view edits; a view state that says otherwise is kept, not put back to editing.
             tab->viewManager()->setToolMode(ZQPDFToolsMode::none);
         }
-        tab->menuItemAction_performFindPanelAction(0);
+        tab->showSearchPopWindowWithHander(engine(ZQNBotaSearchType::replace));
         ASSERT_TRUE(findWindow());
         EXPECT_EQ(findWindow()->handdler->type, ZQNBotaSearchType::replace);
         EXPECT_EQ(tab->viewManager()->toolMode(), c.modeAfter);
@@ -172,9 +172,28 @@ TEST_F(SearchFindMenuTest, AReplaceWindowPutsTheTabIntoEditingUnlessItIsThere)
     EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::none);
 }
 
+TEST_F(SearchFindMenuTest, FindOpensTheFindSideAndLeavesTheToolsAlone)
+{
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::markup);
+    tab->updatePDFViewAnnotationMode();
+    drain();
+    tab->menuItemAction_performFindPanelAction(0);
+    ASSERT_TRUE(findWindow());
+    EXPECT_EQ(findWindow()->handdler->type, ZQNBotaSearchType::search);
+    EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::markup) << "no switch to editing";
+    ASSERT_TRUE(spinUntil([&] { return findWindow()->searchItemView()->input_->inputField->hasFocus(); }));
+    // A window on its replace side goes back to the find side; one there stays.
+    findWindow()->switchMode(ZQNBotaSearchType::replace);
+    for (int i = 0; i < 2; ++i) {
+        tab->menuItemAction_performFindPanelAction(0);
+        drain();
+        EXPECT_EQ(findWindow()->handdler->type, ZQNBotaSearchType::search) << i;
+    }
+}
+
 TEST_F(SearchFindMenuTest, TheMenuTagsReachTheSidebarTheWindowOrNothing)
 {
-    // Nothing shown: Find Next and Previous do nothing and are off; Find and Replace opens a window.
+    // Nothing shown: Find Next and Previous do nothing and are off; Find opens a window.
     EXPECT_FALSE(tab->searchNextEnable());
     EXPECT_FALSE(tab->searchPreviousEnable());
     EXPECT_FALSE(tab->searchReplaceEnable());
@@ -196,13 +215,10 @@ TEST_F(SearchFindMenuTest, TheMenuTagsReachTheSidebarTheWindowOrNothing)
     };
     const Step steps[] = {
         {1, 1, ZQNBotaSearchType::search, true, true},  {2, 0, ZQNBotaSearchType::search, true, false},
-        {5, 0, ZQNBotaSearchType::search, true, false}, {0, 0, ZQNBotaSearchType::replace, true, false},
-        {0, 0, ZQNBotaSearchType::search, true, false},
+        {5, 0, ZQNBotaSearchType::search, true, false}, {0, 0, ZQNBotaSearchType::search, true, false},
     };
     for (const Step& step : steps) {
         tab->menuItemAction_performFindPanelAction(step.tag);
-        if (step.tag == 0)
-            finishSearch(searched);
         SCOPED_TRACE(step.tag);
         EXPECT_EQ(searched->showIdx, step.index);
         EXPECT_EQ(searched->type, step.type);
@@ -230,12 +246,13 @@ TEST_F(SearchFindMenuTest, TheMenuTagsReachTheSidebarTheWindowOrNothing)
     EXPECT_TRUE(tab->searchPreviousEnable());
     tab->menuItemAction_performFindPanelAction(2);
     EXPECT_EQ(inPane->showIdx, 0);
-    const size_t events = ZQEventManager::shared().events().size();
+    // Find in the pane: its find side, whichever side it showed.
+    pane()->showReplaceMode(false);
+    ASSERT_EQ(inPane->type, ZQNBotaSearchType::replace);
     tab->menuItemAction_performFindPanelAction(0);
     drain();
-    EXPECT_EQ(inPane->type, ZQNBotaSearchType::replace);
-    ASSERT_EQ(ZQEventManager::shared().events().size(), events + 1);
-    EXPECT_EQ(ZQEventManager::shared().events().back().action, QStringLiteral("LeftSbr_Replace"));
+    EXPECT_EQ(inPane->type, ZQNBotaSearchType::search);
+    EXPECT_EQ(pane()->topContentView_->searchInput_->selectedText(), QStringLiteral("beta")) << "ready to be typed over";
     EXPECT_FALSE(findWindow());
 
     // Opening the window from there hides the pane.

@@ -138,7 +138,7 @@ TEST(SearchPaneTest, ResultsCounterAndSteppingSkipHeaders)
     p.pane.selectRow(2);
     EXPECT_EQ(p.engine().showIdx, 1);
     EXPECT_EQ(p.top().resultLabel_->text(), QStringLiteral("Result: 2/3"));
-    ASSERT_EQ(p.view.highlightedSelections().size(), 1u);
+    ASSERT_EQ(p.view.highlightedSelections().size(), 3u) << "the other hits too";
     EXPECT_EQ(p.view.highlightedSelections()[0], p.engine().searchResults[1]->selection);
 
     // Next skips page 3's header; past the last hit nothing moves.

@@ -20,6 +20,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 
+#include <QTest>
 #include <QKeySequence>
 #include <QLabel>
 
@@ -231,7 +232,12 @@ TEST(SearchReplaceWindowTest, ReturnTwiceWithinTheDebounceRunsOneSearch)
     EXPECT_EQ(w.clock->fired, 1);
     EXPECT_EQ(w.engine->resultCount, 5);
     EXPECT_EQ(w.controller.currentSel, w.engine->searchResults.front()->selection);
-    EXPECT_EQ(w.view.highlightedSelections().size(), 1u);
+    // Every hit is highlighted, the current one first and stronger than the others.
+    const auto& lit = w.view.highlightedSelections();
+    ASSERT_EQ(lit.size(), 5u);
+    EXPECT_EQ(lit.front(), w.controller.currentSel);
+    for (size_t i = 1; i < lit.size(); ++i)
+        EXPECT_LT(lit[i]->selectionColor()->alphaF(), lit.front()->selectionColor()->alphaF()) << i;
     EXPECT_GE(posted, 1) << "showing a hit tells the undo state observers";
 
     // An empty key clears the results, the highlight and the counter.
@@ -242,6 +248,29 @@ TEST(SearchReplaceWindowTest, ReturnTwiceWithinTheDebounceRunsOneSearch)
     EXPECT_TRUE(w.view.highlightedSelections().empty());
     EXPECT_EQ(w.counter(), QString());
     EXPECT_TRUE(Window::off(w.controller.searchbutton())) << "nothing to search for";
+}
+
+TEST(SearchReplaceWindowTest, ReturnOnTheFoundTextStepsThroughTheHits)
+{
+    Window w;
+    w.searchFor(QStringLiteral("beta"));
+    ASSERT_EQ(w.counter(), QStringLiteral("1/5"));
+    const int starts = w.clock->starts;
+    struct Step {
+        Qt::KeyboardModifiers held;
+        const char* counter;
+    };
+    for (const Step& step : {Step{Qt::NoModifier, "2/5"}, Step{Qt::NoModifier, "3/5"}, Step{Qt::ShiftModifier, "2/5"}}) {
+        QTest::keyClick(w.field().inputField, Qt::Key_Return, step.held);
+        drain();
+        EXPECT_EQ(w.counter(), QString::fromLatin1(step.counter));
+        EXPECT_EQ(w.view.highlightedSelections().front(), w.controller.currentSel);
+    }
+    EXPECT_EQ(w.clock->starts, starts) << "no search again for the same text";
+    // A changed text searches anew.
+    w.type(QStringLiteral("gamma"));
+    w.controller.searchItemView()->componentInputEnterButtonClicked(&w.field());
+    EXPECT_EQ(w.clock->starts, starts + 1);
 }
 
 TEST(SearchReplaceWindowTest, TheCounterAndButtonsFollowTheCurrentHit)

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ TEST(TabControllerTest, MenuOfADocumentTab)
     EXPECT_EQ(titles, (QStringList{"Rename", "Show in Folder", "-", "Close Current Tab", "Close All Tabs",
                                    "Move Tab to New Window"}));
     EXPECT_EQ(menu->actions()[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    EXPECT_EQ(menu->actions()[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    EXPECT_EQ(menu->actions()[4]->shortcut(), QKeySequence()) << "Ctrl+Shift+W is Close Window's";
     for (QAction* item : menu->actions())
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
 
@@ -56,6 +58,27 @@ TEST(TabControllerTest, MenuOfADocumentTab)
     std::unique_ptr<QMenu> other(strip.tab(2)->menu());
     EXPECT_FALSE(other->actions()[0]->isEnabled());
     EXPECT_TRUE(other->actions()[1]->isEnabled());
+}
+
+TEST(TabControllerTest, NoKeyReachesATabsCloseButton)
+{
+    StripFixture strip(800);
+    strip.addHome();
+    strip.addDocument("a.pdf");
+    strip.addDocument("b.pdf");
+    auto* field = new QLineEdit(strip.window.get());
+    strip.window->show();
+    for (int i = 1; i <= 2; ++i)
+        strip.tab(i)->closeButton()->show();
+    // Tab walks the window's controls; it never stops on a close button, where Space would
+    // close the document without asking.
+    field->setFocus();
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(strip.window->focusWidget(), Qt::Key_Tab);
+        const QWidget* focused = strip.window->focusWidget();
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_NE(focused, strip.tab(i)->closeButton()) << "step " << step;
+    }
 }
 
 TEST(TabControllerTest, MenuActionsPostTheirNotifications)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,6 +70,9 @@ QWidget* ZQTextFieldSheetController::loadWindow()
     window->resize(320, 110);
     connect(okButton, &QPushButton::clicked, this, [this] { okAction(okButton); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { okAction(cancelButton); });
+    // The window is no dialog: Return in the field is OK and Escape (below) Cancel, as in one.
+    pageBox->setInsertPolicy(QComboBox::NoInsert);
+    connect(textField, &QLineEdit::returnPressed, this, [this] { okAction(okButton); });
     return window;
 }
 
@@ -92,6 +96,9 @@ void ZQTextFieldSheetController::updateUILanguage()
 
 void ZQTextFieldSheetController::okAction(QPushButton* sender)
 {
+    // Once, whichever roads Return takes to it; a sheet that is not up answers nothing.
+    if (isWindowLoaded() && !window()->isVisible())
+        return;
     if (callback && sender && sender == okButton)
         callback(pageBox ? pageBox->currentText() : QString());
     QWidget* sheet = window();
@@ -99,6 +106,17 @@ void ZQTextFieldSheetController::okAction(QPushButton* sender)
         ZQSheet::endSheet(parent, sheet, sender ? sender->property(kTagProperty).toInt() : ZQSheet::kModalResponseStop);
     sheet->hide();
     forget(this);
+}
+
+bool ZQTextFieldSheetController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape comes up to the window from whichever of its controls has the keyboard.
+    if (isWindowLoaded() && watched == window() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        okAction(cancelButton);
+        return true;
+    }
+    return ZQNBaseWindowController::eventFilter(watched, event);
 }
 
 void ZQTextFieldSheetController::close()

@@ -12,8 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The sheet in which the user picks a page to go to. OK hands the combo box's text, unchanged, to
-// the callback; Cancel only dismisses. While its window is loaded and not dismissed, the sheet is
+// The sheet in which the user picks a page to go to. OK (or Return in the field) hands the combo
+// box's text, unchanged, to the callback; Cancel (or Escape) only dismisses. While its window is loaded and not dismissed, the sheet is
 // the current go-to-page sheet, which keeps it alive.
 class ZQTextFieldSheetController : public ZQNBaseWindowController {
     Q_OBJECT
@@ -38,4 +38,5 @@ public:
 
 protected:
     QWidget* loadWindow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
