@@ -754,12 +754,11 @@ public:
 
 private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
-    // Applies every page's redaction marks as one undoable step (its undo puts the pages back).
-    void applyRedactionsWithUndo(TPDFListView* view);
+    // Applies every page's redaction marks for good: the undo steps before it are dropped.
+    void applyRedactions(TPDFListView* view);
     // Asks for a file and writes a copy of the document with the marks applied; the open
     // document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
-    void registerRedactionUndo(const TPDFPageStates& states, TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);

@@ -335,7 +335,7 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
             m_alertTipViewController->layoutAlerts();
         }
     } else if (identifier == id("protect_redact_Apply")) {
-        applyRedactionsWithUndo(pages);
+        applyRedactions(pages);
         toolbarViewModeChanged();
     } else if (identifier == id("protect_redact_ApplySaveAs")) {
         applyRedactionsToNewFile(pages);

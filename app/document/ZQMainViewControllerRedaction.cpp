@@ -1,14 +1,15 @@
-// Applying the redaction marks of the shown document: in place as one undoable step, or into a
-// new file that leaves the open document as it is.
+// Applying the redaction marks of the shown document: in place, for good (what the marks cover is
+// gone, as the question before it says), or into a new file made from a copy of the document, so
+// the open document is never touched.
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQNThumbnail.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
-#include "widgets/ZQNAlertTipViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -45,7 +46,7 @@ bool ZQMainViewController::documentHasRedactionMarks(const std::shared_ptr<TPDFD
     return document && document->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value();
 }
 
-void ZQMainViewController::applyRedactionsWithUndo(TPDFListView* view)
+void ZQMainViewController::applyRedactions(TPDFListView* view)
 {
     const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
     if (!document)
@@ -54,27 +55,10 @@ void ZQMainViewController::applyRedactionsWithUndo(TPDFListView* view)
     if (states.empty())
         return;
     redactionsChanged(states, view);
-    registerRedactionUndo(states, view);
-    view->undoManager().setActionName(appLocalizedString(QStringLiteral("Apply Redactions")));
-}
-
-void ZQMainViewController::registerRedactionUndo(const TPDFPageStates& states, TPDFListView* view)
-{
-    const std::weak_ptr<bool> alive = m_alive;
-    QPointer<TPDFListView> target = view;
-    // Undo puts the pages back with their marks; its redo applies the marks again.
-    view->undoManager().registerUndo(this, [this, alive, target, states] {
-        if (alive.expired() || !target)
-            return;
-        TPDFDocument::restorePageStates(states);
-        redactionsChanged(states, target);
-        const std::weak_ptr<bool> stillAlive = m_alive;
-        QPointer<TPDFListView> again = target;
-        target->undoManager().registerUndo(this, [this, stillAlive, again] {
-            if (!stillAlive.expired() && again)
-                applyRedactionsWithUndo(again);
-        });
-    });
+    // The steps before refer to page content that is gone; none of them can be undone soundly.
+    view->undoManager().removeAllActions();
+    markPDFDocumentEdited(true);
+    updateUndoRedoState();
 }
 
 void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
@@ -94,20 +78,18 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
         const std::shared_ptr<ZQMainDocument> shown = weak.lock();
         if (alive.expired() || !target || !target->document() || !shown || !result)
             return;
-        // The marks are applied for the copy only: the open document is put back as it was,
-        // edited or not.
-        const std::shared_ptr<TPDFDocument> document = target->document();
-        const bool wasModified = document->isNewModified();
-        const TPDFPageStates states = document->applyRedactions();
-        const bool written = !states.empty() && document->writeToURL(result->path);
-        TPDFDocument::restorePageStates(states);
-        document->setIsNewModified(wasModified);
-        redactionsChanged(states, target);
+        // The marks are applied to a copy of the document as it stands, edits included.
+        const std::optional<QByteArray> bytes = target->document()->dataRepresentation();
+        const std::shared_ptr<TPDFDocument> copy = bytes ? TPDFDocument::createWithData(*bytes) : nullptr;
+        const bool readable = copy && !copy->isLocked() && copy->pageCount() > 0;
+        const TPDFPageStates states = readable ? copy->applyRedactions() : TPDFPageStates();
+        const bool written = !states.empty() && copy->writeToURL(result->path);
         if (!written) {
             orlo::AlertRequest alert;
             alert.style = orlo::AlertRequest::Style::Critical;
             alert.message = appLocalizedString(QStringLiteral("The redacted file could not be saved."));
-            alert.informativeText = states.empty()
+            alert.informativeText = !readable ? appLocalizedString(QStringLiteral("The document could not be copied."))
+                                    : states.empty()
                                         ? appLocalizedString(QStringLiteral("No redaction mark removed anything."))
                                         : appLocalizedString(QStringLiteral("The file could not be written to %1.")).arg(result->path);
             shown->prompts().runAlert(shown.get(), alert, [](int) {});

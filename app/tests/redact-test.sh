@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real OrloPDF under a virtual X server through redaction, as a user does it: a mark
 # dragged over a line is saved unapplied; "Save as new file" writes a redacted copy and leaves
-# the open document and its file as they were; applied, the mark shows filled on the screen and
-# Ctrl+Z takes the application back and
-# the document counts as unedited again; applied and saved, the line is gone for
-# pdftotext, the mark is gone from the file, its area is filled for pdftoppm, the rest of the
-# page draws as before and qpdf --check passes.
+# the open document and its file as they were; applied, the mark shows filled on the screen, is
+# for good (Ctrl+Z brings nothing back) and, saved, the line is gone for pdftotext, the mark is
+# gone from the file, its area is filled for pdftoppm, the rest of the page draws as before and
+# qpdf --check passes.
 #   redact-test.sh ORLOPDF-BINARY
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=redact-test
@@ -135,8 +134,8 @@ case $(text_of "$work/copy.pdf") in *Open*) ;; *) fail "the redacted copy lost t
 close_unedited "Save as new file"
 cmp -s "$file" "$work/marked.pdf" || fail "Save as new file changed the open document's file"
 
-# Applied, the mark's area is shown filled; then Ctrl+Z: the whole application is taken back,
-# the document is as it was and closing it asks nothing; the file stays as it was.
+# Applied, the mark's area is shown filled; Ctrl+Z takes nothing back (the question said the
+# information goes for good); saved, the line is gone, its area filled, the rest drawn as before.
 launch
 enter_redaction
 ask_apply
@@ -150,15 +149,6 @@ python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown"
   || fail "the applied mark is not shown filled: $shown of its area dark"
 click_page 400 150
 xdotool key ctrl+z
-sleep 1
-close_unedited "Undo of the application"
-cmp -s "$file" "$work/marked.pdf" || fail "Undo of the application changed the file"
-
-# Applied and saved: the line is gone, its area filled, the rest drawn as before.
-launch
-enter_redaction
-ask_apply
-xdotool key Return
 sleep 1
 save_and_close
 qpdf --check "$file" > /dev/null || fail "the redacted file does not pass qpdf --check"
