@@ -57,6 +57,8 @@ struct Sight {
     QList<bool> ticks;
     int page = 0;
     double scale = 0;
+    // Where typing goes: a command may only put the caret in a field.
+    QWidget* focus = nullptr;
 
     QStringList differences(const Sight& after) const
     {
@@ -83,6 +85,8 @@ struct Sight {
             seen << "a tick in a menu";
         if (after.window != window)
             seen << "the window";
+        if (after.focus != focus)
+            seen << "the keyboard focus";
         return seen;
     }
 };
@@ -144,6 +148,7 @@ protected:
         sight.tabs = window->browser() ? window->browser()->tabCount() : 0;
         sight.activeTab = window->browser() ? window->browser()->activeTabIndex() : -1;
         sight.windowState = window->window()->windowState();
+        sight.focus = QApplication::focusWidget();
         sight.recent = orlo::DocumentController::shared().recentDocumentURLs();
         // The chain owns its links: it lives while they are used.
         const auto chain = ZQMainMenu::chainFor(window->window());
@@ -214,6 +219,13 @@ protected:
     int panels = 0;
 };
 
+// Find, with the find side already shown by an item before, only puts the caret in its field; the
+// reader-keys script test types into it and steps through the hits.
+bool onlyFocuses(const ZQMainMenuItem& row)
+{
+    return QByteArrayView(row.action) == "menuItemAction_performFindPanelAction:" && row.tag == 0;
+}
+
 // Items that end the session or its windows are walked by the script tests that drive the app.
 bool endsTheSession(const ZQMainMenuItem& row)
 {
@@ -233,7 +245,7 @@ TEST_F(MenuWalkTest, EveryEnabledMenuItemDoesSomethingVisible)
     const int32_t documentTab = window->browser()->activeTabIndex();
     int walked = 0;
     for (const ZQMainMenuItem& row : ZQMainMenu::table()) {
-        if (QByteArrayView(row.title) == "-" || endsTheSession(row))
+        if (QByteArrayView(row.title) == "-" || endsTheSession(row) || onlyFocuses(row))
             continue;
         // Each item starts from the document's tab in front, whatever the item before did.
         if (window->browser()->activeTabIndex() != documentTab) {

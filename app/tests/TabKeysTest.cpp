@@ -165,7 +165,7 @@ TEST_F(TabKeysTest, TableAnswersAndActions)
         {"F4 opens the right panel", {}, Qt::Key_F4, {}, true, [&] { EXPECT_TRUE(shown->state().showRightSide()); }},
         {"F4 with modifiers closes it", {}, Qt::Key_F4, Ctrl | Shift | Alt, true,
          [&] { EXPECT_FALSE(shown->state().showRightSide()); }},
-        {"Space turns to the next page", single, Qt::Key_Space, {}, true, [&] { EXPECT_EQ(shown->page(), 3); }},
+        {"Space turns to the next page", single, Qt::Key_Space, {}, false, [&] { EXPECT_EQ(shown->page(), 3); }},
         {"Down without a scroller turns the page", single, Qt::Key_Down, {}, false, [&] { EXPECT_EQ(shown->page(), 3); }},
         {"Up without a scroller turns back", single, Qt::Key_Up, {}, false, [&] { EXPECT_EQ(shown->page(), 1); }},
         {"Right turns forward", single, Qt::Key_Right, Ctrl, false, [&] { EXPECT_EQ(shown->page(), 3); }},

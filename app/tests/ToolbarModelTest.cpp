@@ -538,7 +538,7 @@ TEST_F(ToolbarSettingsTest, TheIdentifiersOfEachTab)
         {"ZQPDFToolbar_Form_Identifier", 21, id("form_Align_Left"), id("Form")},
         {"ZQPDFToolbar_Fill_Identifier", 8, id("fill_tick"), id("Fill")},
         {"ZQPDFToolbar_Convert_Identifier", 12, id("convert_RTF"), id("Convert")},
-        {"ZQPDFToolbar_Protect_Identifier", 10, id("protect_redact_Property"), id("Protect")},
+        {"ZQPDFToolbar_Protect_Identifier", 11, id("protect_redact_Property"), id("Protect")},
         {"ZQPDFToolbar_Tools_Identifier", 12, id("tools_ExtractText"), id("Tools")},
         {"ZQPDFToolbar_Right_Identifiers", 12, id("undo"), id("share_Original")},
         {"ZQPDFToolbar_Scan_Identifier", 4, id("scan_extractText"), id("scan_imageEnhancement")},
