@@ -63,15 +63,25 @@ scroll_down() {
 selection() { timeout 5 xclip -o -selection "$1" 2>/dev/null || true; }
 # Three clicks at the middle of the view select the line there, which is on the page being
 # read: the line goes to PRIMARY at once (`line`), with its page number (`seen`).
+# Under load the view may still be busy when the clicks come: the selection is awaited, and the
+# clicks are made once more if none arrived.
 select_line_in_view() {
   centre
   xdotool mousemove "$centre_x" "$centre_y"
   sleep 0.3
-  xdotool click --repeat 3 --delay 60 1
-  sleep 0.5
-  line=$(selection primary)
+  local before
+  before=$(selection primary)
+  for attempt in 1 2; do
+    xdotool click --repeat 3 --delay 60 1
+    for _ in $(seq 20); do
+      sleep 0.25
+      line=$(selection primary)
+      [ -n "$line" ] && [ "$line" != "$before" ] && break 2
+    done
+  done
+  # The same line as before is a fair answer too: the clicks only selected it again.
   seen=$(sed -n 's/^Page \([0-9]*\) line [0-9]* of the sample text$/\1/p' <<< "$line")
-  [ -n "$seen" ] || fail "no line in the PRIMARY selection: '$line'"
+  [ -n "$seen" ] || fail "no line in the PRIMARY selection (line ${BASH_LINENO[0]}): '$line' before '$before'"
 }
 conf="$work/config/OrloPDF/OrloPDF.conf"
 
