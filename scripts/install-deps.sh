@@ -45,6 +45,8 @@ packages=(
   libexttextcat-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # refusing Latin-1 clipboard requests for text Latin-1 cannot carry: the X11 connection
+  libxcb1-dev
   # the GPU page view of render mode 2: QOpenGLWidget, shaders and framebuffers
   libqt6opengl6-dev
   # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)

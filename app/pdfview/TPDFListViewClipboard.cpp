@@ -31,6 +31,8 @@
 #include "stamps/TPDFListStampAnnotation.h"
 #include "text/TPDFSelection.h"
 
+#include "platform/ClipboardText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -204,11 +206,12 @@ void TPDFListView::copy()
         TPDFView::copy();
         return;
     }
-    auto* data = new QMimeData;
+    std::optional<QString> text;
     if (markedText && !markedText->isEmpty())
-        data->setText(*markedText);
+        text = *markedText;
     else if (auto selection = currentSelection(); selection && document && document->allowsCopying())
-        data->setText(TPDFSelection::pasteboardString(selection->string().value_or(QString())));
+        text = TPDFSelection::pasteboardString(selection->string().value_or(QString()));
+    QMimeData* data = text ? new orlo::ClipboardText(*text) : new QMimeData;
     if (!picture.isEmpty()) {
         QImage image;
         if (image.loadFromData(picture))

@@ -22,10 +22,11 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/pageobjects/VTQPageObject.h"
 
+#include "platform/ClipboardText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QThreadPool>
@@ -34,26 +35,6 @@
 #include <future>
 
 namespace {
-
-// A text selection offered to other programs. Its text is handed over when one of them asks:
-// made then, or made by a worker since the copy and waited for if it is not done yet.
-class SelectionMimeData : public QMimeData {
-public:
-    explicit SelectionMimeData(std::shared_future<QString> text) : m_text(std::move(text)) {}
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (!hasFormat(type))
-            return {};
-        return m_text.get();
-    }
-
-private:
-    std::shared_future<QString> m_text;
-};
 
 QString pasteboardText(const TPDFSelection& selection)
 {
@@ -471,7 +452,7 @@ void TPDFView::offerSelectionAsPrimary()
         !m_document || !m_document->allowsCopying() || m_primarySelection.lock() == m_currentSelection)
         return;
     m_primarySelection = m_currentSelection;
-    clipboard->setMimeData(new SelectionMimeData(textWhenAsked(m_currentSelection)), QClipboard::Selection);
+    clipboard->setMimeData(new orlo::ClipboardText(textWhenAsked(m_currentSelection)), QClipboard::Selection);
 }
 
 // --- commands ---
@@ -490,7 +471,7 @@ void TPDFView::copy()
         return;
     // The clipboard offers the text; it goes over when a program pastes.
     const std::shared_ptr<TPDFSelection> selection = m_currentSelection;
-    QGuiApplication::clipboard()->setMimeData(new SelectionMimeData(selection->heldTextLength() < kCopyInBackgroundLength
+    QGuiApplication::clipboard()->setMimeData(new orlo::ClipboardText(selection->heldTextLength() < kCopyInBackgroundLength
                                                                         ? textWhenAsked(selection)
                                                                         : textMadeInBackground(selection)));
 }

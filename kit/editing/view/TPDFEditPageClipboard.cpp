@@ -17,6 +17,8 @@
 #include "edit/VTQPDFEditPathArea.h"
 #include "edit/VTQPDFEditTextArea.h"
 
+#include "platform/ClipboardText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -114,7 +116,7 @@ void writeClipboard(const QStringList& items)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (!items.isEmpty())
-        clipboard->setText(items.join(QLatin1Char('\n')));
+        clipboard->setMimeData(new orlo::ClipboardText(items.join(QLatin1Char('\n'))));
 }
 
 QString rangeText(VTQPDFEditTextArea* text, const VTQPDFEditCharRange& range)
