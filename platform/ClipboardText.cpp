@@ -110,7 +110,10 @@ void guardLatin1Requests()
 
 }  // namespace
 
-ClipboardText::ClipboardText(QString text) : ClipboardText(ready(std::move(text))) {}
+ClipboardText::ClipboardText(QString text) : m_text(ready(std::move(text))), m_made(true)
+{
+    guardLatin1Requests();
+}
 
 ClipboardText::ClipboardText(std::shared_future<QString> text) : m_text(std::move(text))
 {
@@ -119,7 +122,9 @@ ClipboardText::ClipboardText(std::shared_future<QString> text) : m_text(std::mov
 
 bool ClipboardText::fitsLatin1() const
 {
-    return carriedByLatin1(m_text.get());
+    // A text still to be made is not made to answer what is offered (a clipboard manager asks that
+    // of every copy): it is offered in the UTF-8 forms, which carry any text.
+    return m_made && carriedByLatin1(m_text.get());
 }
 
 QStringList ClipboardText::formats() const

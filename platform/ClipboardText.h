@@ -21,7 +21,8 @@ public:
     explicit ClipboardText(QString text);
     explicit ClipboardText(std::shared_future<QString> text);
 
-    // Whether Latin-1 carries every character of the text (made now if it was not yet).
+    // Whether the text is offered in the Latin-1 forms too: only a text given as it is, when
+    // Latin-1 carries every character of it. A text made later is offered in UTF-8 forms only.
     bool fitsLatin1() const;
 
     QStringList formats() const override;
@@ -34,6 +35,7 @@ private:
     bool isTextFormat(const QString& type) const;
 
     std::shared_future<QString> m_text;
+    bool m_made = false;
 };
 
 }  // namespace orlo

@@ -49,9 +49,10 @@ TEST(ClipboardText, MakesDeferredTextWhenFirstAsked)
                                  ++made;
                                  return QStringLiteral("later");
                              }).share());
+    // Asking what is offered does not make it: a text made later is offered as UTF-8.
+    EXPECT_EQ(data.formats(), (QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8")}));
     EXPECT_EQ(made, 0);
     EXPECT_EQ(data.text(), QStringLiteral("later"));
-    EXPECT_EQ(data.formats(), QStringList{QStringLiteral("text/plain")});
     EXPECT_EQ(made, 1);
 }
 
