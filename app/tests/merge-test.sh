@@ -7,6 +7,9 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=merge-test
 source "$here/app-test-session.sh" "$1"
+# The steps find the app's questions and windows by their English texts; numbers and dates keep
+# the locale the test runs under.
+export LANGUAGE=en
 printf '%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Alpha page) Tj ET\n' > "$work/alpha.txt"
 printf '%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Beta one) Tj ET\n' > "$work/beta1.txt"
 printf '%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Beta two) Tj ET\n' > "$work/beta2.txt"

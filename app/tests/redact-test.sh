@@ -9,6 +9,9 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=redact-test
 source "$here/app-test-session.sh" "$1"
+# The steps find the app's questions and windows by their English texts; numbers and dates keep
+# the locale the test runs under.
+export LANGUAGE=en
 printf '%%%%MediaBox 0 0 612 792\n%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Secret plan) Tj ET\nBT /F1 28 Tf 72 250 Td (Open words) Tj ET\n' \
   > "$work/page.txt"
 mutool create -o "$work/original.pdf" "$work/page.txt"
