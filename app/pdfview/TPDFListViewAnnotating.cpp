@@ -521,6 +521,10 @@ private:
         if (m_type == 206 || m_type == 207) {
             const auto active = m_view.activeAnnotation();
             if (auto* text = dynamic_cast<CSelfSignAnnotationFreeText*>(active.get())) {
+                // A date is written at once: it is at least as wide as its text on one line, moved
+                // left rather than wrapped where the drag met the page's edge.
+                if (m_type == 207)
+                    text->setBounds(fittedDateLine(active, text->bounds()));
                 text->updateBounds();
             } else if (active) {
                 const double line = m_view.defaultSizeWithAnnotationType(m_type, m_page).height();
@@ -537,6 +541,19 @@ private:
             mark->setBounds(laid);
             mark->updateAnnotationRotation(turn);
         }
+    }
+
+    // The date's box grown to its text on one line, kept at the dragged box's top left, and
+    // inside the page.
+    QRectF fittedDateLine(const std::shared_ptr<TPDFAnnotation>& date, const QRectF& dragged)
+    {
+        const QSizeF line = m_view.getValidFreetText(date, QRectF(0, 0, 500, 0)).size();
+        const bool upright = rules::normalizedRotation(m_page->rotation()) % 180 == 0;
+        const double along = upright ? dragged.width() : dragged.height();
+        const QSizeF size = upright ? QSizeF(std::max(along, line.width()), line.height())
+                                    : QSizeF(line.height(), std::max(along, line.width()));
+        const QRectF fitted(QPointF(dragged.left(), dragged.bottom() - size.height()), size);
+        return constrainRectInBounds(borderOffset(), fitted, pageBox(m_view, m_page));
     }
 
     void releaseAfterDrag()

@@ -899,6 +899,37 @@ TEST_F(AnnotatingGesturesTest, FillAndSignMarksByClickAndByDrag)
     }
 }
 
+TEST_F(AnnotatingGesturesTest, ADateNearTheRightEdgeKeepsItsWholeDateOnOneLine)
+{
+    // Pressed a few points from the right edge, by click and by a short drag along the edge:
+    // the date is as wide as its text, moved left into the page, never wrapped.
+    for (const PageKind kind : {PageKind::Upright, PageKind::Cropped}) {
+        for (const bool byDrag : {false, true}) {
+            const std::string what = std::string(nameOf(kind)) + (byDrag ? " drag" : " click");
+            Shown shown(folder, kind);
+            TPDFListView& view = shown.view;
+            shown.choose(207);
+            const QRectF box = shown.box();
+            const QPointF from = shown.inBox(box.width() - 6, 200);
+            if (byDrag)
+                shown.drag(from, shown.inBox(box.width() - 1, 190));
+            else
+                shown.click(from);
+            view.commitEditAnnotationFreeText(nullptr);
+            const auto list = shown.annotations();
+            ASSERT_EQ(list.size(), 1u) << what;
+            auto* date = dynamic_cast<CSelfSignAnnotationFreeText*>(list.front().get());
+            ASSERT_TRUE(date) << what;
+            ASSERT_FALSE(date->contents().isEmpty()) << what;
+            const QSizeF line = view.getValidFreetText(list.front(), QRectF(0, 0, 500, 0)).size();
+            const QRectF bounds = date->bounds();
+            EXPECT_TRUE(box.contains(bounds)) << what;
+            EXPECT_GE(bounds.width() + 0.01, line.width()) << what << " " << date->contents().toStdString();
+            EXPECT_NEAR(view.getValidFreetText(list.front(), bounds).height(), line.height(), 0.01) << what;
+        }
+    }
+}
+
 TEST_F(AnnotatingGesturesTest, AMarkTurnedByItselfIsLaidAcrossAfterTheDrag)
 {
     Shown shown(folder, PageKind::Upright);
