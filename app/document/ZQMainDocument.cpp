@@ -595,10 +595,8 @@ QVariantMap ZQMainDocument::currentDocumentSetup() const
     return setup;
 }
 
-QVariantList ZQMainDocument::orderedDocumentSetups()
+QList<std::shared_ptr<orlo::Document>> ZQMainDocument::orderedDocuments()
 {
-    // In the order of the tabs, window by window (in the order their first document opened);
-    // documents without a tab after them.
     const QList<std::shared_ptr<orlo::Document>> opened = orlo::DocumentController::shared().documents();
     QList<const HBBrowser*> windows;
     const auto placeOf = [&windows](const std::shared_ptr<orlo::Document>& document) {
@@ -618,8 +616,13 @@ QVariantList ZQMainDocument::orderedDocumentSetups()
     QList<std::shared_ptr<orlo::Document>> ordered;
     for (const auto& entry : placed)
         ordered.append(entry.second);
+    return ordered;
+}
+
+QVariantList ZQMainDocument::orderedDocumentSetups()
+{
     QVariantList setups;
-    for (const auto& document : ordered)
+    for (const auto& document : orderedDocuments())
         if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
             setups << QVariant(main->currentDocumentSetup());
     return setups;

@@ -131,8 +131,10 @@ public:
     // --- closing and descriptions ---
     void close() override;
     QVariantMap currentDocumentSetup() const;
-    // The setups of every open document, front window first (the current document, then the
-    // others in the order they opened).
+    // Every open document in the order of the tabs, window by window (the windows in the order
+    // their first document opened); documents without a tab come last.
+    static QList<std::shared_ptr<orlo::Document>> orderedDocuments();
+    // The setups of the open documents, in the order above.
     static QVariantList orderedDocumentSetups();
 
     // --- file bookmarks (bookmarks/ZQMainDocumentBookmarks.cpp) ---

@@ -109,8 +109,12 @@ void AppDelegate::applicationWillFinishLaunching()
 
     ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
     // On this desktop the app ends with its last window: the documents in it are what the next
-    // launch reopens.
-    ZQBrowserWindowController::setWillCloseLastWindowHandler([this] { recordForQuit(); });
+    // launch reopens. A quit has recorded every window's documents before it closes them one by
+    // one: its last window must not write that list again with only its own tabs.
+    ZQBrowserWindowController::setWillCloseLastWindowHandler([this] {
+        if (!m_terminating)
+            recordForQuit();
+    });
     // Quitting from a window asks about every edited document, as a termination signal does.
     HBBrowser::setApplicationExitHandler([this] { terminate(); });
 }
@@ -455,8 +459,9 @@ void AppDelegate::applicationWillTerminate()
         return;
     ZQDocumentController* documents = ZQDocumentController::shared();
     QStringList paths;
+    // The tabs in their order, window by window.
     if (documents)
-        for (const std::shared_ptr<orlo::Document>& document : documents->documents()) {
+        for (const std::shared_ptr<orlo::Document>& document : ZQMainDocument::orderedDocuments()) {
             if (document->fileURL().isEmpty())
                 continue;
             paths.append(document->fileURL());

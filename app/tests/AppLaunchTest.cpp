@@ -5,10 +5,15 @@
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "document/ZQDocumentPageView.h"
+#include "document/ZQMainDocument.h"
 #include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
+#include "tabs/HBBrowser.h"
+#include "tabstrip/HBTabStripController.h"
+#include "tabstrip/HBTabStripView.h"
+#include "tabstrip/HBTabView.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
@@ -315,6 +320,51 @@ TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
     delegate.applicationWillTerminate();
     // No documents: the record is removed, not set to an empty list.
     EXPECT_FALSE(store().contains(AppDelegate::kLastOpenFilepathsKey));
+}
+
+TEST(QuitRecordTest, AQuitWithTwoWindowsKeepsEveryWindowsTabsInTheirOrder)
+{
+    FixtureFolder folder;
+    const QString a = qs(folder.makePdf("a.pdf", 1));
+    const QString b = qs(folder.makePdf("b.pdf", 1));
+    const QString c = qs(folder.makePdf("c.pdf", 1));
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationOpenFiles({a, b, c});
+    ZQDocumentController& documents = *ZQDocumentController::shared();
+    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
+    ASSERT_EQ(documents.documents().size(), 3);
+    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(
+        ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
+    ASSERT_EQ(first->browser()->tabCount(), 4) << "the home tab and the three files";
+
+    // Move Tab to New Window with b's tab: the first window keeps a and c.
+    HBTabView* tabOfB = nullptr;
+    for (int i = 0; i < first->browser()->tabCount(); ++i)
+        if (HBTabView* view = first->tabStripController()->viewAtIndex(i);
+            view && first->tabStripController()->modelIndexForTabView(view) == 2)
+            tabOfB = view;
+    ASSERT_TRUE(tabOfB);
+    HBBrowserWindowController* moved = first->moveTabToNewWindow(tabOfB);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(moved->window()));
+    ASSERT_EQ(first->browser()->tabCount(), 3);
+    const auto movedDocument = std::dynamic_pointer_cast<ZQMainDocument>(moved->browser()->tabContentsAtIndex(0));
+    ASSERT_TRUE(movedDocument);
+    ASSERT_EQ(movedDocument->fileURL(), b);
+
+    delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+    EXPECT_TRUE(documents.documents().isEmpty()) << "the quit closed both windows";
+    // Written once when the quit began, not again by the last window to close: the first
+    // window's tabs, then the moved one's.
+    EXPECT_EQ(store().value(AppDelegate::kLastOpenFilepathsKey).toStringList(), (QStringList{a, c, b}));
+    HBBrowser::setApplicationExitHandler({});
+    ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
 }
 
 TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)

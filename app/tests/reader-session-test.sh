@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tabs, windows and the files of earlier runs in the real OrloPDF under a virtual X server:
-# Move Tab to New Window from a tab's menu gives a second window; Save on a new document made
-# from the clipboard shows the Save panel; with the reopen setting on, the next start brings
-# the tabs back in the order they had, and so does Restore Previous Session; Open Recent opens
-# the file chosen; closing the last window ends the app.
+# Move Tab to New Window from a tab's menu gives a second window, and a quit with both windows
+# open keeps the tabs of both; Save on a new document made from the clipboard shows the Save
+# panel; with the reopen setting on, the next start brings the tabs back in the order they had,
+# and so does Restore Previous Session; Open Recent opens the file chosen; closing the last
+# window ends the app.
 #   reader-session-test.sh ORLOPDF-BINARY
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=reader-session-test
@@ -73,14 +74,17 @@ opened alpha.pdf beta.pdf gamma.pdf
 order=$(tab_order 3)
 [ "$order" = "alpha.pdf beta.pdf gamma.pdf" ] || fail "the tabs of the first run: $order"
 
-# Move Tab to New Window from the tab's menu: its last item.
-geometry
-xdotool mousemove $((X + 152)) $((Y + menu_bar_height + 16)) click 3
-sleep 0.6
-xdotool key Up Return
-for _ in $(seq 50); do [ "$(visible | wc -l)" -ge 2 ] && break; sleep 0.1; done
-[ "$(visible | wc -l)" -ge 2 ] || fail "Move Tab to New Window gave no second window"
-sleep 1
+# Move Tab to New Window from the first document tab's menu: its last item.
+move_first_tab() {
+  geometry
+  xdotool mousemove $((X + 152)) $((Y + menu_bar_height + 16)) click 3
+  sleep 0.6
+  xdotool key Up Return
+  for _ in $(seq 50); do [ "$(visible | wc -l)" -ge 2 ] && break; sleep 0.1; done
+  [ "$(visible | wc -l)" -ge 2 ] || fail "Move Tab to New Window gave no second window"
+  sleep 1
+}
+move_first_tab
 # The moved tab's window closes with its tab (Ctrl+W); the first window keeps the others.
 moved=$(visible | grep -vx "$window" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$moved" | sed 's/^/MOVED_/')"
@@ -90,9 +94,11 @@ xdotool key ctrl+w
 for _ in $(seq 50); do [ "$(visible | wc -l)" -eq 1 ] && break; sleep 0.1; done
 [ "$(visible | wc -l)" -eq 1 ] || fail "the moved tab's window did not close with its tab"
 kill -0 "$pid" || fail "closing the second window ended the app"
+# Quitting with two windows open keeps the tabs of both for the next start.
+move_first_tab
 quit_app
 
-# Run 2: no file named; the reopen setting brings the tabs back in their order.
+# Run 2: no file named; the reopen setting brings the tabs of both windows back in their order.
 start 2
 opened beta.pdf gamma.pdf
 order=$(tab_order 2)
