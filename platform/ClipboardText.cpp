@@ -97,15 +97,17 @@ void guardLatin1Requests()
 {
     static QCoreApplication* guardedApp = nullptr;
     static std::unique_ptr<Latin1RequestGuard> guard;
-    if (!qGuiApp || guardedApp == qGuiApp)
+    // A program without a GUI (a plain QCoreApplication) has no X11 connection to guard.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || guardedApp == app)
         return;
-    guardedApp = qGuiApp;
+    guardedApp = app;
     guard.reset();
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
     guard = std::make_unique<Latin1RequestGuard>(x11->connection());
-    qGuiApp->installNativeEventFilter(guard.get());
+    app->installNativeEventFilter(guard.get());
 }
 
 }  // namespace
