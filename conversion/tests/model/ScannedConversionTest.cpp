@@ -14,6 +14,7 @@
 #include "input/InputFixtures.h"
 #include "conversion/library_manager.h"
 #include "conversion/nimbra_conversion.h"
+#include "conversion/utils/number_text.h"
 
 using nimbra::base::ConvertOptions;
 using nimbra::conversion::TPDFConversion;
@@ -162,8 +163,8 @@ TEST_F(ScannedConversionTest, TheSearchablePdfKeepsTheScanAndAddsInvisibleText)
 
     const double ratio = double(fs::file_size(out)) / double(fs::file_size(scan));
     EXPECT_LE(ratio, 1.3);
-    std::printf("searchable PDF of a 300 dpi scan: %zu of %zu words found, %.2f times the scan's size\n", found,
-                expected.size(), ratio);
+    std::printf("searchable PDF of a 300 dpi scan: %zu of %zu words found, %s times the scan's size\n", found,
+                expected.size(), nimbra::utils::fixed_text(ratio, 2).c_str());
 }
 
 }  // namespace
