@@ -649,7 +649,6 @@ private:
     std::shared_ptr<TPDFSelection> m_currentSelection;
     std::weak_ptr<TPDFSelection> m_primarySelection;  // the selection last offered as X11's PRIMARY
     std::shared_ptr<class TPDFDocumentTextReader> m_selectAllReader;  // a Select All under way
-    uint64_t m_copies = 0;  // the last Copy counts; one made in the background before it does not
     void cancelSelectAll();
     std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
     QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
