@@ -3,12 +3,14 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "fonttables/GlyphAdd.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -646,6 +648,110 @@ void VTQPDFEditFontMap::UpdateFont()
     }
 }
 
+bool VTQPDFEditFontMap::addGlyphToSubset(int32_t index, uint16_t word)
+{
+    fz_context* ctx = vtq::ctx();
+    Data* entry = GetFontData(index);
+    if (!ctx || !m_document || !entry || !entry->font || !entry->dict || isComposite(ctx, entry->dict))
+        return false;
+    const std::string base = GetFontName(index);
+    if (StripSubsetPrefix(base) == base)
+        return false;
+    pdf_obj* dict = entry->dict;
+    pdf_font_desc* font = entry->font;
+    // The code the font's encoding gives the character, and the characters the subset shows.
+    int32_t code = -1;
+    std::vector<std::pair<uint32_t, uint32_t>> own;
+    pdf_obj* volatile file = nullptr;
+    const bool readable = vtq::guarded(ctx, [&] {
+        pdf_obj* descriptor = pdf_dict_get(ctx, dict, PDF_NAME(FontDescriptor));
+        const int flags = pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
+        // A symbolic font's codes pick glyphs by its own character map, which a Unicode map
+        // written here would not keep; a Unicode map in the PDF would not read the new code.
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(TrueType)) || (flags & 4) ||
+            !(flags & 32) || pdf_dict_get(ctx, dict, PDF_NAME(ToUnicode)))
+            return;
+        // Without a width table every code takes the program's advance, which the new one changes.
+        if (!pdf_is_array(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Widths))))
+            return;
+        file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2));
+        if (!pdf_is_stream(ctx, file) || !font->cid_to_gid || !font->cid_to_ucs)
+            return;
+        for (size_t c = 0; c < 256 && c < font->cid_to_ucs_len && c < font->cid_to_gid_len; ++c) {
+            if (font->cid_to_ucs[c] == word && code < 0)
+                code = (int32_t)c;
+            if (font->cid_to_gid[c] > 0 && font->cid_to_ucs[c] > 0 && font->cid_to_ucs[c] < 0xFFFD)
+                own.emplace_back(font->cid_to_ucs[c], font->cid_to_gid[c]);
+        }
+    });
+    if (!readable || !file || code < 0)
+        return false;
+
+    VTQInstalledFontQuery query;
+    query.postScriptName = InstalledPostScriptName(base);
+    query.trueTypeOnly = true;
+    const std::string path = query.postScriptName.empty() ? std::string() : MatchInstalledFont(query);
+    if (path.empty())
+        return false;
+    GlyphAddResult grown;
+    fz_buffer* volatile faceData = nullptr;
+    fz_buffer* volatile subsetData = nullptr;
+    fz_font* volatile face = nullptr;
+    vtq::guarded(ctx, [&] {
+        faceData = fz_read_file(ctx, path.c_str());
+        unsigned char* faceBytes = nullptr;
+        const size_t faceSize = fz_buffer_storage(ctx, faceData, &faceBytes);
+        // A collection's faces are not told apart by name here: the separate face is added instead.
+        if (faceSize < 4 || std::memcmp(faceBytes, "ttcf", 4) == 0)
+            return;
+        face = fz_new_font_from_buffer(ctx, nullptr, faceData, 0, 0);
+        const int gid = fz_encode_character(ctx, face, word);
+        if (gid <= 0)
+            return;
+        subsetData = pdf_load_stream(ctx, file);
+        unsigned char* subsetBytes = nullptr;
+        const size_t subsetSize = fz_buffer_storage(ctx, subsetData, &subsetBytes);
+        grown = AddGlyphsFromFace(subsetBytes, subsetSize, faceBytes, faceSize, own, {{word, (uint32_t)gid}});
+    });
+    fz_drop_font(ctx, face);
+    fz_drop_buffer(ctx, faceData);
+    fz_drop_buffer(ctx, subsetData);
+    if (grown.program.empty() || grown.advances.size() != 1 || grown.unitsPerEm == 0)
+        return false;
+
+    pdf_font_desc* volatile reloaded = nullptr;
+    fz_buffer* volatile program = nullptr;
+    vtq::guarded(ctx, [&] {
+        program = fz_new_buffer_from_copied_data(ctx, grown.program.data(), grown.program.size());
+        pdf_update_stream(ctx, m_document, file, program, 0);
+        pdf_dict_put_int(ctx, file, PDF_NAME(Length1), (int64_t)grown.program.size());
+        // The width of the new code, the width table widened to reach it.
+        const int width = (int)std::lround(grown.advances[0].second * 1000.0 / grown.unitsPerEm);
+        pdf_obj* widths = pdf_dict_get(ctx, dict, PDF_NAME(Widths));
+        int first = pdf_dict_get_int(ctx, dict, PDF_NAME(FirstChar));
+        const int missing = pdf_dict_get_int(ctx, pdf_dict_get(ctx, dict, PDF_NAME(FontDescriptor)), PDF_NAME(MissingWidth));
+        for (; first > code; --first) {
+            pdf_obj* none = pdf_new_int(ctx, missing);
+            pdf_array_insert(ctx, widths, none, 0);
+            pdf_drop_obj(ctx, none);
+        }
+        while (first + pdf_array_len(ctx, widths) <= code)
+            pdf_array_push_int(ctx, widths, missing);
+        pdf_dict_put_int(ctx, dict, PDF_NAME(FirstChar), first);
+        pdf_dict_put_int(ctx, dict, PDF_NAME(LastChar), first + pdf_array_len(ctx, widths) - 1);
+        pdf_array_put_drop(ctx, widths, code - first, pdf_new_int(ctx, width));
+        // Read again: the stored font is the one without the glyph.
+        pdf_remove_item(ctx, font->storable.drop, dict);
+        reloaded = pdf_load_font(ctx, m_document, m_resources, dict);
+    });
+    fz_drop_buffer(ctx, program);
+    if (!reloaded)
+        return false;
+    pdf_drop_font(ctx, entry->font);
+    entry->font = reloaded;
+    return true;
+}
+
 int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t index)
 {
     const int32_t given = index;
@@ -660,6 +766,9 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         int32_t found = FindFontInData(word, base, charset);
         if (found >= 0)
             return found;
+        trace("subset gains the glyph;");
+        if (addGlyphToSubset(index, word) && KownWordForEmbedderFont(index, word))
+            return index;
         trace("installed same name;");
         int32_t added = addInstalledFontNamed(base, charset, true);
         if (added >= 0 && KnowWord(added, word))

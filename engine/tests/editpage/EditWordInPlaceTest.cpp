@@ -3,6 +3,7 @@
 // Every other word stays where poppler read it, the word count changes only by the edit, and
 // no font is added when the run's own font has the new glyphs.
 #include "EditPageFixtures.h"
+#include "RenderTestSupport.h"
 
 #include "support/FixtureFolder.h"
 #include "support/PopplerWords.h"
@@ -18,7 +19,7 @@ using namespace orlo::test;
 namespace {
 
 // A subset of an installed face holding only the glyphs of `text`, with its advances in
-// thousandths for the codes 32 to 126 (0 where the subset lacks the character).
+// thousandths for the codes 32 to 255 read as Latin-1 (0 where the subset lacks the character).
 struct InPlaceSubset {
     std::string program;
     std::vector<int> widths;
@@ -46,7 +47,7 @@ upm = font['head'].unitsPerEm
 cmap = font.getBestCmap()
 hmtx = font['hmtx']
 with open(widths, 'w') as f:
-    f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 127)))
+    f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 256)))
 )";
     ToolResult r = runTool({"/usr/bin/python3", "-c", script, face, folder.file("subset-text.txt").string(), out.string(),
                             widths.string()});
@@ -56,7 +57,7 @@ with open(widths, 'w') as f:
     std::istringstream in(folder.readFile("widths.txt"));
     for (int w; in >> w;)
         subset.widths.push_back(w);
-    EXPECT_EQ(subset.widths.size(), 95u);
+    EXPECT_EQ(subset.widths.size(), 224u);
     return subset;
 }
 
@@ -85,7 +86,7 @@ std::filesystem::path subsetFontPage(const FixtureFolder& folder, const std::str
                        "/Contents 4 0 R >>",
                        streamObject("", content),
                        "<< /Type /Font /Subtype /TrueType /BaseFont /" + fontName +
-                           " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                           " /FirstChar 32 /LastChar 255 /Widths [" + widths +
                            "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
                        "<< /Type /FontDescriptor /FontName /" + fontName +
                            " /Flags 32 /FontBBox [-600 -300 1300 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
@@ -110,14 +111,19 @@ const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char* const kSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 
 // One text object, each line moved down from the one before, its spaces shown as glyphs.
-std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
+std::filesystem::path makeTypewriterListing(const FixtureFolder& folder, const std::string& extra)
 {
-    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + extra);
     std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
     for (const std::string& line : kListing)
         content += "(" + pdfEscaped(line) + ") Tj T*\n";
     content += "ET\n";
     return subsetFontPage(folder, "typewriter.pdf", "QWERTY+DejaVuSansMono", subset, content);
+}
+
+std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
+{
+    return makeTypewriterListing(folder, "total");
 }
 
 // One text object per line at its own place, the indent as an x offset, as office programs write.
@@ -145,9 +151,9 @@ const std::vector<std::string> kParagraph = {
 
 // A paragraph justified to 300 points: Tw on the first and third lines, TJ adjustments between
 // the words of the second, the last line set ragged.
-std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
+std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder, const std::string& extra)
 {
-    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kParagraph) + "swift");
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kParagraph) + extra);
     auto width = [&](const std::string& text) {
         double w = 0;
         for (unsigned char c : text)
@@ -176,6 +182,11 @@ std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
     }
     s << "ET\n";
     return subsetFontPage(folder, "justified.pdf", "ASDFGH+LiberationSerif", subset, s.str());
+}
+
+std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
+{
+    return makeJustifiedParagraph(folder, "swift");
 }
 
 // A title set letter-spaced with a TJ adjustment of a fraction of a thousandth between all
@@ -343,5 +354,86 @@ TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
             if (std::fabs(word.yMin - edited0.yMin) > 0.05)
                 otherLinesAfter.push_back(word);
         EXPECT_EQ(misplacedWords(otherLines, otherLinesAfter), std::vector<std::string>()) << layoutText(edited);
+    }
+}
+
+namespace {
+
+// The pixels of two renderings of a page that differ by more than a few levels, inside a box
+// of top-down points (the renderings are at 72 dpi).
+int differingPixels(const PpmImage& a, const PpmImage& b, const PopplerWord& box)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (int y = std::max(0, (int)box.yMin - 1); y < std::min(a.height, (int)box.yMax + 2); ++y)
+        for (int x = std::max(0, (int)box.xMin - 1); x < std::min(a.width, (int)box.xMax + 2); ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)) > 8) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+PopplerWord wordBox(const std::vector<PopplerWord>& words, const std::string& text)
+{
+    for (const PopplerWord& word : words)
+        if (word.text.find(text) != std::string::npos)
+            return word;
+    ADD_FAILURE() << "no word holds '" << text << "'";
+    return {};
+}
+
+}  // namespace
+
+// The run's subset lacks letters of the new word: its own font gains them from the installed
+// face it was cut from, so the page keeps its one font and the word draws as it would had the
+// subset held the letters from the start.
+TEST(EditWordInPlaceTest, ASubsetThatLacksTheNewLettersGainsThemFromItsInstalledFace)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path (*make)(const FixtureFolder&, const std::string&);
+        std::string word;
+        std::string replacement;
+    };
+    const Case cases[] = {
+        {"typewriter listing", makeTypewriterListing, "count", "zebra"},
+        {"typewriter listing, accented letter drawn from components", makeTypewriterListing, "count", "cafés"},
+        {"justified paragraph", makeJustifiedParagraph, "quick", "QZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder lacking, holding;
+        const auto source = c.make(lacking, "");
+        const auto reference = c.make(holding, c.replacement);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        const auto edited = lacking.file("edited.pdf");
+        const auto referenceEdited = holding.file("edited.pdf");
+        for (const auto& [from, to] : {std::pair{source, edited}, std::pair{reference, referenceEdited}}) {
+            auto page = replaceAndSave({c.name, nullptr, c.word, c.replacement}, from, to);
+            ASSERT_NE(page, nullptr);
+        }
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
+        ToolResult fonts = runTool({"pdffonts", edited.string()});
+        EXPECT_NE(fonts.output.find("+"), std::string::npos) << fonts.output;
+        // The grown program is a font the sanitizer takes.
+        const auto program = lacking.file("grown.ttf");
+        ToolResult extracted = runTool({"mutool", "show", "-b", "-o", program.string(), edited.string(),
+                                        "pages/1/Resources/Font/F1/FontDescriptor/FontFile2"});
+        ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+        ToolResult sanitized = runTool({"ots-sanitize", program.string(), lacking.file("sanitized.ttf").string()});
+        EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
+
+        ToolResult drawn = runTool({"mutool", "draw", "-q", "-o", lacking.file("drawn.png").string(), edited.string()});
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
+        EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
+        const PopplerWord box = wordBox(after, c.replacement);
+        EXPECT_GT(differingPixels(popplerRender(lacking, source, 72), popplerRender(lacking, edited, 72), box), 10);
+        EXPECT_EQ(differingPixels(popplerRender(holding, referenceEdited, 72), popplerRender(lacking, edited, 72), box), 0);
     }
 }
