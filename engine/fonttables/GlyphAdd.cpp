@@ -226,6 +226,7 @@ GlyphAddResult AddGlyphsFromFace(const uint8_t* subset, size_t subsetSize, const
     for (const auto& [character, glyph] : wanted) {
         mapped.emplace_back(character, newId[glyph]);
         result.advances.emplace_back(character, full.advance(glyph));
+        result.glyphs.push_back(newId[glyph]);
     }
     for (const auto& pair : subsetCharacters)
         if (pair.second != 0 && pair.second < own.numGlyphs)

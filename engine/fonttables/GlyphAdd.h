@@ -11,8 +11,9 @@
 // with the subset draws the same.
 struct GlyphAddResult {
     std::vector<uint8_t> program;  // empty when the glyphs cannot be added
-    // Each character asked for, with its advance in font units.
+    // Each character asked for, with its advance in font units, and the id its glyph now has.
     std::vector<std::pair<uint32_t, uint32_t>> advances;
+    std::vector<uint32_t> glyphs;
     uint32_t unitsPerEm = 0;
 };
 

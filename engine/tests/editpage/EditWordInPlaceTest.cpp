@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 using namespace orlo::test;
@@ -20,20 +21,12 @@ namespace {
 
 // A subset of an installed face holding only the glyphs of `text`, with its advances in
 // thousandths for the codes 32 to 255 read as Latin-1 (0 where the subset lacks the character).
-struct InPlaceSubset {
-    std::string program;
-    std::vector<int> widths;
-};
+const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-InPlaceSubset inPlaceSubset(const FixtureFolder& folder, const std::string& face, const std::string& text)
-{
-    const auto out = folder.file("subset.ttf");
-    const auto widths = folder.file("widths.txt");
-    folder.writeFile("subset-text.txt", text);
-    const char* script = R"(import sys
-from fontTools import subset
+// fontTools' subset of `face` to the characters of the file `chars`, saved to `out` and read
+// back as `font`, with its units per em and character map.
+const char* const kCutFont = R"(from fontTools import subset
 from fontTools.ttLib import TTFont
-face, chars, out, widths = sys.argv[1:5]
 options = subset.Options()
 options.notdef_outline = True
 options.name_IDs = ['*']
@@ -45,7 +38,21 @@ subset.save_font(font, out, options)
 font = TTFont(out)
 upm = font['head'].unitsPerEm
 cmap = font.getBestCmap()
-hmtx = font['hmtx']
+)";
+
+struct InPlaceSubset {
+    std::string program;
+    std::vector<int> widths;
+};
+
+InPlaceSubset inPlaceSubset(const FixtureFolder& folder, const std::string& face, const std::string& text)
+{
+    const auto out = folder.file("subset.ttf");
+    const auto widths = folder.file("widths.txt");
+    folder.writeFile("subset-text.txt", text);
+    const std::string script = std::string(R"(import sys
+face, chars, out, widths = sys.argv[1:5]
+)") + kCutFont + R"(hmtx = font['hmtx']
 with open(widths, 'w') as f:
     f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 256)))
 )";
@@ -94,6 +101,66 @@ std::filesystem::path subsetFontPage(const FixtureFolder& folder, const std::str
                        streamObject("/Length1 " + std::to_string(subset.program.size()), subset.program)});
 }
 
+// The listing set in a composite font over a subset of `face` holding the listing's glyphs and
+// those of `extra`: Identity codes over an identity glyph map, widths and a Unicode map of every
+// glyph, as office programs and browsers write text.
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::vector<std::string>& lines,
+                                           const std::string& extra)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    folder.writeFile("composite-text.txt", all + extra);
+    folder.writeFile("composite-lines.txt", all);
+    const std::string script = std::string(R"(import sys
+face, chars, lines, out, parts = sys.argv[1:6]
+)") + kCutFont + R"(order = font.getGlyphOrder()
+widths = ' '.join(str(round(font['hmtx'][g][0] * 1000 / upm)) for g in order)
+unicode = ''.join('<%04X> <%04X>\n' % (font.getGlyphID(g), c) for c, g in sorted(cmap.items()))
+shown = ''.join('<' + ''.join('%04X' % font.getGlyphID(cmap[ord(ch)]) for ch in line) + '> Tj T*\n'
+                for line in open(lines, encoding='utf-8').read().split('\n')[:-1])
+with open(parts, 'w') as f:
+    f.write(widths + '\n' + str(len(cmap)) + '\n' + unicode + '=\n' + shown)
+)";
+    const auto program = folder.file("composite.ttf");
+    const auto parts = folder.file("composite-parts.txt");
+    ToolResult r = runTool({"/usr/bin/python3", "-c", script, kMono, folder.file("composite-text.txt").string(),
+                            folder.file("composite-lines.txt").string(), program.string(), parts.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream in(folder.readFile("composite-parts.txt"));
+    std::string widths, count, unicode, line;
+    std::getline(in, widths);
+    std::getline(in, count);
+    while (std::getline(in, line) && line != "=")
+        unicode += line + "\n";
+    std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string toUnicode = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                  "/CMapName /Orlo-UCS def /CMapType 2 def\n"
+                                  "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+                                  count + " beginbfchar\n" + unicode +
+                                  "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const std::string fontName = "POIUYT+DejaVuSansMono";
+    const std::string data = folder.readFile("composite.ttf");
+    return makeRawPdf(folder, "composite.pdf",
+                      {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+                       "/Contents 4 0 R >>",
+                       streamObject("", "BT /F1 10 Tf 72 700 Td 12 TL\n" + shown + "ET\n"),
+                       "<< /Type /Font /Subtype /Type0 /BaseFont /" + fontName +
+                           " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 9 0 R >>",
+                       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + fontName +
+                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                           "/FontDescriptor 7 0 R /W [0 [" + widths + "]] /CIDToGIDMap /Identity >>",
+                       "<< /Type /FontDescriptor /FontName /" + fontName +
+                           " /Flags 4 /FontBBox [-600 -300 1300 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
+                           "/CapHeight 700 /StemV 80 /FontFile2 8 0 R >>",
+                       streamObject("/Length1 " + std::to_string(data.size()), data),
+                       streamObject("", toUnicode)});
+}
+
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::string& extra);
+
 const std::vector<std::string> kListing = {
     "int main(void)", "{", "    int count = 0;", "    for (int i = 0; i < 10; i++)", "        count += i;",
     "    return count;", "}",
@@ -107,7 +174,6 @@ std::string joined(const std::vector<std::string>& lines)
     return all;
 }
 
-const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char* const kSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 
 // One text object, each line moved down from the one before, its spaces shown as glyphs.
@@ -124,6 +190,11 @@ std::filesystem::path makeTypewriterListing(const FixtureFolder& folder, const s
 std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
 {
     return makeTypewriterListing(folder, "total");
+}
+
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::string& extra)
+{
+    return makeCompositeListing(folder, kListing, extra);
 }
 
 // One text object per line at its own place, the indent as an x offset, as office programs write.
@@ -399,10 +470,13 @@ TEST(EditWordInPlaceTest, ASubsetThatLacksTheNewLettersGainsThemFromItsInstalled
         std::filesystem::path (*make)(const FixtureFolder&, const std::string&);
         std::string word;
         std::string replacement;
+        const char* program = "pages/1/Resources/Font/F1/FontDescriptor/FontFile2";
     };
     const Case cases[] = {
         {"typewriter listing", makeTypewriterListing, "count", "zebra"},
         {"typewriter listing, accented letter drawn from components", makeTypewriterListing, "count", "cafés"},
+        {"listing in a composite font", makeCompositeListing, "count", "zebra",
+         "pages/1/Resources/Font/F1/DescendantFonts/1/FontDescriptor/FontFile2"},
         {"justified paragraph", makeJustifiedParagraph, "quick", "QZ"},
     };
     for (const Case& c : cases) {
@@ -423,8 +497,7 @@ TEST(EditWordInPlaceTest, ASubsetThatLacksTheNewLettersGainsThemFromItsInstalled
         EXPECT_NE(fonts.output.find("+"), std::string::npos) << fonts.output;
         // The grown program is a font the sanitizer takes.
         const auto program = lacking.file("grown.ttf");
-        ToolResult extracted = runTool({"mutool", "show", "-b", "-o", program.string(), edited.string(),
-                                        "pages/1/Resources/Font/F1/FontDescriptor/FontFile2"});
+        ToolResult extracted = runTool({"mutool", "show", "-b", "-o", program.string(), edited.string(), c.program});
         ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
         ToolResult sanitized = runTool({"ots-sanitize", program.string(), lacking.file("sanitized.ttf").string()});
         EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
