@@ -3,12 +3,14 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "fonttables/GlyphAdd.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -646,6 +648,185 @@ void VTQPDFEditFontMap::UpdateFont()
     }
 }
 
+namespace {
+
+// What a subset font must be to gain a glyph: a simple TrueType font whose encoding has the
+// character, or a composite one of a TrueType program whose codes are its glyph ids.
+struct GrowableSubset {
+    pdf_obj* file = nullptr;  // the program's stream; borrowed
+    pdf_obj* widthsHolder = nullptr;  // the dictionary with Widths, or the descendant with W
+    pdf_obj* toUnicode = nullptr;  // a composite font's, which gains the new code
+    int32_t code = -1;  // a simple font's code for the character
+    std::vector<std::pair<uint32_t, uint32_t>> characters;  // what the program already shows
+};
+
+GrowableSubset growableSubset(fz_context* ctx, pdf_obj* dict, pdf_font_desc* font, uint16_t word)
+{
+    GrowableSubset subset;
+    vtq::guarded(ctx, [&] {
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Type0))) {
+            // Identity codes over an identity glyph map: a new glyph id is at once its code.
+            pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
+            pdf_obj* map = pdf_dict_get(ctx, descendant, PDF_NAME(CIDToGIDMap));
+            pdf_obj* toUnicode = pdf_dict_get(ctx, dict, PDF_NAME(ToUnicode));
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Encoding)), PDF_NAME(Identity_H)) ||
+                !pdf_name_eq(ctx, pdf_dict_get(ctx, descendant, PDF_NAME(Subtype)), PDF_NAME(CIDFontType2)) ||
+                (map && !pdf_name_eq(ctx, map, PDF_NAME(Identity))) || !pdf_is_stream(ctx, toUnicode))
+                return;
+            subset.file = pdf_dict_get(ctx, pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor)), PDF_NAME(FontFile2));
+            subset.widthsHolder = descendant;
+            subset.toUnicode = toUnicode;
+            return;
+        }
+        pdf_obj* descriptor = pdf_dict_get(ctx, dict, PDF_NAME(FontDescriptor));
+        const int flags = pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
+        // A symbolic font's codes pick glyphs by its own character map, which a Unicode map
+        // written here would not keep; a Unicode map in the PDF would not read the new code.
+        // Without a width table every code takes the program's advance, which the new one changes.
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(TrueType)) || (flags & 4) ||
+            !(flags & 32) || pdf_dict_get(ctx, dict, PDF_NAME(ToUnicode)) ||
+            !pdf_is_array(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Widths))) || !font->cid_to_gid || !font->cid_to_ucs)
+            return;
+        for (size_t c = 0; c < 256 && c < font->cid_to_ucs_len && c < font->cid_to_gid_len; ++c) {
+            if (font->cid_to_ucs[c] == word && subset.code < 0)
+                subset.code = (int32_t)c;
+            if (font->cid_to_gid[c] > 0 && font->cid_to_ucs[c] > 0 && font->cid_to_ucs[c] < 0xFFFD)
+                subset.characters.emplace_back(font->cid_to_ucs[c], font->cid_to_gid[c]);
+        }
+        if (subset.code >= 0) {
+            subset.file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2));
+            subset.widthsHolder = dict;
+        }
+    });
+    if (!pdf_is_stream(ctx, subset.file))
+        subset.file = nullptr;
+    return subset;
+}
+
+// The simple font's width of the code, its width table widened to reach it.
+void putSimpleWidth(fz_context* ctx, pdf_obj* dict, int code, int width)
+{
+    pdf_obj* widths = pdf_dict_get(ctx, dict, PDF_NAME(Widths));
+    int first = pdf_dict_get_int(ctx, dict, PDF_NAME(FirstChar));
+    const int missing = pdf_dict_get_int(ctx, pdf_dict_get(ctx, dict, PDF_NAME(FontDescriptor)), PDF_NAME(MissingWidth));
+    for (; first > code; --first) {
+        pdf_obj* none = pdf_new_int(ctx, missing);
+        pdf_array_insert(ctx, widths, none, 0);
+        pdf_drop_obj(ctx, none);
+    }
+    while (first + pdf_array_len(ctx, widths) <= code)
+        pdf_array_push_int(ctx, widths, missing);
+    pdf_dict_put_int(ctx, dict, PDF_NAME(FirstChar), first);
+    pdf_dict_put_int(ctx, dict, PDF_NAME(LastChar), first + pdf_array_len(ctx, widths) - 1);
+    pdf_array_put_drop(ctx, widths, code - first, pdf_new_int(ctx, width));
+}
+
+// The composite font's width of the code and its character, added to W and the Unicode map.
+void putCompositeCode(fz_context* ctx, pdf_document* doc, pdf_obj* descendant, pdf_obj* toUnicode, int code,
+                      int width, uint16_t word)
+{
+    fz_buffer* volatile text = nullptr;
+    fz_var(text);
+    fz_try(ctx)
+    {
+        text = pdf_load_stream(ctx, toUnicode);
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, text, &bytes);
+        std::string map(reinterpret_cast<const char*>(bytes), size);
+        const size_t end = map.rfind("endcmap");
+        if (end == std::string::npos)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "Unicode map without endcmap");
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "1 beginbfchar\n<%04X> <%04X>\nendbfchar\n", (unsigned)code, (unsigned)word);
+        map.insert(end, entry);
+        fz_drop_buffer(ctx, text);
+        text = nullptr;
+        text = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(map.data()), map.size());
+        pdf_update_stream(ctx, doc, toUnicode, text, 0);
+        pdf_obj* widths = pdf_dict_get(ctx, descendant, PDF_NAME(W));
+        if (!pdf_is_array(ctx, widths))
+            widths = pdf_dict_put_array(ctx, descendant, PDF_NAME(W), 2);
+        pdf_array_push_int(ctx, widths, code);
+        pdf_array_push_int(ctx, pdf_array_push_array(ctx, widths, 1), width);
+    }
+    fz_always(ctx) fz_drop_buffer(ctx, text);
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
+}  // namespace
+
+bool VTQPDFEditFontMap::addGlyphToSubset(int32_t index, uint16_t word)
+{
+    fz_context* ctx = vtq::ctx();
+    Data* entry = GetFontData(index);
+    if (!ctx || !m_document || !entry || !entry->font || !entry->dict)
+        return false;
+    const std::string base = GetFontName(index);
+    if (StripSubsetPrefix(base) == base)
+        return false;
+    pdf_obj* dict = entry->dict;
+    pdf_font_desc* font = entry->font;
+    const GrowableSubset subset = growableSubset(ctx, dict, font, word);
+    if (!subset.file)
+        return false;
+
+    VTQInstalledFontQuery query;
+    query.postScriptName = InstalledPostScriptName(base);
+    query.trueTypeOnly = true;
+    const std::string path = query.postScriptName.empty() ? std::string() : MatchInstalledFont(query);
+    if (path.empty())
+        return false;
+    GlyphAddResult grown;
+    fz_buffer* volatile faceData = nullptr;
+    fz_buffer* volatile subsetData = nullptr;
+    fz_font* volatile face = nullptr;
+    vtq::guarded(ctx, [&] {
+        faceData = fz_read_file(ctx, path.c_str());
+        unsigned char* faceBytes = nullptr;
+        const size_t faceSize = fz_buffer_storage(ctx, faceData, &faceBytes);
+        // A collection's faces are not told apart by name here: the separate face is added instead.
+        if (faceSize < 4 || std::memcmp(faceBytes, "ttcf", 4) == 0)
+            return;
+        face = fz_new_font_from_buffer(ctx, nullptr, faceData, 0, 0);
+        const int gid = fz_encode_character(ctx, face, word);
+        if (gid <= 0)
+            return;
+        subsetData = pdf_load_stream(ctx, subset.file);
+        unsigned char* subsetBytes = nullptr;
+        const size_t subsetSize = fz_buffer_storage(ctx, subsetData, &subsetBytes);
+        grown = AddGlyphsFromFace(subsetBytes, subsetSize, faceBytes, faceSize, subset.characters, {{word, (uint32_t)gid}});
+    });
+    fz_drop_font(ctx, face);
+    fz_drop_buffer(ctx, faceData);
+    fz_drop_buffer(ctx, subsetData);
+    if (grown.program.empty() || grown.advances.size() != 1 || grown.glyphs.size() != 1 || grown.unitsPerEm == 0)
+        return false;
+
+    pdf_font_desc* volatile reloaded = nullptr;
+    fz_buffer* volatile program = nullptr;
+    vtq::guarded(ctx, [&] {
+        const int width = (int)std::lround(grown.advances[0].second * 1000.0 / grown.unitsPerEm);
+        if (subset.toUnicode)
+            putCompositeCode(ctx, m_document, subset.widthsHolder, subset.toUnicode, (int)grown.glyphs[0], width, word);
+        else
+            putSimpleWidth(ctx, subset.widthsHolder, subset.code, width);
+        program = fz_new_buffer_from_copied_data(ctx, grown.program.data(), grown.program.size());
+        pdf_update_stream(ctx, m_document, subset.file, program, 0);
+        pdf_dict_put_int(ctx, subset.file, PDF_NAME(Length1), (int64_t)grown.program.size());
+        // Read again: the stored font (and Unicode map) is the one without the glyph.
+        if (subset.toUnicode && font->to_unicode)
+            pdf_remove_item(ctx, font->to_unicode->storable.drop, subset.toUnicode);
+        pdf_remove_item(ctx, font->storable.drop, dict);
+        reloaded = pdf_load_font(ctx, m_document, m_resources, dict);
+    });
+    fz_drop_buffer(ctx, program);
+    if (!reloaded)
+        return false;
+    pdf_drop_font(ctx, entry->font);
+    entry->font = reloaded;
+    return true;
+}
+
 int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t index)
 {
     const int32_t given = index;
@@ -660,6 +841,9 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         int32_t found = FindFontInData(word, base, charset);
         if (found >= 0)
             return found;
+        trace("subset gains the glyph;");
+        if (addGlyphToSubset(index, word) && KownWordForEmbedderFont(index, word))
+            return index;
         trace("installed same name;");
         int32_t added = addInstalledFontNamed(base, charset, true);
         if (added >= 0 && KnowWord(added, word))

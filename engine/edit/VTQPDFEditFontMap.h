@@ -88,6 +88,11 @@ private:
     // An alias for a font dictionary that the resources do not use yet, entered there.
     std::string enterInResources(pdf_obj* dict, const std::string& name);
     int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
+    // Gives the entry's embedded simple TrueType subset the installed face's glyph for the
+    // character, with its width, so that the text keeps its own font resource; false (nothing
+    // changed) when the entry is no such subset, its encoding lacks the character, or no
+    // installed face of its name has the glyph.
+    bool addGlyphToSubset(int32_t index, uint16_t word);
     // The installed font fontconfig gives for the universal default font name (covering the
     // character unless it is 0); -1.
     int32_t addUniversalFont(uint16_t word);

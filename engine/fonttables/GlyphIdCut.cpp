@@ -101,35 +101,38 @@ std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, con
     SetByte(newHead, 50, uint16_t(1));
     SetByte(newHead, 8, uint32_t(0));
 
-    std::vector<uint8_t> newPost;
-    if (const DirectoryEntry* post = reader.entry("post"); post && post->length >= 32) {
-        newPost.assign(program + post->offset, program + post->offset + 32);
-        SetByte(newPost, 0, uint32_t(0x00030000));
-    }
     std::vector<std::pair<uint32_t, uint32_t>> mapped;
     for (const auto& [character, glyph] : characters)
         if (glyph < numGlyphs && kept[glyph] && glyph != 0)
             mapped.emplace_back(character, glyph);
-    std::sort(mapped.begin(), mapped.end());
-    mapped.erase(std::unique(mapped.begin(), mapped.end(),
-                             [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 mapped.end());
+    return WriteTrueTypeProgram(program, size, std::move(mapped),
+                                {{"glyf", std::move(newGlyf)}, {"head", std::move(newHead)}, {"hhea", std::move(newHhea)},
+                                 {"hmtx", std::move(newHmtx)}, {"loca", std::move(newLoca)}, {"maxp", std::move(newMaxp)}});
+}
 
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> tables = {
-        {"cmap", Cmap_UnicodeTable(mapped)}, {"glyf", std::move(newGlyf)}, {"head", std::move(newHead)},
-        {"hhea", std::move(newHhea)},        {"hmtx", std::move(newHmtx)}, {"loca", std::move(newLoca)},
-        {"maxp", std::move(newMaxp)},
-    };
-    if (!newPost.empty())
+std::vector<uint8_t> WriteTrueTypeProgram(const uint8_t* source, size_t size,
+                                          std::vector<std::pair<uint32_t, uint32_t>> characters,
+                                          std::vector<std::pair<std::string, std::vector<uint8_t>>> tables)
+{
+    SFNTReader reader(source, size);
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     characters.end());
+    tables.emplace_back("cmap", Cmap_UnicodeTable(characters));
+    if (const DirectoryEntry* post = reader.entry("post"); post && post->length >= 32) {
+        std::vector<uint8_t> newPost(source + post->offset, source + post->offset + 32);
+        SetByte(newPost, 0, uint32_t(0x00030000));
         tables.emplace_back("post", std::move(newPost));
+    }
     for (const char* tag : {"OS/2", "name", "cvt ", "fpgm", "prep", "gasp"}) {
         const DirectoryEntry* e = reader.entry(tag);
         if (!e)
             continue;
-        std::vector<uint8_t> bytes = tag == std::string("name") ? PrunedNameTable(program + e->offset, e->length)
+        std::vector<uint8_t> bytes = tag == std::string("name") ? PrunedNameTable(source + e->offset, e->length)
                                                                 : std::vector<uint8_t>();
         if (bytes.empty())
-            bytes.assign(program + e->offset, program + e->offset + e->length);
+            bytes.assign(source + e->offset, source + e->offset + e->length);
         tables.emplace_back(tag, std::move(bytes));
     }
     std::sort(tables.begin(), tables.end());

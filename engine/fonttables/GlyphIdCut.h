@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,3 +19,11 @@
 // is not TrueType or cannot be read whole (a table outside it, outlines past 'glyf').
 std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
                                         const std::vector<std::pair<uint32_t, uint32_t>>& characters);
+
+// A TrueType program of the rebuilt outline tables (glyf, head, hhea, hmtx, loca, maxp, in any
+// order) with a character map of the (character, glyph) pairs (the lowest glyph of a character
+// wins), the source's 'post' without glyph names, and its names (pruned), OS/2, hinting programs
+// and 'gasp' as they are.
+std::vector<uint8_t> WriteTrueTypeProgram(const uint8_t* source, size_t size,
+                                          std::vector<std::pair<uint32_t, uint32_t>> characters,
+                                          std::vector<std::pair<std::string, std::vector<uint8_t>>> tables);

@@ -154,7 +154,9 @@ struct Copier {
 void put(VTQFDFContext& context, pdf_document* target, pdf_obj* parent, const char* key, pdf_obj* value, bool deep,
          bool intoDocument)
 {
-    if (!value || !parent)
+    // A null value leaves a key out, but holds its place in an array (a destination's null
+    // place is "keep the viewer's").
+    if (!parent || (!value && (key || !pdf_is_array(C(), parent))))
         return;
     Copier copier {context, target, intoDocument, {}};
     pdf_obj* volatile copy = nullptr;

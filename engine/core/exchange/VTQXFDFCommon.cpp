@@ -451,10 +451,15 @@ void pdftoxfdf_dest(pdf_document* document, tinyxml2::XMLDocument& xml, tinyxml2
     }
     tinyxml2::XMLElement* element = xml.NewElement(type.c_str());
     element->SetAttribute("Page", page);
-    // A missing or null entry counts as 0.
-    for (size_t i = 0; i < numbers->size(); ++i)
-        element->SetAttribute((*numbers)[i],
-                              xfdfNumber(pdf_to_real(C(), pdf_array_get(C(), dest, static_cast<int>(i) + 2))).c_str());
+    // A null place (the viewer keeps its own) is left out, which an import reads back as null;
+    // a null zoom is 0, which means the same; a missing entry counts as 0.
+    for (size_t i = 0; i < numbers->size(); ++i) {
+        const int at = static_cast<int>(i) + 2;
+        const bool zoom = !std::strcmp((*numbers)[i], "Zoom");
+        if (!zoom && at < pdf_array_len(C(), dest) && pdf_is_null(C(), pdf_array_get(C(), dest, at)))
+            continue;
+        element->SetAttribute((*numbers)[i], xfdfNumber(pdf_to_real(C(), pdf_array_get(C(), dest, at))).c_str());
+    }
     parent->InsertEndChild(element);
 }
 

@@ -3,6 +3,7 @@
 // Every other word stays where poppler read it, the word count changes only by the edit, and
 // no font is added when the run's own font has the new glyphs.
 #include "EditPageFixtures.h"
+#include "RenderTestSupport.h"
 
 #include "support/FixtureFolder.h"
 #include "support/PopplerWords.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 using namespace orlo::test;
@@ -18,21 +20,13 @@ using namespace orlo::test;
 namespace {
 
 // A subset of an installed face holding only the glyphs of `text`, with its advances in
-// thousandths for the codes 32 to 126 (0 where the subset lacks the character).
-struct InPlaceSubset {
-    std::string program;
-    std::vector<int> widths;
-};
+// thousandths for the codes 32 to 255 read as Latin-1 (0 where the subset lacks the character).
+const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-InPlaceSubset inPlaceSubset(const FixtureFolder& folder, const std::string& face, const std::string& text)
-{
-    const auto out = folder.file("subset.ttf");
-    const auto widths = folder.file("widths.txt");
-    folder.writeFile("subset-text.txt", text);
-    const char* script = R"(import sys
-from fontTools import subset
+// fontTools' subset of `face` to the characters of the file `chars`, saved to `out` and read
+// back as `font`, with its units per em and character map.
+const char* const kCutFont = R"(from fontTools import subset
 from fontTools.ttLib import TTFont
-face, chars, out, widths = sys.argv[1:5]
 options = subset.Options()
 options.notdef_outline = True
 options.name_IDs = ['*']
@@ -44,9 +38,23 @@ subset.save_font(font, out, options)
 font = TTFont(out)
 upm = font['head'].unitsPerEm
 cmap = font.getBestCmap()
-hmtx = font['hmtx']
+)";
+
+struct InPlaceSubset {
+    std::string program;
+    std::vector<int> widths;
+};
+
+InPlaceSubset inPlaceSubset(const FixtureFolder& folder, const std::string& face, const std::string& text)
+{
+    const auto out = folder.file("subset.ttf");
+    const auto widths = folder.file("widths.txt");
+    folder.writeFile("subset-text.txt", text);
+    const std::string script = std::string(R"(import sys
+face, chars, out, widths = sys.argv[1:5]
+)") + kCutFont + R"(hmtx = font['hmtx']
 with open(widths, 'w') as f:
-    f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 127)))
+    f.write(' '.join(str(round(hmtx[cmap[c]][0] * 1000 / upm) if c in cmap else 0) for c in range(32, 256)))
 )";
     ToolResult r = runTool({"/usr/bin/python3", "-c", script, face, folder.file("subset-text.txt").string(), out.string(),
                             widths.string()});
@@ -56,7 +64,7 @@ with open(widths, 'w') as f:
     std::istringstream in(folder.readFile("widths.txt"));
     for (int w; in >> w;)
         subset.widths.push_back(w);
-    EXPECT_EQ(subset.widths.size(), 95u);
+    EXPECT_EQ(subset.widths.size(), 224u);
     return subset;
 }
 
@@ -85,13 +93,73 @@ std::filesystem::path subsetFontPage(const FixtureFolder& folder, const std::str
                        "/Contents 4 0 R >>",
                        streamObject("", content),
                        "<< /Type /Font /Subtype /TrueType /BaseFont /" + fontName +
-                           " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                           " /FirstChar 32 /LastChar 255 /Widths [" + widths +
                            "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
                        "<< /Type /FontDescriptor /FontName /" + fontName +
                            " /Flags 32 /FontBBox [-600 -300 1300 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
                            "/CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
                        streamObject("/Length1 " + std::to_string(subset.program.size()), subset.program)});
 }
+
+// The listing set in a composite font over a subset of `face` holding the listing's glyphs and
+// those of `extra`: Identity codes over an identity glyph map, widths and a Unicode map of every
+// glyph, as office programs and browsers write text.
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::vector<std::string>& lines,
+                                           const std::string& extra)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    folder.writeFile("composite-text.txt", all + extra);
+    folder.writeFile("composite-lines.txt", all);
+    const std::string script = std::string(R"(import sys
+face, chars, lines, out, parts = sys.argv[1:6]
+)") + kCutFont + R"(order = font.getGlyphOrder()
+widths = ' '.join(str(round(font['hmtx'][g][0] * 1000 / upm)) for g in order)
+unicode = ''.join('<%04X> <%04X>\n' % (font.getGlyphID(g), c) for c, g in sorted(cmap.items()))
+shown = ''.join('<' + ''.join('%04X' % font.getGlyphID(cmap[ord(ch)]) for ch in line) + '> Tj T*\n'
+                for line in open(lines, encoding='utf-8').read().split('\n')[:-1])
+with open(parts, 'w') as f:
+    f.write(widths + '\n' + str(len(cmap)) + '\n' + unicode + '=\n' + shown)
+)";
+    const auto program = folder.file("composite.ttf");
+    const auto parts = folder.file("composite-parts.txt");
+    ToolResult r = runTool({"/usr/bin/python3", "-c", script, kMono, folder.file("composite-text.txt").string(),
+                            folder.file("composite-lines.txt").string(), program.string(), parts.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream in(folder.readFile("composite-parts.txt"));
+    std::string widths, count, unicode, line;
+    std::getline(in, widths);
+    std::getline(in, count);
+    while (std::getline(in, line) && line != "=")
+        unicode += line + "\n";
+    std::string shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string toUnicode = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                  "/CMapName /Orlo-UCS def /CMapType 2 def\n"
+                                  "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+                                  count + " beginbfchar\n" + unicode +
+                                  "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const std::string fontName = "POIUYT+DejaVuSansMono";
+    const std::string data = folder.readFile("composite.ttf");
+    return makeRawPdf(folder, "composite.pdf",
+                      {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+                       "/Contents 4 0 R >>",
+                       streamObject("", "BT /F1 10 Tf 72 700 Td 12 TL\n" + shown + "ET\n"),
+                       "<< /Type /Font /Subtype /Type0 /BaseFont /" + fontName +
+                           " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 9 0 R >>",
+                       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + fontName +
+                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                           "/FontDescriptor 7 0 R /W [0 [" + widths + "]] /CIDToGIDMap /Identity >>",
+                       "<< /Type /FontDescriptor /FontName /" + fontName +
+                           " /Flags 4 /FontBBox [-600 -300 1300 1000] /ItalicAngle 0 /Ascent 800 /Descent -200 "
+                           "/CapHeight 700 /StemV 80 /FontFile2 8 0 R >>",
+                       streamObject("/Length1 " + std::to_string(data.size()), data),
+                       streamObject("", toUnicode)});
+}
+
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::string& extra);
 
 const std::vector<std::string> kListing = {
     "int main(void)", "{", "    int count = 0;", "    for (int i = 0; i < 10; i++)", "        count += i;",
@@ -106,18 +174,27 @@ std::string joined(const std::vector<std::string>& lines)
     return all;
 }
 
-const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const char* const kSerif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
 
 // One text object, each line moved down from the one before, its spaces shown as glyphs.
-std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
+std::filesystem::path makeTypewriterListing(const FixtureFolder& folder, const std::string& extra)
 {
-    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + extra);
     std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
     for (const std::string& line : kListing)
         content += "(" + pdfEscaped(line) + ") Tj T*\n";
     content += "ET\n";
     return subsetFontPage(folder, "typewriter.pdf", "QWERTY+DejaVuSansMono", subset, content);
+}
+
+std::filesystem::path makeTypewriterListing(const FixtureFolder& folder)
+{
+    return makeTypewriterListing(folder, "total");
+}
+
+std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const std::string& extra)
+{
+    return makeCompositeListing(folder, kListing, extra);
 }
 
 // One text object per line at its own place, the indent as an x offset, as office programs write.
@@ -145,9 +222,9 @@ const std::vector<std::string> kParagraph = {
 
 // A paragraph justified to 300 points: Tw on the first and third lines, TJ adjustments between
 // the words of the second, the last line set ragged.
-std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
+std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder, const std::string& extra)
 {
-    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kParagraph) + "swift");
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kParagraph) + extra);
     auto width = [&](const std::string& text) {
         double w = 0;
         for (unsigned char c : text)
@@ -176,6 +253,11 @@ std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
     }
     s << "ET\n";
     return subsetFontPage(folder, "justified.pdf", "ASDFGH+LiberationSerif", subset, s.str());
+}
+
+std::filesystem::path makeJustifiedParagraph(const FixtureFolder& folder)
+{
+    return makeJustifiedParagraph(folder, "swift");
 }
 
 // A title set letter-spaced with a TJ adjustment of a fraction of a thousandth between all
@@ -343,5 +425,88 @@ TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
             if (std::fabs(word.yMin - edited0.yMin) > 0.05)
                 otherLinesAfter.push_back(word);
         EXPECT_EQ(misplacedWords(otherLines, otherLinesAfter), std::vector<std::string>()) << layoutText(edited);
+    }
+}
+
+namespace {
+
+// The pixels of two renderings of a page that differ by more than a few levels, inside a box
+// of top-down points (the renderings are at 72 dpi).
+int differingPixels(const PpmImage& a, const PpmImage& b, const PopplerWord& box)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (int y = std::max(0, (int)box.yMin - 1); y < std::min(a.height, (int)box.yMax + 2); ++y)
+        for (int x = std::max(0, (int)box.xMin - 1); x < std::min(a.width, (int)box.xMax + 2); ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs((int)((p >> shift) & 0xFF) - (int)((q >> shift) & 0xFF)) > 8) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+PopplerWord wordBox(const std::vector<PopplerWord>& words, const std::string& text)
+{
+    for (const PopplerWord& word : words)
+        if (word.text.find(text) != std::string::npos)
+            return word;
+    ADD_FAILURE() << "no word holds '" << text << "'";
+    return {};
+}
+
+}  // namespace
+
+// The run's subset lacks letters of the new word: its own font gains them from the installed
+// face it was cut from, so the page keeps its one font and the word draws as it would had the
+// subset held the letters from the start.
+TEST(EditWordInPlaceTest, ASubsetThatLacksTheNewLettersGainsThemFromItsInstalledFace)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path (*make)(const FixtureFolder&, const std::string&);
+        std::string word;
+        std::string replacement;
+        const char* program = "pages/1/Resources/Font/F1/FontDescriptor/FontFile2";
+    };
+    const Case cases[] = {
+        {"typewriter listing", makeTypewriterListing, "count", "zebra"},
+        {"typewriter listing, accented letter drawn from components", makeTypewriterListing, "count", "cafés"},
+        {"listing in a composite font", makeCompositeListing, "count", "zebra",
+         "pages/1/Resources/Font/F1/DescendantFonts/1/FontDescriptor/FontFile2"},
+        {"justified paragraph", makeJustifiedParagraph, "quick", "QZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder lacking, holding;
+        const auto source = c.make(lacking, "");
+        const auto reference = c.make(holding, c.replacement);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        const auto edited = lacking.file("edited.pdf");
+        const auto referenceEdited = holding.file("edited.pdf");
+        for (const auto& [from, to] : {std::pair{source, edited}, std::pair{reference, referenceEdited}}) {
+            auto page = replaceAndSave({c.name, nullptr, c.word, c.replacement}, from, to);
+            ASSERT_NE(page, nullptr);
+        }
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
+        ToolResult fonts = runTool({"pdffonts", edited.string()});
+        EXPECT_NE(fonts.output.find("+"), std::string::npos) << fonts.output;
+        // The grown program is a font the sanitizer takes.
+        const auto program = lacking.file("grown.ttf");
+        ToolResult extracted = runTool({"mutool", "show", "-b", "-o", program.string(), edited.string(), c.program});
+        ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
+        ToolResult sanitized = runTool({"ots-sanitize", program.string(), lacking.file("sanitized.ttf").string()});
+        EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
+
+        ToolResult drawn = runTool({"mutool", "draw", "-q", "-o", lacking.file("drawn.png").string(), edited.string()});
+        EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
+        EXPECT_EQ(drawn.output.find("error"), std::string::npos) << drawn.output;
+        const PopplerWord box = wordBox(after, c.replacement);
+        EXPECT_GT(differingPixels(popplerRender(lacking, source, 72), popplerRender(lacking, edited, 72), box), 10);
+        EXPECT_EQ(differingPixels(popplerRender(holding, referenceEdited, 72), popplerRender(lacking, edited, 72), box), 0);
     }
 }

@@ -20,6 +20,8 @@ fz_context* C() { return vtq::ctx(); }
 // (object 3) is the same in the document exported and the one imported into.
 const std::vector<std::pair<std::string, std::string>> kLinks = {
     {"xyz", "/Dest [3 0 R /XYZ 72 700.5 2]"},
+    {"xyz keeping the place", "/Dest [3 0 R /XYZ null null 2]"},
+    {"fith keeping the place", "/Dest [3 0 R /FitH null]"},
     {"fit", "/Dest [3 0 R /Fit]"},
     {"fith", "/Dest [3 0 R /FitH 250]"},
     {"fitv", "/Dest [3 0 R /FitV 30]"},

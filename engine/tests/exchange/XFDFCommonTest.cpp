@@ -168,6 +168,8 @@ TEST(XFDFEncoding, DestinationsByFitType)
         const char* expected;  // element name and attributes; empty when nothing is written
     } cases[] = {
         {"[PAGE /XYZ 10 20 null]", "XYZ Page=0 Left=10.000000 Top=20.000000 Zoom=0.000000"},
+        {"[PAGE /XYZ null null 2]", "XYZ Page=0 Zoom=2.000000"},
+        {"[PAGE /FitH null]", "FitH Page=0"},
         {"[PAGE /Fit]", "Fit Page=0"},
         {"[PAGE /FitBH 5]", "FitBH Page=0 Top=5.000000"},
         {"[PAGE /FitV 7]", "FitV Page=0 Left=7.000000"},

@@ -3,6 +3,7 @@
 #include "fonttables/CFFDict.h"
 #include "fonttables/CmapTable.h"
 #include "fonttables/CFFIndex.h"
+#include "fonttables/GlyphAdd.h"
 #include "fonttables/VTQ_Font_CFF.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
@@ -294,5 +295,25 @@ TEST(HostileFonts, Format4SegmentsReadOnlyTheCodesThatReachAGlyph) {
         VTQ_Font_OTF object(font.data(), font.size());
         EXPECT_EQ(object.GetUnicodes(), c.codes);
         EXPECT_LE(object.table("cmap")->AsCmapTable()->subtables.at(0)->codesRead, 4u);
+    }
+}
+
+// A subset gaining glyphs from its face reads neither program past its end, whichever is cut.
+TEST(HostileFonts, GlyphsAddedFromTruncatedPrograms) {
+    const Bytes font = readFont(fixture("composites.ttf"));
+    ASSERT_FALSE(font.empty());
+    const uint16_t glyphs = uchar2touint16(tableOf(font, "maxp").data() + 4);
+    std::vector<std::pair<uint32_t, uint32_t>> wanted;
+    for (uint32_t g = 1; g < glyphs && g <= 8; ++g)
+        wanted.emplace_back(0xE000 + g, g);
+    const GlyphAddResult whole = AddGlyphsFromFace(font.data(), font.size(), font.data(), font.size(), {}, wanted);
+    ASSERT_FALSE(whole.program.empty());
+    EXPECT_EQ(wholeFileChecksum(whole.program), 0xB1B0AFBAu);
+    EXPECT_GE(uchar2touint16(tableOf(whole.program, "maxp").data() + 4), glyphs + wanted.size());
+    for (size_t length : {size_t(0), size_t(12), size_t(40), font.size() / 3, font.size() / 2, font.size() - 1}) {
+        SCOPED_TRACE("cut to " + std::to_string(length));
+        const Bytes cut(font.begin(), font.begin() + long(length));
+        AddGlyphsFromFace(cut.data(), cut.size(), font.data(), font.size(), {}, wanted);
+        AddGlyphsFromFace(font.data(), font.size(), cut.data(), cut.size(), {}, wanted);
     }
 }
