@@ -26,7 +26,6 @@ launch() {
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 }
-click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.8; }
 # The stroke in page points (y up), drawn in steps: low on the page, so that the row across
 # the screen's middle, where page_geometry measures the page, never meets it.
 stroke=(120 300 330 190)
@@ -94,11 +93,11 @@ xdotool mouseup 1
 sleep 1.5
 expect_ink_shown "after the release"
 # The properties panel beside the page.
-click_window $((WIDTH - 27)) 75
+click_window -27 75
 sleep 1
 geometry=$(page_geometry)
 expect_ink_shown "with the properties panel open"
-click_window $((WIDTH - 27)) 75
+click_window -27 75
 sleep 1
 xdotool key ctrl+minus
 sleep 1.5
