@@ -224,7 +224,7 @@ void ZQMainViewController::dispatchMarkupItem(const QString& identifier)
 
 void ZQMainViewController::dispatchEditItem(const QString& identifier)
 {
-    // The document-mark editors, crop and batch windows are not in the tab yet; their events are.
+    // The document-mark editors and batch windows are not in the tab yet; their events are.
     for (const Entry& entry : kEditEvents)
         if (identifier == id(entry.middle))
             trackSubtoolbar("Edit", entry.event);

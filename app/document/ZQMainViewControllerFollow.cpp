@@ -453,7 +453,6 @@ void ZQMainViewController::turnStampsAndSignatures(const std::vector<std::shared
 
 void ZQMainViewController::zqRightSideControllerDidContendVCUpdated()
 {
-    // The crop panel is wired by the crop mode, which comes with the page tools.
     reloadPopUIWindow();
 }
 

@@ -3,6 +3,7 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
+#include "pages/ZQCropModeHost.h"
 #include "pages/ZQNPageEditViewController.h"
 
 #include "editing/model/TPDFEditArea.h"
@@ -693,7 +694,12 @@ void ZQMainViewController::initRightSideController()
     if (!m_rightSideController) {
         m_rightSideController = new ZQRightSideController;
         m_rightSideController->delegate = m_panesDelegate.get();
-        m_rightSideController->setPanelFactory(&makePropertyPanel);
+        // The crop panel works on the crop preview, which lives with the page tools.
+        m_rightSideController->setPanelFactory([](ZQRightPanelKind kind) -> ZQRightSidePanel* {
+            if (kind == ZQRightPanelKind::crop)
+                return new ZQCropSidePanel;
+            return makePropertyPanel(kind);
+        });
     }
     m_rightSideController->setGeometry(0, 0, kSidePaneWidth, 680);
     std::weak_ptr<bool> alive = m_alive;

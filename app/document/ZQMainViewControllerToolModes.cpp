@@ -7,6 +7,7 @@
 #include "annotations/defaults/CAnnotationType.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
+#include "pages/ZQCropModeHost.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
@@ -84,6 +85,8 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
     const int64_t subTool = int64_t(m_viewManager->subToolMode());
     const int64_t previous = view->toolMode();
     view->setHidden(false);
+    if (mode != ZQPDFToolsMode::edit || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::editCrop)
+        ZQCropModeHost::leave(*view);
 
     switch (mode) {
     case ZQPDFToolsMode::none:
@@ -146,6 +149,7 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             // The crop editor takes the page view's place.
             view->setHidden(true);
             view->setToolMode(kToolCrop);
+            ZQCropModeHost::enter(*view);
             break;
         default:
             break;

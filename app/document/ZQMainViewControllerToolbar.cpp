@@ -317,8 +317,8 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
         m_gatePassing.reset();
         return true;
     }
-    // A crop with unapplied settings asks first; the crop panel that holds them is not part of
-    // this tab yet, so nothing is ever pending here.
+    // A crop with unapplied settings asks first; the crop panel applies or drops its selection
+    // with crop mode and keeps nothing apart, so nothing is ever pending here.
     const GateGroup* group = nullptr;
     for (const GateGroup& candidate : gateGroups())
         if (candidate.identifiers.contains(identifier)) {

@@ -63,3 +63,11 @@ print(left, ys[0], (right - left + 1) / 612.0)'
 # Screen point of a page point (y up), on the page that `geometry` holds.
 at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float(sys.argv[4])*s), int(t+(792-float(sys.argv[5]))*s))" $geometry "$1" "$2"; }
 click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
+# A click at a place of the app's window (its X, Y and WIDTH from xdotool getwindowgeometry
+# --shell), from its top left corner; a negative x counts from its right edge.
+click_window() {
+  local x=$1
+  [ "$x" -lt 0 ] && x=$((WIDTH + x))
+  xdotool mousemove $((X + x)) $((Y + $2)) click 1
+  sleep 0.8
+}

@@ -31,13 +31,6 @@ launch() {
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 }
-# Places on the window, from its top left corner (negative x: from its right edge).
-click_window() {
-  local x=$1
-  [ "$x" -lt 0 ] && x=$((WIDTH + x))
-  xdotool mousemove $((X + x)) $((Y + $2)) click 1
-  sleep 0.8
-}
 enter_redaction() {
   click_window 683 74   # the Protect tab
   click_window 186 114  # Redact

@@ -629,7 +629,10 @@ void TPDFAnnotation::setBounds(const QRectF& bounds)
     }
     const _VTQ_RECT rect = engineRect(r);
     engineTask([&] { m_annotation->SetRect(rect); });
-    if (m_annotationRotation == 0)
+    // The source rectangle is what a turned annotation turns about. An ink never turns, and its
+    // strokes later set the rectangle themselves, so a source rectangle would only go stale (the
+    // pen's first placement wrote one about the origin) and mislead pasting.
+    if (m_annotationRotation == 0 && !dynamic_cast<const TPDFInkAnnotation*>(this))
         setSaveSourceRect(bounds);
     markDocumentChanged();
     reportChange(QStringLiteral("bounds"), before, this->bounds());

@@ -98,8 +98,13 @@ bool DeviceImageCache::draw(QPainter* context, const QRectF& bounds, const std::
         m_origin = box.topLeft();
     }
     context->save();
-    // Device pixels from here: the image lies at whole pixels.
+    // Device pixels from here: the image lies at whole pixels. What lies beyond the world
+    // transform (a child widget's offset in the window it is drawn into) stays as it is, so the
+    // world transform undoes it instead of dropping it.
     context->resetTransform();
+    const QTransform beyondWorld = context->deviceTransform();
+    if (!beyondWorld.isIdentity())
+        context->setWorldTransform(beyondWorld.inverted());
     context->setCompositionMode(QPainter::CompositionMode_SourceOver);
     context->drawImage(QPoint(m_origin.x() + int(wholeX), m_origin.y() + int(wholeY)), m_image);
     context->restore();

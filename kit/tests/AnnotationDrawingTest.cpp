@@ -350,3 +350,45 @@ TEST(AnnotationChangeDrawingTest, ACheckBoxShowsItsNewStateAfterAClick)
     EXPECT_TRUE(on.green() > 200 && on.red() < 50) << on.name().toStdString();
     TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(true);
 }
+
+// An opaque ink is laid down from an image kept at the device's scale. Drawn as part of the whole
+// view, where its cell lies away from the view's corner, it shows on its strokes and nowhere
+// else, at every zoom.
+TEST(AnnotationInkDrawingTest, AnOpaqueInkShowsOnItsStrokesInsideTheWholeView)
+{
+    FixtureFolder folder;
+    const auto document = TPDFDocument::createWithURL(kittest::qpath(kittest::pagesFile(folder, "ink.pdf",
+        {"/MediaBox[0 0 300 300]/Annots[100 0 R]"},
+        {"<</Type/Annot/Subtype/Ink/F 4/Rect[40 140 260 160]/InkList[[50 150 250 150]]/BS<</W 6>>/C[1 0 0]/CA 1>>"})));
+    ASSERT_TRUE(document);
+    TPDFView view;
+    TPDFPageView* cell = showFirstCell(view, document);
+    ASSERT_TRUE(cell);
+    for (const double zoom : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        view.setScaleFactor(zoom);
+        kittest::drainMainQueue();
+        auto cells = view.pdfScrollView()->visibleCells();
+        ASSERT_FALSE(cells.empty());
+        cell = qobject_cast<TPDFPageView*>(cells.front());
+        ASSERT_TRUE(cell);
+        const QPoint offset = cell->mapTo(&view, QPoint(0, 0));
+        ASSERT_NE(offset, QPoint(0, 0)) << "the cell must lie away from the view's corner";
+        const QRect strokes =
+            QRect(cell->convertPointFromPage(QPointF(40, 160)).toPoint() + offset,
+                  cell->convertPointFromPage(QPointF(260, 140)).toPoint() + offset).normalized().adjusted(-3, -3, 3, 3);
+        const auto red = [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+        QImage shot;
+        kittest::spinUntil([&] {
+            shot = view.grab().toImage();
+            return red(shot.pixelColor(cell->convertPointFromPage(QPointF(150, 150)).toPoint() + offset));
+        }, 3000);
+        EXPECT_TRUE(red(shot.pixelColor(cell->convertPointFromPage(QPointF(150, 150)).toPoint() + offset)));
+        int strays = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!strokes.contains(x, y) && red(shot.pixelColor(x, y)))
+                    ++strays;
+        EXPECT_EQ(strays, 0) << "red pixels away from the strokes";
+    }
+}

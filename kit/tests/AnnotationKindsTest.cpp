@@ -249,6 +249,7 @@ TEST(AnnotationKinds, InkStrokesRectanglesAndEllipsesAsSaved)
     expectNumbers(strokes.at(0), {111, 610, 151, 650, 191, 630}, "first stroke");
     expectNumbers(strokes.at(1), {231, 620}, "second stroke");
     expectNumbers(i.value("/Rect"), {109, 609, 233, 651}, "ink rectangle");
+    EXPECT_FALSE(i.contains("/SRect")) << "an ink never turns: no source rectangle to go stale";
     const QJsonObject& s = annots[1].dict;
     expectNumbers(s.value("/IC"), {1, 0, 0}, "square fill");
     EXPECT_NEAR(s.value("/ca").toDouble(), 0.5, 1e-6);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pages/ZQCropController.h"
+#include "panels/ZQRightSidePanel.h"
+
+#include <QObject>
+
+class TPDFListView;
+class ZQCropPropertyController;
+
+// Crop mode in a document's tab: the crop preview takes the page view's place, and the crop
+// panel of the right side edits its selection; the panel's crops go to the document's pages as
+// one undo step of the page view.
+namespace ZQCropModeHost {
+
+// Shows the crop preview of the view's document in the view's place (the view is hidden by the
+// caller); nothing when it is there already or the view has no document.
+void enter(TPDFListView& pages);
+// Removes the crop preview beside the view, if there is one.
+void leave(TPDFListView& pages);
+// The crop preview beside the view, while crop mode is on.
+ZQCropController* controllerBeside(const TPDFListView& pages);
+
+}  // namespace ZQCropModeHost
+
+// The right side's crop panel: the crop property panel, tied to the crop preview beside the page
+// view it is given.
+class ZQCropSidePanel : public ZQRightSidePanel {
+    Q_OBJECT
+public:
+    explicit ZQCropSidePanel(QWidget* parent = nullptr);
+    ZQCropPropertyController* property() const { return m_property; }
+    void reloadData() override;
+
+private:
+    ZQCropPropertyController* m_property = nullptr;
+};
