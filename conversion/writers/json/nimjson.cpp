@@ -345,11 +345,18 @@ void NIMJson::AppendPage(const Page& page)
             nimbra::NIMLogger::error() << "AppendPage\t" << "Failed to open file: " << output_path_;
     }
     cv::Mat picture;
+    int picture_width = 0, picture_height = 0;
     VTQPDFPage* pdf_page = PDFManager::load_page(page.page_number - 1);
-    if (pdf_page)
-        picture = nimbra::utils::NimCVUtils::render_page(pdf_page);
-    else
-        picture = PDFManager::get_page_image();
+    if (pdf_page && !archive_) {
+        // Without pictures the page is not drawn: its metrics give the size a drawing would have.
+        const cv::Size size = nimbra::utils::NimCVUtils::page_picture_size(pdf_page);
+        picture_width = size.width;
+        picture_height = size.height;
+    } else {
+        picture = pdf_page ? nimbra::utils::NimCVUtils::render_page(pdf_page) : PDFManager::get_page_image();
+        picture_width = picture.cols;
+        picture_height = picture.rows;
+    }
     const std::string name = "page/page_" + std::to_string(page.page_number) + ".png";
     if (archive_ && !picture.empty()) {
         std::vector<uint8_t> png;
@@ -357,7 +364,7 @@ void NIMJson::AppendPage(const Page& page)
             SaveImageToZip(png, name);
     }
     const int angle = page.horizontal ? 0 : 90;
-    metrics_.push_back({page.page_number, name, picture.cols, picture.rows, angle});
+    metrics_.push_back({page.page_number, name, picture_width, picture_height, angle});
     if (pdf_page)
         PDFManager::close_page(pdf_page);
 
