@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -15,6 +16,7 @@
 #include "conversion/utils/nim_logger.h"
 #include "conversion/writers/common/output_file.h"
 #include "conversion/writers/common/utf8.h"
+#include "core/page/VTQPDFPage.h"
 
 namespace nimjson {
 
@@ -346,13 +348,18 @@ void NIMJson::AppendPage(const Page& page)
     }
     cv::Mat picture;
     int picture_width = 0, picture_height = 0;
-    VTQPDFPage* pdf_page = PDFManager::load_page(page.page_number - 1);
-    if (pdf_page && !archive_) {
-        // Without pictures the page is not drawn: its metrics give the size a drawing would have.
-        const cv::Size size = nimbra::utils::NimCVUtils::page_picture_size(pdf_page);
-        picture_width = size.width;
-        picture_height = size.height;
+    VTQPDFPage* pdf_page = nullptr;
+    if (!archive_) {
+        // Without pictures the page is neither loaded nor drawn: its size is the drawing's.
+        VTQPDFDocument* document = PDFManager::get_document();
+        const std::unique_ptr<VTQPDFPage> bare =
+            document ? std::make_unique<VTQPDFPage>(document, page.page_number - 1) : nullptr;
+        const cv::Size size = nimbra::utils::NimCVUtils::page_picture_size(bare.get());
+        const cv::Mat image = size.empty() ? PDFManager::get_page_image() : cv::Mat();
+        picture_width = size.empty() ? image.cols : size.width;
+        picture_height = size.empty() ? image.rows : size.height;
     } else {
+        pdf_page = PDFManager::load_page(page.page_number - 1);
         picture = pdf_page ? nimbra::utils::NimCVUtils::render_page(pdf_page) : PDFManager::get_page_image();
         picture_width = picture.cols;
         picture_height = picture.rows;
