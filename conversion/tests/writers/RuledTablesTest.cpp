@@ -4,7 +4,7 @@
 // tabular, and a word processor's borderless table placed cell by cell), each converted to
 // every format that keeps tables, and read back by the programs people open them with
 // (python-docx, openpyxl, pandoc, xmllint). Text without rules that is no table (a page set in
-// two columns, a justified paragraph) stays text.
+// two columns, a justified paragraph, a contents list, a description list) stays text.
 
 #include "docx/DocxChecks.h"
 #include "writers/WriterFixtures.h"
@@ -231,6 +231,7 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
 {
     struct Case {
         std::string name, tex;
+        std::vector<std::string> probes;  // words the text must keep
     };
     std::string columns = "\\documentclass[11pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
                           "\\pagestyle{empty}\\begin{document}\n";
@@ -240,11 +241,25 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
     std::string justified = "\\documentclass[11pt]{article}\\pagestyle{empty}\\begin{document}\n"
                             "\\hyphenpenalty=10000\\exhyphenpenalty=10000\\begin{minipage}{5.5cm}\n" +
                             prose(0, 120) + "\n\\end{minipage}\n";
-    const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n"},
-                                     {"justified", justified + "\\end{document}\n"}};
+    // A contents list (numbers, titles, page numbers in columns of their own) and a description
+    // list (labels set apart from their text) line up as a grid would, and are no tables.
+    std::string contents = "\\documentclass[11pt]{article}\\begin{document}\\tableofcontents\n";
+    for (int s = 0; s < 6; ++s)
+        contents += "\\section{Part " + std::to_string(s) + " of the converter}\\subsection{Reading pages}"
+                    "\\subsection{Writing tables}\n" + prose(s * 40, 40) + "\n";
+    std::string description = "\\documentclass[11pt]{article}\\begin{document}\\begin{description}\n";
+    for (int k = 0; k < 5; ++k)
+        description += "\\item[option" + std::to_string(k) + "] what it changes in the output\n";
+    const std::vector<std::string> words = {"converter", "paragraphs", "readers"};
+    const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n", words},
+                                     {"justified", justified + "\\end{document}\n", words},
+                                     {"contents", contents + "\\end{document}\n", {"Reading", "Writing", "readers"}},
+                                     {"description", description + "\\end{description}\\end{document}\n",
+                                      {"option3", "changes"}}};
     const ConvertOptions defaults;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        texPdf(folder, c.name, c.tex);  // the contents list is set from the first run's record
         const fs::path pdf = texPdf(folder, c.name, c.tex);
         const fs::path docx_path = folder.file(c.name + ".docx");
         ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
@@ -254,7 +269,7 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
         std::string body;
         for (const std::string& paragraph : word.paragraphs)
             body += paragraph + "\n";
-        for (const char* probe : {"converter", "paragraphs", "readers"})
+        for (const std::string& probe : c.probes)
             EXPECT_NE(body.find(probe), std::string::npos) << probe;
 
         const fs::path html_path = folder.file(c.name + ".html");
