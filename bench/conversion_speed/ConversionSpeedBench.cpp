@@ -1,13 +1,16 @@
 // Times the real conversion (the library's own page parser, its default options, no OCR and
 // no page analysis) of a TeX-made manual to text and to JSON without images, against pdftotext
-// on the same file, each the median of a few rounds in one run.
-//   conversion_speed_bench [pages=100] [rounds=3]
+// on the same file, each the median of a few rounds in one run, the rounds of the three taken in
+// turn so that a change in the machine's load falls on all of them alike. The load average before
+// and after is printed beside the times: figures taken under load are not comparable.
+//   conversion_speed_bench [pages=100] [rounds=5]
 // Target: text and JSON each at most 1.5 times pdftotext's time.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,17 +24,33 @@ using nimbra::conversion::TPDFConversion;
 
 namespace {
 
-double median_seconds(int rounds, const std::function<bool()>& run)
+// The medians of `rounds` timings of each of `runs`, a round running each once in turn; -1 for a
+// run that failed.
+std::vector<double> median_seconds(int rounds, const std::vector<std::function<bool()>>& runs)
 {
-    std::vector<double> times;
+    std::vector<std::vector<double>> times(runs.size());
+    std::vector<bool> failed(runs.size(), false);
     for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return -1;
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            failed[k] = failed[k] || !runs[k]();
+            times[k].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::vector<double> medians;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        medians.push_back(failed[k] ? -1 : times[k][times[k].size() / 2]);
+    }
+    return medians;
+}
+
+// The one-minute load average, as the system reports it.
+std::string load_average()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    return file >> one ? one : "unknown";
 }
 
 // A manual of about `pages` pages: per section a heading, three paragraphs, a ruled table and
@@ -62,7 +81,7 @@ std::string manual(int pages)
 int main(int argc, char** argv)
 {
     const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     orlo::test::FixtureFolder folder;
     folder.writeFile("manual.tex", manual(pages));
     const orlo::test::ToolResult tex = orlo::test::runTool(
@@ -75,21 +94,24 @@ int main(int argc, char** argv)
     }
     nimbra::base::PDFManager::init();
 
-    const double pdftotext = median_seconds(rounds, [&] {
-        return orlo::test::runTool({"pdftotext", pdf, folder.file("p.txt").string()}).exitCode == 0;
-    });
-    ConvertOptions text;
-    const std::string txt = folder.file("manual.txt").string();
-    const double ours_text = median_seconds(rounds, [&] {
-        return TPDFConversion::StartPDFToTxt(pdf.c_str(), "", txt.c_str(), text, nullptr) == nimbra::base::kSuccess;
-    });
+    const ConvertOptions text;
     ConvertOptions json;
     json.contain_image = false;
-    const std::string out = folder.file("manual.json").string();
-    const double ours_json = median_seconds(rounds, [&] {
-        return TPDFConversion::StartPDFToJson(pdf.c_str(), "", out.c_str(), json, nullptr) == nimbra::base::kSuccess;
-    });
-    std::printf("manual of %d pages, median of %d rounds\n", pages, rounds);
+    const std::string txt = folder.file("manual.txt").string(), out = folder.file("manual.json").string();
+    const std::string load_before = load_average();
+    const std::vector<double> medians = median_seconds(
+        rounds, {[&] { return orlo::test::runTool({"pdftotext", pdf, folder.file("p.txt").string()}).exitCode == 0; },
+                 [&] {
+                     return TPDFConversion::StartPDFToTxt(pdf.c_str(), "", txt.c_str(), text, nullptr) ==
+                            nimbra::base::kSuccess;
+                 },
+                 [&] {
+                     return TPDFConversion::StartPDFToJson(pdf.c_str(), "", out.c_str(), json, nullptr) ==
+                            nimbra::base::kSuccess;
+                 }});
+    const double pdftotext = medians[0], ours_text = medians[1], ours_json = medians[2];
+    std::printf("manual of %d pages, median of %d rounds, load average %s before and %s after\n", pages, rounds,
+                load_before.c_str(), load_average().c_str());
     std::printf("pdftotext      %.3f s\n", pdftotext);
     std::printf("text           %.3f s  %.2fx pdftotext\n", ours_text, ours_text / pdftotext);
     std::printf("json, no image %.3f s  %.2fx pdftotext\n", ours_json, ours_json / pdftotext);

@@ -41,7 +41,16 @@ void TextSpan::cleanup()
     std::erase_if(chars, [](const Char& c) {
         return !is_valid_rect(c.box) && !is_kept_blank(c.unicode) && c.box.x1 - c.box.x0 < 0.1f && !c.is_assigned;
     });
-    std::stable_sort(chars.begin(), chars.end(), [](const Char& a, const Char& b) { return a.origin.x < b.origin.x; });
+    const auto left_of = [](const Char& a, const Char& b) { return a.origin.x < b.origin.x; };
+    // A span is cleaned again after each character added to it: the ones before are in order
+    // then, and the new one moves in after those not right of it, as a stable sort would put it.
+    const bool ordered = std::none_of(chars.begin(), chars.end(), [](const Char& c) { return std::isnan(c.origin.x); });
+    if (ordered && chars.size() > 1 && std::is_sorted(chars.begin(), chars.end() - 1, left_of)) {
+        const auto at = std::upper_bound(chars.begin(), chars.end() - 1, chars.back(), left_of);
+        std::rotate(at, chars.end() - 1, chars.end());
+    } else {
+        std::stable_sort(chars.begin(), chars.end(), left_of);
+    }
 
     // Underscores drawn under or over other text are rules, not characters.
     std::vector<Char> kept;

@@ -221,18 +221,46 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
     int n = text.GetCountChars();
     std::vector<unsigned char> taken((size_t)std::max(n, 0), 0);
 
+    // The characters a span may take, with their top-down boxes, by the tops of those boxes: each
+    // span looks only at the characters whose tops lie in its height, in page order as before.
+    struct Candidate {
+        float top;
+        int index;
+        Rect box;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(std::max(n, 0)));
+    for (int j = 0; j < n; ++j) {
+        const VTQTextPageChar* ch = text.GetCharInfo(j);
+        if (!ch || hidden_mode(*ch) || unusable_unicode(PDFUtils::char_unicode(*ch)) ||
+            ch->type == VTQTextPageChar::Generated)
+            continue;
+        const Rect b = frame.top_down(pdf_box(*ch));
+        if (!std::isnan(b.y0))  // a box without a top lies in no span
+            candidates.push_back({b.y0, j, b});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.top < b.top; });
+    std::vector<const Candidate*> in_height;
+
     for (TextSpan& span : seeds) {
         float angle = -1;
-        for (int j = 0; j < n; ++j) {
+        const float v = std::max(span.rect.x0 - kSpanMargin, 0.0f), w = std::max(span.rect.y0 - kSpanMargin, 0.0f);
+        const float right = span.rect.x1 + kSpanMargin, bottom = span.rect.y1 + kSpanMargin;
+        in_height.clear();
+        auto from = std::lower_bound(candidates.begin(), candidates.end(), w,
+                                     [](const Candidate& c, float top) { return c.top < top; });
+        for (auto it = from; it != candidates.end() && it->top <= bottom; ++it)
+            in_height.push_back(&*it);
+        std::sort(in_height.begin(), in_height.end(),
+                  [](const Candidate* a, const Candidate* b) { return a->index < b->index; });
+        for (const Candidate* candidate : in_height) {
+            const int j = candidate->index;
+            if (taken[j])
+                continue;
             const VTQTextPageChar* ch = text.GetCharInfo(j);
-            if (!ch)
-                continue;
-            uint32_t u = PDFUtils::char_unicode(*ch);
-            if (hidden_mode(*ch) || unusable_unicode(u) || taken[j] || ch->type == VTQTextPageChar::Generated)
-                continue;
-            Rect b = frame.top_down(pdf_box(*ch));
-            float v = std::max(span.rect.x0 - kSpanMargin, 0.0f), w = std::max(span.rect.y0 - kSpanMargin, 0.0f);
-            float right = span.rect.x1 + kSpanMargin, bottom = span.rect.y1 + kSpanMargin;
+            const uint32_t u = PDFUtils::char_unicode(*ch);
+            const Rect& b = candidate->box;
             if (!(v <= b.x0 && b.x0 <= right && w <= b.y0 && b.y0 <= bottom && v <= b.x1 && b.x1 <= right &&
                   w <= b.y1 && b.y1 <= bottom))
                 continue;

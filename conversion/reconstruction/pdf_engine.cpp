@@ -147,7 +147,10 @@ int PDFEngine::preprocess(std::vector<base::Object>& objects, std::vector<base::
 {
     text_lines_.insert(text_lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     lines.clear();
-    return preprocessor_.page_preprocess(objects, tables, page, text_lines_, column_text_lines_);
+    const int code = preprocessor_.page_preprocess(objects, tables, page, text_lines_, column_text_lines_);
+    const std::vector<base::Object>& unruled = preprocessor_.unruled_tables();
+    objects.insert(objects.end(), unruled.begin(), unruled.end());
+    return code;
 }
 
 int PDFEngine::postprocess(base::Page* page)

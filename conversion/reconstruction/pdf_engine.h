@@ -85,6 +85,10 @@ public:
 
     const PDFTextParser& text_parser() const { return text_parser_; }
 
+    // Whether preprocess also builds tables drawn without rules from the page's text, adding
+    // their boxes to its objects (kUnstandardTable).
+    void set_find_unruled_tables(bool value) { preprocessor_.set_find_unruled_tables(value); }
+
 private:
     // Walks one column's objects from `y`; answers where the walk left y.
     float walk_column(base::Page* page, base::Column& column, const base::Rect& rect, float y);

@@ -70,11 +70,18 @@ int PDFParser::Impl::process(base::Page* page)
             engine_objects.push_back(object);
     }
 
+    // Tables drawn without rules are looked for in the text on the same footing.
+    auto* pdf_engine = dynamic_cast<PDFEngine*>(engine.get());
+    if (pdf_engine)
+        pdf_engine->set_find_unruled_tables(ruled_tables_only);
+    const size_t asked = engine_objects.size();
     NIMLogger::info() << "process\t" << "start PreProcess.";
     if (const int code = engine->preprocess(engine_objects, ocr_lines, &tables, page); code != 0) {
         NIMLogger::info() << "process\t" << "PreProcess failed, err code is: " << code;
         return code;
     }
+    if (pdf_engine)
+        objects.insert(objects.end(), engine_objects.begin() + long(asked), engine_objects.end());
     // Paragraphs from the white space between the lines outside the ruled tables: a page with a
     // table keeps its blocks and columns as one without.
     if (ruled_tables_only) {

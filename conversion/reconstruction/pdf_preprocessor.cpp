@@ -13,6 +13,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/paths/pdf_path.h"
+#include "conversion/reconstruction/unruled_tables.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/pdf_utils.h"
 #include "core/page/VTQPDFPage.h"
@@ -43,6 +44,8 @@ const PreprocessSettings& PDFPreprocessor::settings() const { return impl_->sett
 
 std::vector<TextSpan>& PDFPreprocessor::spans() const { return impl_->spans; }
 
+const std::vector<base::Object>& PDFPreprocessor::unruled_tables() const { return impl_->unruled_tables; }
+
 int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, std::vector<base::TableObject>* tables,
                                      base::Page* page, std::vector<base::TextLine>& text_lines,
                                      std::vector<base::TextLine>& column_text_lines) const
@@ -69,9 +72,22 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     move_elements(spans, column_spans, objects);
     process_symbol_span();
 
-    const bool has_table = std::any_of(objects.begin(), objects.end(), [](const base::Object& o) {
+    const auto is_table = [](const base::Object& o) {
         return o.type == base::kStandardTable || o.type == base::kUnstandardTable;
-    });
+    };
+    impl_->unruled_tables.clear();
+    std::vector<base::Object> with_unruled;
+    if (find_unruled && page->horizontal) {
+        std::vector<Rect> taken;
+        for (const base::Object& o : objects)
+            if (is_table(o))
+                taken.push_back(o.position);
+        with_unruled = objects;
+        for (const Rect& box : nimbra::reconstruction::find_unruled_tables(spans, taken))
+            with_unruled.emplace_back(base::kUnstandardTable, box, 1.0f, -1);
+    }
+    const std::vector<base::Object>& boxes = with_unruled.size() > objects.size() ? with_unruled : objects;
+    const bool has_table = std::any_of(boxes.begin(), boxes.end(), is_table);
     std::vector<base::Fill> fills;
     std::vector<base::Stroke> strokes;
     std::vector<base::Hyperlink> links;
@@ -79,8 +95,18 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     parse_page_object(page, fills, strokes, links, has_table);
     if (has_table && tables) {
         tables->clear();
-        NIMAlgorithm::table_predict(objects, spans, *tables);
+        NIMAlgorithm::table_predict(boxes, spans, *tables);
         parse_page_object2(page, fills, strokes, links, tables);
+    }
+    // An alignment grid counts as a table only where a grid was built for it; otherwise its
+    // words stay the page's text.
+    for (size_t k = objects.size(); k < boxes.size() && tables; ++k) {
+        const Rect& box = boxes[k].position;
+        const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+        if (std::any_of(tables->begin(), tables->end(), [&](const base::TableObject& t) {
+                return cx >= t.position.x0 && cx <= t.position.x1 && cy >= t.position.y0 && cy <= t.position.y1;
+            }))
+            impl_->unruled_tables.push_back(boxes[k]);
     }
     std::vector<base::TableObject> no_tables;
     std::vector<base::TableObject>& page_tables = tables ? *tables : no_tables;
@@ -102,7 +128,7 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     page->content_rect = line_box(text_lines);
     page->content_rect.union_rect(line_box(column_text_lines), false);
     page->content_rect.union_rect(
-        base::box_union(objects, [](const base::Object& o) -> const Rect& { return o.position; }), false);
+        base::box_union(boxes, [](const base::Object& o) -> const Rect& { return o.position; }), false);
     return 0;
 }
 

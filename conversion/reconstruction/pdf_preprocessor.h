@@ -44,6 +44,11 @@ public:
 
     void set_contain_image(bool value) { contain_image = value; }
     void set_contain_annot(bool value) { contain_annot = value; }
+    // Whether page_preprocess also looks for tables drawn without rules in the page's text (for
+    // a page whose layout no page analysis gave); the boxes of those it built a grid for are
+    // then in unruled_tables().
+    void set_find_unruled_tables(bool value) { find_unruled = value; }
+    const std::vector<base::Object>& unruled_tables() const;
     const PreprocessSettings& settings() const;
 
     // 0, or 4 when there is no page.
@@ -87,6 +92,7 @@ private:
 
     bool contain_image = true;
     bool contain_annot = true;
+    bool find_unruled = false;
     std::unique_ptr<impl> impl_;
 };
 

@@ -34,6 +34,7 @@ public:
     PageMatrix matrix;
     PreprocessSettings settings;
     std::vector<base::TextSpan> spans;
+    std::vector<base::Object> unruled_tables;
     std::vector<ImageLike> image_likes;
     // Set once the picture passes begin: renders leave the page's text out from then on.
     bool text_removed = false;

@@ -33,7 +33,7 @@ cv::Mat grey_of(const cv::Mat& picture)
 
 }  // namespace
 
-void detail::colour_cells(TableObject& table, const cv::Mat& page)
+void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
 {
     for (auto& [position, rect] : table.table_cells) {
         rect.x0 += table.position.x0;
@@ -46,11 +46,12 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page)
     std::vector<Color> colours(table.table_cells.size());
     // A cell's colour is its inside's: its rulings (and their smoothed edges) are left out, so
     // a plain cell is one colour and needs no clustering.
-    const auto inside = [](Rect r) {
+    const auto inside = [origin](Rect r) {
         constexpr float kRuling = 2;
         if (r.x1 - r.x0 > 4 * kRuling && r.y1 - r.y0 > 4 * kRuling)
             r = {r.x0 + kRuling, r.y0 + kRuling, r.x1 - kRuling, r.y1 - kRuling};
-        return r;
+        const float x = float(origin.x), y = float(origin.y);
+        return Rect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y};
     };
     cv::parallel_for_(cv::Range(0, int(colours.size())), [&](const cv::Range& range) {
         for (int k = range.start; k < range.end; ++k)
@@ -65,7 +66,8 @@ bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table)
     return predict_std_table(picture, table, cv::Mat());
 }
 
-bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths)
+bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths,
+                                 cv::Point origin)
 {
     if (picture.empty())
         return false;
@@ -93,7 +95,10 @@ bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, con
     detail::sort_cells(table);
     if (!nimbra::utils::NIMAlgorithm::check_table_cell(table))
         return false;
-    detail::colour_cells(table, page_paths.empty() ? PDFManager::render_path_image() : page_paths);
+    if (page_paths.empty())
+        detail::colour_cells(table, PDFManager::render_path_image());
+    else
+        detail::colour_cells(table, page_paths, origin);
     return true;
 }
 

@@ -20,9 +20,11 @@ public:
     // `picture` is the table's area cut from the page's path picture (one pixel per point). On
     // true the table holds its grid, its cells in page coordinates and one colour per cell.
     static bool predict_std_table(const cv::Mat& picture, TableObject& table);
-    // The same, with the page's whole path picture already drawn: the cell colours are read from
-    // it instead of drawing the page's paths a second time.
-    static bool predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths);
+    // The same, with the page's path picture already drawn (`page_paths`, a part of it whose top
+    // left pixel is `origin` on the page, holding the table): the cell colours are read from it
+    // instead of drawing the page's paths a second time.
+    static bool predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths,
+                                  cv::Point origin = {0, 0});
     // `words` are word rectangles in page coordinates, in reading order.
     static bool predict_stream_table(const cv::Mat& picture, const std::vector<Rect>& words, TableObject& table);
 

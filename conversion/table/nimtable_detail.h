@@ -45,7 +45,7 @@ std::vector<Block> split_sub_columns(Block& piece);
 // Cells by start row, then start column.
 void sort_cells(nimbra::base::TableObject& table);
 // Moves the cells from table into page coordinates and gives each the main colour of its area
-// in `page`.
-void colour_cells(nimbra::base::TableObject& table, const cv::Mat& page);
+// in `page`, a picture of the page or of its part whose top left pixel is `origin`.
+void colour_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0});
 
 }  // namespace nimtable::detail

@@ -1,12 +1,14 @@
 // Table grids for the layout's table boxes and the repair of a raw grid.
 
 #include <algorithm>
+#include <cmath>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/table/nimtable.h"
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_cv_utils.h"
+#include "conversion/utils/numeric.h"
 
 namespace nimbra::utils {
 
@@ -39,14 +41,30 @@ bool covers_its_text(const TableObject& table, const std::vector<TextSpan>& span
 void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::vector<TextSpan>& spans,
                                  std::vector<TableObject>& tables)
 {
-    const cv::Mat paths = PDFManager::render_path_image();
+    // The paths are drawn only where the boxes are, not over the whole page: each box's picture is
+    // cut from that part as from the page's.
+    const auto is_table = [](const Object& box) { return box.type == kStandardTable || box.type == kUnstandardTable; };
+    Rect extent;
+    for (const Object& box : boxes)
+        if (is_table(box))
+            extent.union_rect(box.position, false);
+    const cv::Point origin(std::max(truncate_to_int32(std::floor(extent.x0)), 0),
+                           std::max(truncate_to_int32(std::floor(extent.y0)), 0));
+    const cv::Point end(truncate_to_int32(std::ceil(extent.x1)) + 1, truncate_to_int32(std::ceil(extent.y1)) + 1);
+    const cv::Mat paths = is_valid_rect(extent) ? NimCVUtils::render_table_path(cv::Rect(origin, end)) : cv::Mat();
+    const auto cut = [&](const Rect& r) {
+        if (r.x0 < 0 || r.y0 < 0)
+            return cv::Mat();
+        const float x = float(origin.x), y = float(origin.y);
+        return NimCVUtils::image_crop(paths, Rect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y});
+    };
     for (const Object& box : boxes) {
-        if (box.type != kStandardTable && box.type != kUnstandardTable)
+        if (!is_table(box))
             continue;
         TableObject table(kStandardTable, box.position, 1, -1);
-        const cv::Mat picture = NimCVUtils::image_crop(paths, box.position);
+        const cv::Mat picture = cut(box.position);
         // A box without rules between its columns is no ruled table of one column.
-        if (nimtable::NIMTable::predict_std_table(picture, table, paths) && covers_its_text(table, spans) &&
+        if (nimtable::NIMTable::predict_std_table(picture, table, paths, origin) && covers_its_text(table, spans) &&
             (box.type == kStandardTable || table.cols >= 2)) {
             tables.push_back(table);
             continue;

@@ -22,6 +22,8 @@ public:
                                          int image_color_mode);
     // One pixel per point, annotations drawn; without a page, a copy of the current page image.
     static cv::Mat render_page(VTQPDFPage* page);
+    // The size render_page(page) draws at, found without drawing; 0 x 0 for no page.
+    static cv::Size page_picture_size(VTQPDFPage* page);
     static cv::Mat render_page();
     // Only the current page's paths (inside forms too), at the given size, annotations drawn
     // unsmoothed; the page itself is not changed.
@@ -29,6 +31,9 @@ public:
     // Only the current page's paths, no annotations, at one pixel per point (drawn at twice that
     // once the page images were made at another ratio, for even thin rules).
     static cv::Mat render_table_path();
+    // The part `area` (pixels of render_table_path's picture) of that picture, pixel for pixel,
+    // with only the part drawn; empty where the part holds no pixel.
+    static cv::Mat render_table_path(const cv::Rect& area);
     // The same with only the paths that may be table rules (small marks, paths with a horizontal
     // or vertical side and few distinct coordinates) and the forms, whole.
     static cv::Mat render_table_path_no_delete_path();

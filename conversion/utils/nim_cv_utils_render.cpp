@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <functional>
+#include <optional>
 
 namespace nimbra::utils {
 
@@ -77,16 +78,31 @@ bool needs_group(const VTQPageObject& object)
     return gs.softMask || gs.blendMode != "Normal" || gs.fillAlpha < 1 || gs.strokeAlpha < 1;
 }
 
+// The page's size in the pixels of its table picture, one per point.
+cv::Size table_picture_size()
+{
+    return {truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width())),
+            truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()))};
+}
+
 // A picture of the current page at one pixel per point, drawn at twice that once the page images
 // were made at another ratio (thin rules then land more evenly) and brought back by one resize.
-cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int)>& draw)
+// Only `area` of it is made (whole when none): `draw` places the page of the given size at the
+// given start in the bitmap, which moves it by whole pixels, so the part matches the whole's pixels.
+cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int, int, int)>& draw,
+                      std::optional<cv::Rect> area = std::nullopt)
 {
-    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
-    int width = truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
-    int height = truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
-    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) { draw(bitmap, width, height); });
+    const int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
+    const cv::Size page = table_picture_size();
+    const cv::Rect part = area ? (*area & cv::Rect(0, 0, page.width, page.height)) : cv::Rect(0, 0, page.width, page.height);
+    if (part.empty())
+        return cv::Mat();
+    const int width = part.width * scale, height = part.height * scale;
+    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) {
+        draw(bitmap, -part.x * scale, -part.y * scale, page.width * scale, page.height * scale);
+    });
     if (scale == 2 && !picture.empty())
-        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
+        cv::resize(picture, picture, cv::Size(part.width, part.height), 0, 0, cv::INTER_LINEAR);
     return picture;
 }
 
@@ -142,6 +158,15 @@ cv::Mat NimCVUtils::render_page(VTQPDFPage* page)
     return draw_page(page, truncate_to_int32(size.width), truncate_to_int32(size.height), FPDF_ANNOT);
 }
 
+cv::Size NimCVUtils::page_picture_size(VTQPDFPage* page)
+{
+    if (!page || !page->IsValid())
+        return {0, 0};
+    const _VTQ_SIZE size = page->GetSize();
+    const int width = truncate_to_int32(size.width), height = truncate_to_int32(size.height);
+    return width > 0 && height > 0 ? cv::Size(width, height) : cv::Size(0, 0);
+}
+
 cv::Mat NimCVUtils::render_page()
 {
     return nimbra::base::PDFManager::get_page_image().clone();
@@ -160,10 +185,20 @@ cv::Mat NimCVUtils::render_table_path()
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();
     if (!page)
         return cv::Mat();
-    return table_picture([&](VTQBitmap* bitmap, int width, int height) {
-        FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, VTQ_RENDER_PATHS_ONLY,
-                                  std::vector<VTQPageObject*>(), false);
-    });
+    return render_table_path(cv::Rect(cv::Point(0, 0), table_picture_size()));
+}
+
+cv::Mat NimCVUtils::render_table_path(const cv::Rect& area)
+{
+    VTQPDFPage* page = nimbra::base::PDFManager::get_page();
+    if (!page)
+        return cv::Mat();
+    return table_picture(
+        [&](VTQBitmap* bitmap, int x, int y, int width, int height) {
+            FPDF_RenderPage_GetBitmap(bitmap, page, x, y, width, height, 0, VTQ_RENDER_PATHS_ONLY,
+                                      std::vector<VTQPageObject*>(), false);
+        },
+        area);
 }
 
 cv::Mat NimCVUtils::render_table_path_no_delete_path()
@@ -182,8 +217,8 @@ cv::Mat NimCVUtils::render_table_path_no_delete_path()
         if (!drawn)
             left_out.push_back(object.get());
     }
-    return table_picture([&](VTQBitmap* bitmap, int width, int height) {
-        FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, 0, left_out, true);
+    return table_picture([&](VTQBitmap* bitmap, int x, int y, int width, int height) {
+        FPDF_RenderPage_GetBitmap(bitmap, page, x, y, width, height, 0, 0, left_out, true);
     });
 }
 

@@ -1,8 +1,10 @@
 // Tables of real-shaped PDFs on the default path (no page-analysis callback, no layout network):
 // a TeX tabular ruled with \hline and |, one ruled only above, below and under its header
-// (booktabs), and a drawn grid with a merged cell, each converted to
+// (booktabs), a drawn grid with a merged cell, and tables drawn without any rule (a bare TeX
+// tabular, and a word processor's borderless table placed cell by cell), each converted to
 // every format that keeps tables, and read back by the programs people open them with
-// (python-docx, openpyxl, pandoc, xmllint).
+// (python-docx, openpyxl, pandoc, xmllint). Text without rules that is no table (a page set in
+// two columns, a justified paragraph, a contents list, a description list) stays text.
 
 #include "docx/DocxChecks.h"
 #include "writers/WriterFixtures.h"
@@ -28,38 +30,56 @@ struct TableFixture {
     std::string outside;  // text of the page above the table
 };
 
-// A TeX tabular ruled with \\hline and | (`booktabs` false), or in booktabs style: rules above,
-// below and under the header only, none between the columns.
-fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, bool booktabs)
+enum class Rules { kGrid, kBooktabs, kNone };
+
+// A TeX tabular ruled with \\hline and |, in booktabs style (rules above, below and under the
+// header only, none between the columns), or with no rule at all (its last two columns set right).
+fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, Rules rules)
 {
     std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\usepackage{booktabs}"
                       "\\pagestyle{empty}\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{";
     for (size_t c = 0; c < cells[0].size(); ++c)
-        tex += booktabs ? "l" : "|l";
-    tex += booktabs ? "}\\toprule\n" : "|}\\hline\n";
+        tex += rules == Rules::kGrid ? "|l" : (rules == Rules::kNone && c >= 2 ? "r" : "l");
+    tex += rules == Rules::kGrid ? "|}\\hline\n" : (rules == Rules::kBooktabs ? "}\\toprule\n" : "}\n");
     for (size_t r = 0; r < cells.size(); ++r) {
         for (size_t c = 0; c < cells[r].size(); ++c)
             tex += (c ? " & " : "") + cells[r][c];
         tex += " \\\\";
-        if (!booktabs)
+        if (rules == Rules::kGrid)
             tex += "\\hline";
-        else if (r == 0)
+        else if (rules == Rules::kBooktabs && r == 0)
             tex += "\\midrule";
-        else if (r + 1 == cells.size())
+        else if (rules == Rules::kBooktabs && r + 1 == cells.size())
             tex += "\\bottomrule";
         tex += "\n";
     }
     tex += "\\end{tabular}\n\\end{document}\n";
-    return texPdf(folder, booktabs ? "booktabs" : "tabular", tex);
+    const char* name = rules == Rules::kGrid ? "tabular" : (rules == Rules::kBooktabs ? "booktabs" : "bare");
+    return texPdf(folder, name, tex);
+}
+
+std::string pdfText(int x, int y, const std::string& value)
+{
+    return "BT /F1 11 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + value + ") Tj ET\n";
+}
+
+// A word processor's table without borders, as LibreOffice writes one: each cell's text placed
+// on its own at the cell's padded left edge, rows 16 points apart.
+fs::path borderlessTable(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells)
+{
+    std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + pdfText(72, 720, "Paragraph above the table.");
+    const int columns[] = {72, 190, 300, 400};
+    for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t c = 0; c < cells[r].size(); ++c)
+            page += pdfText(columns[c] + 6, 690 - int(r) * 16, cells[r][c]);
+    return folder.makePdfFromPages("borderless.pdf", {page});
 }
 
 // A 3 x 3 grid drawn with lines, its first row's first two cells one cell.
 fs::path drawnGrid(const FixtureFolder& folder, std::vector<std::vector<std::string>>& cells)
 {
     cells = {{"Region", kMerged, "Total"}, {"north", "south", "41"}, {"east", "west", "17"}};
-    auto text = [](int x, int y, const std::string& value) {
-        return "BT /F1 11 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + value + ") Tj ET\n";
-    };
+    const auto text = pdfText;
     std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + text(72, 720, "Paragraph above the table.");
     page += "1 w\n";
     const int left = 72, top = 680, width = 120, height = 26;
@@ -111,8 +131,10 @@ protected:
         const std::vector<std::vector<std::string>> tabular = {
             {"Name", "Kind", "Count", "Price"}, {"apple", "fruit", "12", "0.55"}, {"carrot", "root", "7", "0.25"},
             {"leek", "stem", "3", "1.15"},      {"plum", "fruit", "40", "0.05"},  {"kale", "leaf", "9", "2.35"}};
-        list.push_back({"tabular", texTabular(folder, tabular, false), tabular, "Paragraph above the table."});
-        list.push_back({"booktabs", texTabular(folder, tabular, true), tabular, "Paragraph above the table."});
+        list.push_back({"tabular", texTabular(folder, tabular, Rules::kGrid), tabular, "Paragraph above the table."});
+        list.push_back({"booktabs", texTabular(folder, tabular, Rules::kBooktabs), tabular, "Paragraph above the table."});
+        list.push_back({"bare", texTabular(folder, tabular, Rules::kNone), tabular, "Paragraph above the table."});
+        list.push_back({"borderless", borderlessTable(folder, tabular), tabular, "Paragraph above the table."});
         TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
         grid.pdf = drawnGrid(folder, grid.cells);
         list.push_back(grid);
@@ -189,6 +211,70 @@ TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
         ASSERT_EQ(TPDFConversion::StartPDFToPpt(f.pdf.c_str(), "", pptx_path.c_str(), defaults, nullptr), kSuccess);
         const std::string slide = zipEntry(pptx_path, "ppt/slides/slide1.xml");
         EXPECT_NE(slide.find("<a:tbl>"), std::string::npos);
+    }
+}
+
+
+// Prose of words of many lengths in no repeating pattern, `count` words from `start`.
+std::string prose(int start, int count)
+{
+    static const char* const words[] = {"the", "converter", "reads", "a", "page", "and", "finds", "its",
+                                        "paragraphs", "in", "order", "while", "tables", "keep", "their",
+                                        "cells", "so", "that", "readers", "follow", "every", "line"};
+    std::string text;
+    for (int k = start; k < start + count; ++k)
+        text += std::string(words[(k * 7 + k / 5) % 22]) + (k % 13 == 12 ? ". " : " ");
+    return text;
+}
+
+TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
+{
+    struct Case {
+        std::string name, tex;
+        std::vector<std::string> probes;  // words the text must keep
+    };
+    std::string columns = "\\documentclass[11pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
+                          "\\pagestyle{empty}\\begin{document}\n";
+    for (int p = 0; p < 8; ++p)
+        columns += prose(p * 90, 90) + "\n\n";
+    // Narrow and never hyphenated, so that its spaces stretch wide.
+    std::string justified = "\\documentclass[11pt]{article}\\pagestyle{empty}\\begin{document}\n"
+                            "\\hyphenpenalty=10000\\exhyphenpenalty=10000\\begin{minipage}{5.5cm}\n" +
+                            prose(0, 120) + "\n\\end{minipage}\n";
+    // A contents list (numbers, titles, page numbers in columns of their own) and a description
+    // list (labels set apart from their text) line up as a grid would, and are no tables.
+    std::string contents = "\\documentclass[11pt]{article}\\begin{document}\\tableofcontents\n";
+    for (int s = 0; s < 6; ++s)
+        contents += "\\section{Part " + std::to_string(s) + " of the converter}\\subsection{Reading pages}"
+                    "\\subsection{Writing tables}\n" + prose(s * 40, 40) + "\n";
+    std::string description = "\\documentclass[11pt]{article}\\begin{document}\\begin{description}\n";
+    for (int k = 0; k < 5; ++k)
+        description += "\\item[option" + std::to_string(k) + "] what it changes in the output\n";
+    const std::vector<std::string> words = {"converter", "paragraphs", "readers"};
+    const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n", words},
+                                     {"justified", justified + "\\end{document}\n", words},
+                                     {"contents", contents + "\\end{document}\n", {"Reading", "Writing", "readers"}},
+                                     {"description", description + "\\end{description}\\end{document}\n",
+                                      {"option3", "changes"}}};
+    const ConvertOptions defaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texPdf(folder, c.name, c.tex);  // the contents list is set from the first run's record
+        const fs::path pdf = texPdf(folder, c.name, c.tex);
+        const fs::path docx_path = folder.file(c.name + ".docx");
+        ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
+        const docx::WordView word = docx::ReadWithPythonDocx(docx_path);
+        ASSERT_EQ(word.error, "");
+        EXPECT_TRUE(word.tableRows.empty()) << word.tableRows.size() << " rows, the first: " << word.tableRows[0];
+        std::string body;
+        for (const std::string& paragraph : word.paragraphs)
+            body += paragraph + "\n";
+        for (const std::string& probe : c.probes)
+            EXPECT_NE(body.find(probe), std::string::npos) << probe;
+
+        const fs::path html_path = folder.file(c.name + ".html");
+        ASSERT_EQ(TPDFConversion::StartPDFToHtml(pdf.c_str(), "", html_path.c_str(), defaults, nullptr), kSuccess);
+        EXPECT_EQ(folder.readFile(c.name + ".html").find("<table"), std::string::npos);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -15,6 +16,7 @@
 #include "conversion/utils/nim_logger.h"
 #include "conversion/writers/common/output_file.h"
 #include "conversion/writers/common/utf8.h"
+#include "core/page/VTQPDFPage.h"
 
 namespace nimjson {
 
@@ -345,11 +347,23 @@ void NIMJson::AppendPage(const Page& page)
             nimbra::NIMLogger::error() << "AppendPage\t" << "Failed to open file: " << output_path_;
     }
     cv::Mat picture;
-    VTQPDFPage* pdf_page = PDFManager::load_page(page.page_number - 1);
-    if (pdf_page)
-        picture = nimbra::utils::NimCVUtils::render_page(pdf_page);
-    else
-        picture = PDFManager::get_page_image();
+    int picture_width = 0, picture_height = 0;
+    VTQPDFPage* pdf_page = nullptr;
+    if (!archive_) {
+        // Without pictures the page is neither loaded nor drawn: its size is the drawing's.
+        VTQPDFDocument* document = PDFManager::get_document();
+        const std::unique_ptr<VTQPDFPage> bare =
+            document ? std::make_unique<VTQPDFPage>(document, page.page_number - 1) : nullptr;
+        const cv::Size size = nimbra::utils::NimCVUtils::page_picture_size(bare.get());
+        const cv::Mat image = size.empty() ? PDFManager::get_page_image() : cv::Mat();
+        picture_width = size.empty() ? image.cols : size.width;
+        picture_height = size.empty() ? image.rows : size.height;
+    } else {
+        pdf_page = PDFManager::load_page(page.page_number - 1);
+        picture = pdf_page ? nimbra::utils::NimCVUtils::render_page(pdf_page) : PDFManager::get_page_image();
+        picture_width = picture.cols;
+        picture_height = picture.rows;
+    }
     const std::string name = "page/page_" + std::to_string(page.page_number) + ".png";
     if (archive_ && !picture.empty()) {
         std::vector<uint8_t> png;
@@ -357,7 +371,7 @@ void NIMJson::AppendPage(const Page& page)
             SaveImageToZip(png, name);
     }
     const int angle = page.horizontal ? 0 : 90;
-    metrics_.push_back({page.page_number, name, picture.cols, picture.rows, angle});
+    metrics_.push_back({page.page_number, name, picture_width, picture_height, angle});
     if (pdf_page)
         PDFManager::close_page(pdf_page);
 

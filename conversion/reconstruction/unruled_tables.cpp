@@ -1,0 +1,256 @@
+#include "conversion/reconstruction/unruled_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nimbra::reconstruction {
+
+using base::Rect;
+using base::TextSpan;
+
+namespace {
+
+// A piece of a line between gaps wider than a word space: a cell candidate.
+struct Segment {
+    Rect rect;
+    int words = 0;
+};
+
+struct Line {
+    Rect rect;
+    std::vector<Segment> segments;  // left to right
+};
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The page's horizontal text as lines (top to bottom) of segments. Characters, not spans, are
+// cut at the gaps: a span may hold a whole row of a table with its column gaps.
+std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector<Rect>& taken)
+{
+    struct Piece {
+        Rect rect;
+        bool space;
+    };
+    std::vector<Piece> pieces;
+    for (const TextSpan& span : spans) {
+        if (span.orientation != base::kHorizontal || span.chars.empty())
+            continue;
+        const float cx = (span.rect.x0 + span.rect.x1) / 2, cy = (span.rect.y0 + span.rect.y1) / 2;
+        if (std::any_of(taken.begin(), taken.end(), [&](const Rect& t) {
+                return cx >= t.x0 && cx <= t.x1 && cy >= t.y0 && cy <= t.y1;
+            }))
+            continue;
+        for (const base::Char& c : span.chars)
+            if (c.box.x1 > c.box.x0 && c.box.y1 > c.box.y0)
+                pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0});
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rect.y0 < b.rect.y0; });
+
+    // Characters whose middles fall inside a line's height belong to it.
+    std::vector<std::vector<Piece>> rows;
+    std::vector<Rect> row_boxes;
+    for (const Piece& p : pieces) {
+        const float middle = (p.rect.y0 + p.rect.y1) / 2;
+        size_t k = rows.size();
+        for (size_t r = rows.size(); r-- > 0 && row_boxes[r].y1 > p.rect.y0 - 50;)
+            if (middle > row_boxes[r].y0 && middle < row_boxes[r].y1) {
+                k = r;
+                break;
+            }
+        if (k == rows.size()) {
+            rows.emplace_back();
+            row_boxes.push_back(p.rect);
+        } else {
+            row_boxes[k].union_rect(p.rect, false);
+        }
+        rows[k].push_back(p);
+    }
+
+    std::vector<Line> lines;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<Piece>& row = rows[r];
+        std::sort(row.begin(), row.end(), [](const Piece& a, const Piece& b) { return a.rect.x0 < b.rect.x0; });
+        const float height = row_boxes[r].y1 - row_boxes[r].y0;
+        // Wider than any word space of set text, narrower than the gap between two columns.
+        const float column_gap = std::max(4.0f, 0.75f * height);
+        Line line{row_boxes[r], {}};
+        Segment current;
+        bool open = false, after_space = false;
+        float right = 0;
+        for (const Piece& p : row) {
+            if (p.space) {
+                after_space = open;
+                continue;
+            }
+            if (open && p.rect.x0 - right > column_gap) {
+                line.segments.push_back(current);
+                open = false;
+            }
+            if (!open) {
+                current = Segment{p.rect, 1};
+                open = true;
+            } else {
+                if (after_space || p.rect.x0 - right > 0.2f * height)
+                    ++current.words;
+                current.rect.union_rect(p.rect, false);
+            }
+            after_space = false;
+            right = std::max(right, p.rect.x1);
+        }
+        if (open)
+            line.segments.push_back(current);
+        if (!line.segments.empty())
+            lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.rect.y0 < b.rect.y0; });
+    return lines;
+}
+
+// The column bands of `rows`: the x extents of their segments merged where they overlap.
+std::vector<std::pair<float, float>> bands_of(const std::vector<const Line*>& rows)
+{
+    std::vector<std::pair<float, float>> extents;
+    for (const Line* line : rows)
+        for (const Segment& s : line->segments)
+            extents.emplace_back(s.rect.x0, s.rect.x1);
+    std::sort(extents.begin(), extents.end());
+    std::vector<std::pair<float, float>> bands;
+    for (const auto& e : extents) {
+        if (!bands.empty() && e.first < bands.back().second)
+            bands.back().second = std::max(bands.back().second, e.second);
+        else
+            bands.push_back(e);
+    }
+    return bands;
+}
+
+// A justified line torn at its stretched word spaces: three gaps in a row of one width (set text
+// spreads a line's glue evenly) between words of different widths. A table's gaps follow its
+// columns' widths, and cells of one width with even gaps are numbers, not words.
+bool is_set_text(const Line& line)
+{
+    const std::vector<Segment>& s = line.segments;
+    const auto width = [](const Segment& g) { return g.rect.x1 - g.rect.x0; };
+    for (size_t k = 0; k + 3 < s.size(); ++k) {
+        const float g0 = s[k + 1].rect.x0 - s[k].rect.x1, g1 = s[k + 2].rect.x0 - s[k + 1].rect.x1,
+                    g2 = s[k + 3].rect.x0 - s[k + 2].rect.x1;
+        const float widest = std::max({width(s[k]), width(s[k + 1]), width(s[k + 2]), width(s[k + 3])});
+        const float narrowest = std::min({width(s[k]), width(s[k + 1]), width(s[k + 2]), width(s[k + 3])});
+        if (std::fabs(g0 - g1) <= 0.5f && std::fabs(g1 - g2) <= 0.5f && widest - narrowest > 2.0f)
+            return true;
+    }
+    return false;
+}
+
+// Whether `rows` form a grid: two or more bands, no row with two segments in one band, every
+// band's cells lined up on their starts, ends or middles, and cells short, as a table's are
+// and a column of flowing text's lines are not.
+bool is_grid(const std::vector<const Line*>& rows)
+{
+    constexpr size_t kRows = 3;
+    constexpr float kAligned = 2.5f;
+    constexpr double kMostWords = 4;
+    if (rows.size() < kRows)
+        return false;
+    if (2 * size_t(std::count_if(rows.begin(), rows.end(), [](const Line* l) { return is_set_text(*l); })) >=
+        rows.size())
+        return false;
+    const auto bands = bands_of(rows);
+    if (bands.size() < 2)
+        return false;
+    std::vector<std::vector<Rect>> cells(bands.size());
+    std::vector<std::vector<int>> cell_words(bands.size());
+    std::vector<int> words;
+    for (const Line* line : rows) {
+        std::vector<bool> seen(bands.size(), false);
+        for (const Segment& s : line->segments) {
+            size_t b = 0;
+            while (b + 1 < bands.size() && s.rect.x0 >= bands[b].second)
+                ++b;
+            if (seen[b])
+                return false;
+            seen[b] = true;
+            cells[b].push_back(s.rect);
+            cell_words[b].push_back(s.words);
+            words.push_back(s.words);
+        }
+    }
+    std::sort(words.begin(), words.end());
+    if (words[words.size() / 2] > kMostWords)
+        return false;
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const std::vector<Rect>& column = cells[b];
+        // A column of set text: most of its lines of several words fill it from edge to edge.
+        const float width = bands[b].second - bands[b].first;
+        size_t full = 0;
+        for (size_t c = 0; c < column.size(); ++c)
+            full += cell_words[b][c] >= 2 && column[c].x1 - column[c].x0 >= 0.9f * width;
+        if (2 * full >= column.size())
+            return false;
+        // The most cells of the column that share a start, an end or a middle.
+        size_t best = 0;
+        for (const auto& edge : {+[](const Rect& r) { return r.x0; }, +[](const Rect& r) { return r.x1; },
+                                 +[](const Rect& r) { return (r.x0 + r.x1) / 2; }}) {
+            for (const Rect& a : column) {
+                const size_t n = size_t(std::count_if(column.begin(), column.end(), [&](const Rect& b) {
+                    return std::fabs(edge(a) - edge(b)) <= kAligned;
+                }));
+                best = std::max(best, n);
+            }
+        }
+        if (best < kRows || 2 * best < column.size())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Rect> find_unruled_tables(const std::vector<TextSpan>& spans, const std::vector<Rect>& taken)
+{
+    const std::vector<Line> lines = lines_of(spans, taken);
+    std::vector<Rect> tables;
+    size_t k = 0;
+    while (k < lines.size()) {
+        if (lines[k].segments.size() < 2) {
+            ++k;
+            continue;
+        }
+        // A run of lines of two or more segments, one close under the other (a page's worth at
+        // most: the grids are searched from each of its lines).
+        constexpr size_t kLongestRun = 80;
+        std::vector<const Line*> run{&lines[k]};
+        size_t next = k + 1;
+        while (next < lines.size() && lines[next].segments.size() >= 2 && run.size() < kLongestRun) {
+            const Line& above = *run.back();
+            const float height = std::max(above.rect.y1 - above.rect.y0, 1.0f);
+            if (lines[next].rect.y0 - above.rect.y1 > 1.5f * height)
+                break;
+            run.push_back(&lines[next]);
+            ++next;
+        }
+        // The longest grid from the run's top; the rest is tried again.
+        size_t end = run.size();
+        while (end >= 3 && !is_grid(std::vector<const Line*>(run.begin(), run.begin() + long(end))))
+            --end;
+        if (end >= 3) {
+            Rect box;
+            for (size_t r = 0; r < end; ++r)
+                box.union_rect(run[r]->rect, false);
+            const bool clashes = std::any_of(taken.begin(), taken.end(), [&](const Rect& t) { return overlaps(t, box); });
+            if (!clashes) {
+                // A little margin: the cells' words sit wholly inside the box.
+                tables.push_back(Rect{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1});
+            }
+            k += end;
+        } else {
+            ++k;
+        }
+    }
+    return tables;
+}
+
+}  // namespace nimbra::reconstruction
