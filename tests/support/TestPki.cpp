@@ -6,14 +6,13 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 namespace orlo::test {
 
@@ -49,6 +48,10 @@ int connectLoopback(int port)
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A test waits ten seconds at most for an answer.
+    timeval limit {10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         close(fd);
         return -1;
@@ -96,29 +99,37 @@ int freeLoopbackPort()
 OcspResponder::OcspResponder(const std::vector<std::string>& options, int requests)
 {
     m_port = freeLoopbackPort();
-    std::vector<std::string> argv = {"openssl", "ocsp", "-port", "127.0.0.1:" + std::to_string(m_port),
-                                     "-nrequest", std::to_string(requests + 1)};
+    std::vector<std::string> argv = {"openssl", "ocsp", "-port", std::to_string(m_port),
+                                     "-nrequest", std::to_string(requests)};
     argv.insert(argv.end(), options.begin(), options.end());
+    int out[2];
+    if (pipe(out) != 0)
+        return;
     m_pid = fork();
     if (m_pid == 0) {
         std::vector<char*> args;
         for (std::string& a : argv)
             args.push_back(a.data());
         args.push_back(nullptr);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
         if (chdir(testPki().c_str()) != 0)
             _exit(127);
         execvp(args[0], args.data());
         _exit(127);
     }
-    for (int i = 0; i < 200 && m_pid > 0 && !m_ready; ++i) {
-        const int fd = connectLoopback(m_port);
-        if (fd >= 0) {
-            // This empty connection may count as one of the responder's requests, hence the one
-            // more it is started with; the responder is stopped with the object either way.
-            close(fd);
+    close(out[1]);
+    m_output = out[0];
+    // The responder says when it listens; a probing connection would upset its request loop.
+    std::string said;
+    char buf[256];
+    for (ssize_t n; m_pid > 0 && (n = read(m_output, buf, sizeof buf)) > 0;) {
+        said.append(buf, static_cast<size_t>(n));
+        if (said.find("waiting for OCSP client connections") != std::string::npos) {
             m_ready = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            break;
         }
     }
 }
@@ -129,6 +140,8 @@ OcspResponder::~OcspResponder()
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
+    if (m_output >= 0)
+        close(m_output);
 }
 
 unsigned char* loopbackHttpSend(const unsigned char* body, const char* contentType, int method, long bodyLength,

@@ -30,6 +30,7 @@ public:
 private:
     int m_port = 0;
     int m_pid = -1;
+    int m_output = -1;  // what the responder prints, read until it listens
     bool m_ready = false;
 };
 

@@ -569,7 +569,10 @@ int VTQPDFX509::VerifyOCSPResponse(const unsigned char* bytes, long length, bool
     int result = -1;
     const int status = OCSP_response_status(response);
     if (status != OCSP_RESPONSE_STATUS_SUCCESSFUL) {
-        std::fprintf(stdout, "Responder Error: %s (%d)\n", OCSP_response_status_str(status), status);
+        {
+            std::fprintf(stdout, "Responder Error: %s (%d)\n", OCSP_response_status_str(status), status);
+            std::fflush(stdout);
+        }
     } else {
         OCSP_CERTID* id = OCSP_cert_to_id(EVP_sha1(), m_cert, issuer->m_cert);
         OCSP_BASICRESP* basic = OCSP_response_get1_basic(response);

@@ -63,7 +63,10 @@ int Verify_CertbyOCSP(X509* cert, X509* issuer, OCSP_RESPONSE** response, const 
     if (resp != nullptr) {
         const int status = OCSP_response_status(resp);
         if (status != OCSP_RESPONSE_STATUS_SUCCESSFUL)
+            {
             std::fprintf(stdout, "Responder Error: %s (%d)\n", OCSP_response_status_str(status), status);
+            std::fflush(stdout);
+        }
         OCSP_BASICRESP* basic = OCSP_response_get1_basic(resp);
         result = kOcspNotGood;
         if (basic != nullptr) {
