@@ -78,17 +78,24 @@ TEST(CertificateLoading, UrlsGoThroughTheHttpHookOnly)
 TEST(CertificateLoading, Pkcs12NeedingAPasswordFailsWithoutAPrompt)
 {
     orlo::test::FixtureFolder dir;
-    const auto make = [&](const std::string& name, const std::string& pass) {
-        const auto result = orlo::test::runTool({"openssl", "pkcs12", "-export", "-in", pkiFile("good.pem").string(),
-                                                 "-inkey", pkiFile("good.key").string(), "-passout", "pass:" + pass,
-                                                 "-out", dir.file(name).string()});
+    const auto make = [&](const std::string& name, const std::string& pass, bool legacy = false) {
+        std::vector<std::string> argv = {"openssl", "pkcs12", "-export", "-in", pkiFile("good.pem").string(),
+                                         "-inkey", pkiFile("good.key").string(), "-passout", "pass:" + pass,
+                                         "-out", dir.file(name).string()};
+        if (legacy)
+            argv.push_back("-legacy");
+        const auto result = orlo::test::runTool(argv);
         ASSERT_EQ(result.exitCode, 0) << result.output;
     };
     make("open.p12", "");
     make("locked.p12", "secret");
-    X509* open = load_cert(dir.file("open.p12").c_str(), FORMAT_PKCS12, "digital ID");
-    EXPECT_NE(open, nullptr);
-    X509_free(open);
+    // 40-bit RC2 and triple DES, as older .p12/.pfx files have them.
+    make("legacy.p12", "", true);
+    for (const char* name : {"open.p12", "legacy.p12"}) {
+        X509* open = load_cert(dir.file(name).c_str(), FORMAT_PKCS12, "digital ID");
+        EXPECT_NE(open, nullptr) << name;
+        X509_free(open);
+    }
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_cert(dir.file("locked.p12").c_str(), FORMAT_PKCS12, "digital ID"), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
