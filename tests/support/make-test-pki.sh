@@ -1,5 +1,6 @@
 #!/bin/sh
 # Builds a small certificate authority in the folder given as the only argument:
+#   RSA keys for root, inter and good, P-256 for the others.
 #   root (self-signed), inter (CA, pathlen 0, signed by root), leaves signed by inter:
 #   good (two OU, UTF-8 CN, AIA, CRL point, policy, key usage 0xC0), revoked, expired,
 #   ec (ECDSA P-256), ocsp (serverAuth + OCSPSigning), bigserial (top bit of the serial set);
@@ -79,6 +80,8 @@ echo 1000 > serial
 echo 01 > crlnumber
 
 key() { openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$1.key" 2>/dev/null; }
+# P-256 keys where the key type does not matter: they take a fraction of the time of RSA keys.
+eckey() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1.key" 2>/dev/null; }
 sign() { # name subject extension [extra ca options]
     name=$1; subj=$2; ext=$3; shift 3
     openssl req -new -config ca.cnf -utf8 -key "$name.key" -subj "$subj" -out "$name.csr"
@@ -96,26 +99,26 @@ openssl x509 -req -in inter.csr -CA root.pem -CAkey root.key -set_serial 0x0100 
 
 key good
 sign good "/C=DE/ST=Berlin/L=Berlin/O=Orlo Test/OU=Signing/OU=Quality/CN=Jürgen Grüße/emailAddress=jg@example.test" v3_good -days 365
-key revoked
+eckey revoked
 sign revoked "/CN=Revoked Leaf" v3_leaf -days 365
-key expired
+eckey expired
 sign expired "/CN=Expired Leaf" v3_leaf -startdate 20200101000000Z -enddate 20210101000000Z
-openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out ec.key 2>/dev/null
+eckey ec
 sign ec "/CN=EC Leaf" v3_leaf -days 365
-key ocsp
+eckey ocsp
 sign ocsp "/CN=Orlo Test OCSP" v3_ocsp -days 365
-key bigserial
+eckey bigserial
 echo 80FF00112233445566 > serial
 sign bigserial "/CN=Big Serial" v3_leaf -days 365
 
 openssl ca -batch -config ca.cnf -cert inter.pem -keyfile inter.key -revoke revoked.pem 2>/dev/null
 openssl ca -batch -config ca.cnf -cert inter.pem -keyfile inter.key -gencrl -out inter.crl 2>/dev/null
 
-key stranger
+eckey stranger
 openssl req -x509 -new -config ca.cnf -key stranger.key -subj "/CN=Stranger CA" -days 3650 \
     -extensions v3_root -out stranger.pem
 # A certificate without any extension (version 1).
-key plain
+eckey plain
 openssl req -new -config ca.cnf -key plain.key -subj "/CN=Plain" -out plain.csr
 openssl x509 -req -in plain.csr -signkey plain.key -days 30 -out plain.pem 2>/dev/null
 
