@@ -23,16 +23,11 @@ constexpr int kIterations = 2048;
 constexpr int kValidDays = 365;
 constexpr int kMacSaltLength = 8;
 
+// Kept for the life of the process: released at exit it could outlive OpenSSL's own clean-up.
 struct LibContext {
     OSSL_LIB_CTX* ctx = nullptr;
     OSSL_PROVIDER* legacy = nullptr;
     OSSL_PROVIDER* base = nullptr;
-    ~LibContext()
-    {
-        OSSL_PROVIDER_unload(legacy);
-        OSSL_PROVIDER_unload(base);
-        OSSL_LIB_CTX_free(ctx);
-    }
 };
 
 const char* usageList(int usage)
@@ -90,20 +85,21 @@ bool writeAtomically(const char* path, const unsigned char* der, int length)
 
 OSSL_LIB_CTX* SignatureLibContext()
 {
-    static LibContext context;
+    static LibContext* context = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        context.ctx = OSSL_LIB_CTX_new();
-        if (context.ctx == nullptr)
+        context = new LibContext;
+        context->ctx = OSSL_LIB_CTX_new();
+        if (context->ctx == nullptr)
             return;
-        context.legacy = OSSL_PROVIDER_load(context.ctx, "legacy");
-        context.base = OSSL_PROVIDER_load(context.ctx, "default");
-        if (context.legacy == nullptr || context.base == nullptr) {
+        context->legacy = OSSL_PROVIDER_load(context->ctx, "legacy");
+        context->base = OSSL_PROVIDER_load(context->ctx, "default");
+        if (context->legacy == nullptr || context->base == nullptr) {
             std::fprintf(stderr, "unable to load the OpenSSL legacy and default providers\n");
             ERR_print_errors_fp(stderr);
         }
     });
-    return context.legacy != nullptr && context.base != nullptr ? context.ctx : nullptr;
+    return context->legacy != nullptr && context->base != nullptr ? context->ctx : nullptr;
 }
 
 Pkcs12ContextScope::Pkcs12ContextScope()

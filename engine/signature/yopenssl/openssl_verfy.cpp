@@ -92,6 +92,27 @@ X509* certificateFromPkcs12(BIO* in, const char* description)
 
 bool FMT_istext(int format) { return (format & 0x8000) != 0; }
 
+BIO* dup_bio_in(int format)
+{
+    return BIO_new_fp(stdin, BIO_NOCLOSE | (FMT_istext(format) ? BIO_FP_TEXT : 0));
+}
+
+BIO* dup_bio_out(int format)
+{
+    BIO* b = BIO_new_fp(stdout, BIO_NOCLOSE | (FMT_istext(format) ? BIO_FP_TEXT : 0));
+    const char* prefix = std::getenv("HARNESS_OSSL_PREFIX");
+    if (b != nullptr && FMT_istext(format) && prefix != nullptr) {
+        BIO* filter = BIO_new(BIO_f_prefix());
+        if (filter != nullptr && BIO_set_prefix(filter, prefix) == 1)
+            b = BIO_push(filter, b);
+        else
+            BIO_free(filter);
+    }
+    return b;
+}
+
+void destroy_prefix_method() {}
+
 BIO* bio_open_default(const char* path, char mode, int format)
 {
     if (mode != 'a' && mode != 'r' && mode != 'w') {
@@ -261,6 +282,74 @@ callback_httpsend* SetCallBack_HTTPsend(callback_httpsend transport)
 }
 
 callback_httpsend GetCallBack_HTTPsend() { return g_httpSend; }
+
+X509_STORE* setup_verify(const char* CAfile, const char* CApath, int noCAfile, int noCApath)
+{
+    X509_STORE* store = X509_STORE_new();
+    if (store == nullptr)
+        return nullptr;
+    if (CAfile != nullptr || noCAfile == 0) {
+        X509_LOOKUP* lookup = X509_STORE_add_lookup(store, X509_LOOKUP_file());
+        const int loaded = lookup == nullptr ? 0
+                           : CAfile != nullptr ? X509_LOOKUP_load_file(lookup, CAfile, X509_FILETYPE_PEM)
+                                               : X509_LOOKUP_load_file(lookup, nullptr, X509_FILETYPE_DEFAULT);
+        if (loaded <= 0) {
+            std::fprintf(stdout, "Error loading file %s\n", CAfile != nullptr ? CAfile : "(default)");
+            std::fflush(stdout);
+            X509_STORE_free(store);
+            return nullptr;
+        }
+    }
+    if (CApath == nullptr && noCApath != 0)
+        return store;
+    X509_LOOKUP* lookup = X509_STORE_add_lookup(store, X509_LOOKUP_hash_dir());
+    const int added = lookup == nullptr ? 0
+                      : CApath != nullptr ? X509_LOOKUP_add_dir(lookup, CApath, X509_FILETYPE_PEM)
+                                          : X509_LOOKUP_add_dir(lookup, nullptr, X509_FILETYPE_DEFAULT);
+    if (added <= 0) {
+        std::fprintf(stdout, "Error loading directory %s\n", CApath != nullptr ? CApath : "(default)");
+        std::fflush(stdout);
+        X509_STORE_free(store);
+        return nullptr;
+    }
+    ERR_clear_error();
+    return store;
+}
+
+int x509_ctrl_string(X509*, const char* value)
+{
+    if (value == nullptr)
+        return -1;
+    const std::string option(value);
+    const size_t colon = option.find(':');
+    const std::string name = option.substr(0, colon);
+    const std::string text = colon == std::string::npos ? std::string() : option.substr(colon + 1);
+    if (name != "distid" && name != "hexdistid")
+        return -2;
+    ASN1_OCTET_STRING* id = ASN1_OCTET_STRING_new();
+    if (id == nullptr) {
+        std::fprintf(stderr, "error: allocation failed\n");
+        return 0;
+    }
+    bool ok = false;
+    if (name == "distid") {
+        ok = ASN1_OCTET_STRING_set(id, reinterpret_cast<const unsigned char*>(text.data()),
+                                   static_cast<int>(text.size())) == 1;
+    } else {
+        long length = 0;
+        unsigned char* bytes = OPENSSL_hexstr2buf(text.c_str(), &length);
+        ok = bytes != nullptr && ASN1_OCTET_STRING_set(id, bytes, static_cast<int>(length)) == 1;
+        OPENSSL_free(bytes);
+    }
+    // The ID is checked only; it is not attached to the certificate.
+    ASN1_OCTET_STRING_free(id);
+    ERR_clear_error();
+    if (!ok) {
+        std::fprintf(stderr, "error: setting distinguishing ID in certificate failed\n");
+        return 0;
+    }
+    return 1;
+}
 
 int cb(int ok, X509_STORE_CTX* ctx)
 {

@@ -37,6 +37,12 @@ using callback_httpsend = unsigned char* (*)(const unsigned char* body, const ch
                                              long bodyLength, long* responseLength, const char* url);
 
 bool FMT_istext(int format);
+// Streams over standard input and output that do not close them. For a text format and a set
+// HARNESS_OSSL_PREFIX, every line written to the output stream starts with that variable's value.
+BIO* dup_bio_in(int format);
+BIO* dup_bio_out(int format);
+// The prefix filter is OpenSSL's own; nothing is kept to release.
+void destroy_prefix_method();
 // A null path or "-" is standard input ('r') or standard output ('w', 'a').
 BIO* bio_open_default(const char* path, char mode, int format);
 
@@ -57,6 +63,14 @@ void SetCallBack_GetFiels(getfiles_forpath listing);
 getfiles_forpath GetCallBack_GetFiels();
 callback_httpsend* SetCallBack_HTTPsend(callback_httpsend transport);
 callback_httpsend GetCallBack_HTTPsend();
+
+// A store with a file lookup (the CA file, or the library's default file unless noCAfile) and a
+// hashed-folder lookup (the CA folder, or the default folder unless noCApath); null when a given
+// file or folder cannot be loaded.
+X509_STORE* setup_verify(const char* CAfile, const char* CApath, int noCAfile, int noCApath);
+// "distid:<text>" or "hexdistid:<hex>": 1 when the distinguishing ID parses, 0 when it does not,
+// -2 for any other option name, -1 when the text cannot be copied.
+int x509_ctrl_string(X509* cert, const char* value);
 
 // The verification callback of the engine's certificate stores.
 int cb(int ok, X509_STORE_CTX* ctx);

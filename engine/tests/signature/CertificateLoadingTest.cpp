@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -147,6 +148,53 @@ TEST(CertificateLoading, FolderListingIsSortedAndFlat)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(GetFileNamesFromDir(dir.file("missing").c_str(), paths));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Open dir error..."), std::string::npos);
+}
+
+TEST(CertificateLoading, StandardOutputCarriesTheHarnessPrefix)
+{
+    ::setenv("HARNESS_OSSL_PREFIX", "# ", 1);
+    testing::internal::CaptureStdout();
+    BIO* text = dup_bio_out(FORMAT_PEM);
+    BIO_puts(text, "one\ntwo\n");
+    BIO_free_all(text);
+    BIO* binary = dup_bio_out(FORMAT_ASN1);
+    BIO_puts(binary, "raw\n");
+    BIO_free_all(binary);
+    std::fflush(stdout);
+    ::unsetenv("HARNESS_OSSL_PREFIX");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "# one\n# two\nraw\n");
+}
+
+TEST(CertificateLoading, StoreFromACaFileOrFolder)
+{
+    X509_STORE* store = setup_verify(pkiFile("chain.pem").c_str(), nullptr, 0, 1);
+    ASSERT_NE(store, nullptr);
+    X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+    X509* good = LoadCert(pkiFile("good.pem").c_str(), FORMAT_PEM, "certificate");
+    X509_STORE_CTX_init(ctx, store, good, nullptr);
+    EXPECT_EQ(X509_verify_cert(ctx), 1) << X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx));
+    X509_STORE_CTX_free(ctx);
+    X509_free(good);
+    X509_STORE_free(store);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(setup_verify(pkiFile("missing.pem").c_str(), nullptr, 0, 1), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error loading file"), std::string::npos);
+    X509_STORE* folderOnly = setup_verify(nullptr, orlo::test::testPki().c_str(), 1, 0);
+    EXPECT_NE(folderOnly, nullptr);
+    X509_STORE_free(folderOnly);
+}
+
+TEST(CertificateLoading, DistinguishingIdOption)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"distid:1234567812345678", 1}, {"hexdistid:0a0B", 1}, {"hexdistid:zz", 0}, {"sm2_id:x", -2}, {"distid", 1},
+    };
+    for (const auto& [option, expected] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(x509_ctrl_string(nullptr, option), expected) << option;
+        testing::internal::GetCapturedStderr();
+    }
 }
 
 }  // namespace
