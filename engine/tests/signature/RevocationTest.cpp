@@ -9,6 +9,8 @@
 #include <openssl/pem.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,6 +250,33 @@ TEST(OcspCheck, ThroughTheHttpHook)
         OCSP_RESPONSE_free(supplied);
     }
     EXPECT_EQ(orlo::test::loopbackHttpExchanges(), exchanges);
+}
+
+std::string g_crlUrlAsked;
+int g_crlMethod = -1;
+unsigned char* serveInterCrl(const unsigned char*, const char* contentType, int method, long, long* length, const char* url)
+{
+    g_crlUrlAsked = url;
+    g_crlMethod = contentType == nullptr ? method : -1;
+    std::ifstream in(pkiFile("inter.crl.der"), std::ios::binary);
+    const std::string der((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto* out = static_cast<unsigned char*>(std::malloc(der.size()));
+    std::memcpy(out, der.data(), der.size());
+    *length = static_cast<long>(der.size());
+    return out;
+}
+
+TEST(CrlCheck, DownloadsThroughTheHttpHook)
+{
+    EXPECT_EQ(LoadCRLFromHTTP("http://127.0.0.1:9/inter.crl"), nullptr) << "no hook";
+    SetCallBack_HTTPsend(serveInterCrl);
+    X509_CRL* crl = LoadCRLFromHTTP("http://127.0.0.1:9/inter.crl");
+    SetCallBack_HTTPsend(nullptr);
+    ASSERT_NE(crl, nullptr);
+    EXPECT_EQ(g_crlUrlAsked, "http://127.0.0.1:9/inter.crl");
+    EXPECT_EQ(g_crlMethod, 1) << "a GET without content type";
+    EXPECT_EQ(sk_X509_REVOKED_num(X509_CRL_get_REVOKED(crl)), 1);
+    X509_CRL_free(crl);
 }
 
 TEST(CrlCheck, AgainstTheTrustedFolder)
