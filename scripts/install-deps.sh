@@ -78,6 +78,10 @@ packages=(
   unzip
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
+  # the signature tests' certificate authority, OCSP responder and PKCS#12 reader
+  openssl
+  # certutil and pk12util: the private NSS databases that the digital-ID tests make
+  libnss3-tools
   # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs
   python3-pil
   # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
