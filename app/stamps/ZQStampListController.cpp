@@ -2,6 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "stamps/ZQCreateStampWindowController.h"
 
 #include "controls/ComponentButtonProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
@@ -304,8 +305,19 @@ void ZQStampListController::componentGroupDidSelect(ComponentGroup* group, std::
     }
 }
 
-void ZQStampListController::openCreateStampWindow(ZQStamp_CreateType)
+void ZQStampListController::openCreateStampWindow(ZQStamp_CreateType type)
 {
+    if (!m_createStampWC) {
+        m_createStampWC = new ZQCreateStampWindowController(*m_store, this);
+        QPointer<ZQStampListController> self = this;
+        m_createStampWC->infoUpdateCallback = [self](bool added) {
+            if (self)
+                self->createStampDidReport(added);
+        };
+    }
+    m_createStampWC->own_beginSheetModalFor(window(), [](const std::optional<QString>&) {});
+    m_createStampWC->createType = type;
+    m_createStampWC->refreshCreateType();
 }
 
 void ZQStampListController::openStampSettingWindow()
