@@ -3,6 +3,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQCreateStampWindowController.h"
+#include "stamps/ZQStampSettingWindowController.h"
 
 #include "controls/ComponentButtonProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
@@ -322,6 +323,15 @@ void ZQStampListController::openCreateStampWindow(ZQStamp_CreateType type)
 
 void ZQStampListController::openStampSettingWindow()
 {
+    if (!m_stampSettingWC) {
+        m_stampSettingWC = new ZQStampSettingWindowController(*m_store, this);
+        QPointer<ZQStampListController> self = this;
+        m_stampSettingWC->didUpdate = [self](ZQStampSettingWindowController*) {
+            if (self)
+                self->stampSettingsDidUpdate();
+        };
+    }
+    m_stampSettingWC->own_beginSheetModalFor(window(), [](const std::optional<QString>&) {});
 }
 
 void ZQStampListController::layOutTabsLater()
