@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ ComponentCheckBox* checkBox(QWidget* parent, const QString& title)
     box->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
                                                                    false, title, componentCheckboxType::unselected));
     box->setFixedHeight(20);
+    box->setMinimumWidth(160);
     return box;
 }
 
@@ -285,6 +287,12 @@ void ZQCreateStampWindowController::refreshCreateType()
     stamp_TextView->setVisible(!image);
     stamp_ImageView->setVisible(image);
     typeTabs->refreshItems();
+    // The bar is laid out again once the sheet has its size.
+    QPointer<ComponentTabs> tabs = typeTabs;
+    QTimer::singleShot(0, typeTabs, [tabs] {
+        if (tabs)
+            tabs->reloadData();
+    });
     updateCreateButton();
 }
 

@@ -34,6 +34,26 @@ geometry=$(page_geometry)
 click_page 300 500
 sleep 1
 import -window root "$work/placed.png"
+# The Dynamic tab and its settings sheet, closed with Escape.
+click_window 919 199
+import -window root "$work/dynamic.png"
+click_window 1010 155
+import -window root "$work/settings.png"
+xdotool key Escape; sleep 1
+# A red stamp pointed to the left, made on the Custom tab: Create, Create Text Stamp, the text,
+# style H, Return. The new tile is armed at once and placed with a click.
+click_window 998 199
+import -window root "$work/custom.png"
+click_window 930 617
+click_window 873 506
+xdotool mousemove $((X + 524)) $((Y + 211)) click 1; sleep 0.3
+xdotool key ctrl+a; xdotool type --delay 50 "PAID"; sleep 0.5
+click_window 423 317
+import -window root "$work/create-sheet.png"
+xdotool key Return; sleep 1.5
+import -window root "$work/custom-made.png"
+click_page 300 300
+sleep 1
 
 before=$(sha256sum < "$file")
 xdotool key ctrl+s
@@ -55,21 +75,38 @@ r = [float(v) for v in sys.argv[1].split()]
 sys.exit(0 if abs(r[0] - 300) <= 4 and abs(r[3] - 500) <= 4 and r[2] - r[0] > 40 and r[3] - r[1] > 10 else 1)
 PY
 
-# Another reader draws it: a green picture (as on the tile) filling the saved rectangle.
+# The custom stamp: its top left corner at (300, 300).
+custom=$(mutool show "$file" 'trailer/Root/Pages/Kids/1/Annots/2')
+grep -q '/Subtype /Stamp' <<< "$custom" || fail "the custom stamp is not saved: $custom"
+crect=$(sed -n 's|.*/Rect \[ \([^]]*\) \].*|\1|p' <<< "$custom" | head -1)
+python3 - "$crect" <<'PY' || fail "the custom stamp's /Rect [$crect] does not start at (300, 300)"
+import sys
+r = [float(v) for v in sys.argv[1].split()]
+sys.exit(0 if abs(r[0] - 300) <= 4 and abs(r[3] - 300) <= 4 and r[2] - r[0] > 30 else 1)
+PY
+
+# Another reader draws them: the green APPROVED (as on its tile) filling its rectangle, the
+# custom stamp red (as its tile and the sheet's preview showed it).
 pdftoppm -r 72 -f 1 -l 1 "$file" "$work/drawn"
 convert "$work"/drawn*.ppm -depth 8 ppm:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 parts = data.split(b"\n", 3)
 w, h = map(int, parts[1].split()); px = parts[3]
-xs, ys, green = [], [], 0
+xs, ys, green, red = [], [], 0, 0
 for y in range(h):
     for x in range(w):
         i = (y * w + x) * 3
         r, g, b = px[i], px[i + 1], px[i + 2]
-        if min(r, g, b) < 240:
-            xs.append(x); ys.append(y)
-            green += g > r + 4 and g > b + 4
+        if min(r, g, b) >= 240:
+            continue
+        if 792 - y <= 300:
+            red += r > g + 4 and r > b + 4
+            continue
+        xs.append(x); ys.append(y)
+        green += g > r + 4 and g > b + 4
+if red < 50:
+    sys.exit(f"the custom stamp is not drawn red: {red} red pixels")
 if not xs:
     sys.exit("pdftoppm draws nothing")
 r = [float(v) for v in sys.argv[1].split()]

@@ -230,8 +230,10 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
         QPointer<ZQRightSideController> host = this;
         ZQStampPanelHooks hooks;
         hooks.stampTypeUpdated = [host] {
-            if (host)
+            if (host) {
                 host->updateHeaderRightButton();
+                host->layoutParts();
+            }
         };
         hooks.rotate = [host](const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view,
                               bool right) {
