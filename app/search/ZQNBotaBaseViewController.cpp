@@ -7,18 +7,7 @@
 #include "menus/ComponentGroup.h"
 #include "platform/MainQueue.h"
 #include "theme/ComponentLibrary.h"
-
-namespace {
-
-void fillWith(QWidget* view, const QString& token)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(token));
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
-
-}  // namespace
+#include "widgets/ZQThemeFill.h"
 
 ZQNBotaBaseViewController::ZQNBotaBaseViewController(QWidget* parent) : QWidget(parent) {}
 
@@ -72,7 +61,7 @@ void ZQNBotaBaseViewController::updateUIThemeColor()
         return;
     }
     ZQNBotaHeaderSearchView* header = headerSearchView_();
-    fillWith(header, QStringLiteral("colorBg/layout-middle"));
+    fillWithThemeColor(header, QStringLiteral("colorBg/layout-middle"));
     if (header->bottomLine)
-        fillWith(header->bottomLine, QStringLiteral("colorPrimary/border1"));
+        fillWithThemeColor(header->bottomLine, QStringLiteral("colorPrimary/border1"));
 }

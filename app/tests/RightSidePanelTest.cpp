@@ -12,6 +12,8 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
+#include "stamps/ZQStampController.h"
+#include "stamps/ZQStampListController.h"
 #include "toolbar/ZQRightSideController.h"
 
 #include <QTest>
@@ -333,3 +335,24 @@ TEST_F(RightSidePanelTest, CropRevertButtonIsDisabledWhileNothingIsCropped)
 }
 
 }  // namespace
+
+// The stamp tool and a selected stamp get the stamp panels, not the placeholder; the stamp list's
+// Dynamic tab brings the header's settings button.
+TEST_F(RightSidePanelTest, StampToolAndPlacedStampsShowTheStampPanels)
+{
+    choose(Mode::markup, Sub::stamp, {});
+    auto* list = qobject_cast<ZQStampListController*>(host->contentViewController());
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->findChild<QLabel*>("placeholderLabel"));
+    EXPECT_EQ(list->pdfView, &view);
+    list->chooseTab(ZQStampList_Type::dynamic);
+    EXPECT_EQ(host->headerButtonImageName(), "stampDynamic_Setting");
+    list->chooseTab(ZQStampList_Type::custom);
+    EXPECT_EQ(host->headerButtonImageName(), "");
+
+    choose(Mode::markup, Sub::none, {"stamp"});
+    auto* stamps = qobject_cast<ZQStampController*>(host->contentViewController());
+    ASSERT_TRUE(stamps);
+    EXPECT_FALSE(stamps->findChild<QLabel*>("placeholderLabel"));
+    EXPECT_EQ(stamps->annotations.size(), 1u);
+}

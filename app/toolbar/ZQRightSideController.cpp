@@ -25,6 +25,7 @@
 #include "panels/link/ZQLinkViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "stamps/ZQStampPanels.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
 
@@ -213,6 +214,8 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
         return existing;
     ZQRightSidePanel* made = makeContentEditPanel(kind);
     if (!made)
+        made = makeStampPanel(kind);
+    if (!made)
         made = m_panelFactory ? m_panelFactory(kind) : new ZQRightSidePanel(kind);
     if (!made)
         return nullptr;
@@ -221,6 +224,29 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
     if (kind == Kind::link)
         if (auto* link = qobject_cast<ZQLinkViewController*>(made))
             link->delegate = this;
+    if (kind == Kind::stampList || kind == Kind::stamp) {
+        // The header's settings button follows the stamp list's tab; the placed-stamp panel's
+        // quarter turns go to the host's delegate, as the page view's own commands do.
+        QPointer<ZQRightSideController> host = this;
+        ZQStampPanelHooks hooks;
+        hooks.stampTypeUpdated = [host] {
+            if (host) {
+                host->updateHeaderRightButton();
+                host->layoutParts();
+            }
+        };
+        hooks.rotate = [host](const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view,
+                              bool right) {
+            ZQRightSideControllerDelegate* target = host ? host->hostDelegate() : nullptr;
+            if (!target)
+                return;
+            if (right)
+                target->zqRightSideControllerRotateRight(annotations, view);
+            else
+                target->zqRightSideControllerRotateLeft(annotations, view);
+        };
+        connectStampPanel(made, std::move(hooks));
+    }
     if (kind == Kind::formText) {
         // The text-field panel reports its edits through the host, held weakly.
         std::weak_ptr<bool> alive = m_alive;
@@ -607,8 +633,11 @@ void ZQRightSideController::headerRightButtonClicked()
         if (target)
             target->zqRightSideControllerDidRevertCropInfo(this);
         break;
+    case Kind::stampList:
+        openStampSettingWindow(m_content);
+        break;
     default:
-        // The dynamic-stamp settings and the feedback window belong to their tools.
+        // The feedback window belongs to its tool.
         break;
     }
 }
