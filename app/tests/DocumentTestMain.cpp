@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     QDir().mkpath(root + "/data");
     QDir().mkpath(root + "/runtime");
     QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The user's Documents folder is the home's too (the stamp store makes its folder there).
+    qputenv("HOME", QFile::encodeName(root));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
