@@ -1,8 +1,9 @@
 // Binding a large document to the page view until the first visible page is fully drawn, then
 // scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall, and
 // the resident memory at the first page and after the scroll.
-// Arguments: the page count, the render mode (2 draws through the GPU page view), and a file to
-// read instead of the generated one (a manual of make-manual.py, say).
+// Arguments: the page count, the render mode (2 draws through the GPU page view), a file to
+// read instead of the generated one (a manual of make-manual.py, say), and how many pages to
+// scroll through (200; 0 for all of them).
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "view/CTileImageCache.h"
@@ -79,7 +80,9 @@ int main(int argc, char** argv)
 
     // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
     // longest time the GUI thread did not get back to its event loop.
-    const double end = scroll->rectForCellAtIndex(std::min(pages - 1, 200)).y();
+    const int scrollPages = argc > 4 ? std::atoi(argv[4]) : 200;
+    const int lastPage = scrollPages > 0 ? std::min(pages - 1, scrollPages) : pages - 1;
+    const double end = scroll->rectForCellAtIndex(lastPage).y();
     double y = 0;
     qint64 longest = 0, last = 0;
     int over8 = 0, over16 = 0;

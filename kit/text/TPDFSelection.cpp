@@ -162,14 +162,12 @@ std::shared_ptr<TPDFSelection> TPDFSelection::create(const std::shared_ptr<TPDFP
     selection->m_range = TPDFRange{0, 0};
     selection->m_page = page;
     selection->m_bounds = rect;
-    VTQPDFTextPage* text = page->textPage();
-    if (!text)
-        return nullptr;
     const QRectF r = rect.normalized();
     std::vector<VTQPDFSelection> lines;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        lines = text->GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
-    });
+    if (!page->withTextPage([&](VTQPDFTextPage& text) {
+            lines = text.GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+        }))
+        return nullptr;
     // The lines come packaged as by the page; only the list is taken over.
     List list;
     for (const auto& line : lines)
