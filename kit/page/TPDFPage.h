@@ -343,6 +343,10 @@ public:
     // Runs `read` on the engine queue with the page's text page, built when missing; the text
     // page is not given up while `read` runs. False without an engine page.
     bool withTextPage(const std::function<void(VTQPDFTextPage&)>& read);
+    // Runs `read` on the engine queue with the engine page, its content parsed; the page counts
+    // as used among the pages that keep text pages, and its objects stay while `read` runs.
+    // False without an engine page.
+    bool withPageObjects(const std::function<void(VTQPDFPage&)>& read);
     // Drops the text page; the next request builds it from the page's content as it is then.
     void textPageRelease();
     // After content was removed under redaction marks or an erased rectangle: the page's text
@@ -428,6 +432,9 @@ protected:
     // The text page, built when missing and marked most recently used; pages past the limit give
     // theirs back. Engine queue.
     VTQPDFTextPage* keepTextPage();
+    // Marks the page most recently used among those that keep parsed content; pages past the
+    // limit give back their text pages and objects. Engine queue.
+    void touchKeptContent();
     // What an evicted page gives back: its text page, and its parsed objects unless they may
     // carry edits. Engine queue.
     void evictTextPage();
@@ -449,8 +456,8 @@ protected:
     QImage m_thumbnail;
     // Owned; built and deleted on the engine queue, read from any thread.
     std::atomic<VTQPDFTextPage*> m_textPage{nullptr};
-    // Readers and open finds on the text page: a page in use is never evicted.
-    std::atomic<int> m_textPageUses{0};
+    // Readers and open finds on the text page or the objects: a page in use is never evicted.
+    std::atomic<int> m_contentUses{0};
     bool m_isEdited = false;
     QRectF m_cropBounds;
     VTQPDFEditPage* m_editPage = nullptr;  // owned; made and deleted on the engine queue

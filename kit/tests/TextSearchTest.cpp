@@ -563,3 +563,28 @@ TEST_F(TextPageLimitTest, PageWithOpenFindOrReaderIsNotEvicted)
     EXPECT_EQ(inside, QStringLiteral("Hello"));
     EXPECT_EQ(keptNow(), 2);
 }
+
+TEST_F(TextPageLimitTest, PagesKeepingObjectsShareTheLimitAndLeaveItWhenGone)
+{
+    auto p0 = m_document->pageAtIndex(0);
+    const auto objectCount = [](const std::shared_ptr<TPDFPage>& page) {
+        int count = -1;
+        EXPECT_TRUE(page->withPageObjects([&](VTQPDFPage& engine) { count = engine.CountObjects(); }));
+        return count;
+    };
+    const int objects = objectCount(p0);
+    EXPECT_GT(objects, 0);
+    {
+        // A page of another document, listed for its objects alone, then gone with its document.
+        auto other = TPDFDocument::createWithURL(qpath(m_folder.makePdfFromPages("other.pdf", {kTextPage})));
+        ASSERT_TRUE(other);
+        EXPECT_GT(objectCount(other->pageAtIndex(0)), 0);
+    }
+    // Evictions walk the list past where the gone page was; page 0's objects are read again.
+    EXPECT_TRUE(m_document->pageAtIndex(1)->string());
+    EXPECT_TRUE(m_document->pageAtIndex(2)->string());
+    EXPECT_TRUE(m_document->pageAtIndex(3)->string());
+    EXPECT_EQ(keptNow(), 2);
+    EXPECT_EQ(objectCount(p0), objects);
+    EXPECT_EQ(p0->string(), m_document->pageAtIndex(1)->string());
+}

@@ -42,8 +42,8 @@ _VTQ_POINT enginePoint(const QPointF& p) { return _VTQ_POINT{float(p.x()), float
 
 std::atomic<int64_t> g_keptTextPages{0};
 
-// The kit pages that keep a text page, most recently used first, over every document. Built on
-// the engine queue; a page leaves it when it drops its text page.
+// The kit pages that keep a text page or parsed objects, most recently used first, over every
+// document. Built on the engine queue; a page leaves it when it drops its text page or is evicted.
 class KeptTextPages {
 public:
     static constexpr int64_t kDefaultLimit = 48;
@@ -93,11 +93,11 @@ private:
     std::atomic<int64_t> m_limit{kDefaultLimit};
 };
 
-struct TextPageUse {
-    explicit TextPageUse(std::atomic<int>& uses) : m_uses(uses) { ++m_uses; }
-    ~TextPageUse() { --m_uses; }
-    TextPageUse(const TextPageUse&) = delete;
-    TextPageUse& operator=(const TextPageUse&) = delete;
+struct ContentUse {
+    explicit ContentUse(std::atomic<int>& uses) : m_uses(uses) { ++m_uses; }
+    ~ContentUse() { --m_uses; }
+    ContentUse(const ContentUse&) = delete;
+    ContentUse& operator=(const ContentUse&) = delete;
     std::atomic<int>& m_uses;
 };
 
@@ -126,10 +126,32 @@ VTQPDFTextPage* TPDFPage::keepTextPage()
         m_textPage = text;
         ++g_keptTextPages;
     }
-    const auto victims = KeptTextPages::instance().touch(this, [](TPDFPage* page) { return page->m_textPageUses > 0; });
+    touchKeptContent();
+    return text;
+}
+
+void TPDFPage::touchKeptContent()
+{
+    const auto victims = KeptTextPages::instance().touch(this, [](TPDFPage* page) { return page->m_contentUses > 0; });
     for (TPDFPage* victim : victims)
         victim->evictTextPage();
-    return text;
+}
+
+bool TPDFPage::withPageObjects(const std::function<void(VTQPDFPage&)>& read)
+{
+    if (!m_page)
+        return false;
+    bool done = false;
+    onEngine([&] {
+        if (!m_page)
+            return;
+        m_page->ParseContent();
+        touchKeptContent();
+        const ContentUse use(m_contentUses);
+        read(*m_page);
+        done = true;
+    });
+    return done;
 }
 
 void TPDFPage::evictTextPage()
@@ -150,7 +172,7 @@ bool TPDFPage::withTextPage(const std::function<void(VTQPDFTextPage&)>& read)
         if (!text)
             return;
         // Held while `read` runs: a text page it builds for another page cannot evict this one.
-        const TextPageUse use(m_textPageUses);
+        const ContentUse use(m_contentUses);
         read(*text);
         done = true;
     });
@@ -159,8 +181,9 @@ bool TPDFPage::withTextPage(const std::function<void(VTQPDFTextPage&)>& read)
 
 void TPDFPage::dropTextPage()
 {
+    // Also a page listed for its objects alone: a page going away is never left on the list.
+    KeptTextPages::instance().forget(this);
     if (VTQPDFTextPage* text = m_textPage.exchange(nullptr)) {
-        KeptTextPages::instance().forget(this);
         delete text;
         --g_keptTextPages;
     }
@@ -186,7 +209,7 @@ bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std:
     onEngine([&] {
         if (loaded && loaded->m_page) {
             if (VTQPDFTextPage* own = loaded->m_textPage.load()) {
-                const TextPageUse use(loaded->m_textPageUses);
+                const ContentUse use(loaded->m_contentUses);
                 read(*own);
                 done = true;
                 return;
@@ -395,7 +418,7 @@ VTQPDFTextPageFind* TPDFPage::beginFindString(const std::optional<QString>& stri
         find->FindStart(&text, reinterpret_cast<const unsigned short*>(pattern.data()), static_cast<int>(options & 0xffffffffu),
                         static_cast<int>(std::min(fromIndex, kMaxEngineIndex)));
         // The find reads the text page until it is cancelled: the page keeps it until then.
-        ++m_textPageUses;
+        ++m_contentUses;
     });
     return find;
 }
@@ -435,6 +458,6 @@ void TPDFPage::cancelFindString(VTQPDFTextPageFind* find)
         return;
     onEngine([&] {
         delete find;
-        --m_textPageUses;
+        --m_contentUses;
     });
 }
