@@ -265,6 +265,33 @@ TEST(SelectionTest, PasteboardTextHasLFLineEndsAndNoneAtItsEnds)
     }
 }
 
+// A whole document's clipboard text is made in one pass over the page texts: the same as the
+// joined text cleaned, across the joins too.
+TEST(SelectionTest, PasteboardTextOfPagesIsTheJoinedTextCleaned)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("two.pdf", {kTextPage, kTextPage})));
+    const std::vector<std::vector<const char*>> cases = {
+        {"first page\r\n", "second page"},
+        {"ends in a return\r", "\nstarts with a line end"},  // CR, join, LF: one line end
+        {"", "", "after empty pages"},                        // no line ends before any text
+        {"a", "", "b"},                                       // an empty page inside keeps its join
+        {"\r\n\r\n", "x\r\r\n", "\r"},
+        {"only\r\n"},
+    };
+    for (const auto& texts : cases) {
+        TPDFSelection::List parts;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QString text = QString::fromLatin1(texts[i]);
+            parts.push_back(TPDFSelection::createForPageAtIndex(document, i % 2, TPDFRange{0, uint64_t(text.size())}, text));
+        }
+        TPDFSelection whole;
+        whole.setSelectionsByPage(parts);
+        SCOPED_TRACE(texts.front());
+        EXPECT_EQ(whole.pasteboardText(), TPDFSelection::pasteboardString(whole.string().value_or(QString())));
+    }
+}
+
 TEST(SearchTest, PageOptionsAgreeWithTheEngine)
 {
     FixtureFolder folder;

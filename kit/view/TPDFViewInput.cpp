@@ -38,7 +38,7 @@ namespace {
 
 QString pasteboardText(const TPDFSelection& selection)
 {
-    return TPDFSelection::pasteboardString(selection.string().value_or(QString()));
+    return selection.pasteboardText();
 }
 
 // The text made on the first request, on the thread that asks.
