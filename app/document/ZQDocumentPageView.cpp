@@ -203,10 +203,23 @@ void ZQDocumentPageView::showEvent(QShowEvent* event)
 {
     TPDFListView::showEvent(event);
     bindDocument();
+    if (std::exchange(m_tilesReleased, false))
+        drawReleasedTiles();
     // The tab has become current (opened, switched to, restored): its keys are the page's. A
     // window shown again by the desktop keeps the focus it had.
     if (!event->spontaneous())
         setFocus(Qt::OtherFocusReason);
+}
+
+void ZQDocumentPageView::hideEvent(QHideEvent* event)
+{
+    TPDFListView::hideEvent(event);
+    // A tab that is no longer current gives back its pages' tiles; a window the desktop hides
+    // (minimised, another desktop) keeps them, to come back at once.
+    if (event->spontaneous())
+        return;
+    releaseDrawnTiles();
+    m_tilesReleased = true;
 }
 
 void ZQDocumentPageView::bindDocument()

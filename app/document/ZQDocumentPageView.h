@@ -50,6 +50,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class Delegate;
@@ -60,6 +61,7 @@ private:
     // Bound when the view is first shown, laid out at its real size: the kit fits the pages to
     // the width it has when the document is bound.
     std::shared_ptr<TPDFDocument> m_pendingDocument;
+    bool m_tilesReleased = false;  // hidden as a tab; shown again, its pages are drawn anew
 
     // The kit keeps its delegate weakly; the view owns it.
     std::shared_ptr<Delegate> m_delegate;

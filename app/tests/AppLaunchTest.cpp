@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +311,38 @@ TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
     view.goToPageIndex(2, false);
     waitFor(300);
     EXPECT_EQ(reported, 1);
+}
+
+TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain)
+{
+    FixtureFolder folder;
+    // Tabs switch as the window's stack does: the tab left is hidden, the other shown.
+    QStackedWidget tabs;
+    auto* first = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("first.pdf", 3))));
+    auto* second = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("second.pdf", 3))));
+    tabs.addWidget(first);
+    tabs.addWidget(second);
+    tabs.resize(500, 400);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);
+    ASSERT_GT(first->drawnTileCount(), 0u);
+    const int page = 1;
+    first->goToPageIndex(page, false);
+    waitFor(200);
+
+    tabs.setCurrentWidget(second);
+    waitUntil([&] { return second->drawnTileCount() > 0; }, 5000);
+    EXPECT_GT(second->drawnTileCount(), 0u);
+    waitFor(200);
+    EXPECT_EQ(first->drawnTileCount(), 0u) << "tiles of a hidden tab, in the view and in the shared cache";
+
+    tabs.setCurrentWidget(first);
+    waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);
+    EXPECT_GT(first->drawnTileCount(), 0u) << "drawn again when shown";
+    EXPECT_EQ(first->currentPageIndex(), page) << "the view itself is kept";
+    waitFor(200);
+    EXPECT_EQ(second->drawnTileCount(), 0u);
 }
 
 TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)

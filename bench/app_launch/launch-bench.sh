@@ -68,6 +68,20 @@ measure() {
   [ -n "$opened" ] && [ -n "$first" ] || { echo "launch-bench: no first page drawn of $last" >&2; kill "$pid"; exit 1; }
   # Let the tabs settle before reading the memory.
   sleep 1
+  if [ -n "${VISIT_TABS:-}" ]; then
+    # Every tab shown once, in turn (Ctrl+Tab), and left for the next: what the tabs keep once
+    # the user has looked at each of them.
+    local window
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+    if [ -n "$window" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      # Without a window manager a click on the empty end of the tab strip gives the window the keyboard.
+      xdotool mousemove $((X + WIDTH - 150)) $((Y + 36)) click 1
+      sleep 0.3
+      for _ in $(seq "$#"); do xdotool key ctrl+Tab; sleep 0.8; done
+      sleep 1
+    fi
+  fi
   local rss
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
   kill -TERM "$pid"
@@ -141,4 +155,10 @@ for r in $(seq "$runs"); do
   tenmems+=("$kb")
 done
 echo "manual (text): resident memory, ten in tabs (KiB): $(printf '%s\n' "${tenmems[@]}" | stats)"
+tenmems=()
+for r in $(seq "$runs"); do
+  read -r _ kb < <(VISIT_TABS=1 measure "$work"/manual-text-{1..10}.pdf)
+  tenmems+=("$kb")
+done
+echo "manual (text): resident memory, ten in tabs each shown once (KiB): $(printf '%s\n' "${tenmems[@]}" | stats)"
 echo "launch-bench: load average after $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,10 +1,15 @@
 // Binding a large document to the page view until the first visible page is fully drawn, then
 // scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall, and
 // the resident memory at the first page and after the scroll.
-// Arguments: the page count, the render mode (2 draws through the GPU page view), and a file to
-// read instead of the generated one (a manual of make-manual.py, say).
+// Arguments: the page count, the render mode (2 draws through the GPU page view), a file to
+// read instead of the generated one (a manual of make-manual.py, say), how many pages to scroll
+// through (200; 0 for all of them), 1 to hold the pointer over the pages as they pass (the view
+// reads the objects and the word under it, which builds text pages) and search the document
+// after the scroll, and the number of text pages kit pages keep (their default; a large number
+// keeps every page's, as the kit did before it had a limit).
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
+#include "page/TPDFPage.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFView.h"
 #include "ViewBenchSupport.h"
@@ -79,7 +84,12 @@ int main(int argc, char** argv)
 
     // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
     // longest time the GUI thread did not get back to its event loop.
-    const double end = scroll->rectForCellAtIndex(std::min(pages - 1, 200)).y();
+    const int scrollPages = argc > 4 ? std::atoi(argv[4]) : 200;
+    const bool pointer = argc > 5 && std::atoi(argv[5]) == 1;
+    if (argc > 6 && std::atoll(argv[6]) > 0)
+        TPDFPage::setKeptTextPageLimit(std::atoll(argv[6]));
+    const int lastPage = scrollPages > 0 ? std::min(pages - 1, scrollPages) : pages - 1;
+    const double end = scroll->rectForCellAtIndex(lastPage).y();
     double y = 0;
     qint64 longest = 0, last = 0;
     int over8 = 0, over16 = 0;
@@ -109,6 +119,8 @@ int main(int argc, char** argv)
         QElapsedTimer step;
         step.start();
         scroll->scrollPoint(QPointF(0, y));
+        if (pointer)
+            view.areaOfInterestForPoint(QPointF(view.width() / 2.0, view.height() / 2.0));
         longestStep = std::max(longestStep, step.nsecsElapsed());
         if (y >= end)
             done = true;
@@ -133,7 +145,18 @@ int main(int argc, char** argv)
     while (clock.elapsed() < settle + 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const long scrolledKiB = orlo::bench::rssKiB();
-    std::printf("resident memory: %ld MiB at the first page, %ld MiB after the scroll (%+ld MiB)\n", firstPageKiB / 1024,
-                scrolledKiB / 1024, (scrolledKiB - firstPageKiB) / 1024);
+    std::printf("resident memory: %ld MiB at the first page, %ld MiB after the scroll (%+ld MiB); text pages kept %lld\n",
+                firstPageKiB / 1024, scrolledKiB / 1024, (scrolledKiB - firstPageKiB) / 1024,
+                static_cast<long long>(TPDFPage::keptTextPageCount()));
+    if (pointer) {
+        QElapsedTimer searching;
+        searching.start();
+        const auto hits = document->findString(QStringLiteral("the"), 0, nullptr, {});
+        const long searchedKiB = orlo::bench::rssKiB();
+        std::printf("search of the document: %zu pages with hits in %lld ms; resident memory %ld MiB (%+ld MiB against "
+                    "the first page); text pages kept %lld\n",
+                    hits.size(), static_cast<long long>(searching.elapsed()), searchedKiB / 1024,
+                    (searchedKiB - firstPageKiB) / 1024, static_cast<long long>(TPDFPage::keptTextPageCount()));
+    }
     return 0;
 }

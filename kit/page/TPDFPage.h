@@ -336,8 +336,17 @@ public:
                                   ImageHandler completion);
 
     // --- text ---
-    // The engine text page, built on first use; use it only on the engine queue.
+    // The engine text page, built on first use; use it only on the engine queue. Kit pages keep
+    // a bounded number of text pages, the least recently used going first: the pointer holds
+    // until another page's text page is built, so reading through withTextPage is safer.
     VTQPDFTextPage* textPage();
+    // Runs `read` on the engine queue with the page's text page, built when missing; the text
+    // page is not given up while `read` runs. False without an engine page.
+    bool withTextPage(const std::function<void(VTQPDFTextPage&)>& read);
+    // Runs `read` on the engine queue with the engine page, its content parsed; the page counts
+    // as used among the pages that keep text pages, and its objects stay while `read` runs.
+    // False without an engine page.
+    bool withPageObjects(const std::function<void(VTQPDFPage&)>& read);
     // Drops the text page; the next request builds it from the page's content as it is then.
     void textPageRelease();
     // After content was removed under redaction marks or an erased rectangle: the page's text
@@ -353,6 +362,10 @@ public:
     // How many engine text pages kit pages keep now: a debug counter, read by tests to see that
     // whole-document text work gives its memory back.
     static int64_t keptTextPageCount();
+    // How many kit pages keep a text page (and the objects it was read from) at most; past it
+    // the least recently used page not in use gives both back. At least 1.
+    static void setKeptTextPageLimit(int64_t limit);
+    static int64_t keptTextPageLimit();
     // The characters of the range on the text page, cut at its end; none for an empty result.
     // Engine queue.
     static std::optional<QString> stringOfTextPage(VTQPDFTextPage& text, const TPDFRange& range);
@@ -416,6 +429,15 @@ protected:
     void markDocumentChanged();
     // Deletes the kept text page, if any. Engine queue.
     void dropTextPage();
+    // The text page, built when missing and marked most recently used; pages past the limit give
+    // theirs back. Engine queue.
+    VTQPDFTextPage* keepTextPage();
+    // Marks the page most recently used among those that keep parsed content; pages past the
+    // limit give back their text pages and objects. Engine queue.
+    void touchKeptContent();
+    // What an evicted page gives back: its text page, and its parsed objects unless they may
+    // carry edits. Engine queue.
+    void evictTextPage();
 
     std::weak_ptr<TPDFDocument> m_document;
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
@@ -434,6 +456,8 @@ protected:
     QImage m_thumbnail;
     // Owned; built and deleted on the engine queue, read from any thread.
     std::atomic<VTQPDFTextPage*> m_textPage{nullptr};
+    // Readers and open finds on the text page or the objects: a page in use is never evicted.
+    std::atomic<int> m_contentUses{0};
     bool m_isEdited = false;
     QRectF m_cropBounds;
     VTQPDFEditPage* m_editPage = nullptr;  // owned; made and deleted on the engine queue

@@ -265,6 +265,33 @@ TEST(SelectionTest, PasteboardTextHasLFLineEndsAndNoneAtItsEnds)
     }
 }
 
+// A whole document's clipboard text is made in one pass over the page texts: the same as the
+// joined text cleaned, across the joins too.
+TEST(SelectionTest, PasteboardTextOfPagesIsTheJoinedTextCleaned)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("two.pdf", {kTextPage, kTextPage})));
+    const std::vector<std::vector<const char*>> cases = {
+        {"first page\r\n", "second page"},
+        {"ends in a return\r", "\nstarts with a line end"},  // CR, join, LF: one line end
+        {"", "", "after empty pages"},                        // no line ends before any text
+        {"a", "", "b"},                                       // an empty page inside keeps its join
+        {"\r\n\r\n", "x\r\r\n", "\r"},
+        {"only\r\n"},
+    };
+    for (const auto& texts : cases) {
+        TPDFSelection::List parts;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QString text = QString::fromLatin1(texts[i]);
+            parts.push_back(TPDFSelection::createForPageAtIndex(document, i % 2, TPDFRange{0, uint64_t(text.size())}, text));
+        }
+        TPDFSelection whole;
+        whole.setSelectionsByPage(parts);
+        SCOPED_TRACE(texts.front());
+        EXPECT_EQ(whole.pasteboardText(), TPDFSelection::pasteboardString(whole.string().value_or(QString())));
+    }
+}
+
 TEST(SearchTest, PageOptionsAgreeWithTheEngine)
 {
     FixtureFolder folder;
@@ -486,4 +513,105 @@ TEST(SearchTest, TokenSearchKeepsItsOwnCancelAndHandsOutPageText)
     older.join();
     EXPECT_EQ(full.size(), 30u);
     EXPECT_LE(partial.size(), 1u);
+}
+
+// Pages keep a bounded number of text pages: past the limit the least recently used one not in
+// use gives its text page back, and reads it again when asked.
+class TextPageLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_limit = TPDFPage::keptTextPageLimit();
+        TPDFPage::setKeptTextPageLimit(2);
+        m_document = TPDFDocument::createWithURL(
+            qpath(m_folder.makePdfFromPages("four.pdf", {kTextPage, kTextPage, kTextPage, kTextPage})));
+        ASSERT_TRUE(m_document);
+        m_kept = TPDFPage::keptTextPageCount();
+    }
+    void TearDown() override { TPDFPage::setKeptTextPageLimit(m_limit); }
+    int64_t keptNow() const { return TPDFPage::keptTextPageCount() - m_kept; }
+
+    FixtureFolder m_folder;
+    std::shared_ptr<TPDFDocument> m_document;
+    int64_t m_limit = 0;
+    int64_t m_kept = 0;
+};
+
+TEST_F(TextPageLimitTest, LeastRecentlyUsedGoesFirstAndReadsAgain)
+{
+    auto p0 = m_document->pageAtIndex(0), p1 = m_document->pageAtIndex(1), p2 = m_document->pageAtIndex(2);
+    const auto text = p0->string();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(p1->string());
+    EXPECT_EQ(keptNow(), 2);
+    // Page 1 used again: page 0 is now the least recently used, and goes when page 2 reads.
+    EXPECT_TRUE(p1->numberOfCharacters() > 0);
+    EXPECT_TRUE(p2->string());
+    EXPECT_EQ(keptNow(), 2);
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        EXPECT_EQ(p0->textPage() != nullptr, true) << "built again on request";
+    });
+    EXPECT_EQ(p0->string(), text);
+    EXPECT_EQ(keptNow(), 2);
+    // The limit is at least one page.
+    TPDFPage::setKeptTextPageLimit(0);
+    EXPECT_EQ(TPDFPage::keptTextPageLimit(), 1);
+}
+
+TEST_F(TextPageLimitTest, PageWithOpenFindOrReaderIsNotEvicted)
+{
+    auto p0 = m_document->pageAtIndex(0), p1 = m_document->pageAtIndex(1), p2 = m_document->pageAtIndex(2),
+         p3 = m_document->pageAtIndex(3);
+    VTQPDFTextPageFind* find = p0->beginFindString(QStringLiteral("word"), 0, 0);
+    ASSERT_NE(find, nullptr);
+    VTQPDFTextPage* searched = nullptr;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] { searched = p0->textPage(); });
+    auto first = p0->nextFindString(find);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(p1->string());
+    EXPECT_TRUE(p2->string());
+    EXPECT_TRUE(p3->string());
+    // The pages read after it went in turn; the searched page kept its text page.
+    EXPECT_EQ(keptNow(), 2);
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] { EXPECT_EQ(p0->textPage(), searched); });
+    // Its find still walks the text page it began on.
+    auto second = p0->nextFindString(find);
+    ASSERT_TRUE(second);
+    EXPECT_GT(second->range().location, first->range().location);
+    p0->cancelFindString(find);
+
+    // A reader that builds other pages' text pages keeps its own page's.
+    std::optional<QString> inside;
+    EXPECT_TRUE(p1->withTextPage([&](VTQPDFTextPage& text) {
+        EXPECT_TRUE(p2->string());
+        EXPECT_TRUE(p3->string());
+        inside = TPDFPage::stringOfTextPage(text, TPDFRange{0, 5});
+    }));
+    EXPECT_EQ(inside, QStringLiteral("Hello"));
+    EXPECT_EQ(keptNow(), 2);
+}
+
+TEST_F(TextPageLimitTest, PagesKeepingObjectsShareTheLimitAndLeaveItWhenGone)
+{
+    auto p0 = m_document->pageAtIndex(0);
+    const auto objectCount = [](const std::shared_ptr<TPDFPage>& page) {
+        int count = -1;
+        EXPECT_TRUE(page->withPageObjects([&](VTQPDFPage& engine) { count = engine.CountObjects(); }));
+        return count;
+    };
+    const int objects = objectCount(p0);
+    EXPECT_GT(objects, 0);
+    {
+        // A page of another document, listed for its objects alone, then gone with its document.
+        auto other = TPDFDocument::createWithURL(qpath(m_folder.makePdfFromPages("other.pdf", {kTextPage})));
+        ASSERT_TRUE(other);
+        EXPECT_GT(objectCount(other->pageAtIndex(0)), 0);
+    }
+    // Evictions walk the list past where the gone page was; page 0's objects are read again.
+    EXPECT_TRUE(m_document->pageAtIndex(1)->string());
+    EXPECT_TRUE(m_document->pageAtIndex(2)->string());
+    EXPECT_TRUE(m_document->pageAtIndex(3)->string());
+    EXPECT_EQ(keptNow(), 2);
+    EXPECT_EQ(objectCount(p0), objects);
+    EXPECT_EQ(p0->string(), m_document->pageAtIndex(1)->string());
 }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <list>
+#include <unordered_map>
 
 namespace {
 
@@ -40,6 +42,65 @@ _VTQ_POINT enginePoint(const QPointF& p) { return _VTQ_POINT{float(p.x()), float
 
 std::atomic<int64_t> g_keptTextPages{0};
 
+// The kit pages that keep a text page or parsed objects, most recently used first, over every
+// document. Built on the engine queue; a page leaves it when it drops its text page or is evicted.
+class KeptTextPages {
+public:
+    static constexpr int64_t kDefaultLimit = 48;
+
+    static KeptTextPages& instance()
+    {
+        static KeptTextPages kept;
+        return kept;
+    }
+    int64_t limit() const { return m_limit.load(); }
+    void setLimit(int64_t limit) { m_limit = std::max<int64_t>(1, limit); }
+    // Moves the page to the front; answers the least recently used pages past the limit that
+    // `inUse` does not hold, taken off the list.
+    std::vector<TPDFPage*> touch(TPDFPage* page, const std::function<bool(TPDFPage*)>& inUse)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (auto it = m_where.find(page); it != m_where.end())
+            m_pages.splice(m_pages.begin(), m_pages, it->second);
+        else
+            m_where[page] = m_pages.insert(m_pages.begin(), page);
+        std::vector<TPDFPage*> victims;
+        auto excess = static_cast<int64_t>(m_pages.size()) - m_limit.load();
+        for (auto it = m_pages.end(); excess > 0 && it != m_pages.begin();) {
+            --it;
+            if (*it == page || inUse(*it))
+                continue;
+            victims.push_back(*it);
+            m_where.erase(*it);
+            it = m_pages.erase(it);
+            --excess;
+        }
+        return victims;
+    }
+    void forget(TPDFPage* page)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (auto it = m_where.find(page); it != m_where.end()) {
+            m_pages.erase(it->second);
+            m_where.erase(it);
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::list<TPDFPage*> m_pages;
+    std::unordered_map<TPDFPage*, std::list<TPDFPage*>::iterator> m_where;
+    std::atomic<int64_t> m_limit{kDefaultLimit};
+};
+
+struct ContentUse {
+    explicit ContentUse(std::atomic<int>& uses) : m_uses(uses) { ++m_uses; }
+    ~ContentUse() { --m_uses; }
+    ContentUse(const ContentUse&) = delete;
+    ContentUse& operator=(const ContentUse&) = delete;
+    std::atomic<int>& m_uses;
+};
+
 }  // namespace
 
 VTQPDFTextPage* TPDFPage::textPage()
@@ -48,19 +109,80 @@ VTQPDFTextPage* TPDFPage::textPage()
         return nullptr;
     if (VTQPDFTextPage* text = m_textPage.load())
         return text;
+    VTQPDFTextPage* text = nullptr;
+    onEngine([&] { text = keepTextPage(); });
+    return text;
+}
+
+VTQPDFTextPage* TPDFPage::keepTextPage()
+{
+    // The engine page may have been let go since a caller's check: it goes on this queue.
+    if (!m_page)
+        return nullptr;
+    VTQPDFTextPage* text = m_textPage.load();
+    if (!text) {
+        m_page->ParseContent();
+        text = new VTQPDFTextPage(m_page);
+        m_textPage = text;
+        ++g_keptTextPages;
+    }
+    touchKeptContent();
+    return text;
+}
+
+void TPDFPage::touchKeptContent()
+{
+    const auto victims = KeptTextPages::instance().touch(this, [](TPDFPage* page) { return page->m_contentUses > 0; });
+    for (TPDFPage* victim : victims)
+        victim->evictTextPage();
+}
+
+bool TPDFPage::withPageObjects(const std::function<void(VTQPDFPage&)>& read)
+{
+    if (!m_page)
+        return false;
+    bool done = false;
     onEngine([&] {
-        // The engine page may have been let go since the check above: it goes on this queue.
-        if (!m_page || m_textPage.load())
+        if (!m_page)
             return;
         m_page->ParseContent();
-        m_textPage = new VTQPDFTextPage(m_page);
-        ++g_keptTextPages;
+        touchKeptContent();
+        const ContentUse use(m_contentUses);
+        read(*m_page);
+        done = true;
     });
-    return m_textPage.load();
+    return done;
+}
+
+void TPDFPage::evictTextPage()
+{
+    dropTextPage();
+    // Objects an edit may have changed are the edit's until it is written into the content.
+    if (m_page && !m_editPage && !m_unkeptEditPage && !m_isEdited)
+        m_page->ReleaseObjects();
+}
+
+bool TPDFPage::withTextPage(const std::function<void(VTQPDFTextPage&)>& read)
+{
+    if (!m_page)
+        return false;
+    bool done = false;
+    onEngine([&] {
+        VTQPDFTextPage* text = keepTextPage();
+        if (!text)
+            return;
+        // Held while `read` runs: a text page it builds for another page cannot evict this one.
+        const ContentUse use(m_contentUses);
+        read(*text);
+        done = true;
+    });
+    return done;
 }
 
 void TPDFPage::dropTextPage()
 {
+    // Also a page listed for its objects alone: a page going away is never left on the list.
+    KeptTextPages::instance().forget(this);
     if (VTQPDFTextPage* text = m_textPage.exchange(nullptr)) {
         delete text;
         --g_keptTextPages;
@@ -76,6 +198,10 @@ void TPDFPage::textPageRelease()
 
 int64_t TPDFPage::keptTextPageCount() { return g_keptTextPages.load(); }
 
+void TPDFPage::setKeptTextPageLimit(int64_t limit) { KeptTextPages::instance().setLimit(limit); }
+
+int64_t TPDFPage::keptTextPageLimit() { return KeptTextPages::instance().limit(); }
+
 bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std::shared_ptr<TPDFPage>& loaded,
                               const std::function<void(VTQPDFTextPage&)>& read, bool charactersOnly)
 {
@@ -83,6 +209,7 @@ bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std:
     onEngine([&] {
         if (loaded && loaded->m_page) {
             if (VTQPDFTextPage* own = loaded->m_textPage.load()) {
+                const ContentUse use(loaded->m_contentUses);
                 read(*own);
                 done = true;
                 return;
@@ -116,31 +243,25 @@ bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std:
 
 uint64_t TPDFPage::numberOfCharacters()
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return 0;
     int count = 0;
-    onEngine([&] { count = text->GetCountChars(); });
+    withTextPage([&](VTQPDFTextPage& text) { count = text.GetCountChars(); });
     return static_cast<uint64_t>(std::max(0, count));
 }
 
 QRectF TPDFPage::characterBoundsAtIndex(int64_t index)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text || index < 0 || index > int64_t(kMaxEngineIndex))
+    if (index < 0 || index > int64_t(kMaxEngineIndex))
         return {};
-    _VTQ_RECT box;
-    onEngine([&] { box = text->GetCharBox(static_cast<int>(index)); });
+    _VTQ_RECT box{};
+    if (!withTextPage([&](VTQPDFTextPage& text) { box = text.GetCharBox(static_cast<int>(index)); }))
+        return {};
     return toRect(box);
 }
 
 int64_t TPDFPage::characterIndexAtPoint(const QPointF& point)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return -1;
     int index = -1;
-    onEngine([&] { index = text->GetCharIndexAtPos(enginePoint(point), _VTQ_POINT{0, 0}); });
+    withTextPage([&](VTQPDFTextPage& text) { index = text.GetCharIndexAtPos(enginePoint(point), _VTQ_POINT{0, 0}); });
     return index;
 }
 
@@ -154,11 +275,10 @@ std::optional<QString> TPDFPage::string()
 
 std::optional<QString> TPDFPage::stringForRange(const TPDFRange& range)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text || range.length == 0)
+    if (range.length == 0)
         return std::nullopt;
     std::optional<QString> result;
-    onEngine([&] { result = stringOfTextPage(*text, range); });
+    withTextPage([&](VTQPDFTextPage& text) { result = stringOfTextPage(text, range); });
     return result;
 }
 
@@ -179,18 +299,15 @@ std::optional<QString> TPDFPage::stringOfTextPage(VTQPDFTextPage& text, const TP
 
 std::optional<QString> TPDFPage::stringForRect(const QRectF& rect)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return std::nullopt;
     const QRectF r = rect.normalized();
     const _VTQ_RECT area{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())};
     std::optional<QString> result;
-    onEngine([&] {
-        const int n = text->GetBoundedText(area, nullptr, 0);
+    withTextPage([&](VTQPDFTextPage& text) {
+        const int n = text.GetBoundedText(area, nullptr, 0);
         if (n <= 0)
             return;
         std::vector<char16_t> buffer(static_cast<size_t>(n) + 1, 0);
-        const int copied = text->GetBoundedText(area, reinterpret_cast<unsigned short*>(buffer.data()), n + 1);
+        const int copied = text.GetBoundedText(area, reinterpret_cast<unsigned short*>(buffer.data()), n + 1);
         if (copied > 0)
             result = QString(reinterpret_cast<const QChar*>(buffer.data()), std::min(copied, n));
     });
@@ -227,11 +344,9 @@ std::shared_ptr<TPDFSelection> TPDFPage::selectionForRange(const TPDFRange& rang
 {
     if (range.length == 0)
         return nullptr;
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
     std::vector<VTQPDFSelection> lines;
-    onEngine([&] { lines = text->GetSelectionsByLineForRange(engineRange(range)); });
+    if (!withTextPage([&](VTQPDFTextPage& text) { lines = text.GetSelectionsByLineForRange(engineRange(range)); }))
+        return nullptr;
     return packageLines(lines, range, shared_from_this());
 }
 
@@ -239,14 +354,12 @@ std::shared_ptr<TPDFSelection> TPDFPage::selectionForRect(const QRectF& rect)
 {
     if (!m_page || CMetalShared::metalShared().isScrollingOrZooming())
         return nullptr;
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
     const QRectF r = rect.normalized();
     std::vector<VTQPDFSelection> lines;
-    onEngine([&] {
-        lines = text->GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
-    });
+    if (!withTextPage([&](VTQPDFTextPage& text) {
+            lines = text.GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+        }))
+        return nullptr;
     return packageLines(lines, TPDFRange{kTPDFNotFound, 0}, shared_from_this());
 }
 
@@ -269,31 +382,23 @@ std::shared_ptr<TPDFSelection> singleLine(const VTQPDFSelection& entry, const st
 
 std::shared_ptr<TPDFSelection> TPDFPage::selectionForWordAtPoint(const QPointF& point)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
     std::vector<VTQPDFSelection> words;
-    onEngine([&] { words = text->GetSelectionForWordAtPos(enginePoint(point), _VTQ_POINT{5, 5}); });
+    withTextPage([&](VTQPDFTextPage& text) { words = text.GetSelectionForWordAtPos(enginePoint(point), _VTQ_POINT{5, 5}); });
     return words.empty() ? nullptr : singleLine(words.front(), shared_from_this());
 }
 
 std::shared_ptr<TPDFSelection> TPDFPage::selectionForLineAtPoint(const QPointF& point)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
     VTQPDFSelection line;
-    onEngine([&] { line = text->GetSelectionForLineAtPos(enginePoint(point), _VTQ_POINT{5, 5}); });
+    if (!withTextPage([&](VTQPDFTextPage& text) { line = text.GetSelectionForLineAtPos(enginePoint(point), _VTQ_POINT{5, 5}); }))
+        return nullptr;
     return singleLine(line, shared_from_this());
 }
 
 std::shared_ptr<TPDFSelection> TPDFPage::selectionFromPoint(const QPointF& start, const QPointF& end)
 {
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
-    _VTQ_RANGE range;
-    onEngine([&] { range = text->GetCharsRangeAtPos(enginePoint(start), enginePoint(end), _VTQ_POINT{10, 10}); });
+    _VTQ_RANGE range{-1, 0};
+    withTextPage([&](VTQPDFTextPage& text) { range = text.GetCharsRangeAtPos(enginePoint(start), enginePoint(end), _VTQ_POINT{10, 10}); });
     if (range.location < 0 || range.length <= 0)
         return nullptr;
     return selectionForRange(kitRange(range));
@@ -305,16 +410,15 @@ VTQPDFTextPageFind* TPDFPage::beginFindString(const std::optional<QString>& stri
 {
     if (!string)
         return nullptr;
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
     std::vector<char16_t> pattern(static_cast<size_t>(string->size()) + 1, 0);
     std::copy(string->utf16(), string->utf16() + string->size(), pattern.begin());
     VTQPDFTextPageFind* find = nullptr;
-    onEngine([&] {
+    withTextPage([&](VTQPDFTextPage& text) {
         find = new VTQPDFTextPageFind;
-        find->FindStart(text, reinterpret_cast<const unsigned short*>(pattern.data()), static_cast<int>(options & 0xffffffffu),
+        find->FindStart(&text, reinterpret_cast<const unsigned short*>(pattern.data()), static_cast<int>(options & 0xffffffffu),
                         static_cast<int>(std::min(fromIndex, kMaxEngineIndex)));
+        // The find reads the text page until it is cancelled: the page keeps it until then.
+        ++m_contentUses;
     });
     return find;
 }
@@ -335,16 +439,16 @@ std::shared_ptr<TPDFSelection> TPDFPage::stepFind(VTQPDFTextPageFind* find, cons
 {
     if (!find)
         return nullptr;
-    VTQPDFTextPage* text = textPage();
-    if (!text)
-        return nullptr;
-    _VTQ_RANGE match;
+    _VTQ_RANGE match{-1, 0};
     bool found = false;
-    onEngine([&] { found = (forward ? find->FindNext(&match) : find->FindPrev(&match)) != 0; });
+    std::vector<VTQPDFSelection> lines;
+    withTextPage([&](VTQPDFTextPage& text) {
+        found = (forward ? find->FindNext(&match) : find->FindPrev(&match)) != 0;
+        if (found && match.location >= 0)
+            lines = text.GetSelectionsByLineForRange(match);
+    });
     if (!found || match.location < 0)
         return nullptr;
-    std::vector<VTQPDFSelection> lines;
-    onEngine([&] { lines = text->GetSelectionsByLineForRange(match); });
     return packageLines(lines, kitRange(match), page ? page : shared_from_this());
 }
 
@@ -352,5 +456,8 @@ void TPDFPage::cancelFindString(VTQPDFTextPageFind* find)
 {
     if (!find)
         return;
-    onEngine([&] { delete find; });
+    onEngine([&] {
+        delete find;
+        --m_contentUses;
+    });
 }

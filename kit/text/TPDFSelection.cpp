@@ -162,14 +162,12 @@ std::shared_ptr<TPDFSelection> TPDFSelection::create(const std::shared_ptr<TPDFP
     selection->m_range = TPDFRange{0, 0};
     selection->m_page = page;
     selection->m_bounds = rect;
-    VTQPDFTextPage* text = page->textPage();
-    if (!text)
-        return nullptr;
     const QRectF r = rect.normalized();
     std::vector<VTQPDFSelection> lines;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        lines = text->GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
-    });
+    if (!page->withTextPage([&](VTQPDFTextPage& text) {
+            lines = text.GetSelectionsByLineForRect(_VTQ_RECT{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+        }))
+        return nullptr;
     // The lines come packaged as by the page; only the list is taken over.
     List list;
     for (const auto& line : lines)
@@ -221,6 +219,51 @@ std::optional<QString> TPDFSelection::string() const
             text += *s;
     }
     return text;
+}
+
+QString TPDFSelection::pasteboardText() const
+{
+    const List& parts = !m_selectionsByPage.empty() ? m_selectionsByPage : m_selectionsByRange;
+    if (m_range.location != kTPDFNotFound || parts.empty())
+        return pasteboardString(string().value_or(QString()));
+    // The parts' texts are shared, not copied; the one buffer is sized for all of them.
+    std::vector<QString> texts;
+    texts.reserve(parts.size());
+    qsizetype size = 0;
+    for (const auto& part : parts) {
+        texts.push_back(part ? part->string().value_or(QString()) : QString());
+        size += texts.back().size() + 1;
+    }
+    QString out(size, Qt::Uninitialized);
+    QChar* const first = out.data();
+    QChar* at = first;
+    // As string() joins the parts (a line end before each part once there is text) and
+    // pasteboardString cleans the result, a CR LF across a join included.
+    bool afterReturn = false, any = false;
+    const auto put = [&](QChar c) {
+        if (afterReturn && c == u'\n') {
+            afterReturn = false;
+            return;
+        }
+        afterReturn = c == u'\r';
+        *at++ = afterReturn ? QChar(u'\n') : c;
+    };
+    for (const QString& text : texts) {
+        if (any)
+            put(u'\n');
+        any = any || !text.isEmpty();
+        for (const QChar c : text)
+            put(c);
+    }
+    texts.clear();
+    qsizetype begin = 0;
+    qsizetype end = at - first;
+    while (begin < end && first[begin] == u'\n')
+        ++begin;
+    while (end > begin && first[end - 1] == u'\n')
+        --end;
+    out.truncate(end);
+    return begin ? out.mid(begin) : out;
 }
 
 QString TPDFSelection::pasteboardString(const QString& text)

@@ -62,6 +62,9 @@ public:
     // Selected text as it goes to the clipboard: the page text's generated CR LF and lone CR
     // line ends become LF, and line ends at either end (those a line selection carries) go.
     static QString pasteboardString(const QString& text);
+    // pasteboardString(string()), made in one pass over the parts' texts without the joined text
+    // between: a whole document's runs to millions of characters.
+    QString pasteboardText() const;
     std::optional<QString> attributedString() const { return string(); }
     std::vector<std::shared_ptr<TPDFPage>> pages() const;
     QRectF boundsForPage(const std::shared_ptr<TPDFPage>& page) const;

@@ -109,6 +109,16 @@ void CTileImageCache::removeImagesForDocument(const QString& filePath, uint64_t 
     }
 }
 
+size_t CTileImageCache::countForDocument(const QString& filePath, uint64_t documentToken) const
+{
+    std::lock_guard lock(m_mutex);
+    size_t count = 0;
+    for (const auto& [key, entry] : m_entries)
+        if (key.filePath == filePath && key.documentToken == documentToken)
+            ++count;
+    return count;
+}
+
 void CTileImageCache::removeImagesForPage(const QString& filePath, uint64_t documentToken, int64_t pageIndex)
 {
     std::lock_guard lock(m_mutex);

@@ -89,6 +89,8 @@ public:
     void setByteBudget(int64_t bytes);
     int64_t bytesHeld() const;
     size_t count() const;
+    // The tiles of one bound document.
+    size_t countForDocument(const QString& filePath, uint64_t documentToken) const;
 
 private:
     using Lru = std::list<Key>;

@@ -99,6 +99,8 @@ public:
     void setLoadingDelegate(TPDFContentLayerLoadingDelegate* delegate) { m_loadingDelegate = delegate; }
     int64_t loadingCount() const { return m_bracket.loadingCount(); }
     bool hasContents() const { return !m_tiles.empty(); }
+    // The drawn tiles held, of this zoom and of the one being left.
+    size_t tileCount() const { return m_tiles.size() + m_oldTiles.size(); }
 
     // Brings the tiles of `visible` (cell pixels) up to date at `scale` device pixels per point.
     void updateTiles(const QRect& visible, double scale, double devicePixelRatio);

@@ -423,12 +423,10 @@ QPointF TPDFPageView::convertPointToPage(const QPointF& point) const
     return pageToCellTransform().inverted().map(point);
 }
 
-void TPDFPageView::didRemoveFromSuperview()
+void TPDFPageView::releaseTiles()
 {
     if (m_page)
         m_page->cancelDrawImage();
-    // A page that leaves the view gives its tiles back: scrolling through a manual would
-    // otherwise fill the cache with pages no one looks at.
     if (m_page && m_pdfView)
         if (const auto document = m_page->document())
             CTileImageCache::sharedCache().removeImagesForPage(document->documentPath(), m_pdfView->cacheToken(), m_pageIndex);
@@ -439,6 +437,25 @@ void TPDFPageView::didRemoveFromSuperview()
     if (m_motalLayer)
         m_motalLayer->setImage({});
     ++m_placeholderGeneration;
+}
+
+void TPDFPageView::drawTilesAgain()
+{
+    // The preview given back with the tiles is asked for again.
+    if (auto pdfPage = std::exchange(m_pdfPage, nullptr))
+        setPdfPage(pdfPage);
+    updateVisibleRect();
+    update();
+    setNeedsDisplayAnnotationLayer();
+}
+
+size_t TPDFPageView::tileCount() const { return m_pageLayer ? m_pageLayer->tileCount() : 0; }
+
+void TPDFPageView::didRemoveFromSuperview()
+{
+    // A page that leaves the view gives its tiles back: scrolling through a manual would
+    // otherwise fill the cache with pages no one looks at.
+    releaseTiles();
     if (m_metalView)
         m_metalView->setPage(nullptr);
     m_page.reset();

@@ -65,6 +65,11 @@ public:
     void updateHighlightAnnotationLayer();
     void renderNeedReset(bool reset);
     void updateVisibleRect();
+    // Gives back the drawn tiles and the preview, here and in the shared tile cache, keeping the
+    // page; drawTilesAgain draws what is visible anew. For a view that is not shown.
+    void releaseTiles();
+    void drawTilesAgain();
+    size_t tileCount() const;
     bool isLayerFinshedDisplay() const;
     void updateBookmark();
     void clearUp();

@@ -479,6 +479,36 @@ void TPDFView::forVisiblePageViews(F f)
         f(cell, qobject_cast<TPDFPageView*>(cell), qobject_cast<TPDFEditPageView*>(cell));
 }
 
+void TPDFView::releaseDrawnTiles()
+{
+    forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page)
+            page->releaseTiles();
+    });
+    if (m_document)
+        CTileImageCache::sharedCache().removeImagesForDocument(m_document->documentPath(), m_cacheToken);
+}
+
+void TPDFView::drawReleasedTiles()
+{
+    forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page)
+            page->drawTilesAgain();
+    });
+}
+
+size_t TPDFView::drawnTileCount()
+{
+    size_t count = 0;
+    forVisiblePageViews([&count](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page)
+            count += page->tileCount();
+    });
+    if (m_document)
+        count += CTileImageCache::sharedCache().countForDocument(m_document->documentPath(), m_cacheToken);
+    return count;
+}
+
 void TPDFView::setNeedsDisplayForVisiblePages()
 {
     forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {

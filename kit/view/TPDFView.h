@@ -214,6 +214,11 @@ public:
     // --- redraw requests ---
     void setNeedsDisplayForVisiblePages();
     void setNeedsDisplayPageViewForVisiblePages();
+    // A view that is not shown (a hidden tab) gives back the drawn tiles of its pages, here and
+    // in the shared tile cache; shown again, it draws them anew. The tiles it holds now.
+    void releaseDrawnTiles();
+    void drawReleasedTiles();
+    size_t drawnTileCount();
     void setNeedsDisplayAnnotationViewForVisiblePages();
     void updateHighLightAnnotationView();
     void setNeedsDisplayForPage(const std::shared_ptr<TPDFPage>& page);

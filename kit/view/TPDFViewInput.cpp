@@ -38,7 +38,7 @@ namespace {
 
 QString pasteboardText(const TPDFSelection& selection)
 {
-    return TPDFSelection::pasteboardString(selection.string().value_or(QString()));
+    return selection.pasteboardText();
 }
 
 // The text made on the first request, on the thread that asks.
@@ -190,14 +190,12 @@ int64_t TPDFView::areaOfInterestForPoint(const QPointF& point)
     if (!page)
         return 0;
     int64_t area = kAreaPage;
-    VTQPDFPage* engine = page->page();
-    if (!engine)
+    if (!page->page())
         return area;
     const QPointF onPage = convertPointToPage(point, page);
     std::optional<bool> wordHere;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        engine->ParseContent();
-        for (const auto& object : engine->GetObjects()) {
+    page->withPageObjects([&](VTQPDFPage& engine) {
+        for (const auto& object : engine.GetObjects()) {
             if (!object || !object->hasBounds())
                 continue;
             const QRectF box(object->bounds.x0 - 5, object->bounds.y0 - 5,

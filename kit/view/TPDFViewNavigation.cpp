@@ -371,13 +371,11 @@ std::shared_ptr<TPDFSelection> TPDFView::creatImageCurrentSelectionForPoint(cons
     if (!page || !page->page())
         return nullptr;
     const QPointF onPage = convertPointToPage(point, page);
-    VTQPDFPage* engine = page->page();
     bool found = false;
     QRectF bounds;
     int64_t index = 0;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        engine->ParseContent();
-        const VTQPageObjectList& objects = engine->GetObjects();
+    page->withPageObjects([&](VTQPDFPage& engine) {
+        const VTQPageObjectList& objects = engine.GetObjects();
         for (size_t i = 0; i < objects.size(); ++i) {
             const VTQPageObject* object = objects[i].get();
             if (!object || !object->hasBounds() || object->type() != VTQPageObjectImage)

@@ -688,6 +688,12 @@ int VTQPDFPage::ParseContent()
     return 1;
 }
 
+void VTQPDFPage::ReleaseObjects()
+{
+    VTQPageObjectList().swap(m_objects);
+    m_built = false;
+}
+
 VTQPageObjectList& VTQPDFPage::objects() const
 {
     if (m_parsed && !m_built) {

@@ -33,6 +33,9 @@ public:
     // from the content when first asked for, so that a page that is only drawn never builds them.
     int ParseContent();
     bool IsParsed() const { return m_parsed; }
+    // Gives back the objects built from the content; the next use builds them again. Only for a
+    // page whose objects carry no change that is not yet written into its content.
+    void ReleaseObjects();
 
     // The page's objects in paint order; empty until parsed.
     const VTQPageObjectList& GetObjects() const { return objects(); }
