@@ -14,12 +14,24 @@
 #include <QPushButton>
 
 namespace {
+// The keys go back to the window a question or panel was shown over once it closes, unless
+// another one is up by then: without a window manager to hand them back, shortcuts such as
+// Ctrl+S would reach nothing afterwards.
+void returnKeysOnClose(QDialog* dialog, QWidget* parent)
+{
+    QObject::connect(dialog, &QDialog::finished, dialog, [window = QPointer<QWidget>(parent ? parent->window() : nullptr)](int) {
+        if (window && window->isVisible() && !QApplication::activeModalWidget())
+            window->activateWindow();
+    });
+}
+
 QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& message, const QString& informative)
 {
     auto* box = new QMessageBox(icon, QString(), message, QMessageBox::NoButton, parent);
     box->setInformativeText(informative);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    returnKeysOnClose(box, parent);
     return box;
 }
 
@@ -37,6 +49,7 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(mode);
     panel->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    returnKeysOnClose(panel, parent);
     if (mode == QFileDialog::AcceptOpen && request.chooseDirectories) {
         panel->setFileMode(QFileDialog::Directory);
         panel->setOption(QFileDialog::ShowDirsOnly);
@@ -138,6 +151,7 @@ void ZQWidgetDocumentPrompts::runSavePanel(const orlo::Document& document, const
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(panel->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    returnKeysOnClose(panel, panel->parentWidget());
     if (!request.directory.isEmpty())
         panel->setDirectory(request.directory);
     QStringList filters;

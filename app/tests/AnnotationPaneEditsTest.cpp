@@ -1,7 +1,6 @@
 #include "AnnotationPaneTestSupport.h"
 
 #include "annotations/list/TPDFAnnotationListLookups.h"
-#include "annotations/pane/ZQAnnotationXFDFTransfer.h"
 #include "platform/SettingsStore.h"
 #include "search/ZQNBotaSearchViews.h"
 #include "tools/ZQTools.h"
@@ -19,44 +18,6 @@ using namespace annotpanetest;
 namespace L = TPDFAnnotationListLookups;
 
 namespace {
-
-// Writes every annotation's contents a line each, and reads such a file back as notes on the
-// first page: enough to see the list's import and export take the road through the interface.
-class XFDFDouble : public ZQAnnotationXFDFTransfer {
-public:
-    bool fail = false;
-    QStringList imported, exported;
-    bool importAnnotationFromXFDFPath(TPDFDocument& document, const QString& path) override
-    {
-        imported << path;
-        QFile file(path);
-        if (fail || !file.open(QIODevice::ReadOnly))
-            return false;
-        const auto page = document.pageAtIndex(0);
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.isEmpty())
-                continue;
-            auto note = std::make_shared<TPDFTextAnnotation>();
-            note->initWithDocument(page->document());
-            note->setBounds(QRectF(20, 20, 20, 20));
-            note->setContents(QString::fromUtf8(line));
-            page->addAnnotation(note);
-        }
-        return true;
-    }
-    bool exportAnnotationToXFDFPath(TPDFDocument& document, const QString& path) override
-    {
-        exported << path;
-        QFile file(path);
-        if (fail || !file.open(QIODevice::WriteOnly))
-            return false;
-        for (uint64_t p = 0; p < document.pageCount(); ++p)
-            for (const auto& a : document.pageAtIndex(p)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
-                if (!a->contents().isEmpty())
-                    file.write(a->contents().toUtf8() + '\n');
-        return true;
-    }
-};
 
 // A copy of the file that forbids the permission ("annotate" or "extract"), owner password "owner".
 std::filesystem::path restricted(const orlo::test::FixtureFolder& folder, const std::string& forbid)
@@ -190,59 +151,80 @@ TEST(AnnotationPaneEdits, CopyingIsAskedOnlyWhereCopyingIsForbidden)
     EXPECT_EQ(pane.passwordPrompts, 1);
 }
 
-TEST(AnnotationPaneEdits, XFDFExportAndImportGoThroughTheTransfer)
+// The contents of every row of the list, page after page.
+static QStringList exchangedRowContents(Pane& pane)
 {
-    auto transfer = std::make_shared<XFDFDouble>();
+    QStringList texts;
+    for (int section = 0; section < pane.rows().numberOfSections(); ++section)
+        for (int i = 0; i < pane.rows().numberOfItemsInSection(section); ++i)
+            texts << pane.model(section, i)->annotation->contents();
+    return texts;
+}
+
+TEST(AnnotationPaneEdits, ExportAndImportCarryTheAnnotationsThroughXFDFAndFDF)
+{
     QList<QUrl> revealed;
     ZQTools::setURLOpener([&](const QUrl& url) { revealed.append(url); });
     Pane pane(mixedPdf(), "Contract.pdf");
-    pane.list.setXFDFTransfer(transfer);
 
     // Cancelled panels change nothing and show nothing.
     pane.list.exportNotes();
     pane.list.importNotes();
-    EXPECT_TRUE(transfer->exported.isEmpty());
-    EXPECT_TRUE(transfer->imported.isEmpty());
     EXPECT_TRUE(pane.prompts->alerts.isEmpty());
     ASSERT_EQ(pane.prompts->panels.size(), 2);
-    EXPECT_EQ(pane.prompts->panels[0].allowedExtensions, QStringList{"xfdf"});
+    EXPECT_EQ(pane.prompts->panels[0].allowedExtensions, (QStringList{"xfdf", "fdf"}));
+    EXPECT_EQ(pane.prompts->panels[1].allowedExtensions, (QStringList{"xfdf", "fdf"}));
     EXPECT_EQ(QFileInfo(pane.prompts->panels[0].nameFieldValue).fileName(), "Contract_xfdf");
     EXPECT_EQ(QFileInfo(pane.prompts->panels[0].nameFieldValue).absolutePath(),
               QFileInfo(*pane.document->documentURL()).absolutePath());
 
-    const QString out = QString::fromStdString(pane.folder.file("notes.xfdf").string());
-    pane.prompts->savePath = out;
-    pane.list.exportNotes();
-    ASSERT_EQ(transfer->exported, QStringList{out});
-    EXPECT_EQ(revealed.size(), 1);
+    for (const char* name : {"notes.xfdf", "notes.fdf"}) {
+        SCOPED_TRACE(name);
+        const QString out = QString::fromStdString(pane.folder.file(name).string());
+        pane.prompts->savePath = out;
+        orlo::DocumentController::shared().setPrompts(pane.prompts);
+        pane.list.exportNotes();
+        ASSERT_TRUE(QFileInfo::exists(out));
+        EXPECT_FALSE(revealed.isEmpty());
 
-    // Into a second file: the exported notes come in as rows.
-    Pane other(pdfWithAnnotations({{}}), "Other.pdf");
-    other.list.setXFDFTransfer(transfer);
-    other.prompts->openPaths = QStringList{out};
-    other.list.importNotes();
-    EXPECT_EQ(transfer->imported, QStringList{out});
-    ASSERT_EQ(other.rows().numberOfSections(), 1);
-    QStringList texts;
-    for (int i = 0; i < other.rows().numberOfItemsInSection(0); ++i)
-        texts << other.model(0, i)->annotation->contents();
-    EXPECT_TRUE(texts.contains("First note")) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains("a box"));
-    EXPECT_TRUE(other.list.emptyBGView->isHidden());
+        // Into a copy without annotations: the exported ones come in as rows, and the file is edited.
+        Pane other(pdfWithAnnotations({{}, {}}), "Other.pdf");
+        other.prompts->openPaths = QStringList{out};
+        other.list.importNotes();
+        const QStringList texts = exchangedRowContents(other);
+        EXPECT_TRUE(texts.contains("First note")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("a box")) << texts.join('|').toStdString();
+        EXPECT_TRUE(other.list.emptyBGView->isHidden());
+        EXPECT_TRUE(other.document->isNewModified());
+        EXPECT_TRUE(other.prompts->alerts.isEmpty());
+    }
+    ZQTools::setURLOpener({});
+}
 
-    // A failing export says so; a failing import stays silent.
-    transfer->fail = true;
-    orlo::DocumentController::shared().setPrompts(pane.prompts);
+TEST(AnnotationPaneEdits, AFailedExportOrImportSaysWhyAndChangesNothing)
+{
+    Pane pane(mixedPdf(), "Contract.pdf");
+    // A folder that is not there: the export fails and the alert gives the reason.
+    pane.prompts->savePath = QString::fromStdString((pane.folder.path() / "missing" / "notes.xfdf").string());
     pane.list.exportNotes();
     QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
     ASSERT_EQ(pane.prompts->alerts.size(), 1);
     EXPECT_EQ(pane.prompts->alerts[0].message, "Export Failure!");
-    const int rowsBefore = other.rows().numberOfItemsInSection(0);
-    orlo::DocumentController::shared().setPrompts(other.prompts);
-    other.list.importNotes();
-    EXPECT_EQ(other.rows().numberOfItemsInSection(0), rowsBefore);
-    EXPECT_TRUE(other.prompts->alerts.isEmpty());
-    ZQTools::setURLOpener({});
+    EXPECT_TRUE(pane.prompts->alerts[0].informativeText.contains("notes.xfdf"))
+        << pane.prompts->alerts[0].informativeText.toStdString();
+
+    // A file that holds no XFDF: the list stays as it was and the alert says so.
+    pane.folder.writeFile("junk.xfdf", "not xml at all");
+    pane.prompts->alerts.clear();
+    const QStringList before = exchangedRowContents(pane);
+    pane.prompts->openPaths = QStringList{QString::fromStdString(pane.folder.file("junk.xfdf").string())};
+    pane.list.importNotes();
+    QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
+    ASSERT_EQ(pane.prompts->alerts.size(), 1);
+    EXPECT_EQ(pane.prompts->alerts[0].message, "Import Failure!");
+    EXPECT_TRUE(pane.prompts->alerts[0].informativeText.contains("XFDF"));
+    EXPECT_EQ(exchangedRowContents(pane), before);
+    EXPECT_FALSE(pane.document->isNewModified());
 }
 
 TEST(AnnotationPaneEdits, RemoveAllTakesWhatIsShownAndAsksFirst)

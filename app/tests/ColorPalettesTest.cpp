@@ -64,8 +64,15 @@ TEST_F(PalettesTest, StoredEmptyMixedAndReread)
     palettes.setInkColors(five);
     annotest::reopenStore(Manager::paletteKeys());
     const QVariantList stored = userDefaultsArray(Manager::inkColorsKey);
-    EXPECT_EQ(stored, (QVariantList{"#010203", "#FF0000", "#000000", "#0A141E", "#FFFFFF"}));
-    EXPECT_EQ(texts(palettes.inkColors()), (QStringList{"#010203FF", "#FF0000FF", "#000000FF", "#0A141EFF", "#FFFFFFFF"}));
+    // Alpha is kept: a clear "no fill" swatch comes back clear, not black.
+    EXPECT_EQ(stored, (QVariantList{"#010203FF", "#FF000000", "#00000000", "#0A141E28", "#FFFFFFFF"}));
+    EXPECT_EQ(texts(palettes.inkColors()), (QStringList{"#010203FF", "#FF000000", "#00000000", "#0A141E28", "#FFFFFFFF"}));
+    palettes.setRectangle_Fill_Colors(palettes.defaultColorsWithKey(Manager::rectangle_Fill_ColorsKey));
+    annotest::reopenStore(Manager::paletteKeys());
+    EXPECT_EQ(palettes.rectangle_Fill_Colors().value(0).alpha(), 0);
+    // What older versions stored, without alpha, reads as opaque.
+    setUserDefaultsArray({QString("#010203"), QString("#000000")}, Manager::circle_Fill_ColorsKey);
+    EXPECT_EQ(texts(palettes.circle_Fill_Colors()), (QStringList{"#010203FF", "#000000FF"}));
 
     palettes.setNoteColors({});
     annotest::reopenStore(Manager::paletteKeys());

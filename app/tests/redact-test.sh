@@ -130,8 +130,9 @@ case $(text_of "$work/copy.pdf") in *Open*) ;; *) fail "the redacted copy lost t
 close_unedited "Save as new file"
 cmp -s "$file" "$work/marked.pdf" || fail "Save as new file changed the open document's file"
 
-# Applied, the mark's area is shown filled; Ctrl+Z takes nothing back (the question said the
-# information goes for good); saved, the line is gone, its area filled, the rest drawn as before.
+# Applied, the mark's area is shown filled; Ctrl+S saves at once after the question; Ctrl+Z takes
+# nothing back (the question said the information goes for good); saved, the line is gone, its
+# area filled, the rest drawn as before.
 launch
 enter_redaction
 ask_apply
@@ -143,10 +144,16 @@ shown=$(convert "$work/shot.png" -crop "$(python3 -c "s=$scale; print('%dx%d+%d+
   -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown" \
   || fail "the applied mark is not shown filled: $shown of its area dark"
+# Ctrl+S right after the question, without a click first, saves.
+before=$(stat -c %Y.%s "$file")
+xdotool key ctrl+s
+for _ in $(seq 100); do [ "$(stat -c %Y.%s "$file")" != "$before" ] && break; sleep 0.1; done
+[ "$(stat -c %Y.%s "$file")" != "$before" ] || fail "Ctrl+S after the apply question saved nothing"
+sleep 1
 click_page 400 150
 xdotool key ctrl+z
 sleep 1
-save_and_close
+close_unedited "Ctrl+Z after the saved apply"
 qpdf --check "$file" > /dev/null || fail "the redacted file does not pass qpdf --check"
 shown=$(text_of "$file")
 case $shown in *Secret*|*plan*) fail "pdftotext still reads the redacted line: $shown" ;; esac

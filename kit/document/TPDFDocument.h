@@ -73,6 +73,15 @@ inline constexpr char TPDFDocumentAllowsDocumentAssemblyOption[] = "AllowsDocume
 inline constexpr char TPDFDocumentAllowsCommentingOption[] = "AllowsCommenting";
 inline constexpr char TPDFDocumentAllowsFormFieldEntryOption[] = "AllowsFormFieldEntry";
 
+// The annotation exchange's errors: the file could not be read or written, or it holds no
+// annotations in the format asked for.
+inline constexpr char TPDFAnnotationExchangeErrorDomain[] = "TPDFAnnotationExchangeErrorDomain";
+enum TPDFAnnotationExchangeError : int64_t {
+    TPDFAnnotationExchangeErrorNoDocument = 1,
+    TPDFAnnotationExchangeErrorFile = 2,
+    TPDFAnnotationExchangeErrorFormat = 3,
+};
+
 // The load error codes of TPDFDocumentErrorDomain.
 enum TPDFDocumentError : int64_t {
     TPDFDocumentErrorUnknown = 1,
@@ -241,6 +250,17 @@ public:
     PageStates applyRedactions();
     // Puts the pages back as they were (undoing applyRedactions); false when one could not be.
     static bool restorePageStates(const PageStates& states);
+    // --- annotation exchange with XFDF and FDF files (TPDFDocumentExchange.cpp) ---
+    enum class AnnotationExchangeFormat { XFDF, FDF };
+    // The format a file's extension names: ".fdf" is FDF, every other one XFDF.
+    static AnnotationExchangeFormat annotationExchangeFormatForPath(const QString& path);
+    // Writes every annotation of the document to the file. The file is replaced only once the
+    // whole text is on disk; on failure it is as it was and the error says why.
+    std::optional<Error> exportAnnotations(const QString& path, AnnotationExchangeFormat format) const;
+    // Adds the file's annotations to the pages they name, reads the loaded pages' lists again and
+    // marks the document edited. On failure the error says why; a file that is not of the
+    // format, or holds no annotation group, changes nothing.
+    std::optional<Error> importAnnotations(const QString& path, AnnotationExchangeFormat format);
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);

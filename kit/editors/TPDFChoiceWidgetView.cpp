@@ -158,6 +158,18 @@ void TPDFChoiceWidgetView::tableViewSelectionDidChange()
         removeFromSuperview();
 }
 
+bool TPDFChoiceWidgetView::chooseRowAtGlobalPoint(const QPointF& global)
+{
+    if (m_removed || !m_tabview)
+        return false;
+    const QPoint inList = m_tabview->viewport()->mapFrom(m_tabview, innerPointFromGlobal(global).toPoint());
+    QListWidgetItem* row = m_tabview->itemAt(inList);
+    if (!row)
+        return false;
+    m_tabview->setCurrentItem(row);
+    return true;
+}
+
 void TPDFChoiceWidgetView::removeFromSuperview()
 {
     if (m_removed)

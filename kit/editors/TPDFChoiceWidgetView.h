@@ -30,6 +30,9 @@ public:
     // A row's height in page points: its text measured in the field's font, 20 for none.
     double getHeight(int64_t index) const;
     void tableViewSelectionDidChange();
+    // Chooses the row under a point of the screen, as a click on the open list does; false
+    // when no row is there.
+    bool chooseRowAtGlobalPoint(const QPointF& global);
     // Writes the selected row back when it is not the field's value already.
     void removeFromSuperview() override;
 

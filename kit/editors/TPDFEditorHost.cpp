@@ -202,3 +202,13 @@ void TPDFEditorHost::scheduleFocusRetries()
         });
     }
 }
+
+QPointF TPDFEditorHost::innerPointFromGlobal(const QPointF& global) const
+{
+    if (!m_inner)
+        return {};
+    if (!m_graphicsView || !m_proxy)
+        return m_inner->mapFromGlobal(global);
+    const QPointF scene = m_graphicsView->mapToScene(m_graphicsView->mapFromGlobal(global.toPoint()));
+    return m_proxy->mapFromScene(scene);
+}

@@ -56,6 +56,8 @@ public:
     int64_t innerRotation() const { return m_rotation; }
     // The inner widget's box as shown, in editor coordinates.
     QRectF innerShownRect() const;
+    // A point of the screen in the inner widget's own coordinates, turned with it.
+    QPointF innerPointFromGlobal(const QPointF& global) const;
 
     // Focus on `inner` now when the window takes it, else in four attempts after 0.05, 0.15,
     // 0.3 and 0.6 seconds.

@@ -273,6 +273,23 @@ TEST_F(ViewEditorsTest, FieldsEditedInPlaceAreSavedAsTheirValues)
     EXPECT_EQ(values.at("across"), "x");
 }
 
+TEST_F(ViewEditorsTest, OneClickOnAListBoxChoosesTheRowUnderThePointer)
+{
+    auto size = choice("size");
+    ASSERT_TRUE(size && size->isListChoice());
+    ASSERT_EQ(size->stringValue(), "m");
+    // Just inside the field's top edge: the first row, "Small".
+    const QRectF field = view->convertRectFromPage(size->bounds(), size->page());
+    const QPoint at(int(field.center().x()), int(field.top()) + 3);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(view->choiceWidgetView());
+    QListWidget* list = view->choiceWidgetView()->tabview();
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(size->selectItemAtIndex(), 0);
+    view->commitEditFormText();
+    EXPECT_EQ(size->stringValue(), "s");
+}
+
 TEST_F(ViewEditorsTest, OpeningAndClosingEditorsLeavesTheDocumentAsItWas)
 {
     auto name = textField(0, "name");

@@ -11,6 +11,7 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "editors/TPDFChoiceWidgetView.h"
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
@@ -421,6 +422,11 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
     }
     if (auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(widget)) {
         editAnnotationChoiceWidget(choice);
+        // The click that opens a list box lands on the list it opens: it chooses that row, so
+        // that one click chooses as on a list shown all the time.
+        if (choice->isListChoice())
+            if (TPDFChoiceWidgetView* editor = m_choiceWidgetView)
+                editor->chooseRowAtGlobalPoint(m_lastPressPoint);
         return true;
     }
     return true;

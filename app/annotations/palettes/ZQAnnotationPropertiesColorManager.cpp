@@ -158,7 +158,7 @@ void ZQAnnotationPropertiesColorManager::saveColors(const QList<QColor>& colors,
     QVariantList texts;
     for (const QColor& color : colors)
         if (color.isValid())
-            texts.append(ZQColorText::toHexString(color, false));
+            texts.append(ZQColorText::toHexString(color, true));
     setUserDefaultsArray(texts, key);
     orlo::SettingsStore::standard().synchronize();
 }

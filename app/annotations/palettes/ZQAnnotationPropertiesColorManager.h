@@ -5,8 +5,9 @@
 #include <QString>
 
 // The swatch rows of the property panels: one palette per key, kept in the settings store as
-// "#RRGGBB" texts (alpha is not kept), the built-in palette while nothing is stored. A position
-// in a built-in palette is what "Restore Default Colors" puts back, so the order is fixed.
+// "#RRGGBBAA" texts (older "#RRGGBB" ones read as opaque), the built-in palette while nothing is
+// stored. A position in a built-in palette is what "Restore Default Colors" puts back, so the
+// order is fixed.
 class ZQAnnotationPropertiesColorManager {
 public:
     static ZQAnnotationPropertiesColorManager& manager();

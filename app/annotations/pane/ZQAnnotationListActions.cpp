@@ -8,7 +8,6 @@
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "annotations/list/ZQAnnotationReplyModel.h"
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
-#include "annotations/pane/ZQAnnotationXFDFTransfer.h"
 #include "widgets/ZQPanelSheets.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/Document.h"
@@ -37,22 +36,23 @@ namespace {
 constexpr int64_t kMarked = 0;
 constexpr int64_t kUnmarked = 1;
 
-std::shared_ptr<ZQAnnotationXFDFTransfer>& sharedTransfer()
+// The files the exchange reads and writes; the extension chooses the format.
+const QStringList kExchangeExtensions = {QStringLiteral("xfdf"), QStringLiteral("fdf")};
+
+// The page removals and imports record no undo step: the owning document's change count is
+// raised here, so that closing asks to save.
+void countChange(const std::shared_ptr<TPDFDocument>& shown)
 {
-    static std::shared_ptr<ZQAnnotationXFDFTransfer> transfer;
-    return transfer;
+    const auto path = shown ? shown->documentURL() : std::nullopt;
+    if (!path)
+        return;
+    if (const auto owner = orlo::DocumentController::shared().documentForURL(*path)) {
+        static std::mutex lock;
+        std::lock_guard<std::mutex> guard(lock);
+        owner->updateChangeCount(orlo::Document::ChangeDone);
+    }
 }
 }  // namespace
-
-std::shared_ptr<ZQAnnotationXFDFTransfer> ZQAnnotationXFDFTransfer::shared()
-{
-    return sharedTransfer();
-}
-
-void ZQAnnotationXFDFTransfer::setShared(std::shared_ptr<ZQAnnotationXFDFTransfer> transfer)
-{
-    sharedTransfer() = std::move(transfer);
-}
 
 std::shared_ptr<TPDFDocument> ZQAnnotationListController::document() const
 {
@@ -261,7 +261,11 @@ QString ZQAnnotationListController::exportDefaultName(const QString& documentPat
 void ZQAnnotationListController::importNotes()
 {
     const auto shown = document();
-    if (shown && !shown->allowsCommenting()) {
+    if (!shown) {
+        QApplication::beep();
+        return;
+    }
+    if (!shown->allowsCommenting()) {
         // The user chooses the command again once the document is unlocked.
         openPermissWithUrl(shown->documentURL(), [](bool, const QString&) {});
         return;
@@ -270,19 +274,28 @@ void ZQAnnotationListController::importNotes()
     ZQPanelSheets::showOpenPanel(
         view()->window(),
         [](orlo::FilePanelRequest& request) {
-            request.allowedExtensions = {QStringLiteral("xfdf")};
+            request.allowedExtensions = kExchangeExtensions;
             request.allowsMultipleSelection = false;
         },
         [self](int response, const std::optional<QStringList>& paths) {
             if (!self || response != ZQPanelSheets::kResponseOK || !self->pdfView || !self->document())
                 return;
-            const auto transfer = self->m_xfdf ? self->m_xfdf : ZQAnnotationXFDFTransfer::shared();
             const QString path = paths && !paths->isEmpty() ? paths->first() : QString();
-            if (!transfer || path.isEmpty() || !transfer->importAnnotationFromXFDFPath(*self->document(), path))
+            if (path.isEmpty())
                 return;
+            const auto shown = self->document();
+            if (const auto error =
+                    shown->importAnnotations(path, TPDFDocument::annotationExchangeFormatForPath(path))) {
+                QMetaObject::invokeMethod(self, [self, reason = error->message] {
+                    if (self)
+                        self->showExchangeFailure(appLocalizedString(QStringLiteral("Import Failure!")), reason);
+                }, Qt::QueuedConnection);
+                return;
+            }
             self->annotManager.reloadData();
             self->reloadList();
             self->pdfView->setNeedsDisplayForVisiblePages();
+            countChange(shown);
         });
 }
 
@@ -301,29 +314,30 @@ void ZQAnnotationListController::exportNotes()
     ZQPanelSheets::showSavePanel(
         view()->window(),
         [proposed](orlo::FilePanelRequest& request) {
-            request.allowedExtensions = {QStringLiteral("xfdf")};
+            request.allowedExtensions = kExchangeExtensions;
             request.nameFieldValue = proposed;
         },
         [self](int response, const std::optional<QString>& path) {
-            if (!self || response != ZQPanelSheets::kResponseOK)
+            if (!self || response != ZQPanelSheets::kResponseOK || !path)
                 return;
-            const auto transfer = self->m_xfdf ? self->m_xfdf : ZQAnnotationXFDFTransfer::shared();
             const auto shown = self->document();
-            if (transfer && shown && path && transfer->exportAnnotationToXFDFPath(*shown, *path)) {
+            const std::optional<Error> error =
+                shown ? shown->exportAnnotations(*path, TPDFDocument::annotationExchangeFormatForPath(*path))
+                      : std::optional<Error>(Error{{}, 0, appLocalizedString(QStringLiteral("No document is open."))});
+            if (!error) {
                 ZQPanelSheets::revealSavedFile(ZQPanelSheets::kResponseOK, path);
                 return;
             }
-            QMetaObject::invokeMethod(self, [self] {
+            QMetaObject::invokeMethod(self, [self, reason = error->message] {
                 if (self)
-                    self->showExportFailure();
+                    self->showExchangeFailure(appLocalizedString(QStringLiteral("Export Failure!")), reason);
             }, Qt::QueuedConnection);
         });
 }
 
-void ZQAnnotationListController::showExportFailure()
+void ZQAnnotationListController::showExchangeFailure(const QString& title, const QString& reason)
 {
-    ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Export Failure!")), QString(),
-                          {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+    ZQAlertTool::runModel(ZQAlertTool::Critical, title, reason, {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
 }
 
 void ZQAnnotationListController::removeAllAnnotations()
@@ -379,16 +393,8 @@ void ZQAnnotationListController::removeAllReplyAnnotations()
                 }
                 self->annotManager.reloadData();
                 self->reloadList();
-                // The page removals record no undo step: the document's change count is raised here.
-                const auto shown = self->document();
-                const auto path = shown ? shown->documentURL() : std::nullopt;
-                if (!hadReplies || !path)
-                    return;
-                if (const auto owner = orlo::DocumentController::shared().documentForURL(*path)) {
-                    static std::mutex lock;
-                    std::lock_guard<std::mutex> guard(lock);
-                    owner->updateChangeCount(orlo::Document::ChangeDone);
-                }
+                if (hadReplies)
+                    countChange(self->document());
             });
     });
 }

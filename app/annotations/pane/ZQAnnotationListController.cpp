@@ -7,7 +7,6 @@
 #include "annotations/list/ZQAnnotationReplyModel.h"
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
-#include "annotations/pane/ZQAnnotationXFDFTransfer.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "navigation/ComponentEmpty.h"

@@ -29,7 +29,6 @@ class TPDFView;
 class ZQAnnotationInfoModel;
 class ZQAnnotationListController;
 class ZQAnnotationPageModel;
-class ZQAnnotationXFDFTransfer;
 class ZQNBotaHeaderSearchView;
 class ZQPDFViewManager;
 
@@ -44,7 +43,7 @@ public:
 // The annotations page of the left sidebar: a header with search, filter and more buttons, the
 // list of annotations by page or by time with their replies, and an empty state. Its selection
 // follows the page view's active annotations and the other way round; its rows and menus mark,
-// set review states, reply, edit, copy and remove, and it imports and exports XFDF.
+// set review states, reply, edit, copy and remove, and it imports and exports XFDF and FDF.
 class ZQAnnotationListController : public ZQNBaseViewController,
                                    public ComponentGroupDelegate,
                                    public ZQAnnotationListHeaderViewDelegate,
@@ -152,10 +151,10 @@ public:
     void exportNotes();
     void removeAllAnnotations();
     void removeAllReplyAnnotations();
-    void showExportFailure();
+    // The alert of a failed import or export, with the reason under its title.
+    void showExchangeFailure(const QString& title, const QString& reason);
     // The name the export proposes: the file's name without extension and "_xfdf".
     static QString exportDefaultName(const QString& documentPath);
-    void setXFDFTransfer(std::shared_ptr<ZQAnnotationXFDFTransfer> transfer) { m_xfdf = std::move(transfer); }
 
     // --- the Edit menu, routed here by the sidebar ---
     void copyMenuItemAciton();
@@ -224,5 +223,4 @@ private:
     // The rows' shown texts during a layout pass, read for all of them at its start.
     QHash<const ZQAnnotationInfoModel*, QString> m_layoutTexts;
     QString m_filterImageName;
-    std::shared_ptr<ZQAnnotationXFDFTransfer> m_xfdf;
 };

@@ -244,8 +244,9 @@ MenuItems ZQAnnotationListController::moreMenuItems() const
     removeAll->isDisabled = empty;
     auto deleteReplies = entry("Delete All Reply", "BOTAMenuIdentifier_Annotation_DeleteRep");
     deleteReplies->isDisabled = empty;
-    return {expand, sort, entry("Import Annotations", "BOTAMenuIdentifier_Annotation_Improt"), exportItem, removeAll,
-            deleteReplies};
+    auto importItem = entry("Import Annotations", "BOTAMenuIdentifier_Annotation_Improt");
+    importItem->isDisabled = !document();
+    return {expand, sort, importItem, exportItem, removeAll, deleteReplies};
 }
 
 void ZQAnnotationListController::showMoreMenu()

@@ -16,6 +16,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -471,6 +472,34 @@ std::string frameOf(const Look& look)
     return s;
 }
 
+// The name of the first normal appearance other than Off: the button's on state; empty when none.
+std::string onStateName(fz_context* ctx, pdf_obj* normal)
+{
+    for (int i = 0, n = pdf_is_stream(ctx, normal) ? 0 : pdf_dict_len(ctx, normal); i < n; ++i) {
+        pdf_obj* key = pdf_dict_get_key(ctx, normal, i);
+        if (pdf_is_name(ctx, key) && !pdf_name_eq(ctx, key, PDF_NAME(Off)))
+            return pdf_to_name(ctx, key);
+    }
+    return {};
+}
+
+// Whether the on state of a button's normal appearances draws nothing: none there, or a stream
+// of blanks only. A form that asks for appearances gets one made for such a button, as other
+// readers do, or a ticked box would show empty. Throws on a stream that cannot be read.
+bool blankOnState(fz_context* ctx, pdf_obj* normal)
+{
+    const std::string state = onStateName(ctx, normal);
+    pdf_obj* on = state.empty() ? nullptr : pdf_dict_gets(ctx, normal, state.c_str());
+    if (!pdf_is_stream(ctx, on))
+        return true;
+    fz_buffer* content = pdf_load_stream(ctx, on);
+    bool blank = true;
+    for (size_t i = 0; blank && i < content->len; ++i)
+        blank = std::isspace(static_cast<unsigned char>(content->data[i])) != 0;
+    fz_drop_buffer(ctx, content);
+    return blank;
+}
+
 }  // namespace
 
 bool VTQWidgetNeedsAppearance(const VTQPDFAnnotation& widget)
@@ -486,12 +515,12 @@ bool VTQWidgetNeedsAppearance(const VTQPDFAnnotation& widget)
     volatile bool needs = false;
     vtq::guarded(ctx, [&] {
         pdf_obj* normal = pdf_dict_getp(ctx, widget.GetDict(), "AP/N");
+        const bool asked = pdf_to_bool(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/NeedAppearances"));
         if (button) {
-            needs = !pdf_is_dict(ctx, normal) || pdf_is_stream(ctx, normal);
+            needs = !pdf_is_dict(ctx, normal) || pdf_is_stream(ctx, normal) || (asked && blankOnState(ctx, normal));
             return;
         }
         const bool hasAppearance = pdf_is_stream(ctx, normal) || pdf_is_dict(ctx, normal);
-        const bool asked = pdf_to_bool(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/NeedAppearances"));
         needs = !hasAppearance || asked;
     });
     return needs;
@@ -712,7 +741,9 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
     const bool ok = vtq::guarded(ctx, [&] {
         std::string state = pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(AS)));
         if (state.empty() || state == "Off")
-            state = !value.empty() && value != "Off" ? value : "Yes";
+            state = !value.empty() && value != "Off" ? value : onStateName(ctx, pdf_dict_getp(ctx, dict, "AP/N"));
+        if (state.empty())
+            state = "Yes";
         // The character of /MK /CA, else a check mark or a dot.
         const char* caption = pdf_to_text_string(ctx, pdf_dict_getp(ctx, dict, "MK/CA"));
         const unsigned char mark = caption && *caption ? (unsigned char)caption[0] : type == VTQ_WIDGET_RADIOBUTTON ? 'l' : '4';

@@ -213,3 +213,46 @@ TEST(WidgetAppearanceTest, ButtonsWithoutAppearancesGetOnAndOffStates)
         EXPECT_EQ(button->IsChecked(), std::string(c.shownState) != "Off");
     }
 }
+
+TEST(WidgetAppearanceTest, AnEmptyOnStateIsMadeAgainWhenTheFormAsksForAppearances)
+{
+    struct Case {
+        const char* onData;
+        bool asked;
+        bool remade;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {" \n", true, true},
+        {"", false, false},
+        {"0 0 1 rg 2 2 16 16 re f", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.onData + "' asked " + (c.asked ? "yes" : "no"));
+        TestDocument t;
+        fz_context* ctx = t.ctx();
+        if (c.asked) {
+            pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, t.doc().GetDocument()), PDF_NAME(Root));
+            pdf_dict_puts_drop(ctx, pdf_dict_put_dict(ctx, root, PDF_NAME(AcroForm), 2), "NeedAppearances", PDF_TRUE);
+        }
+        const std::string box = "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>";
+        const int on = pdf_to_num(ctx, t.addStream(box, c.onData));
+        const int off = pdf_to_num(ctx, t.addStream(box, ""));
+        t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /V /Yes /AS /Yes /Rect [0 0 20 20] "
+                           "/DA (/ZaDb 0 Tf 0 g) /AP << /N << /Yes " + std::to_string(on) + " 0 R /Off " +
+                           std::to_string(off) + " 0 R >> >> >>")});
+        VTQPDFPage page(t.ptr(), 0);
+        auto button = widgetOf(page, 0);
+        EXPECT_EQ(VTQWidgetNeedsAppearance(*button), c.remade);
+        EXPECT_EQ(VTQMakeMissingAppearance(*button), c.remade ? 1 : 0);
+        EXPECT_FALSE(VTQWidgetNeedsAppearance(*button));
+        fz_buffer* content = pdf_load_stream(ctx, pdf_dict_getp(ctx, button->GetDict(), "AP/N/Yes"));
+        const std::string text(reinterpret_cast<const char*>(content->data), content->len);
+        fz_drop_buffer(ctx, content);
+        if (c.remade)
+            EXPECT_NE(text.find("<34> Tj"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, c.onData);
+        EXPECT_TRUE(button->IsChecked());
+    }
+}
