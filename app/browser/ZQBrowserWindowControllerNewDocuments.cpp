@@ -12,7 +12,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
 #include "tools/ZQTools.h"

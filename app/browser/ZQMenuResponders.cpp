@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 

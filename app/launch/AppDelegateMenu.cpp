@@ -19,7 +19,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "browser/ZQMainMenu.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"

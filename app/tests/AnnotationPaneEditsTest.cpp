@@ -3,7 +3,7 @@
 #include "annotations/list/TPDFAnnotationListLookups.h"
 #include "annotations/pane/ZQAnnotationXFDFTransfer.h"
 #include "platform/SettingsStore.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "tools/ZQTools.h"
 
 #include "annotations/TPDFTextAnnotation.h"
