@@ -14,7 +14,7 @@
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabStripModel.h"
 #include "shell/ZQOCLanguage.h"
 
