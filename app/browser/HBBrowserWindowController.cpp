@@ -128,6 +128,22 @@ HBBrowserWindowController* HBBrowserWindowController::browserWindowControllerFor
     return view ? browserWindowControllerForWindow(view->window()) : nullptr;
 }
 
+namespace {
+// The tab model and the shell sit below this class: they make and find its controllers through
+// what it supplies here, before main() runs.
+[[maybe_unused]] const bool kProtocolSupplied = [] {
+    HBBrowserWindowControllerProtocol::supply(
+        {[](const std::shared_ptr<HBBrowser>& browser) -> std::shared_ptr<HBBrowserWindowControllerProtocol> {
+             return std::make_shared<HBBrowserWindowController>(browser);
+         },
+         []() -> HBBrowserWindowControllerProtocol* { return HBBrowserWindowController::mainBrowserWindowController(); },
+         [](const QWidget* window) -> HBBrowserWindowControllerProtocol* {
+             return HBBrowserWindowController::browserWindowControllerForWindow(window);
+         }});
+    return true;
+}();
+}  // namespace
+
 QWidget* HBBrowserWindowController::window() const
 {
     return m_window;
@@ -302,7 +318,7 @@ HBBrowserWindowController* HBBrowserWindowController::detachTabToNewWindow(HBTab
     const std::shared_ptr<HBBrowser> keep = m_browser;
     model->detachTabContentsAtIndex(index);
     const std::shared_ptr<HBBrowser> created = keep->createNewStripWithContents(contents);
-    HBBrowserWindowController* controller = created ? created->windowController().get() : nullptr;
+    auto* controller = created ? dynamic_cast<HBBrowserWindowController*>(created->windowController().get()) : nullptr;
     if (controller) {
         controller->m_window->setGeometry(windowRect);
         created->tabStripModel()->setTabAtIndexPinned(0, pinned);

@@ -2,6 +2,7 @@
 
 #include "browser/HBTabWindowController.h"
 #include "platform/NotificationCenter.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -23,7 +24,7 @@ class QPushButton;
 
 // The controller of one browser window. It and its browser hold each other while the window is
 // open, so an open window needs no other owner; closing it lets both go.
-class HBBrowserWindowController : public HBTabWindowController {
+class HBBrowserWindowController : public HBTabWindowController, public HBBrowserWindowControllerProtocol {
     Q_OBJECT
 public:
     explicit HBBrowserWindowController(const std::shared_ptr<HBBrowser>& browser);
@@ -31,6 +32,10 @@ public:
 
     // A controller of the same class for another browser.
     virtual std::shared_ptr<HBBrowserWindowController> createForBrowser(const std::shared_ptr<HBBrowser>& browser) const;
+    std::shared_ptr<HBBrowserWindowControllerProtocol> makeForBrowser(const std::shared_ptr<HBBrowser>& browser) const override
+    {
+        return createForBrowser(browser);
+    }
 
     // The frontmost browser window's controller; held weakly, so a closed window does not
     // live on through it.
@@ -38,12 +43,12 @@ public:
     static HBBrowserWindowController* browserWindowControllerForWindow(const QWidget* window);
     static HBBrowserWindowController* browserWindowControllerForView(const QWidget* view);
 
-    virtual QWidget* window() const;
-    virtual void showWindow();
+    QWidget* window() const override;
+    void showWindow() override;
     // Hides the window and lets the browser go.
-    virtual void close();
+    void close() override;
 
-    const std::shared_ptr<HBBrowser>& browser() const { return m_browser; }
+    const std::shared_ptr<HBBrowser>& browser() const override { return m_browser; }
     HBTabStripController* tabStripController() const { return m_tabStripController.get(); }
     HBToolbarController* toolbarController() const { return m_toolbarController.get(); }
     virtual bool hasToolbar() const { return m_toolbarController != nullptr; }

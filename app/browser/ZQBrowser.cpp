@@ -26,9 +26,9 @@ std::shared_ptr<ZQMainDocument> documentOf(const std::shared_ptr<HBTabContents>&
 std::shared_ptr<HBBrowser> ZQBrowser::createNewBrowser()
 {
     const std::shared_ptr<ZQBrowser> browser = create();
-    std::shared_ptr<HBBrowserWindowController> controller;
-    if (const std::shared_ptr<HBBrowserWindowController> own = windowController())
-        controller = own->createForBrowser(browser);
+    std::shared_ptr<HBBrowserWindowControllerProtocol> controller;
+    if (const std::shared_ptr<HBBrowserWindowControllerProtocol> own = windowController())
+        controller = own->makeForBrowser(browser);
     else
         controller = std::make_shared<HBBrowserWindowController>(browser);
     browser->setWindowController(controller);

@@ -195,7 +195,7 @@ void ZQBrowserWindowController::setWillCloseLastWindowHandler(std::function<void
 bool ZQBrowserWindowController::windowShouldClose()
 {
     bool othersVisible = false;
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller.get() != this && ZQBrowserWindowList::isVisible(*controller))
             othersVisible = true;
     if (!othersVisible && willCloseLastWindowHandler())
@@ -222,7 +222,7 @@ void ZQBrowserWindowController::close()
     if (list.mainWindowController().get() == this)
         list.setMain(nullptr);
     HBBrowserWindowController::close();
-    for (const std::shared_ptr<HBBrowserWindowController>& other : list.windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& other : list.windowControllers())
         if (other.get() != this && ZQBrowserWindowList::isVisible(*other))
             return;
     orlo::NotificationCenter::defaultCenter().post(kLastBrowserWindowClosedNotification, this);
@@ -231,7 +231,7 @@ void ZQBrowserWindowController::close()
 void ZQBrowserWindowController::windowDidBecomeMain()
 {
     HBBrowserWindowController::windowDidBecomeMain();
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller.get() == this)
             ZQBrowserWindowList::shared().setMain(controller);
 }

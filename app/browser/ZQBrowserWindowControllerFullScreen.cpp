@@ -7,7 +7,7 @@
 #include "document/ZQMainViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQSnapshotWindowController.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "shell/ZQWindowInteractionState.h"
 #include "tabs/HBBrowser.h"

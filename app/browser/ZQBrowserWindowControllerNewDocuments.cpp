@@ -12,7 +12,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
 #include "tools/ZQTools.h"
@@ -388,7 +388,7 @@ bool ZQBrowserWindowController::checkOpenNewDocumentWithPath(const QString& path
 
 void ZQBrowserWindowController::reopenDocumentForNewWindowWithSavePath(const QString& path)
 {
-    const std::shared_ptr<HBBrowserWindowController> made = ZQBrowserWindowList::shared().makeNewWindow();
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> made = ZQBrowserWindowList::shared().makeNewWindow();
     const auto controller = std::dynamic_pointer_cast<ZQBrowserWindowController>(made);
     if (!controller)
         return;
@@ -425,11 +425,11 @@ void ZQBrowserWindowController::screenShot_FullScreen()
 void ZQBrowserWindowController::takeScreenShot(ScreenShot kind)
 {
     // The controller is held by the capture until it answers.
-    const std::shared_ptr<HBBrowserWindowController> held = [this] {
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> held = [this] {
         for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
             if (controller.get() == this)
                 return controller;
-        return std::shared_ptr<HBBrowserWindowController>();
+        return std::shared_ptr<HBBrowserWindowControllerProtocol>();
     }();
     auto done = [held, self = QPointer<ZQBrowserWindowController>(this), kind](const std::optional<QImage>& image) {
         if (!image || image->isNull() || (kind == ScreenShot::Window && image->size().isEmpty()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ZQMainMenuTable.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,27 +18,12 @@ namespace orlo {
 class Responder;
 }
 
-// One row of the menu bar's table: the menu it is in ("File", "File/New"), its English title
-// (the key its translations are looked up by; "-" is a separator), the action it sends with its
-// tag, and its keys in portable text ("Ctrl+O"; several separated by ";").
-struct ZQMainMenuItem {
-    const char* menu;
-    const char* title;
-    const char* action;
-    int tag;
-    const char* keys;
-};
-
 // The menu bar of the app's windows, built from one table. Each item's action travels the
 // responder chain (the focus widget and its parents, the active tab's document, then the
 // application), whose target validates it before its menu shows and again before its shortcut
 // fires. Titles are localised from the source titles kept on the items, so a language change
 // can be applied any number of times. GUI thread.
 namespace ZQMainMenu {
-
-const std::vector<ZQMainMenuItem>& table();
-// The table's rows for windows that are no browser windows: Close and Quit.
-const std::vector<ZQMainMenuItem>& auxiliaryTable();
 
 // The application's link at the end of every chain (the app delegate); none in tests that
 // build a bar alone.

@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 
@@ -281,7 +281,7 @@ std::unique_ptr<orlo::Responder> adapterFor(QWidget& widget)
 
 std::unique_ptr<orlo::Responder> documentResponderFor(QWidget* window)
 {
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers()) {
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers()) {
         if (window && controller->window() != window)
             continue;
         if (!window && controller != ZQBrowserWindowList::shared().mainWindowController())

@@ -18,7 +18,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabStripModel.h"
 #include "tabs/HBUtil.h"
 
@@ -44,12 +44,12 @@ const char* const kObservedNotifications[] = {
 
 // The window controller the document works with: the main window's when it is a browser
 // window, else the first browser window (visible ones only when `visibleOnly`).
-std::shared_ptr<HBBrowserWindowController> browserWindowController(bool visibleOnly)
+std::shared_ptr<HBBrowserWindowControllerProtocol> browserWindowController(bool visibleOnly)
 {
     ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
-    if (std::shared_ptr<HBBrowserWindowController> main = list.mainWindowController())
+    if (std::shared_ptr<HBBrowserWindowControllerProtocol> main = list.mainWindowController())
         return main;
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : list.windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : list.windowControllers())
         if (!visibleOnly || ZQBrowserWindowList::isVisible(*controller))
             return controller;
     return nullptr;
@@ -142,11 +142,11 @@ std::shared_ptr<TPDFDocument> ZQMainDocument::pdf() const
     return m_mainViewController ? m_mainViewController->document() : nullptr;
 }
 
-void ZQMainDocument::addWindowController(const std::shared_ptr<HBBrowserWindowController>& controller)
+void ZQMainDocument::addWindowController(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller)
 {
     if (!controller)
         return;
-    for (const std::shared_ptr<HBBrowserWindowController>& held : m_windowControllers)
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& held : m_windowControllers)
         if (held == controller)
             return;
     m_windowControllers.push_back(controller);
@@ -160,9 +160,9 @@ const void* ZQMainDocument::windowForSheet() const
     return nullptr;
 }
 
-std::shared_ptr<HBBrowserWindowController> ZQMainDocument::windowControllerToShowIn()
+std::shared_ptr<HBBrowserWindowControllerProtocol> ZQMainDocument::windowControllerToShowIn()
 {
-    std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
+    std::shared_ptr<HBBrowserWindowControllerProtocol> controller = browserWindowController(true);
     if (!controller || !controller->browser()) {
         controller = ZQBrowserWindowList::shared().makeNewWindow();
         if (controller && controller->browser()) {
@@ -177,7 +177,7 @@ void ZQMainDocument::showLoadingTab()
 {
     if (fileURL().isEmpty() || browser())
         return;
-    const std::shared_ptr<HBBrowserWindowController> controller = windowControllerToShowIn();
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = windowControllerToShowIn();
     if (!controller)
         return;
     m_loadingView = new QWidget;
@@ -273,7 +273,7 @@ void ZQMainDocument::makeWindowControllers()
 
     // A document whose loading tab is up fills that tab; else it takes a tab now.
     const std::shared_ptr<HBBrowser> placed = m_loadingView ? browser() : nullptr;
-    const std::shared_ptr<HBBrowserWindowController> controller =
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> controller =
         placed ? placed->windowController() : windowControllerToShowIn();
 
     m_mainViewController = std::make_shared<ZQMainViewController>();
@@ -308,7 +308,7 @@ void ZQMainDocument::makeWindowControllers()
     }
 }
 
-void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller)
+void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller)
 {
     const std::shared_ptr<HBBrowser> b = controller->browser();
     const std::shared_ptr<HBTabContents> active = b->activeTabContents();

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-class HBBrowserWindowController;
+class HBBrowserWindowControllerProtocol;
 class QPrinter;
 class TPDFDocument;
 class ZQBookmarkController;
@@ -92,7 +92,7 @@ public:
     void showWindows() override;
     void setDataFromTmpData();
     void changeToESignView();
-    void addWindowController(const std::shared_ptr<HBBrowserWindowController>& controller);
+    void addWindowController(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller);
     const void* windowForSheet() const override;
     // The tab's title by the kind of tab, pushed into the tab model.
     std::optional<QString> documentTitle() const;
@@ -211,9 +211,9 @@ private:
     void init();
     std::shared_ptr<ZQMainDocument> self() { return std::static_pointer_cast<ZQMainDocument>(shared_from_this()); }
     std::shared_ptr<TPDFDocument> pdf() const;
-    void placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller);
+    void placeInBrowser(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller);
     // The browser window a document goes to; a new one (with its home tab) when none is shown.
-    static std::shared_ptr<HBBrowserWindowController> windowControllerToShowIn();
+    static std::shared_ptr<HBBrowserWindowControllerProtocol> windowControllerToShowIn();
     // Opens the file in the kit, on any thread; none with the reason when it cannot be shown.
     static std::shared_ptr<TPDFDocument> openFile(const QString& path, std::optional<orlo::DocumentError>* error);
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
@@ -241,7 +241,7 @@ private:
     // open of the file that every check on the open road is answered from.
     std::shared_ptr<TPDFDocument> m_openedPDF;
     std::optional<QString> m_documentPassword;
-    std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
+    std::vector<std::shared_ptr<HBBrowserWindowControllerProtocol>> m_windowControllers;
     std::vector<orlo::ObserverToken> m_observers;
     mutable std::recursive_mutex m_editLock;
     std::shared_ptr<ZQDocumentFileWatch> m_fileWatch;

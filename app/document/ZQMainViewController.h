@@ -30,7 +30,7 @@
 
 class ComponentMessage;
 class ComponentSelect;
-class HBBrowserWindowController;
+class HBBrowserWindowControllerProtocol;
 class TPDFDocument;
 class ZQMergeWindowController;
 class TPDFListView;
@@ -114,8 +114,8 @@ public:
     const std::shared_ptr<TPDFDocument>& document() const { return m_document; }
     void setDocument(const std::shared_ptr<TPDFDocument>& document) { m_document = document; }
 
-    std::shared_ptr<HBBrowserWindowController> browserWindowController() const { return m_browserWindowController.lock(); }
-    void setBrowserWindowController(const std::shared_ptr<HBBrowserWindowController>& controller)
+    std::shared_ptr<HBBrowserWindowControllerProtocol> browserWindowController() const { return m_browserWindowController.lock(); }
+    void setBrowserWindowController(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller)
     {
         m_browserWindowController = controller;
     }
@@ -771,7 +771,7 @@ private:
     std::weak_ptr<ZQMainDocument> m_myDocument;
     QPointer<ZQMergeWindowController> m_mergeWindowController;
     std::shared_ptr<TPDFDocument> m_document;
-    std::weak_ptr<HBBrowserWindowController> m_browserWindowController;
+    std::weak_ptr<HBBrowserWindowControllerProtocol> m_browserWindowController;
     ZQMainModel m_model;
     std::optional<QVariantMap> m_secureOptions;
     std::optional<QMap<QString, QString>> m_documentAttribute;

@@ -3,9 +3,9 @@
 #include "document/ZQMainViewController.h"
 
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "search/ZQNSearchHanddler.h"
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 #include "search/ZQSearchReplaceWindowController.h"
 
 #include "controls/ComponentButton.h"

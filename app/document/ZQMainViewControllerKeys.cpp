@@ -16,7 +16,7 @@
 #include "pdfview/TPDFListViewDelegate.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
 #include "platform/NotificationCenter.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "sidebar/ZQNLeftSideViewController.h"

@@ -7,8 +7,8 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
-#include "presentation/TPDFListViewPresentation.h"
-#include "presentation/ZQDrawView.h"
+#include "pdfview/TPDFListViewPresentation.h"
+#include "pdfview/ZQDrawView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "selects/ComponentDropdownTool.h"
 #include "selects/ComponentSelect.h"
 #include "toolbar/ZQNDisplayViewController.h"

@@ -313,7 +313,7 @@ QSizeF AppDelegate::firstWindowSize(const std::optional<QSizeF>& visible)
 
 std::shared_ptr<ZQBrowserWindowController> AppDelegate::newBrowserWindow()
 {
-    const std::shared_ptr<HBBrowserWindowController> made = ZQBrowserWindowList::shared().makeNewWindow();
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> made = ZQBrowserWindowList::shared().makeNewWindow();
     return std::dynamic_pointer_cast<ZQBrowserWindowController>(made);
 }
 
@@ -378,7 +378,7 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         m_lastTick.restart();
         m_longestStall = 0;
     }
-    std::shared_ptr<HBBrowserWindowController> controller = ZQBrowserWindowList::shared().mainWindowController();
+    std::shared_ptr<HBBrowserWindowControllerProtocol> controller = ZQBrowserWindowList::shared().mainWindowController();
     if (!std::dynamic_pointer_cast<ZQBrowserWindowController>(controller)) {
         controller = newBrowserWindow();
         controller->browser()->addHomeTabContents();
@@ -416,7 +416,7 @@ void AppDelegate::lastBrowserWindowClosed()
 {
     if (m_terminating)
         return;
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (ZQBrowserWindowList::isVisible(*controller))
             return;
     QCoreApplication::quit();
@@ -427,9 +427,9 @@ void AppDelegate::closeWindowsForQuit()
     if (!m_terminating)
         return;
     std::shared_ptr<HBBrowserWindowController> next;
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (ZQBrowserWindowList::isVisible(*controller)) {
-            next = controller;
+            next = std::dynamic_pointer_cast<HBBrowserWindowController>(controller);
             break;
         }
     if (!next) {

@@ -19,7 +19,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "browser/ZQMainMenu.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"
@@ -399,7 +399,7 @@ bool AppDelegate::validateMenuItem(QAction& action)
                 return false;
             }
             if (is(item, "menuItemAction_newTagPageToNewWindow:")) {
-                const std::shared_ptr<HBBrowserWindowController> shown = browser ? browser->windowController() : nullptr;
+                const auto shown = browser ? std::dynamic_pointer_cast<HBBrowserWindowController>(browser->windowController()) : nullptr;
                 return shown && shown->canMoveTabToNewWindow(shown->activeTabView());
             }
             if (!browser)
@@ -458,7 +458,7 @@ void AppDelegate::performAction(QAction& action)
             is(item, "menuItemAction_showNextTagPage:") ? browser->selectNextTab() : browser->selectPreviousTab();
     } else if (is(item, "menuItemAction_newTagPageToNewWindow:")) {
         const std::shared_ptr<HBBrowser> browser = mainBrowser();
-        if (const std::shared_ptr<HBBrowserWindowController> shown = browser ? browser->windowController() : nullptr)
+        if (const auto shown = browser ? std::dynamic_pointer_cast<HBBrowserWindowController>(browser->windowController()) : nullptr)
             shown->moveTabToNewWindow(shown->activeTabView());
     } else if (is(item, "menuItemAction_mergeAllWindow:")) {
         if (mainBrowserWindowController())

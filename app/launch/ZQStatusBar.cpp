@@ -11,7 +11,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "browser/ZQMainMenu.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBUtil.h"
 #include "shell/ZQOCLanguage.h"

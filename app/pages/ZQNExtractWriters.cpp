@@ -3,7 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
-#include "sidebar/ZQPageExtraction.h"
+#include "pages/ZQPageExtraction.h"
 
 #include <QCoreApplication>
 #include <QDir>

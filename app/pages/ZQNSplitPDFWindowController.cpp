@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStandIns.h"
-#include "sidebar/ZQPageExtraction.h"
+#include "pages/ZQPageExtraction.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -1,7 +1,7 @@
 #include "pages/ZQNThumbnailBaseViewController.h"
 
-#include "sidebar/ZQNThumbnailCollectionViewItem.h"
-#include "sidebar/ZQPDFSideBarController.h"
+#include "pages/ZQNThumbnailCollectionViewItem.h"
+#include "widgets/ZQMenuRowsHeight.h"
 #include "widgets/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
@@ -645,7 +645,7 @@ MenuItems ZQNThumbnailBaseViewController::pageMenuRows(int64_t selectedPages, bo
                 ComponentMenuitemProperty::divider(), showSize};
     }
     if (height)
-        *height = ZQPDFSideBarController::menuHeight(rows);
+        *height = ZQMenuRowsHeight(rows);
     return rows;
 }
 

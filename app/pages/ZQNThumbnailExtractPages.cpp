@@ -7,7 +7,7 @@
 #include "pages/ZQNExtractWriters.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
-#include "sidebar/ZQPageExtraction.h"
+#include "pages/ZQPageExtraction.h"
 #include "tools/ZQTools.h"
 
 #include <QCheckBox>

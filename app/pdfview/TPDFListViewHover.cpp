@@ -9,8 +9,8 @@
 #include "annotations/TPDFRedactAnnotation.h"
 #include "pdfview/TPDFListViewCursors.h"
 #include "pdfview/TPDFListViewToolTips.h"
-#include "presentation/TPDFListViewPresentation.h"
-#include "presentation/ZQDrawView.h"
+#include "pdfview/TPDFListViewPresentation.h"
+#include "pdfview/ZQDrawView.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 

@@ -9,7 +9,7 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "view/TPDFScrollView.h"

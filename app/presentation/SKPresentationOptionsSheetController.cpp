@@ -2,11 +2,11 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQPageLabels.h"
+#include "pdfview/ZQPageLabels.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewToolTips.h"
 #include "platform/DocumentController.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQLocalNumbers.h"

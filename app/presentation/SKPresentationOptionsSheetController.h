@@ -2,7 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
-#include "presentation/SKTransitionController.h"
+#include "pdfview/SKTransitionController.h"
 #include "presentation/ZQTransitionInfo.h"
 #include "search/ZQTableViews.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"

@@ -2,7 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "view/TPDFScrollView.h"
 #include "view/TPDFView.h"
 #include "widgets/CustomAlertView.h"

@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "cards/ComponentCColorGroup.h"
 #include "pdfview/TPDFListView.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "presentation/ZQPresentationImages.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQInteractionModeProtocol.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/SKTransitionController.h"
+#include "pdfview/SKTransitionController.h"
 
 #include <QString>
 #include <QStringList>

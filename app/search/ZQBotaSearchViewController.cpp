@@ -1,7 +1,7 @@
 #include "search/ZQBotaSearchViewController.h"
 
-#include "search/ZQNBotaSearchViews.h"
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQNBotaSearchViews.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"

@@ -1,6 +1,6 @@
 #include "search/ZQNBotaBaseViewController.h"
 
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

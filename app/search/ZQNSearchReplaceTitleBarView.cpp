@@ -1,11 +1,11 @@
 #include "search/ZQNSearchReplaceTitleBarView.h"
 
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "shell/ZQAppStandIns.h"
-#include "browser/ZQMainMenu.h"
+#include "shell/ZQMainMenuTable.h"
 
 #include "platform/MainQueue.h"
 

@@ -1,6 +1,6 @@
 #include "search/ZQSearchFindView.h"
 
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "shell/ZQAppStandIns.h"
 

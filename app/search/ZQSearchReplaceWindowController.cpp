@@ -1,10 +1,10 @@
 #include "search/ZQSearchReplaceWindowController.h"
 
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNBotaSearchViews.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 #include "search/ZQNSearchReplaceTitleBarView.h"
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

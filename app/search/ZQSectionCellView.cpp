@@ -1,6 +1,6 @@
 #include "search/ZQSectionCellView.h"
 
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

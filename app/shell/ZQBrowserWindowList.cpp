@@ -1,7 +1,7 @@
 #include "shell/ZQBrowserWindowList.h"
 
 #include "tabs/HBBrowser.h"
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,7 +12,7 @@ ZQBrowserWindowList& ZQBrowserWindowList::shared()
     return list;
 }
 
-void ZQBrowserWindowList::add(const std::shared_ptr<HBBrowserWindowController>& controller)
+void ZQBrowserWindowList::add(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller)
 {
     if (!controller)
         return;
@@ -20,68 +20,68 @@ void ZQBrowserWindowList::add(const std::shared_ptr<HBBrowserWindowController>& 
     m_controllers.append(controller);
 }
 
-void ZQBrowserWindowList::remove(const HBBrowserWindowController* controller)
+void ZQBrowserWindowList::remove(const HBBrowserWindowControllerProtocol* controller)
 {
-    m_controllers.removeIf([controller](const std::weak_ptr<HBBrowserWindowController>& entry) {
-        const std::shared_ptr<HBBrowserWindowController> held = entry.lock();
+    m_controllers.removeIf([controller](const std::weak_ptr<HBBrowserWindowControllerProtocol>& entry) {
+        const std::shared_ptr<HBBrowserWindowControllerProtocol> held = entry.lock();
         return !held || held.get() == controller;
     });
 }
 
 namespace {
 // The shared owner of a window controller: its browser holds it.
-std::shared_ptr<HBBrowserWindowController> owned(const HBBrowserWindowController* controller)
+std::shared_ptr<HBBrowserWindowControllerProtocol> owned(const HBBrowserWindowControllerProtocol* controller)
 {
     if (!controller || !controller->browser())
         return nullptr;
-    std::shared_ptr<HBBrowserWindowController> held = controller->browser()->windowController();
+    std::shared_ptr<HBBrowserWindowControllerProtocol> held = controller->browser()->windowController();
     return held.get() == controller ? held : nullptr;
 }
 }  // namespace
 
-std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowList::mainWindowController() const
+std::shared_ptr<HBBrowserWindowControllerProtocol> ZQBrowserWindowList::mainWindowController() const
 {
-    if (std::shared_ptr<HBBrowserWindowController> main = m_main.lock())
+    if (std::shared_ptr<HBBrowserWindowControllerProtocol> main = m_main.lock())
         return main;
-    return owned(HBBrowserWindowController::mainBrowserWindowController());
+    return owned(HBBrowserWindowControllerProtocol::mainController());
 }
 
-QList<std::shared_ptr<HBBrowserWindowController>> ZQBrowserWindowList::windowControllers() const
+QList<std::shared_ptr<HBBrowserWindowControllerProtocol>> ZQBrowserWindowList::windowControllers() const
 {
-    QList<std::shared_ptr<HBBrowserWindowController>> list;
-    for (const std::weak_ptr<HBBrowserWindowController>& entry : m_controllers)
-        if (const std::shared_ptr<HBBrowserWindowController> held = entry.lock())
+    QList<std::shared_ptr<HBBrowserWindowControllerProtocol>> list;
+    for (const std::weak_ptr<HBBrowserWindowControllerProtocol>& entry : m_controllers)
+        if (const std::shared_ptr<HBBrowserWindowControllerProtocol> held = entry.lock())
             list.append(held);
     // Browser windows that did not register themselves, in the application's window order.
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (std::shared_ptr<HBBrowserWindowController> held =
-                owned(HBBrowserWindowController::browserWindowControllerForWindow(window));
+        if (std::shared_ptr<HBBrowserWindowControllerProtocol> held =
+                owned(HBBrowserWindowControllerProtocol::controllerOfWindow(window));
             held && !list.contains(held))
             list.append(held);
     return list;
 }
 
-std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowList::makeNewWindow()
+std::shared_ptr<HBBrowserWindowControllerProtocol> ZQBrowserWindowList::makeNewWindow()
 {
-    std::shared_ptr<HBBrowserWindowController> controller;
+    std::shared_ptr<HBBrowserWindowControllerProtocol> controller;
     if (m_maker) {
         controller = m_maker();
     } else {
         const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
-        controller = std::make_shared<HBBrowserWindowController>(browser);
+        controller = HBBrowserWindowControllerProtocol::make(browser);
         browser->setWindowController(controller);
     }
     add(controller);
     return controller;
 }
 
-bool ZQBrowserWindowList::isVisible(const HBBrowserWindowController& controller)
+bool ZQBrowserWindowList::isVisible(const HBBrowserWindowControllerProtocol& controller)
 {
     const QWidget* window = controller.window();
     return window && window->isVisible();
 }
 
-bool ZQBrowserWindowList::isMiniaturized(const HBBrowserWindowController& controller)
+bool ZQBrowserWindowList::isMiniaturized(const HBBrowserWindowControllerProtocol& controller)
 {
     const QWidget* window = controller.window();
     return window && window->isMinimized();

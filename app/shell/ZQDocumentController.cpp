@@ -8,7 +8,7 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,10 +61,10 @@ QWidget* ZQDocumentController::alertWindow(QWidget* asked)
     if (asked)
         return asked;
     ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
-    if (const std::shared_ptr<HBBrowserWindowController> main = list.mainWindowController())
+    if (const std::shared_ptr<HBBrowserWindowControllerProtocol> main = list.mainWindowController())
         if (QWidget* window = main->window())
             return window;
-    for (const std::shared_ptr<HBBrowserWindowController>& controller : list.windowControllers())
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : list.windowControllers())
         if (ZQBrowserWindowList::isVisible(*controller))
             return controller->window();
     return nullptr;

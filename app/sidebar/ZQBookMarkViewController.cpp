@@ -4,7 +4,7 @@
 #include "sidebar/ZQBookMarkTableRowView.h"
 #include "widgets/ZQSidebarImages.h"
 
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

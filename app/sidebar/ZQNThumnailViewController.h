@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+#include "pages/ZQNThumbnailCollectionViewItem.h"
 
 #include "menus/ComponentGroup.h"
 

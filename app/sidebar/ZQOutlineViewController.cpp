@@ -1,6 +1,6 @@
 #include "sidebar/ZQOutlineViewController.h"
 
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 
 #include "widgets/ZQSidebarImages.h"
 

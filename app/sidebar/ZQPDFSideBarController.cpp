@@ -1,4 +1,5 @@
 #include "sidebar/ZQPDFSideBarController.h"
+#include "widgets/ZQMenuRowsHeight.h"
 
 #include "widgets/ZQSidebarImages.h"
 
@@ -274,17 +275,7 @@ MenuItems ZQPDFSideBarController::menuRows() const
     return {firstPageProperty, lastPageProperty, previouseProperty, nextProperty};
 }
 
-qreal ZQPDFSideBarController::menuHeight(const MenuItems& rows)
-{
-    qreal height = 8;
-    for (const auto& row : rows) {
-        if (row->type == MenuItemType::item)
-            height += 36;
-        else if (row->type == MenuItemType::divider)
-            height += 8;
-    }
-    return height;
-}
+qreal ZQPDFSideBarController::menuHeight(const MenuItems& rows) { return ZQMenuRowsHeight(rows); }
 
 bool ZQPDFSideBarController::showPageTurnerMenu(QPoint stripPoint)
 {

@@ -1,6 +1,6 @@
 #include "tabs/HBBrowser.h"
 
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabContentsController.h"
 #include "tabs/HBTabNotifications.h"
@@ -24,7 +24,7 @@ void HBBrowser::attachTabStripModel()
     m_tabStripModel = std::make_unique<HBTabStripModel>(std::weak_ptr<HBTabStripModelDelegate>(shared_from_this()));
 }
 
-void HBBrowser::setWindowController(std::shared_ptr<HBBrowserWindowController> controller)
+void HBBrowser::setWindowController(std::shared_ptr<HBBrowserWindowControllerProtocol> controller)
 {
     m_windowController = std::move(controller);
 }
@@ -32,8 +32,8 @@ void HBBrowser::setWindowController(std::shared_ptr<HBBrowserWindowController> c
 std::shared_ptr<HBBrowser> HBBrowser::createNewBrowser()
 {
     std::shared_ptr<HBBrowser> browser = make<HBBrowser>();
-    browser->setWindowController(m_windowController ? m_windowController->createForBrowser(browser)
-                                                    : std::make_shared<HBBrowserWindowController>(browser));
+    browser->setWindowController(m_windowController ? m_windowController->makeForBrowser(browser)
+                                                    : HBBrowserWindowControllerProtocol::make(browser));
     return browser;
 }
 
@@ -170,7 +170,7 @@ void HBBrowser::newWindow()
 {
     const std::shared_ptr<HBBrowser> browser = createNewBrowser();
     browser->addBlankTabInForeground(true);
-    if (const std::shared_ptr<HBBrowserWindowController> controller = browser->windowController())
+    if (const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = browser->windowController())
         controller->showWindow();
 }
 
@@ -178,7 +178,7 @@ void HBBrowser::closeWindow()
 {
     // Closing lets the window controller drop this browser; stay alive until the call returns.
     const std::shared_ptr<HBBrowser> self = shared_from_this();
-    if (const std::shared_ptr<HBBrowserWindowController> controller = m_windowController)
+    if (const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = m_windowController)
         controller->close();
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class HBBrowserWindowController;
+class HBBrowserWindowControllerProtocol;
 class HBTabContents;
 class HBTabContentsController;
 class HBTabStripModel;
@@ -38,8 +38,8 @@ public:
     ~HBBrowser() override;
 
     HBTabStripModel* tabStripModel() const { return m_tabStripModel.get(); }
-    std::shared_ptr<HBBrowserWindowController> windowController() const { return m_windowController; }
-    void setWindowController(std::shared_ptr<HBBrowserWindowController> controller);
+    std::shared_ptr<HBBrowserWindowControllerProtocol> windowController() const { return m_windowController; }
+    void setWindowController(std::shared_ptr<HBBrowserWindowControllerProtocol> controller);
 
     // A new browser whose window controller is of the same class as this one's.
     virtual std::shared_ptr<HBBrowser> createNewBrowser();
@@ -121,5 +121,5 @@ private:
     void attachTabStripModel();
 
     std::unique_ptr<HBTabStripModel> m_tabStripModel;
-    std::shared_ptr<HBBrowserWindowController> m_windowController;
+    std::shared_ptr<HBBrowserWindowControllerProtocol> m_windowController;
 };

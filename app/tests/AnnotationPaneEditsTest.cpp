@@ -2,7 +2,7 @@
 
 #include "annotations/list/TPDFAnnotationListLookups.h"
 #include "platform/SettingsStore.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "tools/ZQTools.h"
 
 #include "annotations/TPDFTextAnnotation.h"

@@ -5,7 +5,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "platform/SettingsStore.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 
 #include "annotations/TPDFInkAnnotation.h"

@@ -36,7 +36,7 @@ protected:
             appWindows.push_back(made);
             return made;
         });
-        window = ZQBrowserWindowList::shared().makeNewWindow();
+        window = std::static_pointer_cast<HBBrowserWindowController>(ZQBrowserWindowList::shared().makeNewWindow());
         window->browser()->addHomeTabContents();
         window->showWindow();
         ZQBrowserWindowList::shared().setMain(window);

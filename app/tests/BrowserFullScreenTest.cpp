@@ -5,7 +5,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "shell/ZQWindowInteractionState.h"
 

@@ -16,7 +16,7 @@ struct WindowFixture {
     WindowFixture() : browser(HBBrowser::browser())
     {
         browser->setWindowController(std::make_shared<PlainWindowController>(browser));
-        controller = browser->windowController().get();
+        controller = dynamic_cast<HBBrowserWindowController*>(browser->windowController().get());
         controller->window()->resize(900, 600);
         browser->addHomeTabContents();
         // A hidden window gets its resize events only when shown.

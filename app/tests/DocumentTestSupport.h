@@ -150,7 +150,7 @@ protected:
     }
     // Takes every tab out of the window without a question: a document in a tab holds its
     // window, so the two would keep each other alive past the test.
-    static void emptyTabs(const std::shared_ptr<HBBrowserWindowController>& window)
+    static void emptyTabs(const std::shared_ptr<HBBrowserWindowControllerProtocol>& window)
     {
         if (const std::shared_ptr<HBBrowser> browser = window ? window->browser() : nullptr)
             while (browser->tabStripModel()->count() > 0)

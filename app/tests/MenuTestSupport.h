@@ -6,7 +6,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
 #include "browser/ZQMainMenu.h"
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
 #include "platform/SettingsStore.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQOutlineViewController.h"
 

@@ -1,4 +1,4 @@
-#include "sidebar/ZQPageExtraction.h"
+#include "pages/ZQPageExtraction.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"

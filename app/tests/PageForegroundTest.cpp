@@ -1,7 +1,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQCropTools.h"
-#include "pages/ZQPageLabels.h"
+#include "pdfview/ZQPageLabels.h"
 #include "support/FixtureFolder.h"
 
 #include <QRegularExpression>

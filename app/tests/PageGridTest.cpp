@@ -5,7 +5,7 @@
 
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStandIns.h"
-#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+#include "pages/ZQNThumbnailCollectionViewItem.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 
 #include "platform/Document.h"
 #include "presentation/SKPresentationOptionsSheetController.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "support/DefaultLocale.h"
 
 #include <QCheckBox>

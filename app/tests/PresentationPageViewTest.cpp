@@ -1,9 +1,9 @@
 #include "PageViewTestSupport.h"
 #include "PresentationTestSupport.h"
 
-#include "presentation/SKTransitionController.h"
-#include "presentation/TPDFListViewPresentation.h"
-#include "presentation/ZQDrawView.h"
+#include "pdfview/SKTransitionController.h"
+#include "pdfview/TPDFListViewPresentation.h"
+#include "pdfview/ZQDrawView.h"
 #include "shell/ZQWindowInteractionState.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "AnnotationTestSupport.h"
 
-#include "presentation/SKTransitionController.h"
+#include "pdfview/SKTransitionController.h"
 
 #include <QObject>
 

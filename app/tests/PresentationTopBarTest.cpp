@@ -3,8 +3,8 @@
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "cards/ComponentCColorGroup.h"
-#include "presentation/TPDFListViewPresentation.h"
-#include "presentation/ZQDrawView.h"
+#include "pdfview/TPDFListViewPresentation.h"
+#include "pdfview/ZQDrawView.h"
 #include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "shell/ZQWindowInteractionState.h"

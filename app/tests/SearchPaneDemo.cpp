@@ -1,7 +1,7 @@
 // The sidebar's search pane beside a page view, searching a word, saved as a picture; not shipped.
 //   search_pane_demo FILE.pdf WORD OUT.png [dark] [replace]
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 
 #include "document/TPDFDocument.h"

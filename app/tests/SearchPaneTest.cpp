@@ -1,7 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

@@ -3,8 +3,8 @@
 // content editing (a double, and the real kit with the saved file read back by pdftotext).
 #include "SearchTestSupport.h"
 
-#include "search/ZQNBotaSearchViews.h"
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNBotaSearchViews.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 #include "search/ZQNSearchReplaceTitleBarView.h"
 #include "search/ZQSearchReplaceWindowController.h"
 

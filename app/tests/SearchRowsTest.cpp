@@ -1,7 +1,7 @@
 #include "SearchTestSupport.h"
 
-#include "search/ZQNBotaSearchViews.h"
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNBotaSearchViews.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

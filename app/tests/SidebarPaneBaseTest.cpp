@@ -2,7 +2,7 @@
 
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQBotaTools.h"
 #include "search/ZQNBotaBaseViewController.h"

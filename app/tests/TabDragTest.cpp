@@ -20,7 +20,7 @@ struct DragWindow {
     DragWindow(const QPoint& place, const QStringList& documents) : browser(HBBrowser::browser())
     {
         browser->setWindowController(std::make_shared<PlainWindowController>(browser));
-        controller = browser->windowController().get();
+        controller = dynamic_cast<HBBrowserWindowController*>(browser->windowController().get());
         controller->window()->setGeometry(QRect(place, QSize(900, 500)));
         browser->addHomeTabContents();
         for (const QString& title : documents) {

@@ -15,7 +15,7 @@
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "shell/ZQWindowInteractionState.h"
 #include "support/FixtureFolder.h"
 #include "toolbar/ZQPDFToolbarController.h"

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
 
     const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
     browser->setWindowController(std::make_shared<DemoWindowController>(browser));
-    HBBrowserWindowController* controller = browser->windowController().get();
+    auto* controller = dynamic_cast<HBBrowserWindowController*>(browser->windowController().get());
     controller->window()->resize(parser.value("width").toInt(), 540);
 
     browser->addHomeTabContents();

@@ -1,7 +1,7 @@
 #include "PresentationTestSupport.h"
 
-#include "presentation/SKTransitionController.h"
-#include "presentation/SKTransitionFilter.h"
+#include "pdfview/SKTransitionController.h"
+#include "pdfview/SKTransitionFilter.h"
 
 #include <QPainter>
 #include <QTest>

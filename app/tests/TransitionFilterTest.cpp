@@ -1,5 +1,5 @@
-#include "presentation/SKTransitionController.h"
-#include "presentation/SKTransitionFilter.h"
+#include "pdfview/SKTransitionController.h"
+#include "pdfview/SKTransitionFilter.h"
 
 #include <QPainter>
 

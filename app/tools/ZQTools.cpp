@@ -2,8 +2,8 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
-#include "document/ZQMainDocument.h"
 #include "page/TPDFPage.h"
+#include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -13,7 +13,8 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
-#include "browser/HBBrowserWindowController.h"
+#include "tabs/HBTabContents.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabStripModel.h"
 #include "shell/ZQOCLanguage.h"
 
@@ -78,7 +79,7 @@ orlo::Document* documentOfWindow(const QWidget* window)
     for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller->window() == window->window())
             if (const std::shared_ptr<HBBrowser> browser = controller->browser())
-                if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser->activeTabContents()))
+                if (const auto document = std::dynamic_pointer_cast<orlo::Document>(browser->activeTabContents()))
                     return document.get();
     return nullptr;
 }
@@ -286,8 +287,10 @@ QList<std::shared_ptr<orlo::Document>> ZQTools::getOpenDocuments()
         if (!model)
             continue;
         for (int32_t index = 0; index < model->count(); ++index) {
-            const auto document = std::dynamic_pointer_cast<ZQMainDocument>(model->tabContentsAtIndex(index));
-            if (document && !document->isHome() && !document->fileURL().isEmpty())
+            // A tab's contents that is a document is a file's document or the home tab.
+            const std::shared_ptr<HBTabContents> contents = model->tabContentsAtIndex(index);
+            const auto document = std::dynamic_pointer_cast<orlo::Document>(contents);
+            if (document && !contents->isHome() && !document->fileURL().isEmpty())
                 documents.append(document);
         }
     }

@@ -5,8 +5,8 @@
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
-#include "presentation/SKTransitionController.h"
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/SKTransitionController.h"
+#include "pdfview/TPDFListViewPresentation.h"
 #include "shell/ZQWindowInteractionState.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "document/TPDFKit.h"
 #include "pdfview/TPDFListView.h"
 #include "search/ZQBotaSearchViewController.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "widgets/ZQCustomTextFields.h"
 
 #include "../common/GeneratedPdf.h"

@@ -11,7 +11,7 @@
 #include "controls/ComponentButtonProperty.h"
 #include "navigation/ComponentEmpty.h"
 #include "pdfview/TPDFListView.h"
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 

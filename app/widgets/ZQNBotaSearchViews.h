@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 
 #include "menus/ComponentGroup.h"
 

@@ -1,4 +1,4 @@
-#include "browser/ZQMenuTargets.h"
+#include "document/ZQMenuTargets.h"
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "config/TPDFKitConfig.h"

@@ -1,4 +1,4 @@
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "widgets/ZQSidebarImages.h"
 

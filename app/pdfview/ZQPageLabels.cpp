@@ -1,4 +1,4 @@
-#include "pages/ZQPageLabels.h"
+#include "pdfview/ZQPageLabels.h"
 
 #include "page/TPDFPage.h"
 

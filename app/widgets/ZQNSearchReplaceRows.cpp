@@ -1,6 +1,6 @@
-#include "search/ZQNSearchReplaceRows.h"
+#include "widgets/ZQNSearchReplaceRows.h"
 
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"

@@ -1,6 +1,6 @@
-#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQNBotaSearchViews.h"
 
-#include "search/ZQSearchImages.h"
+#include "widgets/ZQSearchImages.h"
 
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"

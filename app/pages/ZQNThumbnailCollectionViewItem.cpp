@@ -1,4 +1,4 @@
-#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+#include "pages/ZQNThumbnailCollectionViewItem.h"
 
 #include "widgets/ZQSidebarImages.h"
 

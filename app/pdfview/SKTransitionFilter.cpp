@@ -1,4 +1,4 @@
-#include "presentation/SKTransitionFilter.h"
+#include "pdfview/SKTransitionFilter.h"
 
 #include "shell/ZQAppStandIns.h"
 

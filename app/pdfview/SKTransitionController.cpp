@@ -1,6 +1,6 @@
-#include "presentation/SKTransitionController.h"
+#include "pdfview/SKTransitionController.h"
 
-#include "presentation/SKTransitionFilter.h"
+#include "pdfview/SKTransitionFilter.h"
 #include "shell/ZQAppStandIns.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "presentation/ZQDrawView.h"
+#include "pdfview/ZQDrawView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

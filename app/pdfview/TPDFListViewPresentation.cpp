@@ -1,11 +1,11 @@
-#include "presentation/TPDFListViewPresentation.h"
+#include "pdfview/TPDFListViewPresentation.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pages/ZQPageLabels.h"
+#include "pdfview/ZQPageLabels.h"
 #include "pdfview/TPDFListView.h"
-#include "presentation/SKTransitionController.h"
-#include "presentation/ZQDrawView.h"
+#include "pdfview/SKTransitionController.h"
+#include "pdfview/ZQDrawView.h"
 #include "shell/ZQInteractionModeProtocol.h"
 
 #include <QApplication>
