@@ -64,14 +64,15 @@ std::string pdfImage(const std::string& entries, const std::vector<unsigned char
                   overlayHex(bytes));
 }
 
-// A black mark with white "REDACTED" over the left half of the image, applied and saved whole.
-std::filesystem::path applyTextMark(const FixtureFolder& folder, const std::filesystem::path& in)
+// A mark of that fill with white "REDACTED" over the left half of the image, applied and saved whole.
+std::filesystem::path applyTextMark(const FixtureFolder& folder, const std::filesystem::path& in,
+                                    const std::vector<float>& fill)
 {
     VTQPDFDocument doc;
     EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
     VTQPDFPage page(&doc, 0);
     fz_context* ctx = vtq::ctx();
-    pdf_obj* mark = addMark(ctx, doc.GetDocument(), page.GetPageDict(), {50, 50, 150, 250}, {0, 0, 0});
+    pdf_obj* mark = addMark(ctx, doc.GetDocument(), page.GetPageDict(), {50, 50, 150, 250}, fill);
     pdf_dict_puts_drop(ctx, mark, "OverlayText", pdf_new_text_string(ctx, "REDACTED"));
     pdf_dict_put_text_string(ctx, mark, PDF_NAME(DA), "/Helv 16 Tf 1 1 1 rg");
     EXPECT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
@@ -95,8 +96,10 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
         const char* name;
         std::vector<std::string> objects;  // from 4 on: the content, then the rest
         std::function<std::array<int, 3>(int x, int y)> stored;  // as pdfimages gives it after
+        const char* colour;  // pdfimages' name of the rewritten image's colour space
         bool softMask;
         int rounding = 0;  // of straight colours taken back from blended ones
+        std::vector<float> fill = {0, 0, 0};
     };
     const std::string page = "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources <</XObject <</Im1 5 0 R>>>> "
                              "/Contents 4 0 R>>";
@@ -110,17 +113,28 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             alpha.push_back((unsigned char)photoAlpha(x, y));
+    const auto grey = [](int x, int y) {
+        const int v = (x + y) / 2;
+        return std::array<int, 3>{v, v, v};
+    };
+    std::vector<unsigned char> greyBytes;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            greyBytes.push_back((unsigned char)grey(x, y)[0]);
     const std::string draw = "q 200 0 0 200 50 50 cm /Im1 Do Q";
     const std::vector<Case> cases = {
         {"RGB photo", {page, stream("", draw), pdfImage("/ColorSpace /DeviceRGB /BitsPerComponent 8", photoBytes(false))},
-         straight, false},
+         straight, "rgb", false},
         {"1-bit scan", {page, stream("", draw), pdfImage("/ColorSpace /DeviceGray /BitsPerComponent 1", scanBits())}, scan,
-         false},
+         "gray", false},
+        {"grey picture under a red mark",
+         {page, stream("", draw), pdfImage("/ColorSpace /DeviceGray /BitsPerComponent 8", greyBytes)}, grey, "rgb", false,
+         0, {1, 0, 0}},
         {"soft mask with a matte",
          {page, stream("", draw),
           pdfImage("/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 6 0 R", blended),
           pdfImage("/ColorSpace /DeviceGray /BitsPerComponent 8 /Matte [1 1 1]", alpha)},
-         straight, true, 2},
+         straight, "rgb", true, 2},
         {"inside a form XObject",
          {"<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources <</XObject <</Fm1 5 0 R>>>> /Contents 4 0 R>>",
           stream("", "q /Fm1 Do Q"),
@@ -128,7 +142,7 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
                  "/Resources <</XObject <</Im1 6 0 R>>>>",
                  "q 200 0 0 200 40 50 cm /Im1 Do Q"),
           pdfImage("/ColorSpace /DeviceRGB /BitsPerComponent 8", photoBytes(false))},
-         straight, false},
+         straight, "rgb", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +152,16 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
         folder.writeFile("in.pdf", pdfFromObjects(objects));
         const Rendered popplerBefore = renderFirstPage(folder, folder.file("in.pdf"), "before");
         const Rendered mupdfBefore = drawnByMutool(folder, folder.file("in.pdf"), "mbefore");
-        const auto out = applyTextMark(folder, folder.file("in.pdf"));
+        const auto out = applyTextMark(folder, folder.file("in.pdf"), c.fill);
 
+        // The picture keeps its size and colour space, with 8 bits a sample (a scan is widened).
+        std::istringstream listed(runTool({"pdfimages", "-list", out.string()}).output);
+        std::string line, pageNo, num, type, width, height, colour, comp, bpc;
+        std::getline(listed, line);
+        std::getline(listed, line);
+        listed >> pageNo >> num >> type >> width >> height >> colour >> comp >> bpc;
+        EXPECT_EQ(type + " " + width + "x" + height + " " + colour + " " + bpc,
+                  std::string("image 200x200 ") + c.colour + " 8");
         runTool({"pdfimages", out.string(), folder.file("im").string()});
         int w = 0, h = 0;
         const auto px = pnmPixels(pdfimagesFile(folder, "im-000"), w, h);
@@ -161,7 +183,7 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide / 2; ++x) {
                 const size_t i = 3 * ((size_t)y * kSide + x), p = 3 * ((size_t)(50 + y) * after.w + 50 + x);
-                light += px[i] > 128;
+                light += std::min({px[i], px[i + 1], px[i + 2]}) > 128;  // white letters
                 int diff = 0;
                 for (int k = 0; k < 3; ++k)
                     diff = std::max(diff, std::abs(px[i + k] - after.rgb[p + k]));
