@@ -610,7 +610,7 @@ void VTQPDFCipherSign::RemoveCipherAnnot(pdf_obj* annot)
     });
 }
 
-std::unique_ptr<VTQFormObject> VTQPDFCipherSign::GetRO(pdf_obj* annot)
+pdf_obj* VTQPDFCipherSign::DrawRO(pdf_obj* annot)
 {
     if (!m_page || !m_doc || !annot)
         return nullptr;
@@ -628,6 +628,18 @@ std::unique_ptr<VTQFormObject> VTQPDFCipherSign::GetRO(pdf_obj* annot)
             ro = made;
         }
     });
+    return ro;
+}
+
+std::unique_ptr<VTQFormObject> VTQPDFCipherSign::GetRO(pdf_obj* annot, bool drawn)
+{
+    if (!m_page || !m_doc || !annot)
+        return nullptr;
+    pdf_obj* ro = nullptr;
+    if (drawn)
+        vtq::guarded(m_ctx, [&] { ro = pdf_dict_gets(m_ctx, annot, "RO"); });
+    if (!pdf_is_stream(m_ctx, ro))
+        ro = DrawRO(annot);
     RemoveCipherAnnot(annot);
     if (!ro)
         return nullptr;

@@ -47,7 +47,11 @@ public:
     Color GetROTextColor(pdf_obj* unused = nullptr);
     // Draws the annotation, takes it (and its popup) off the page and answers its overlay form,
     // its objects at the page coordinates the overlay was drawn at. Null when it cannot be read.
-    std::unique_ptr<VTQFormObject> GetRO(pdf_obj* annot);
+    // With `drawn`, the overlay DrawRO made is taken as it is.
+    std::unique_ptr<VTQFormObject> GetRO(pdf_obj* annot, bool drawn = false);
+    // Draws the annotation and answers its overlay stream (held by the annotation), whose
+    // content is in page coordinates; null when it cannot be made.
+    pdf_obj* DrawRO(pdf_obj* annot);
     // Takes every entry of the page's "Annots" that is the annotation or its popup.
     void RemoveCipherAnnot(pdf_obj* annot);
 

@@ -177,7 +177,8 @@ bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::v
                 continue;
             float rgb[3];
             markColour(m_page, mark.annot, rgb);
-            fz_image* next = VTQRedactCoverImage(current ? current : image.image, image.matrix, partly, rgb);
+            fz_image* next = VTQRedactCoverImage(current ? current : image.image, image.matrix, partly, rgb,
+                                                 {m_doc, mark.overlay});
             fz_drop_image(m_ctx, current);
             if (!next)
                 return false;
@@ -375,10 +376,15 @@ void VTQPDFDoredact::copyChangedForms(VTQPageObjectList& holder)
     }
 }
 
-bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool overlay)
+bool VTQPDFDoredact::apply(const std::vector<Mark>& given, bool cutPaths, bool overlay)
 {
     if (!m_page || !m_doc)
         return false;
+    // The overlays are drawn first: covered images take what they paint.
+    std::vector<Mark> marks = given;
+    if (overlay)
+        for (Mark& mark : marks)
+            mark.overlay = VTQPDFCipherSign(m_page).DrawRO(mark.annot);
     m_page->ParseContent();
     auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
     m_cipherPaths.clear();
@@ -405,7 +411,7 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool o
             return;
         // Each mark's overlay form paints above everything, the first of "Annots" last.
         for (const Mark& mark : marks) {
-            auto form = VTQPDFCipherSign(m_page).GetRO(mark.annot);
+            auto form = VTQPDFCipherSign(m_page).GetRO(mark.annot, true);
             if (!form)
                 fz_throw(m_ctx, FZ_ERROR_GENERIC, "the overlay of a redaction mark cannot be read");
             objects.push_back(std::move(form));

@@ -50,7 +50,8 @@ public:
 private:
     struct Mark {
         CipherPath path;
-        pdf_obj* annot = nullptr;  // null when erasing
+        pdf_obj* annot = nullptr;    // null when erasing
+        pdf_obj* overlay = nullptr;  // the overlay stream painted into covered images, if any
     };
     bool apply(const std::vector<Mark>& marks, bool cutPaths, bool overlay);
     bool prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks);

@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/render/VTQRenderSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,9 +145,33 @@ bool decodesCleanly(fz_context* ctx, fz_image* image)
     return clean;
 }
 
+// The overlay drawn over the image's pixel grid (row 0 at the top) into a transparent pixmap of
+// `cs`, premultiplied.
+fz_pixmap* drawOverlay(fz_context* ctx, const VTQRedactOverlay& overlay, fz_matrix matrix, int w, int h,
+                       fz_colorspace* cs)
+{
+    fz_pixmap* ov = fz_new_pixmap(ctx, cs, w, h, nullptr, 1);
+    fz_device* volatile dev = nullptr;
+    fz_try(ctx) {
+        fz_clear_pixmap(ctx, ov);
+        dev = fz_new_draw_device(ctx, fz_identity, ov);
+        const fz_matrix toPixels = fz_concat(fz_invert_matrix(matrix), fz_matrix{(float)w, 0, 0, (float)-h, 0, (float)h});
+        vtq::render::runStream(ctx, overlay.doc, dev, toPixels, "View",
+                               pdf_dict_get(ctx, overlay.stream, PDF_NAME(Resources)), overlay.stream);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) fz_drop_device(ctx, dev);
+    fz_catch(ctx) {
+        fz_drop_pixmap(ctx, ov);
+        fz_rethrow(ctx);
+    }
+    return ov;
+}
+
 }  // namespace
 
-fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3])
+fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3],
+                              const VTQRedactOverlay& overlay)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !image || image->w <= 0 || image->h <= 0)
@@ -162,6 +187,7 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
     fz_pixmap* volatile decoded = nullptr;
     fz_pixmap* volatile pix = nullptr;
     fz_pixmap* volatile alpha = nullptr;
+    fz_pixmap* volatile drawn = nullptr;
     fz_image* volatile mask = nullptr;
     fz_image* volatile covered = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
@@ -188,6 +214,33 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
                         alpha->samples[(size_t)y * alpha->stride + x] = (unsigned char)a;
                 }
         }
+        if (image->mask && !alpha) {
+            alpha = fz_get_pixmap_from_image(ctx, image->mask, nullptr, nullptr, nullptr, nullptr);
+            if (alpha->n != 1)
+                fz_throw(ctx, FZ_ERROR_GENERIC, "a soft mask of more than one component");
+        }
+        if (overlay.doc && overlay.stream) {
+            // Grey stays grey where the overlay paints grey; CMYK and RGB are drawn as they are,
+            // any other space as RGB.
+            const enum fz_colorspace_type kind = fz_colorspace_type(ctx, pix->colorspace);
+            const bool grey = kind == FZ_COLORSPACE_GRAY;
+            if (!grey && kind != FZ_COLORSPACE_RGB && kind != FZ_COLORSPACE_CMYK) {
+                fz_pixmap* rgbPix = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+                fz_drop_pixmap(ctx, pix);
+                pix = rgbPix;
+            }
+            drawn = drawOverlay(ctx, overlay, matrix, pix->w, pix->h, grey ? fz_device_rgb(ctx) : pix->colorspace);
+            bool fits = true;
+            forEachCoveredCell(matrix, pix->w, pix->h, rects, [&](int x, int y) {
+                const unsigned char* o = drawn->samples + (size_t)y * drawn->stride + (size_t)x * drawn->n;
+                fits = fits && (!grey || (o[0] == o[1] && o[1] == o[2]));
+            });
+            if (!fits) {
+                fz_pixmap* rgbPix = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+                fz_drop_pixmap(ctx, pix);
+                pix = rgbPix;
+            }
+        }
         unsigned char value[FZ_MAX_COLORS] = {};
         float converted[FZ_MAX_COLORS] = {};
         if (pix->colorspace)
@@ -195,14 +248,22 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
         for (int k = 0; k < pix->n; ++k)
             value[k] = (unsigned char)std::lround(std::clamp(converted[k], 0.f, 1.f) * 255);
         coverPixmap(pix, matrix, rects, value);
+        if (drawn) {
+            // The overlay lies over the fill in the covered cells only, so nothing of the old
+            // picture shows through its edges and the cells outside stay as they were.
+            const int colours = drawn->n - 1;
+            forEachCoveredCell(matrix, pix->w, pix->h, rects, [&](int x, int y) {
+                const unsigned char* o = drawn->samples + (size_t)y * drawn->stride + (size_t)x * drawn->n;
+                unsigned char* c = pix->samples + (size_t)y * pix->stride + (size_t)x * pix->n;
+                const int clear = 255 - o[colours];
+                for (int k = 0; k < pix->n; ++k)
+                    c[k] = (unsigned char)std::min(255, o[colours == pix->n ? k : 0] + (c[k] * clear + 127) / 255);
+            });
+        }
         // The soft mask, at whatever resolution it has, turns opaque under the area, as the
         // overlay paints it.
-        if (image->mask && !alpha)
-            alpha = fz_get_pixmap_from_image(ctx, image->mask, nullptr, nullptr, nullptr, nullptr);
         if (alpha) {
-            const unsigned char opaque[FZ_MAX_COLORS] = {255, 255, 255, 255};
-            if (alpha->n > 4)
-                fz_throw(ctx, FZ_ERROR_GENERIC, "a soft mask of more than one component");
+            const unsigned char opaque[FZ_MAX_COLORS] = {255};
             coverPixmap(alpha, matrix, rects, opaque);
             mask = fz_new_image_from_pixmap(ctx, alpha, nullptr);
         }
@@ -211,6 +272,7 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
     fz_drop_pixmap(ctx, decoded);
     fz_drop_pixmap(ctx, pix);
     fz_drop_pixmap(ctx, alpha);
+    fz_drop_pixmap(ctx, drawn);
     fz_drop_image(ctx, mask);
     if (!ok) {
         fz_drop_image(ctx, covered);
