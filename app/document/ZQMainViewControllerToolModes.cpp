@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
+#include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
 
 #include <QTimer>
@@ -149,7 +150,19 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             // The crop editor takes the page view's place.
             view->setHidden(true);
             view->setToolMode(kToolCrop);
-            ZQCropModeHost::enter(*view);
+            // Exit and Escape bring the page view back as it is, crops applied and undoable:
+            // edit mode's own entry would start content editing and clear the undo history.
+            ZQCropModeHost::enter(*view, [this, alive = std::weak_ptr<bool>(m_alive)] {
+                TPDFListView* shown = alive.lock() ? listView() : nullptr;
+                if (!shown)
+                    return;
+                m_viewManager->setSubToolMode(ZQPDFSubToolMode::none);
+                if (m_pdfToolbarController)
+                    m_pdfToolbarController->resetSecondToolbarItems(m_viewManager->toolMode());
+                ZQCropModeHost::leave(*shown);
+                shown->setToolMode(kToolNone);
+                shown->setHidden(false);
+            });
             break;
         default:
             break;

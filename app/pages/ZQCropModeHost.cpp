@@ -9,6 +9,7 @@
 
 #include <QLayout>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -18,7 +19,10 @@ namespace {
 // What the crop preview's requests do to the document shown in the page view.
 class CropModeActions : public QObject, public ZQCropControllerDelegate {
 public:
-    CropModeActions(TPDFListView& pages, ZQCropController& controller) : QObject(&controller), m_pages(&pages) {}
+    CropModeActions(TPDFListView& pages, ZQCropController& controller, std::function<void()> exit)
+        : QObject(&controller), m_pages(&pages), m_exit(std::move(exit))
+    {
+    }
 
     // The crop panel's numbers and Apply follow the preview's selection.
     std::function<void()> selectionChanged;
@@ -50,6 +54,16 @@ public:
     void zqCropControllerDidApplyController(ZQCropController* controller) override
     {
         zqCropControllerDidCrop(controller, controller->previewView()->selectionRect(), nullptr);
+    }
+    // Leaving drops a selection not applied; the crops applied stay, undoable in the page view.
+    void zqCropControllerDidExitController(ZQCropController*) override
+    {
+        if (m_exit) {
+            m_exit();
+        } else if (TPDFListView* pages = m_pages) {
+            ZQCropModeHost::leave(*pages);
+            pages->show();
+        }
     }
     void zqCropControllerDidResetController(ZQCropController* controller) override
     {
@@ -89,6 +103,7 @@ private:
     }
 
     QPointer<TPDFListView> m_pages;
+    std::function<void()> m_exit;
 };
 
 }  // namespace
@@ -101,14 +116,20 @@ ZQCropController* controllerBeside(const TPDFListView& pages)
     return host ? host->findChild<ZQCropController*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void enter(TPDFListView& pages)
+void enter(TPDFListView& pages, std::function<void()> exit)
 {
     QWidget* host = pages.parentWidget();
     const auto document = pages.document();
     if (!host || !document || controllerBeside(pages))
         return;
     auto* controller = new ZQCropController(host);
-    controller->delegate = new CropModeActions(pages, *controller);
+    auto* actions = new CropModeActions(pages, *controller, std::move(exit));
+    controller->delegate = actions;
+    // Escape anywhere in the preview is its Exit.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), controller);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, actions,
+                     [actions, controller] { actions->zqCropControllerDidExitController(controller); });
     if (QLayout* layout = host->layout())
         layout->addWidget(controller);
     else

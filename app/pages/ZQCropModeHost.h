@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class TPDFListView;
 class ZQCropPropertyController;
 
@@ -14,8 +16,10 @@ class ZQCropPropertyController;
 namespace ZQCropModeHost {
 
 // Shows the crop preview of the view's document in the view's place (the view is hidden by the
-// caller); nothing when it is there already or the view has no document.
-void enter(TPDFListView& pages);
+// caller); nothing when it is there already or the view has no document. The preview's Exit and
+// the Escape key call exit, which is to take the tab out of crop mode; without one they leave
+// crop mode here and show the page view again.
+void enter(TPDFListView& pages, std::function<void()> exit = {});
 // Removes the crop preview beside the view, if there is one.
 void leave(TPDFListView& pages);
 // The crop preview beside the view, while crop mode is on.

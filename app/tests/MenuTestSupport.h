@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace doctest {
 
 // Records every call the menu hands on; every target exists unless named in `missing`.
@@ -65,8 +67,16 @@ protected:
     }
     void TearDown() override
     {
-        // Opens still reading their files end first: the document controller holds them until then.
-        waitUntil([] { return false; }, 300);
+        // Opens still reading their files end first: the document controller holds them, and
+        // the windows they were put in, until then; let go only at exit, they would take those
+        // windows down after the application. A menu's open shows its tab before the file is read.
+        EXPECT_TRUE(waitUntil([] {
+            const auto documents = controller().documents();
+            return std::none_of(documents.begin(), documents.end(), [](const auto& document) {
+                const auto main = std::dynamic_pointer_cast<ZQMainDocument>(document);
+                return main && main->isShowingLoadingTab();
+            });
+        })) << "a file was still being read at the end of the test";
         for (const auto& w : appWindows)
             emptyTabs(w);
         for (const auto& w : appWindows)

@@ -34,9 +34,17 @@ launch() {
 enter_redaction() {
   click_window 683 74   # the Protect tab
   click_window 186 114  # Redact
-  # The thumbnails pane comes up beside the page a moment later and moves it.
-  sleep 2
+  # The thumbnails pane comes up beside the page a moment later and moves it: the page is
+  # measured once it stands still on the screen.
+  local previous=
   geometry=$(page_geometry)
+  for _ in $(seq 40); do
+    [ "$geometry" = "$previous" ] && break
+    previous=$geometry
+    sleep 0.3
+    geometry=$(page_geometry)
+  done
+  [ "$geometry" = "$previous" ] || fail "the page did not come to rest after entering redaction"
   # The page's top, found upwards from the middle: the redaction bar leaves white above it.
   local left top scale
   read -r left top scale <<< "$geometry"
@@ -52,9 +60,18 @@ while y > 0 and px[((y - 1) * w + x) * 3] == 255 and px[((y - 1) * w + x) * 3 + 
 print(y)' "$left" "$scale")
   geometry="$left $top $scale"
 }
+# Waits for a question to come up and take the keyboard, so that the keys typed next reach it.
 wait_prompt() {
-  for _ in $(seq 100); do [ "$(prompts)" -gt 0 ] && { sleep 0.5; return 0; }; sleep 0.1; done
-  fail "no question ($1)"
+  local focused
+  for _ in $(seq 200); do
+    if [ "$(prompts)" -gt 0 ]; then
+      focused=$(xdotool getwindowfocus 2>/dev/null || true)
+      [ -n "$focused" ] && xprop -id "$focused" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG \
+        && return 0
+    fi
+    sleep 0.1
+  done
+  fail "no question took the keyboard ($1)"
 }
 # Asks to apply the marks with the redaction toolbar's Apply.
 ask_apply() { click_window -114 74; wait_prompt "apply"; }
@@ -137,11 +154,15 @@ launch
 enter_redaction
 ask_apply
 xdotool key Return
-sleep 2
-geometry=$(page_geometry)
-read -r left top scale <<< "$geometry"
-shown=$(convert "$work/shot.png" -crop "$(python3 -c "s=$scale; print('%dx%d+%d+%d' % (140*s, 20*s, $left+80*s, $top+(792-718)*s))")" \
-  -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
+# Applying redraws the page from a redacted copy: the mark's area turns dark once it is shown.
+for _ in $(seq 100); do
+  geometry=$(page_geometry)
+  read -r left top scale <<< "$geometry"
+  shown=$(convert "$work/shot.png" -crop "$(python3 -c "s=$scale; print('%dx%d+%d+%d' % (140*s, 20*s, $left+80*s, $top+(792-718)*s))")" \
+    -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
+  python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown" && break
+  sleep 0.2
+done
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown" \
   || fail "the applied mark is not shown filled: $shown of its area dark"
 # Ctrl+S right after the question, without a click first, saves.
