@@ -182,11 +182,13 @@ TEST(CreateStampWindowTest, ThePictureTabTakesPicturesAndAPlainPdfAndRefusesTheR
          "The file \"damaged.png\" could not be opened."},
     };
     auto* view = f.window.stamp_ImageView;
+    // Outlives the loop: the loads after it report to the same callback.
+    std::optional<bool> told;
+    view->changeSignatureImageCallback = [&](bool loaded) { told = loaded; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         f.prompts->alerts.clear();
-        std::optional<bool> told;
-        view->changeSignatureImageCallback = [&](bool loaded) { told = loaded; };
+        told.reset();
         EXPECT_EQ(view->loadFile(c.path), c.taken);
         EXPECT_EQ(told, std::optional(c.taken));
         EXPECT_EQ(view->resultImagePath, std::optional(c.path));
