@@ -68,10 +68,10 @@ set(ORLO_UNITY_SEPARATE
   pagemind/tests/TableStructureTest.cpp
 )
 
-# orlo_add_test(NAME LABEL <module> SOURCES ... LIBS ... [ENV VAR=VALUE ...] [QT] [XVFB])
+# orlo_add_test(NAME LABEL <module> SOURCES ... LIBS ... [QT] [XVFB])
 # Every test carries its module's label so that `ctest -L <module>` runs one module.
 function(orlo_add_test name)
-  cmake_parse_arguments(T "QT;XVFB" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "QT;XVFB" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(ORLO_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORLO_UNITY_TESTS_BATCH})
@@ -84,7 +84,7 @@ function(orlo_add_test name)
     endforeach()
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} orlo_testsupport GTest::gtest GTest::gmock)
-  set(env "ORLO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}" ${T_ENV})
+  set(env "ORLO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
   if(T_XVFB)
     # Real windows on a private X server: the whole program runs as one test in one session.
     add_test(NAME ${name}
