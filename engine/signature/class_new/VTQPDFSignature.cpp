@@ -142,7 +142,7 @@ void collectSignatures(fz_context* ctx, pdf_obj* list, int depth, std::set<int>&
         if (!pdf_is_dict(ctx, field))
             continue;
         if (pdf_is_dict(ctx, sigGet(ctx, field, PDF_NAME(V))) && inheritsSigType(ctx, ref))
-            out.push_back(field);
+            out.push_back(pdf_is_indirect(ctx, ref) ? ref : field);
         collectSignatures(ctx, sigGet(ctx, field, PDF_NAME(Kids)), depth + 1, seen, out);
     }
 }
@@ -527,7 +527,8 @@ int VTQPDFSignature::GetPageIndex(VTQPDFDocument* document) const
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!ctx || !doc || !m_field)
         return -1;
-    pdf_obj* page = sigGet(ctx, m_field, PDF_NAME(P));
+    // By object number: the reference itself, not the dictionary it leads to.
+    pdf_obj* page = pdf_dict_get(ctx, sigResolve(ctx, m_field), PDF_NAME(P));
     if (!pdf_is_dict(ctx, page) || !pdf_name_eq(ctx, sigGet(ctx, page, PDF_NAME(Type)), PDF_NAME(Page)))
         return -1;
     volatile int index = -1;
