@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +152,17 @@ TEST(SignField, SignsEveryKindOfSourceAsAnUpdateThatReadersAccept)
         EXPECT_EQ(signFixtureBytes(source), sourceBefore);
         expectValidlySigned(source, target, 1);
         expectOpensslVerifies(dir, target, 0);
+        {
+            // Our reading finds the value in the clear, also in an encrypted file.
+            VTQPDFDocument reread;
+            ASSERT_EQ(reread.LoadDocument(target.c_str(), kind.password), 0);
+            const auto list = VTQPDFSignature::GetDocumentSignatures(&reread);
+            ASSERT_EQ(list.size(), 1u);
+            VTQPDFSignature read(&reread, list[0]);
+            EXPECT_EQ(read.GetSigners().size(), 1u);
+            EXPECT_EQ(read.GetReason(), "Approved");
+            EXPECT_EQ(read.GetLocation(), "Berlin");
+        }
 
         // A second field of the signed file: one more update, both signatures stay valid.
         const auto twice = dir.file(std::string("twice-") + kind.name + ".pdf");
@@ -177,6 +190,8 @@ TEST(SignField, SignerAndDocumentTimestampsFromALocalServer)
     const auto shown = runTool({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in",
                                 dir.file("stamped.pdf.sig0").string()});
     EXPECT_NE(shown.output.find("id-smime-aa-timeStampToken"), std::string::npos);
+    // Three certificates and a token: more than the 5000 bytes a fixed placeholder would hold.
+    EXPECT_GT(std::filesystem::file_size(dir.file("stamped.pdf.sig0")), 5000u);
 
     VTQPDFSignTimestamp document(url.c_str());
     const auto timestamped = dir.file("doc-timestamp.pdf");
@@ -258,6 +273,58 @@ TEST(SignField, FailuresLeaveTheSourceAndTheOpenDocumentAsTheyWere)
         EXPECT_EQ(shown.output.find("6 0 R"), std::string::npos) << shown.output;
     }
     SetCallBack_HTTPsend(nullptr);
+}
+
+TEST(SignField, SigningTimeCarriesTheZoneOffsetWithItsMinutes)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
+    const char* previous = std::getenv("TZ");
+    const std::string kept = previous ? previous : "";
+    struct Case {
+        const char* zone;
+        const char* suffix;
+    } cases[] = {{"Asia/Kolkata", "+05'30'"}, {"America/St_Johns", "-03'30'"}, {"UTC", "+00'00'"},
+                 {"Asia/Kathmandu", "+05'45'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+        const auto target = dir.file("zone.pdf");
+        ASSERT_EQ(signWidget(source, target, 0, sign), 1);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(target.c_str(), nullptr), 0);
+        const auto list = VTQPDFSignature::GetDocumentSignatures(&doc);
+        ASSERT_EQ(list.size(), 1u);
+        VTQPDFSignature read(&doc, list[0]);
+        std::string time(read.GetTime(nullptr, 0), '\0');
+        read.GetTime(time.data(), static_cast<unsigned long>(time.size()));
+        ASSERT_EQ(time.size(), 24u) << time;
+        EXPECT_EQ(time.substr(16, 7), c.suffix) << time;
+    }
+    if (previous)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST(SignField, RepairedDocumentIsNotSigned)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    std::string bytes = signFixtureBytes(signFixturePdf(dir, "src.pdf", {"--object-streams=disable"}));
+    const size_t xref = bytes.rfind("startxref");
+    ASSERT_NE(xref, std::string::npos);
+    bytes.replace(xref, 9, "startxerf");  // readers must rebuild the cross-reference table
+    dir.writeFile("damaged.pdf", bytes);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto target = dir.file("signed.pdf");
+    EXPECT_EQ(signWidget(dir.file("damaged.pdf"), target, 0, sign), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(signFixtureBytes(dir.file("damaged.pdf")), bytes);
 }
 
 TEST(SignField, PlaceholderTextInAnEarlierRevisionIsLeftAlone)
