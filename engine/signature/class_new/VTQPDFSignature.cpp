@@ -211,6 +211,12 @@ std::string signingTime()
     return std::string(date) + zone;
 }
 
+bool sameFile(const std::string& a, const char* b)
+{
+    struct stat sa {}, sb {};
+    return b && stat(a.c_str(), &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int64_t fileSize(const char* path)
 {
     struct stat info {};
@@ -267,11 +273,11 @@ unsigned char* signRanges(VTQPDFSign* sign, const char* path, const long long ra
 
 // ---- signers ----
 
-VTQPDFSigner::VTQPDFSigner(PKCS7* parent, PKCS7_SIGNER_INFO* info) : m_info(info)
+VTQPDFSigner::VTQPDFSigner(PKCS7* parent, PKCS7_SIGNER_INFO* info, bool readTimestamp) : m_info(info)
 {
     if (!info)
         return;
-    if (ASN1_TYPE* attr = PKCS7_get_attribute(info, NID_id_smime_aa_timeStampToken);
+    if (ASN1_TYPE* attr = readTimestamp ? PKCS7_get_attribute(info, NID_id_smime_aa_timeStampToken) : nullptr;
         attr && attr->type == V_ASN1_SEQUENCE && attr->value.sequence) {
         const unsigned char* p = ASN1_STRING_get0_data(attr->value.sequence);
         if (PKCS7* token = d2i_PKCS7(nullptr, &p, ASN1_STRING_length(attr->value.sequence)))
@@ -435,7 +441,8 @@ int VTQPDFSignature::LoadPKCS7(PKCS7* p7)
     if (PKCS7_type_is_signed(p7)) {
         STACK_OF(PKCS7_SIGNER_INFO)* infos = PKCS7_get_signer_info(p7);
         for (int i = 0; i < sk_PKCS7_SIGNER_INFO_num(infos); ++i)
-            m_signers.push_back(std::make_unique<VTQPDFSigner>(p7, sk_PKCS7_SIGNER_INFO_value(infos, i)));
+            m_signers.push_back(
+                std::make_unique<VTQPDFSigner>(p7, sk_PKCS7_SIGNER_INFO_value(infos, i), m_signerInfo == nullptr));
     }
     m_isTimestamp = 0;
     m_timestampTime.clear();
@@ -941,21 +948,27 @@ int VTQPDFSignature::AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const c
     if (!sign || !document || !source || !destination || !m_field)
         return 0;
     rememberState();
-    const int signedOk = signProcess(sign, document, destination);
+    bool copied = false;
+    const int signedOk = signProcess(sign, document, source, destination, &copied);
     if (!signedOk) {
         restoreState();
-        unlink(destination);  // never leave a half-signed copy that looks like a document
+        if (copied)
+            unlink(destination);  // never leave a half-signed copy that looks like a document
     }
     return signedOk;
 }
 
-int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination)
+int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* sourcePath,
+                                 const char* destination, bool* copied)
 {
     // Checked before anything is written: a document that cannot take an update (repaired,
     // to be re-encrypted, changed on disk) and an identity that does not open are refused here.
     const std::string* source = VTQPDFDocument::SourcePath(document);
     fz_context* ctx = vtq::ctx();
     if (!ctx || !source || !document->CanSaveIncrementally() || (sign->m_mode != 0 && sign->m_mode != 1))
+        return 0;
+    // The copy is made from the file the document was read from, and never onto it.
+    if (!sameFile(*source, sourcePath) || sameFile(*source, destination))
         return 0;
     const int64_t reserve = sign->ReserveSize();
     const int64_t sourceSize = fileSize(source->c_str());
@@ -995,6 +1008,7 @@ int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, con
 
     if (!YCopyFile(source->c_str(), destination, true))
         return 0;
+    *copied = true;
     FILE* file = fopen(destination, "rb+");
     if (!file)
         return 0;

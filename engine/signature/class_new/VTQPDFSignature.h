@@ -43,7 +43,8 @@ struct _VTQ_SIG_RECT {
 // One signer info of a PKCS#7 with its certificate and its time-stamp token, if any.
 class VTQPDFSigner {
 public:
-    VTQPDFSigner(PKCS7* parent, PKCS7_SIGNER_INFO* info);
+    // A signer of a time-stamp token reads no token of its own: nesting ends after one level.
+    VTQPDFSigner(PKCS7* parent, PKCS7_SIGNER_INFO* info, bool readTimestamp = true);
     ~VTQPDFSigner();
     VTQPDFSigner(const VTQPDFSigner&) = delete;
     VTQPDFSigner& operator=(const VTQPDFSigner&) = delete;
@@ -152,9 +153,10 @@ public:
     int RemoveFromAcroForm(VTQPDFDocument* document);
     int RemoveSignature(bool removeAppearance);
 
-    // Copies `source` to `destination` and signs the field into an update appended to the copy:
-    // 1 signed, 0 failed. The source is never written; after a failure the open document's
-    // field and form are as they were before this object first changed them.
+    // Copies `source` (the file the document was read from) to `destination` (another file) and
+    // signs the field into an update appended to the copy: 1 signed, 0 failed. The source is never
+    // written; after a failure the copy is removed and the open document's field and form are as
+    // they were before this object first changed them.
     int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination);
 
     bool AddSignValue(VTQPDFDocument* document, int mode);
@@ -169,7 +171,8 @@ private:
     pdf_obj* signatureDict() const;
     void rememberState();
     void restoreState();
-    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination);
+    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination,
+                    bool* copied);
 
     pdf_obj* m_field = nullptr;  // the document's, not owned
     VTQPDFDocument* m_document = nullptr;

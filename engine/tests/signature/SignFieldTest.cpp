@@ -193,6 +193,13 @@ TEST(SignField, SignerAndDocumentTimestampsFromALocalServer)
     // Three certificates and a token: more than the 5000 bytes a fixed placeholder would hold.
     EXPECT_GT(std::filesystem::file_size(dir.file("stamped.pdf.sig0")), 5000u);
 
+    // A server that does not answer: the signature goes on without a token.
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(orlo::test::freeLoopbackPort()) + "/";
+    VTQPDFSignPKCS12 unstamped(id.c_str(), "pw", unreachable.c_str());
+    const auto plain = dir.file("unstamped.pdf");
+    EXPECT_EQ(signWidget(source, plain, 0, unstamped), 1);
+    expectValidlySigned(source, plain, 1);
+
     VTQPDFSignTimestamp document(url.c_str());
     const auto timestamped = dir.file("doc-timestamp.pdf");
     EXPECT_EQ(signWidget(target, timestamped, 1, document), 1);
@@ -309,6 +316,38 @@ TEST(SignField, SigningTimeCarriesTheZoneOffsetWithItsMinutes)
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST(SignField, NeverSignsOntoTheSourceNorFromAnotherFile)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
+    const std::string before = signFixtureBytes(source);
+    dir.writeFile("other.pdf", before);
+    dir.writeFile("existing.pdf", "kept");
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    VTQPDFSignPKCS12 wrong(id.c_str(), "nope", nullptr);
+    struct Case {
+        const char* name;
+        std::filesystem::path from;
+        std::filesystem::path to;
+        VTQPDFSign* sign;
+    } cases[] = {{"onto the source", source, source, &sign},
+                 {"from a copy of the source", dir.file("other.pdf"), dir.file("out.pdf"), &sign},
+                 {"refused before the copy", source, dir.file("existing.pdf"), &wrong}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        VTQPDFAnnotation annot(&page, 0);
+        VTQPDFSignature signature(&annot);
+        EXPECT_EQ(signature.AddSign(c.sign, &doc, c.from.c_str(), c.to.c_str()), 0);
+        EXPECT_EQ(signFixtureBytes(source), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
+    EXPECT_EQ(signFixtureBytes(dir.file("existing.pdf")), "kept");
 }
 
 TEST(SignField, RepairedDocumentIsNotSigned)
