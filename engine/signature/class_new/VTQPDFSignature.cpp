@@ -206,7 +206,7 @@ std::string signingTime()
     strftime(date, sizeof date, "D:%Y%m%d%H%M%S", &local);
     const long offset = local.tm_gmtoff;
     const long minutes = (offset < 0 ? -offset : offset) / 60;
-    char zone[16];
+    char zone[48];
     snprintf(zone, sizeof zone, "%c%02ld'%02ld'", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
     return std::string(date) + zone;
 }
