@@ -350,6 +350,52 @@ TEST(SignField, NeverSignsOntoTheSourceNorFromAnotherFile)
     EXPECT_EQ(signFixtureBytes(dir.file("existing.pdf")), "kept");
 }
 
+TEST(SignField, SourceOfTwoGibibytesFailsBeforeAnythingIsWritten)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    // Object 6 is a sparse stream of 2 GiB: the byte ranges of a signature could not hold the file.
+    const long long huge = 2147483648LL;
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R] >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+    };
+    std::string head = "%PDF-1.7\n";
+    std::vector<long long> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(static_cast<long long>(head.size()));
+        head += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    offsets.push_back(static_cast<long long>(head.size()));
+    head += "6 0 obj\n<< /Length " + std::to_string(huge) + " >>\nstream\n";
+    const long long tailAt = static_cast<long long>(head.size()) + huge;
+    std::string tail = "\nendstream\nendobj\n";
+    const long long xref = tailAt + static_cast<long long>(tail.size());
+    tail += "xref\n0 7\n0000000000 65535 f \n";
+    for (long long offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010lld 00000 n \n", offset);
+        tail += line;
+    }
+    tail += "trailer\n<< /Size 7 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const auto source = dir.file("huge.pdf");
+    {
+        std::ofstream out(source, std::ios::binary);
+        out << head;
+        out.seekp(tailAt);
+        out << tail;
+        ASSERT_TRUE(out.good());
+    }
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto target = dir.file("signed.pdf");
+    EXPECT_EQ(signWidget(source, target, 0, sign), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(std::filesystem::file_size(source), static_cast<uintmax_t>(tailAt) + tail.size());
+}
+
 TEST(SignField, RepairedDocumentIsNotSigned)
 {
     FixtureFolder dir;
