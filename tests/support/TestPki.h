@@ -8,7 +8,8 @@ namespace orlo::test {
 
 // The certificate authority of make-test-pki.sh, built once per test run in a private temporary
 // folder that is removed when the program ends. Files: root, inter, good, revoked, expired, ec,
-// ocsp, bigserial, stranger, plain (each .pem, .der and .key), inter.crl(.der), index.txt, chain.pem.
+// ocsp, bigserial, stranger, plain, tsa (each .pem, .der and .key), inter.crl(.der), index.txt, chain.pem,
+// tsa.cnf.
 const std::filesystem::path& testPki();
 std::filesystem::path pkiFile(const std::string& name);
 

@@ -5,7 +5,8 @@
 #   good (two OU, UTF-8 CN, AIA, CRL point, policy, key usage 0xC0), revoked, expired,
 #   ec (ECDSA P-256), ocsp (serverAuth + OCSPSigning), bigserial (top bit of the serial set);
 #   stranger (a self-signed CA of its own) with a responder of its own, plain (no extensions);
-#   inter.crl (revoking "revoked"), index.txt for openssl ocsp, and PEM/DER copies.
+#   inter.crl (revoking "revoked"), index.txt for openssl ocsp, and PEM/DER copies;
+#   tsa (P-256, critical timeStamping) with tsa.cnf for openssl ts -reply.
 # Keys are unencrypted: they exist only inside the test's private folder.
 set -eu
 dir=$1
@@ -66,6 +67,12 @@ basicConstraints = CA:false
 keyUsage = digitalSignature
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid:always
+[ v3_tsa ]
+basicConstraints = CA:false
+keyUsage = critical,digitalSignature,nonRepudiation
+extendedKeyUsage = critical,timeStamping
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid:always
 [ v3_ocsp ]
 basicConstraints = CA:false
 keyUsage = digitalSignature
@@ -111,6 +118,9 @@ eckey bigserial
 echo 80FF00112233445566 > serial
 sign bigserial "/CN=Big Serial" v3_leaf -days 365
 
+eckey tsa
+sign tsa "/O=Orlo Test/CN=Orlo Test TSA" v3_tsa -days 365
+
 openssl ca -batch -config ca.cnf -cert inter.pem -keyfile inter.key -revoke revoked.pem 2>/dev/null
 openssl ca -batch -config ca.cnf -cert inter.pem -keyfile inter.key -gencrl -out inter.crl 2>/dev/null
 
@@ -122,8 +132,28 @@ eckey plain
 openssl req -new -config ca.cnf -key plain.key -subj "/CN=Plain" -out plain.csr
 openssl x509 -req -in plain.csr -signkey plain.key -days 30 -out plain.pem 2>/dev/null
 
-for c in root inter good revoked expired ec ocsp bigserial stranger plain; do
+for c in root inter good revoked expired ec ocsp bigserial stranger plain tsa; do
     openssl x509 -in $c.pem -outform DER -out $c.der
 done
 openssl crl -in inter.crl -outform DER -out inter.crl.der
 cat inter.pem root.pem > chain.pem
+
+echo 01 > tsaserial
+cat > tsa.cnf <<CNF
+[ tsa ]
+default_tsa = tsa_config
+[ tsa_config ]
+dir = $(pwd)
+serial = \$dir/tsaserial
+signer_cert = \$dir/tsa.pem
+certs = \$dir/chain.pem
+signer_key = \$dir/tsa.key
+signer_digest = sha256
+default_policy = 1.3.6.1.4.1.55555.7
+digests = sha256
+accuracy = secs:1
+ordering = yes
+tsa_name = yes
+ess_cert_id_chain = no
+ess_cert_id_alg = sha256
+CNF

@@ -448,6 +448,12 @@ void VTQPDFCreator::SetIncrementalBase(int64_t size, int64_t startxref, bool xre
     m_baseXrefIsStream = xrefIsStream;
 }
 
+void VTQPDFCreator::SetSignatureDict(int num, int64_t contentsBytes)
+{
+    m_signatureNum = num;
+    m_signatureBytes = contentsBytes;
+}
+
 int64_t VTQPDFCreator::BytesWritten() const { return m_archive ? m_archive->position() : 0; }
 
 bool VTQPDFCreator::ObjectIsDirty(pdf_obj* object)
@@ -492,6 +498,7 @@ bool VTQPDFCreator::Create(uint32_t flags)
     m_packed.clear();
     m_pending.clear();
     m_packObjects = false;
+    m_signatureOffset = -1;
     m_stage = 0;
     if (m_encryptDict) {
         pdf_drop_obj(m_ctx, m_encryptDict);
@@ -645,7 +652,7 @@ bool VTQPDFCreator::writeObjects()
         const bool skip = isType(ctx, obj, PDF_NAME(XRef)) || isType(ctx, obj, PDF_NAME(ObjStm)) ||
                           (num == m_sourceEncryptNum && !m_keepSourceEncrypt);
         // Streams, objects of a later generation and the security dictionary stay on their own.
-        const bool pack = !skip && m_packObjects && gen == 0 && num != m_sourceEncryptNum &&
+        const bool pack = !skip && m_packObjects && gen == 0 && num != m_sourceEncryptNum && num != m_signatureNum &&
                           !isStreamNumber(ctx, m_document, num);
         const bool written = skip || (pack ? packObject(static_cast<uint32_t>(num), obj)
                                            : writeObject(num, gen, obj, m_keepSourceEncrypt && num == m_sourceEncryptNum));
@@ -722,7 +729,28 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
     PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen};
     std::string text = std::to_string(num) + " " + std::to_string(gen) + " obj\r\n";
     const bool isStream = !isEncryptDict && isStreamNumber(ctx, m_document, num);
-    if (!isStream) {
+    if (!isStream && num == m_signatureNum && m_signatureBytes > 0 && pdf_is_dict(ctx, resolved(ctx, object))) {
+        // The other entries go through the ordinary printer (and are encrypted as usual); the
+        // placeholder closes the dictionary.
+        pdf_obj* dict = resolved(ctx, object);
+        text += "<<";
+        const int n = pdf_dict_len(ctx, dict);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(ctx, dict, i);
+            if (!pdf_is_name(ctx, key) || pdf_name_eq(ctx, key, PDF_NAME(ByteRange)) ||
+                pdf_name_eq(ctx, key, PDF_NAME(Contents)))
+                continue;
+            appendName(text, pdf_to_name(ctx, key));
+            text += ' ';
+            if (!appendObject(text, pdf_dict_get_val(ctx, dict, i), pc, 1))
+                return false;
+        }
+        const int64_t at = m_archive->position() + m_savedOffset + static_cast<int64_t>(text.size());
+        text += "/ByteRange[ 2147483647 2147483647 2147483647 2147483647]/Contents<";
+        text.append(static_cast<size_t>(m_signatureBytes) * 2, '0');
+        text += ">>>\r\nendobj\r\n";
+        m_signatureOffset = at;
+    } else if (!isStream) {
         if (!appendObject(text, object, pc, 0))
             return false;
         text += "\r\nendobj\r\n";

@@ -40,6 +40,17 @@ public:
     // offset and whether that is a stream.
     void SetIncrementalBase(int64_t size, int64_t startxref, bool xrefIsStream);
 
+    // Object `num` is the signature dictionary being signed. It is written on its own, never in an
+    // object stream, with its other entries first and then, in this fixed layout,
+    // "/ByteRange[ 2147483647 2147483647 2147483647 2147483647]/Contents<" `contentsBytes` zero
+    // bytes in hex ">"; /Contents is never encrypted.
+    void SetSignatureDict(int num, int64_t contentsBytes);
+    // Where "/ByteRange" of that dictionary starts in the finished file; -1 when it was not written.
+    int64_t SignatureDictOffset() const { return m_signatureOffset; }
+    // The layout's lengths: the key with its array, and the key /Contents.
+    static constexpr int kByteRangeLength = 56;
+    static constexpr int kContentsKeyLength = 9;
+
     // Bit 0 set: incremental. True when the whole output was handed to the sink.
     bool Create(uint32_t flags);
     bool Continue() { return m_stage == 100; }
@@ -97,6 +108,9 @@ private:
     bool m_packObjects = false;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_packed;  // number -> (object stream, index)
     std::vector<std::pair<uint32_t, std::string>> m_pending;     // printed, not yet in a stream
+    int m_signatureNum = 0;
+    int64_t m_signatureBytes = 0;
+    int64_t m_signatureOffset = -1;
     std::string m_id0;
     std::string m_id1;
 };

@@ -647,6 +647,26 @@ bool VTQPDFDocument::CanSaveIncrementally() const
     return updateBase(&size, &startxref, &isStream);
 }
 
+bool VTQPDFDocument::SaveSignatureUpdate(FPDF_FILEWRITE* sink, int signatureNum, int64_t contentsBytes,
+                                         int64_t* baseSize, int64_t* byteRangeOffset)
+{
+    int64_t size = 0, startxref = 0;
+    bool isStream = false;
+    if (!sink || signatureNum <= 0 || contentsBytes <= 0 || !CanSaveIncrementally() ||
+        !updateBase(&size, &startxref, &isStream))
+        return false;
+    VTQPDFCreator creator(m_document, sink);
+    creator.SetSourceSecurity(m_sourceSecurity);
+    creator.SetNewCrypt(m_crypt.get());
+    creator.SetIncrementalBase(size, startxref, isStream);
+    creator.SetSignatureDict(signatureNum, contentsBytes);
+    if (!creator.Create(1) || creator.SignatureDictOffset() < 0)
+        return false;
+    *baseSize = size;
+    *byteRangeOffset = creator.SignatureDictOffset();
+    return true;
+}
+
 bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
                                 int64_t* xrefPosition)
 {

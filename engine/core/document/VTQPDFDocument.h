@@ -83,6 +83,12 @@ public:
     bool SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType type, int fontSubset);
     void FontSubset();
     bool CanSaveIncrementally() const;
+    // The update an incremental save would append to the source file, with object `signatureNum`
+    // printed as the signature dictionary being signed (VTQPDFCreator::SetSignatureDict). Gives
+    // the source's size and the file offset of the dictionary's /ByteRange; the document's record
+    // of its file stays as it is, since the update goes to another file.
+    bool SaveSignatureUpdate(FPDF_FILEWRITE* sink, int signatureNum, int64_t contentsBytes, int64_t* baseSize,
+                             int64_t* byteRangeOffset);
     // Content was removed for good (a redaction): from now on only a full rewrite is written,
     // since an update appended to the old bytes would keep what was removed in the file.
     void RequireFullSave() { m_fullSaveOnly = true; }

@@ -3,6 +3,7 @@
 // Self-signed digital IDs: an RSA key with a self-signed certificate for a name, stored together
 // as one password-protected PKCS#12 file; and the command-line tools' helpers they are made with.
 
+#include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/x509.h>
 
@@ -40,3 +41,8 @@ bool set_cert_times(X509* cert, const char* startdate, const char* enddate, int 
 // failure nothing is left at the path and a file already there stays as it was.
 bool Gernate_SelfSigPkcs12(const char* subject, const char* password, const char* outputPath, int usage,
                            bool keySizeFlag);
+
+// Signs the data stream with the digital ID of the PKCS#12 file (its MAC checked with no password,
+// then with the password) as SignByPkcs7 does, with the time-stamp server setting. The DER comes
+// from OPENSSL_malloc; null when the file cannot be read or opened with the password.
+unsigned char* Openssl_Sign(const char* pkcs12Path, const char* password, BIO* data, int* length);

@@ -1,0 +1,194 @@
+#pragma once
+
+// One digital signature of an open document: the signature field's dictionary and the PKCS#7
+// held in its signature dictionary (/V), with its signers; and the signing of such a field into
+// an incremental update of a copy of the document's file.
+
+#include <openssl/bio.h>
+#include <openssl/pkcs7.h>
+#include <openssl/x509.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct pdf_obj pdf_obj;
+class VTQPDFAnnotation;
+class VTQPDFDocument;
+class VTQPDFX509;
+class VTQPDFSignature;
+
+// The transform data of a signature reference.
+struct VTQ_SigRef {
+    enum Type : int32_t { kNone = 0, kDocMDP = 1, kUR3 = 2, kFieldMDP = 3 };
+    enum Action : int32_t { kNoAction = 0, kAll = 1, kInclude = 2, kExclude = 3 };
+    int32_t type = kNone;
+    int32_t permission = 0;
+    uint32_t annotRights = 0;
+    uint32_t formRights = 0;
+    uint32_t efRights = 0;
+    int32_t action = kNoAction;
+    std::vector<std::wstring> fields;
+};
+
+struct _VTQ_SIG_RECT {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+};
+
+// One signer info of a PKCS#7 with its certificate and its time-stamp token, if any.
+class VTQPDFSigner {
+public:
+    // A signer of a time-stamp token reads no token of its own: nesting ends after one level.
+    VTQPDFSigner(PKCS7* parent, PKCS7_SIGNER_INFO* info, bool readTimestamp = true);
+    ~VTQPDFSigner();
+    VTQPDFSigner(const VTQPDFSigner&) = delete;
+    VTQPDFSigner& operator=(const VTQPDFSigner&) = delete;
+
+    PKCS7_SIGNER_INFO* GetSignerInfo() const { return m_info; }
+    VTQPDFSignature* GetTimestamp() const { return m_timestamp.get(); }
+    VTQPDFX509* GetCertificate() const { return m_cert.get(); }
+
+private:
+    PKCS7_SIGNER_INFO* m_info;  // lives in the parent's PKCS#7
+    std::unique_ptr<VTQPDFSignature> m_timestamp;
+    std::unique_ptr<VTQPDFX509> m_cert;
+};
+
+// What makes the signature value of a field: mode 0 a PKCS#7 of the signer, 1 a document time
+// stamp. The strings given stay the caller's and must live until signing ends.
+class VTQPDFSign {
+public:
+    explicit VTQPDFSign(int mode) : m_mode(mode) {}
+    virtual ~VTQPDFSign() = default;
+    // The DER of the value over the data (the two byte ranges), from OPENSSL_malloc; null on failure.
+    virtual unsigned char* Sign(BIO* data, int* length) = 0;
+    // The most bytes of DER the value can take; 0 when no value can be made (the digital ID does
+    // not open), so that nothing is written.
+    virtual int64_t ReserveSize() = 0;
+    int m_mode;
+};
+
+class VTQPDFSignPKCS12 : public VTQPDFSign {
+public:
+    VTQPDFSignPKCS12(const char* path, const char* password, const char* timestampUrl)
+        : VTQPDFSign(0), m_path(path), m_password(password), m_url(timestampUrl)
+    {
+    }
+    unsigned char* Sign(BIO* data, int* length) override;
+    int64_t ReserveSize() override;
+
+private:
+    const char* m_path;
+    const char* m_password;
+    const char* m_url;
+};
+
+class VTQPDFSignTimestamp : public VTQPDFSign {
+public:
+    explicit VTQPDFSignTimestamp(const char* url) : VTQPDFSign(1), m_url(url) {}
+    unsigned char* Sign(BIO* data, int* length) override;
+    int64_t ReserveSize() override;
+
+private:
+    const char* m_url;
+};
+
+class VTQPDFSignature {
+public:
+    // Results of AddToAcroForm.
+    static constexpr int kFormRefused = 0;
+    static constexpr int kFormAdded = 1;
+    static constexpr int kFormAlreadyListed = 2;
+
+    // A field dictionary of the document's signature list.
+    VTQPDFSignature(VTQPDFDocument* document, pdf_obj* field);
+    // The widget annotation whose dictionary is also the field dictionary.
+    explicit VTQPDFSignature(VTQPDFAnnotation* annotation);
+    // A signer's time-stamp token (the object takes the PKCS#7).
+    VTQPDFSignature(PKCS7* token, PKCS7_SIGNER_INFO* signer);
+    ~VTQPDFSignature();
+    VTQPDFSignature(const VTQPDFSignature&) = delete;
+    VTQPDFSignature& operator=(const VTQPDFSignature&) = delete;
+
+    // The fields with /FT /Sig (inherited through /Parent) whose /V is a dictionary, in field-tree order.
+    static std::vector<pdf_obj*> GetDocumentSignatures(VTQPDFDocument* document);
+
+    // 1 when a PKCS#7 is held afterwards. Takes `p7` when given, else parses /Contents of /V.
+    int LoadPKCS7(PKCS7* p7);
+
+    // Text entries of /V as UTF-16LE with a terminating zero, copied when `length` is enough;
+    // the answer is the size needed (0 when absent).
+    unsigned long GetName(void* buffer, unsigned long length) const;
+    unsigned long GetLocation(void* buffer, unsigned long length) const;
+    unsigned long GetReason(void* buffer, unsigned long length) const;
+    std::string GetLocation() const;  // UTF-8
+    std::string GetReason() const;
+    // /M, /Filter and /SubFilter as bytes with a terminating zero, copied when `length` is enough.
+    unsigned long GetTime(void* buffer, unsigned long length) const;
+    unsigned long GetFilter(void* buffer, unsigned long length) const;
+    unsigned long GetSubFilter(void* buffer, unsigned long length) const;
+    // Raw bytes of /T, else of the parent's /T.
+    std::string GetFieldName() const;
+    int GetPageIndex(VTQPDFDocument* document) const;
+    int GetRect(_VTQ_SIG_RECT* rect) const;
+    // Borrowed from the PKCS#7; null when it carries none.
+    STACK_OF(X509)* GetPKCS7Cert() const;
+    bool GetReference(VTQ_SigRef* ref) const;
+    // 3 a time-stamp token, 2 a signer has a time stamp, 1 /M present, 0 none.
+    int GetTimestampSource() const;
+    int IsSameAnnotDict(VTQPDFAnnotation* annotation) const;
+    const std::vector<std::unique_ptr<VTQPDFSigner>>& GetSigners() const { return m_signers; }
+    bool IsTimestampToken() const { return m_isTimestamp != 0; }
+    const std::string& GetTimestampTime() const { return m_timestampTime; }
+
+    bool SetLocation(const char* utf8);
+    bool SetReason(const char* utf8);
+    bool SetReference(const VTQ_SigRef* ref, VTQPDFDocument* document);
+    int AddToAcroForm(VTQPDFDocument* document);
+    int RemoveFromAcroForm(VTQPDFDocument* document);
+    int RemoveSignature(bool removeAppearance);
+
+    // Copies `source` (the file the document was read from) to `destination` (another file) and
+    // signs the field into an update appended to the copy: 1 signed, 0 failed. The source is never
+    // written; after a failure the copy is removed and the open document's field and form are as
+    // they were before this object first changed them.
+    int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination);
+
+    bool AddSignValue(VTQPDFDocument* document, int mode);
+    static bool UpdateSigFlags(VTQPDFDocument* document, int flags);
+
+    // The placeholder of an unsigned signature dictionary as the engine writes it.
+    static const char* PlaceholderText() { return "/ByteRange[ 2147483647"; }
+
+private:
+    struct Saved;
+
+    pdf_obj* signatureDict() const;
+    void rememberState();
+    void restoreState();
+    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination,
+                    bool* copied);
+
+    pdf_obj* m_field = nullptr;  // the document's, not owned
+    VTQPDFDocument* m_document = nullptr;
+    VTQPDFAnnotation* m_annotation = nullptr;
+    PKCS7* m_p7 = nullptr;
+    PKCS7_SIGNER_INFO* m_signerInfo = nullptr;
+    int32_t m_isTimestamp = 0;
+    std::string m_timestampTime;
+    std::vector<std::unique_ptr<VTQPDFSigner>> m_signers;
+    std::unique_ptr<Saved> m_saved;
+};
+
+// Quick search over a buffer: offset of the first occurrence, -1 none (or an empty text or buffer).
+long long sunday(const unsigned char* buffer, long long length, const unsigned char* pattern, long long patternLength);
+long long SearchFlag(const char* text, const unsigned char* buffer, long long length);
+// Reads the open file from its position in blocks of 16384 bytes; the offset (counted from that
+// position) of the first occurrence, -1 none.
+long long SearchFlagByFile(const char* text, FILE* file);
+bool YCopyFile(const char* source, const char* destination, bool overwrite);
