@@ -4,6 +4,7 @@
 
 #include "core/page/VTQPDFBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -20,6 +21,14 @@ void deviceRGB(const QColor& color, float rgb[3])
     rgb[0] = float(c.redF());
     rgb[1] = float(c.greenF());
     rgb[2] = float(c.blueF());
+}
+
+void deviceRGB255(const QColor& color, uint32_t rgb[3])
+{
+    float unit[3];
+    deviceRGB(color, unit);
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = uint32_t(std::clamp(int(unit[i] * 255), 0, 255));
 }
 
 VTQBitmap* pictureBitmap(const QImage& image)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,8 @@ double kitDegrees(float radians);
 
 // Red, green and blue of the colour in device RGB, 0 to 1.
 void deviceRGB(const QColor& color, float rgb[3]);
+// The same as whole numbers 0 to 255 (each component times 255, truncated).
+void deviceRGB255(const QColor& color, uint32_t rgb[3]);
 
 // The picture's pixels as an engine bitmap of blue, green, red and straight alpha (the engine
 // premultiplies them itself); null for an empty picture. Freed with VTQPDFBitmap_Destroy.
