@@ -221,6 +221,16 @@ void TPDFWatermark::keepLoadedPicture()
     VTQBitmap* mask = nullptr;
     if (!m_watermark->RenderImage(image, mask))
         return;
+    // The file keeps the picture's transparency as a soft mask beside it; the engine draws a
+    // bitmap's own alpha, so the mask goes into the picture.
+    if (mask && mask->width == image->width && mask->height == image->height && image->format == VTQPDFBitmap_Argb)
+        for (int y = 0; y < image->height; ++y) {
+            uint8_t* row = image->buffer + size_t(y) * size_t(image->stride);
+            const uint8_t* alpha = mask->buffer + size_t(y) * size_t(mask->stride);
+            const int step = mask->format == VTQPDFBitmap_Argb ? 4 : 1;
+            for (int x = 0; x < image->width; ++x)
+                row[size_t(x) * 4 + 3] = alpha[size_t(x) * size_t(step)];
+        }
     // The size in points the mark was drawn at, read with its settings.
     const int width = m_watermark->imageData.Width();
     const int height = m_watermark->imageData.Height();

@@ -365,11 +365,13 @@ TEST(KitWatermark, PicturesKeepTheirColoursAndSurviveARestamp)
     auto reopened = openMarked(saved);
     auto list = Marks::watermarks(reopened);
     ASSERT_TRUE(list);
-    std::shared_ptr<TPDFWatermark> loaded;
+    std::shared_ptr<TPDFWatermark> loaded, loadedGlass;
     for (const auto& w : *list)
-        if (w->pageString() == QStringLiteral("1"))
-            loaded = w;
+        (w->pageString() == QStringLiteral("1") ? loaded : loadedGlass) = w;
     ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loadedGlass);
+    loadedGlass->setScale(1.5);
+    ASSERT_TRUE(Marks::updateWatermark(reopened, loadedGlass));
     EXPECT_EQ(loaded->type(), TPDFWatermark::Image);
     EXPECT_FALSE(loaded->image().isNull());
     loaded->setScale(2);
@@ -379,6 +381,9 @@ TEST(KitWatermark, PicturesKeepTheirColoursAndSurviveARestamp)
     const QRect box = pixelBox(page, [](QColor c) { return c.blue() > 200 && c.red() < 60; });
     // 40 pixels at 96 dpi are 30 points.
     EXPECT_NEAR(box.width(), 60, 3) << "the picture is there, twice as large";
+    const QColor stillLight = popplerPage(folder, restamped, 1).pixelColor(150, 200);
+    EXPECT_GT(stillLight.red(), 240);
+    EXPECT_NEAR(stillLight.green(), 127, 12) << "a restamped picture keeps its transparency";
 }
 
 TEST(KitBackground, ColourAndPictureReadBackAndClear)
@@ -396,6 +401,11 @@ TEST(KitBackground, ColourAndPictureReadBackAndClear)
     fresh->setOpacity(1);
     fresh->setRotation(90);
     fresh->setPageString(QStringLiteral("0-1"));
+    fresh->setXOffset(3);
+    fresh->setYOffset(-2);
+    fresh->setScale(0.75);
+    fresh->setIsAllowsView(true);
+    fresh->setIsAllowsPrint(false);
     auto before = madePages(document);
     fresh->update();
     expectFreshPages(document, before, folder, "bg-colour.pdf");
@@ -415,6 +425,24 @@ TEST(KitBackground, ColourAndPictureReadBackAndClear)
     EXPECT_EQ(loaded->rotation(), 90);
     EXPECT_EQ(loaded->pageString(), QStringLiteral("0-1"));
     EXPECT_NEAR(loaded->color()->greenF(), 128 / 255.0, 0.01);
+    struct Case {
+        const char* property;
+        double wanted;
+        double read;
+    };
+    const Case cases[] = {
+        {"x offset", 3, loaded->xOffset()},
+        {"y offset", -2, loaded->yOffset()},
+        {"scale", 0.75, loaded->scale()},
+        {"opacity", 1, loaded->opacity()},
+        {"colour alpha", 1, loaded->color()->alphaF()},
+        {"shows on screen", 1, double(loaded->isAllowsView())},
+        {"prints", 0, double(loaded->isAllowsPrint())},
+        {"vertical alignment", 1, double(loaded->verticalAlignment())},
+        {"horizontal alignment", 1, double(loaded->horizontalAlignment())},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.read, c.wanted, 0.002) << c.property;
 
     // A picture in place of the colour; a colour set afterwards makes it a colour again.
     QImage picture(20, 20, QImage::Format_RGB32);
