@@ -16,6 +16,15 @@ namespace {
 // The engine's picture placement the kit hands on unchanged.
 constexpr VTQScaleType kPictureScaleType = VTQScaleType(4);
 
+// A mask that shows all of the picture.
+VTQBitmap* opaqueMask(const VTQBitmap& picture)
+{
+    VTQBitmap* mask = VTQPDFBitmap_Create(picture.width, picture.height, VTQPDFBitmap_8bppMask);
+    if (mask)
+        std::fill_n(mask->buffer, size_t(mask->stride) * size_t(mask->height), uint8_t(255));
+    return mask;
+}
+
 }  // namespace
 
 TPDFBackground::TPDFBackground(const std::shared_ptr<TPDFDocument>& document) : m_document(document)
@@ -85,12 +94,7 @@ void TPDFBackground::setImage(const QImage& image)
         releasePicture();
         m_bitmap = bitmap;
         // An opaque picture gets a mask that shows all of it.
-        m_mask = image.hasAlphaChannel() ? VTQPDFBitmap_CloneAlphaMask(bitmap) : nullptr;
-        if (!m_mask) {
-            m_mask = VTQPDFBitmap_Create(bitmap->width, bitmap->height, VTQPDFBitmap_8bppMask);
-            if (m_mask)
-                std::fill_n(m_mask->buffer, size_t(m_mask->stride) * size_t(m_mask->height), uint8_t(255));
-        }
+        m_mask = image.hasAlphaChannel() ? VTQPDFBitmap_CloneAlphaMask(bitmap) : opaqueMask(*bitmap);
         m_background->type = 1;
         m_background->SetBitmap(m_bitmap, m_mask, kPictureScaleType);
     });
@@ -185,11 +189,30 @@ void TPDFBackground::setIsAllowsPrint(bool allows)
         m_background->onprint = allows ? 1 : 0;
 }
 
+void TPDFBackground::keepLoadedPicture()
+{
+    if (m_background->type != 1 || m_bitmap || !m_background->exists)
+        return;
+    VTQBitmap* picture = m_background->RenderImage();
+    if (!picture)
+        return;
+    m_bitmap = picture;
+    m_mask = opaqueMask(*picture);
+    m_background->SetBitmap(m_bitmap, m_mask, kPictureScaleType);
+}
+
 void TPDFBackground::update()
 {
     if (!m_background)
         return;
-    onEngine([&] { m_background->Update(); });
+    onEngine([&] {
+        // A picture read from the file is kept before its pieces go, and a document has one
+        // background: it comes off every page, also those a narrowed page string leaves out.
+        keepLoadedPicture();
+        if (m_background->exists)
+            m_background->Clear(true);
+        m_background->Create();
+    });
     m_document->refreshPageData();
 }
 

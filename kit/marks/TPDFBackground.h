@@ -51,6 +51,8 @@ public:
     void setIsAllowsPrint(bool allows);
 
     // These rewrite page content; the document's page objects are made anew after each.
+    // update() takes the background off every page first, then writes it on the pages of the
+    // string.
     void update();
     void reload();
     bool clear();
@@ -60,6 +62,8 @@ public:
 
 private:
     void releasePicture();
+    // On the engine queue: a picture background read from the file gets its picture again.
+    void keepLoadedPicture();
 
     std::shared_ptr<TPDFDocument> m_document;
     std::unique_ptr<VTQPDFBackground> m_background;

@@ -461,6 +461,19 @@ TEST(KitBackground, ColourAndPictureReadBackAndClear)
     EXPECT_GT(drawn.pixelColor(150, 200).blue(), 220);
     EXPECT_LT(drawn.pixelColor(150, 200).green(), 40) << "the picture, not the old green";
 
+    // Read back from the file and narrowed to the first page, the picture stays and the second
+    // page has no background left.
+    auto picturePath = savedCopy(reopened, folder, "bg-picture3.pdf");
+    auto pictured = openMarked(picturePath);
+    auto narrowed = Marks::background(pictured);
+    ASSERT_TRUE(narrowed->hasBackground());
+    ASSERT_EQ(narrowed->type(), 1);
+    narrowed->setPageString(QStringLiteral("0"));
+    narrowed->update();
+    const auto narrowedPath = savedCopy(pictured, folder, "bg-narrowed.pdf");
+    EXPECT_GT(popplerPage(folder, narrowedPath, 1).pixelColor(150, 200).blue(), 220);
+    EXPECT_EQ(popplerPage(folder, narrowedPath, 2).pixelColor(150, 200), QColor(Qt::white));
+
     auto clearing = Marks::background(reopened);
     before = madePages(reopened);
     EXPECT_TRUE(clearing->clear());

@@ -151,6 +151,7 @@ int VTQPDFBackground::Load()
             const std::string text = StreamData(mark.settings);
             if (LoadAttr(text.c_str())) {
                 exists = true;
+                type = PieceHasImage(mark.piece) ? 1 : 0;
                 setXObject(mark.piece);
                 return read;
             }
