@@ -166,8 +166,9 @@ TEST(KitWatermark, SettingsReadBackAfterReopen)
     for (int page = 1; page <= 5; ++page) {
         const QRect ink = pixelBox(popplerPage(folder, saved, page), blueInk);
         EXPECT_EQ(ink.isEmpty(), page < 3) << "page " << page;
-        if (page >= 3)
+        if (page >= 3) {
             EXPECT_LT(ink.center().y(), 150) << "in the top of the page";
+        }
     }
 
     auto reopened = openMarked(saved);
@@ -565,6 +566,10 @@ TEST(KitHeaderFooter, SixSlotsInsideTheMarginsReadBack)
     EXPECT_TRUE(loaded->clear());
     expectFreshPages(reopened, before, folder, "hf-cleared.pdf");
     EXPECT_FALSE(loaded->clear());
+    reopened->setIsNewModified(false);
+    loaded->reload();
+    EXPECT_TRUE(reopened->isNewModified()) << "reload marks the document modified";
+    EXPECT_FALSE(loaded->hasHeaderFooter());
 }
 
 TEST(KitBates, NarrowedRangeLeavesNoOldNumbers)
