@@ -689,12 +689,11 @@ bool VTQPDFCompare::generateNewDoc(const char* path)
     if (!oldDocument || !newDocument || !oldDocument->GetDocument() || !newDocument->GetDocument())
         return false;
     VTQPDFDocument out;
-    if (buildNewDoc(out) && path) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        out.SaveAsCopy(path, VTQPDFDocumentSaveFull, 0);
-    }
-    return true;
+    if (!path || !buildNewDoc(out))
+        return false;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return out.SaveAsCopy(path, VTQPDFDocumentSaveFull, 0);
 }
 
 bool VTQPDFCompare::generateNewDoc(FPDF_FILEWRITE* sink)
@@ -702,9 +701,7 @@ bool VTQPDFCompare::generateNewDoc(FPDF_FILEWRITE* sink)
     if (!oldDocument || !newDocument || !oldDocument->GetDocument() || !newDocument->GetDocument())
         return false;
     VTQPDFDocument out;
-    if (buildNewDoc(out) && sink)
-        out.SaveAsCopy(sink, VTQPDFDocumentSaveFull, 0);
-    return true;
+    return sink && buildNewDoc(out) && out.SaveAsCopy(sink, VTQPDFDocumentSaveFull, 0);
 }
 
 pdf_obj* VTQPDFCreateHighlight(pdf_obj* page)

@@ -51,7 +51,8 @@ public:
     void setChangeResColor(unsigned red, unsigned green, unsigned blue);
     // type 0 text, 1 images, 2 both.
     VTQPDFCompareResults doCompare(int oldPageIndex, int newPageIndex, unsigned type, bool drawHighlight);
-    // Old and new pages alternating, the shorter document padded with blank pages.
+    // Old and new pages alternating, the shorter document padded with blank pages; false when
+    // the document could not be built or written.
     bool generateNewDoc(const char* path);
     bool generateNewDoc(FPDF_FILEWRITE* sink);
 

@@ -151,6 +151,7 @@ int VTQPDFBackground::Load()
             const std::string text = StreamData(mark.settings);
             if (LoadAttr(text.c_str())) {
                 exists = true;
+                type = PieceHasImage(mark.piece) ? 1 : 0;
                 setXObject(mark.piece);
                 return read;
             }
@@ -251,7 +252,8 @@ fz_matrix VTQPDFBackgroundMaker::GenerateObjectTransform(const fz_matrix& start,
     const VTQPDFBackground& b = *m_background;
     const float pW = bounds.x1 - bounds.x0;
     const float pH = bounds.y1 - bounds.y0;
-    const fz_matrix m0 = fz_concat(fz_concat(start, Rot(b.rotation)), fz_scale(b.scale, b.scale));
+    // The stored angle turns clockwise; Rot turns counter-clockwise in page space.
+    const fz_matrix m0 = fz_concat(fz_concat(start, Rot(-b.rotation)), fz_scale(b.scale, b.scale));
     const fz_rect r = fz_transform_rect(rect, m0);
     double tx, ty;
     if (b.horizalign == 2)

@@ -479,6 +479,12 @@ FPDF_BITMAP PieceImage(pdf_document* doc, pdf_obj* piece, FPDF_BITMAP* mask)
     return image;
 }
 
+bool PieceHasImage(pdf_obj* piece)
+{
+    fz_context* ctx = vtq::ctx();
+    return ctx && piece && firstImage(ctx, piece);
+}
+
 std::string StreamData(pdf_obj* stream, bool raw)
 {
     fz_context* ctx = vtq::ctx();

@@ -96,6 +96,8 @@ void RemoveMark(pdf_obj* page, const std::string& name, bool dropResource);
 // The first image among a piece's XObject resources (key order) as a new ARGB bitmap, and its
 // soft mask when asked; null when there is none.
 FPDF_BITMAP PieceImage(pdf_document* doc, pdf_obj* piece, FPDF_BITMAP* mask);
+// Whether the mark's form draws a picture (its settings do not say).
+bool PieceHasImage(pdf_obj* piece);
 // A PNG file of the bitmap; false without a bitmap or path, or when writing fails.
 bool WriteBitmapPng(FPDF_BITMAP bitmap, const char* path);
 

@@ -142,6 +142,26 @@ bool VTQPDFHeaderFooter::LoadAttr(const char* text)
         page->QueryIntAttribute("offset", &offset);
         pageOffset = offset;
     }
+    // The settings keep one font and one colour, those every slot was written with.
+    if (const TiXmlElement* font = root->FirstChildElement("Font")) {
+        double size = 0;
+        const bool sized = QuerySettingsNumber(font, "size", &size) == TIXML_SUCCESS && size > 0;
+        const char* name = font->Attribute("name");
+        for (VTQPDFCTTextData& slot : texts) {
+            if (sized)
+                slot.SetFontSize(SettingsFloat(size));
+            if (name && *name)
+                slot.SetFontName(name);
+        }
+    }
+    if (const TiXmlElement* color = root->FirstChildElement("Color")) {
+        double rgb[3] = {0, 0, 0};
+        const char* names[3] = {"r", "g", "b"};
+        for (int i = 0; i < 3; ++i)
+            QuerySettingsNumber(color, names[i], &rgb[i]);
+        for (VTQPDFCTTextData& slot : texts)
+            slot.SetTextRGBColor(SettingsFloat(rgb[0]), SettingsFloat(rgb[1]), SettingsFloat(rgb[2]));
+    }
     const char* groups[2] = {"Header", "Footer"};
     const char* places[3] = {"left", "center", "right"};
     for (int g = 0; g < 2; ++g)

@@ -282,6 +282,13 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
             textData.SetText(text->Value());
     } else {
         type = vtq_watermark_type_image;
+        // The picture's size in points is its form's box, which a restamp draws it at again.
+        const fz_rect box = pdf_dict_get_rect(ctx, piece, PDF_NAME(BBox));
+        const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+        if (w >= 1 && h >= 1 && w < 1e6f && h < 1e6f) {
+            imageData.SetWidth(int(std::lround(w)));
+            imageData.SetHeight(int(std::lround(h)));
+        }
     }
     number(root->FirstChildElement("Scale"), "value", scale);
     number(root->FirstChildElement("Rotation"), "value", rotation);
@@ -340,7 +347,8 @@ fz_matrix VTQPDFWatermark::GenerateObjectTransform(fz_rect bounds, fz_rect rect)
     float k = scale;
     if (imageSizePercentage != -1.0f && imageSizePercentage > 0)
         k = fitRatio(pW * imageSizePercentage / oW, imageSizePercentage * pH / oH);
-    const fz_matrix m0 = fz_concat(Rot(rotation), fz_scale(k, k));
+    // The stored angle turns clockwise; Rot turns counter-clockwise in page space.
+    const fz_matrix m0 = fz_concat(Rot(-rotation), fz_scale(k, k));
     const fz_rect r = fz_transform_rect(rect, m0);
     double tx, ty;
     if (horizalign == 2)
@@ -380,7 +388,7 @@ void VTQPDFWatermark::GenerateFullScreenObjectTransform(fz_rect bounds, fz_rect 
     const float dx = horizontalSpacing + W;
     const float dy = verticalSpacing + H;
     const fz_matrix B = fz_concat(fz_scale(s0, s0), fz_translate(-W / 2, -H / 2));
-    const fz_matrix after = fz_concat(fz_concat(fz_concat(Rot(rotation), fz_scale(scale, scale)),
+    const fz_matrix after = fz_concat(fz_concat(fz_concat(Rot(-rotation), fz_scale(scale, scale)),
                                                 fz_translate(pW / 2, pH / 2)),
                                       fz_translate(horizOffset, vertOffset));
     auto add = [&](float x, float y) {
