@@ -218,6 +218,13 @@ TEST(StampListPanelTest, TheCustomStampEditorStoresItsPictureAsTheFirstCustomSta
     const auto& first = f.panel.stampObjects().front();
     EXPECT_EQ(first->stampCategoryType(), kStampCategoryImage);
     EXPECT_EQ(QImageReader(first->imagePath()).size(), picture->size());
+    // Armed at once; placed, it keeps the picture's shape.
+    const auto page = f.shown.view.document()->pageAtIndex(0);
+    ASSERT_TRUE(f.shown.view.placeArmedStampAtPagePoint({200, 400}, page));
+    ASSERT_TRUE(page->annotations() && !page->annotations()->empty());
+    const QRectF placed = page->annotations()->back()->bounds();
+    EXPECT_NEAR(placed.width() / placed.height(), double(picture->width()) / picture->height(), 0.02)
+        << placed.width() << " x " << placed.height();
 }
 
 TEST(StampListPanelTest, TheStampPanelsReplaceThePlaceholder)
