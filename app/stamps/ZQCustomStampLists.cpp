@@ -28,6 +28,22 @@ constexpr int kCellHeight = 158;
 
 }  // namespace
 
+QWidget* csSheetContent(ZQNBaseWindowController& controller)
+{
+    auto* base = qobject_cast<ZQBaseWindow*>(controller.window());
+    return base && base->contentView() ? base->contentView() : controller.window();
+}
+
+ComponentButton* csSheetButton(QWidget* parent, componentButtonType type, const QString& title, const QSize& size)
+{
+    auto* made = new ComponentButton(parent);
+    made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal, false,
+                                                                  false, false, false, title, std::nullopt, false,
+                                                                  QString()));
+    made->setFixedSize(size);
+    return made;
+}
+
 CSStampListWindowController::CSStampListWindowController(QObject* parent) : ZQNBaseWindowController(parent) {}
 
 const QStringList& CSStampListWindowController::templateNames()
@@ -59,8 +75,7 @@ std::optional<QString> CSStampListWindowController::templatePath(const QString& 
 
 void CSStampListWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = csSheetContent(*this);
     window()->setWindowTitle(text("Stamp Template"));
     window()->resize(600, 520);
     auto* layout = new QVBoxLayout(content);
@@ -95,11 +110,7 @@ void CSStampListWindowController::initContentView()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto button = [&](componentButtonType type, const char* title) {
-        auto* made = new ComponentButton(content);
-        made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                      false, false, false, false, text(title),
-                                                                      std::nullopt, false, QString()));
-        made->setFixedSize(88, 32);
+        auto* made = csSheetButton(content, type, text(title), QSize(88, 32));
         made->setTarget(this, [this](ComponentButton* sender) { buttonAction(sender); });
         buttons->addWidget(made);
         return made;
@@ -113,8 +124,7 @@ void CSStampListWindowController::initContentView()
 
 void CSStampListWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
+    fillWithThemeColor(csSheetContent(*this), QStringLiteral("colorBg/popup"));
     ComponentLibrary* theme = ComponentLibrary::shared();
     titleLabel->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
 }

@@ -15,6 +15,10 @@
 class TPDFAnnotation;
 class TPDFListView;
 
+// What the editor's sheets share: the content view of a sheet's window, and its buttons.
+QWidget* csSheetContent(ZQNBaseWindowController& controller);
+ComponentButton* csSheetButton(QWidget* parent, componentButtonType type, const QString& title, const QSize& size);
+
 // The "Stamp Template" sheet: the app's template pictures as a grid; Confirm hands back the
 // chosen template's path.
 class CSStampListWindowController : public ZQNBaseWindowController {

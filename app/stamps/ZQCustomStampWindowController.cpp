@@ -189,8 +189,7 @@ QString CustomStampWindowController::imagePathForSource(const QString& path)
 
 void CustomStampWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = csSheetContent(*this);
     window()->setWindowTitle(text("Create Custom Stamp"));
     window()->resize(1000, 680);
     auto* layout = new QVBoxLayout(content);
@@ -231,11 +230,7 @@ void CustomStampWindowController::initContentView()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto button = [&](componentButtonType type, const char* title) {
-        auto* made = new ComponentButton(content);
-        made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                      false, false, false, false, text(title),
-                                                                      std::nullopt, false, QString()));
-        made->setFixedSize(100, 32);
+        auto* made = csSheetButton(content, type, text(title), QSize(100, 32));
         buttons->addWidget(made);
         return made;
     };
@@ -297,8 +292,7 @@ bool CustomStampWindowController::eventFilter(QObject* watched, QEvent* event)
 
 void CustomStampWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
+    fillWithThemeColor(csSheetContent(*this), QStringLiteral("colorBg/popup"));
     ComponentLibrary* theme = ComponentLibrary::shared();
     QPalette palette = titleLabel->palette();
     palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));

@@ -38,9 +38,18 @@ origin_of() {
 click_in() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
 click_window 764 115   # the stamp tool
+sleep 1
 click_window 998 199   # the Custom tab
-click_window 930 617   # Create
-click_window 884 577   # Create Custom Stamp
+# Create, then Create Custom Stamp in its menu; again when a busy machine showed the menu late.
+for _ in 1 2 3; do
+  click_window 930 617
+  click_window 884 577
+  for _ in $(seq 15); do
+    xdotool search --onlyvisible --name "Create Custom Stamp" > /dev/null 2>&1 && break 2
+    sleep 0.2
+  done
+  xdotool key Escape; sleep 0.5
+done
 origin_of "Create Custom Stamp"
 EX=$X EY=$Y
 import -window root "$work/editor-empty.png"
