@@ -15,6 +15,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
+#include "pdfview/TPDFListViewUtilities.h"
 #include "platform/NotificationCenter.h"
 #include "pdfview/TPDFListViewPresentation.h"
 #include "search/ZQBotaSearchViewController.h"
@@ -98,20 +99,6 @@ bool takesLineWidth(const std::shared_ptr<TPDFAnnotation>& annotation)
            std::dynamic_pointer_cast<TPDFLineAnnotation>(annotation) ||
            std::dynamic_pointer_cast<TPDFPolygonAnnotation>(annotation) ||
            std::dynamic_pointer_cast<TPDFPolylineAnnotation>(annotation);
-}
-
-// One magnification step per notch of the wheel, about the kit's own zoom step.
-void magnifyWheel(TPDFView& view, QWheelEvent* event)
-{
-    const QPoint delta = event->angleDelta();
-    // Under Alt, X11 input may report the vertical wheel as horizontal.
-    const int steps = std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
-    if (steps == 0)
-        return;
-    const double factor = std::pow(1.1, steps / 120.0);
-    const double scale = std::clamp(view.scaleFactor() * factor, view.minimumScaleFactor(), view.maximumScaleFactor());
-    view.setAutoScales(false);
-    view.setScaleFactor(scale);
 }
 
 struct KeyContext {

@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
+#include "view/TPDFView.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -210,4 +212,17 @@ unsigned char PDFListViewFirstCharacter(const QKeyEvent& event)
 {
     const QByteArray utf8 = event.text().toUtf8();
     return utf8.isEmpty() ? 0 : static_cast<unsigned char>(utf8.front());
+}
+
+void magnifyWheel(TPDFView& view, QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    // Under Alt, X11 input may report the vertical wheel as horizontal.
+    const int steps = std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
+    if (steps == 0)
+        return;
+    const double factor = std::pow(1.1, steps / 120.0);
+    const double scale = std::clamp(view.scaleFactor() * factor, view.minimumScaleFactor(), view.maximumScaleFactor());
+    view.setAutoScales(false);
+    view.setScaleFactor(scale);
 }

@@ -17,6 +17,8 @@ class QKeyEvent;
 class QPainter;
 class TPDFPage;
 class TPDFSelection;
+class TPDFView;
+class QWheelEvent;
 
 // What the page view adds to text selections and pages.
 
@@ -59,3 +61,7 @@ unsigned char PDFListViewFirstCharacter(const QKeyEvent& event);
 QSizeF fetchFormMinSizeValueViaFormType(int64_t kind);
 // The date and time and a random number: "YYYY-MM-dd hh:mm:ss 1234".
 QString fetchFieldName();
+
+// One magnification step per notch of the wheel (Alt and the wheel): the kit's zoom about the
+// view, within its smallest and largest scale; automatic scaling goes off.
+void magnifyWheel(TPDFView& view, QWheelEvent* event);

@@ -1,8 +1,11 @@
 #include "stamps/ZQStampListController.h"
 
+#include "document/TPDFTemporaryFolder.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQCreateStampWindowController.h"
+#include "stamps/ZQCustomStampWindowController.h"
+#include "stamps/ZQPDFSignatureImageView.h"
 #include "stamps/ZQStampSettingWindowController.h"
 
 #include "controls/ComponentButtonProperty.h"
@@ -11,6 +14,7 @@
 #include "widgets/ZQThemeFill.h"
 #include "widgets/ZQToolbarImages.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -272,9 +276,7 @@ void ZQStampListController::showCreateMenu()
     MenuItems items;
     const QStringList texts = createMenuTexts();
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        // The custom stamp editor is not part of this build yet: its entry is shown disabled.
-        const bool disabled = i == 2;
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, disabled,
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
                                                                  ComponentState::normal, std::nullopt, std::nullopt,
                                                                  std::nullopt, texts[i], QString(), QVariant()));
     }
@@ -303,7 +305,45 @@ void ZQStampListController::componentGroupDidSelect(ComponentGroup* group, std::
     } else if (item->text == texts[1]) {
         openCreateStampWindow(ZQStamp_CreateType::image);
         track("Markup_Stamp_Image");
+    } else if (item->text == texts[2]) {
+        openCustomStampWindow();
     }
+}
+
+void ZQStampListController::openCustomStampWindow()
+{
+    if (m_customStampWC)
+        return;
+    m_customStampWC = new CustomStampWindowController(this);
+    QPointer<ZQStampListController> self = this;
+    m_customStampWC->clickHandle = [self](CustomStampWindowController* editor, int result,
+                                          const std::optional<QImage>& image) {
+        if (!self)
+            return;
+        bool added = false;
+        if (result == 1 && image && !image->isNull()) {
+            // The picture goes to the store as PNG, so its transparent margin stays; the store
+            // keeps a copy of its own.
+            const QString scratch = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".png"));
+            added = !scratch.isEmpty() && image->save(scratch, "PNG")
+                    && self->m_store->addCustomStampWithImagePath(scratch, kStampCategoryImage, QString());
+            if (!scratch.isEmpty())
+                QFile::remove(scratch);
+            if (!added) {
+                ZQPDFSignatureImageView::showCouldNotBeOpened(self->m_store->stampListFile());
+                return;
+            }
+        }
+        editor->endOwnSheet();
+        editor->cleanUpBeforeClose();
+        CustomStampManager::manager().isWindowShow = false;
+        self->m_customStampWC = nullptr;
+        editor->deleteLater();
+        if (added)
+            self->createStampDidReport(true);
+    };
+    m_customStampWC->own_beginSheetModalFor(window(), [](const std::optional<QString>&) {});
+    CustomStampManager::manager().isWindowShow = true;
 }
 
 void ZQStampListController::openCreateStampWindow(ZQStamp_CreateType type)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CustomStampWindowController;
 class ZQCreateStampWindowController;
 class ZQStampSettingWindowController;
 
@@ -77,6 +78,9 @@ public:
     void stampSettingsDidUpdate();
     // Opens the create-stamp window for text or image stamps as a sheet over the panel's window.
     void openCreateStampWindow(ZQStamp_CreateType type);
+    // Opens the custom stamp editor as a sheet; Add Stamp stores its picture as an image stamp.
+    void openCustomStampWindow();
+    CustomStampWindowController* customStampWC() const { return m_customStampWC; }
     // Opens the dynamic-stamp settings sheet (the host's header button on the Dynamic tab).
     void openStampSettingWindow();
 
@@ -107,4 +111,5 @@ private:
     int m_scrollViewBottomConst = 0;
     ZQStampSettingWindowController* m_stampSettingWC = nullptr;
     ZQCreateStampWindowController* m_createStampWC = nullptr;
+    CustomStampWindowController* m_customStampWC = nullptr;
 };

@@ -5,10 +5,14 @@
 #include "PageViewTestSupport.h"
 #include "StampsTestSupport.h"
 
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+#include "stamps/ZQCustomStampWindowController.h"
 #include "stamps/ZQStampListController.h"
 #include "stamps/ZQStampPanels.h"
 
+#include <QImageReader>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -180,11 +184,47 @@ TEST(StampListPanelTest, TheCreateMenuOffersThreeItemsAndItsDismissalResetsTheBu
     for (const auto& item : f.panel.moreGroupView->menuItemArr)
         texts << item->text;
     EXPECT_EQ(texts, (QStringList{"Create Text Stamp", "Create Image Stamp", "Create Custom Stamp"}));
-    EXPECT_TRUE(f.panel.moreGroupView->menuItemArr[2]->isDisabled) << "the custom editor is not built yet";
+    for (const auto& item : f.panel.moreGroupView->menuItemArr)
+        EXPECT_FALSE(item->isDisabled) << item->text.toStdString();
     EXPECT_EQ(f.panel.moreGroupView->height(), 116);
     f.panel.componentGroupDidDismiss(f.panel.moreGroupView);
     EXPECT_EQ(f.panel.createButton->properties()->state, ComponentState::normal);
     f.panel.moreGroupView->removeGroupView();
+}
+
+TEST(StampListPanelTest, TheCustomStampEditorStoresItsPictureAsTheFirstCustomStamp)
+{
+    StampListFixture f;
+    f.panel.chooseTab(ZQStampList_Type::custom);
+    f.panel.showCreateMenu();
+    f.panel.componentGroupDidSelect(f.panel.moreGroupView, f.panel.moreGroupView->menuItemArr[2]);
+    CustomStampWindowController* editor = f.panel.customStampWC();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(CustomStampManager::manager().isWindowShow);
+    auto text = std::make_shared<TPDFFreeTextAnnotation>();
+    ASSERT_TRUE(text->initWithDocument(editor->document));
+    text->setBounds({100, 200, 120, 30});
+    text->setContents("Received");
+    editor->pdfView->addAnnotation(text, editor->document->pageAtIndex(0));
+    editor->refreshSelectionState();
+    const int before = f.countOf({kStampCategoryImage});
+    const std::optional<QImage> picture = editor->addStamp();
+    ASSERT_TRUE(picture);
+    drain();
+    EXPECT_FALSE(f.panel.customStampWC());
+    EXPECT_FALSE(CustomStampManager::manager().isWindowShow);
+    EXPECT_EQ(f.countOf({kStampCategoryImage}), before + 1);
+    ASSERT_GT(f.panel.model->rowCount(), 0);
+    const auto& first = f.panel.stampObjects().front();
+    EXPECT_EQ(first->stampCategoryType(), kStampCategoryImage);
+    EXPECT_EQ(QImageReader(first->imagePath()).size(), picture->size());
+    // Armed at once; placed, it keeps the picture's shape.
+    const auto page = f.shown.view.document()->pageAtIndex(0);
+    ASSERT_TRUE(f.shown.view.placeArmedStampAtPagePoint({200, 400}, page));
+    ASSERT_TRUE(page->annotations() && !page->annotations()->empty());
+    const QRectF placed = page->annotations()->back()->bounds();
+    EXPECT_NEAR(placed.width() / placed.height(), double(picture->width()) / picture->height(), 0.02)
+        << placed.width() << " x " << placed.height();
 }
 
 TEST(StampListPanelTest, TheStampPanelsReplaceThePlaceholder)
