@@ -207,7 +207,8 @@ TEST(SignaturePads, KeysEndingTrackpadMode)
 
 TEST(SignaturePads, TouchpadTouchesDrawAtTheirNormalisedPosition)
 {
-    QPointingDevice* touchpad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+    // Made once for the process: Qt keeps registered devices until it ends.
+    static QPointingDevice* touchpad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
     auto pad = makePad<ZQDrawSignatureView>();
     pad->show();
     int changes = 0, ends = 0;
