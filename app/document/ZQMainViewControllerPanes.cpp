@@ -25,6 +25,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQPDFSideBarController.h"
+#include "stamps/ZQSignatureManager.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -700,6 +701,8 @@ void ZQMainViewController::initRightSideController()
                 return new ZQCropSidePanel;
             return makePropertyPanel(kind);
         });
+        // With no saved signature, choosing the signature tool opens the create sheet by itself.
+        m_rightSideController->hasSavedSignatures = [] { return !ZQSignatureManager::manager().signatureList().isEmpty(); };
     }
     m_rightSideController->setGeometry(0, 0, kSidePaneWidth, 680);
     std::weak_ptr<bool> alive = m_alive;

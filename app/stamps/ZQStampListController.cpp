@@ -27,7 +27,24 @@ QString tr_(const char* key) { return appLocalizedString(QString::fromLatin1(key
 
 }  // namespace
 
-ZQStampCollectionView::ZQStampCollectionView(QWidget* parent) : QListView(parent) {}
+ZQStampCollectionView::ZQStampCollectionView(QWidget* parent) : QListView(parent)
+{
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSpacing(4);  // 8 points between tiles and rows
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
 
 void ZQStampCollectionView::mousePressEvent(QMouseEvent* event)
 {
@@ -61,21 +78,6 @@ ZQStampListController::ZQStampListController(ZQStampManager* store, QWidget* par
     layout->addWidget(typeTabs);
 
     collectionView = new ZQStampCollectionView(this);
-    collectionView->setViewMode(QListView::IconMode);
-    collectionView->setFlow(QListView::LeftToRight);
-    collectionView->setWrapping(true);
-    collectionView->setResizeMode(QListView::Adjust);
-    collectionView->setMovement(QListView::Static);
-    collectionView->setUniformItemSizes(true);
-    collectionView->setSpacing(4);  // 8 points between tiles and rows
-    collectionView->setSelectionMode(QAbstractItemView::SingleSelection);
-    collectionView->setMouseTracking(true);
-    collectionView->setFrameShape(QFrame::NoFrame);
-    collectionView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    collectionView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    collectionView->viewport()->setAutoFillBackground(false);
-    collectionView->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     model = new ZQStampListModel(this);
     collectionView->setModel(model);
     itemDelegate = new ZQStampListItem(this);

@@ -19,7 +19,8 @@ class CustomStampWindowController;
 class ZQCreateStampWindowController;
 class ZQStampSettingWindowController;
 
-// The grid of stamp tiles: a click on no tile keeps the chosen one.
+// The grid of stamp and signature tiles, laid out in rows that wrap: a click on no tile keeps
+// the chosen one.
 class ZQStampCollectionView : public QListView {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "stamps/ZQStampPanels.h"
 
 #include "stamps/ZQStampController.h"
+#include "stamps/ZQSignatureListController.h"
 #include "stamps/ZQStampListController.h"
 
 ZQRightSidePanel* makeStampPanel(ZQRightPanelKind kind)
@@ -8,6 +9,7 @@ ZQRightSidePanel* makeStampPanel(ZQRightPanelKind kind)
     switch (kind) {
     case ZQRightPanelKind::stampList: return new ZQStampListController;
     case ZQRightPanelKind::stamp: return new ZQStampController;
+    case ZQRightPanelKind::signatureList: return new ZQSignatureListController;
     default: return nullptr;
     }
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-// The stamp tool's right-side panels: the stamp list and the placed-stamp properties; none for
-// another kind.
+// The stamp and signature tools' right-side panels: the stamp list, the placed-stamp properties
+// and the saved-signature list; none for another kind.
 ZQRightSidePanel* makeStampPanel(ZQRightPanelKind kind);
 
 // What the host hands the stamp panels.

@@ -505,6 +505,7 @@ TEST(PageViewStampsTest, ASavedHandSignatureAtAViewPoint)
     }
     // A signature with nothing to show places nothing and leaves the run of placements alone.
     auto strokeless = std::make_shared<ZQSignature>();
+    strokeless->setSignatureType(ZQSignature::Drawn);
     strokeless->setPathsImage(picture(120, 40));
     auto pictureless = std::make_shared<ZQSignature>();
     pictureless->setSignatureType(ZQSignature::Image);

@@ -577,8 +577,8 @@ TEST_F(ToolbarSettingsTest, TheSecondaryItemsOfEachMode)
         int dividers;
     };
     const std::vector<Case> cases = {
-        {0, false, 0, 0}, {1, false, 21, 5}, {2, false, 0, 0}, {3, false, 9, 1}, {4, false, 10, 1},
-        {5, false, 6, 0}, {6, false, 7, 1}, {7, false, 5, 0}, {8, false, 8, 0}, {9, false, 4, 0},
+        {0, false, 0, 0}, {1, false, 22, 5}, {2, false, 0, 0}, {3, false, 9, 1}, {4, false, 10, 1},
+        {5, false, 7, 0}, {6, false, 7, 1}, {7, false, 5, 0}, {8, false, 8, 0}, {9, false, 4, 0},
         {10, false, 0, 0}, {-1, false, 0, 0}, {0, true, 12, 2}, {1, true, 12, 2}, {2, true, 12, 2}, {9, true, 12, 2},
     };
     const ZQToolbarItems catalogue = manager.allPropertys();
@@ -594,10 +594,7 @@ TEST_F(ToolbarSettingsTest, TheSecondaryItemsOfEachMode)
     const ZQToolbarItems markup = manager.secondaryItemProperties(ZQPDFToolsMode::markup, false);
     EXPECT_EQ(markup.first(), ZQToolbarItem(manager.highlightProperty));
     EXPECT_EQ(markup.last(), ZQToolbarItem(manager.eyeProperty));
-    EXPECT_EQ(markup[19], ZQToolbarItem(manager.continueProperty));
-    // The hand-signature tools have no signature window to open yet: neither strip offers them.
-    EXPECT_FALSE(markup.contains(manager.signProperty));
-    EXPECT_FALSE(manager.secondaryItemProperties(ZQPDFToolsMode::fill, false).contains(manager.fill_sign_Property));
+    EXPECT_EQ(markup[20], ZQToolbarItem(manager.continueProperty));
     EXPECT_TRUE(sameImage(manager.eyeProperty->propertyInfo->leftIcon_press, ZQToolbarImages::named("markup_hide")));
     EXPECT_FALSE(manager.secondaryItemProperties(ZQPDFToolsMode::tools, false).contains(manager.tools_AITools_Property));
     const ZQToolbarItems pages = manager.secondaryItemProperties(ZQPDFToolsMode::none, true);

@@ -620,11 +620,9 @@ ZQToolbarItems ZQPDFToolbarManager::secondaryItemProperties(ZQPDFToolsMode mode,
         eyeProperty->propertyInfo->leftIcon_press = image(QStringLiteral("markup_hide"));
         continueProperty->propertyInfo->leftIcon_dis = image(QStringLiteral("annotation_continue_dis"));
         continueProperty->propertyInfo->leftIcon_press = image(QStringLiteral("annotation_continue_sel"));
-        // The hand-signature tools (here and on the fill tab) stay off the strips until their
-        // signature window exists: their panel would only offer an empty list.
         return {highlightProperty, UnderlineProperty, wavelineProperty, strikethroughProperty, divider, textProperty,
                 noteProperty, divider, penProperty, eraserProperty, divider, rectangleProperty, circleProperty,
-                arrowProperty, lineProperty, measureProperty, divider, stampProperty, divider,
+                arrowProperty, lineProperty, measureProperty, divider, stampProperty, signProperty, divider,
                 continueProperty, eyeProperty};
     case ZQPDFToolsMode::edit:
         edit_watermark_Property->menuItemArr =
@@ -651,7 +649,7 @@ ZQToolbarItems ZQPDFToolbarManager::secondaryItemProperties(ZQPDFToolsMode mode,
                 form_alignment_Property, form_more_Property};
     case ZQPDFToolsMode::fill:
         return {fill_tick_Property, fill_fork_Property, fill_rectangle_Property, fill_line_Property,
-                fill_dot_Property,  fill_date_Property};
+                fill_dot_Property,  fill_date_Property, fill_sign_Property};
     case ZQPDFToolsMode::convert:
         convert_others_Property->menuItemArr =
             menu({convert_RTF_property, convert_CSV_property, convert_HTML_property, convert_Text_property,
