@@ -110,6 +110,10 @@ public:
 
     // The launch restore from the saved console member info; posts the change notification.
     void restoreFromSettings();
+    // The launch's part: the protected items are read, the saved member restored, and when the
+    // network is there the member info is fetched and, once it came, the launch reported.
+    // Returns at once; nothing of it holds up the launch.
+    static void restoreAtLaunch();
     // Reads every protected item into the cache in a later pass of the GUI thread's loop (moving
     // values an earlier version left in the settings), then calls `done` there.
     void loadProtectedStore(std::function<void()> done);

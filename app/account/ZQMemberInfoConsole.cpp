@@ -1,6 +1,7 @@
 // The console member interface of ZQMemberInfo: the member's console profile with its retries,
 // web tokens, activity reports and the local sign-out.
 
+#include "account/NetworkChecker.h"
 #include "account/ZQDeviceIdentity.h"
 #include "account/ZQMemberInfo.h"
 #include "account/ZQRequestServer.h"
@@ -147,6 +148,23 @@ void ZQMemberInfo::GetActivityInfoWithType(int type, ResultCallback callback)
             if (callback)
                 callback(success, reply);
         });
+}
+
+void ZQMemberInfo::restoreAtLaunch()
+{
+    // The keyring is read after the first window is up, each read time-limited, and the network
+    // is only asked for its state.
+    shared().loadProtectedStore([] {
+        shared().restoreFromSettings();
+        NetworkChecker::isNetworkAvailable([](bool available) {
+            if (!available)
+                return;
+            GetMemberInfoWithCallback([](bool success, const std::optional<ZQRequestResultModel>&) {
+                if (success)
+                    reportActivity(1);
+            });
+        });
+    });
 }
 
 void ZQMemberInfo::reportActivity(int type)

@@ -1,5 +1,7 @@
 #include "AccountTestSupport.h"
 
+#include "account/NetworkChecker.h"
+
 #include "platform/NotificationCenter.h"
 
 #include <QJsonDocument>
@@ -193,6 +195,46 @@ TEST_F(ConsoleMemberTest, ActivityReportsEncodeTheirValues)
     server.answerAll(HttpAnswer::json(R"({"code":200,"result":true})"));
     ZQMemberInfo::reportActivity(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return info.appLaunchCount == 1; }, 5000));
+}
+
+TEST_F(ConsoleMemberTest, TheLaunchRestoresTheMemberThenRefreshesAndReportsIt)
+{
+    server.route("GET", kMemberInfoPath, HttpAnswer::json(R"({"code":200,"result":{"id":"u7","role":"3"}})"));
+    server.route("POST", "/drovik/app/activity/increment", HttpAnswer::json(R"({"code":200,"result":41})"));
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    ZQMemberInfo& info = ZQMemberInfo::shared();
+    info.resetForTesting();
+    info.setAccessToken("SECRET-console");
+
+    struct Case {
+        const char* name;
+        std::optional<bool> network;
+        int requests;
+    };
+    for (const Case& c : {Case{"no network", false, 0}, Case{"network", true, 2},
+                          Case{"the state cannot be told", std::nullopt, 2}}) {
+        SCOPED_TRACE(c.name);
+        settings.setValue(ZQMemberInfo::kMemberInfoDataKey, QVariantMap{{"id", "u7"}, {"role", "1"}});
+        settings.setValue(ZQMemberInfo::kMemberIsLoginKey, true);
+        server.clearRequests();
+        info.isLogin = false;
+        info.appLaunchCount = 0;
+        NetworkChecker::setAnswerForTesting(c.network);
+        ZQMemberInfo::restoreAtLaunch();
+        EXPECT_FALSE(info.isLogin) << "nothing happens before the launch goes on";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return info.isLogin; }, 5000));
+        EXPECT_EQ(info.roleType(), ZQMembeRoleType::superAdmin) << "the saved profile first";
+        if (c.requests) {
+            ASSERT_TRUE(server.waitForRequests(c.requests));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return info.appLaunchCount == 41; }, 5000));
+            EXPECT_EQ(info.roleType(), ZQMembeRoleType::member) << "then the fresh one";
+            EXPECT_EQ(server.requests()[1].query.queryItemValue("type"), "APP_LAUNCH");
+        } else {
+            QTest::qWait(100);
+            EXPECT_TRUE(server.requests().isEmpty());
+        }
+    }
+    NetworkChecker::setAnswerForTesting(std::nullopt);
 }
 
 TEST_F(ConsoleMemberTest, AWebTokenComesFromAnObjectOnly)
