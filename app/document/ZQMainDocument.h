@@ -23,6 +23,9 @@ class ZQBookmarkController;
 class ZQBookmarkSheetController;
 class ZQMainViewController;
 
+// Posted after a document saved its own file (Save, Save As); the object is the document.
+inline const QString ZQMainDocumentDidSaveNotification = QStringLiteral("ZQMainDocumentDidSaveNotification");
+
 // The export state of the save panel: all fields unsigned 32-bit.
 struct MDFlags {
     uint32_t exportOption = 0;

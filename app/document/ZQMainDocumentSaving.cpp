@@ -353,6 +353,8 @@ void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operatio
     }
     if (!error)
         refreshTitle();
+    if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs))
+        orlo::NotificationCenter::defaultCenter().post(ZQMainDocumentDidSaveNotification, this);
 }
 
 std::optional<QByteArray> ZQMainDocument::currentPDFBytes() const

@@ -1,5 +1,7 @@
 #include "launch/AppDelegate.h"
 
+#include "account/ZQMemberInfo.h"
+#include "shell/ZQServerConfig.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
@@ -97,6 +99,8 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 void AppDelegate::applicationWillFinishLaunching()
 {
     migrateSettings(earlierEditionSuiteFile());
+    // The addresses of the maker's services.
+    ZQServerConfig::registerDefaults();
     // Page pictures live for one run: what the last one left is gone before a document opens.
     ZQNThumbnailManager::clearAllCache();
 
@@ -166,6 +170,7 @@ void AppDelegate::applicationDidFinishLaunching()
     watchAppearance();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
+    restoreMemberState();
 
     if (!settings().contains(kFirstLaunchEventKey)) {
         ZQEventManager::shared().trackEventWithEventName(QStringLiteral("AppLaunch"), QStringLiteral("AppLaunch"),
@@ -176,6 +181,14 @@ void AppDelegate::applicationDidFinishLaunching()
         ZQEventManager::shared().trackEventWithEventName(QStringLiteral("AppLaunch"), QStringLiteral("AppLaunch"),
                                                          QStringLiteral("AppLaunch_All"), 1);
     }
+}
+
+void AppDelegate::restoreMemberState()
+{
+    // A signed-in member's saves are counted by the console service.
+    m_observers.push_back(orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQMainDocumentDidSaveNotification, nullptr, [](const orlo::Notification&) { ZQMemberInfo::reportActivity(2); }));
+    ZQMemberInfo::restoreAtLaunch();
 }
 
 void AppDelegate::tabArrived(const orlo::Notification& notification)

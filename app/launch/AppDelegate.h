@@ -127,6 +127,8 @@ private:
     void recordForQuit();
     void closeWindowsForQuit();
     void tabArrived(const orlo::Notification& notification);
+    // The member of the last run, restored and refreshed once the keyring has been read.
+    void restoreMemberState();
     // Result 1 (Cancel) closes the tab; a wrong password asks again.
     void askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document);
 

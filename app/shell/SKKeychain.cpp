@@ -57,6 +57,29 @@ bool runJob(QKeychain::Job& job)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return finished;
 }
+// Writes one item, replacing an item with the same service and account. False on failure.
+bool writeItem(const QByteArray& secret, const QString& service, const QString& account, const char* verb)
+{
+    std::unique_ptr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(service));
+    job->setAutoDelete(false);
+    job->setKey(account);
+    job->setInsecureFallback(false);
+    job->setBinaryData(secret);
+    if (!runJob(*job)) {
+        job.release()->setAutoDelete(true);
+        qWarning().noquote() << QStringLiteral("Error %1 occurred %2 password: %3")
+                                    .arg(kStatusNotAvailable)
+                                    .arg(QLatin1String(verb))
+                                    .arg(QStringLiteral("the keyring did not answer in time"));
+        return false;
+    }
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::AccessDeniedByUser)
+        qWarning().noquote() << QStringLiteral("Error %1 occurred %2 password: %3")
+                                    .arg(statusOf(job->error()))
+                                    .arg(QLatin1String(verb))
+                                    .arg(job->errorString());
+    return job->error() == QKeychain::NoError;
+}
 }  // namespace
 
 int SKKeychain::timeoutMilliseconds()
@@ -132,23 +155,41 @@ void SKKeychain::setPassword(const std::optional<QString>& password, void* item,
                                     .arg(QStringLiteral("The specified item already exists in the keychain."));
         return;
     }
-    std::unique_ptr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(service));
+    writeItem(password ? password->toUtf8() : QByteArray(), service, account, item ? "modifying" : "adding");
+}
+
+bool SKKeychain::replacePassword(const QString& password, const QString& service, const QString& account)
+{
+    if (!isAvailable()) {
+        qWarning().noquote() << QStringLiteral("Error %1 occurred modifying password: %2")
+                                    .arg(kStatusNotAvailable)
+                                    .arg(QStringLiteral("no keyring is available"));
+        return false;
+    }
+    // The Secret Service replaces an item with the same attributes.
+    return writeItem(password.toUtf8(), service, account, "modifying");
+}
+
+bool SKKeychain::deletePassword(const QString& service, const QString& account)
+{
+    if (!isAvailable())
+        return true;
+    std::unique_ptr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(service));
     job->setAutoDelete(false);
     job->setKey(account);
     job->setInsecureFallback(false);
-    job->setBinaryData(password ? password->toUtf8() : QByteArray());
-    const char* verb = item ? "modifying" : "adding";
     if (!runJob(*job)) {
         job.release()->setAutoDelete(true);
-        qWarning().noquote() << QStringLiteral("Error %1 occurred %2 password: %3")
+        qWarning().noquote() << QStringLiteral("Error %1 occurred deleting password: %2")
                                     .arg(kStatusNotAvailable)
-                                    .arg(QLatin1String(verb))
                                     .arg(QStringLiteral("the keyring did not answer in time"));
-        return;
+        return false;
     }
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::AccessDeniedByUser)
-        qWarning().noquote() << QStringLiteral("Error %1 occurred %2 password: %3")
-                                    .arg(statusOf(job->error()))
-                                    .arg(QLatin1String(verb))
-                                    .arg(job->errorString());
+    const QKeychain::Error error = job->error();
+    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+        return true;
+    qWarning().noquote() << QStringLiteral("Error %1 occurred deleting password: %2")
+                                .arg(statusOf(error))
+                                .arg(job->errorString());
+    return false;
 }

@@ -4,9 +4,10 @@
 
 #include <optional>
 
-// Generic password items of the user's keyring (the Secret Service, through QtKeychain). Used for
-// one thing: the open passwords of PDF documents. Every call waits for the keyring a short time
-// at most; with no Secret Service on the session bus it answers at once.
+// Generic password items of the user's keyring (the Secret Service, through QtKeychain): the open
+// passwords of PDF documents, and the items of other services that replace and delete their own.
+// Every call waits for the keyring a short time at most; with no Secret Service on the session
+// bus it answers at once.
 class SKKeychain {
 public:
     enum Status : int { Found = 0, NotFound = 1, Failed = 2 };
@@ -19,6 +20,12 @@ public:
     static void setPassword(const std::optional<QString>& password, void* item, const QString& service,
                             const QString& account, const std::optional<QString>& label,
                             const std::optional<QString>& comment);
+
+    // Writes the item, replacing one that is there. False when the keyring did not take it.
+    // Failures are logged, never the password itself.
+    static bool replacePassword(const QString& password, const QString& service, const QString& account);
+    // Removes the item. True when it is gone, also when there was none.
+    static bool deletePassword(const QString& service, const QString& account);
 
     // How long one call waits for the keyring.
     static int timeoutMilliseconds();

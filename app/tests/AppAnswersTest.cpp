@@ -159,11 +159,11 @@ TEST_F(AppAnswersTest, ASchemeURLWithNoWindowOpenShowsOne)
 
 TEST_F(AppAnswersTest, CheckForUpdatesOffersTheNewerVersionsDownloadPage)
 {
-    using updatetest::FeedServer;
-    FeedServer server(FeedServer::ok(updatetest::feedWith(
+    orlotest::LoopbackHttpServer server;
+    server.answerAll(updatetest::feedAnswer(updatetest::feedWith(
         "<item><sparkle:version>2.5.0</sparkle:version><link>https://orlopdf.test/2.5</link></item>")));
     orlo::SettingsStore::standard().setValue(ZQUpdateChecker::kFeedHostKey,
-                                             QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+                                             QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     orlo::AlertRequest alert = checkForUpdates(1);
     EXPECT_TRUE(alert.message.contains("new version")) << alert.message.toStdString();
     EXPECT_EQ(alert.buttons.size(), 2);
@@ -175,15 +175,15 @@ TEST_F(AppAnswersTest, CheckForUpdatesOffersTheNewerVersionsDownloadPage)
 
 TEST_F(AppAnswersTest, CheckForUpdatesTellsUpToDateAndFailures)
 {
-    using updatetest::FeedServer;
-    FeedServer current(FeedServer::ok(updatetest::feedWith(
+    orlotest::LoopbackHttpServer current;
+    current.answerAll(updatetest::feedAnswer(updatetest::feedWith(
         "<item><sparkle:version>0.1</sparkle:version><link>https://orlopdf.test/0.1</link></item>")));
     struct Case {
         const char* name;
         QString host;
         const char* message;
     };
-    for (const Case& c : {Case{"older feed", QStringLiteral("http://127.0.0.1:%1").arg(current.serverPort()), "up-to-date"},
+    for (const Case& c : {Case{"older feed", QStringLiteral("http://127.0.0.1:%1").arg(current.port()), "up-to-date"},
                           Case{"no feed set", QString(), "Update Error"}}) {
         SCOPED_TRACE(c.name);
         orlo::SettingsStore::standard().setValue(ZQUpdateChecker::kFeedHostKey, c.host);

@@ -45,7 +45,11 @@ TEST_F(DocumentSavingTest, SaveWritesACheckedPdfAndClearsTheEditedState)
     const auto document = open(makePdf("doc.pdf", 2));
     ASSERT_TRUE(document);
     edit(document);
+    QList<const void*> saved;
+    orlo::ObserverToken observer = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQMainDocumentDidSaveNotification, nullptr, [&](const orlo::Notification& n) { saved << n.object; });
     document->saveDocument();
+    EXPECT_EQ(saved, QList<const void*>{document.get()}) << "told once, by the document";
     EXPECT_TRUE(prompts->errors.isEmpty());
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(document->mainViewControllerObject()->model().isPDFDocumentEdited);

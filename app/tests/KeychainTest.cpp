@@ -40,6 +40,22 @@ TEST_F(KeychainTest, PasswordsRoundTripAndAreNeverReplacedByAnAdd)
     EXPECT_EQ(SKKeychain::getPassword(nullptr, nullptr, service, "nothing"), SKKeychain::NotFound);
 }
 
+TEST_F(KeychainTest, AnItemIsReplacedAndDeletedOnRequest)
+{
+    const QString service = "OrloPDF replace test";
+    QString password;
+    EXPECT_TRUE(SKKeychain::replacePassword("first", service, "item"));
+    EXPECT_TRUE(SKKeychain::replacePassword("second", service, "item"));
+    EXPECT_EQ(SKKeychain::getPassword(&password, nullptr, service, "item"), SKKeychain::Found);
+    EXPECT_EQ(password, "second");
+    // Another account of the same service is another item.
+    EXPECT_EQ(SKKeychain::getPassword(nullptr, nullptr, service, "Item"), SKKeychain::NotFound);
+
+    EXPECT_TRUE(SKKeychain::deletePassword(service, "item"));
+    EXPECT_EQ(SKKeychain::getPassword(nullptr, nullptr, service, "item"), SKKeychain::NotFound);
+    EXPECT_TRUE(SKKeychain::deletePassword(service, "item")) << "deleting what is gone succeeds";
+}
+
 TEST_F(KeychainTest, AnEncryptedFileUnlocksWithTheStoredPassword)
 {
     const QString file = QString::fromStdString(

@@ -10,7 +10,9 @@
 
 namespace {
 
-using updatetest::FeedServer;
+using orlotest::HttpAnswer;
+using orlotest::LoopbackHttpServer;
+using updatetest::feedAnswer;
 using updatetest::feedWith;
 
 TEST(UpdateCheckerTest, TheNewestItemWithADownloadPageIsTaken)
@@ -72,8 +74,9 @@ ZQUpdateChecker::Result check(ZQUpdateChecker& checker, const QUrl& feed, const 
 
 TEST(UpdateCheckerTest, TheFeedIsReadFromItsServerAndComparedWithTheRunningVersion)
 {
-    FeedServer server(FeedServer::ok(
-        feedWith("<item><sparkle:version>2.5.0</sparkle:version><link>https://orlopdf.test/2.5</link></item>")));
+    LoopbackHttpServer server;
+    server.answerAll(
+        feedAnswer(feedWith("<item><sparkle:version>2.5.0</sparkle:version><link>https://orlopdf.test/2.5</link></item>")));
     struct Case {
         const char* running;
         ZQUpdateChecker::Outcome outcome;
@@ -83,7 +86,7 @@ TEST(UpdateCheckerTest, TheFeedIsReadFromItsServerAndComparedWithTheRunningVersi
                           Case{"2.5.1b1", ZQUpdateChecker::Outcome::UpToDate}}) {
         SCOPED_TRACE(c.running);
         ZQUpdateChecker checker;
-        const ZQUpdateChecker::Result result = check(checker, server.url(), c.running);
+        const ZQUpdateChecker::Result result = check(checker, server.url("/download/feed.xml"), c.running);
         EXPECT_EQ(result.outcome, c.outcome) << result.error.toStdString();
         EXPECT_EQ(result.item.downloadPage, QUrl("https://orlopdf.test/2.5"));
     }
@@ -91,15 +94,16 @@ TEST(UpdateCheckerTest, TheFeedIsReadFromItsServerAndComparedWithTheRunningVersi
 
 TEST(UpdateCheckerTest, AFailedOrSilentServerEndsTheCheckWithAnError)
 {
-    FeedServer missing("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    FeedServer garbage(FeedServer::ok("no feed here"));
-    FeedServer silent(QByteArray(), true);
+    LoopbackHttpServer missing, garbage, silent;
+    missing.answerAll(HttpAnswer{404, QByteArray(), QByteArray()});
+    garbage.answerAll(feedAnswer("no feed here"));
+    silent.answerAll(HttpAnswer::never());
     struct Case {
         const char* name;
         QUrl feed;
     };
-    for (const Case& c : {Case{"not found", missing.url()}, Case{"not a feed", garbage.url()},
-                          Case{"no answer", silent.url()}, Case{"no feed set", QUrl()}}) {
+    for (const Case& c : {Case{"not found", missing.url("/feed.xml")}, Case{"not a feed", garbage.url("/feed.xml")},
+                          Case{"no answer", silent.url("/feed.xml")}, Case{"no feed set", QUrl()}}) {
         SCOPED_TRACE(c.name);
         ZQUpdateChecker checker;
         checker.setTimeout(500);

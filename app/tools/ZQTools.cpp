@@ -1,5 +1,7 @@
 #include "tools/ZQTools.h"
 
+#include "shell/ZQServerConfig.h"
+
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -144,9 +146,8 @@ QString campaign(const QString& medium, const QString& name)
     return QStringLiteral("?utm_source=%1&utm_medium=%2&utm_campaign=%3").arg(QStringLiteral("orlopdf_linux"), medium, name);
 }
 
-// The addresses the pages are built on, each secure and without a trailing slash.
-const QString kWebBase = QStringLiteral("https://www.orlopdf.org");
-const QString kConsoleBase = QStringLiteral("https://console.orlopdf.org");
+// The addresses the pages are built on, each secure and without a trailing slash. The web site
+// and the console are settings (shell/ZQServerConfig.h).
 const QString kCatalogueSite = QStringLiteral("https://apps.orlopdf.org");
 const QString kKitSite = QStringLiteral("https://nimbrakit.orlopdf.org");
 const QString kSupportAddress = QStringLiteral("support@orlopdf.org");
@@ -448,12 +449,14 @@ void ZQTools::isImageDocumentAsyncWithPdfDocument(const std::shared_ptr<TPDFDocu
 
 QString ZQTools::WebBaseUrlStringWithLocalized(bool localized)
 {
-    return localized ? appLocalizedString(kWebBase) : kWebBase;
+    const QString base = ZQServerConfig::webBaseURL().value_or(QString());
+    return localized && !base.isEmpty() ? appLocalizedString(base) : base;
 }
 
 QString ZQTools::SeverBaseUrlStringWithLocalized(bool localized)
 {
-    return localized ? appLocalizedString(kConsoleBase) : kConsoleBase;
+    const QString base = ZQServerConfig::consoleBaseURL().value_or(QString());
+    return localized && !base.isEmpty() ? appLocalizedString(base) : base;
 }
 
 void ZQTools::setURLOpener(std::function<void(const QUrl&)> opener)

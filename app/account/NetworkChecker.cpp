@@ -1,0 +1,52 @@
+#include "account/NetworkChecker.h"
+
+#include "platform/MainQueue.h"
+
+#include <QNetworkInformation>
+
+#include <mutex>
+
+namespace {
+std::mutex g_mutex;
+std::optional<std::optional<bool>> g_testAnswer;
+}  // namespace
+
+void NetworkChecker::setAnswerForTesting(std::optional<std::optional<bool>> answer)
+{
+    std::lock_guard lock(g_mutex);
+    g_testAnswer = answer;
+}
+
+std::optional<bool> NetworkChecker::reachability()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_testAnswer)
+            return *g_testAnswer;
+    }
+    if (!orlo::MainQueue::isMainThread())
+        return std::nullopt;
+    if (!QNetworkInformation::instance()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return std::nullopt;
+    switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Site:
+        return true;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+        return false;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+void NetworkChecker::isNetworkAvailable(std::function<void(bool available)> completion)
+{
+    orlo::MainQueue::async([completion = std::move(completion)] {
+        const std::optional<bool> state = reachability();
+        if (completion)
+            completion(state.value_or(true));
+    });
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The reply codes of the member service.
+enum class ZQMemberCenterErrorCodeType : int {
+    UNKNOWN = 0,
+    SUCCESS = 200,
+    EXCEPTION_MSG_TOKEN_IS_INVALID = 304,
+    EXCEPTION_MSG_USER_NOT_LOGIN = 3060,
+    EMAIL_VERIFY_CODE_KEY_ERROR = 309,
+    EMAIL_REGISTER_ERROR = 3100,
+    EXCEPTION_MSG_CODE_ACTION_ERROR = 312,
+    EXCEPTION_MSG_CODE_SEND_ERROR = 3130,
+    EXCEPTION_MAIL_CODE_SEND_ERROR = 314,
+    VERIFY_CODE_SEND_TOO_QUICKLY = 3150,
+    EXCEPTION_MSG_EMAIL_NOT_REGISTER = 317,
+    EXCEPTION_MSG_EMAIL_LOGOUT_ING = 318,
+    EXCEPTION_MSG_EMAIL_INVALID = 319,
+    EXCEPTION_MSG_PASSWORD_NOT_INCONSISTENT = 320,
+    EXCEPTION_MSG_PASSWORD_SIZE_MIN = 321,
+    EXCEPTION_MSG_PASSWORD_SIZE_MAX = 322,
+    EXCEPTION_MSG_PLEASE_ADD_AUTH_CONFIG = 323,
+    EXCEPTION_TIME_TRANSFER_ERROR = 326,
+    EXCEPTION_MSG_PASSWORD_CONTAIN_EMPTY = 327,
+    EXCEPTION_MSG_EVENT_IS_CURRENTLY_NOT_SUPPORTED = 329,
+    EXCEPTION_MSG_ABNORMAL_USER_STATUS = 331,
+    EXCEPTION_MSG_NETWORK_ERROR = 400,
+    EXCEPTION_MSG_PASSWORD_ERROR = 100,
+    EXCEPTION_MSG_EMAIL_EXIST = 105,
+    EXCEPTION_MSG_PASSWORD_MATCH_ERROR = 101,
+    EXCEPTION_MSG_PASSWORD_NUMBER = 102,
+    EXCEPTION_MSG_FALSE_CODE = 103,
+    EXCEPTION_MSG_FALSE_EMAIL_CODE = 104,
+    EXCEPTION_MSG_COMPANY_EXIST = 106,
+    EXCEPTION_MSG_EMAIL_NOT_EXIST = 107,
+    EXCEPTION_MSG_EMAIL_ERROR = 109,
+    PASSWORD_RESET_SUCCESS = 110,
+    PASSWORD_UPDATE_SUCCESS = 111,
+    MEMBEU_HAS_JOINED = 112,
+    MEMBEU_HAS_ADMIN = 113,
+    FILE_ERROR = 114,
+    EXCEPTION_MSG_USER_IS_SUPER_ADMIN = 115,
+    EXCEPTION_MSG_USER_IS_IN_OTHER_COMPANY = 116,
+    EXCEPTION_MSG_EMAIL_ALREADY_IN_TEAM = 117,
+    EXCEPTION_MSG_EMAIL_NOT_SET = 118,
+    EXCEPTION_MSG_PASSWORD_ERROR_EMAIL = 119,
+    EXCEPTION_MSG_DIRECTORY_NOT_EXIST = 120,
+    EXCEPTION_MSG_DOMAIN_NOT_EXIST = 121,
+    EXCEPTION_MSG_DIRECTORY_EXIST = 122,
+    EXCEPTION_MSG_MEMBER_NOT_EXIST_SSO = 124,
+    EXCEPTION_MSG_MEMBER_REVOKED = 125,
+    EXCEPTION_MSG_MEMBER_HAS_ASSIGNED = 126,
+    EXCEPTION_MSG_MEMBER_ROLE_ERROR = 127,
+    EXCEPTION_MSG_LOGOUT_ERROR = 128,
+    EXCEPTION_MSG_EMAIL_HAS_BEEN_REGISTERED = 129,
+    EXCEPTION_MSG_EMAIL_HAS_BEEN_TEAM = 130,
+    EXCEPTION_MSG_VERIFY_CODE_SEND_TOO_QUICKLY = 131,
+    EXCEPTION_MSG_VERIFY_CODE_ACCOUNT_DEACTIVATED = 134,
+    EXCEPTION_MSG_MEMBER_NOT_EXIST_FIRST = 302,
+    EXCEPTION_MSG_MEMBER_PASSWORD_ERROR = 306,
+    EXCEPTION_MSG_MEMBER_NO_AUTH = 308,
+    EXCEPTION_MSG_MEMBER_TOKEN_ERROR = 310,
+    EXCEPTION_MSG_MEMBER_NOT_LOGIN = 313,
+    EXCEPTION_MSG_MEMBER_GET_TOKEN_ERROR = 315,
+    EXCEPTION_MSG_MEMBER_NO_PERMISSION = 316,
+    EXCEPTION_MSG_NET_ERROR = 500,
+    EXCEPTION_MSG_CURRENT_USER_NO_PERMISSION = 700,
+    EXCEPTION_MSG_DOMAIN_EXIST = 411,
+    EXCEPTION_MSG_DOMAIN_NOT_FOUND = 412,
+    PARAMETER_ERROR = 422,
+    INSUFFICIENT_PERMISSIONS = 423,
+    EXCEPTION_MSG_NO_TEAM = 425,
+    TEAM_NOT_EXIST = 426,
+    THE_DEFAULT_TEAM_CANNOT_BE_DELETED = 427,
+    THE_DEFAULT_SSO_TEAM_CANNOT_BE_DELETED = 428,
+};
+
+namespace ZQMemberCenterErrorCode {
+// The case of a reply code, or none for a code the service does not name.
+std::optional<ZQMemberCenterErrorCodeType> fromRawValue(int code);
+// The English message of a case; "Network error" for a case without one and for none.
+QString message(const std::optional<ZQMemberCenterErrorCodeType>& type);
+
+// The texts of the error alert: its message, and the informative text below it (empty for all
+// but a code sent too quickly).
+struct AlertTexts {
+    QString message;
+    QString informative;
+};
+AlertTexts alertTexts(const std::optional<ZQMemberCenterErrorCodeType>& type);
+
+// Shows the alert of the code: window-modal over the active window, opened without a nested
+// event loop. Called off the GUI thread it is queued there and the call returns at once. The
+// completion gets the alert's result when it closes.
+void showErrorAlert(const std::optional<ZQMemberCenterErrorCodeType>& type, const std::optional<QString>& msg,
+                    std::function<void(int response)> completion = nullptr);
+}  // namespace ZQMemberCenterErrorCode

@@ -1,0 +1,95 @@
+#pragma once
+
+// A small HTTP server on the loopback address for the tests of the app's network clients. Each
+// route answers a method and a path with a status, a content type, a body and an optional delay;
+// a silent route never answers. Every request is recorded, so a test can check what was sent.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <deque>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace orlotest {
+
+struct HttpAnswer {
+    HttpAnswer(int status_ = 200, QByteArray contentType_ = "application/json", QByteArray body_ = {}, int delay = 0)
+        : status(status_), contentType(std::move(contentType_)), body(std::move(body_)), delayMilliseconds(delay)
+    {
+    }
+
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    int delayMilliseconds = 0;
+    bool silent = false;       // keep the connection open and never answer
+    bool sendLength = true;    // without it the body ends when the connection closes
+    QByteArray raw;            // when set, sent as it is in place of the parts above
+
+    static HttpAnswer json(const QByteArray& body, int status = 200) { return {status, "application/json", body}; }
+    static HttpAnswer never()
+    {
+        HttpAnswer answer;
+        answer.silent = true;
+        return answer;
+    }
+};
+
+struct HttpRequestRecord {
+    QByteArray method;
+    QString path;  // without the query
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray body;
+    qint64 receivedAt = 0;  // milliseconds since the epoch
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+class LoopbackHttpServer : public QObject {
+public:
+    // Listens on 127.0.0.1 at once; with a TLS configuration, as an HTTPS server.
+    explicit LoopbackHttpServer(QObject* parent = nullptr);
+    explicit LoopbackHttpServer(const QSslConfiguration& tls, QObject* parent = nullptr);
+    ~LoopbackHttpServer() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" (https with TLS), without a trailing slash.
+    QString baseUrl() const;
+    QUrl url(const QString& path) const { return QUrl(baseUrl() + path); }
+
+    // The answer for a method ("GET", "POST", or "*" for any) and a path. A route given several
+    // answers gives them in turn and repeats the last one. Paths without a route answer 404.
+    void route(const QByteArray& method, const QString& path, const HttpAnswer& answer);
+    void routeSequence(const QByteArray& method, const QString& path, const QList<HttpAnswer>& answers);
+    // The same answer for every request.
+    void answerAll(const HttpAnswer& answer) { route("*", QString(), answer); }
+
+    const QList<HttpRequestRecord>& requests() const { return m_requests; }
+    QList<HttpRequestRecord> requestsTo(const QString& path) const;
+    // Waits, serving the event loop, until that many requests have arrived in all.
+    bool waitForRequests(int count, int timeoutMilliseconds = 5000) const;
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void start();
+    void serve(QTcpSocket* socket);
+    bool answerIfComplete(QTcpSocket* socket);
+    HttpAnswer answerFor(const QByteArray& method, const QString& path);
+
+    QTcpServer* m_server = nullptr;
+    bool m_tls = false;
+    QHash<QString, std::deque<HttpAnswer>> m_routes;
+    QList<HttpRequestRecord> m_requests;
+};
+
+}  // namespace orlotest
