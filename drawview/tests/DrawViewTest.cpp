@@ -1,0 +1,238 @@
+#include "view/ZQDrawView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A canvas of 400 x 300 pixels shown at 200 x 150 points: two pixels per point.
+struct DrawSurface {
+    ZQDrawView view{QSize(400, 300)};
+    DrawSurface()
+    {
+        view.resize(200, 150);
+        view.setRenderColor(Qt::black);
+        view.setRadius(20);
+    }
+
+    void mouse(QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+};
+
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+std::vector<QPointF> arc(QPointF centre, double radius, int steps)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = M_PI * i / steps;
+        points.push_back(centre + QPointF(radius * std::cos(a), -radius * std::sin(a)));
+    }
+    return points;
+}
+
+QString referencePath(const char* name)
+{
+    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR")).filePath(QStringLiteral("references/%1.png").arg(name));
+}
+
+// The share of pixels whose channels differ by more than 2 levels.
+double differingShare(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (x.size() != y.size())
+        return 1;
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(p[4 * i + c] - q[4 * i + c]) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return double(differing) / (x.width() * x.height());
+}
+
+}  // namespace
+
+TEST(DrawViewTest, AStrokeInksAlongItsPathInCanvasPixels)
+{
+    DrawSurface surface;
+    EXPECT_EQ(surface.view.bufferSize(), QSize(400, 300));
+    surface.view.drawStroke({{20, 50}, {60, 50}, {100, 50}, {140, 50}});
+    const QImage& canvas = surface.view.canvasImage();
+    for (int x = 60; x <= 260; x += 20)
+        EXPECT_EQ(alphaAt(canvas, x, 100), 255) << x;
+    EXPECT_EQ(alphaAt(canvas, 160, 130), 0) << "beyond the dab radius";
+    EXPECT_EQ(alphaAt(canvas, 350, 100), 0) << "past the stroke's end";
+    // The view-size image shows the same stroke at half the size.
+    EXPECT_EQ(surface.view.canvas().size(), QSize(200, 150));
+    EXPECT_EQ(alphaAt(surface.view.canvas(), 80, 50), 255);
+}
+
+TEST(DrawViewTest, TheRadiusIsClampedAndShapesTheWidth)
+{
+    DrawSurface surface;
+    for (const auto& [asked, kept] : {std::pair{1.0f, 2.0f}, {50.0f, 50.0f}, {5000.0f, 1280.0f}}) {
+        surface.view.setRadius(asked);
+        EXPECT_EQ(surface.view.radius(), kept);
+    }
+    // A line is as wide as its dabs: radius x (min + max) / 2 canvas pixels in the middle,
+    // with the tip's soft edge below half coverage.
+    surface.view.setRadius(40);
+    surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+    const QImage& canvas = surface.view.canvasImage();
+    int inked = 0;
+    for (int y = 0; y < 300; ++y)
+        inked += alphaAt(canvas, 200, y) > 0;
+    EXPECT_NEAR(inked, 40 * (0.23 + 1) / 2, 2.5);
+}
+
+TEST(DrawViewTest, EachStepChangesOnlyItsDirtyRectangle)
+{
+    DrawSurface surface;
+    surface.mouse(QEvent::MouseButtonPress, {20, 20});
+    QImage before;
+    const std::vector<QPointF> path = arc({100, 100}, 60, 24);
+    for (const QPointF& at : path) {
+        surface.view.grab();  // the line layer is drawn into the view image with the canvas
+        before = surface.view.grab().toImage();
+        surface.mouse(QEvent::MouseMove, at);
+        const QImage after = surface.view.grab().toImage();
+        // In view pixels the dirty canvas rectangle is half as large; one pixel of rounding.
+        const QRect dirty = surface.view.lastDirtyRect();
+        const QRect viewDirty(dirty.x() / 2 - 1, dirty.y() / 2 - 1, dirty.width() / 2 + 3, dirty.height() / 2 + 3);
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (!viewDirty.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " outside the dirty rectangle changed";
+                    return;
+                }
+            }
+        }
+    }
+    surface.mouse(QEvent::MouseButtonRelease, path.back());
+    EXPECT_GT(alphaAt(surface.view.canvasImage(), 200, 80), 0) << "the top of the arc";
+}
+
+TEST(DrawViewTest, StrokesMatchTheirReferenceImages)
+{
+    struct Case {
+        const char* name;
+        std::vector<QPointF> points;
+    };
+    const Case cases[] = {
+        {"straight-stroke", {{20, 30}, {50, 60}, {80, 90}, {110, 120}, {150, 130}}},
+        {"curved-stroke", arc({100, 120}, 70, 30)},
+    };
+    // Same-build references: at most 0.5 % of the pixels may differ by more than 2 levels.
+    for (const Case& c : cases) {
+        DrawSurface surface;
+        surface.view.setRenderColor(QColor(30, 90, 200));
+        surface.view.drawStroke(c.points);
+        const QImage canvas = surface.view.canvasImage();
+        if (qEnvironmentVariableIsSet("ORLO_WRITE_DRAWVIEW_REFERENCES")) {
+            canvas.save(referencePath(c.name));
+            continue;
+        }
+        const QImage reference(referencePath(c.name));
+        ASSERT_FALSE(reference.isNull()) << referencePath(c.name).toStdString();
+        EXPECT_LT(differingShare(canvas, reference), 0.005) << c.name;
+    }
+}
+
+TEST(DrawViewTest, UndoGoesBackByteForByteAndRedoReturnsEachStep)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.clearWithColor(QColor(255, 255, 255, 128));
+    surface.view.resetUndoManager();
+    std::vector<QImage> steps{surface.view.canvasImage().copy()};
+    for (int i = 0; i < 6; ++i) {
+        surface.view.setRenderColor(QColor::fromHsv(60 * i, 200, 200));
+        surface.view.drawStroke({{10.0 + 20 * i, 10}, {30.0 + 20 * i, 140}});
+        steps.push_back(surface.view.canvasImage().copy());
+    }
+    for (int i = 5; i >= 0; --i) {
+        ASSERT_TRUE(surface.view.undo());
+        EXPECT_EQ(surface.view.canvasImage(), steps[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(surface.view.canUndo());
+    EXPECT_FALSE(surface.view.undo());
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(surface.view.redo());
+        EXPECT_EQ(surface.view.canvasImage(), steps[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(surface.view.canRedo());
+}
+
+TEST(DrawViewTest, ClearingIsAnUndoableStepWithOrWithoutAColour)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    const QImage drawn = surface.view.canvasImage().copy();
+    surface.view.clearWithColor(QColor(0, 0, 255));
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(5, 295), QColor(0, 0, 255));
+    surface.view.clear();
+    EXPECT_EQ(alphaAt(surface.view.canvasImage(), 120, 120), 0);
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(120, 120), QColor(0, 0, 255));
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage(), drawn);
+}
+
+TEST(DrawViewTest, WithoutAutomaticMarksOnlyMarkActionTakesASnapshot)
+{
+    DrawSurface surface;
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    EXPECT_FALSE(surface.view.canUndo());
+    EXPECT_TRUE(surface.view.markAction());
+    EXPECT_FALSE(surface.view.markAction()) << "nothing changed since";
+    EXPECT_TRUE(surface.view.canUndo());
+}
+
+namespace {
+struct HistoryWatcher : QObject, ZQDrawViewDelegate {
+    std::vector<bool> undoStates;
+    int ends = 0;
+    void drawViewDidUpdateUndoStatus(ZQDrawView*, bool canUndo) override { undoStates.push_back(canUndo); }
+    void drawViewDidDrawEnd(ZQDrawView*, const QPointF&) override { ++ends; }
+};
+}  // namespace
+
+TEST(DrawViewTest, TheDelegateHearsOfEachChangeInUndoAvailability)
+{
+    DrawSurface surface;
+    HistoryWatcher watcher;
+    surface.view.setDelegate(&watcher);
+    surface.view.setAutoMark(true);
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    surface.view.drawStroke({{20, 100}, {100, 20}});
+    surface.view.undo();
+    surface.view.undo();
+    surface.view.resetUndoManager();
+    EXPECT_EQ(watcher.undoStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(watcher.ends, 2);
+}
