@@ -236,3 +236,75 @@ TEST(DrawViewTest, TheDelegateHearsOfEachChangeInUndoAvailability)
     EXPECT_EQ(watcher.undoStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(watcher.ends, 2);
 }
+
+namespace {
+
+struct Premultiplied {
+    double r, g, b, a;
+};
+
+Premultiplied premultiplied(const QColor& c)
+{
+    return {c.redF() * c.alphaF(), c.greenF() * c.alphaF(), c.blueF() * c.alphaF(), c.alphaF()};
+}
+
+// The modes' formulas, written out apart from the view's code.
+Premultiplied expectedBlend(int type, Premultiplied bg, Premultiplied L)
+{
+    switch (type) {
+    case 2: return L;
+    case 4: return {L.r * (1 - bg.a) + bg.r, L.g * (1 - bg.a) + bg.g, L.b * (1 - bg.a) + bg.b, L.a * (1 - bg.a) + bg.a};
+    case 5: return {bg.r * (1 - L.a), bg.g * (1 - L.a), bg.b * (1 - L.a), bg.a * (1 - L.a)};
+    case 6: {
+        const double ra = bg.a * (1 - L.a) + L.a;
+        auto c = [&](double b, double l) { return std::min(1 - bg.a + b, 1 - L.a + l) - (1 - ra); };
+        return {c(bg.r, L.r), c(bg.g, L.g), c(bg.b, L.b), ra};
+    }
+    case 7: return {std::max(L.r, bg.r), std::max(L.g, bg.g), std::max(L.b, bg.b), bg.a + (1 - bg.a) * L.a};
+    case 8: {
+        const double ra = bg.a + (1 - bg.a) * L.a;
+        auto c = [&](double b, double l) { return (1 - bg.a + b) * (1 - L.a + l) - (1 - ra); };
+        return {c(bg.r, L.r), c(bg.g, L.g), c(bg.b, L.b), ra};
+    }
+    case 9: return bg;
+    default: return {bg.r * (1 - L.a) + L.r, bg.g * (1 - L.a) + L.g, bg.b * (1 - L.a) + L.b, bg.a * (1 - L.a) + L.a};
+    }
+}
+
+}  // namespace
+
+TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
+{
+    const QColor background(200, 120, 40, 160);
+    const QColor ink(20, 60, 230);
+    const float flow = 0.6f;  // the stroke's coverage in the middle of the line
+    for (int type = 1; type <= 9; ++type) {
+        DrawSurface surface;
+        surface.view.clearWithColor(background);
+        surface.view.setBlendType(type);
+        surface.view.setRenderColor(ink);
+        surface.view.setFlow(flow);
+        surface.view.setRadius(30);
+        surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+        const QImage& canvas = surface.view.canvasImage();
+        const Premultiplied bg = premultiplied(canvas.pixelColor(5, 5));
+        Premultiplied L = premultiplied(ink);
+        L = {L.r * flow, L.g * flow, L.b * flow, L.a * flow};
+        const Premultiplied want = expectedBlend(type, bg, L);
+        for (const QPoint at : {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)}) {
+            const uchar* px = canvas.constScanLine(at.y()) + 4 * at.x();
+            EXPECT_NEAR(px[0], want.r * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[1], want.g * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[2], want.b * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[3], want.a * 255, 2.5) << "type " << type;
+        }
+        // Away from the stroke's region every mode keeps the background.
+        const uchar* far = canvas.constScanLine(20) + 4 * 20;
+        EXPECT_NEAR(far[3], bg.a * 255, 0.5) << "type " << type;
+    }
+    DrawSurface surface;
+    surface.view.setBlendType(0);
+    EXPECT_EQ(surface.view.blendType(), 1) << "type 0 is refused";
+    surface.view.setBlendType(12);
+    EXPECT_EQ(surface.view.blendType(), 12);
+}

@@ -1,6 +1,7 @@
 #include "view/ZQDrawView.h"
 
 #include "undo/ImagesUndoManager.h"
+#include "view/BlendModes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -88,6 +89,12 @@ void ZQDrawView::setEndRadius(float value)
     m_lineParams.endRadius = std::clamp(value, 0.0f, 1.0f);
 }
 
+void ZQDrawView::setBlendType(int type)
+{
+    if (type != 0)
+        m_blendType = type;
+}
+
 void ZQDrawView::setPointsDistance(float value)
 {
     m_lineParams.pointsDistance = std::max(value, 0.01f);
@@ -120,6 +127,7 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
     m_drawing = true;
     m_line.fill(Qt::transparent);
     m_lineRect = QRect();
+    m_background = m_canvas.copy();
     const QPointF p = toCanvas(viewPoint);
     _LPParaObj* previous = lpSetParaObj(&m_lineParams);
     lpStartLineWithParams({float(p.x()), float(p.y())}, pressure, altitude);
@@ -164,8 +172,7 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Lighten);
     painter.setPen(Qt::NoPen);
-    QColor solid = m_color;
-    solid.setAlphaF(solid.alphaF() * m_flow);
+    const QColor solid = m_color;
     QColor edge = solid;
     edge.setAlpha(0);
     for (const LPPoint& dab : dabs) {
@@ -181,20 +188,17 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     }
     m_lastDirty &= m_canvas.rect();
     m_lineRect |= m_lastDirty;
+    painter.end();
+    zqdraw::blendStroke(m_blendType, m_background, m_line, m_flow, m_canvas, m_lastDirty);
+    m_edited = true;
     update(toView(m_lastDirty));
 }
 
+// The canvas already holds the blended stroke; the layers are emptied for the next one.
 void ZQDrawView::compositeLine()
 {
-    if (m_lineRect.isEmpty())
-        return;
-    QPainter painter(&m_canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(m_lineRect.topLeft(), m_line, m_lineRect);
-    painter.end();
     m_line.fill(Qt::transparent);
-    m_edited = true;
-    update(toView(m_lineRect));
+    m_background = QImage();
     m_lineRect = QRect();
 }
 
@@ -218,6 +222,8 @@ void ZQDrawView::clearWithColor(const QColor& color)
     m_canvas.fill(color);
     m_line.fill(Qt::transparent);
     m_lineRect = QRect();
+    if (m_drawing)
+        m_background = m_canvas.copy();
     m_edited = true;
     update();
     if (m_autoMark)
@@ -313,8 +319,6 @@ void ZQDrawView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = rect();
     painter.drawImage(target, m_canvas, m_canvas.rect());
-    if (m_drawing && !m_lineRect.isEmpty())
-        painter.drawImage(target, m_line, m_line.rect());
 }
 
 void ZQDrawView::mousePressEvent(QMouseEvent* event)

@@ -61,6 +61,9 @@ public:
     float startRadius() const { return m_lineParams.startRadius; }
     void setEndRadius(float value);
     float endRadius() const { return m_lineParams.endRadius; }
+    // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
+    void setBlendType(int type);
+    int blendType() const { return m_blendType; }
     void setPointsDistance(float value);
     float pointsDistance() const { return m_lineParams.pointsDistance; }
 
@@ -113,6 +116,8 @@ private:
     ZQDrawViewDelegate* drawDelegate() const { return dynamic_cast<ZQDrawViewDelegate*>(m_delegate.data()); }
 
     QImage m_canvas;
+    // The canvas as the stroke in progress found it: each step blends the line layer over it.
+    QImage m_background;
     QImage m_line;
     QRect m_lineRect;
     QRect m_lastDirty;
@@ -121,6 +126,7 @@ private:
     QColor m_color = Qt::black;
     float m_radius = 32;
     float m_flow = 1;
+    int m_blendType = 1;
     bool m_autoMark = false;
     bool m_edited = false;
     bool m_drawing = false;
