@@ -41,7 +41,6 @@ int main(int argc, char** argv)
         {QColor(30, 90, 220), 60, 0.5f, zqdraw::kBlendNormal, 0.0f, 0.0f},
         {QColor(230, 60, 40), 50, 1.0f, zqdraw::kBlendMultiply, 0.6f, 0.6f},
         {QColor(40, 180, 90), 70, 0.8f, zqdraw::kBlendTarnish, 0.0f, 0.0f},
-        {QColor(255, 220, 0), 40, 1.0f, zqdraw::kBlendBrightness, 0.3f, 0.23f},
     };
     double y = 60;
     for (const Brush& brush : brushes) {
@@ -52,9 +51,14 @@ int main(int argc, char** argv)
         view.setStartRadius(brush.startRadius);
         view.setEndRadius(brush.endRadius);
         view.drawStroke(wave(y, 25, y / 40));
-        y += 60;
+        y += 75;
     }
-    // An eraser across all of them, and a stroke drawn behind what is there.
+    // Lighten over the dark lines, an eraser across all of them, and a stroke drawn behind what
+    // is there, which shows only where the eraser went.
+    view.setRenderColor(QColor(255, 220, 0));
+    view.setBlendType(zqdraw::kBlendBrightness);
+    view.setRadius(40);
+    view.drawStroke({{60, 120}, {300, 40}, {560, 110}});
     view.setBlendType(zqdraw::kBlendErase);
     view.setRadius(40);
     view.setFlow(1);
@@ -62,7 +66,7 @@ int main(int argc, char** argv)
     view.setBlendType(zqdraw::kBlendBehind);
     view.setRenderColor(QColor(150, 40, 200));
     view.setRadius(90);
-    view.drawStroke({{450, 20}, {480, 200}, {450, 380}});
+    view.drawStroke({{290, 20}, {330, 200}, {290, 380}});
 
     if (argc > 1)
         return view.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
