@@ -308,3 +308,61 @@ TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
     surface.view.setBlendType(12);
     EXPECT_EQ(surface.view.blendType(), 12);
 }
+
+TEST(DrawViewTest, ImagesArePlacedByRectangleOrByCentreAndAngle)
+{
+    QImage picture(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(0, 200, 0));
+    QImage clear(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    clear.fill(Qt::transparent);
+    const QColor paper(250, 250, 250);
+
+    struct Case {
+        const char* name;
+        bool replace;
+        bool turned;
+        const QImage* image;
+        QPoint inside;   // canvas pixels
+        QPoint outside;  // inside the unturned box, outside the turned one
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"draw by rectangle", false, false, &picture, {120, 110}, {30, 30}, QColor(0, 200, 0)},
+        {"set by rectangle", true, false, &clear, {120, 110}, {30, 30}, QColor(0, 0, 0, 0)},
+        {"draw turned", false, true, &picture, {200, 190}, {170, 185}, QColor(0, 200, 0)},
+        {"set turned", true, true, &clear, {200, 190}, {170, 185}, QColor(0, 0, 0, 0)},
+        {"draw transparent", false, false, &clear, {120, 110}, {30, 30}, paper},
+    };
+    for (const Case& c : cases) {
+        DrawSurface surface;
+        surface.view.setAutoMark(true);
+        surface.view.clearWithColor(paper);
+        surface.view.resetUndoManager();
+        if (c.turned)
+            surface.view.drawImage(*c.image, QSizeF(40, 20), QPointF(100, 95), M_PI / 2);
+        if (c.turned && c.replace)
+            surface.view.setImage(*c.image, QSizeF(40, 20), QPointF(100, 95), M_PI / 2);
+        if (!c.turned && c.replace)
+            surface.view.setImage(*c.image, QRectF(40, 40, 40, 20));
+        if (!c.turned && !c.replace)
+            surface.view.drawImage(*c.image, QRectF(40, 40, 40, 20));
+        const QImage& canvas = surface.view.canvasImage();
+        if (c.turned && c.replace) {
+            EXPECT_EQ(canvas.pixelColor(200, 190).alpha(), 0) << c.name;
+        } else if (!c.turned) {
+            // The rectangle 40,40 40x20 is 80..160 x 80..120 in canvas pixels.
+            EXPECT_EQ(canvas.pixelColor(c.inside), c.expected) << c.name;
+            EXPECT_EQ(canvas.pixelColor(c.outside), paper) << c.name;
+        } else {
+            // Turned a quarter: 40 wide and 80 high about 200,190.
+            EXPECT_EQ(canvas.pixelColor(c.inside), c.expected) << c.name;
+            EXPECT_EQ(canvas.pixelColor(c.outside), paper) << c.name;
+            EXPECT_EQ(canvas.pixelColor(200, 160), QColor(0, 200, 0)) << c.name;
+        }
+        EXPECT_TRUE(surface.view.canUndo()) << c.name;
+    }
+    DrawSurface surface;
+    surface.view.clearWithColor(QColor(10, 20, 30));
+    EXPECT_EQ(surface.view.imageWithRect(QRectF(10, 10, 20, 5)).size(), QSize(40, 10));
+    EXPECT_TRUE(surface.view.imageWithRect(QRectF(190, 10, 20, 5)).isNull());
+}

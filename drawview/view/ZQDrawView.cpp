@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 #include <QTabletEvent>
 
@@ -200,6 +201,68 @@ void ZQDrawView::compositeLine()
     m_line.fill(Qt::transparent);
     m_background = QImage();
     m_lineRect = QRect();
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QRectF& rect)
+{
+    placeImage(image, rect.size(), rect.center(), 0, false);
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian)
+{
+    placeImage(image, size, center, radian, false);
+}
+
+void ZQDrawView::setImage(const QImage& image, const QRectF& rect)
+{
+    placeImage(image, rect.size(), rect.center(), 0, true);
+}
+
+void ZQDrawView::setImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian)
+{
+    placeImage(image, size, center, radian, true);
+}
+
+void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace)
+{
+    if (image.isNull() || (size.width() == 0 && size.height() == 0))
+        return;
+    const QSizeF s = scale();
+    const QSizeF canvasSize(size.width() / s.width(), size.height() / s.height());
+    const QPointF canvasCenter = toCanvas(center);
+    QTransform placement;
+    placement.translate(canvasCenter.x(), canvasCenter.y());
+    placement.rotateRadians(radian);
+    const QRectF box(-canvasSize.width() / 2, -canvasSize.height() / 2, canvasSize.width(), canvasSize.height());
+    QPainter painter(&m_canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(placement);
+    if (replace) {
+        // The picture's own pixels, transparent ones too, take the place of the canvas's.
+        QPainterPath area;
+        area.addRect(box);
+        painter.setClipPath(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    painter.drawImage(box, image, QRectF(image.rect()));
+    painter.end();
+    m_edited = true;
+    m_lastDirty = placement.mapRect(box).toAlignedRect() & m_canvas.rect();
+    update(toView(m_lastDirty));
+    if (m_autoMark)
+        markAction();
+}
+
+QImage ZQDrawView::imageWithRect(const QRectF& rect) const
+{
+    const QSizeF s = scale();
+    const QRect canvasRect = QRectF(rect.x() / s.width(), rect.y() / s.height(), rect.width() / s.width(),
+                                    rect.height() / s.height())
+                                 .toAlignedRect();
+    if (!m_canvas.rect().contains(canvasRect) || canvasRect.isEmpty())
+        return QImage();
+    return m_canvas.copy(canvasRect);
 }
 
 void ZQDrawView::drawStroke(const std::vector<QPointF>& points)

@@ -90,6 +90,16 @@ public:
     const QImage& canvasImage() const { return m_canvas; }
     QImage canvas() const;
 
+    // Pictures placed on the canvas, in view coordinates: composed over it (draw) or replacing
+    // the pixels under them (set); by a rectangle, or by a size and centre turned by an angle
+    // (radians, clockwise on the screen). Each is an edit like a stroke.
+    void drawImage(const QImage& image, const QRectF& rect);
+    void drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
+    void setImage(const QImage& image, const QRectF& rect);
+    void setImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
+    // The canvas region under a view rectangle; a null image outside the canvas.
+    QImage imageWithRect(const QRectF& rect) const;
+
     // A stroke through the points (view coordinates), as the mouse draws one.
     void drawStroke(const std::vector<QPointF>& points);
     // The canvas rectangle that the last stroke step changed.
@@ -109,6 +119,7 @@ private:
     QPointF toCanvas(const QPointF& viewPoint) const;
     QRect toView(const QRect& canvasRect) const;
     void stampDabs(const std::vector<LPPoint>& dabs);
+    void placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace);
     void compositeLine();
     QByteArray canvasBytes() const;
     void restoreCanvas(const QByteArray& bytes);
