@@ -1,6 +1,7 @@
 #include "brush/ZQBrushManager.h"
 
 #include "brush/HexString.h"
+#include "view/ZQDrawView.h"
 
 #include <QColor>
 #include <QFile>
@@ -152,6 +153,100 @@ bool ZQBrushManager::saveParams(const QVariantList& params, int32_t version, con
     std::printf("Save brush file(%s) error!", QFile::encodeName(path).constData());
     std::fflush(stdout);
     return false;
+}
+
+namespace {
+
+// The parameters of the view's brush properties: ID, setter name and type.
+struct ViewParam {
+    uint64_t id;
+    const char* method;
+    int32_t type;
+};
+constexpr ViewParam kViewParams[] = {
+    {0x1002, "setBlendType:", kBrushTypeInt32},
+    {0x1003, "setRenderColor:", kBrushTypeColor},
+    {0x2002, "setRadius:", kBrushTypeFloat},
+    {0x1007, "setFlow:", kBrushTypeFloat},
+    {0x2008, "setPointsDistance:", kBrushTypeFloat},
+    {0x3006, "setMinRadius:", kBrushTypeFloat},
+    {0x3016, "setMaxRadius:", kBrushTypeFloat},
+    {0x3009, "setStartRadius:", kBrushTypeFloat},
+    {0x300b, "setEndRadius:", kBrushTypeFloat},
+};
+
+QVariant viewValue(const ZQDrawView& view, uint64_t id)
+{
+    switch (id) {
+    case 0x1002: return view.blendType();
+    case 0x1003: return view.renderColor();
+    case 0x2002: return view.radius();
+    case 0x1007: return view.flow();
+    case 0x2008: return view.pointsDistance();
+    case 0x3006: return view.minRadius();
+    case 0x3016: return view.maxRadius();
+    case 0x3009: return view.startRadius();
+    case 0x300b: return view.endRadius();
+    default: return QVariant();
+    }
+}
+
+void applyViewValue(ZQDrawView& view, uint64_t id, const QVariant& value)
+{
+    switch (id) {
+    case 0x1002: view.setBlendType(value.toInt()); break;
+    case 0x1003: view.setRenderColor(value.value<QColor>()); break;
+    case 0x2002: view.setRadius(value.toFloat()); break;
+    case 0x1007: view.setFlow(value.toFloat()); break;
+    case 0x2008: view.setPointsDistance(value.toFloat()); break;
+    case 0x3006: view.setMinRadius(value.toFloat()); break;
+    case 0x3016: view.setMaxRadius(value.toFloat()); break;
+    case 0x3009: view.setStartRadius(value.toFloat()); break;
+    case 0x300b: view.setEndRadius(value.toFloat()); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+QVariantList ZQBrushManager::paramsOfDrawView(const ZQDrawView* view)
+{
+    QVariantList params;
+    if (!view)
+        return params;
+    for (const ViewParam& param : kViewParams)
+        params.append(paramWithID(param.id, param.method, viewValue(*view, param.id), uint64_t(param.type)));
+    return params;
+}
+
+bool ZQBrushManager::resetDrawView(ZQDrawView* view, const QVariantList& params, int32_t version)
+{
+    if (!view)
+        return false;
+    view->resetParams();
+    for (const QVariant& entry : params) {
+        const QVariantMap param = entry.toMap();
+        const uint64_t id = param.value(kBrushParamIDValueKey).toULongLong();
+        applyViewValue(*view, id, param.value(kBrushParamPropertyValueKey, 0));
+    }
+    // The legacy parameter set had no maximum radius: its brushes reach the full radius.
+    if (version == 100)
+        view->setMaxRadius(1.0f);
+    return true;
+}
+
+bool ZQBrushManager::saveParamsWithDrawView(const ZQDrawView* view, const QString& name, const QString& path)
+{
+    return view && !path.isEmpty() && saveParams(paramsOfDrawView(view), 200, name, path);
+}
+
+bool ZQBrushManager::resetDrawViewWithQBRFile(ZQDrawView* view, const QString& path)
+{
+    int32_t version = 0;
+    const std::optional<QVariantList> brushes = brushesWithQBRPath(path, &version);
+    if (!brushes || brushes->isEmpty())
+        return false;
+    return resetDrawView(view, brushes->last().toMap().value(kBrushParamsKey).toList(), version);
 }
 
 std::optional<QVariantList> ZQBrushManager::brushesWithQBRPath(const QString& path, int32_t* version)

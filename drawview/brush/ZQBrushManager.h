@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+class ZQDrawView;
+
 namespace zqdraw {
 
 // Keys of a parameter dictionary (one brush parameter).
@@ -41,6 +43,14 @@ public:
     static bool saveParams(const QVariantList& params, int32_t version, const QString& name, const QString& path);
     static bool saveParams(const QVariantList& params, int32_t version, const QString& name,
                            const QString& creatorName, const QString& creatTime, const QString& path);
+
+    // The view's brush as a parameter array, in the order brush files keep.
+    static QVariantList paramsOfDrawView(const ZQDrawView* view);
+    // The default brush, then the array's parameters; false for no view.
+    static bool resetDrawView(ZQDrawView* view, const QVariantList& params, int32_t version);
+    static bool saveParamsWithDrawView(const ZQDrawView* view, const QString& name, const QString& path);
+    // Applies the file's last brush; false when the file cannot be read or holds none.
+    static bool resetDrawViewWithQBRFile(ZQDrawView* view, const QString& path);
 
     // Every brush of the file as a brush dictionary; nothing when the file cannot be read or
     // is damaged. The header's version is stored through `version` once the header is read.

@@ -1,8 +1,10 @@
+#include "brush/ZQBrushManager.h"
 #include "view/ZQDrawView.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -365,4 +367,42 @@ TEST(DrawViewTest, ImagesArePlacedByRectangleOrByCentreAndAngle)
     surface.view.clearWithColor(QColor(10, 20, 30));
     EXPECT_EQ(surface.view.imageWithRect(QRectF(10, 10, 20, 5)).size(), QSize(40, 10));
     EXPECT_TRUE(surface.view.imageWithRect(QRectF(190, 10, 20, 5)).isNull());
+}
+
+TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("brush");
+    DrawSurface source;
+    source.view.setBlendType(8);
+    source.view.setRenderColor(QColor(255, 0, 51));
+    source.view.setRadius(77);
+    source.view.setFlow(0.25f);
+    source.view.setPointsDistance(0.5f);
+    source.view.setMinRadius(0.1f);
+    source.view.setMaxRadius(0.9f);
+    source.view.setStartRadius(0.2f);
+    source.view.setEndRadius(0.6f);
+    ASSERT_TRUE(zqdraw::ZQBrushManager::saveParamsWithDrawView(&source.view, "mine", path));
+
+    DrawSurface target;
+    ASSERT_TRUE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, path));
+    EXPECT_EQ(target.view.blendType(), 8);
+    EXPECT_EQ(target.view.renderColor(), QColor(255, 0, 51));
+    EXPECT_FLOAT_EQ(target.view.radius(), 77);
+    EXPECT_FLOAT_EQ(target.view.flow(), 0.25f);
+    EXPECT_FLOAT_EQ(target.view.pointsDistance(), 0.5f);
+    EXPECT_FLOAT_EQ(target.view.minRadius(), 0.1f);
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
+    EXPECT_FLOAT_EQ(target.view.startRadius(), 0.2f);
+    EXPECT_FLOAT_EQ(target.view.endRadius(), 0.6f);
+    EXPECT_EQ(zqdraw::ZQBrushManager::paramsOfDrawView(&target.view), zqdraw::ZQBrushManager::paramsOfDrawView(&source.view));
+
+    // A legacy brush reaches the full radius; a missing file changes nothing.
+    ASSERT_TRUE(zqdraw::ZQBrushManager::saveParams(zqdraw::ZQBrushManager::paramsOfDrawView(&source.view), 100, "old", path));
+    ASSERT_TRUE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, path));
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 1.0f);
+    EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, folder.filePath("missing")));
+    EXPECT_FLOAT_EQ(target.view.radius(), 77);
+    EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawView(nullptr, {}, 200));
 }

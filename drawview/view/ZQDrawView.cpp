@@ -90,6 +90,17 @@ void ZQDrawView::setEndRadius(float value)
     m_lineParams.endRadius = std::clamp(value, 0.0f, 1.0f);
 }
 
+void ZQDrawView::resetParams()
+{
+    setBlendType(1);
+    setFlow(1);
+    setRadius(32);
+    setPointsDistance(0.2f);
+    setMinRadius(0);
+    setStartRadius(0.4f);
+    setEndRadius(0.4f);
+}
+
 void ZQDrawView::setBlendType(int type)
 {
     if (type != 0)

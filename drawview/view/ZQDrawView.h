@@ -61,6 +61,9 @@ public:
     float startRadius() const { return m_lineParams.startRadius; }
     void setEndRadius(float value);
     float endRadius() const { return m_lineParams.endRadius; }
+    // The default brush: blend normal, flow 1, radius 32, spacing 0.2, radius range 0..1 with
+    // start and end at 0.4 of the radius; the colour stays.
+    void resetParams();
     // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
     void setBlendType(int type);
     int blendType() const { return m_blendType; }
