@@ -36,7 +36,6 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
       m_undo(std::make_unique<zqdraw::ImagesUndoManager>())
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TabletTracking, false);
     resize(canvasSize);
     m_lineParams.minRadius = 0.23f;
     m_lineParams.maxRadius = 1.0f;
