@@ -1,4 +1,5 @@
 #include "brush/ZQBrushManager.h"
+#include "view/LeafDrawView.h"
 #include "view/ZQDrawView.h"
 
 #include <QCoreApplication>
@@ -405,4 +406,35 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, folder.filePath("missing")));
     EXPECT_FLOAT_EQ(target.view.radius(), 77);
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawView(nullptr, {}, 200));
+}
+
+TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.setBrushType(4);
+    surface.view.setGaussianRadius(4.5f);  // a 5 x 5 box
+    surface.view.setRenderColor(QColor(200, 0, 0));
+    std::vector<QPointF> square;
+    for (int i = 0; i <= 10; ++i)
+        square.push_back({40.0 + 10 * i, 30});
+    for (int i = 1; i <= 10; ++i)
+        square.push_back({140, 30.0 + 9 * i});
+    for (int i = 1; i <= 10; ++i)
+        square.push_back({140.0 - 10 * i, 120});
+    surface.view.drawStroke(square);
+    const QImage& canvas = surface.view.canvasImage();
+    EXPECT_EQ(canvas.pixelColor(180, 150), QColor(200, 0, 0)) << "inside the enclosed area";
+    EXPECT_EQ(canvas.pixelColor(20, 20).alpha(), 0) << "outside it";
+    // The edge is softened rather than cut.
+    int partial = 0;
+    for (int x = 0; x < 400; ++x)
+        partial += canvas.pixelColor(x, 150).alpha() > 0 && canvas.pixelColor(x, 150).alpha() < 250;
+    EXPECT_GE(partial, 4);
+    EXPECT_TRUE(surface.view.canUndo());
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(180, 150).alpha(), 0);
+
+    const QImage blurred = LeafDrawView::boxblurImage(QImage(3, 3, QImage::Format_RGBA8888_Premultiplied), 2);
+    EXPECT_EQ(blurred.size(), QSize(3, 3));
 }

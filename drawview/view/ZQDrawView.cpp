@@ -2,6 +2,7 @@
 
 #include "undo/ImagesUndoManager.h"
 #include "view/BlendModes.h"
+#include "view/LeafDrawView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,40 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.minPointsDistance = 0.5f;
     m_undo->setFilePathExtension(QString());
     m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
+    m_leaf = new LeafDrawView(m_canvas.size(), this);
+    m_leaf->setGeometry(rect());
+    m_leaf->hide();
+    m_leaf->setComplention([this](const QImage& image, const QSize&) { drawImage(image, QRectF(rect())); });
+    setRenderColor(m_color);
+}
+
+void ZQDrawView::setRenderColor(const QColor& color)
+{
+    m_color = color;
+    QColor leafColor = color;
+    leafColor.setAlphaF(m_flow);
+    m_leaf->setRenderColor(leafColor);
+}
+
+void ZQDrawView::setBrushType(int type)
+{
+    m_brushType = type;
+    m_leaf->setVisible(type == 4);
+}
+
+void ZQDrawView::setGaussianRadius(float radius)
+{
+    m_leaf->setGaussianRadius(radius);
+}
+
+float ZQDrawView::gaussianRadius() const
+{
+    return m_leaf->gaussianRadius();
+}
+
+void ZQDrawView::resizeEvent(QResizeEvent*)
+{
+    m_leaf->setGeometry(rect());
 }
 
 ZQDrawView::ZQDrawView(QWidget* parent) : ZQDrawView(doubledParentSize(parent), parent) {}
@@ -67,6 +102,7 @@ void ZQDrawView::setRadius(float radius)
 void ZQDrawView::setFlow(float flow)
 {
     m_flow = std::clamp(flow, 0.0f, 1.0f);
+    setRenderColor(m_color);
 }
 
 void ZQDrawView::setMinRadius(float value)
@@ -140,6 +176,12 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
     m_lineRect = QRect();
     m_background = m_canvas.copy();
     const QPointF p = toCanvas(viewPoint);
+    if (m_brushType == 4) {
+        m_leaf->drawWithBegin(p);
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            delegate->drawViewDidDrawBegin(this, p);
+        return;
+    }
     _LPParaObj* previous = lpSetParaObj(&m_lineParams);
     lpStartLineWithParams({float(p.x()), float(p.y())}, pressure, altitude);
     lpSetParaObj(previous);
@@ -152,6 +194,11 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
     if (!m_drawing)
         return;
     const QPointF p = toCanvas(viewPoint);
+    if (m_brushType == 4) {
+        if (!isEnd)
+            m_leaf->drawWithMove(p);
+        return;
+    }
     _LPParaObj* previous = lpSetParaObj(&m_lineParams);
     lpAppendingLineWithParams(isEnd ? 1 : 0, {float(p.x()), float(p.y())}, pressure, altitude);
     const std::vector<LPPoint> dabs = lpLastLineSegmentPoints();
@@ -165,9 +212,14 @@ void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altit
         return;
     moveStroke(viewPoint, pressure, altitude, true);
     m_drawing = false;
-    compositeLine();
-    if (m_autoMark)
-        markAction();
+    if (m_brushType == 4) {
+        // The finished fill reaches the canvas as a picture, which takes the undo mark itself.
+        m_leaf->drawWithEnd(toCanvas(viewPoint));
+    } else {
+        compositeLine();
+        if (m_autoMark)
+            markAction();
+    }
     if (ZQDrawViewDelegate* delegate = drawDelegate())
         delegate->drawViewDidDrawEnd(this, viewPoint);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class LeafDrawView;
 class ZQDrawView;
 
 namespace zqdraw {
@@ -47,7 +48,7 @@ public:
     QSizeF scale() const;
 
     // Brush properties, clamped as they are set.
-    void setRenderColor(const QColor& color) { m_color = color; }
+    void setRenderColor(const QColor& color);
     QColor renderColor() const { return m_color; }
     void setRadius(float radius);
     float radius() const { return m_radius; }
@@ -61,6 +62,12 @@ public:
     float startRadius() const { return m_lineParams.startRadius; }
     void setEndRadius(float value);
     float endRadius() const { return m_lineParams.endRadius; }
+    // 4 is the blurred-path brush, which fills what the stroke encloses; others stamp dabs.
+    void setBrushType(int type);
+    int brushType() const { return m_brushType; }
+    // The blur of the blurred-path brush, at least 1.
+    void setGaussianRadius(float radius);
+    float gaussianRadius() const;
     // The default brush: blend normal, flow 1, radius 32, spacing 0.2, radius range 0..1 with
     // start and end at 0.4 of the radius; the colour stays.
     void resetParams();
@@ -110,6 +117,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -141,6 +149,8 @@ private:
     float m_radius = 32;
     float m_flow = 1;
     int m_blendType = 1;
+    int m_brushType = 0;
+    LeafDrawView* m_leaf = nullptr;
     bool m_autoMark = false;
     bool m_edited = false;
     bool m_drawing = false;
