@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-LeafDrawView::LeafDrawView(const QSize& canvasSize, QWidget* parent) : QWidget(parent)
+LeafDrawView::LeafDrawView(const QSize& canvasSize)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     const QSize size(std::max(1, int(std::lround(canvasSize.width() * 0.6))),
                      std::max(1, int(std::lround(canvasSize.height() * 0.6))));
     m_bitmap = QImage(size, QImage::Format_RGBA8888_Premultiplied);
@@ -34,10 +33,9 @@ void LeafDrawView::drawWithMove(const QPointF& point)
     const QPointF q = toBitmap(point);
     const QPointF m = (q + m_lastPoint) / 2;
     m_path.quadTo(m_lastPoint, m);
-    const QRectF changed = QRectF(m_beginPoint, m_lastRenderPoint).normalized().united(QRectF(m, m).normalized());
     m_lastRenderPoint = m;
     m_isClear = false;
-    repaintBitmap(changed.adjusted(-1, -1, 1, 1));
+    repaintBitmap();
     m_lastPoint = q;
 }
 
@@ -47,7 +45,7 @@ void LeafDrawView::drawWithEnd(const QPointF& point)
     m_path.quadTo(m_lastPoint, q);
     m_isClear = true;
     m_lastPoint = q;
-    repaintBitmap(m_bitmap.rect());
+    repaintBitmap();
     // Done at once rather than later on the event loop, so that nothing outlives the view.
     if (m_completion)
         m_completion(boxblurImage(m_bitmap, m_gaussianRadius), m_bitmap.size());
@@ -56,10 +54,9 @@ void LeafDrawView::drawWithEnd(const QPointF& point)
 void LeafDrawView::drawWithCanceled(const QPointF&)
 {
     m_isClear = true;
-    update();
 }
 
-void LeafDrawView::repaintBitmap(const QRectF& changed)
+void LeafDrawView::repaintBitmap()
 {
     m_bitmap.fill(Qt::transparent);
     QPainter painter(&m_bitmap);
@@ -69,9 +66,6 @@ void LeafDrawView::repaintBitmap(const QRectF& changed)
     QPainterPath closed = m_path;
     closed.setFillRule(Qt::WindingFill);
     painter.drawPath(closed);
-    painter.end();
-    const double sx = double(width()) / m_bitmap.width(), sy = double(height()) / m_bitmap.height();
-    update(QRectF(changed.x() * sx, changed.y() * sy, changed.width() * sx, changed.height() * sy).toAlignedRect());
 }
 
 QImage LeafDrawView::boxblurImage(const QImage& image, double blurNumber)
@@ -85,13 +79,4 @@ QImage LeafDrawView::boxblurImage(const QImage& image, double blurNumber)
     cv::Mat result(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
     cv::blur(in, result, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
     return out;
-}
-
-void LeafDrawView::paintEvent(QPaintEvent*)
-{
-    if (m_isClear)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(rect()), m_bitmap, QRectF(m_bitmap.rect()));
 }

@@ -6,19 +6,18 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
-#include <QWidget>
 
 #include <functional>
 
 // The blurred-path brush: the area a stroke encloses, its outline closed back to the start, is
-// filled in a bitmap of 0.6 times the canvas size, shown live over the canvas, and at the
-// stroke's end softened with a box blur and handed to the completion.
-class LeafDrawView : public QWidget {
-    Q_OBJECT
+// filled in a bitmap of 0.6 times the canvas size, which the drawing view shows over its canvas
+// while the stroke runs; at the stroke's end it is softened with a box blur and handed to the
+// completion.
+class LeafDrawView {
 public:
     using Completion = std::function<void(const QImage& image, const QSize& graphSize)>;
 
-    LeafDrawView(const QSize& canvasSize, QWidget* parent);
+    explicit LeafDrawView(const QSize& canvasSize);
 
     QSize graphSize() const { return m_bitmap.size(); }
     void setRenderColor(const QColor& color) { m_color = color; }
@@ -35,14 +34,13 @@ public:
     void drawWithCanceled(const QPointF& point);
 
     const QImage& image() const { return m_bitmap; }
+    // True while a stroke's fill is to be shown.
+    bool isShowing() const { return !m_isClear; }
     // A k x k box blur, k the blur number made odd, with the edge pixels extended.
     static QImage boxblurImage(const QImage& image, double blurNumber);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void repaintBitmap(const QRectF& changed);
+    void repaintBitmap();
     QPointF toBitmap(const QPointF& canvasPoint) const { return canvasPoint * 0.6; }
 
     QImage m_bitmap;

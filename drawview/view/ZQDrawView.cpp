@@ -46,9 +46,7 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.minPointsDistance = 0.5f;
     m_undo->setFilePathExtension(QString());
     m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
-    m_leaf = new LeafDrawView(m_canvas.size(), this);
-    m_leaf->setGeometry(rect());
-    m_leaf->hide();
+    m_leaf = std::make_unique<LeafDrawView>(m_canvas.size());
     m_leaf->setComplention([this](const QImage& image, const QSize&) { drawImage(image, QRectF(rect())); });
     setRenderColor(m_color);
 }
@@ -64,7 +62,7 @@ void ZQDrawView::setRenderColor(const QColor& color)
 void ZQDrawView::setBrushType(int type)
 {
     m_brushType = type;
-    m_leaf->setVisible(type == 4);
+    update();
 }
 
 void ZQDrawView::setGaussianRadius(float radius)
@@ -77,10 +75,7 @@ float ZQDrawView::gaussianRadius() const
     return m_leaf->gaussianRadius();
 }
 
-void ZQDrawView::resizeEvent(QResizeEvent*)
-{
-    m_leaf->setGeometry(rect());
-}
+
 
 ZQDrawView::ZQDrawView(QWidget* parent) : ZQDrawView(doubledParentSize(parent), parent) {}
 
@@ -195,8 +190,10 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
         return;
     const QPointF p = toCanvas(viewPoint);
     if (m_brushType == 4) {
-        if (!isEnd)
+        if (!isEnd) {
             m_leaf->drawWithMove(p);
+            update();
+        }
         return;
     }
     _LPParaObj* previous = lpSetParaObj(&m_lineParams);
@@ -444,6 +441,8 @@ void ZQDrawView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = rect();
     painter.drawImage(target, m_canvas, m_canvas.rect());
+    if (m_brushType == 4 && m_leaf->isShowing())
+        painter.drawImage(target, m_leaf->image(), m_leaf->image().rect());
 }
 
 void ZQDrawView::mousePressEvent(QMouseEvent* event)

@@ -117,7 +117,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -150,7 +149,7 @@ private:
     float m_flow = 1;
     int m_blendType = 1;
     int m_brushType = 0;
-    LeafDrawView* m_leaf = nullptr;
+    std::unique_ptr<LeafDrawView> m_leaf;
     bool m_autoMark = false;
     bool m_edited = false;
     bool m_drawing = false;
