@@ -18,7 +18,7 @@
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "editing/model/TPDFEditArea.h"
 #include "menus/ComponentGroup.h"
 #include "page/TPDFPage.h"

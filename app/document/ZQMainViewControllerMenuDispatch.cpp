@@ -17,7 +17,7 @@
 #include "pdfview/TPDFViewHistory.h"
 #include "platform/SettingsStore.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "cards/ComponentCColorGroup.h"
 #include "editing/model/TPDFEditArea.h"

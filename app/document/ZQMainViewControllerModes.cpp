@@ -8,7 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListViewCursors.h"
 #include "pdfview/TPDFListViewToolTips.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 

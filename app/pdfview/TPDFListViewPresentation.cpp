@@ -5,7 +5,7 @@
 #include "pdfview/ZQPageLabels.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/SKTransitionController.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "shell/ZQInteractionModeProtocol.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "cards/ComponentCColorItem.h"
 #include "platform/NotificationCenter.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "widgets/base/ZQNBaseViewController.h"
 
 #include <QColor>

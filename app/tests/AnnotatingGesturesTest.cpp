@@ -17,7 +17,7 @@
 #include "fillsign/CSelfSignAnnotation.h"
 #include "fillsign/CSelfSignAnnotationFreeText.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "shell/ZQWindowInteractionState.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 #include "page/TPDFPage.h"

@@ -22,7 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "shell/ZQWindowInteractionState.h"
 #include "text/TPDFSelection.h"
 #include "controls/ComponentButton.h"

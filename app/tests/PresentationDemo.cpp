@@ -13,7 +13,7 @@
 #include "pdfview/TPDFListViewPresentation.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "cards/ComponentCColorGroup.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "support/FixtureFolder.h"

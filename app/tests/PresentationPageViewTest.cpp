@@ -3,7 +3,7 @@
 
 #include "pdfview/SKTransitionController.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "shell/ZQWindowInteractionState.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "cards/ComponentCColorGroup.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "presentation/ZQPresentationImages.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "shell/ZQWindowInteractionState.h"

@@ -2,6 +2,7 @@
 
 #include "shell/PropertyList.h"
 #include "stamps/ZQStampManager.h"
+#include "support/FileBytes.h"
 #include "support/FixtureFolder.h"
 
 #include <QDir>
@@ -20,18 +21,8 @@ const QDateTime kStart(QDate(2026, 3, 5), QTime(14, 2, 9));
 const QStringList kSettingKeys = {"zq_pdfview_dynamic_stamp_need_author", "zq_pdfview_dynamic_stamp_date_style",
                                   "CKUserName", "SKUserName", "settingsAuthorKey"};
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using orlo::test::fileBytes;
+using orlo::test::writeFileBytes;
 
 QImage solid(int w, int h, QColor color = Qt::darkCyan)
 {
@@ -59,13 +50,13 @@ protected:
     QString listFile() const { return folder() + "/Stamp.plist"; }
     QVariantMap records() const
     {
-        const auto list = readPropertyList(bytesOf(listFile()));
+        const auto list = readPropertyList(fileBytes(listFile()));
         return list ? list->toMap() : QVariantMap();
     }
     void writeRecords(const QVariantMap& records) const
     {
         QDir().mkpath(folder());
-        writeBytes(listFile(), writePropertyList(records));
+        writeFileBytes(listFile(), writePropertyList(records));
     }
     static ZQStampManager::StampList custom(const ZQStampManager& store)
     {
@@ -230,9 +221,9 @@ TEST_F(StampStoreTest, RemovingStampsAndTheirImages)
     ASSERT_TRUE(store.addCustomStampWithImagePath(picture, 2, QString()));
     const auto image = store.stamps()[0];
     const auto text = store.stamps()[1];
-    const QByteArray before = bytesOf(listFile());
+    const QByteArray before = fileBytes(listFile());
     EXPECT_FALSE(store.removeStamp(stranger));
-    EXPECT_EQ(bytesOf(listFile()), before);
+    EXPECT_EQ(fileBytes(listFile()), before);
 
     // An entry stored again names the same image file: the file stays until the last goes.
     store.addStamp(image);
@@ -259,7 +250,7 @@ TEST_F(StampStoreTest, AnUnreadableListFileIsNeverReplaced)
     ASSERT_TRUE(solid(80, 40).save(picture));
     QDir().mkpath(folder());
     const QByteArray damaged = "<?xml version=\"1.0\"?><plist><dict><key>cut short";
-    writeBytes(listFile(), damaged);
+    writeFileBytes(listFile(), damaged);
     ZQStampManager store(folder());
     EXPECT_EQ(store.stamps().size(), 33u);
     EXPECT_FALSE(store.addStampWithString(QString("NEW"), 1, std::nullopt, std::nullopt, false, 1, 0, std::nullopt,
@@ -267,7 +258,7 @@ TEST_F(StampStoreTest, AnUnreadableListFileIsNeverReplaced)
     EXPECT_FALSE(store.addCustomStampWithImagePath(picture, 2, QString()));
     EXPECT_FALSE(store.addStampWithImagePath(picture, 2, QString()));
     EXPECT_FALSE(store.removeStamp(store.stamps()[0]));
-    EXPECT_EQ(bytesOf(listFile()), damaged);
+    EXPECT_EQ(fileBytes(listFile()), damaged);
     EXPECT_EQ(store.stamps().size(), 33u);
     // No copied image was left behind either.
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"Stamp.plist"});
@@ -283,7 +274,7 @@ TEST_F(StampStoreTest, NewKeysAvoidTakenKeysAndFiles)
         if (n != 77 && n != 1234)
             taken.insert("260305140209" + QString::number(n), dynamic);
     writeRecords(taken);
-    writeBytes(folder() + "/2603051402091234.png", "taken");
+    writeFileBytes(folder() + "/2603051402091234.png", "taken");
     ZQStampManager store(folder());
     ASSERT_TRUE(store.addStampWithString(QString("LAST"), 1, std::nullopt, std::nullopt, false, 1, 0, std::nullopt,
                                          std::nullopt));
@@ -291,11 +282,11 @@ TEST_F(StampStoreTest, NewKeysAvoidTakenKeysAndFiles)
     EXPECT_EQ(records().size(), 9999);
 
     // With the last key of the second taken as well, nothing is added and nothing overwritten.
-    const QByteArray full = bytesOf(listFile());
+    const QByteArray full = fileBytes(listFile());
     EXPECT_FALSE(store.addStampWithString(QString("MORE"), 1, std::nullopt, std::nullopt, false, 1, 0, std::nullopt,
                                           std::nullopt));
     EXPECT_TRUE(store.addStampToFolderWithImage(solid(10, 10)).isEmpty());
-    EXPECT_EQ(bytesOf(listFile()), full);
+    EXPECT_EQ(fileBytes(listFile()), full);
 }
 
 TEST_F(StampStoreTest, ImagesCopiedForThePageViewAndPreviews)
@@ -321,11 +312,11 @@ TEST_F(StampStoreTest, NoFolderMeansNoAdds)
 {
     // A file where the folder should be: nothing can be written.
     QDir().mkpath(home.documents());
-    writeBytes(folder(), "a file");
+    writeFileBytes(folder(), "a file");
     ZQStampManager store(folder());
     EXPECT_EQ(store.stamps().size(), 33u);
     EXPECT_FALSE(store.addStampWithString(QString("A"), 1, std::nullopt, std::nullopt, false, 0, 0, std::nullopt,
                                           std::nullopt));
     EXPECT_TRUE(store.addStampToFolderWithImage(solid(10, 10)).isEmpty());
-    EXPECT_EQ(bytesOf(folder()), "a file");
+    EXPECT_EQ(fileBytes(folder()), "a file");
 }

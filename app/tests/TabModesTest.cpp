@@ -10,7 +10,7 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "pdfview/ZQDrawView.h"
+#include "view/ZQDrawView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "presentation/ZQPresentationTopViewController.h"
 #include "cards/ComponentCColorGroup.h"

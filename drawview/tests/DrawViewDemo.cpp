@@ -1,0 +1,75 @@
+// Several brushes and blend modes on one canvas, to look at. With a file name it saves the view
+// as PNG and quits; without, it shows the window for drawing by hand.
+#include "view/BlendModes.h"
+#include "view/ZQDrawView.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<QPointF> wave(double y, double amplitude, double phase)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 60; ++i)
+        points.push_back({30 + i * 9.0, y + amplitude * std::sin(i / 6.0 + phase)});
+    return points;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ZQDrawView view(QSize(1200, 800));
+    view.resize(600, 400);
+    view.setWindowTitle("Drawing view");
+    view.clearWithColor(QColor(250, 248, 240));
+
+    struct Brush {
+        QColor color;
+        float radius;
+        float flow;
+        int blend;
+        float startRadius;
+        float endRadius;
+    };
+    const Brush brushes[] = {
+        {QColor(20, 20, 20), 24, 1.0f, zqdraw::kBlendNormal, 0.3f, 0.23f},
+        {QColor(30, 90, 220), 60, 0.5f, zqdraw::kBlendNormal, 0.0f, 0.0f},
+        {QColor(230, 60, 40), 50, 1.0f, zqdraw::kBlendMultiply, 0.6f, 0.6f},
+        {QColor(40, 180, 90), 70, 0.8f, zqdraw::kBlendTarnish, 0.0f, 0.0f},
+    };
+    double y = 60;
+    for (const Brush& brush : brushes) {
+        view.setRenderColor(brush.color);
+        view.setRadius(brush.radius);
+        view.setFlow(brush.flow);
+        view.setBlendType(brush.blend);
+        view.setStartRadius(brush.startRadius);
+        view.setEndRadius(brush.endRadius);
+        view.drawStroke(wave(y, 25, y / 40));
+        y += 75;
+    }
+    // Lighten over the dark lines, an eraser across all of them, and a stroke drawn behind what
+    // is there, which shows only where the eraser went.
+    view.setRenderColor(QColor(255, 220, 0));
+    view.setBlendType(zqdraw::kBlendBrightness);
+    view.setRadius(40);
+    view.drawStroke({{60, 120}, {300, 40}, {560, 110}});
+    view.setBlendType(zqdraw::kBlendErase);
+    view.setRadius(40);
+    view.setFlow(1);
+    view.drawStroke({{300, 20}, {320, 200}, {300, 380}});
+    view.setBlendType(zqdraw::kBlendBehind);
+    view.setRenderColor(QColor(150, 40, 200));
+    view.setRadius(90);
+    view.drawStroke({{290, 20}, {330, 200}, {290, 380}});
+
+    if (argc > 1)
+        return view.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    view.show();
+    return app.exec();
+}

@@ -1,0 +1,440 @@
+#include "brush/ZQBrushManager.h"
+#include "view/LeafDrawView.h"
+#include "view/ZQDrawView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A canvas of 400 x 300 pixels shown at 200 x 150 points: two pixels per point.
+struct DrawSurface {
+    ZQDrawView view{QSize(400, 300)};
+    DrawSurface()
+    {
+        view.resize(200, 150);
+        view.setRenderColor(Qt::black);
+        view.setRadius(20);
+    }
+
+    void mouse(QEvent::Type type, QPointF at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+};
+
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+std::vector<QPointF> arc(QPointF centre, double radius, int steps)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = M_PI * i / steps;
+        points.push_back(centre + QPointF(radius * std::cos(a), -radius * std::sin(a)));
+    }
+    return points;
+}
+
+QString referencePath(const char* name)
+{
+    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR")).filePath(QStringLiteral("references/%1.png").arg(name));
+}
+
+// The share of pixels whose channels differ by more than 2 levels.
+double differingShare(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (x.size() != y.size())
+        return 1;
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(p[4 * i + c] - q[4 * i + c]) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return double(differing) / (x.width() * x.height());
+}
+
+}  // namespace
+
+TEST(DrawViewTest, AStrokeInksAlongItsPathInCanvasPixels)
+{
+    DrawSurface surface;
+    EXPECT_EQ(surface.view.bufferSize(), QSize(400, 300));
+    surface.view.drawStroke({{20, 50}, {60, 50}, {100, 50}, {140, 50}});
+    const QImage& canvas = surface.view.canvasImage();
+    for (int x = 60; x <= 260; x += 20)
+        EXPECT_EQ(alphaAt(canvas, x, 100), 255) << x;
+    EXPECT_EQ(alphaAt(canvas, 160, 130), 0) << "beyond the dab radius";
+    EXPECT_EQ(alphaAt(canvas, 350, 100), 0) << "past the stroke's end";
+    // The view-size image shows the same stroke at half the size.
+    EXPECT_EQ(surface.view.canvas().size(), QSize(200, 150));
+    EXPECT_EQ(alphaAt(surface.view.canvas(), 80, 50), 255);
+}
+
+TEST(DrawViewTest, TheRadiusIsClampedAndShapesTheWidth)
+{
+    DrawSurface surface;
+    for (const auto& [asked, kept] : {std::pair{1.0f, 2.0f}, {50.0f, 50.0f}, {5000.0f, 1280.0f}}) {
+        surface.view.setRadius(asked);
+        EXPECT_EQ(surface.view.radius(), kept);
+    }
+    // A line is as wide as its dabs: radius x (min + max) / 2 canvas pixels in the middle,
+    // with the tip's soft edge below half coverage.
+    surface.view.setRadius(40);
+    surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+    const QImage& canvas = surface.view.canvasImage();
+    int inked = 0;
+    for (int y = 0; y < 300; ++y)
+        inked += alphaAt(canvas, 200, y) > 0;
+    EXPECT_NEAR(inked, 40 * (0.23 + 1) / 2, 2.5);
+}
+
+TEST(DrawViewTest, EachStepChangesOnlyItsDirtyRectangle)
+{
+    DrawSurface surface;
+    surface.mouse(QEvent::MouseButtonPress, {20, 20});
+    QImage before;
+    const std::vector<QPointF> path = arc({100, 100}, 60, 24);
+    for (const QPointF& at : path) {
+        surface.view.grab();  // the line layer is drawn into the view image with the canvas
+        before = surface.view.grab().toImage();
+        surface.mouse(QEvent::MouseMove, at);
+        const QImage after = surface.view.grab().toImage();
+        // In view pixels the dirty canvas rectangle is half as large; one pixel of rounding.
+        const QRect dirty = surface.view.lastDirtyRect();
+        const QRect viewDirty(dirty.x() / 2 - 1, dirty.y() / 2 - 1, dirty.width() / 2 + 3, dirty.height() / 2 + 3);
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (!viewDirty.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " outside the dirty rectangle changed";
+                    return;
+                }
+            }
+        }
+    }
+    surface.mouse(QEvent::MouseButtonRelease, path.back());
+    EXPECT_GT(alphaAt(surface.view.canvasImage(), 200, 80), 0) << "the top of the arc";
+}
+
+TEST(DrawViewTest, StrokesMatchTheirReferenceImages)
+{
+    struct Case {
+        const char* name;
+        std::vector<QPointF> points;
+    };
+    const Case cases[] = {
+        {"straight-stroke", {{20, 30}, {50, 60}, {80, 90}, {110, 120}, {150, 130}}},
+        {"curved-stroke", arc({100, 120}, 70, 30)},
+    };
+    // Same-build references: at most 0.5 % of the pixels may differ by more than 2 levels.
+    for (const Case& c : cases) {
+        DrawSurface surface;
+        surface.view.setRenderColor(QColor(30, 90, 200));
+        surface.view.drawStroke(c.points);
+        const QImage canvas = surface.view.canvasImage();
+        if (qEnvironmentVariableIsSet("ORLO_WRITE_DRAWVIEW_REFERENCES")) {
+            canvas.save(referencePath(c.name));
+            continue;
+        }
+        const QImage reference(referencePath(c.name));
+        ASSERT_FALSE(reference.isNull()) << referencePath(c.name).toStdString();
+        EXPECT_LT(differingShare(canvas, reference), 0.005) << c.name;
+    }
+}
+
+TEST(DrawViewTest, UndoGoesBackByteForByteAndRedoReturnsEachStep)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.clearWithColor(QColor(255, 255, 255, 128));
+    surface.view.resetUndoManager();
+    std::vector<QImage> steps{surface.view.canvasImage().copy()};
+    for (int i = 0; i < 6; ++i) {
+        surface.view.setRenderColor(QColor::fromHsv(60 * i, 200, 200));
+        surface.view.drawStroke({{10.0 + 20 * i, 10}, {30.0 + 20 * i, 140}});
+        steps.push_back(surface.view.canvasImage().copy());
+    }
+    for (int i = 5; i >= 0; --i) {
+        ASSERT_TRUE(surface.view.undo());
+        EXPECT_EQ(surface.view.canvasImage(), steps[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(surface.view.canUndo());
+    EXPECT_FALSE(surface.view.undo());
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(surface.view.redo());
+        EXPECT_EQ(surface.view.canvasImage(), steps[size_t(i)]) << i;
+    }
+    EXPECT_FALSE(surface.view.canRedo());
+}
+
+TEST(DrawViewTest, ClearingIsAnUndoableStepWithOrWithoutAColour)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    const QImage drawn = surface.view.canvasImage().copy();
+    surface.view.clearWithColor(QColor(0, 0, 255));
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(5, 295), QColor(0, 0, 255));
+    surface.view.clear();
+    EXPECT_EQ(alphaAt(surface.view.canvasImage(), 120, 120), 0);
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(120, 120), QColor(0, 0, 255));
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage(), drawn);
+}
+
+TEST(DrawViewTest, WithoutAutomaticMarksOnlyMarkActionTakesASnapshot)
+{
+    DrawSurface surface;
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    EXPECT_FALSE(surface.view.canUndo());
+    EXPECT_TRUE(surface.view.markAction());
+    EXPECT_FALSE(surface.view.markAction()) << "nothing changed since";
+    EXPECT_TRUE(surface.view.canUndo());
+}
+
+namespace {
+struct HistoryWatcher : QObject, ZQDrawViewDelegate {
+    std::vector<bool> undoStates;
+    int ends = 0;
+    void drawViewDidUpdateUndoStatus(ZQDrawView*, bool canUndo) override { undoStates.push_back(canUndo); }
+    void drawViewDidDrawEnd(ZQDrawView*, const QPointF&) override { ++ends; }
+};
+}  // namespace
+
+TEST(DrawViewTest, TheDelegateHearsOfEachChangeInUndoAvailability)
+{
+    DrawSurface surface;
+    HistoryWatcher watcher;
+    surface.view.setDelegate(&watcher);
+    surface.view.setAutoMark(true);
+    surface.view.drawStroke({{20, 20}, {100, 100}});
+    surface.view.drawStroke({{20, 100}, {100, 20}});
+    surface.view.undo();
+    surface.view.undo();
+    surface.view.resetUndoManager();
+    EXPECT_EQ(watcher.undoStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(watcher.ends, 2);
+}
+
+namespace {
+
+struct Premultiplied {
+    double r, g, b, a;
+};
+
+Premultiplied premultiplied(const QColor& c)
+{
+    return {c.redF() * c.alphaF(), c.greenF() * c.alphaF(), c.blueF() * c.alphaF(), c.alphaF()};
+}
+
+// The modes' formulas, written out apart from the view's code.
+Premultiplied expectedBlend(int type, Premultiplied bg, Premultiplied L)
+{
+    switch (type) {
+    case 2: return L;
+    case 4: return {L.r * (1 - bg.a) + bg.r, L.g * (1 - bg.a) + bg.g, L.b * (1 - bg.a) + bg.b, L.a * (1 - bg.a) + bg.a};
+    case 5: return {bg.r * (1 - L.a), bg.g * (1 - L.a), bg.b * (1 - L.a), bg.a * (1 - L.a)};
+    case 6: {
+        const double ra = bg.a * (1 - L.a) + L.a;
+        auto c = [&](double b, double l) { return std::min(1 - bg.a + b, 1 - L.a + l) - (1 - ra); };
+        return {c(bg.r, L.r), c(bg.g, L.g), c(bg.b, L.b), ra};
+    }
+    case 7: return {std::max(L.r, bg.r), std::max(L.g, bg.g), std::max(L.b, bg.b), bg.a + (1 - bg.a) * L.a};
+    case 8: {
+        const double ra = bg.a + (1 - bg.a) * L.a;
+        auto c = [&](double b, double l) { return (1 - bg.a + b) * (1 - L.a + l) - (1 - ra); };
+        return {c(bg.r, L.r), c(bg.g, L.g), c(bg.b, L.b), ra};
+    }
+    case 9: return bg;
+    default: return {bg.r * (1 - L.a) + L.r, bg.g * (1 - L.a) + L.g, bg.b * (1 - L.a) + L.b, bg.a * (1 - L.a) + L.a};
+    }
+}
+
+}  // namespace
+
+TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
+{
+    const QColor background(200, 120, 40, 160);
+    const QColor ink(20, 60, 230);
+    const float flow = 0.6f;  // the stroke's coverage in the middle of the line
+    for (int type = 1; type <= 9; ++type) {
+        DrawSurface surface;
+        surface.view.clearWithColor(background);
+        surface.view.setBlendType(type);
+        surface.view.setRenderColor(ink);
+        surface.view.setFlow(flow);
+        surface.view.setRadius(30);
+        surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+        const QImage& canvas = surface.view.canvasImage();
+        const Premultiplied bg = premultiplied(canvas.pixelColor(5, 5));
+        Premultiplied L = premultiplied(ink);
+        L = {L.r * flow, L.g * flow, L.b * flow, L.a * flow};
+        const Premultiplied want = expectedBlend(type, bg, L);
+        for (const QPoint at : {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)}) {
+            const uchar* px = canvas.constScanLine(at.y()) + 4 * at.x();
+            EXPECT_NEAR(px[0], want.r * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[1], want.g * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[2], want.b * 255, 2.5) << "type " << type;
+            EXPECT_NEAR(px[3], want.a * 255, 2.5) << "type " << type;
+        }
+        // Away from the stroke's region every mode keeps the background.
+        const uchar* far = canvas.constScanLine(20) + 4 * 20;
+        EXPECT_NEAR(far[3], bg.a * 255, 0.5) << "type " << type;
+    }
+    DrawSurface surface;
+    surface.view.setBlendType(0);
+    EXPECT_EQ(surface.view.blendType(), 1) << "type 0 is refused";
+    surface.view.setBlendType(12);
+    EXPECT_EQ(surface.view.blendType(), 12);
+}
+
+TEST(DrawViewTest, ImagesArePlacedByRectangleOrByCentreAndAngle)
+{
+    QImage picture(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(0, 200, 0));
+    QImage clear(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    clear.fill(Qt::transparent);
+    const QColor paper(250, 250, 250);
+
+    struct Case {
+        const char* name;
+        bool replace;
+        bool turned;
+        const QImage* image;
+        QPoint inside;   // canvas pixels
+        QPoint outside;  // inside the unturned box, outside the turned one
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"draw by rectangle", false, false, &picture, {120, 110}, {30, 30}, QColor(0, 200, 0)},
+        {"set by rectangle", true, false, &clear, {120, 110}, {30, 30}, QColor(0, 0, 0, 0)},
+        {"draw turned", false, true, &picture, {200, 190}, {170, 185}, QColor(0, 200, 0)},
+        {"set turned", true, true, &clear, {200, 190}, {170, 185}, QColor(0, 0, 0, 0)},
+        {"draw transparent", false, false, &clear, {120, 110}, {30, 30}, paper},
+    };
+    for (const Case& c : cases) {
+        DrawSurface surface;
+        surface.view.setAutoMark(true);
+        surface.view.clearWithColor(paper);
+        surface.view.resetUndoManager();
+        if (c.turned)
+            surface.view.drawImage(*c.image, QSizeF(40, 20), QPointF(100, 95), M_PI / 2);
+        if (c.turned && c.replace)
+            surface.view.setImage(*c.image, QSizeF(40, 20), QPointF(100, 95), M_PI / 2);
+        if (!c.turned && c.replace)
+            surface.view.setImage(*c.image, QRectF(40, 40, 40, 20));
+        if (!c.turned && !c.replace)
+            surface.view.drawImage(*c.image, QRectF(40, 40, 40, 20));
+        const QImage& canvas = surface.view.canvasImage();
+        if (c.turned && c.replace) {
+            EXPECT_EQ(canvas.pixelColor(200, 190).alpha(), 0) << c.name;
+        } else if (!c.turned) {
+            // The rectangle 40,40 40x20 is 80..160 x 80..120 in canvas pixels.
+            EXPECT_EQ(canvas.pixelColor(c.inside), c.expected) << c.name;
+            EXPECT_EQ(canvas.pixelColor(c.outside), paper) << c.name;
+        } else {
+            // Turned a quarter: 40 wide and 80 high about 200,190.
+            EXPECT_EQ(canvas.pixelColor(c.inside), c.expected) << c.name;
+            EXPECT_EQ(canvas.pixelColor(c.outside), paper) << c.name;
+            EXPECT_EQ(canvas.pixelColor(200, 160), QColor(0, 200, 0)) << c.name;
+        }
+        EXPECT_TRUE(surface.view.canUndo()) << c.name;
+    }
+    DrawSurface surface;
+    surface.view.clearWithColor(QColor(10, 20, 30));
+    EXPECT_EQ(surface.view.imageWithRect(QRectF(10, 10, 20, 5)).size(), QSize(40, 10));
+    EXPECT_TRUE(surface.view.imageWithRect(QRectF(190, 10, 20, 5)).isNull());
+}
+
+TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("brush");
+    DrawSurface source;
+    source.view.setBlendType(8);
+    source.view.setRenderColor(QColor(255, 0, 51));
+    source.view.setRadius(77);
+    source.view.setFlow(0.25f);
+    source.view.setPointsDistance(0.5f);
+    source.view.setMinRadius(0.1f);
+    source.view.setMaxRadius(0.9f);
+    source.view.setStartRadius(0.2f);
+    source.view.setEndRadius(0.6f);
+    ASSERT_TRUE(zqdraw::ZQBrushManager::saveParamsWithDrawView(&source.view, "mine", path));
+
+    DrawSurface target;
+    ASSERT_TRUE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, path));
+    EXPECT_EQ(target.view.blendType(), 8);
+    EXPECT_EQ(target.view.renderColor(), QColor(255, 0, 51));
+    EXPECT_FLOAT_EQ(target.view.radius(), 77);
+    EXPECT_FLOAT_EQ(target.view.flow(), 0.25f);
+    EXPECT_FLOAT_EQ(target.view.pointsDistance(), 0.5f);
+    EXPECT_FLOAT_EQ(target.view.minRadius(), 0.1f);
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
+    EXPECT_FLOAT_EQ(target.view.startRadius(), 0.2f);
+    EXPECT_FLOAT_EQ(target.view.endRadius(), 0.6f);
+    EXPECT_EQ(zqdraw::ZQBrushManager::paramsOfDrawView(&target.view), zqdraw::ZQBrushManager::paramsOfDrawView(&source.view));
+
+    // A legacy brush reaches the full radius; a missing file changes nothing.
+    ASSERT_TRUE(zqdraw::ZQBrushManager::saveParams(zqdraw::ZQBrushManager::paramsOfDrawView(&source.view), 100, "old", path));
+    ASSERT_TRUE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, path));
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 1.0f);
+    EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, folder.filePath("missing")));
+    EXPECT_FLOAT_EQ(target.view.radius(), 77);
+    EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawView(nullptr, {}, 200));
+}
+
+TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)
+{
+    DrawSurface surface;
+    surface.view.setAutoMark(true);
+    surface.view.setBrushType(4);
+    surface.view.setGaussianRadius(4.5f);  // a 5 x 5 box
+    surface.view.setRenderColor(QColor(200, 0, 0));
+    std::vector<QPointF> square;
+    for (int i = 0; i <= 10; ++i)
+        square.push_back({40.0 + 10 * i, 30});
+    for (int i = 1; i <= 10; ++i)
+        square.push_back({140, 30.0 + 9 * i});
+    for (int i = 1; i <= 10; ++i)
+        square.push_back({140.0 - 10 * i, 120});
+    surface.view.drawStroke(square);
+    const QImage& canvas = surface.view.canvasImage();
+    EXPECT_EQ(canvas.pixelColor(180, 150), QColor(200, 0, 0)) << "inside the enclosed area";
+    EXPECT_EQ(canvas.pixelColor(20, 20).alpha(), 0) << "outside it";
+    // The edge is softened rather than cut.
+    int partial = 0;
+    for (int x = 0; x < 400; ++x)
+        partial += canvas.pixelColor(x, 150).alpha() > 0 && canvas.pixelColor(x, 150).alpha() < 250;
+    EXPECT_GE(partial, 4);
+    EXPECT_TRUE(surface.view.canUndo());
+    ASSERT_TRUE(surface.view.undo());
+    EXPECT_EQ(surface.view.canvasImage().pixelColor(180, 150).alpha(), 0);
+
+    const QImage blurred = LeafDrawView::boxblurImage(QImage(3, 3, QImage::Format_RGBA8888_Premultiplied), 2);
+    EXPECT_EQ(blurred.size(), QSize(3, 3));
+}

@@ -1,0 +1,486 @@
+#include "view/ZQDrawView.h"
+
+#include "undo/ImagesUndoManager.h"
+#include "view/BlendModes.h"
+#include "view/LeafDrawView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTabletEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr QImage::Format kCanvasFormat = QImage::Format_RGBA8888_Premultiplied;
+
+QImage emptyLayer(const QSize& size)
+{
+    QImage layer(size.expandedTo(QSize(1, 1)), kCanvasFormat);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+QSize doubledParentSize(const QWidget* parent)
+{
+    return parent ? parent->size() * 2 : QSize(2, 1);
+}
+
+}  // namespace
+
+ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
+    : QWidget(parent), m_canvas(emptyLayer(canvasSize)), m_line(emptyLayer(canvasSize)),
+      m_undo(std::make_unique<zqdraw::ImagesUndoManager>())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(canvasSize);
+    m_lineParams.minRadius = 0.23f;
+    m_lineParams.maxRadius = 1.0f;
+    m_lineParams.startRadius = 0.3f;
+    m_lineParams.endRadius = 0.23f;
+    m_lineParams.radius = m_radius;
+    m_lineParams.minPointsDistance = 0.5f;
+    m_undo->setFilePathExtension(QString());
+    m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
+    m_leaf = std::make_unique<LeafDrawView>(m_canvas.size());
+    m_leaf->setComplention([this](const QImage& image, const QSize&) { drawImage(image, QRectF(rect())); });
+    setRenderColor(m_color);
+}
+
+void ZQDrawView::setRenderColor(const QColor& color)
+{
+    m_color = color;
+    QColor leafColor = color;
+    leafColor.setAlphaF(m_flow);
+    m_leaf->setRenderColor(leafColor);
+}
+
+void ZQDrawView::setBrushType(int type)
+{
+    m_brushType = type;
+    update();
+}
+
+void ZQDrawView::setGaussianRadius(float radius)
+{
+    m_leaf->setGaussianRadius(radius);
+}
+
+float ZQDrawView::gaussianRadius() const
+{
+    return m_leaf->gaussianRadius();
+}
+
+
+
+ZQDrawView::ZQDrawView(QWidget* parent) : ZQDrawView(doubledParentSize(parent), parent) {}
+
+ZQDrawView::~ZQDrawView() = default;
+
+QSizeF ZQDrawView::scale() const
+{
+    if (width() <= 0 || height() <= 0)
+        return {1, 1};
+    return {double(width()) / m_canvas.width(), double(height()) / m_canvas.height()};
+}
+
+void ZQDrawView::setRadius(float radius)
+{
+    m_radius = std::clamp(radius, 2.0f, 1280.0f);
+    m_lineParams.radius = m_radius;
+}
+
+void ZQDrawView::setFlow(float flow)
+{
+    m_flow = std::clamp(flow, 0.0f, 1.0f);
+    setRenderColor(m_color);
+}
+
+void ZQDrawView::setMinRadius(float value)
+{
+    m_lineParams.minRadius = std::clamp(value, 0.0f, 1.0f);
+}
+
+void ZQDrawView::setMaxRadius(float value)
+{
+    m_lineParams.maxRadius = std::clamp(value, 0.0f, 1.0f);
+}
+
+void ZQDrawView::setStartRadius(float value)
+{
+    m_lineParams.startRadius = std::clamp(value, 0.0f, 1.0f);
+}
+
+void ZQDrawView::setEndRadius(float value)
+{
+    m_lineParams.endRadius = std::clamp(value, 0.0f, 1.0f);
+}
+
+void ZQDrawView::resetParams()
+{
+    setBlendType(1);
+    setFlow(1);
+    setRadius(32);
+    setPointsDistance(0.2f);
+    setMinRadius(0);
+    setStartRadius(0.4f);
+    setEndRadius(0.4f);
+}
+
+void ZQDrawView::setBlendType(int type)
+{
+    if (type != 0)
+        m_blendType = type;
+}
+
+void ZQDrawView::setPointsDistance(float value)
+{
+    m_lineParams.pointsDistance = std::max(value, 0.01f);
+}
+
+QImage ZQDrawView::canvas() const
+{
+    if (size() == m_canvas.size() || width() <= 0 || height() <= 0)
+        return m_canvas;
+    return m_canvas.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPointF ZQDrawView::toCanvas(const QPointF& viewPoint) const
+{
+    const QSizeF s = scale();
+    return {viewPoint.x() / s.width(), viewPoint.y() / s.height()};
+}
+
+QRect ZQDrawView::toView(const QRect& canvasRect) const
+{
+    const QSizeF s = scale();
+    return QRectF(canvasRect.x() * s.width(), canvasRect.y() * s.height(), canvasRect.width() * s.width(),
+                  canvasRect.height() * s.height())
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float altitude)
+{
+    m_drawing = true;
+    m_line.fill(Qt::transparent);
+    m_lineRect = QRect();
+    m_background = m_canvas.copy();
+    const QPointF p = toCanvas(viewPoint);
+    if (m_brushType == 4) {
+        m_leaf->drawWithBegin(p);
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            delegate->drawViewDidDrawBegin(this, p);
+        return;
+    }
+    _LPParaObj* previous = lpSetParaObj(&m_lineParams);
+    lpStartLineWithParams({float(p.x()), float(p.y())}, pressure, altitude);
+    lpSetParaObj(previous);
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        delegate->drawViewDidDrawBegin(this, p);
+}
+
+void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float altitude, bool isEnd)
+{
+    if (!m_drawing)
+        return;
+    const QPointF p = toCanvas(viewPoint);
+    if (m_brushType == 4) {
+        if (!isEnd) {
+            m_leaf->drawWithMove(p);
+            update();
+        }
+        return;
+    }
+    _LPParaObj* previous = lpSetParaObj(&m_lineParams);
+    lpAppendingLineWithParams(isEnd ? 1 : 0, {float(p.x()), float(p.y())}, pressure, altitude);
+    const std::vector<LPPoint> dabs = lpLastLineSegmentPoints();
+    lpSetParaObj(previous);
+    stampDabs(dabs);
+}
+
+void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (!m_drawing)
+        return;
+    moveStroke(viewPoint, pressure, altitude, true);
+    m_drawing = false;
+    if (m_brushType == 4) {
+        // The finished fill reaches the canvas as a picture, which takes the undo mark itself.
+        m_leaf->drawWithEnd(toCanvas(viewPoint));
+    } else {
+        compositeLine();
+        if (m_autoMark)
+            markAction();
+    }
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        delegate->drawViewDidDrawEnd(this, viewPoint);
+}
+
+// Each dab is a round soft tip as wide as its radius. The layer keeps the strongest coverage
+// of the dabs over each pixel, so overlapping dabs do not build up into dark beads.
+void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
+{
+    m_lastDirty = QRect();
+    if (dabs.empty())
+        return;
+    QPainter painter(&m_line);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Lighten);
+    painter.setPen(Qt::NoPen);
+    const QColor solid = m_color;
+    QColor edge = solid;
+    edge.setAlpha(0);
+    for (const LPPoint& dab : dabs) {
+        const double half = std::max(0.75, dab.radius / 2.0);
+        const QPointF centre(dab.position.x, dab.position.y);
+        QRadialGradient tip(centre, half);
+        tip.setColorAt(0, solid);
+        tip.setColorAt(0.7, solid);
+        tip.setColorAt(1, edge);
+        painter.setBrush(tip);
+        painter.drawEllipse(centre, half, half);
+        m_lastDirty |= QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half).toAlignedRect();
+    }
+    m_lastDirty &= m_canvas.rect();
+    m_lineRect |= m_lastDirty;
+    painter.end();
+    zqdraw::blendStroke(m_blendType, m_background, m_line, m_flow, m_canvas, m_lastDirty);
+    m_edited = true;
+    update(toView(m_lastDirty));
+}
+
+// The canvas already holds the blended stroke; the layers are emptied for the next one.
+void ZQDrawView::compositeLine()
+{
+    m_line.fill(Qt::transparent);
+    m_background = QImage();
+    m_lineRect = QRect();
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QRectF& rect)
+{
+    placeImage(image, rect.size(), rect.center(), 0, false);
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian)
+{
+    placeImage(image, size, center, radian, false);
+}
+
+void ZQDrawView::setImage(const QImage& image, const QRectF& rect)
+{
+    placeImage(image, rect.size(), rect.center(), 0, true);
+}
+
+void ZQDrawView::setImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian)
+{
+    placeImage(image, size, center, radian, true);
+}
+
+void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace)
+{
+    if (image.isNull() || (size.width() == 0 && size.height() == 0))
+        return;
+    const QSizeF s = scale();
+    const QSizeF canvasSize(size.width() / s.width(), size.height() / s.height());
+    const QPointF canvasCenter = toCanvas(center);
+    QTransform placement;
+    placement.translate(canvasCenter.x(), canvasCenter.y());
+    placement.rotateRadians(radian);
+    const QRectF box(-canvasSize.width() / 2, -canvasSize.height() / 2, canvasSize.width(), canvasSize.height());
+    QPainter painter(&m_canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(placement);
+    if (replace) {
+        // The picture's own pixels, transparent ones too, take the place of the canvas's.
+        QPainterPath area;
+        area.addRect(box);
+        painter.setClipPath(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    painter.drawImage(box, image, QRectF(image.rect()));
+    painter.end();
+    m_edited = true;
+    m_lastDirty = placement.mapRect(box).toAlignedRect() & m_canvas.rect();
+    update(toView(m_lastDirty));
+    if (m_autoMark)
+        markAction();
+}
+
+QImage ZQDrawView::imageWithRect(const QRectF& rect) const
+{
+    const QSizeF s = scale();
+    const QRect canvasRect = QRectF(rect.x() / s.width(), rect.y() / s.height(), rect.width() / s.width(),
+                                    rect.height() / s.height())
+                                 .toAlignedRect();
+    if (!m_canvas.rect().contains(canvasRect) || canvasRect.isEmpty())
+        return QImage();
+    return m_canvas.copy(canvasRect);
+}
+
+void ZQDrawView::drawStroke(const std::vector<QPointF>& points)
+{
+    if (points.empty())
+        return;
+    beginStroke(points.front(), 1, 1);
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        moveStroke(points[i], 1, 1, false);
+    endStroke(points.back(), 1, 1);
+}
+
+void ZQDrawView::clear()
+{
+    clearWithColor(Qt::transparent);
+}
+
+void ZQDrawView::clearWithColor(const QColor& color)
+{
+    m_canvas.fill(color);
+    m_line.fill(Qt::transparent);
+    m_lineRect = QRect();
+    if (m_drawing)
+        m_background = m_canvas.copy();
+    m_edited = true;
+    update();
+    if (m_autoMark)
+        markAction();
+}
+
+QByteArray ZQDrawView::canvasBytes() const
+{
+    return QByteArray(reinterpret_cast<const char*>(m_canvas.constBits()), m_canvas.sizeInBytes());
+}
+
+void ZQDrawView::restoreCanvas(const QByteArray& bytes)
+{
+    if (bytes.size() != m_canvas.sizeInBytes()) {
+        m_canvas.fill(Qt::transparent);
+    } else {
+        std::memcpy(m_canvas.bits(), bytes.constData(), size_t(bytes.size()));
+    }
+    update();
+}
+
+void ZQDrawView::tellHistoryChange(bool couldUndo, bool couldRedo)
+{
+    ZQDrawViewDelegate* delegate = drawDelegate();
+    if (!delegate)
+        return;
+    if (couldUndo != canUndo())
+        delegate->drawViewDidUpdateUndoStatus(this, canUndo());
+    if (couldRedo != canRedo())
+        delegate->drawViewDidUpdateRedoStatus(this, canRedo());
+}
+
+void ZQDrawView::resetUndoManager()
+{
+    const bool couldUndo = canUndo(), couldRedo = canRedo();
+    m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
+    m_edited = false;
+    tellHistoryChange(couldUndo, couldRedo);
+}
+
+bool ZQDrawView::markAction()
+{
+    if (!m_edited)
+        return false;
+    const bool couldUndo = canUndo(), couldRedo = canRedo();
+    m_edited = false;
+    m_undo->addItemWithImageData(canvasBytes());
+    tellHistoryChange(couldUndo, couldRedo);
+    return true;
+}
+
+bool ZQDrawView::canUndo() const
+{
+    return m_undo->canUndo();
+}
+
+bool ZQDrawView::canRedo() const
+{
+    return m_undo->canRedo();
+}
+
+bool ZQDrawView::undo()
+{
+    if (!canUndo())
+        return false;
+    const bool couldUndo = canUndo(), couldRedo = canRedo();
+    // A snapshot still being moved out to its file would make the manager refuse: the step
+    // the user asked for waits for it instead of being lost.
+    m_undo->waitForBackgroundWork();
+    const bool done = m_undo->undo();
+    if (done)
+        restoreCanvas(m_undo->currentImageDataOfItem());
+    tellHistoryChange(couldUndo, couldRedo);
+    return done;
+}
+
+bool ZQDrawView::redo()
+{
+    if (!canRedo())
+        return false;
+    const bool couldUndo = canUndo(), couldRedo = canRedo();
+    m_undo->waitForBackgroundWork();
+    const bool done = m_undo->redo();
+    if (done)
+        restoreCanvas(m_undo->currentImageDataOfItem());
+    tellHistoryChange(couldUndo, couldRedo);
+    return done;
+}
+
+void ZQDrawView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target = rect();
+    painter.drawImage(target, m_canvas, m_canvas.rect());
+    if (m_brushType == 4 && m_leaf->isShowing())
+        painter.drawImage(target, m_leaf->image(), m_leaf->image().rect());
+}
+
+void ZQDrawView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        beginStroke(event->position(), 1, 1);
+}
+
+void ZQDrawView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        moveStroke(event->position(), 1, 1, false);
+}
+
+void ZQDrawView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        endStroke(event->position(), 1, 1);
+}
+
+// Pen tilt becomes an altitude from 0 (flat) to 1 (upright).
+void ZQDrawView::tabletEvent(QTabletEvent* event)
+{
+    const double tilt = std::hypot(event->xTilt(), event->yTilt());
+    const float altitude = float(std::clamp(1.0 - tilt / 90.0, 0.0, 1.0));
+    const float pressure = float(event->pressure());
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        beginStroke(event->position(), pressure, altitude);
+        break;
+    case QEvent::TabletMove:
+        moveStroke(event->position(), pressure, altitude, false);
+        break;
+    case QEvent::TabletRelease:
+        endStroke(event->position(), pressure, altitude);
+        break;
+    default:
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "line/LinePoints.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class LeafDrawView;
+class ZQDrawView;
+
+namespace zqdraw {
+class ImagesUndoManager;
+}
+
+// The optional reports of a drawing view to its delegate.
+class ZQDrawViewDelegate {
+public:
+    virtual ~ZQDrawViewDelegate() = default;
+    virtual void drawViewDidDrawBegin(ZQDrawView*, const QPointF& point) { (void)point; }
+    virtual void drawViewDidDrawEnd(ZQDrawView*, const QPointF& point) { (void)point; }
+    virtual void drawViewDidUpdateUndoStatus(ZQDrawView*, bool canUndo) { (void)canUndo; }
+    virtual void drawViewDidUpdateRedoStatus(ZQDrawView*, bool canRedo) { (void)canRedo; }
+};
+
+// A painting surface: mouse and pen strokes become dabs of a round soft brush tip, spaced along
+// the smoothed path by the stroke point generator, gathered in a line layer and composited
+// onto the canvas. The canvas size is fixed when the view is made; the view shows it scaled to
+// its own size, so a canvas twice the view's size gives two canvas pixels per point. Undo and
+// redo restore whole-canvas snapshots.
+class ZQDrawView : public QWidget {
+    Q_OBJECT
+public:
+    // The canvas takes `canvasSize` pixels (at least 1 x 1).
+    explicit ZQDrawView(const QSize& canvasSize, QWidget* parent = nullptr);
+    // A canvas of twice the parent's size, or 2 x 1 pixels without a parent.
+    explicit ZQDrawView(QWidget* parent = nullptr);
+    ~ZQDrawView() override;
+
+    QSize bufferSize() const { return m_canvas.size(); }
+    // View size over canvas size, per dimension.
+    QSizeF scale() const;
+
+    // Brush properties, clamped as they are set.
+    void setRenderColor(const QColor& color);
+    QColor renderColor() const { return m_color; }
+    void setRadius(float radius);
+    float radius() const { return m_radius; }
+    void setFlow(float flow);
+    float flow() const { return m_flow; }
+    void setMinRadius(float value);
+    float minRadius() const { return m_lineParams.minRadius; }
+    void setMaxRadius(float value);
+    float maxRadius() const { return m_lineParams.maxRadius; }
+    void setStartRadius(float value);
+    float startRadius() const { return m_lineParams.startRadius; }
+    void setEndRadius(float value);
+    float endRadius() const { return m_lineParams.endRadius; }
+    // 4 is the blurred-path brush, which fills what the stroke encloses; others stamp dabs.
+    void setBrushType(int type);
+    int brushType() const { return m_brushType; }
+    // The blur of the blurred-path brush, at least 1.
+    void setGaussianRadius(float radius);
+    float gaussianRadius() const;
+    // The default brush: blend normal, flow 1, radius 32, spacing 0.2, radius range 0..1 with
+    // start and end at 0.4 of the radius; the colour stays.
+    void resetParams();
+    // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
+    void setBlendType(int type);
+    int blendType() const { return m_blendType; }
+    void setPointsDistance(float value);
+    float pointsDistance() const { return m_lineParams.pointsDistance; }
+
+    // With automatic marks every stroke end and clear records its own undo snapshot.
+    void setAutoMark(bool on) { m_autoMark = on; }
+    bool autoMark() const { return m_autoMark; }
+    // The canvas as it is becomes the only state of the history.
+    void resetUndoManager();
+    // A snapshot of the canvas when it changed since the last one.
+    bool markAction();
+    bool canUndo() const;
+    bool canRedo() const;
+    bool undo();
+    bool redo();
+    // Empties the canvas (or fills it with a colour).
+    void clear();
+    void clearWithColor(const QColor& color);
+
+    // An object that is also a ZQDrawViewDelegate; held weakly.
+    void setDelegate(QObject* delegate) { m_delegate = delegate; }
+    QObject* delegate() const { return m_delegate; }
+
+    // The canvas pixels (premultiplied RGBA), and the canvas at the view's size.
+    const QImage& canvasImage() const { return m_canvas; }
+    QImage canvas() const;
+
+    // Pictures placed on the canvas, in view coordinates: composed over it (draw) or replacing
+    // the pixels under them (set); by a rectangle, or by a size and centre turned by an angle
+    // (radians, clockwise on the screen). Each is an edit like a stroke.
+    void drawImage(const QImage& image, const QRectF& rect);
+    void drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
+    void setImage(const QImage& image, const QRectF& rect);
+    void setImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
+    // The canvas region under a view rectangle; a null image outside the canvas.
+    QImage imageWithRect(const QRectF& rect) const;
+
+    // A stroke through the points (view coordinates), as the mouse draws one.
+    void drawStroke(const std::vector<QPointF>& points);
+    // The canvas rectangle that the last stroke step changed.
+    QRect lastDirtyRect() const { return m_lastDirty; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+
+private:
+    void beginStroke(const QPointF& viewPoint, float pressure, float altitude);
+    void moveStroke(const QPointF& viewPoint, float pressure, float altitude, bool isEnd);
+    void endStroke(const QPointF& viewPoint, float pressure, float altitude);
+    QPointF toCanvas(const QPointF& viewPoint) const;
+    QRect toView(const QRect& canvasRect) const;
+    void stampDabs(const std::vector<LPPoint>& dabs);
+    void placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace);
+    void compositeLine();
+    QByteArray canvasBytes() const;
+    void restoreCanvas(const QByteArray& bytes);
+    void tellHistoryChange(bool couldUndo, bool couldRedo);
+    ZQDrawViewDelegate* drawDelegate() const { return dynamic_cast<ZQDrawViewDelegate*>(m_delegate.data()); }
+
+    QImage m_canvas;
+    // The canvas as the stroke in progress found it: each step blends the line layer over it.
+    QImage m_background;
+    QImage m_line;
+    QRect m_lineRect;
+    QRect m_lastDirty;
+    _LPParaObj m_lineParams;
+    std::unique_ptr<zqdraw::ImagesUndoManager> m_undo;
+    QColor m_color = Qt::black;
+    float m_radius = 32;
+    float m_flow = 1;
+    int m_blendType = 1;
+    int m_brushType = 0;
+    std::unique_ptr<LeafDrawView> m_leaf;
+    bool m_autoMark = false;
+    bool m_edited = false;
+    bool m_drawing = false;
+    QPointer<QObject> m_delegate;
+};
