@@ -27,6 +27,8 @@ ZQCompressWindowController::~ZQCompressWindowController()
     // A run still writing finds its folder gone and writes nothing.
     if (!m_trialFolder.isEmpty())
         QDir(m_trialFolder).removeRecursively();
+    if (documentIsTemporary && documentURL)
+        QDir(QFileInfo(*documentURL).path()).removeRecursively();
 }
 
 QWidget* ZQCompressWindowController::loadWindow()

@@ -26,6 +26,8 @@ public:
     // The opener ends the sheet and lets the controller go.
     std::function<void()> itemClick;
     std::optional<QString> documentURL;
+    // The document URL is a copy of a document with unsaved changes, removed with the window.
+    bool documentIsTemporary = false;
     QString password;
     // Where the compressed file goes; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseDestination;

@@ -10,11 +10,13 @@
 #include "security/ZQSecurityWindowController.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -175,8 +177,19 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
         m_compressWindowController->deleteLater();
     auto* controller = new ZQCompressWindowController(m_deferred.get());
     m_compressWindowController = controller;
-    // The file on disk is compressed; unsaved changes are not part of it.
     controller->documentURL = *url;
+    // Unsaved changes are compressed too: from a copy in a private folder of its own, removed with
+    // the window.
+    if (shown->isModified()) {
+        const QString folder = ZQSmallUtilities::uniqueFolderURL();
+        const QString copy = QDir(folder).filePath(QFileInfo(*url).fileName());
+        if (!folder.isEmpty() && shown->writeCopyToURL(copy, SettingsManager::embedFonts())) {
+            controller->documentURL = copy;
+            controller->documentIsTemporary = true;
+        } else if (!folder.isEmpty()) {
+            QDir(folder).removeRecursively();
+        }
+    }
     controller->password = password;
     QPointer<ZQCompressWindowController> sheet = controller;
     controller->itemClick = [sheet] {

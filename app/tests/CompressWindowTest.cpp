@@ -270,3 +270,17 @@ TEST_F(CompressWindowTest, TwoWindowsOnSameNamedFilesKeepTheirOwnRunsAndCancels)
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_TRUE(QFileInfo::exists(*two.trialPath(Level::medium)));
 }
+
+TEST_F(CompressWindowTest, TheCopyOfAnEditedDocumentGoesWithTheWindow)
+{
+    const QString copy = imagePdf("edited", 1);
+    {
+        ZQCompressWindowController window;
+        window.documentURL = copy;
+        window.documentIsTemporary = true;
+        window.window();
+        ASSERT_TRUE(waitForTrial(window, Level::medium));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+}
