@@ -33,6 +33,9 @@ class ComponentSelect;
 class HBBrowserWindowControllerProtocol;
 class TPDFDocument;
 class ZQMergeWindowController;
+class ZQCompressWindowController;
+class ZQRemovePasswordWindowController;
+class ZQSecurityWindowController;
 class TPDFListView;
 class TPDFListViewDelegate;
 class ZQPresentationTopViewController;
@@ -402,6 +405,19 @@ public:
     void toggleAutoFlow();
     // Opens the merge window with a file in it (none: empty), after the permission check.
     void showMergeWindow(const QString& path = QString());
+    // --- passwords (ZQMainViewControllerSecurity.cpp)
+    // The security sheet: a protected copy of the file, "<name>_SetPassword.pdf", in a folder
+    // the user chooses; the open document is not changed. A restricted file asks for its owner
+    // password first.
+    void showSecureWindow();
+    // The removal sheet: the file is written back without security (the owner password asked
+    // for when the document is restricted); a failed write leaves it as it was.
+    void showRemoveSecureWindow();
+    // The folder the protected copy goes to; none when the user cancels. Tests script it.
+    std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
+    // The compression sheet for the tab's file (a restricted file asks for its owner password
+    // first). `argument` may carry the file's "password".
+    void showCompressControllerWithModel(const QVariant& argument = QVariant());
     // Turn one page a quarter to the left or right as one undo step; a file that withholds page
     // assembly asks for its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
@@ -770,6 +786,9 @@ private:
     std::unique_ptr<ZQNBookmarkHanddler> m_bookmarkHanddler;
     std::weak_ptr<ZQMainDocument> m_myDocument;
     QPointer<ZQMergeWindowController> m_mergeWindowController;
+    QPointer<ZQSecurityWindowController> m_securityWindowController;
+    QPointer<ZQCompressWindowController> m_compressWindowController;
+    QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowControllerProtocol> m_browserWindowController;
     ZQMainModel m_model;

@@ -342,6 +342,10 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
     } else if (identifier == id("protect_security")) {
         deselectAnnotations(false);
         toolbarViewModeChanged();
+        showSecureWindow();
+    } else if (identifier == id("protect_removeSecurity")) {
+        toolbarViewModeChanged();
+        showRemoveSecureWindow();
     } else {
         toolbarViewModeChanged();
     }
@@ -366,6 +370,8 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
 {
     if (identifier == id("tools_merge"))
         showMergeWindow(documentFilePath());
+    else if (identifier == id("tools_compress"))
+        showCompressControllerWithModel();
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }

@@ -40,7 +40,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
         "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
         // batch window and conversions
-        "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
+        "showBatchWindow", "showConvertWindow",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
@@ -48,8 +48,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         // print layouts
         "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
         // security, flattening and document information
-        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo", "showRemoveSecureWindow",
-        "showSecureWindow",
+        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo",
         // watermark, background, header and footer, and Bates number editors
         "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBackgroundWindow",
         "showBatesWindow", "showHeaderFooterWindow", "showWatermarkWindow",
@@ -137,6 +136,8 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("reloadSideBar"), &ZQMainViewController::reloadSideBar},
     {QLatin1String("toggleAutoFlow"), &ZQMainViewController::toggleAutoFlow},
     {QLatin1String("menuItemAction_FontPanel"), &ZQMainViewController::menuItemAction_FontPanel},
+    {QLatin1String("showSecureWindow"), &ZQMainViewController::showSecureWindow},
+    {QLatin1String("showRemoveSecureWindow"), &ZQMainViewController::showRemoveSecureWindow},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {
@@ -174,6 +175,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (const ControllerTagCall member = lookUp(kControllerTagCalls, call)) {
         (controller->*member)(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("showCompressControllerWithModel")) {
+        controller->showCompressControllerWithModel(argument);
         return;
     }
     if (call == QLatin1String("showMergeWindow")) {

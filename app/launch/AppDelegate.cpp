@@ -278,7 +278,7 @@ void AppDelegate::askForOpenPassword(const std::shared_ptr<ZQMainDocument>& docu
     const std::weak_ptr<ZQMainDocument> weak = document;
     ZQPasswordInputWindow::openWindowWithWindow(
         host->window(), 1, document->fileURL(),
-        [this, weak](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+        [this, weak](int result, const QString& password) {
             const std::shared_ptr<ZQMainDocument> document = weak.lock();
             if (!document || !document->mainViewControllerObject())
                 return;
@@ -289,8 +289,9 @@ void AppDelegate::askForOpenPassword(const std::shared_ptr<ZQMainDocument>& docu
                     browser->closeTab(browser->indexOfTabContents(document.get()));
                 return;
             }
+            // The prompt tried the password on a document of its own; the tab's unlocks with it.
             if (!controller->document()->unlockWithPassword(password)) {
-                prompt->showWrongPassword();
+                controller->view()->setProperty("orloAsksPassword", false);
                 return;
             }
             controller->model().password = password;

@@ -680,13 +680,11 @@ void ZQMergeView::showPasswordWindowWithModel(const std::shared_ptr<ZQFileAttrib
         return;
     QPointer<ZQMergeView> alive = this;
     ZQPasswordInputWindow::openWindowWithWindow(
-        window(), 1, file->filePath(), [alive, file](ZQPasswordInputWindow* prompt, int result, const QString& password) {
-            if (result == ZQPasswordInputWindow::kResultOK) {
+        window(), 1, file->filePath(), [alive, file](int result, const QString& password) {
+            if (result == ZQPasswordInputWindow::kResultSuccess) {
                 file->setPassword(password);
                 if (file->isLocked()) {
-                    // Not the password: the file stays locked and the prompt asks again.
                     file->setPassword(QString());
-                    prompt->showWrongPassword();
                     return;
                 }
                 file->setIsLocked(false);

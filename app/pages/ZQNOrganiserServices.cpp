@@ -117,10 +117,8 @@ QString uniqueConvertedPath(const QString& sourcePath)
 void askFilePassword(QWidget* window, const QString& path, int kind, std::function<bool(bool, const QString&)> answer)
 {
     ZQPasswordInputWindow::openWindowWithWindow(
-        window, kind, path, [answer = std::move(answer)](ZQPasswordInputWindow* prompt, int result, const QString& password) {
-            const bool ok = result != ZQPasswordInputWindow::kResultCancel && !password.isEmpty();
-            if (!answer(ok, password) && ok && prompt)
-                prompt->showWrongPassword();
+        window, kind, path, [answer = std::move(answer)](int result, const QString& password) {
+            answer(result == ZQPasswordInputWindow::kResultSuccess, password);
         });
 }
 

@@ -12,10 +12,7 @@
 ZQNBookmarkHanddler::ZQNBookmarkHanddler()
 {
     passwordPrompt = [](QWidget* over, const QString& url, std::function<void(int, const QString&)> done) {
-        ZQPasswordInputWindow::openWindowWithWindow(over, 2, url,
-                                                    [done](ZQPasswordInputWindow*, int result, const QString& password) {
-                                                        done(result, password);
-                                                    });
+        ZQPasswordInputWindow::openWindowWithWindow(over, 2, url, done);
     };
 }
 

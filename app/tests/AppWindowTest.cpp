@@ -5,6 +5,7 @@
 #include "launch/AppDelegate.h"
 #include "document/ZQDocumentPageView.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "editors/TPDFTextFieldView.h"
 #include "pdfview/TPDFListView.h"
@@ -228,8 +229,8 @@ ZQPasswordInputWindow* waitForPrompt()
 
 void answer(ZQPasswordInputWindow* prompt, const QString& password, QDialogButtonBox::StandardButton button)
 {
-    prompt->passwordField()->setText(password);
-    prompt->findChild<QDialogButtonBox*>()->button(button)->click();
+    QTest::keyClicks(prompt->secureTextFiled()->activeField(), password);
+    (button == QDialogButtonBox::Ok ? prompt->confirmButton() : prompt->cancelButton())->click();
     QCoreApplication::processEvents();
 }
 

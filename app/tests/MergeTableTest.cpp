@@ -5,6 +5,7 @@
 #include "AppearanceTestSupport.h"
 #include "DocumentTestSupport.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
 #include "theme/Appearance.h"
@@ -395,8 +396,8 @@ TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(selectedNames(), QStringList{"locked"});
     const auto press = [&](const QString& password) {
-        prompt->passwordField()->setText(password);
-        prompt->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QTest::keyClicks(prompt->secureTextFiled()->activeField(), password);
+        prompt->confirmButton()->click();
         QCoreApplication::processEvents();
     };
 

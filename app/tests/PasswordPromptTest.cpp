@@ -1,42 +1,283 @@
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
+
+#include "document/TPDFDocument.h"
+#include "support/FileSizeLimit.h"
+#include "support/FixtureFolder.h"
 #include "support/WidgetText.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+using orlo::test::FixtureFolder;
 using orlo::test::showsAllOfItsText;
 
-TEST(PasswordPromptTest, AWrongPasswordKeepsEveryLineReadableAtAnyWidth)
+namespace {
+
+struct PromptAnswer {
+    int result = 0;
+    QString password;
+};
+
+
+}  // namespace
+
+class PasswordPromptTest : public ::testing::Test {
+protected:
+    QString pdf() { return QString::fromStdString(folder.makePdf("plain.pdf", 2).string()); }
+    // qpdf's encryption of the plain file.
+    QString encrypted(const std::string& name, const std::string& user, const std::string& owner, int bits,
+                      const std::vector<std::string>& extra = {})
+    {
+        return QString::fromStdString(folder.encrypt(folder.makePdf("plain.pdf", 2), name, user, owner, bits, extra).string());
+    }
+    static ZQPasswordInputWindow* visiblePrompt()
+    {
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* prompt = qobject_cast<ZQPasswordInputWindow*>(widget); prompt && prompt->isVisible())
+                    return prompt;
+        }
+        return nullptr;
+    }
+    static void type(ZQPasswordInputWindow* prompt, const QString& text)
+    {
+        QTest::keyClicks(prompt->secureTextFiled()->activeField(), text);
+    }
+    static void typeAndConfirm(ZQPasswordInputWindow* prompt, const QString& text)
+    {
+        type(prompt, text);
+        QTest::keyClick(prompt->secureTextFiled()->activeField(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* prompt = qobject_cast<ZQPasswordInputWindow*>(widget))
+                delete prompt;
+    }
+
+    FixtureFolder folder;
+};
+
+TEST_F(PasswordPromptTest, OpenPasswordIsTriedOnTheFileAndOnlyTheRightOneAnswers)
 {
-    int answers = 0;
-    ZQPasswordInputWindow* prompt = ZQPasswordInputWindow::openWindowWithWindow(
-        nullptr, 1, QStringLiteral("/tmp/a quarterly report with a rather long name.pdf"),
-        [&](ZQPasswordInputWindow* window, int result, const QString&) {
-            ++answers;
-            if (result == ZQPasswordInputWindow::kResultOK)
-                window->showWrongPassword();
-        });
+    // qpdf-made files: user and owner password, AES-256 and RC4.
+    struct Case {
+        const char* name;
+        int bits;
+        std::vector<std::string> extra;
+    };
+    const std::vector<Case> cases = {{"aes256.pdf", 256, {}}, {"rc4.pdf", 128, {"--use-aes=n"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = encrypted(c.name, "user", "owner", c.bits, c.extra);
+        std::optional<PromptAnswer> answer;
+        QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
+            nullptr, 1, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+        EXPECT_TRUE(prompt->despLabel()->text().startsWith(QStringLiteral("\"%1\"This PDF").arg(c.name)));
+        EXPECT_TRUE(prompt->confirmButton()->isEnabled());  // Return at once tries the empty password
+
+        typeAndConfirm(prompt, "wrong");
+        EXPECT_FALSE(answer);
+        ASSERT_TRUE(prompt);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_FALSE(prompt->passwordErrorLabel()->isHidden());
+        EXPECT_EQ(prompt->passwordErrorLabel()->text(), "Incorrect password. Please try again.");
+        EXPECT_TRUE(prompt->secureTextFiled()->stringValue().isEmpty());
+        EXPECT_TRUE(prompt->confirmButton()->isEnabled());
+
+        // The next character hides the error line again.
+        type(prompt, "u");
+        EXPECT_TRUE(prompt->passwordErrorLabel()->isHidden());
+        typeAndConfirm(prompt, "ser");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultSuccess);
+        EXPECT_EQ(answer->password, "user");
+        EXPECT_TRUE(!prompt || !prompt->isVisible());
+    }
+}
+
+TEST_F(PasswordPromptTest, OwnerPromptTakesOnlyTheOwnerPassword)
+{
+    struct Case {
+        const char* label;
+        std::string user;
+    };
+    // Owner-only (opens, restricted) and user + owner (locked): the user password is not enough.
+    for (const Case& c : {Case{"owner only", ""}, Case{"user and owner", "user"}}) {
+        SCOPED_TRACE(c.label);
+        const QString file = encrypted(c.user.empty() ? "owneronly.pdf" : "both.pdf", c.user, "owner", 256,
+                                       {"--print=none"});
+        std::optional<PromptAnswer> answer;
+        QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
+            nullptr, 2, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+        typeAndConfirm(prompt, c.user.empty() ? "wrong" : "user");
+        EXPECT_FALSE(answer);
+        EXPECT_FALSE(prompt->passwordErrorLabel()->isHidden());
+        typeAndConfirm(prompt, "owner");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultSuccess);
+        EXPECT_EQ(answer->password, "owner");
+    }
+}
+
+TEST_F(PasswordPromptTest, NothingToTryLeavesThePromptAsItIsAndAnUnprotectedFileHasNoPassword)
+{
+    const QString restricted = encrypted("restricted.pdf", "", "owner", 256, {"--print=none"});
+    const QString plain = pdf();
+    struct Case {
+        const char* label;
+        QString file;
+        int type;
+        bool errorShown;
+    };
+    const std::vector<Case> cases = {
+        {"open prompt on a file that opens", restricted, 1, false},
+        {"owner prompt on an unprotected file", plain, 2, false},
+        {"open prompt on an unprotected file", plain, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        bool answered = false;
+        QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
+            nullptr, c.type, c.file, [&](int, const QString&) { answered = true; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+        typeAndConfirm(prompt, "anything");
+        EXPECT_FALSE(answered);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_EQ(!prompt->passwordErrorLabel()->isHidden(), c.errorShown);
+        prompt->close();
+        delete prompt.data();
+    }
+}
+
+TEST_F(PasswordPromptTest, CancelAnswersOneWithAnEmptyString)
+{
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    std::optional<PromptAnswer> answer;
+    QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
+        nullptr, 1, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
-    prompt->passwordField()->setText(QStringLiteral("wrong"));
-    QTest::keyClick(prompt->passwordField(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(answers, 1);
+    type(prompt, "typed");
+    prompt->cancelButton()->click();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultCancel);
+    EXPECT_FALSE(answer->password.isNull());
+    EXPECT_TRUE(answer->password.isEmpty());
+}
+
+TEST_F(PasswordPromptTest, ClearButtonEmptiesTheFieldAndDisablesConfirm)
+{
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    QPointer<ZQPasswordInputWindow> prompt =
+        ZQPasswordInputWindow::openWindowWithWindow(nullptr, 1, file, [](int, const QString&) {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+    type(prompt, "abc");
+    EXPECT_TRUE(prompt->clearButton()->parentWidget()->isVisibleTo(prompt));
+    prompt->clearButtonAction();
+    EXPECT_TRUE(prompt->secureTextFiled()->stringValue().isEmpty());
+    EXPECT_FALSE(prompt->confirmButton()->isEnabled());
+    EXPECT_FALSE(prompt->clearButton()->parentWidget()->isVisibleTo(prompt));
+}
+
+TEST_F(PasswordPromptTest, NeedOwnerAsksASecondTimeAndAnswersTheOwnerPassword)
+{
+    const QString file = encrypted("locked.pdf", "user", "owner", 256, {"--print=none"});
+    std::optional<PromptAnswer> answer;
+    ZQPasswordInputWindow::openWindowWithWindow(
+        nullptr, file, true, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+    ZQPasswordInputWindow* first = visiblePrompt();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), ZQPasswordInputWindowType::open);
+    typeAndConfirm(first, "user");
+    EXPECT_FALSE(answer);  // the user password gives no owner rights: a second prompt
+    ZQPasswordInputWindow* second = visiblePrompt();
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->type(), ZQPasswordInputWindowType::owner);
+    typeAndConfirm(second, "owner");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultSuccess);
+    EXPECT_EQ(answer->password, "owner");
+
+    // The owner password at the first prompt answers at once; a restricted file that opens is
+    // asked its owner password straight away.
+    answer.reset();
+    ZQPasswordInputWindow::openWindowWithWindow(
+        nullptr, file, true, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+    first = visiblePrompt();
+    ASSERT_TRUE(first);
+    typeAndConfirm(first, "owner");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->password, "owner");
+
+    const QString opens = encrypted("opens.pdf", "", "owner", 256, {"--print=none"});
+    ZQPasswordInputWindow::openWindowWithWindow(nullptr, opens, true, [](int, const QString&) {});
+    first = visiblePrompt();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), ZQPasswordInputWindowType::owner);
+}
+
+TEST_F(PasswordPromptTest, AWrongPasswordKeepsEveryLineReadableAtAnyWidth)
+{
+    const QString file = QString::fromStdString(folder.makePdf("a quarterly report with a rather long name.pdf").string());
+    ZQPasswordInputWindow* prompt = ZQPasswordInputWindow::openWindowWithWindow(nullptr, 1, file, [](int, const QString&) {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+    typeAndConfirm(prompt, "wrong");
     ASSERT_TRUE(prompt->isVisible());
+    ASSERT_FALSE(prompt->passwordErrorLabel()->isHidden());
 
     for (const int width : {prompt->minimumWidth(), 320, 900}) {
         prompt->resize(std::max(width, prompt->minimumWidth()), prompt->minimumHeight());
         QCoreApplication::processEvents();
         QApplication::sendPostedEvents();
-        const QList<QLabel*> labels = prompt->findChildren<QLabel*>();
-        ASSERT_EQ(labels.size(), 2);
-        for (const QLabel* label : labels) {
+        for (const QLabel* label : {prompt->despLabel(), prompt->passwordErrorLabel()}) {
             EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
             EXPECT_TRUE(showsAllOfItsText(*label, *prompt)) << "at width " << prompt->width();
         }
     }
-    prompt->close();
+}
+
+TEST_F(PasswordPromptTest, RemovingThePasswordWritesAnOpenFileAndAFailureLeavesTheOriginal)
+{
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    {
+        const auto document = TPDFDocument::createWithURL(file);
+        ASSERT_TRUE(document->unlockWithPassword("owner"));
+        ASSERT_TRUE(ZQPasswordInputWindow::saveDocumentForRemovePassword(*document));
+    }
+    const auto shown = orlo::test::runTool({"qpdf", "--show-encryption", file.toStdString()});
+    EXPECT_NE(shown.output.find("File is not encrypted"), std::string::npos) << shown.output;
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.toStdString()}).exitCode, 0);
+
+    // A write that fails part way (a full disk) leaves the file byte for byte as it was.
+    const QString again = encrypted("again.pdf", "user", "owner", 256);
+    QFile original(again);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const auto document = TPDFDocument::createWithURL(again);
+    ASSERT_TRUE(document->unlockWithPassword("owner"));
+    bool written = true;
+    {
+        orlo::test::FileSizeLimit full(64);
+        written = ZQPasswordInputWindow::saveDocumentForRemovePassword(*document);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
 }

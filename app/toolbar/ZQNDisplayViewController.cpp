@@ -725,7 +725,7 @@ void ZQNDisplayViewController::openSplitFile(const QString& path)
     // kept in the tab's view state with the file, for the split view to unlock it.
     QPointer<ZQNDisplayViewController> self = this;
     auto answer = [self, document, path](int result, const QString& password) {
-        if (result != ZQPasswordInputWindow::kResultOK)
+        if (result == ZQPasswordInputWindow::kResultCancel)
             return true;
         if (!document->unlockWithPassword(password))
             return false;
@@ -738,10 +738,7 @@ void ZQNDisplayViewController::openSplitFile(const QString& path)
         return;
     }
     ZQPasswordInputWindow::openWindowWithWindow(window(), 1, path,
-                                                [answer](ZQPasswordInputWindow* prompt, int result, const QString& password) {
-                                                    if (!answer(result, password))
-                                                        prompt->showWrongPassword();
-                                                });
+                                                [answer](int result, const QString& password) { answer(result, password); });
 }
 
 void ZQNDisplayViewController::changeEvent(QEvent* event)

@@ -1,21 +1,34 @@
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQSecureTextFiled.h"
 
-#include <QDialogButtonBox>
+#include "document/TPDFDocument.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-ZQPasswordInputWindow* ZQPasswordInputWindow::openWindowWithWindow(QWidget* window, int type, const QString& url,
-                                                                   Callback callback)
+namespace {
+constexpr char kBorderNormal[] = "#DFE1E5";
+constexpr char kBorderFocus[] = "#1770F4";
+constexpr char kBorderError[] = "#F3465B";
+constexpr char kTextColor[] = "#0E1114";
+}  // namespace
+
+ZQPasswordInputWindow* ZQPasswordInputWindow::present(QWidget* window, ZQPasswordInputWindow* prompt)
 {
-    auto* prompt = new ZQPasswordInputWindow(window, type, url, std::move(callback));
     prompt->setAttribute(Qt::WA_DeleteOnClose);
     prompt->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     prompt->open();
@@ -26,6 +39,7 @@ ZQPasswordInputWindow* ZQPasswordInputWindow::openWindowWithWindow(QWidget* wind
     }
     prompt->raise();
     prompt->activateWindow();
+    prompt->m_secureTextFiled->becomeFirstResponder();
     // A document window brings itself forward shortly after it opens; without a window manager
     // to keep the prompt above its window, it comes forward again after that.
     QTimer::singleShot(300, prompt, [prompt] {
@@ -35,55 +49,300 @@ ZQPasswordInputWindow* ZQPasswordInputWindow::openWindowWithWindow(QWidget* wind
     return prompt;
 }
 
-ZQPasswordInputWindow::ZQPasswordInputWindow(QWidget* parent, int type, const QString& url, Callback callback)
-    : QDialog(parent), m_callback(std::move(callback))
+ZQPasswordInputWindow* ZQPasswordInputWindow::openWindowWithWindow(QWidget* window, int type, const QString& url,
+                                                                   Callback callback)
+{
+    auto* prompt = new ZQPasswordInputWindow(window);
+    prompt->setDocumentURL(url);
+    prompt->setType(type == 2 ? ZQPasswordInputWindowType::owner : ZQPasswordInputWindowType::open);
+    prompt->itemClick = [callback = std::move(callback)](ZQPasswordInputWindow*, int result, const QString& password) {
+        if (!callback)
+            return;
+        if (result == kResultCancel)
+            callback(kResultCancel, QString(""));
+        else
+            callback(kResultSuccess, password);
+    };
+    return present(window, prompt);
+}
+
+void ZQPasswordInputWindow::success_openWindowWithWindow(QWidget* window, int type, const QString& url,
+                                                         std::function<void(const QString&)> callback)
+{
+    openWindowWithWindow(window, type, url, [callback = std::move(callback)](int result, const QString& password) {
+        if (result != kResultCancel && callback)
+            callback(password);
+    });
+}
+
+void ZQPasswordInputWindow::openWindowWithWindow(QWidget* window, const QString& url, bool needOwner,
+                                                 Callback callback)
+{
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(url);
+    const bool restricted = document && !document->isLocked() && document->isEncrypted();
+    const int type = restricted ? 2 : 1;
+    QPointer<QWidget> over = window;
+    openWindowWithWindow(window, type, url, [=](int result, const QString& password) {
+        if (!callback)
+            return;
+        if (result == kResultCancel) {
+            callback(kResultCancel, QString(""));
+            return;
+        }
+        if (type == 1 && needOwner && document) {
+            document->unlockWithPassword(password);
+            if (document->permissionsStatus() == 2) {
+                callback(kResultSuccess, password);
+                return;
+            }
+            openWindowWithWindow(over, 2, url, callback);
+            return;
+        }
+        callback(kResultSuccess, password);
+    });
+}
+
+bool ZQPasswordInputWindow::writeOverOwnFile(TPDFDocument& document, bool withoutSecurity)
+{
+    const std::optional<QString> url = document.documentURL();
+    if (!url || url->isEmpty())
+        return false;
+    // The kit writes a finished copy under a unique name in the target's folder and renames it
+    // over the target: a failed write or rename leaves the file as it was.
+    const bool subset = SettingsManager::embedFonts();
+    return withoutSecurity ? document.writeDecryptToURL(*url, subset) : document.writeToURL(*url, subset);
+}
+
+bool ZQPasswordInputWindow::saveDocument(TPDFDocument& document)
+{
+    return writeOverOwnFile(document, false);
+}
+
+bool ZQPasswordInputWindow::saveDocumentForRemovePassword(TPDFDocument& document)
+{
+    return writeOverOwnFile(document, true);
+}
+
+ZQPasswordInputWindow::ZQPasswordInputWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ZQPasswordInputWindow"));
-    setWindowTitle(appLocalizedString(QStringLiteral("Password")));
     auto* layout = new QVBoxLayout(this);
-    const QString name = QFileInfo(url).fileName();
-    const QString text = type == 2
-        ? appLocalizedString(QStringLiteral("Enter the owner password to change “%1”.")).arg(name)
-        : appLocalizedString(QStringLiteral("“%1” is protected. Enter the password to open it.")).arg(name);
-    auto* label = new QLabel(text, this);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    m_field = new QLineEdit(this);
-    m_field->setEchoMode(QLineEdit::Password);
-    layout->addWidget(m_field);
-    m_error = new QLabel(appLocalizedString(QStringLiteral("The password is not correct.")), this);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #d0342c"));
-    m_error->hide();
-    layout->addWidget(m_error);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(appLocalizedString(QStringLiteral("OK")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(appLocalizedString(QStringLiteral("Cancel")));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { answer(kResultOK); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { answer(kResultCancel); });
-    connect(this, &QDialog::rejected, this, [this] { answer(kResultCancel); });
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    header->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    m_titleLabel = new QLabel(this);
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setPixelSize(16);
+    m_titleLabel->setFont(titleFont);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1").arg(kTextColor));
+    texts->addWidget(m_titleLabel);
+    m_despLabel = new QLabel(this);
+    m_despLabel->setWordWrap(true);
+    m_despLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont despFont = m_despLabel->font();
+    despFont.setPixelSize(14);
+    m_despLabel->setFont(despFont);
+    m_despLabel->setStyleSheet(QStringLiteral("color: %1").arg(kTextColor));
+    texts->addWidget(m_despLabel);
+    header->addLayout(texts, 1);
+    layout->addLayout(header);
+
+    m_secureTextFiled = new ZQSecureTextFiled(this);
+    m_secureTextFiled->setMinimumSize(320, 32);
+    m_secureTextFiled->backgroundView()->setObjectName(QStringLiteral("ZQPasswordFieldBackground"));
+    auto* clear = new QToolButton;
+    clear->setObjectName(QStringLiteral("ZQPasswordClearButton"));
+    clear->setAutoRaise(true);
+    clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    clear->setFixedSize(20, 20);
+    m_rightView = new QWidget;
+    m_rightView->setFixedSize(40, 32);
+    clear->setParent(m_rightView);
+    clear->move(10, 6);
+    connect(clear, &QToolButton::clicked, this, &ZQPasswordInputWindow::clearButtonAction);
+    m_secureTextFiled->setRightView(m_rightView);
+    m_secureTextFiled->setRightViewMode(ZQSecureTextFiledViewMode::always);
+    m_rightView->hide();
+    m_secureTextFiled->becomeFirstResponderHandler = [this](ZQSecureTextFiled* field) {
+        setBorderColor(kBorderFocus);
+        m_rightView->setVisible(!field->stringValue().isEmpty());
+        m_passwordErrorLabel->hide();
+    };
+    m_secureTextFiled->valueDidChange = [this](ZQSecureTextFiled*, const QString& text) { fieldChanged(text); };
+    m_secureTextFiled->enterAction = [this] { confirmButtonAction(); };
+    layout->addWidget(m_secureTextFiled);
+    setBorderColor(kBorderNormal);
+
+    m_passwordErrorLabel = new QLabel(this);
+    m_passwordErrorLabel->setWordWrap(true);
+    QFont errorFont = m_passwordErrorLabel->font();
+    errorFont.setPixelSize(12);
+    m_passwordErrorLabel->setFont(errorFont);
+    m_passwordErrorLabel->setStyleSheet(QStringLiteral("color: %1").arg(kBorderError));
+    m_passwordErrorLabel->hide();
+    layout->addWidget(m_passwordErrorLabel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancelButton = new QPushButton(this);
+    m_cancelButton->setAutoDefault(false);
+    m_confirmButton = new QPushButton(this);
+    m_confirmButton->setAutoDefault(false);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_confirmButton);
+    layout->addLayout(buttons);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ZQPasswordInputWindow::cancelButtonAction);
+    connect(m_confirmButton, &QPushButton::clicked, this, &ZQPasswordInputWindow::confirmButtonAction);
+
+    updateUILanguage();
+    // A first confirm with an empty field tries the empty password.
+    dealConfirmButtonEnabledStateWithEnabled(true);
 }
 
-void ZQPasswordInputWindow::answer(int result)
+QWidget* ZQPasswordInputWindow::clearButton() const
 {
-    if (m_answered)
+    return m_rightView->findChild<QToolButton*>();
+}
+
+void ZQPasswordInputWindow::setType(ZQPasswordInputWindowType type)
+{
+    m_type = type;
+    updateTexts();
+}
+
+void ZQPasswordInputWindow::updateTexts()
+{
+    setWindowTitle(appLocalizedString(QStringLiteral("Permission Password")));
+    m_titleLabel->setText(appLocalizedString(QStringLiteral("Permission Password")));
+    const QString name = m_documentURL.isEmpty() ? QString() : QFileInfo(m_documentURL).fileName();
+    m_despLabel->setText(QLatin1Char('"') + name + QLatin1Char('"')
+                         + appLocalizedString(QStringLiteral(
+                             "This PDF is password protected. Please enter the password below to access this PDF.")));
+}
+
+void ZQPasswordInputWindow::updateUILanguage()
+{
+    const QString placeholder = appLocalizedString(QStringLiteral("Password"));
+    m_secureTextFiled->textFiled()->setPlaceholderText(placeholder);
+    m_secureTextFiled->secureTextField()->setPlaceholderText(placeholder);
+    m_cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
+    m_confirmButton->setText(appLocalizedString(QStringLiteral("Open")));
+    m_passwordErrorLabel->setText(appLocalizedString(QStringLiteral("Incorrect password. Please try again.")));
+    updateTexts();
+}
+
+void ZQPasswordInputWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        updateUILanguage();
+}
+
+void ZQPasswordInputWindow::setBorderColor(const QString& color)
+{
+    m_secureTextFiled->backgroundView()->setStyleSheet(
+        QStringLiteral("#ZQPasswordFieldBackground { border: 1px solid %1; border-radius: 4px; }").arg(color));
+}
+
+void ZQPasswordInputWindow::fieldChanged(const QString& text)
+{
+    if (m_clearPasswordingForError) {
+        m_clearPasswordingForError = false;
         return;
-    const QString password = result == kResultCancel ? QString() : m_field->text();
-    // The callback may ask again (showWrongPassword); the prompt closes only when it did not.
-    m_answered = true;
-    if (m_callback)
-        m_callback(this, result, password);
-    if (m_answered)
-        close();
+    }
+    setBorderColor(kBorderFocus);
+    m_passwordErrorLabel->hide();
+    m_rightView->setVisible(!text.isEmpty());
+    dealConfirmButtonEnabledStateWithEnabled(!text.isEmpty());
 }
 
-void ZQPasswordInputWindow::showWrongPassword()
+void ZQPasswordInputWindow::dealConfirmButtonEnabledStateWithEnabled(bool enabled)
 {
-    m_answered = false;
-    m_field->clear();
-    m_error->show();
-    m_field->setFocus();
+    m_canEncrpty = enabled;
+    m_confirmButton->setEnabled(enabled);
+}
+
+void ZQPasswordInputWindow::clearButtonAction()
+{
+    m_secureTextFiled->clear();
+}
+
+bool ZQPasswordInputWindow::canTryPassword(const TPDFDocument& document) const
+{
+    const int level = document.permissionsStatus();
+    if (m_type == ZQPasswordInputWindowType::open)
+        return level == 0;
+    return document.isLocked() ? level == 0 : level == 1;
+}
+
+void ZQPasswordInputWindow::confirmButtonAction()
+{
+    if (!m_canEncrpty || m_documentURL.isEmpty() || m_finished)
+        return;
+    // Tried on a document of the prompt's own, never on the caller's.
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(m_documentURL);
+    if (!document)
+        return;
+    const bool triable = canTryPassword(*document);
+    // A file that opens without a password (open prompt) or holds no restriction (owner prompt)
+    // has nothing to try: the prompt stays as it is, with nothing shown. An open prompt on a file
+    // with no security at all finds every password wrong.
+    if (!triable && (document->isEncrypted() || m_type == ZQPasswordInputWindowType::owner))
+        return;
+    const QString password = m_secureTextFiled->stringValue();
+    if (triable) {
+        document->unlockWithPassword(password);
+        const int level = document->permissionsStatus();
+        if (m_type == ZQPasswordInputWindowType::open ? level != 0 : level == 2) {
+            finish(kResultSuccess, password);
+            return;
+        }
+    }
+    m_passwordErrorLabel->setText(appLocalizedString(QStringLiteral("Incorrect password. Please try again.")));
+    m_clearPasswordingForError = true;
+    clearButtonAction();
+    m_passwordErrorLabel->show();
+    setBorderColor(kBorderError);
+}
+
+void ZQPasswordInputWindow::cancelButtonAction()
+{
+    finish(kResultCancel, QString(""));
+}
+
+void ZQPasswordInputWindow::reject()
+{
+    // Escape or the window's close box cancel.
+    finish(kResultCancel, QString(""));
+}
+
+void ZQPasswordInputWindow::finish(int result, const QString& password)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // The sheet has ended when the caller hears the answer.
+    hide();
+    setResult(result);
+    const ItemClick report = itemClick;
+    close();
+    if (report)
+        report(this, result, password);
+}
+
+void ZQPasswordInputWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    QDialog::mouseReleaseEvent(event);
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    setBorderColor(kBorderNormal);
+    m_passwordErrorLabel->hide();
 }
 
 bool ZQPasswordInputWindow::event(QEvent* event)

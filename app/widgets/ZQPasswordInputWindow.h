@@ -4,38 +4,95 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
-class QLineEdit;
+class QPushButton;
+class TPDFDocument;
+class ZQSecureTextFiled;
 
-// The password prompt for a document file, shown window-modal over a window so the app goes on
-// running while it is up. Type 1 asks for the open password, type 2 for the owner password.
-// The callback hears result 1 for Cancel (with an empty password), 0 with the password entered.
+// Which password the prompt asks for.
+enum class ZQPasswordInputWindowType : int { open = 1, owner = 2 };
+
+// The one password prompt of the app, shown window-modal over a window so the app goes on running
+// while it is up. It tries the typed password on a document of its own, opened from the file, and
+// answers only with a password that works; a wrong one keeps it open with its error line. It
+// never stores a password.
 class ZQPasswordInputWindow : public QDialog {
     Q_OBJECT
 public:
-    using Callback = std::function<void(ZQPasswordInputWindow* window, int result, const QString& password)>;
-    static constexpr int kResultOK = 0;
     static constexpr int kResultCancel = 1;
+    static constexpr int kResultSuccess = 2;
 
-    static ZQPasswordInputWindow* openWindowWithWindow(QWidget* window, int type, const QString& url, Callback callback);
+    // The caller's answer: (kResultCancel, "") or (kResultSuccess, the password that worked). The
+    // prompt has closed when it runs.
+    using Callback = std::function<void(int result, const QString& password)>;
+    // How the prompt reports to the operation that showed it.
+    using ItemClick = std::function<void(ZQPasswordInputWindow* window, int result, const QString& password)>;
 
-    // Shows that the last password was wrong and asks again, keeping the prompt open.
-    void showWrongPassword();
+    // Shows the prompt for the file over `window` (application-modal without one).
+    static ZQPasswordInputWindow* openWindowWithWindow(QWidget* window, int type, const QString& url,
+                                                       Callback callback);
+    // The same; the callback hears only a success, with its password.
+    static void success_openWindowWithWindow(QWidget* window, int type, const QString& url,
+                                             std::function<void(const QString& password)> callback);
+    // Asks for the owner password of a file that opens but is restricted, else for its open
+    // password; with `needOwner`, an open password that gives no owner rights is followed by a
+    // second prompt for the owner password, whose answer is passed on.
+    static void openWindowWithWindow(QWidget* window, const QString& url, bool needOwner, Callback callback);
 
-    QLineEdit* passwordField() const { return m_field; }
+    // Write the document back over its own file: a finished copy in the file's folder is renamed
+    // over it, so a failed write leaves the file as it was. The second writes it without security.
+    static bool saveDocument(TPDFDocument& document);
+    static bool saveDocumentForRemovePassword(TPDFDocument& document);
+
+    ZQPasswordInputWindowType type() const { return m_type; }
+    void setType(ZQPasswordInputWindowType type);
+    QString documentURL() const { return m_documentURL; }
+    void setDocumentURL(const QString& url) { m_documentURL = url; }
+    ItemClick itemClick;
+
+    void confirmButtonAction();
+    void cancelButtonAction();
+    void clearButtonAction();
+
+    ZQSecureTextFiled* secureTextFiled() const { return m_secureTextFiled; }
+    QLabel* despLabel() const { return m_despLabel; }
+    QLabel* passwordErrorLabel() const { return m_passwordErrorLabel; }
+    QPushButton* confirmButton() const { return m_confirmButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QWidget* clearButton() const;
 
 protected:
+    explicit ZQPasswordInputWindow(QWidget* parent);
     bool event(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void reject() override;
 
 private:
-    ZQPasswordInputWindow(QWidget* parent, int type, const QString& url, Callback callback);
-    void answer(int result);
-    // A window is not held to the height its wrapped text needs at its width; this one is.
+    static ZQPasswordInputWindow* present(QWidget* window, ZQPasswordInputWindow* prompt);
+    static bool writeOverOwnFile(TPDFDocument& document, bool withoutSecurity);
+    // Whether the document is in the state where the asked-for password can be tried.
+    bool canTryPassword(const TPDFDocument& document) const;
+    void updateUILanguage();
+    void updateTexts();
+    void fieldChanged(const QString& text);
+    void setBorderColor(const QString& color);
+    void dealConfirmButtonEnabledStateWithEnabled(bool enabled);
+    void finish(int result, const QString& password);
     void fitHeightToWidth();
 
-    Callback m_callback;
-    QLineEdit* m_field = nullptr;
-    QLabel* m_error = nullptr;
-    bool m_answered = false;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_despLabel = nullptr;
+    ZQSecureTextFiled* m_secureTextFiled = nullptr;
+    QLabel* m_passwordErrorLabel = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_confirmButton = nullptr;
+    QWidget* m_rightView = nullptr;
+    QString m_documentURL;
+    ZQPasswordInputWindowType m_type = ZQPasswordInputWindowType::open;
+    bool m_canEncrpty = false;
+    bool m_clearPasswordingForError = false;
+    bool m_finished = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TPDFOptimizeImageOption.h"
 #include "core/optimize/OPT_OPTIMIZE.h"
 
 #include <QMetaType>
@@ -17,25 +18,6 @@ struct FPDF_FILEWRITE;
 inline constexpr char TPDFDocumentOptimizeProgressDidUpdateNotification[] =
     "TPDFDocumentOptimizeProgressDidUpdateNotification";
 inline constexpr char TPDFOptimizeProgressPageIndexKey[] = "TPDFOptimizeProgressPageIndexKey";
-
-// Keys of the options maps of the optimised saves.
-inline constexpr char TPDFOptimizeCOLImageOptionKey[] = "TPDFOptimizeCOLImageOptionKey";
-inline constexpr char TPDFOptimizeGRAImageOptionKey[] = "TPDFOptimizeGRAImageOptionKey";
-inline constexpr char TPDFOptimizeMONImageOptionKey[] = "TPDFOptimizeMONImageOptionKey";
-inline constexpr char TPDFOptimizeFlagKey[] = "TPDFOptimizeFlagKey";
-inline constexpr char TPDFDocumentImageQualityOption[] = "ImageQuality";
-
-// How one class of images is resampled: an axis drawn at more than `uperPpi` pixels per inch
-// gets `targetPpi`, encoded with `compAlg` (1 JPEG 2000, 2 JPEG, 3 JBIG2, 4 and 5 CCITT fax).
-struct _TPDFOptimizeImageOption {
-    int32_t uperPpi = 0;
-    int32_t targetPpi = 0;
-    uint8_t compAlg = 0;
-    int32_t quality = 0;
-    int32_t blockSize = 0;
-    bool operator==(const _TPDFOptimizeImageOption&) const = default;
-};
-Q_DECLARE_METATYPE(_TPDFOptimizeImageOption)
 
 // The optimise settings of one document, kept from one optimised save to the next. The image
 // option getters answer what was last set here (zeros before), not the record.

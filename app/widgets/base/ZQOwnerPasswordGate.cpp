@@ -19,11 +19,9 @@ ZQOwnerPasswordGate::Prompt& defaultPrompt()
 
 void ZQOwnerPasswordGate::showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
 {
-    ZQPasswordInputWindow::openWindowWithWindow(
-        QApplication::activeWindow(), 2, url, [answer](ZQPasswordInputWindow* window, int result, const QString& password) {
-            if (!answer(result, password))
-                window->showWrongPassword();
-        });
+    // The prompt answers only with a password that gives owner rights (or Cancel).
+    ZQPasswordInputWindow::openWindowWithWindow(QApplication::activeWindow(), 2, url,
+                                                [answer](int result, const QString& password) { answer(result, password); });
 }
 
 ZQOwnerPasswordGate::ZQOwnerPasswordGate(QObject* context) : m_context(context) {}

@@ -14,9 +14,9 @@ class TPDFDocument;
 // At most one prompt is open per gate: a request made while one is up is dropped.
 class ZQOwnerPasswordGate {
 public:
-    // Shows the owner-password prompt for the file; each answer (result 0 with a password, 1 for
-    // Cancel) goes to `answer`, which says whether the prompt may close (false: wrong password,
-    // ask again).
+    // Shows the owner-password prompt for the file; each answer (1 for Cancel, any other result
+    // with a password) goes to `answer`, which says whether it took the password (a scripted
+    // prompt asks again on false; the app's prompt answers only with a password that works).
     using Prompt = std::function<void(const QString& url, std::function<bool(int result, const QString& password)> answer)>;
     using Callback = std::function<void(bool success, const QString& password)>;
 
@@ -42,7 +42,7 @@ public:
     void setPrompt(Prompt prompt) { m_prompt = std::move(prompt); }
     // The same for every gate that has no prompt of its own (tests script it).
     static void setDefaultPrompt(Prompt prompt);
-    // The app's owner-password window over the active window; a wrong password keeps it open.
+    // The app's owner-password prompt over the active window; a wrong password keeps it open.
     static void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer);
 
 private:

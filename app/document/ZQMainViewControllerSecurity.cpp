@@ -1,0 +1,209 @@
+// The tab's protection commands: protecting a copy of the file, removing its security, and
+// compressing it.
+#include "document/ZQMainViewController.h"
+
+#include "compress/ZQCompressWindowController.h"
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "security/ZQRemovePasswordWindowController.h"
+#include "security/ZQSecurityView.h"
+#include "security/ZQSecurityWindowController.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
+#include "tools/ZQSmallUtilities.h"
+#include "tools/ZQTools.h"
+#include "widgets/CustomAlertView.h"
+#include "widgets/ZQPasswordInputWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+void showFailure(const QString& message)
+{
+    ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(message), QString(),
+                          {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+}
+}  // namespace
+
+void ZQMainViewController::showSecureWindow()
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!url || url->isEmpty())
+        return;
+    if (!shown->allowsDocumentChanges()) {
+        const std::weak_ptr<bool> alive = m_alive;
+        if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool granted, const QString&) {
+                if (granted && !alive.expired() && listView() && listView()->document()
+                    && listView()->document()->allowsDocumentChanges())
+                    showSecureWindow();
+            }))
+            return;
+    }
+    if (m_securityWindowController)
+        m_securityWindowController->deleteLater();
+    auto* controller = new ZQSecurityWindowController(m_deferred.get());
+    m_securityWindowController = controller;
+    controller->documentURL = *url;
+    QPointer<ZQSecurityWindowController> sheet = controller;
+    const std::weak_ptr<TPDFDocument> weak = shown;
+    controller->cancelAction = [sheet](const QList<QObject*>&) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+    };
+    controller->doneAction = [this, sheet, weak, source = *url](ZQSecurityWindowController*, const QVariantMap& options,
+                                                                  const QVariantMap&) {
+        if (!sheet)
+            return;
+        const std::optional<QString> folder =
+            chooseSecureFolder ? chooseSecureFolder(sheet->window())
+                               : [&]() -> std::optional<QString> {
+                  const QString chosen = QFileDialog::getExistingDirectory(
+                      sheet->window(), appLocalizedString(QStringLiteral("Choose a Folder")), QFileInfo(source).path());
+                  return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+              }();
+        if (!folder || !sheet)
+            return;
+        const std::shared_ptr<TPDFDocument> document = weak.lock();
+        const std::optional<QString> password = document ? document->password() : std::nullopt;
+        const std::optional<QString> written =
+            ZQSecurityWindowController::writeProtectedCopy(source, password, *folder, options);
+        if (!written) {
+            // Nothing was written: the sheet stays for another folder.
+            showFailure(QStringLiteral("The protected copy could not be written to the folder you chose."));
+            return;
+        }
+        sheet->endOwnSheet();
+        sheet->deleteLater();
+        ZQTools::viewFileAt(*written);
+    };
+    // However the sheet ends (also by its window's close box), its controller goes with it.
+    controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
+        if (sheet)
+            sheet->deleteLater();
+    });
+    controller->securityView()->reloadData();
+}
+
+void ZQMainViewController::showRemoveSecureWindow()
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!url || url->isEmpty() || !shown->isEncrypted() || shown->isLocked()) {
+        beep ? beep() : QApplication::beep();
+        return;
+    }
+    if (m_removePasswordWindowController)
+        m_removePasswordWindowController->deleteLater();
+    auto* controller = new ZQRemovePasswordWindowController(m_deferred.get());
+    m_removePasswordWindowController = controller;
+    controller->pdfDocument = shown;
+    QPointer<ZQRemovePasswordWindowController> sheet = controller;
+    controller->cancelAction = [sheet](const QList<QObject*>&) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+    };
+    const std::weak_ptr<TPDFDocument> weak = shown;
+    controller->doneAction = [this, sheet, weak, path = *url](ZQRemovePasswordWindowController*) {
+        const auto remove = [this, sheet, weak] {
+            const std::shared_ptr<TPDFDocument> document = weak.lock();
+            if (!document || !sheet)
+                return;
+            if (!ZQPasswordInputWindow::saveDocumentForRemovePassword(*document)) {
+                showFailure(QStringLiteral("The security could not be removed. The file was left as it was."));
+                return;
+            }
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+            setRemoveSecureFlag(false);
+            clearSecureOptions();
+            if (listView())
+                CustomAlertView::showToast(QStringLiteral("The security has been removed."), listView());
+        };
+        const std::shared_ptr<TPDFDocument> document = weak.lock();
+        if (!document)
+            return;
+        if (document->permissionsStatus() != 1) {
+            remove();
+            return;
+        }
+        // Restricted: the owner password first, then the document is unlocked with it.
+        ZQPasswordInputWindow::openWindowWithWindow(sheet ? sheet->window() : nullptr, 2, path,
+                                                    [weak, remove](int result, const QString& password) {
+                                                        const std::shared_ptr<TPDFDocument> target = weak.lock();
+                                                        if (result != ZQPasswordInputWindow::kResultSuccess || !target)
+                                                            return;
+                                                        target->unlockWithPassword(password);
+                                                        remove();
+                                                    });
+    };
+    controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
+        if (sheet)
+            sheet->deleteLater();
+    });
+}
+
+void ZQMainViewController::showCompressControllerWithModel(const QVariant& argument)
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!url || url->isEmpty() || !QFileInfo(*url).isFile())
+        return;
+    QString password = argument.toMap().value(QStringLiteral("password")).toString();
+    if (password.isEmpty())
+        password = shown->password().value_or(QString());
+    const std::weak_ptr<bool> alive = m_alive;
+    // A restricted file is compressed with owner rights only.
+    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(*url);
+    if (probe && probe->isLocked() && !password.isEmpty())
+        probe->unlockWithPassword(password);
+    const bool granted = argument.toMap().value(QStringLiteral("granted")).toBool();
+    if (!granted && probe && probe->isEncrypted() && probe->permissionsStatus() != 2) {
+        ZQPasswordInputWindow::openWindowWithWindow(view()->window(), 2, *url, [this, alive](int result, const QString& owner) {
+            if (result == ZQPasswordInputWindow::kResultSuccess && !alive.expired())
+                showCompressControllerWithModel(
+                    QVariantMap{{QStringLiteral("password"), owner}, {QStringLiteral("granted"), true}});
+        });
+        return;
+    }
+    if (m_compressWindowController)
+        m_compressWindowController->deleteLater();
+    auto* controller = new ZQCompressWindowController(m_deferred.get());
+    m_compressWindowController = controller;
+    controller->documentURL = *url;
+    // Unsaved changes are compressed too: from a copy in a private folder of its own, removed with
+    // the window.
+    if (shown->isModified()) {
+        const QString folder = ZQSmallUtilities::uniqueFolderURL();
+        const QString copy = QDir(folder).filePath(QFileInfo(*url).fileName());
+        if (!folder.isEmpty() && shown->writeCopyToURL(copy, SettingsManager::embedFonts())) {
+            controller->documentURL = copy;
+            controller->documentIsTemporary = true;
+        } else if (!folder.isEmpty()) {
+            QDir(folder).removeRecursively();
+        }
+    }
+    controller->password = password;
+    QPointer<ZQCompressWindowController> sheet = controller;
+    controller->itemClick = [sheet] {
+        if (!sheet)
+            return;
+        sheet->cancelTrialRuns();
+        sheet->endOwnSheet();
+        sheet->deleteLater();
+    };
+    // However the sheet ends, its trial runs stop and its trial folder goes with the controller.
+    controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
+        if (!sheet)
+            return;
+        sheet->cancelTrialRuns();
+        sheet->deleteLater();
+    });
+}

@@ -1,0 +1,286 @@
+#include "compress/ZQCompressManager.h"
+#include "compress/ZQCompressSettingModel.h"
+#include "compress/ZQCompressView.h"
+#include "compress/ZQCompressWindowController.h"
+
+#include "document/TPDFOptimizeImageOption.h"
+#include "platform/SettingsStore.h"
+#include "support/FixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+
+namespace {
+
+using Level = ZQCompressModelsType;
+constexpr Level kAllLevels[] = {Level::hight, Level::medium, Level::low, Level::custom};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+
+}  // namespace
+
+class CompressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        orlo::SettingsStore::standard().remove(ZQCompressSettingModel::kCustomSettingsKey);
+        orlo::SettingsStore::standard().remove(ZQCompressSettingModel::kLastModelsTypeKey);
+    }
+    // A scan-like document: `pages` pages, each one large photographic picture.
+    QString imagePdf(const std::string& folderName, int pages)
+    {
+        const std::filesystem::path dir = folder.path() / folderName;
+        std::filesystem::create_directories(dir);
+        QImage picture(1200, 1600, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        QPainter painter(&picture);
+        for (int i = 0; i < 400; ++i)
+            painter.fillRect(random.bounded(1200), random.bounded(1600), 40 + random.bounded(200), 40 + random.bounded(200),
+                             QColor::fromRgb(random.generate()));
+        painter.end();
+        const QString png = QString::fromStdString((dir / "scan.png").string());
+        picture.save(png);
+        // One page description a file: mutool makes one page of each.
+        std::vector<std::string> command = {"mutool", "create", "-o", (dir / "scan.pdf").string()};
+        for (int page = 0; page < pages; ++page) {
+            const std::string pageFile = (dir / ("page" + std::to_string(page) + ".txt")).string();
+            QFile text(QString::fromStdString(pageFile));
+            text.open(QIODevice::WriteOnly);
+            text.write(("%%MediaBox 0 0 612 792\n%%Image Im0 " + png.toStdString() + "\nq 576 0 0 756 18 18 cm /Im0 Do Q\n").c_str());
+            command.push_back(pageFile);
+        }
+        EXPECT_EQ(runTool(command).exitCode, 0);
+        return QString::fromStdString(command[3]);
+    }
+    static bool waitForTrial(ZQCompressWindowController& window, Level level)
+    {
+        return QTest::qWaitFor([&] { return window.isTrialFinished(level); }, 120000);
+    }
+
+    FixtureFolder folder;
+};
+
+TEST_F(CompressWindowTest, PresetsAndTheirFlagWords)
+{
+    struct Case {
+        Level level;
+        int64_t ppi, maxPpi, objects, userData, other;
+        ZQCompressImageQualityType quality;
+        int32_t imageQuality;
+        int64_t flags;
+    };
+    const std::vector<Case> cases = {
+        {Level::hight, 220, 150, 4, 1, 3, ZQCompressImageQualityType::hight, 75, 0x43 | 0x30 | 0x700 | 0x4000000},
+        {Level::medium, 180, 150, 12, 16, 3, ZQCompressImageQualityType::medium, 45,
+         0x43 | 0x10 | 0x20 | 0x60000 | 0x4000000 | 0x10000000},
+        {Level::low, 120, 96, 15, 14, 3, ZQCompressImageQualityType::low, 30,
+         0x43 | 0x10 | 0x20 | 0x1800 | 0x2000 | 0x4000 | 0x1000000 | 0x2000000 | 0x4000000 | 0x10000000},
+        {Level::custom, 220, 150, 15, 14, 3, ZQCompressImageQualityType::medium, 45,
+         0x43 | 0x10 | 0x20 | 0x1800 | 0x2000 | 0x4000 | 0x1000000 | 0x2000000 | 0x4000000 | 0x10000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        const ZQCompressSettingModel model(c.level);
+        EXPECT_EQ(model.ppi, c.ppi);
+        EXPECT_EQ(model.maxPpi, c.maxPpi);
+        EXPECT_EQ(model.objectOptions, c.objects);
+        EXPECT_EQ(model.userDataOptions, c.userData);
+        EXPECT_EQ(model.otherDataOptions, c.other);
+        EXPECT_EQ(model.imageQualityType, c.quality);
+        EXPECT_FALSE(model.fontUnembed);
+        EXPECT_EQ(ZQCompressManager::optimizeFlags(model), c.flags);
+        const QVariantMap options = ZQCompressManager::optimizeOptions(model);
+        const auto image = options.value(TPDFOptimizeCOLImageOptionKey).value<_TPDFOptimizeImageOption>();
+        EXPECT_EQ(image.uperPpi, c.ppi);
+        EXPECT_EQ(image.targetPpi, c.maxPpi);
+        EXPECT_EQ(image.compAlg, 1);
+        EXPECT_EQ(image.quality, c.imageQuality);
+        EXPECT_EQ(image.blockSize, 256);
+    }
+    ZQCompressSettingModel everything(Level::medium);
+    everything.fontUnembed = true;
+    everything.objectOptions = everything.userDataOptions = 31;
+    everything.otherDataOptions = 15;
+    EXPECT_EQ(ZQCompressManager::optimizeFlags(everything), 0x17667FFB);
+    everything.objectOptions = everything.userDataOptions = everything.otherDataOptions = 0;
+    everything.fontUnembed = false;
+    EXPECT_EQ(ZQCompressManager::optimizeFlags(everything), 0x43);
+}
+
+TEST_F(CompressWindowTest, CustomSettingsAndTheLastLevelAreStored)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    EXPECT_EQ(ZQCompressSettingModel::savedModelsType(), Level::medium);
+    ZQCompressSettingModel custom(Level::custom);
+    custom.ppi = 300;
+    custom.maxPpi = 72;
+    custom.fontUnembed = true;
+    custom.imageQualityType = ZQCompressImageQualityType::hight;
+    custom.objectOptions = 5;
+    custom.userDataOptions = 9;
+    custom.otherDataOptions = 2;
+    custom.saveCustomSettings();
+    const ZQCompressSettingModel again(Level::custom);
+    EXPECT_EQ(again.modelsType, Level::custom);
+    EXPECT_EQ(again.ppi, 300);
+    EXPECT_EQ(again.maxPpi, 72);
+    EXPECT_TRUE(again.fontUnembed);
+    EXPECT_EQ(again.imageQualityType, ZQCompressImageQualityType::hight);
+    EXPECT_EQ(again.objectOptions, 5);
+    EXPECT_EQ(again.userDataOptions, 9);
+    EXPECT_EQ(again.otherDataOptions, 2);
+
+    // Missing entries take their defaults; out-of-range levels and qualities are mended.
+    store.setValue(ZQCompressSettingModel::kCustomSettingsKey, QVariantMap{{"ppi", 300}, {"modelsNewType", 9}});
+    const ZQCompressSettingModel partial(Level::custom);
+    EXPECT_EQ(partial.modelsType, Level::custom);
+    EXPECT_EQ(partial.maxPpi, 220);
+    EXPECT_TRUE(partial.fontUnembed);
+    EXPECT_EQ(partial.imageQualityType, ZQCompressImageQualityType::low);
+    EXPECT_EQ(partial.objectOptions, 0);
+    store.setValue(ZQCompressSettingModel::kCustomSettingsKey, QVariantMap{{"imageQualityType", 7}});
+    EXPECT_EQ(ZQCompressSettingModel(Level::custom).imageQualityType, ZQCompressImageQualityType::medium);
+
+    ZQCompressSettingModel::saveModelsType(Level::low);
+    EXPECT_EQ(ZQCompressSettingModel::savedModelsType(), Level::low);
+    store.setValue(ZQCompressSettingModel::kLastModelsTypeKey, 17);
+    EXPECT_EQ(ZQCompressSettingModel::savedModelsType(), Level::medium);
+    store.setValue(ZQCompressSettingModel::kLastModelsTypeKey, QStringLiteral("high"));
+    EXPECT_EQ(ZQCompressSettingModel::savedModelsType(), Level::hight);
+}
+
+TEST_F(CompressWindowTest, SizesAreShownInTheUsersUnits)
+{
+    struct Case {
+        double bytes;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0.0 K"}, Case{500, "0.5 K"}, Case{1048576, "1.0 M"}, Case{1572864, "1.5 M"},
+                          Case{1073741824, "1.0 G"}})
+        EXPECT_EQ(ZQCompressView::fileSizeString(c.bytes), c.text);
+}
+
+TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExactlyIt)
+{
+    const QString source = imagePdf("one", 12);
+    auto window = std::make_unique<ZQCompressWindowController>();
+    window->documentURL = source;
+    QString delivered;
+    window->chooseDestination = [&](QWidget*, const QString& proposed) -> std::optional<QString> {
+        EXPECT_EQ(QFileInfo(proposed).fileName(), "scan_Compressed.pdf");
+        return delivered;
+    };
+    int closed = 0;
+    window->itemClick = [&] { ++closed; };
+    window->window();
+    ZQCompressView& view = *window->compressView();
+    const QString trialFolder = window->trialFolder();
+    ASSERT_TRUE(QFileInfo(trialFolder).isDir());
+    EXPECT_EQ(QFileInfo(trialFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    for (const Level level : kAllLevels) {
+        SCOPED_TRACE(int(level));
+        view.levelButton(level)->click();
+        ASSERT_TRUE(waitForTrial(*window, level));
+        const QString trial = *window->trialPath(level);
+        EXPECT_TRUE(trial.startsWith(trialFolder));
+        EXPECT_EQ(runTool({"qpdf", "--check", trial.toStdString()}).exitCode, 0);
+        EXPECT_EQ(view.sizeLabel(level)->text(), ZQCompressView::fileSizeString(double(QFileInfo(trial).size())));
+        EXPECT_LT(QFileInfo(trial).size(), QFileInfo(source).size());
+    }
+
+    // Compress with the low level: exactly its trial copy, byte for byte.
+    view.levelButton(Level::low)->click();
+    delivered = QString::fromStdString((folder.path() / "delivered.pdf").string());
+    view.compressButton()->click();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(bytesOf(delivered), bytesOf(*window->trialPath(Level::low)));
+    EXPECT_EQ(ZQCompressSettingModel::savedModelsType(), Level::low);
+
+    // The window going removes its trial folder.
+    window.reset();
+    EXPECT_FALSE(QFileInfo::exists(trialFolder));
+}
+
+TEST_F(CompressWindowTest, ADestinationThatCannotBeWrittenKeepsTheWindowWithAnError)
+{
+    const QString source = imagePdf("one", 2);
+    ZQCompressWindowController window;
+    window.documentURL = source;
+    QStringList errors;
+    int closed = 0;
+    window.showError = [&](const QString& message) { errors << message; };
+    window.itemClick = [&] { ++closed; };
+    window.chooseDestination = [](QWidget*, const QString&) -> std::optional<QString> {
+        return QStringLiteral("/nonexistent/folder/out.pdf");
+    };
+    window.window();
+    ASSERT_TRUE(waitForTrial(window, Level::medium));
+    window.compressView()->compressButton()->click();
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists("/nonexistent/folder/out.pdf"));
+}
+
+TEST_F(CompressWindowTest, TwoWindowsOnSameNamedFilesKeepTheirOwnRunsAndCancels)
+{
+    const QString first = imagePdf("a", 12);
+    const QString second = imagePdf("b", 3);
+    ASSERT_EQ(QFileInfo(first).fileName(), QFileInfo(second).fileName());
+    auto one = std::make_unique<ZQCompressWindowController>();
+    ZQCompressWindowController two;
+    one->documentURL = first;
+    two.documentURL = second;
+    one->window();
+    two.window();
+    ASSERT_NE(one->trialFolder(), two.trialFolder());
+    // Cancelling the first window's run leaves the second running to its result.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->trialPath(Level::medium).has_value(); }));
+    one->cancelTrialRuns();
+    ASSERT_TRUE(waitForTrial(two, Level::medium));
+    EXPECT_EQ(runTool({"qpdf", "--check", two.trialPath(Level::medium)->toStdString()}).exitCode, 0);
+    const auto pages = runTool({"qpdf", "--show-npages", two.trialPath(Level::medium)->toStdString()});
+    EXPECT_EQ(pages.output, "3\n");
+    // The first window's run was stopped: its copy never appears.
+    QTest::qWait(200);
+    EXPECT_FALSE(one->isTrialFinished(Level::medium));
+    const QString gone = one->trialFolder();
+    one.reset();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(*two.trialPath(Level::medium)));
+}
+
+TEST_F(CompressWindowTest, TheCopyOfAnEditedDocumentGoesWithTheWindow)
+{
+    const QString copy = imagePdf("edited", 1);
+    {
+        ZQCompressWindowController window;
+        window.documentURL = copy;
+        window.documentIsTemporary = true;
+        window.window();
+        ASSERT_TRUE(waitForTrial(window, Level::medium));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+}
