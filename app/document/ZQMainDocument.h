@@ -26,6 +26,14 @@ class ZQMainViewController;
 // Posted after a document saved its own file (Save, Save As); the object is the document.
 inline const QString ZQMainDocumentDidSaveNotification = QStringLiteral("ZQMainDocumentDidSaveNotification");
 
+// How the standard print lays the pages on the sheets, and the owner password that lets a
+// document which forbids printing be printed (kept in memory only).
+struct ZQPrintOptions {
+    int64_t scalingMode = 1;  // 0 actual size, 1 each page to fit, 2 only large pages down
+    bool autoRotate = false;
+    std::optional<QString> ownerPassword;
+};
+
 // The export state of the save panel: all fields unsigned 32-bit.
 struct MDFlags {
     uint32_t exportOption = 0;
@@ -185,11 +193,19 @@ public:
     void didWriteOwnFile(bool written);
 
     // --- printing ---
-    // Prints the document as it is now, unsaved changes included; refused (false, with an
-    // error) when the PDF does not allow printing.
-    bool printDocument(QPrinter& printer, orlo::DocumentError* error);
-    // The print panel as a window-modal sheet (copies, page range, paper size and orientation);
-    // confirming it prints, and a failure is presented. Answers the panel, which closes itself.
+    // Prints the document as it is now, unsaved changes included, through the kit's print
+    // operation on a private copy that is removed afterwards; the printer's page range applies.
+    // Refused (false, with an error) when the PDF does not allow printing and the options carry
+    // no correct owner password.
+    bool printDocument(QPrinter& printer, orlo::DocumentError* error, const ZQPrintOptions& options = {});
+    // Whether printing must first be allowed with the owner password.
+    bool printNeedsOwnerPassword() const;
+    // Whether the password is the document's owner password; the open document keeps its rights.
+    bool acceptsPrintOwnerPassword(const QString& password) const;
+    // The print panel as a window-modal sheet (copies, page range, paper size and orientation,
+    // and a page of the rotation and scaling options); confirming it prints, and a failure is
+    // presented. A document that forbids printing first asks for its owner password. Answers
+    // the panel or the password prompt, which close themselves.
     QWidget* runPrintPanel();
 
     // Why a file could not be opened; each reason has its own message, which names the file.
@@ -214,6 +230,7 @@ private:
     void init();
     std::shared_ptr<ZQMainDocument> self() { return std::static_pointer_cast<ZQMainDocument>(shared_from_this()); }
     std::shared_ptr<TPDFDocument> pdf() const;
+    QWidget* openPrintPanel(const std::optional<QString>& ownerPassword);
     void placeInBrowser(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller);
     // The browser window a document goes to; a new one (with its home tab) when none is shown.
     static std::shared_ptr<HBBrowserWindowControllerProtocol> windowControllerToShowIn();

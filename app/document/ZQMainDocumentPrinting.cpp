@@ -1,13 +1,15 @@
 #include "document/ZQMainDocument.h"
 
 #include "document/TPDFDocument.h"
+#include "document/TPDFPrintOperation.h"
 #include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
-#include "platform/pdf/PDFContentReader.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
+#include "print/ZQPrintAccessoryController.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -15,19 +17,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 const QString kSKDocumentErrorDomain = QStringLiteral("SKDocumentErrorDomain");
 constexpr int64_t kPrintFailedCode = 4;
-// Pages are drawn for the printer at its resolution, but never finer than this.
-constexpr double kMaxPrintDpi = 300.0;
 
 // Whether the image decodes and encodes again, written once to a scratch file of the user's
 // own temporary folder.
@@ -79,6 +79,53 @@ QString printerFailureReason(const QPrinter& printer)
         .arg(printer.printerName());
 }
 
+// A copy of the document for one print, in a file of its own that only the user may read,
+// inside the user's private temporary folder. Empty when it could not be written.
+QString writePrintCopy(const QByteArray& bytes)
+{
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QString();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("print-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QString path = file.fileName();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written) {
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
+}
+
+// The print copy opened as the print operation will open it.
+std::shared_ptr<TPDFDocument> openPrintCopy(const QString& path, const std::optional<QString>& password)
+{
+    auto copy = TPDFDocument::createWithURL(path);
+    if (copy && copy->isLocked() && password)
+        copy->unlockWithPassword(*password);
+    if (!copy || !copy->document() || copy->isLocked())
+        return nullptr;
+    return copy;
+}
+
+bool printCopyOpens(const QString& path, const std::optional<QString>& password)
+{
+    const std::shared_ptr<TPDFDocument> copy = openPrintCopy(path, password);
+    return copy && copy->pageCount() > 0;
+}
+
+bool ownerPasswordOpens(const QString& path, const std::optional<QString>& openPassword, const QString& owner)
+{
+    if (owner.isEmpty())
+        return false;
+    // The owner password also opens a file that has an open password.
+    const std::shared_ptr<TPDFDocument> copy = openPrintCopy(path, openPassword ? openPassword : owner);
+    return copy && copy->checkOwnerPassword(owner);
+}
+
 }  // namespace
 
 bool ZQMainDocument::isImageExtension(const QString& extension)
@@ -119,7 +166,29 @@ bool ZQMainDocument::isDamageWithUrl(const QString& path, bool needAlertIfDamage
     return damaged;
 }
 
-bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error)
+bool ZQMainDocument::printNeedsOwnerPassword() const
+{
+    const std::shared_ptr<TPDFDocument> document = isHome() ? nullptr : pdf();
+    // An encrypted file's print permission holds unless it was opened with its owner password.
+    return document && !document->isLocked() && document->isEncrypted() && document->permissionsStatus() != 2
+           && !document->allowsPrinting();
+}
+
+bool ZQMainDocument::acceptsPrintOwnerPassword(const QString& password) const
+{
+    const std::shared_ptr<TPDFDocument> document = isHome() ? nullptr : pdf();
+    if (!document || document->isLocked())
+        return false;
+    const std::optional<QByteArray> bytes = document->dataRepresentation();
+    const QString copy = bytes ? writePrintCopy(*bytes) : QString();
+    if (copy.isEmpty())
+        return false;
+    const bool accepted = ownerPasswordOpens(copy, document->password(), password);
+    QFile::remove(copy);
+    return accepted;
+}
+
+bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error, const ZQPrintOptions& options)
 {
     if (m_mainViewController)
         m_mainViewController->commitContentEditing();
@@ -133,45 +202,49 @@ bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error
         return fail(QString());
     if (document->isLocked())
         return fail(appLocalizedString(QStringLiteral("The document is locked.")));
-    // An encrypted file's print permission holds unless it was opened with its owner password.
-    if (document->isEncrypted() && document->permissionsStatus() != 2 && !document->allowsPrinting())
+    const bool needsOwner = printNeedsOwnerPassword();
+    if (needsOwner && !options.ownerPassword)
         return fail(appLocalizedString(QStringLiteral("This document does not allow printing.")));
 
-    // The document as it is now, unsaved changes included, not the file on disk.
+    // The document as it is now, unsaved changes included, not the file on disk, in a file of
+    // the user's own temporary folder that the operation removes when it goes.
     const std::optional<QByteArray> bytes = document->dataRepresentation();
-    const std::unique_ptr<orlo::PDFContentReader> reader =
-        bytes ? orlo::PDFContentReader::open(*bytes, document->password().value_or(QString())) : nullptr;
-    if (!reader || reader->pageCount() < 1)
+    const QString copy = bytes ? writePrintCopy(*bytes) : QString();
+    if (copy.isEmpty())
+        return fail(QString());
+    const std::optional<QString> password = needsOwner ? options.ownerPassword : document->password();
+    TPDFPrintOperation operation(copy, password, options.scalingMode, options.autoRotate);
+    if (needsOwner && !ownerPasswordOpens(copy, document->password(), *options.ownerPassword))
+        return fail(appLocalizedString(QStringLiteral("The owner password is not correct.")));
+    if (!printCopyOpens(copy, password))
         return fail(QString());
 
     printer.setDocName(displayName());
-    QPainter painter;
-    if (!painter.begin(&printer))
+    if (!operation.runOperation(printer))
         return fail(printerFailureReason(printer));
-    const double dpi = std::min(kMaxPrintDpi, double(printer.resolution()));
-    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), reader->pageCount()) - 1 : reader->pageCount() - 1;
-    for (int index = first; index <= last; ++index) {
-        if (index > first)
-            printer.newPage();
-        const QImage image = reader->renderPage(index, dpi);
-        if (image.isNull())
-            continue;
-        // Unscaled: one point of the page is one point of paper, centred when it fits.
-        const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
-        const QSizeF pagePoints = reader->pageSize(index);
-        const double toDevice = printer.resolution() / 72.0;
-        QSizeF size(pagePoints.width() * toDevice, pagePoints.height() * toDevice);
-        if (size.width() > paper.width() || size.height() > paper.height())
-            size.scale(paper.size(), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((paper.width() - size.width()) / 2, (paper.height() - size.height()) / 2), size);
-        painter.drawImage(target, image);
-    }
-    painter.end();
     return true;
 }
 
 QWidget* ZQMainDocument::runPrintPanel()
+{
+    if (!printNeedsOwnerPassword())
+        return openPrintPanel(std::nullopt);
+    std::weak_ptr<ZQMainDocument> weak = self();
+    return ZQPasswordInputWindow::openWindowWithWindow(
+        ZQWidgetDocumentPrompts::windowFor(this), 2, fileURL(),
+        [weak](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            const std::shared_ptr<ZQMainDocument> document = weak.lock();
+            if (!document || result == ZQPasswordInputWindow::kResultCancel)
+                return;
+            if (!document->acceptsPrintOwnerPassword(password)) {
+                prompt->showWrongPassword();
+                return;
+            }
+            document->openPrintPanel(password);
+        });
+}
+
+QWidget* ZQMainDocument::openPrintPanel(const std::optional<QString>& ownerPassword)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(displayName());
@@ -193,15 +266,19 @@ QWidget* ZQMainDocument::runPrintPanel()
                       | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile);
     if (const std::shared_ptr<TPDFDocument> document = pdf())
         panel->setMinMax(1, int(std::min<uint64_t>(document->pageCount(), INT_MAX)));
+    // The panel owns its options page.
+    auto* accessory = new ZQPrintAccessoryController(panel);
+    panel->setOptionTabs({accessory});
     std::function<void()> endSheet = beginSheet();
     std::weak_ptr<ZQMainDocument> weak = self();
-    QObject::connect(panel, &QDialog::finished, panel, [weak, printer, endSheet](int result) {
+    QObject::connect(panel, &QDialog::finished, panel, [weak, printer, endSheet, accessory, ownerPassword](int result) {
         endSheet();
         const std::shared_ptr<ZQMainDocument> document = weak.lock();
         if (!document || result != QDialog::Accepted)
             return;
+        const ZQPrintOptions options{accessory->printScalingMode(), accessory->autoRotate(), ownerPassword};
         orlo::DocumentError error;
-        if (!document->printDocument(*printer, &error) && !error.message.isEmpty())
+        if (!document->printDocument(*printer, &error, options) && !error.message.isEmpty())
             document->prompts().presentError(document.get(), error);
     });
     panel->open();

@@ -4,6 +4,7 @@
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
+#include "shell/ZQDataManager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -413,21 +414,91 @@ TEST_F(DocumentSavingTest, APrinterThatDoesNotStartIsNamedWithTheReason)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+TEST_F(DocumentSavingTest, PrintingPrintsThePrintersPageRangeWithTheChosenScaling)
+{
+    const auto document = open(makePdf("range.pdf", 5));
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* name;
+        int from, to;  // 0: the printer names no range
+        int64_t scaling;
+        int pages;
+    };
+    const Case cases[] = {
+        {"every page at actual size", 0, 0, 0, 5},
+        {"pages 2 to 4 scaled to fit", 2, 4, 1, 3},
+        {"a range past the end stops at the last page", 4, 9, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(72);
+        const QString out = path("range-" + std::to_string(c.pages) + ".pdf");
+        printer.setOutputFileName(out);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        orlo::DocumentError error;
+        ZQPrintOptions options;
+        options.scalingMode = c.scaling;
+        ASSERT_TRUE(document->printDocument(printer, &error, options)) << error.message.toStdString();
+        EXPECT_TRUE(orlo::test::qpdfCheck(out.toStdString()));
+        EXPECT_EQ(pageCountOf(out), c.pages);
+    }
+}
+
 TEST_F(DocumentSavingTest, PrintingRespectsThePrintPermission)
 {
     const QString noPrint = QString::fromStdString(
-        fixtures.encrypt(fixtures.makePdf("np.pdf"), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+        fixtures.encrypt(fixtures.makePdf("np.pdf", 2), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
     const auto document = open(noPrint);
     ASSERT_TRUE(document);
+    EXPECT_TRUE(document->printNeedsOwnerPassword());
+    const QDir temporary(ZQDataManager::tempFolderURL(true).toLocalFile());
+    const QStringList before = temporary.entryList(QDir::Files);
+
+    struct Case {
+        const char* name;
+        std::optional<QString> owner;
+        bool prints;
+        QString said;
+    };
+    const Case cases[] = {
+        {"no owner password", std::nullopt, false, "does not allow printing"},
+        {"a wrong owner password", QStringLiteral("guess"), false, "not correct"},
+        {"the owner password", QStringLiteral("owner"), true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(std::string("permission-") + (c.prints ? "1" : "0") + ".pdf");
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        if (c.owner)
+            EXPECT_EQ(document->acceptsPrintOwnerPassword(*c.owner), c.prints);
+        orlo::DocumentError error;
+        ZQPrintOptions options;
+        options.ownerPassword = c.owner;
+        EXPECT_EQ(document->printDocument(printer, &error, options), c.prints);
+        if (c.prints) {
+            EXPECT_EQ(pageCountOf(out), 2);
+        } else {
+            EXPECT_EQ(error.domain, "SKDocumentErrorDomain");
+            EXPECT_EQ(error.code, 4);
+            EXPECT_TRUE(error.message.contains(c.said)) << error.message.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out));
+        }
+        // No copy of the document stays behind in the temporary folder.
+        EXPECT_EQ(temporary.entryList(QDir::Files), before);
+    }
+    EXPECT_EQ(pdfOf(document)->permissionsStatus(), 1) << "the open document keeps its rights";
+
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path("refused.pdf"));
+    printer.setOutputFileName(path("home.pdf"));
     orlo::DocumentError error;
-    EXPECT_FALSE(document->printDocument(printer, &error));
-    EXPECT_EQ(error.domain, "SKDocumentErrorDomain");
-    EXPECT_EQ(error.code, 4);
-    EXPECT_FALSE(QFileInfo::exists(path("refused.pdf")));
-
     const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
     EXPECT_FALSE(home->printDocument(printer, &error)) << "a home tab prints nothing";
 }

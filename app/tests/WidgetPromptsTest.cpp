@@ -1,13 +1,19 @@
 #include "DocumentTestSupport.h"
 
+#include "print/ZQPrintAccessoryController.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 
 using namespace doctest;
 
@@ -121,6 +127,77 @@ TEST_F(WidgetPromptsTest, ThePrintPanelIsASheetWhileItIsUp)
     ASSERT_TRUE(panel);
     EXPECT_TRUE(document->hasSheet());
     static_cast<QDialog*>(panel)->reject();
+    EXPECT_FALSE(document->hasSheet());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(WidgetPromptsTest, ThePrintPanelCarriesTheRotationAndScalingOptions)
+{
+    const auto document = open(makePdf("options.pdf", 2));
+    ASSERT_TRUE(document);
+    QWidget* panel = document->runPrintPanel();
+    ASSERT_TRUE(panel);
+    auto* options = panel->findChild<ZQPrintAccessoryController*>();
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->autoRotate());
+    EXPECT_EQ(options->printScalingMode(), 1);
+    struct Case {
+        const char* button;
+        int64_t mode;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"actualSizeButton", 0, "Page Auto Scaling: None"},
+        {"scaleDownLargePagesButton", 2, "Page Auto Scaling: Only Scale Down Large Pages"},
+        {"scaleEachPageButton", 1, "Page Auto Scaling: Scale Each Page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = options->findChild<QAbstractButton*>(c.button);
+        ASSERT_TRUE(button);
+        button->click();
+        EXPECT_EQ(options->printScalingMode(), c.mode);
+        EXPECT_EQ(options->localizedSummaryItems().value(1), c.summary);
+        int on = 0;
+        for (QAbstractButton* other : options->findChildren<QRadioButton*>())
+            on += other->isChecked();
+        EXPECT_EQ(on, 1) << "one scaling is chosen";
+    }
+    EXPECT_EQ(options->localizedSummaryItems().value(0), "Page Auto Rotation: Off");
+    options->findChild<QAbstractButton*>("autorotatePageButton")->click();
+    EXPECT_TRUE(options->autoRotate());
+    EXPECT_EQ(options->localizedSummaryItems().value(0), "Page Auto Rotation: On");
+    static_cast<QDialog*>(panel)->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(WidgetPromptsTest, ADocumentThatForbidsPrintingAsksForTheOwnerPasswordFirst)
+{
+    const QString noPrint = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("np.pdf"), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+    const auto document = open(noPrint);
+    ASSERT_TRUE(document);
+    auto* prompt = qobject_cast<ZQPasswordInputWindow*>(document->runPrintPanel());
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(document->hasSheet()) << "no print panel before the password";
+    auto* buttons = prompt->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    prompt->passwordField()->setText("guess");
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompt->isVisible()) << "a wrong password asks again";
+    EXPECT_FALSE(document->hasSheet());
+    prompt->passwordField()->setText("owner");
+    buttons->button(QDialogButtonBox::Ok)->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(document->hasSheet()) << "the print panel follows the owner password";
+    int panels = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* panel = qobject_cast<QPrintDialog*>(widget); panel && panel->isVisible()) {
+            ++panels;
+            panel->reject();
+        }
+    EXPECT_EQ(panels, 1);
     EXPECT_FALSE(document->hasSheet());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
