@@ -230,17 +230,15 @@ QWidget* ZQMainDocument::runPrintPanel()
     if (!printNeedsOwnerPassword())
         return openPrintPanel(std::nullopt);
     std::weak_ptr<ZQMainDocument> weak = self();
+    // The prompt answers only with a password that gives the owner's rights on the file.
     return ZQPasswordInputWindow::openWindowWithWindow(
-        ZQWidgetDocumentPrompts::windowFor(this), 2, fileURL(),
-        [weak](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+        ZQWidgetDocumentPrompts::windowFor(this), int(ZQPasswordInputWindowType::owner), fileURL(),
+        [weak](int result, const QString& password) {
             const std::shared_ptr<ZQMainDocument> document = weak.lock();
             if (!document || result == ZQPasswordInputWindow::kResultCancel)
                 return;
-            if (!document->acceptsPrintOwnerPassword(password)) {
-                prompt->showWrongPassword();
-                return;
-            }
-            document->openPrintPanel(password);
+            if (document->acceptsPrintOwnerPassword(password))
+                document->openPrintPanel(password);
         });
 }
 

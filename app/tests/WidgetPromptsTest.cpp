@@ -3,6 +3,7 @@
 #include "print/ZQPrintAccessoryController.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -180,16 +181,16 @@ TEST_F(WidgetPromptsTest, ADocumentThatForbidsPrintingAsksForTheOwnerPasswordFir
     auto* prompt = qobject_cast<ZQPasswordInputWindow*>(document->runPrintPanel());
     ASSERT_TRUE(prompt);
     EXPECT_FALSE(document->hasSheet()) << "no print panel before the password";
-    auto* buttons = prompt->findChild<QDialogButtonBox*>();
-    ASSERT_TRUE(buttons);
-    prompt->passwordField()->setText("guess");
-    buttons->button(QDialogButtonBox::Ok)->click();
-    QCoreApplication::processEvents();
+    const auto tryPassword = [prompt](const QString& text) {
+        prompt->secureTextFiled()->activeField()->clear();
+        prompt->secureTextFiled()->activeField()->setText(text);
+        prompt->confirmButton()->click();
+        QCoreApplication::processEvents();
+    };
+    tryPassword("guess");
     EXPECT_TRUE(prompt->isVisible()) << "a wrong password asks again";
     EXPECT_FALSE(document->hasSheet());
-    prompt->passwordField()->setText("owner");
-    buttons->button(QDialogButtonBox::Ok)->click();
-    QCoreApplication::processEvents();
+    tryPassword("owner");
     EXPECT_TRUE(document->hasSheet()) << "the print panel follows the owner password";
     int panels = 0;
     for (QWidget* widget : QApplication::allWidgets())
