@@ -4,12 +4,15 @@
 // held in its signature dictionary (/V), with its signers; and the signing of such a field into
 // an incremental update of a copy of the document's file.
 
+#include "core/document/VTQFileAccess.h"
+
 #include <openssl/bio.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +161,12 @@ public:
     // written; after a failure the copy is removed and the open document's field and form are as
     // they were before this object first changed them.
     int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination);
+    // The same from an open stream of the document's file, copied from its current position (a
+    // copy that is not the whole file is refused); the stream stays open.
+    int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, FILE* source, const char* destination);
+    // Signs into `destination`, which already holds a copy of the document's file (another file
+    // than that one): 1 signed, 0 failed. After a failure the destination is cut back to the copy.
+    int AddSignProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination);
 
     bool AddSignValue(VTQPDFDocument* document, int mode);
     static bool UpdateSigFlags(VTQPDFDocument* document, int flags);
@@ -171,8 +180,11 @@ private:
     pdf_obj* signatureDict() const;
     void rememberState();
     void restoreState();
-    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination,
-                    bool* copied);
+    // `makeCopy` puts the document's file at `destination`; true when it did.
+    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                    const std::function<bool(const std::string& source)>& makeCopy);
+    int signGuarded(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                    const std::function<bool(const std::string& source)>& makeCopy, bool removeCopy);
 
     pdf_obj* m_field = nullptr;  // the document's, not owned
     VTQPDFDocument* m_document = nullptr;
@@ -192,3 +204,25 @@ long long SearchFlag(const char* text, const unsigned char* buffer, long long le
 // position) of the first occurrence, -1 none.
 long long SearchFlagByFile(const char* text, FILE* file);
 bool YCopyFile(const char* source, const char* destination, bool overwrite);
+bool YCopyFile(FILE* source, const char* destination, bool overwrite);
+
+// The sink that appends a signature's update to the open destination; `total` starts as the
+// file's length and counts every byte taken. Byte ranges are 32-bit numbers, so a block that
+// would take the total past 2147483647 is refused and nothing of it is written.
+struct VTQSignFileWrite {
+    FPDF_FILEWRITE base;  // its WriteBlock is SignWriteBlock
+    FILE* file = nullptr;
+    int32_t total = 0;
+};
+// 1 when the whole block was appended, 0 without a file, past the 32-bit total or when a write
+// makes no progress.
+int SignWriteBlock(FPDF_FILEWRITE* sink, const void* data, unsigned long size);
+
+// Each byte as "%02X " with a final NUL. Into `*out` when it is given (it must hold `capacity`
+// >= 3 * count + 1 bytes), else into a new zeroed buffer the caller frees with free().
+// The characters written (without the NUL), -1 when nothing could be written.
+long long HexToStr(const unsigned char* bytes, size_t count, char** out, size_t capacity = 0);
+// `length` letters "a" to "x" and a NUL (the buffer holds length + 1 bytes); false without a buffer.
+bool RandStr(char* buffer, size_t length);
+// A directory path ending in "/": "." for an empty path, "" for none.
+std::string OperatePath(const char* path);
