@@ -5,6 +5,7 @@
 // an incremental update of a copy of the document's file.
 
 #include "core/document/VTQFileAccess.h"
+#include "signature/class_new/VTQPDFDocDiff.h"
 
 #include <openssl/bio.h>
 #include <openssl/pkcs7.h>
@@ -171,6 +172,35 @@ public:
     bool AddSignValue(VTQPDFDocument* document, int mode);
     static bool UpdateSigFlags(VTQPDFDocument* document, int flags);
 
+    // ---- verification: 1 verified (permitted), 0 not, -1 no answer ----
+
+    // The signer's signature over the byte ranges of the file. The ranges must start at 0, be in
+    // order, lie inside the file and leave out exactly this dictionary's /Contents hex string;
+    // anything else is 0 (a /ByteRange of other than four numbers is -1).
+    int Verify(VTQPDFSigner* signer, const char* path);
+    int Verify(VTQPDFSigner* signer, int fd);
+    // Over a reader of the signed bytes (no range check: the reader is the caller's).
+    int Verify(VTQPDFSigner* signer, BIO* reader);
+    // 1 when every kept record is allowed by the reference (DocMDP P, UR3 rights, FieldMDP).
+    int CheckPermissions() const;
+    const std::vector<VTQ_DocDiff_Info>& GetModifications() const { return m_modifications; }
+    // The report function of the change comparison: keeps a copy of the record; 1.
+    static int SetDiffInfo(void* signature, const VTQ_DocDiff_Info* record);
+
+    // The signer's time stamp against the trusted folder `trustPath`; a document time stamp
+    // (this object a token of its own) over the byte ranges of the file at `path`.
+    int VerifyTimestamp(VTQPDFSigner* signer, const char* trustPath, const char* path);
+
+    // ---- digital IDs and trusted certificates ----
+
+    // The certificate of a PKCS#12 file opened with the password (the caller owns it), or null.
+    static VTQPDFX509* GetX509ByPKCS12Cert(const char* path, const char* password);
+    static bool CheckPKCS12Password(const char* path, const char* password);
+    // The first file of the folder (in name order) that holds the certificate, DER or PEM; "" none.
+    static std::string CertPathInPath(const char* folder, VTQPDFX509* certificate);
+    // 0 when that one file was removed, -1 otherwise.
+    static int RemoveCertFromPath(const char* folder, VTQPDFX509* certificate);
+
     // The placeholder of an unsigned signature dictionary as the engine writes it.
     static const char* PlaceholderText() { return "/ByteRange[ 2147483647"; }
 
@@ -195,7 +225,17 @@ private:
     std::string m_timestampTime;
     std::vector<std::unique_ptr<VTQPDFSigner>> m_signers;
     std::unique_ptr<Saved> m_saved;
+    std::vector<VTQ_DocDiff_Info> m_modifications;
 };
+
+// RFC 3161 check of a time-stamp token over the data of the reader (or, without one, the hex
+// digest), with a CA folder of hashed PEM files and/or a CA file. A chain that cannot be built to a
+// trusted root does not verify. 1 verified, 0 not, -1 no answer.
+int VerifyTimeStamp(PKCS7* token, BIO* data, const char* hexDigest, const char* caFolder, const char* caFile);
+// The store callback of the time-stamp check: the verification's own verdict.
+int verify_cb(int ok, X509_STORE_CTX* ctx);
+// 1 when `size` bytes at `position` of the open file were read, else 0.
+int GetFileAccessBlock(void* file, unsigned long position, unsigned char* buffer, unsigned long size);
 
 // Quick search over a buffer: offset of the first occurrence, -1 none (or an empty text or buffer).
 long long sunday(const unsigned char* buffer, long long length, const unsigned char* pattern, long long patternLength);
