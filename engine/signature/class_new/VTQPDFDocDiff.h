@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+typedef struct pdf_document pdf_document;
+
 enum VTQ_DocDiffType : int32_t {
     DIFF_PAGE_ADDED = 1,
     DIFF_PAGE_DELETED = 2,
@@ -29,3 +31,16 @@ struct VTQ_DocDiff_Info {
     int objectNumber = 0;  // the current document's annotation object, 0 none
     std::wstring info;
 };
+
+// The report channel: `report` gets each record (valid during the call only); answering 0 stops
+// the comparison.
+struct VTQ_DocDiff {
+    int (*report)(void* context, const VTQ_DocDiff_Info* record) = nullptr;
+    void* context = nullptr;
+};
+
+// Compares the signed revision (the first `signedLength` bytes of the file, opened on its own)
+// with the current document as loaded from that file plus its unsaved changes; objects changed
+// only in memory count as modified. True when a report stopped the comparison or a change no
+// other kind explains was reported.
+bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t signedLength, const VTQ_DocDiff* channel);

@@ -181,6 +181,10 @@ public:
     int Verify(VTQPDFSigner* signer, int fd);
     // Over a reader of the signed bytes (no range check: the reader is the caller's).
     int Verify(VTQPDFSigner* signer, BIO* reader);
+    // Whether the changes since signing are ones the signature's reference allows; a record of
+    // every change found is kept (GetModifications). The ranges are checked as by Verify (0).
+    int VerifyDocument(VTQPDFDocument* current, const char* path);
+    int VerifyDocument(VTQPDFDocument* current, FILE* file);
     // 1 when every kept record is allowed by the reference (DocMDP P, UR3 rights, FieldMDP).
     int CheckPermissions() const;
     const std::vector<VTQ_DocDiff_Info>& GetModifications() const { return m_modifications; }

@@ -4,6 +4,7 @@
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
 #include "signature/class_new/VTQPDFX509.h"
 #include "signature/yopenssl/bf_segments.h"
 #include "signature/yopenssl/openssl_verfy.h"
@@ -349,6 +350,58 @@ int VTQPDFSignature::VerifyTimestamp(VTQPDFSigner* signer, const char* trustPath
 }
 
 // ---- permissions of the changes since signing ----
+
+int GetFileAccessBlock(void* file, unsigned long position, unsigned char* buffer, unsigned long size)
+{
+    FILE* f = static_cast<FILE*>(file);
+    return f && fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0 && fread(buffer, 1, size, f) == size ? 1 : 0;
+}
+
+int VTQPDFSignature::VerifyDocument(VTQPDFDocument* current, const char* path)
+{
+    m_modifications.clear();
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* sig = ctx ? signatureDict() : nullptr;
+    long long r[4];
+    if (!current || !path || !sig || !readByteRange(ctx, sig, r))
+        return -1;
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return -1;
+    const int result = VerifyDocument(current, file);
+    fclose(file);
+    return result;
+}
+
+int VTQPDFSignature::VerifyDocument(VTQPDFDocument* current, FILE* file)
+{
+    m_modifications.clear();
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* sig = ctx ? signatureDict() : nullptr;
+    long long r[4];
+    if (!current || !file || !sig || !readByteRange(ctx, sig, r) || !current->GetDocument())
+        return -1;
+    // A revision that is not exactly what the ranges sign would hide changes from the comparison.
+    if (!signedRangesAreSound(ctx, sig, file, r))
+        return 0;
+    FPDF_FILEACCESS access;
+    access.m_FileLen = static_cast<unsigned long>(r[2] + r[3]);
+    access.m_GetBlock = GetFileAccessBlock;
+    access.m_Param = file;
+    VTQPDFDocument revision;
+    const char* password = current->GetPassword();
+    if (revision.LoadDocument(&access, password ? password : "") == 0 && revision.GetDocument()) {
+        VTQ_DocDiff channel;
+        channel.report = [](void* context, const VTQ_DocDiff_Info* record) { return SetDiffInfo(context, record); };
+        channel.context = this;
+        GetDocsDifferent(revision.GetDocument(), current->GetDocument(), r[2] + r[3], &channel);
+    } else {
+        // A signed revision that does not open cannot show that nothing changed.
+        m_modifications.push_back({DIFF_OTHER, 0, 0, kFieldTypeNone, 0,
+                                   L"This Document have occurred Unknown modification"});
+    }
+    return CheckPermissions();
+}
 
 int VTQPDFSignature::SetDiffInfo(void* signature, const VTQ_DocDiff_Info* record)
 {

@@ -402,3 +402,149 @@ TEST(SignatureVerify, TrustedFolderFindsAndRemovesTheFirstCopyOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Two pages: the signature widget "Approval", the text field "Name", the check box "Agree" and a
+// square on page 1; page 2 has no annotations. The catalog has an outline root.
+std::filesystem::path changeSource(const FixtureFolder& dir)
+{
+    dir.writeFile("change.raw",
+                  orlo::test::pdfFromObjects({
+                      "<< /Type /Catalog /Pages 2 0 R /Outlines 12 0 R /AcroForm << /Fields [5 0 R 7 0 R 8 0 R] >> >>",
+                      "<< /Type /Pages /Kids [3 0 R 10 0 R] /Count 2 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                      "/Annots [5 0 R 7 0 R 8 0 R 9 0 R] >>",
+                      "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                      "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+                      "<< /Type /Outlines /Count 0 >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (old) /Rect [20 150 220 170] /P 3 0 R >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /V /Off /AS /Off /Rect [20 120 40 140] "
+                      "/AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /P 3 0 R >>",
+                      "<< /Type /Annot /Subtype /Square /Rect [100 20 150 70] /C [1 0 0] /CA 1 /P 3 0 R >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+                      "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream",
+                      "<< /Type /Outlines /Count 0 >>",
+                  }));
+    const auto made = runTool({"qpdf", "--object-streams=disable", dir.file("change.raw").string(),
+                               dir.file("change.pdf").string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return dir.file("change.pdf");
+}
+
+int signWithPermission(const std::filesystem::path& source, const std::filesystem::path& target, VTQPDFSign& sign,
+                       int permission)
+{
+    VTQPDFDocument doc;
+    EXPECT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    VTQPDFAnnotation annot(&page, 0);
+    VTQPDFSignature signature(&annot);
+    EXPECT_NE(signature.AddToAcroForm(&doc), VTQPDFSignature::kFormRefused);
+    VTQ_SigRef ref;
+    ref.type = VTQ_SigRef::kDocMDP;
+    ref.permission = permission;
+    ref.action = VTQ_SigRef::kAll;
+    EXPECT_TRUE(signature.SetReference(&ref, &doc));
+    return signature.AddSign(&sign, &doc, source.c_str(), target.c_str());
+}
+
+TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
+{
+    FixtureFolder dir;
+    const auto source = changeSource(dir);
+    const std::string id = verifyIdentity(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    for (int p : {2, 3})
+        ASSERT_EQ(signWithPermission(source, dir.file("signed-p" + std::to_string(p) + ".pdf"), sign, p), 1);
+    struct Case {
+        const char* name;
+        const char* script;  // mutool run, saved as an incremental update
+        std::vector<int> kinds;
+        int p2;
+        int p3;
+    } cases[] = {
+        {"no change", "", {}, 1, 1},
+        {"page added", "doc.insertPage(-1, doc.addPage([0,0,300,300], 0, null, ''));", {1, 9}, 0, 0},
+        {"page deleted", "doc.deletePage(1);", {2, 9}, 0, 0},
+        {"square added on page 2",
+         "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
+         "a.put('Subtype', doc.newName('Square')); a.put('Rect', [10, 10, 60, 60]);"
+         "var p = doc.findPage(1); var l = doc.newArray(); l.push(a); p.put('Annots', l);",
+         {4}, 0, 1},
+        {"text field filled", "field('Name').put('V', doc.newString('new'));", {7}, 1, 1},
+        {"check box checked", "field('Agree').put('V', doc.newName('Yes')); field('Agree').put('AS', doc.newName('Yes'));", {7}, 1, 1},
+        {"check box state only", "field('Agree').put('AS', doc.newName('Yes'));", {}, 1, 1},
+        {"field renamed", "field('Name').put('T', doc.newString('Renamed'));", {5, 4}, 0, 0},
+        {"annotation moved, page untouched", "square().put('Rect', [100.5, 20, 150.5, 70]);", {6}, 0, 1},
+        {"annotation hidden", "square().put('F', 2);", {6}, 0, 1},
+        {"annotation replaced",
+         "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
+         "a.put('Subtype', doc.newName('Square')); a.put('Rect', [0, 0, 300, 300]);"
+         "doc.findPage(0).get('Annots').put(3, a);",
+         {5, 4}, 0, 1},
+        {"open action added",
+         "var s = doc.newDictionary(); s.put('S', doc.newName('JavaScript')); s.put('JS', doc.newString('1'));"
+         "doc.getTrailer().get('Root').put('OpenAction', s);",
+         {8}, 0, 0},
+        {"outlines replaced",
+         "var o = doc.addObject(doc.newDictionary()); o.put('Type', doc.newName('Outlines')); o.put('Count', 0);"
+         "doc.getTrailer().get('Root').put('Outlines', o);",
+         {8}, 0, 0},
+        {"opacity 1 to 0.01", "square().put('CA', 0.01);", {6}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int p : {2, 3}) {
+            SCOPED_TRACE(p);
+            const auto signedFile = dir.file("signed-p" + std::to_string(p) + ".pdf");
+            const auto changed = dir.file("changed.pdf");
+            dir.writeFile("change.js", std::string("var doc = new PDFDocument(scriptArgs[0]);\n"
+                                                   "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
+                                                   "function field(t) { var l = form.get('Fields');\n"
+                                                   "  for (var i = 0; i < l.length; ++i)\n"
+                                                   "    if (l.get(i).get('T').asString() == t) return l.get(i); }\n"
+                                                   "function square() { return doc.findPage(0).get('Annots').get(3); }\n") +
+                                           c.script + "\ndoc.save(scriptArgs[1], 'incremental');\n");
+            const auto ran = runTool({"mutool", "run", dir.file("change.js").string(), signedFile.string(),
+                                      changed.string()});
+            ASSERT_EQ(ran.exitCode, 0) << ran.output;
+            ASSERT_EQ(verifyBytes(changed).compare(0, verifyBytes(signedFile).size(), verifyBytes(signedFile)), 0);
+            OpenSignature open(changed);
+            ASSERT_NE(open.signer(), nullptr);
+            EXPECT_EQ(open.signature->Verify(open.signer(), changed.c_str()), 1);
+            EXPECT_EQ(open.signature->VerifyDocument(&open.doc, changed.c_str()), p == 2 ? c.p2 : c.p3);
+            std::vector<int> kinds;
+            for (const VTQ_DocDiff_Info& r : open.signature->GetModifications())
+                kinds.push_back(r.type);
+            EXPECT_EQ(kinds, c.kinds) << verifyBytes(changed).substr(verifyBytes(signedFile).size());
+        }
+    }
+}
+
+TEST(SignatureVerify, UnsavedChangesCountAsModified)
+{
+    FixtureFolder dir;
+    const auto source = changeSource(dir);
+    const std::string id = verifyIdentity(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto signedFile = dir.file("signed.pdf");
+    ASSERT_EQ(signWithPermission(source, signedFile, sign, 1), 1);
+    OpenSignature open(signedFile);
+    ASSERT_NE(open.signature, nullptr);
+    EXPECT_EQ(open.signature->VerifyDocument(&open.doc, signedFile.c_str()), 1);
+    EXPECT_TRUE(open.signature->GetModifications().empty());
+    VTQPDFPage page(&open.doc, 0);
+    VTQPDFAnnotation square(&page, 3);
+    _VTQ_RECT moved;
+    moved.left = 100;
+    moved.bottom = 20;
+    moved.right = 160;
+    moved.top = 70;
+    ASSERT_NE(square.SetRect(moved), 0);
+    EXPECT_EQ(open.signature->VerifyDocument(&open.doc, signedFile.c_str()), 0);
+    ASSERT_EQ(open.signature->GetModifications().size(), 1u);
+    EXPECT_EQ(open.signature->GetModifications()[0].type, DIFF_ANNOT_CHANGED);
+}
+
+}  // namespace
