@@ -35,22 +35,9 @@ pdf_obj* loadNumber(fz_context* ctx, pdf_document* doc, int num)
     return object;
 }
 
-bool rawStream(fz_context* ctx, pdf_document* doc, int num, std::string* out)
+bool rawStream(fz_context*, pdf_document* doc, int num, std::string* out)
 {
-    fz_buffer* volatile buffer = nullptr;
-    fz_try(ctx) {
-        buffer = pdf_load_raw_stream_number(ctx, doc, num);
-    }
-    fz_catch(ctx) {
-        buffer = nullptr;
-    }
-    if (!buffer)
-        return false;
-    unsigned char* data = nullptr;
-    const size_t size = fz_buffer_storage(ctx, buffer, &data);
-    out->assign(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return true;
+    return VTQ_LoadStreamBytes(doc, num, true, out);
 }
 
 bool isStreamNumber(fz_context* ctx, pdf_document* doc, int num)
@@ -451,6 +438,27 @@ void comparePage(Comparison& c, Reporter& out, int num, int page)
 }
 
 }  // namespace
+
+bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out)
+{
+    fz_context* ctx = vtq::ctx();
+    fz_buffer* volatile buffer = nullptr;
+    if (!ctx || !doc || !out)
+        return false;
+    fz_try(ctx) {
+        buffer = raw ? pdf_load_raw_stream_number(ctx, doc, num) : pdf_load_stream_number(ctx, doc, num);
+    }
+    fz_catch(ctx) {
+        buffer = nullptr;
+    }
+    if (!buffer)
+        return false;
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    out->assign(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    return true;
+}
 
 bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t signedLength, const VTQ_DocDiff* channel)
 {

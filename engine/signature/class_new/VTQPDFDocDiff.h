@@ -44,3 +44,6 @@ struct VTQ_DocDiff {
 // only in memory count as modified. True when a report stopped the comparison or a change no
 // other kind explains was reported.
 bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t signedLength, const VTQ_DocDiff* channel);
+
+// The bytes of stream object `num`, still encoded (raw) or decoded; false when it has none.
+bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out);

@@ -205,6 +205,14 @@ public:
     // 0 when that one file was removed, -1 otherwise.
     static int RemoveCertFromPath(const char* folder, VTQPDFX509* certificate);
 
+    // ---- trust lists (process-wide, guarded by a lock) ----
+
+    // Writes the certificates of the AATL and EUTL trust-list files as trustPath + number + ".pem"
+    // (the folder is made 0700 when missing) and keeps their SHA-1 digests: 1 when any was loaded.
+    static int LoadAATLandEUTL(const char* aatlPath, const char* eutlPath, const char* trustPath);
+    // 0 the signer's chain ends in a certificate of the AATL, 1 of the EUTL, 2 neither (or no answer).
+    int IsSignatureInAATLorEUTL() const;
+
     // The placeholder of an unsigned signature dictionary as the engine writes it.
     static const char* PlaceholderText() { return "/ByteRange[ 2147483647"; }
 
@@ -231,6 +239,11 @@ private:
     std::unique_ptr<Saved> m_saved;
     std::vector<VTQ_DocDiff_Info> m_modifications;
 };
+
+// The certificates of one trust-list file, written from number *next on; *next grows by each.
+void GetCerts(const char* listPath, const char* trustPath, int* next);
+// The SHA-1 digests of trustPath + n + ".pem" for n in [first, end).
+void GetCertsSHA1(int first, int end, std::vector<std::string>& out, const char* trustPath);
 
 // RFC 3161 check of a time-stamp token over the data of the reader (or, without one, the hex
 // digest), with a CA folder of hashed PEM files and/or a CA file. A chain that cannot be built to a

@@ -548,3 +548,87 @@ TEST(SignatureVerify, UnsavedChangesCountAsModified)
 }
 
 }  // namespace
+
+namespace {
+
+// The base64 body of a PEM certificate of the test authority.
+std::string pemBody(const std::string& name)
+{
+    std::string body;
+    std::istringstream lines(verifyBytes(pkiFile(name + ".pem")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("-----", 0) != 0)
+            body += (body.empty() ? "" : "\n") + line;
+    return body;
+}
+
+// A trust-list PDF whose embedded XML lists the given certificates; `extra` attaches a second file.
+std::filesystem::path trustListPdf(const FixtureFolder& dir, const std::string& name,
+                                   const std::vector<std::string>& certs, bool extra = false)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<SecuritySettings><TrustedIdentities>";
+    for (const std::string& c : certs)
+        xml += "<Identity><Name>" + c + "</Name><Certificate>" + pemBody(c) + "</Certificate></Identity>";
+    xml += "</TrustedIdentities></SecuritySettings>";
+    dir.writeFile(name + ".xml", xml);
+    dir.writeFile(name + "-other.xml", xml);
+    dir.writeFile(name + ".raw", orlo::test::pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                             "<< /Type /Pages /Kids [] /Count 0 >>"}));
+    std::vector<std::string> argv = {"qpdf", dir.file(name + ".raw").string(), dir.file(name).string(),
+                                     "--add-attachment", dir.file(name + ".xml").string(), "--"};
+    if (extra)
+        argv.insert(argv.end(), {"--add-attachment", dir.file(name + "-other.xml").string(), "--"});
+    const auto made = runTool(argv);
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return dir.file(name);
+}
+
+TEST(SignatureVerify, TrustListsAreNumberedAndAnswerAatlFirst)
+{
+    FixtureFolder dir;
+    const auto source = verifySource(dir);
+    const std::string id = verifyIdentity(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    ASSERT_EQ(verifySignWidget(source, dir.file("signed.pdf"), 0, sign), 1);
+    OpenSignature open(dir.file("signed.pdf"));
+    ASSERT_NE(open.signature, nullptr);
+    const std::string trust = (dir.path() / "trust").string() + "/";
+    const auto four = trustListPdf(dir, "four.pdf", {"root"}, true);
+    struct Case {
+        const char* name;
+        std::vector<std::string> aatl;
+        std::vector<std::string> eutl;
+        int loaded;
+        std::vector<std::string> files;  // the certificate of trust + n + ".pem"
+        int answer;
+    } cases[] = {
+        {"two in AATL, one in EUTL", {"stranger", "plain"}, {"root"}, 1, {"stranger", "plain", "root"}, 1},
+        {"in both lists", {"root", "stranger"}, {"root"}, 1, {"root", "stranger", "root"}, 0},
+        {"in neither", {"stranger"}, {"plain"}, 1, {"stranger", "plain"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path() / "trust");
+        const auto aatl = trustListPdf(dir, "aatl.pdf", c.aatl);
+        const auto eutl = trustListPdf(dir, "eutl.pdf", c.eutl);
+        EXPECT_EQ(VTQPDFSignature::LoadAATLandEUTL(aatl.c_str(), eutl.c_str(), trust.c_str()), c.loaded);
+        EXPECT_EQ(std::filesystem::status(dir.path() / "trust").permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        for (size_t n = 0; n < c.files.size(); ++n) {
+            VTQPDFX509 written((trust + std::to_string(n) + ".pem").c_str(), VTQPDFX509::FORMAT_PEM);
+            VTQPDFX509 expected(pkiFile(c.files[n] + ".pem").c_str(), VTQPDFX509::FORMAT_PEM);
+            ASSERT_NE(written.GetX509(), nullptr) << n;
+            EXPECT_EQ(X509_cmp(written.GetX509(), expected.GetX509()), 0) << n;
+        }
+        EXPECT_FALSE(std::filesystem::exists(trust + std::to_string(c.files.size()) + ".pem"));
+        EXPECT_EQ(open.signature->IsSignatureInAATLorEUTL(), c.answer);
+    }
+    // A name array of four elements loads nothing.
+    std::filesystem::remove_all(dir.path() / "trust");
+    EXPECT_EQ(VTQPDFSignature::LoadAATLandEUTL(four.c_str(), four.c_str(), trust.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(trust + "0.pem"));
+    EXPECT_EQ(open.signature->IsSignatureInAATLorEUTL(), 2);
+    EXPECT_EQ(VTQPDFSignature::LoadAATLandEUTL(nullptr, four.c_str(), trust.c_str()), 0);
+}
+
+}  // namespace
