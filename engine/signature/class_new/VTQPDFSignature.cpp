@@ -24,7 +24,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <set>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -945,21 +948,64 @@ bool VTQPDFSignature::UpdateSigFlags(VTQPDFDocument* document, int flags)
 
 int VTQPDFSignature::AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination)
 {
-    if (!sign || !document || !source || !destination || !m_field)
+    if (!source)
+        return 0;
+    // The copy is made from the file the document was read from.
+    return signGuarded(
+        sign, document, destination,
+        [&](const std::string& documentFile) {
+            return sameFile(documentFile, source) && YCopyFile(documentFile.c_str(), destination, true);
+        },
+        true);
+}
+
+int VTQPDFSignature::AddSign(VTQPDFSign* sign, VTQPDFDocument* document, FILE* source, const char* destination)
+{
+    if (!source)
+        return 0;
+    return signGuarded(
+        sign, document, destination,
+        [&](const std::string& documentFile) {
+            struct stat a {}, b {};
+            return fstat(fileno(source), &b) == 0 && stat(documentFile.c_str(), &a) == 0 && a.st_dev == b.st_dev &&
+                   a.st_ino == b.st_ino && YCopyFile(source, destination, true);
+        },
+        true);
+}
+
+int VTQPDFSignature::AddSignProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination)
+{
+    const int64_t before = destination ? fileSize(destination) : -1;
+    if (before < 0)
+        return 0;
+    const int signedOk = signGuarded(
+        sign, document, destination, [](const std::string&) { return true; }, false);
+    if (!signedOk && fileSize(destination) != before && truncate(destination, static_cast<off_t>(before)) != 0)
+        unlink(destination);  // a half-signed copy must not pass for a document
+    return signedOk;
+}
+
+int VTQPDFSignature::signGuarded(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                                 const std::function<bool(const std::string&)>& makeCopy, bool removeCopy)
+{
+    if (!sign || !document || !destination || !m_field)
         return 0;
     rememberState();
     bool copied = false;
-    const int signedOk = signProcess(sign, document, source, destination, &copied);
+    const int signedOk = signProcess(sign, document, destination, [&](const std::string& source) {
+        copied = makeCopy(source);
+        return copied;
+    });
     if (!signedOk) {
         restoreState();
-        if (copied)
+        if (copied && removeCopy)
             unlink(destination);  // never leave a half-signed copy that looks like a document
     }
     return signedOk;
 }
 
-int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* sourcePath,
-                                 const char* destination, bool* copied)
+int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                                 const std::function<bool(const std::string&)>& makeCopy)
 {
     // Checked before anything is written: a document that cannot take an update (repaired,
     // to be re-encrypted, changed on disk) and an identity that does not open are refused here.
@@ -967,8 +1013,8 @@ int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, con
     fz_context* ctx = vtq::ctx();
     if (!ctx || !source || !document->CanSaveIncrementally() || (sign->m_mode != 0 && sign->m_mode != 1))
         return 0;
-    // The copy is made from the file the document was read from, and never onto it.
-    if (!sameFile(*source, sourcePath) || sameFile(*source, destination))
+    // Never onto the document's own file.
+    if (sameFile(*source, destination))
         return 0;
     const int64_t reserve = sign->ReserveSize();
     const int64_t sourceSize = fileSize(source->c_str());
@@ -1006,14 +1052,19 @@ int VTQPDFSignature::signProcess(VTQPDFSign* sign, VTQPDFDocument* document, con
     patched += ']';
     update.bytes.replace(local, patched.size(), patched);
 
-    if (!YCopyFile(source->c_str(), destination, true))
+    if (!makeCopy(*source))
         return 0;
-    *copied = true;
     FILE* file = fopen(destination, "rb+");
     if (!file)
         return 0;
-    bool ok = fseeko(file, 0, SEEK_END) == 0 && ftello(file) == base && writeAt(file, base, update.bytes) &&
-              fflush(file) == 0;
+    VTQSignFileWrite sink;
+    sink.base.WriteBlock = SignWriteBlock;
+    sink.file = file;
+    // The copy must be the whole file the update was made for.
+    bool ok = fseeko(file, 0, SEEK_END) == 0 && ftello(file) == base;
+    sink.total = static_cast<int32_t>(base);
+    ok = ok && SignWriteBlock(&sink.base, update.bytes.data(), static_cast<unsigned long>(update.bytes.size())) &&
+         sink.total == total && fflush(file) == 0;
     fclose(file);
     if (!ok)
         return 0;
@@ -1093,6 +1144,22 @@ long long SearchFlagByFile(const char* text, FILE* file)
     }
 }
 
+bool YCopyFile(FILE* in, const char* destination, bool overwrite)
+{
+    if (!in || !destination || (!overwrite && access(destination, F_OK) == 0))
+        return false;
+    FILE* out = fopen(destination, "wb");
+    if (!out)
+        return false;
+    bool ok = true;
+    char buffer[kCopyBlock];
+    for (size_t n; ok && (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+        ok = fwrite(buffer, 1, n, out) == n;
+    ok = !ferror(in) && ok;
+    ok = fclose(out) == 0 && ok;
+    return ok;
+}
+
 bool YCopyFile(const char* source, const char* destination, bool overwrite)
 {
     if (!source || !destination)
@@ -1100,21 +1167,70 @@ bool YCopyFile(const char* source, const char* destination, bool overwrite)
     FILE* in = fopen(source, "rb");
     if (!in)
         return false;
-    if (!overwrite && access(destination, F_OK) == 0) {
-        fclose(in);
-        return false;
-    }
-    FILE* out = fopen(destination, "wb");
-    if (!out) {
-        fclose(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[kCopyBlock];
-    for (size_t n; ok && (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
-        ok = fwrite(buffer, 1, n, out) == n;
-    ok = !ferror(in) && ok;
+    const bool ok = YCopyFile(in, destination, overwrite);
     fclose(in);
-    ok = fclose(out) == 0 && ok;
     return ok;
+}
+
+int SignWriteBlock(FPDF_FILEWRITE* record, const void* data, unsigned long size)
+{
+    auto* sink = reinterpret_cast<VTQSignFileWrite*>(record);
+    if (!sink || !sink->file || (size && !data) || sink->total < 0 ||
+        static_cast<uint64_t>(sink->total) + size > static_cast<uint64_t>(kLargestOffset))
+        return 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (unsigned long done = 0; done < size;) {
+        const size_t n = fwrite(bytes + done, 1, size - done, sink->file);
+        if (n == 0)
+            return 0;
+        done += static_cast<unsigned long>(n);
+    }
+    sink->total = static_cast<int32_t>(sink->total + static_cast<int64_t>(size));
+    return 1;
+}
+
+long long HexToStr(const unsigned char* bytes, size_t count, char** out, size_t capacity)
+{
+    if (!out || (count && !bytes) || count > (SIZE_MAX - 1) / 3)
+        return -1;
+    const size_t needed = 3 * count + 1;
+    char* text = *out;
+    if (text && capacity < needed)
+        return -1;
+    if (!text && !(text = static_cast<char*>(calloc(needed, 1))))
+        return -1;
+    static const char digits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < count; ++i) {
+        text[3 * i] = digits[bytes[i] >> 4];
+        text[3 * i + 1] = digits[bytes[i] & 15];
+        text[3 * i + 2] = ' ';
+    }
+    text[3 * count] = '\0';
+    *out = text;
+    return static_cast<long long>(3 * count);
+}
+
+bool RandStr(char* buffer, size_t length)
+{
+    if (!buffer)
+        return false;
+    // A generator of its own, so that the C library's sequence stays the caller's.
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(time(nullptr)));
+    std::uniform_int_distribution<int> letter(0, 23);
+    for (size_t i = 0; i < length; ++i)
+        buffer[i] = static_cast<char>('a' + letter(generator));
+    buffer[length] = '\0';
+    return true;
+}
+
+std::string OperatePath(const char* path)
+{
+    if (!path)
+        return std::string();
+    std::string directory(path);
+    if (directory.empty())
+        return ".";
+    if (directory.back() != '/')
+        directory += '/';
+    return directory;
 }

@@ -4,12 +4,16 @@
 // held in its signature dictionary (/V), with its signers; and the signing of such a field into
 // an incremental update of a copy of the document's file.
 
+#include "core/document/VTQFileAccess.h"
+#include "signature/class_new/VTQPDFDocDiff.h"
+
 #include <openssl/bio.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,9 +162,56 @@ public:
     // written; after a failure the copy is removed and the open document's field and form are as
     // they were before this object first changed them.
     int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination);
+    // The same from an open stream of the document's file, copied from its current position (a
+    // copy that is not the whole file is refused); the stream stays open.
+    int AddSign(VTQPDFSign* sign, VTQPDFDocument* document, FILE* source, const char* destination);
+    // Signs into `destination`, which already holds a copy of the document's file (another file
+    // than that one): 1 signed, 0 failed. After a failure the destination is cut back to the copy.
+    int AddSignProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination);
 
     bool AddSignValue(VTQPDFDocument* document, int mode);
     static bool UpdateSigFlags(VTQPDFDocument* document, int flags);
+
+    // ---- verification: 1 verified (permitted), 0 not, -1 no answer ----
+
+    // The signer's signature over the byte ranges of the file. The ranges must start at 0, be in
+    // order, lie inside the file and leave out exactly this dictionary's /Contents hex string;
+    // anything else is 0 (a /ByteRange of other than four numbers is -1).
+    int Verify(VTQPDFSigner* signer, const char* path);
+    int Verify(VTQPDFSigner* signer, int fd);
+    // Over a reader of the signed bytes (no range check: the reader is the caller's).
+    int Verify(VTQPDFSigner* signer, BIO* reader);
+    // Whether the changes since signing are ones the signature's reference allows; a record of
+    // every change found is kept (GetModifications). The ranges are checked as by Verify (0).
+    int VerifyDocument(VTQPDFDocument* current, const char* path);
+    int VerifyDocument(VTQPDFDocument* current, FILE* file);
+    // 1 when every kept record is allowed by the reference (DocMDP P, UR3 rights, FieldMDP).
+    int CheckPermissions() const;
+    const std::vector<VTQ_DocDiff_Info>& GetModifications() const { return m_modifications; }
+    // The report function of the change comparison: keeps a copy of the record; 1.
+    static int SetDiffInfo(void* signature, const VTQ_DocDiff_Info* record);
+
+    // The signer's time stamp against the trusted folder `trustPath`; a document time stamp
+    // (this object a token of its own) over the byte ranges of the file at `path`.
+    int VerifyTimestamp(VTQPDFSigner* signer, const char* trustPath, const char* path);
+
+    // ---- digital IDs and trusted certificates ----
+
+    // The certificate of a PKCS#12 file opened with the password (the caller owns it), or null.
+    static VTQPDFX509* GetX509ByPKCS12Cert(const char* path, const char* password);
+    static bool CheckPKCS12Password(const char* path, const char* password);
+    // The first file of the folder (in name order) that holds the certificate, DER or PEM; "" none.
+    static std::string CertPathInPath(const char* folder, VTQPDFX509* certificate);
+    // 0 when that one file was removed, -1 otherwise.
+    static int RemoveCertFromPath(const char* folder, VTQPDFX509* certificate);
+
+    // ---- trust lists (process-wide, guarded by a lock) ----
+
+    // Writes the certificates of the AATL and EUTL trust-list files as trustPath + number + ".pem"
+    // (the folder is made 0700 when missing) and keeps their SHA-1 digests: 1 when any was loaded.
+    static int LoadAATLandEUTL(const char* aatlPath, const char* eutlPath, const char* trustPath);
+    // 0 the signer's chain ends in a certificate of the AATL, 1 of the EUTL, 2 neither (or no answer).
+    int IsSignatureInAATLorEUTL() const;
 
     // The placeholder of an unsigned signature dictionary as the engine writes it.
     static const char* PlaceholderText() { return "/ByteRange[ 2147483647"; }
@@ -171,8 +222,11 @@ private:
     pdf_obj* signatureDict() const;
     void rememberState();
     void restoreState();
-    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* source, const char* destination,
-                    bool* copied);
+    // `makeCopy` puts the document's file at `destination`; true when it did.
+    int signProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                    const std::function<bool(const std::string& source)>& makeCopy);
+    int signGuarded(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination,
+                    const std::function<bool(const std::string& source)>& makeCopy, bool removeCopy);
 
     pdf_obj* m_field = nullptr;  // the document's, not owned
     VTQPDFDocument* m_document = nullptr;
@@ -183,7 +237,22 @@ private:
     std::string m_timestampTime;
     std::vector<std::unique_ptr<VTQPDFSigner>> m_signers;
     std::unique_ptr<Saved> m_saved;
+    std::vector<VTQ_DocDiff_Info> m_modifications;
 };
+
+// The certificates of one trust-list file, written from number *next on; *next grows by each.
+void GetCerts(const char* listPath, const char* trustPath, int* next);
+// The SHA-1 digests of trustPath + n + ".pem" for n in [first, end).
+void GetCertsSHA1(int first, int end, std::vector<std::string>& out, const char* trustPath);
+
+// RFC 3161 check of a time-stamp token over the data of the reader (or, without one, the hex
+// digest), with a CA folder of hashed PEM files and/or a CA file. A chain that cannot be built to a
+// trusted root does not verify. 1 verified, 0 not, -1 no answer.
+int VerifyTimeStamp(PKCS7* token, BIO* data, const char* hexDigest, const char* caFolder, const char* caFile);
+// The store callback of the time-stamp check: the verification's own verdict.
+int verify_cb(int ok, X509_STORE_CTX* ctx);
+// 1 when `size` bytes at `position` of the open file were read, else 0.
+int GetFileAccessBlock(void* file, unsigned long position, unsigned char* buffer, unsigned long size);
 
 // Quick search over a buffer: offset of the first occurrence, -1 none (or an empty text or buffer).
 long long sunday(const unsigned char* buffer, long long length, const unsigned char* pattern, long long patternLength);
@@ -192,3 +261,25 @@ long long SearchFlag(const char* text, const unsigned char* buffer, long long le
 // position) of the first occurrence, -1 none.
 long long SearchFlagByFile(const char* text, FILE* file);
 bool YCopyFile(const char* source, const char* destination, bool overwrite);
+bool YCopyFile(FILE* source, const char* destination, bool overwrite);
+
+// The sink that appends a signature's update to the open destination; `total` starts as the
+// file's length and counts every byte taken. Byte ranges are 32-bit numbers, so a block that
+// would take the total past 2147483647 is refused and nothing of it is written.
+struct VTQSignFileWrite {
+    FPDF_FILEWRITE base;  // its WriteBlock is SignWriteBlock
+    FILE* file = nullptr;
+    int32_t total = 0;
+};
+// 1 when the whole block was appended, 0 without a file, past the 32-bit total or when a write
+// makes no progress.
+int SignWriteBlock(FPDF_FILEWRITE* sink, const void* data, unsigned long size);
+
+// Each byte as "%02X " with a final NUL. Into `*out` when it is given (it must hold `capacity`
+// >= 3 * count + 1 bytes), else into a new zeroed buffer the caller frees with free().
+// The characters written (without the NUL), -1 when nothing could be written.
+long long HexToStr(const unsigned char* bytes, size_t count, char** out, size_t capacity = 0);
+// `length` letters "a" to "x" and a NUL (the buffer holds length + 1 bytes); false without a buffer.
+bool RandStr(char* buffer, size_t length);
+// A directory path ending in "/": "." for an empty path, "" for none.
+std::string OperatePath(const char* path);

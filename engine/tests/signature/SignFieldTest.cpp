@@ -350,6 +350,95 @@ TEST(SignField, NeverSignsOntoTheSourceNorFromAnotherFile)
     EXPECT_EQ(signFixtureBytes(dir.file("existing.pdf")), "kept");
 }
 
+// Prepares the signature of widget 0 of the open `doc` as the kit does before it signs.
+void prepareSignature(VTQPDFDocument& doc, VTQPDFSignature& signature)
+{
+    EXPECT_NE(signature.AddToAcroForm(&doc), VTQPDFSignature::kFormRefused);
+    VTQ_SigRef ref;
+    ref.type = VTQ_SigRef::kDocMDP;
+    ref.permission = 2;
+    ref.action = VTQ_SigRef::kAll;
+    EXPECT_TRUE(signature.SetReference(&ref, &doc));
+}
+
+TEST(SignField, SignsFromAnOpenStreamOfTheWholeDocumentFile)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
+    dir.writeFile("other.pdf", signFixtureBytes(source));
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    struct Case {
+        const char* name;
+        std::filesystem::path stream;
+        long position;
+        int result;
+    } cases[] = {{"whole file", source, 0, 1},
+                 {"stream past the start", source, 10, 0},
+                 {"another file with the same bytes", dir.file("other.pdf"), 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        VTQPDFAnnotation annot(&page, 0);
+        VTQPDFSignature signature(&annot);
+        prepareSignature(doc, signature);
+        FILE* stream = fopen(c.stream.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(fseek(stream, c.position, SEEK_SET), 0);
+        const auto target = dir.file("signed.pdf");
+        std::filesystem::remove(target);
+        EXPECT_EQ(signature.AddSign(&sign, &doc, stream, target.c_str()), c.result);
+        EXPECT_EQ(fseek(stream, 0, SEEK_SET), 0) << "the stream stays open";
+        fclose(stream);
+        if (c.result)
+            expectValidlySigned(source, target, 1);
+        else
+            EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+TEST(SignField, SignProcessSignsAPreparedCopyAndCutsItBackOnFailure)
+{
+    FixtureFolder dir;
+    const std::string id = signFixtureId(dir);
+    const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
+    const std::string before = signFixtureBytes(source);
+    VTQPDFSignPKCS12 good(id.c_str(), "pw", nullptr);
+    VTQPDFSignPKCS12 wrong(id.c_str(), "nope", nullptr);
+    OversizedSign oversized(good);  // fails after the update is appended
+    struct Case {
+        const char* name;
+        VTQPDFSign* sign;
+        bool ontoSource;
+        std::string copy;
+        int result;
+    } cases[] = {{"prepared copy", &good, false, before, 1},
+                 {"wrong password", &wrong, false, before, 0},
+                 {"value larger than reserved", &oversized, false, before, 0},
+                 {"copy of another length", &good, false, before + "\n", 0},
+                 {"the document's own file", &good, true, before, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        VTQPDFAnnotation annot(&page, 0);
+        VTQPDFSignature signature(&annot);
+        prepareSignature(doc, signature);
+        const auto target = c.ontoSource ? source : dir.file("copy.pdf");
+        if (!c.ontoSource)
+            dir.writeFile("copy.pdf", c.copy);
+        EXPECT_EQ(signature.AddSignProcess(c.sign, &doc, target.c_str()), c.result);
+        if (c.result)
+            expectValidlySigned(source, target, 1);
+        else
+            EXPECT_EQ(signFixtureBytes(target), c.copy);
+    }
+    EXPECT_EQ(signFixtureBytes(source), before);
+}
+
 TEST(SignField, SourceOfTwoGibibytesFailsBeforeAnythingIsWritten)
 {
     FixtureFolder dir;

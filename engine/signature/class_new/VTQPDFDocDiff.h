@@ -1,0 +1,49 @@
+#pragma once
+
+// The records of what changed in a document after one of its signatures was made.
+
+#include <cstdint>
+#include <string>
+
+typedef struct pdf_document pdf_document;
+
+enum VTQ_DocDiffType : int32_t {
+    DIFF_PAGE_ADDED = 1,
+    DIFF_PAGE_DELETED = 2,
+    DIFF_PAGE_CHANGED = 3,
+    DIFF_ANNOT_ADDED = 4,
+    DIFF_ANNOT_DELETED = 5,
+    DIFF_ANNOT_CHANGED = 6,
+    DIFF_FIELD_VALUE_CHANGED = 7,
+    DIFF_CATALOG_CHANGED = 8,
+    DIFF_OTHER = 9,
+};
+
+inline constexpr int32_t kAnnotTypeWidget = 20;
+inline constexpr int32_t kFieldTypeNone = -1;
+inline constexpr int32_t kFieldTypeSignature = 7;
+
+struct VTQ_DocDiff_Info {
+    int32_t type = 0;
+    int32_t page = 0;       // counted from 1; 0 not tied to a page; -1 document level
+    int32_t annotType = 0;  // 0 not about an annotation
+    int32_t fieldType = kFieldTypeNone;
+    int objectNumber = 0;  // the current document's annotation object, 0 none
+    std::wstring info;
+};
+
+// The report channel: `report` gets each record (valid during the call only); answering 0 stops
+// the comparison.
+struct VTQ_DocDiff {
+    int (*report)(void* context, const VTQ_DocDiff_Info* record) = nullptr;
+    void* context = nullptr;
+};
+
+// Compares the signed revision (the first `signedLength` bytes of the file, opened on its own)
+// with the current document as loaded from that file plus its unsaved changes; objects changed
+// only in memory count as modified. True when a report stopped the comparison or a change no
+// other kind explains was reported.
+bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t signedLength, const VTQ_DocDiff* channel);
+
+// The bytes of stream object `num`, still encoded (raw) or decoded; false when it has none.
+bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out);
