@@ -99,7 +99,7 @@ stage "release: tests under decimal-comma locales"
 for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
   LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind|app|components'
+    -L 'engine|kit|conversion|pagemind|app|components|drawview'
 done
 
 stage "sanitizers: configure"
@@ -117,9 +117,10 @@ stage "sanitizers: engine, platform, conversion, document AI"
 run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind'
 stage "sanitizers: kit, components, app"
 # The app's script tests and the pop-up tests drive a real X server and are left out here; the
-# launch test runs once below, on large files.
-QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components' \
-   -E '^(app_[a-z_]+_test|component_popup_tests|component_select_popup_tests)$'
+# launch test runs once below, on large files. The account tests run here once, without the
+# private keyring of their second run.
+QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components|drawview' \
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
