@@ -221,14 +221,16 @@ struct FieldOf {
 
 std::wstring wideOf(fz_context* ctx, pdf_obj* str)
 {
-    char* utf8 = nullptr;
+    // Set inside the try block, read after it: volatile so that a longjmp cannot undo it.
+    char* volatile made = nullptr;
     std::wstring out;
     fz_try(ctx) {
-        utf8 = pdf_new_utf8_from_pdf_string_obj(ctx, str);
+        made = pdf_new_utf8_from_pdf_string_obj(ctx, str);
     }
     fz_catch(ctx) {
         return out;
     }
+    char* utf8 = made;
     for (const char* p = utf8; p && *p;) {
         int rune = 0;
         p += fz_chartorune(&rune, p);
