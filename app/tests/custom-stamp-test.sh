@@ -37,7 +37,7 @@ origin_of() {
 }
 click_in() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
-click_window 764 115   # the stamp tool
+click_window 743 115   # the stamp tool
 sleep 1
 click_window 998 199   # the Custom tab
 # Create, then Create Custom Stamp in its menu; again when a busy machine showed the menu late.

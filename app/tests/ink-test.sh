@@ -77,7 +77,7 @@ quit_saved() {
 }
 
 launch
-click_window 459 115  # the pen on the Annotate strip
+click_window 438 115  # the pen on the Annotate strip
 geometry=$(page_geometry)
 read -r x0 y0 <<< "$(at "${stroke[0]}" "${stroke[1]}")"
 read -r x1 y1 <<< "$(at "${stroke[2]}" "${stroke[3]}")"

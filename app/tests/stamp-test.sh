@@ -25,7 +25,7 @@ eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 # Places on the window, from its top left corner.
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
-click_window 764 115   # the stamp tool of the Annotate toolbar
+click_window 743 115   # the stamp tool of the Annotate toolbar
 sleep 1
 import -window root "$work/panel.png"
 # The second tile of the Standard tab, APPROVED; the page is measured with the panel shown.
