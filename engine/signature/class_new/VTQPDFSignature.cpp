@@ -22,8 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <set>
 #include <cstdint>
@@ -1221,6 +1223,29 @@ bool RandStr(char* buffer, size_t length)
         buffer[i] = static_cast<char>('a' + letter(generator));
     buffer[length] = '\0';
     return true;
+}
+
+long long GetDocLastXrefOffset(const VTQPDFDocument* document)
+{
+    const std::string* path = document ? VTQPDFDocument::SourcePath(document) : nullptr;
+    if (!path)
+        return 0;
+    std::ifstream file(*path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return 0;
+    const long long size = static_cast<long long>(file.tellg());
+    // The window ends 9 bytes before the end of the file, where the keyword can start at the latest.
+    const long long end = size - 9;
+    if (end <= 0)
+        return 0;
+    const long long start = std::max(0LL, end - 4096);
+    std::string window(static_cast<size_t>(end - start + 9), '\0');
+    file.seekg(start);
+    file.read(window.data(), static_cast<std::streamsize>(window.size()));
+    window.resize(static_cast<size_t>(file.gcount()));
+    static const std::string keyword = "startxref";
+    const size_t found = window.rfind(keyword, static_cast<size_t>(end - start));
+    return found == std::string::npos ? 0 : start + static_cast<long long>(found);
 }
 
 std::string OperatePath(const char* path)

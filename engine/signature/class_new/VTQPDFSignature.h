@@ -283,3 +283,6 @@ long long HexToStr(const unsigned char* bytes, size_t count, char** out, size_t 
 bool RandStr(char* buffer, size_t length);
 // A directory path ending in "/": "." for an empty path, "" for none.
 std::string OperatePath(const char* path);
+// The file offset of the last "startxref" of the document's file, searched backwards from 9 bytes
+// before its end over at most 4096 bytes; 0 without a document, a file or the keyword.
+long long GetDocLastXrefOffset(const VTQPDFDocument* document);

@@ -1,3 +1,4 @@
+#include "core/document/VTQPDFDocument.h"
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include "support/FixtureFolder.h"
@@ -81,6 +82,35 @@ TEST(SignRoutines, OperatePathEndsTheDirectoryWithASlash)
         SCOPED_TRACE(c.path ? c.path : "(none)");
         EXPECT_EQ(OperatePath(c.path), c.directory);
     }
+}
+
+TEST(SignRoutines, GetDocLastXrefOffsetFindsTheLastKeywordNearTheEnd)
+{
+    FixtureFolder dir;
+    const std::string page = "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+                             "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+                             "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]>> endobj\n"
+                             "trailer <</Root 1 0 R/Size 4>>\n";
+    const std::string update = "4 0 obj <</Title(x)>> endobj\ntrailer <</Root 1 0 R/Size 5>>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long long expected;  // -1: the offset of the last "startxref" in the bytes
+    } cases[] = {
+        {"one revision", page + "startxref\n0\n%%EOF\n", -1},
+        {"the last of two revisions", page + "startxref\n0\n%%EOF\n" + update + "startxref\n0\n%%EOF\n", -1},
+        {"beyond the 4096 bytes searched", page + "startxref\n0\n%%EOF\n" + std::string(5000, ' '), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile("doc.pdf", c.bytes);
+        const std::string path = dir.file("doc.pdf").string();
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(path.c_str(), nullptr), 0);
+        const long long expected = c.expected < 0 ? static_cast<long long>(c.bytes.rfind("startxref")) : c.expected;
+        EXPECT_EQ(GetDocLastXrefOffset(&doc), expected);
+    }
+    EXPECT_EQ(GetDocLastXrefOffset(nullptr), 0);
 }
 
 TEST(SignRoutines, SignWriteBlockAppendsAndKeepsTheTotalInside32Bits)
