@@ -182,6 +182,7 @@ void VTQPDFCipherSign::LoadRedact(pdf_obj* annot)
         if (pdf_is_string(m_ctx, text) && pdf_to_str_len(m_ctx, text) > 0)
             m_overlayText.assign(pdf_to_str_buf(m_ctx, text), pdf_to_str_len(m_ctx, text));
         m_alignment = pdf_dict_get_int(m_ctx, annot, PDF_NAME(Q));
+        m_repeat = pdf_to_bool(m_ctx, pdf_dict_gets(m_ctx, annot, "Repeat"));
     });
 }
 
@@ -324,6 +325,13 @@ void VTQPDFCipherSign::SetOverLayText(const std::string& bytes)
         vtq::guarded(m_ctx, [&] { writeOverlayText(); });
 }
 
+void VTQPDFCipherSign::SetRepeat(bool on)
+{
+    m_repeat = on;
+    if (m_annot)
+        vtq::guarded(m_ctx, [&] { pdf_dict_puts_drop(m_ctx, m_annot, "Repeat", on ? PDF_TRUE : PDF_FALSE); });
+}
+
 void VTQPDFCipherSign::writeOverlayText()
 {
     pdf_dict_puts_drop(m_ctx, m_annot, "OverlayText", pdf_new_string(m_ctx, m_overlayText.data(), m_overlayText.size()));
@@ -426,6 +434,12 @@ void VTQPDFCipherSign::GetAnnotStreamN(pdf_obj* stream)
     });
 }
 
+namespace {
+constexpr float kRepeatedTextSize = 12;
+// Past this many copies the rest of a large area stays free of text: each copy is laid out.
+constexpr double kMostRepeats = 2000;
+}  // namespace
+
 fz_matrix VTQPDFCipherSign::textMatrix(int degrees) const
 {
     fz_point c{0, 0};
@@ -436,8 +450,13 @@ fz_matrix VTQPDFCipherSign::textMatrix(int degrees) const
 }
 
 std::string VTQPDFCipherSign::layOutText(pdf_obj* resources, const std::string& fontName, fz_rect rect, float size,
-                                         bool autoSize)
+                                         bool autoSize, bool repeat)
 {
+    // Repeated text keeps its size (a text that fills the area at any size has none of its own).
+    if (repeat && autoSize) {
+        autoSize = false;
+        size = kRepeatedTextSize;
+    }
     VTQRS_FontMap map(m_doc, resources);
     map.SetDefaultFont(fontName);
     VTQPDFAPTextFX layout(m_doc);
@@ -465,6 +484,33 @@ std::string VTQPDFCipherSign::layOutText(pdf_obj* resources, const std::string& 
         fz_always(m_ctx) pdf_drop_obj(m_ctx, text);
         fz_catch(m_ctx) fz_rethrow(m_ctx);
     });
+    if (repeat && !utf8.empty() && !fz_is_empty_rect(rect) && size > 0) {
+        // As many copies as the area holds whole lines of: the most whose laid-out text is no
+        // taller than the area (text past it would be clipped from view, yet still be text).
+        const std::string one = utf8;
+        const auto repeated = [&one](int copies) {
+            std::string text = one;
+            for (int i = 1; i < copies; ++i)
+                text += " " + one;
+            return text;
+        };
+        const auto fits = [&](int copies) {
+            layout.SetText(repeated(copies));
+            const fz_rect taken = layout.GetContentRect();
+            return taken.y1 - taken.y0 <= rect.y1 - rect.y0 + 0.01f;
+        };
+        // At most one copy for every fifth of the size a line holds (no letter is narrower).
+        const double perLine = (rect.x1 - rect.x0) / (0.2 * size), lines = (rect.y1 - rect.y0) / size + 1;
+        int low = 1, high = int(std::min(kMostRepeats, std::ceil(perLine * lines / double(one.size() + 1)) + 1));
+        while (low < high) {
+            const int middle = low + (high - low + 1) / 2;
+            if (fits(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        utf8 = repeated(low);
+    }
     layout.SetText(utf8);
     return vtq::ap::textOperators(layout, {0, 0});
 }
@@ -507,7 +553,8 @@ void VTQPDFCipherSign::SetRO(pdf_obj* stream, int degrees)
             fz_rect rect = m_areas.empty() ? fz_empty_rect : fz_transform_rect(m_areas[0], fz_invert_matrix(m));
             float size = m_fontSize;
             bool autoSize = false;
-            if (m_autoSizeToArea) {
+            // Repeated text has a size of its own: copies fill the area, not one copy sized to it.
+            if (m_autoSizeToArea && !m_repeat) {
                 size = 10;
                 if (!m_areas.empty()) {
                     rect = m_areas[0];
@@ -517,7 +564,7 @@ void VTQPDFCipherSign::SetRO(pdf_obj* stream, int degrees)
                 autoSize = std::fabs(m_fontSize) < 0.0001f;
             }
             pdf_obj* resources = pdf_dict_get(m_ctx, stream, PDF_NAME(Resources));
-            const std::string text = layOutText(resources, m_fontName, rect, size, autoSize);
+            const std::string text = layOutText(resources, m_fontName, rect, size, autoSize, m_repeat);
             std::string tm;
             vtq::appendMatrix(tm, m);
             s += "BT\n" + textStateLines(*this) + tm + " Tm\n" + text + (text.empty() || text.back() == '\n' ? "" : "\n") +

@@ -89,12 +89,16 @@ public:
     const std::string& GetFontName() const { return m_fontName; }
     bool GetAutoFontSizeWithRect() const { return m_autoSizeToArea; }
     int32_t GetAlignment() const { return m_alignment; }
+    // "Repeat": the overlay text is repeated to fill the area.
+    bool GetRepeat() const { return m_repeat; }
 
     // Taken into account by the next draw; nothing is written.
     void SetAutoFontSizeWithRect(bool on) { m_autoSizeToArea = on; }
     void SetAutoFontSize(bool on) { m_autoSize = on; }
     void SetMultiLine(bool on) { m_multiLine = on; }
     void SetAlignment(int32_t alignment) { m_alignment = alignment; }
+    // Written into the annotation at once; taken into account by the next draw.
+    void SetRepeat(bool on);
     void SetAutoReturn(bool on) { m_autoReturn = on; }
     void SetPasswordChar(uint16_t c) { m_passwordChar = c; }
     void SetLimitChar(int32_t limit) { m_limit = limit; }
@@ -116,7 +120,9 @@ private:
     void takeTextState(const VTQTextObject& text);
     fz_matrix textMatrix(int degrees) const;
     // The text operators of the overlay, laid out over `resources`.
-    std::string layOutText(pdf_obj* resources, const std::string& fontName, fz_rect rect, float size, bool autoSize);
+    // With `repeat`, the text is laid out again and again, a space between, until it fills `rect`.
+    std::string layOutText(pdf_obj* resources, const std::string& fontName, fz_rect rect, float size, bool autoSize,
+                           bool repeat = false);
 
     VTQPDFPage* m_page = nullptr;
     fz_context* m_ctx = nullptr;
@@ -135,6 +141,7 @@ private:
     bool m_autoSize = false;    // kept for the interface; the overlay sizes itself as below
     bool m_multiLine = true;    // the overlay is always laid out on several lines
     int32_t m_alignment = 0;    // "Q": 0 left, 1 centre, 2 right
+    bool m_repeat = false;      // "Repeat"
     bool m_autoReturn = true;   // the overlay always wraps
     uint16_t m_passwordChar = 0;
     int32_t m_limit = -1;

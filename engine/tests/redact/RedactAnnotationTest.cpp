@@ -404,5 +404,52 @@ TEST(RedactAnnotation, AppliedMarkLeavesItsOverlay)
     EXPECT_NE(trace.output.find("color=\"0 0 0\""), std::string::npos) << trace.output;
 }
 
+TEST(RedactAnnotation, RepeatedOverlayTextFillsTheAreaAndStaysInside)
+{
+    struct Case {
+        const char* name;
+        bool repeat;
+        float size;  // 0: sized to the area
+    } cases[] = {{"once", false, 10}, {"repeated", true, 10}, {"repeated at no size of its own", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page p;
+        Sign s = p.sign();
+        s->SetRect({40, 100, 260, 200});
+        s->SetFillColor(0, 0, 0);
+        s->SetTextFillColor(255, 255, 255);
+        s->SetOverLayText("REDACTED");
+        s->SetFontSize(c.size);
+        s->SetRepeat(c.repeat);
+        s->Drawredact(0);
+        pdf_obj* annot = s->GetAnnot();
+        EXPECT_EQ(pdf_to_bool(p.ctx, pdf_dict_gets(p.ctx, annot, "Repeat")), c.repeat);
+        // Read back from the dictionary as another program wrote it.
+        EXPECT_EQ(p.sign(annot)->GetRepeat(), c.repeat);
+        const std::string overlay = p.content(pdf_dict_gets(p.ctx, annot, "RO"));
+        pdf_keep_obj(p.ctx, annot);
+        s.reset();
+        ASSERT_EQ(VTQPDFRedactApplicationOne(p.page.get(), annot), 1);
+        pdf_drop_obj(p.ctx, annot);
+        const auto out = p.save();
+        EXPECT_EQ(runTool({"qpdf", "--check", out.string()}).exitCode, 0);
+        int copies = 0;
+        for (const PopplerWord& w : popplerWords(out)) {
+            if (w.text != "REDACTED")
+                continue;
+            ++copies;
+            // Inside the area: poppler's y runs down from the top of the 300-point page.
+            EXPECT_GE(w.xMin, 40 - 0.5);
+            EXPECT_LE(w.xMax, 260 + 0.5);
+            EXPECT_GE(w.yMin, 300 - 200 - 0.5);
+            EXPECT_LE(w.yMax, 300 - 100 + 0.5);
+        }
+        if (c.repeat)
+            EXPECT_GE(copies, 8) << "rows and columns of copies in a 220 x 100 area\n" << overlay;
+        else
+            EXPECT_EQ(copies, 1);
+    }
+}
+
 }  // namespace
 }  // namespace orlo::test

@@ -64,7 +64,8 @@ std::string pdfImage(const std::string& entries, const std::vector<unsigned char
                   overlayHex(bytes));
 }
 
-// A mark of that fill with white "REDACTED" over the left half of the image, applied and saved whole.
+// A mark of that fill with white "REDACTED", repeated, over the left half of the image, applied
+// and saved whole.
 std::filesystem::path applyTextMark(const FixtureFolder& folder, const std::filesystem::path& in,
                                     const std::vector<float>& fill)
 {
@@ -74,6 +75,7 @@ std::filesystem::path applyTextMark(const FixtureFolder& folder, const std::file
     fz_context* ctx = vtq::ctx();
     pdf_obj* mark = addMark(ctx, doc.GetDocument(), page.GetPageDict(), {50, 50, 150, 250}, fill);
     pdf_dict_puts_drop(ctx, mark, "OverlayText", pdf_new_text_string(ctx, "REDACTED"));
+    pdf_dict_puts(ctx, mark, "Repeat", PDF_TRUE);
     pdf_dict_put_text_string(ctx, mark, PDF_NAME(DA), "/Helv 16 Tf 1 1 1 rg");
     EXPECT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
     const auto out = folder.file("out.pdf");
@@ -178,16 +180,26 @@ TEST(RedactImageOverlay, OverlayIsPaintedIntoThePixelsAndTheRestStays)
                     changed += std::abs(px[3 * (y * kSide + x) + k] - c.stored(x, y)[k]) > c.rounding;
         EXPECT_EQ(changed, 0);
         // The covered half is what the page shows there: black with white letters. Letter edges
-        // may be smoothed differently by the two drawings, hence the allowance.
+        // may be smoothed and placed a pixel apart by the two drawings, so a pixel is unlike the
+        // page only when no page pixel next to it matches; a few may still differ.
         int light = 0, unlike = 0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide / 2; ++x) {
-                const size_t i = 3 * ((size_t)y * kSide + x), p = 3 * ((size_t)(50 + y) * after.w + 50 + x);
+                const size_t i = 3 * ((size_t)y * kSide + x);
                 light += std::min({px[i], px[i + 1], px[i + 2]}) > 128;  // white letters
-                int diff = 0;
-                for (int k = 0; k < 3; ++k)
-                    diff = std::max(diff, std::abs(px[i + k] - after.rgb[p + k]));
-                unlike += diff > 64;
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                        const int py = 50 + y + dy, pxl = 50 + x + dx;
+                        if (py < 0 || py >= after.h || pxl < 0 || pxl >= after.w)
+                            continue;
+                        const size_t p = 3 * ((size_t)py * after.w + pxl);
+                        int diff = 0;
+                        for (int k = 0; k < 3; ++k)
+                            diff = std::max(diff, std::abs(px[i + k] - after.rgb[p + k]));
+                        matched = diff <= 64;
+                    }
+                unlike += !matched;
             }
         EXPECT_GT(light, 100) << "the overlay text is not in the image";
         EXPECT_LT(light, kSide * kSide / 4);
