@@ -90,9 +90,10 @@ TEST_F(ConsoleMemberTest, AFailingServiceIsAskedThreeTimesThenTheMemberIsSignedO
     ASSERT_EQ(server.requests().size(), 3);
     const qint64 first = server.requests()[1].receivedAt - server.requests()[0].receivedAt;
     const qint64 second = server.requests()[2].receivedAt - server.requests()[1].receivedAt;
+    // The waits are coarse timers, which may fire up to 5 % early.
     EXPECT_GE(first, 1900);
     EXPECT_LT(first, 3500);
-    EXPECT_GE(second, 3900);
+    EXPECT_GE(second, 3800);
     EXPECT_LT(second, 5500);
     EXPECT_FALSE(info.isLogin);
     EXPECT_FALSE(info.model);
