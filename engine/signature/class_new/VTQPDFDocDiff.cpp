@@ -453,6 +453,39 @@ void comparePage(Comparison& c, Reporter& out, int num, int page)
     pdf_drop_obj(ctx, a);
 }
 
+struct PageTrees {
+    std::set<int> nodesA, nodesB;
+    std::vector<int> pagesA, pagesB;
+};
+
+// The page trees of both documents; the current one's nodes, pages, annotations and their fields
+// are judged on their own, not as objects other entries reach.
+PageTrees judgeOnTheirOwn(Comparison& c)
+{
+    fz_context* ctx = c.ctx;
+    PageTrees t;
+    pdf_obj* rootA = pdf_dict_get(ctx, pdf_trailer(ctx, c.signedDoc), PDF_NAME(Root));
+    pdf_obj* rootB = pdf_dict_get(ctx, pdf_trailer(ctx, c.current), PDF_NAME(Root));
+    collectPageTree(ctx, pdf_dict_get(ctx, rootA, PDF_NAME(Pages)), t.nodesA, t.pagesA);
+    collectPageTree(ctx, pdf_dict_get(ctx, rootB, PDF_NAME(Pages)), t.nodesB, t.pagesB);
+    c.judged.insert(t.nodesB.begin(), t.nodesB.end());
+    c.judged.insert(pdf_to_num(ctx, rootB));
+    for (int page : t.pagesB) {
+        pdf_obj* ref = pdf_new_indirect(ctx, c.current, page, 0);
+        pdf_obj* annots = pdf_dict_get(ctx, ref, PDF_NAME(Annots));
+        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            c.judged.insert(pdf_to_num(ctx, annot));
+            for (pdf_obj* f = pdf_dict_get(ctx, annot, PDF_NAME(Parent)); pdf_is_indirect(ctx, f) &&
+                                                                          c.judged.insert(pdf_to_num(ctx, f)).second;
+                 f = pdf_dict_get(ctx, f, PDF_NAME(Parent))) {
+            }
+        }
+        pdf_drop_obj(ctx, ref);
+    }
+    return t;
+}
+
 }  // namespace
 
 bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out)
@@ -488,26 +521,9 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
 
     pdf_obj* rootA = pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Root));
     pdf_obj* rootB = pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Root));
-    std::set<int> nodesA, nodesB;
-    std::vector<int> pagesA, pagesB;
-    collectPageTree(ctx, pdf_dict_get(ctx, rootA, PDF_NAME(Pages)), nodesA, pagesA);
-    collectPageTree(ctx, pdf_dict_get(ctx, rootB, PDF_NAME(Pages)), nodesB, pagesB);
-    // Judged on their own: the page tree, the annotations of the current pages and their fields.
-    c.judged.insert(nodesB.begin(), nodesB.end());
-    c.judged.insert(pdf_to_num(ctx, rootB));
-    for (int page : pagesB) {
-        pdf_obj* ref = pdf_new_indirect(ctx, current, page, 0);
-        pdf_obj* annots = pdf_dict_get(ctx, ref, PDF_NAME(Annots));
-        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
-            pdf_obj* annot = pdf_array_get(ctx, annots, i);
-            c.judged.insert(pdf_to_num(ctx, annot));
-            for (pdf_obj* f = pdf_dict_get(ctx, annot, PDF_NAME(Parent)); pdf_is_indirect(ctx, f) &&
-                                                                          c.judged.insert(pdf_to_num(ctx, f)).second;
-                 f = pdf_dict_get(ctx, f, PDF_NAME(Parent))) {
-            }
-        }
-        pdf_drop_obj(ctx, ref);
-    }
+    const PageTrees trees = judgeOnTheirOwn(c);
+    const std::set<int>&nodesA = trees.nodesA, &nodesB = trees.nodesB;
+    const std::vector<int>&pagesA = trees.pagesA, &pagesB = trees.pagesB;
 
     // The catalog: every entry but the form, the page tree and the version.
     if (entriesDiffer(c, rootA, rootB, true, {"AcroForm", "Pages", "Version"}) &&
@@ -588,4 +604,47 @@ int VTQ_Is_ObjContainIncRef(pdf_obj* object, const VTQ_ObjNumSet* modified, VTQ_
     volatile int answer = 1;  // what cannot be read may hide a change
     vtq::guarded(ctx, [&] { answer = reachesModified(c, object, visited ? *visited : fresh) ? 1 : 0; });
     return answer;
+}
+
+namespace {
+
+// One page or annotation step of the comparison, set up as the whole comparison sets it up.
+template <typename Step>
+void runStep(pdf_obj* current, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk,
+             Step&& step)
+{
+    fz_context* ctx = walk && walk->docSigned && walk->docCurrent && channel && channel->report ? vtq::ctx() : nullptr;
+    if (!ctx || !pdf_is_indirect(ctx, current))
+        return;
+    Comparison c {ctx, walk->docSigned, walk->docCurrent, modified, {}};
+    Reporter out {channel};
+    vtq::guarded(ctx, [&] {
+        judgeOnTheirOwn(c);
+        step(c, out, pdf_to_num(ctx, current));
+    });
+}
+
+}  // namespace
+
+void GetmodifyDict_Page(pdf_obj* signedPage, pdf_obj* currentPage, const VTQ_ObjNumSet* modified,
+                        const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_indirect(ctx, signedPage))
+        return;
+    runStep(currentPage, modified, channel, walk,
+            [&](Comparison& c, Reporter& out, int num) { comparePage(c, out, num, walk->pageCounter); });
+}
+
+void GetmodifyDict_Annot(pdf_obj* signedAnnot, pdf_obj* currentAnnot, const VTQ_ObjNumSet* modified,
+                         const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, signedAnnot))
+        return;
+    runStep(currentAnnot, modified, channel, walk, [&](Comparison& c, Reporter& out, int num) {
+        pdf_obj* b = pdf_resolve_indirect(c.ctx, currentAnnot);
+        if (pdf_is_dict(c.ctx, b))
+            compareAnnot(c, out, pdf_resolve_indirect(c.ctx, signedAnnot), b, num, walk->pageCounter);
+    });
 }

@@ -73,3 +73,22 @@ int VTQ_CPDFOBJ_ArryContentObj(pdf_obj* array, pdf_obj* object);
 // 1 when `object` reaches an object of `modified` through references not in `visited` (which
 // the search fills; may be null), else 0; 0 when the object or the set is missing.
 int VTQ_Is_ObjContainIncRef(pdf_obj* object, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited);
+
+// The documents of one comparison, and the page number (from 1; 0 none) that the page and
+// annotation steps give their records.
+struct VTQ_CheckInfo {
+    pdf_document* docSigned = nullptr;
+    pdf_document* docCurrent = nullptr;
+    int pageCounter = 0;
+};
+
+// Reports what changed on one page of the current document (`currentPage`, a reference) against
+// the signed revision's page of that number: annotations added, removed and changed (each judged
+// by its own object), and the page's other entries. Nothing when the signed page is direct.
+void GetmodifyDict_Page(pdf_obj* signedPage, pdf_obj* currentPage, const VTQ_ObjNumSet* modified,
+                        const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk);
+
+// Reports what changed in one annotation (`currentAnnot`, a reference) against the signed
+// revision's dictionary: a renamed field, a field value, other entries.
+void GetmodifyDict_Annot(pdf_obj* signedAnnot, pdf_obj* currentAnnot, const VTQ_ObjNumSet* modified,
+                         const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk);

@@ -187,4 +187,96 @@ TEST(DocDiffSteps, ModifiedObjectsAreTheLaterOnesThatDiffer)
     EXPECT_FALSE(VTQ_GetRealModifyObjNum(signedDoc.GetDocument(), signedDoc.GetDocument(), nullptr));
 }
 
+TEST(DocDiffSteps, PageAndAnnotationStepsReportWhatChanged)
+{
+    FixtureFolder dir;
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 5 0 R] >>";
+    const std::string square = "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /P 3 0 R >>";
+    const std::string base = orlo::test::pdfFromObjects(
+        {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page, square,
+         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (old) /Rect [10 100 60 120] /P 3 0 R >>"});
+    dir.writeFile("signed.pdf", base);
+    const auto text = [](const std::string& extra) {
+        return "<< /Type /Annot /Subtype /Widget /FT /Tx /Rect [10 100 60 120] /P 3 0 R " + extra + " >>";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> update;
+        int annot;  // the annotation the annotation step looks at
+        std::vector<int> pageKinds;
+        std::vector<int> annotKinds;
+    } cases[] = {
+        {"nothing written", {}, 4, {}, {}},
+        {"page rewritten unchanged", {{3, page}}, 4, {}, {}},
+        {"square moved, page untouched", {{4, "<< /Type /Annot /Subtype /Square /Rect [10.5 10 60.5 60] /P 3 0 R >>"}},
+         4, {6}, {6}},
+        {"square hidden", {{4, "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /F 2 /P 3 0 R >>"}}, 4, {6}, {6}},
+        {"text field filled", {{5, text("/T (Name) /V (new)")}}, 5, {7}, {7}},
+        {"field renamed", {{5, text("/T (Other) /V (old)")}}, 5, {5, 4}, {5, 4}},
+        {"page rotated", {{3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Rotate 90 "
+                              "/Annots [4 0 R 5 0 R] >>"}},
+         4, {3}, {}},
+        {"square added",
+         {{3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 5 0 R 6 0 R] >>"}, {6, square}},
+         4, {4}, {}},
+        {"square removed", {{3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [5 0 R] >>"}}, 5, {5}, {}},
+    };
+    VTQPDFDocument signedDoc;
+    ASSERT_EQ(signedDoc.LoadDocument(dir.file("signed.pdf").c_str(), nullptr), 0);
+    fz_context* ctx = vtq::ctx();
+    struct Records {
+        std::vector<VTQ_DocDiff_Info> list;
+        std::vector<int> kinds() const
+        {
+            std::vector<int> out;
+            for (const VTQ_DocDiff_Info& r : list)
+                out.push_back(r.type);
+            return out;
+        }
+    };
+    VTQ_DocDiff channel;
+    channel.report = [](void* context, const VTQ_DocDiff_Info* r) {
+        static_cast<Records*>(context)->list.push_back(*r);
+        return 1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile("current.pdf", withUpdate(base, c.update, 7));
+        VTQPDFDocument current;
+        ASSERT_EQ(current.LoadDocument(dir.file("current.pdf").c_str(), nullptr), 0);
+        VTQ_ObjNumSet modified;
+        ASSERT_TRUE(VTQ_GetRealModifyObjNum(signedDoc.GetDocument(), current.GetDocument(), &modified));
+        VTQ_CheckInfo walk;
+        walk.docSigned = signedDoc.GetDocument();
+        walk.docCurrent = current.GetDocument();
+        walk.pageCounter = 1;
+        pdf_obj* pageA = pdf_new_indirect(ctx, signedDoc.GetDocument(), 3, 0);
+        pdf_obj* pageB = pdf_new_indirect(ctx, current.GetDocument(), 3, 0);
+        pdf_obj* annotA = pdf_new_indirect(ctx, signedDoc.GetDocument(), c.annot, 0);
+        pdf_obj* annotB = pdf_new_indirect(ctx, current.GetDocument(), c.annot, 0);
+        Records onPage, onAnnot;
+        channel.context = &onPage;
+        GetmodifyDict_Page(pageA, pageB, &modified, &channel, &walk);
+        channel.context = &onAnnot;
+        GetmodifyDict_Annot(annotA, annotB, &modified, &channel, &walk);
+        EXPECT_EQ(onPage.kinds(), c.pageKinds);
+        EXPECT_EQ(onAnnot.kinds(), c.annotKinds);
+        for (const VTQ_DocDiff_Info& r : onPage.list)
+            EXPECT_EQ(r.page, 1);
+        if (!onPage.list.empty() && onPage.list.back().type == DIFF_ANNOT_ADDED)
+            EXPECT_NE(onPage.list.back().objectNumber, 0);
+        // A direct signed page is nothing to compare; a missing channel reports nothing.
+        Records none;
+        channel.context = &none;
+        pdf_obj* direct = pdf_resolve_indirect(ctx, pageA);
+        GetmodifyDict_Page(direct, pageB, &modified, &channel, &walk);
+        GetmodifyDict_Page(pageA, pageB, &modified, nullptr, &walk);
+        GetmodifyDict_Annot(annotA, annotB, &modified, &channel, nullptr);
+        EXPECT_TRUE(none.list.empty());
+        for (pdf_obj* o : {pageA, pageB, annotA, annotB})
+            pdf_drop_obj(ctx, o);
+    }
+}
+
 }  // namespace
