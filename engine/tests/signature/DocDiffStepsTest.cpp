@@ -106,8 +106,9 @@ TEST(DocDiffSteps, SameReferencesDifferOnlyWhenTheyReachAModifiedObject)
         EXPECT_EQ(VTQ_CPDFOBJ_Compare(doc.object(3), doc.object(4), modified, &visited), c.compare);
         visited = c.visited;
         EXPECT_EQ(VTQ_Is_ObjContainIncRef(doc.object(4), modified, &visited), c.reaches);
-        if (c.withSet && c.visited.empty())
+        if (c.withSet && c.visited.empty()) {
             EXPECT_TRUE(visited.count(5)) << "the search records what it entered";
+        }
         EXPECT_EQ(VTQ_Is_ObjContainIncRef(doc.object(4), modified, nullptr), c.visited.empty() ? c.reaches : 1);
     }
     const VTQ_ObjNumSet six {6};
@@ -264,8 +265,9 @@ TEST(DocDiffSteps, PageAndAnnotationStepsReportWhatChanged)
         EXPECT_EQ(onAnnot.kinds(), c.annotKinds);
         for (const VTQ_DocDiff_Info& r : onPage.list)
             EXPECT_EQ(r.page, 1);
-        if (!onPage.list.empty() && onPage.list.back().type == DIFF_ANNOT_ADDED)
+        if (!onPage.list.empty() && onPage.list.back().type == DIFF_ANNOT_ADDED) {
             EXPECT_NE(onPage.list.back().objectNumber, 0);
+        }
         // A direct signed page is nothing to compare; a missing channel reports nothing.
         Records none;
         channel.context = &none;
