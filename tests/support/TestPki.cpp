@@ -80,6 +80,21 @@ const std::filesystem::path& testPki()
 
 std::filesystem::path pkiFile(const std::string& name) { return testPki() / name; }
 
+std::string nssDatabaseWithSigner(const std::filesystem::path& folder)
+{
+    const std::string p12 = (folder / "nss-id.p12").string();
+    const ToolResult exported = runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
+                                         pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
+                                         "-name", "signer", "-passout", "pass:pw", "-out", p12});
+    std::error_code ignored;
+    std::filesystem::create_directory(folder / "nss", ignored);
+    const std::string db = "sql:" + (folder / "nss").string();
+    if (exported.exitCode != 0 || runTool({"certutil", "-N", "-d", db, "--empty-password"}).exitCode != 0 ||
+        runTool({"pk12util", "-i", p12, "-d", db, "-W", "pw"}).exitCode != 0)
+        return {};
+    return db;
+}
+
 int freeLoopbackPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

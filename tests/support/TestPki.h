@@ -13,6 +13,11 @@ namespace orlo::test {
 const std::filesystem::path& testPki();
 std::filesystem::path pkiFile(const std::string& name);
 
+// A private NSS database in `folder`/nss holding the "good" identity with its chain under the
+// nickname "signer", for pdfsig's own signing; the PKCS#12 it was imported from stays as
+// `folder`/nss-id.p12 (password "pw"). The answer is the database argument ("sql:..."), empty on failure.
+std::string nssDatabaseWithSigner(const std::filesystem::path& folder);
+
 // A free TCP port on 127.0.0.1 at the moment of asking.
 int freeLoopbackPort();
 

@@ -5,6 +5,7 @@
 #include "signature/class_new/VTQPDFDocDiff.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCreator.h"
 
 #include <mupdf/fitz.h>
@@ -56,8 +57,9 @@ struct Comparison {
     fz_context* ctx;
     pdf_document* signedDoc;
     pdf_document* current;
-    std::set<int> modified;
-    std::set<int> judged;  // objects judged on their own: page tree, pages, annotations, fields
+    const VTQ_ObjNumSet* modified;  // borrowed; null where no object counts as modified
+    std::set<int> judged;           // objects judged on their own: page tree, pages, annotations, fields
+    bool isModified(int num) const { return modified && modified->count(num) > 0; }
 };
 
 bool reachesModified(Comparison& c, pdf_obj* obj, std::set<int>& visited, int depth = 0)
@@ -69,7 +71,7 @@ bool reachesModified(Comparison& c, pdf_obj* obj, std::set<int>& visited, int de
         const int num = pdf_to_num(ctx, obj);
         if (c.judged.count(num) || !visited.insert(num).second)
             return false;
-        if (c.modified.count(num))
+        if (c.isModified(num))
             return true;
         return reachesModified(c, pdf_resolve_indirect(ctx, obj), visited, depth + 1);
     }
@@ -85,9 +87,24 @@ bool reachesModified(Comparison& c, pdf_obj* obj, std::set<int>& visited, int de
     return false;
 }
 
+bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth = 0,
+             std::set<int>* visited = nullptr);
+
+// The index of the first element of `array` that compares the same as `object` and is not used
+// yet, -1 when none.
+int firstMatch(Comparison& c, pdf_obj* array, pdf_obj* object, bool withModified, int depth,
+               const std::vector<bool>* used, std::set<int>* visited)
+{
+    for (int j = 0, n = pdf_array_len(c.ctx, array); j < n; ++j)
+        if ((!used || !(*used)[static_cast<size_t>(j)]) &&
+            !differs(c, object, pdf_array_get(c.ctx, array, j), withModified, depth, visited))
+            return j;
+    return -1;
+}
+
 // True when the two objects differ. With `withModified`, references to the same object number
-// differ when the current side reaches a modified object.
-bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth = 0)
+// differ when the current side reaches a modified object (searched with `visited` when given).
+bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth, std::set<int>* visited)
 {
     fz_context* ctx = c.ctx;
     if (!a || !b)
@@ -98,8 +115,8 @@ bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth
     if (ia || ib) {
         if (ia != ib || pdf_to_num(ctx, a) != pdf_to_num(ctx, b))
             return true;
-        std::set<int> visited;
-        return withModified && reachesModified(c, b, visited);
+        std::set<int> fresh;
+        return withModified && reachesModified(c, b, visited ? *visited : fresh);
     }
     if (pdf_is_number(ctx, a) && pdf_is_number(ctx, b)) {
         if (pdf_is_int(ctx, a) && pdf_is_int(ctx, b))
@@ -122,18 +139,15 @@ bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth
         for (int i = 0; i < n; ++i) {
             pdf_obj* ea = pdf_array_get(ctx, a, i);
             if (!pdf_is_indirect(ctx, ea)) {
-                if (differs(c, ea, pdf_array_get(ctx, b, i), withModified, depth + 1))
+                if (differs(c, ea, pdf_array_get(ctx, b, i), withModified, depth + 1, visited))
                     return true;
                 continue;
             }
-            bool found = false;
-            for (int j = 0; j < n && !found; ++j) {
-                pdf_obj* eb = pdf_array_get(ctx, b, j);
-                if (!used[j] && pdf_is_indirect(ctx, eb) && !differs(c, ea, eb, withModified, depth + 1))
-                    used[j] = found = true;
-            }
-            if (!found)
+            // A reference never matches a direct element, so the search may run over all of b.
+            const int j = firstMatch(c, b, ea, withModified, depth + 1, &used, visited);
+            if (j < 0)
                 return true;
+            used[static_cast<size_t>(j)] = true;
         }
         return false;
     }
@@ -143,7 +157,7 @@ bool differs(Comparison& c, pdf_obj* a, pdf_obj* b, bool withModified, int depth
         for (int i = 0, n = pdf_dict_len(ctx, a); i < n; ++i) {
             pdf_obj* key = pdf_dict_get_key(ctx, a, i);
             pdf_obj* vb = pdf_dict_get(ctx, b, key);
-            if (!vb || differs(c, pdf_dict_get_val(ctx, a, i), vb, withModified, depth + 1))
+            if (!vb || differs(c, pdf_dict_get_val(ctx, a, i), vb, withModified, depth + 1, visited))
                 return true;
         }
         return false;  // same count and every key of a in b: the key sets are the same
@@ -167,7 +181,7 @@ bool objectDiffers(Comparison& c, int num)
     return different;
 }
 
-void findModified(Comparison& c, int64_t signedLength)
+void findModified(Comparison& c, int64_t signedLength, VTQ_ObjNumSet& modified)
 {
     fz_context* ctx = c.ctx;
     const int count = pdf_xref_len(ctx, c.current);
@@ -183,7 +197,7 @@ void findModified(Comparison& c, int64_t signedLength)
         // Unsaved edits have no file offset of their own: they count as written after signing.
         const bool later = offset >= signedLength || VTQPDFCreator::ObjectChanged(c.current, num);
         if (later && objectDiffers(c, num))
-            c.modified.insert(num);
+            modified.insert(num);
     }
 }
 
@@ -347,7 +361,7 @@ void compareAnnot(Comparison& c, Reporter& out, pdf_obj* a, pdf_obj* b, int num,
             }
             // The field's own entries above the widget (its actions, flags, kids list).
             if (fb.dict && fa.dict && fb.dict != b && pdf_is_indirect(ctx, fb.dict) && pdf_to_num(ctx, fb.dict) != num) {
-                const bool parentModified = c.modified.count(pdf_to_num(ctx, fb.dict)) > 0;
+                const bool parentModified = c.isModified(pdf_to_num(ctx, fb.dict));
                 if (entriesDiffer(c, pdf_resolve_indirect(ctx, fa.dict), pdf_resolve_indirect(ctx, fb.dict),
                                   parentModified, {"V", "Kids", "Ff"})) {
                     r.type = DIFF_ANNOT_CHANGED;
@@ -365,7 +379,7 @@ void compareAnnot(Comparison& c, Reporter& out, pdf_obj* a, pdf_obj* b, int num,
     skip.insert("Parent");
     skip.insert("P");
     // Judged from the annotation's own object, whatever became of its page.
-    if (entriesDiffer(c, a, b, c.modified.count(num) > 0, skip)) {
+    if (entriesDiffer(c, a, b, c.isModified(num), skip)) {
         r.type = DIFF_ANNOT_CHANGED;
         out.report(r);
     }
@@ -432,11 +446,44 @@ void comparePage(Comparison& c, Reporter& out, int num, int page)
             pdf_drop_obj(ctx, annotB);
             pdf_drop_obj(ctx, annotA);
         }
-        if (entriesDiffer(c, a, b, c.modified.count(num) > 0, {"Annots"}))
+        if (entriesDiffer(c, a, b, c.isModified(num), {"Annots"}))
             out.report({DIFF_PAGE_CHANGED, page, 0, kFieldTypeNone, 0, L"Page properties changed "});
     }
     pdf_drop_obj(ctx, ref);
     pdf_drop_obj(ctx, a);
+}
+
+struct PageTrees {
+    std::set<int> nodesA, nodesB;
+    std::vector<int> pagesA, pagesB;
+};
+
+// The page trees of both documents; the current one's nodes, pages, annotations and their fields
+// are judged on their own, not as objects other entries reach.
+PageTrees judgeOnTheirOwn(Comparison& c)
+{
+    fz_context* ctx = c.ctx;
+    PageTrees t;
+    pdf_obj* rootA = pdf_dict_get(ctx, pdf_trailer(ctx, c.signedDoc), PDF_NAME(Root));
+    pdf_obj* rootB = pdf_dict_get(ctx, pdf_trailer(ctx, c.current), PDF_NAME(Root));
+    collectPageTree(ctx, pdf_dict_get(ctx, rootA, PDF_NAME(Pages)), t.nodesA, t.pagesA);
+    collectPageTree(ctx, pdf_dict_get(ctx, rootB, PDF_NAME(Pages)), t.nodesB, t.pagesB);
+    c.judged.insert(t.nodesB.begin(), t.nodesB.end());
+    c.judged.insert(pdf_to_num(ctx, rootB));
+    for (int page : t.pagesB) {
+        pdf_obj* ref = pdf_new_indirect(ctx, c.current, page, 0);
+        pdf_obj* annots = pdf_dict_get(ctx, ref, PDF_NAME(Annots));
+        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            c.judged.insert(pdf_to_num(ctx, annot));
+            for (pdf_obj* f = pdf_dict_get(ctx, annot, PDF_NAME(Parent)); pdf_is_indirect(ctx, f) &&
+                                                                          c.judged.insert(pdf_to_num(ctx, f)).second;
+                 f = pdf_dict_get(ctx, f, PDF_NAME(Parent))) {
+            }
+        }
+        pdf_drop_obj(ctx, ref);
+    }
+    return t;
 }
 
 }  // namespace
@@ -467,32 +514,16 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     fz_context* ctx = signedDoc && current ? vtq::ctx() : nullptr;
     if (!ctx || !channel || !channel->report)
         return false;
-    Comparison c {ctx, signedDoc, current, {}, {}};
-    findModified(c, signedLength);
+    VTQ_ObjNumSet modified;
+    Comparison c {ctx, signedDoc, current, &modified, {}};
+    findModified(c, signedLength, modified);
     Reporter out {channel};
 
     pdf_obj* rootA = pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Root));
     pdf_obj* rootB = pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Root));
-    std::set<int> nodesA, nodesB;
-    std::vector<int> pagesA, pagesB;
-    collectPageTree(ctx, pdf_dict_get(ctx, rootA, PDF_NAME(Pages)), nodesA, pagesA);
-    collectPageTree(ctx, pdf_dict_get(ctx, rootB, PDF_NAME(Pages)), nodesB, pagesB);
-    // Judged on their own: the page tree, the annotations of the current pages and their fields.
-    c.judged.insert(nodesB.begin(), nodesB.end());
-    c.judged.insert(pdf_to_num(ctx, rootB));
-    for (int page : pagesB) {
-        pdf_obj* ref = pdf_new_indirect(ctx, current, page, 0);
-        pdf_obj* annots = pdf_dict_get(ctx, ref, PDF_NAME(Annots));
-        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
-            pdf_obj* annot = pdf_array_get(ctx, annots, i);
-            c.judged.insert(pdf_to_num(ctx, annot));
-            for (pdf_obj* f = pdf_dict_get(ctx, annot, PDF_NAME(Parent)); pdf_is_indirect(ctx, f) &&
-                                                                          c.judged.insert(pdf_to_num(ctx, f)).second;
-                 f = pdf_dict_get(ctx, f, PDF_NAME(Parent))) {
-            }
-        }
-        pdf_drop_obj(ctx, ref);
-    }
+    const PageTrees trees = judgeOnTheirOwn(c);
+    const std::set<int>&nodesA = trees.nodesA, &nodesB = trees.nodesB;
+    const std::vector<int>&pagesA = trees.pagesA, &pagesB = trees.pagesB;
 
     // The catalog: every entry but the form, the page tree and the version.
     if (entriesDiffer(c, rootA, rootB, true, {"AcroForm", "Pages", "Version"}) &&
@@ -519,7 +550,7 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     // What is left: the inner nodes of the page tree.
     bool other = false;
     for (int n : nodesB)
-        if (!setB.count(n) && c.modified.count(n))
+        if (!setB.count(n) && c.isModified(n))
             other = true;
     for (int n : nodesA)
         if (!setA.count(n) && !nodesB.count(n))
@@ -527,4 +558,93 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     if (other)
         out.report({DIFF_OTHER, 0, 0, kFieldTypeNone, 0, L"This Document have occurred Unknown modification"});
     return other || out.stopped;
+}
+
+bool VTQ_GetRealModifyObjNum(pdf_document* signedDoc, pdf_document* current, VTQ_ObjNumSet* modified)
+{
+    fz_context* ctx = signedDoc && current && modified ? vtq::ctx() : nullptr;
+    if (!ctx)
+        return false;
+    Comparison c {ctx, signedDoc, current, nullptr, {}};
+    return vtq::guarded(ctx, [&] { findModified(c, signedDoc->file_length, *modified); });
+}
+
+int VTQ_CPDFOBJ_Compare(pdf_obj* a, pdf_obj* b, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return a || b ? 1 : 0;
+    Comparison c {ctx, nullptr, nullptr, modified, {}};
+    volatile int answer = 1;  // an object that cannot be read differs
+    vtq::guarded(ctx, [&] { answer = differs(c, a, b, modified != nullptr, 0, visited) ? 1 : 0; });
+    return answer;
+}
+
+int VTQ_CPDFOBJ_ArryContentObj(pdf_obj* array, pdf_obj* object)
+{
+    fz_context* ctx = array && object ? vtq::ctx() : nullptr;
+    if (!ctx)
+        return -1;
+    Comparison c {ctx, nullptr, nullptr, nullptr, {}};
+    volatile int index = -1;
+    vtq::guarded(ctx, [&] {
+        if (pdf_is_array(ctx, array))
+            index = firstMatch(c, array, object, false, 0, nullptr, nullptr);
+    });
+    return index;
+}
+
+int VTQ_Is_ObjContainIncRef(pdf_obj* object, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited)
+{
+    fz_context* ctx = object && modified ? vtq::ctx() : nullptr;
+    if (!ctx)
+        return 0;
+    Comparison c {ctx, nullptr, nullptr, modified, {}};
+    std::set<int> fresh;
+    volatile int answer = 1;  // what cannot be read may hide a change
+    vtq::guarded(ctx, [&] { answer = reachesModified(c, object, visited ? *visited : fresh) ? 1 : 0; });
+    return answer;
+}
+
+namespace {
+
+// One page or annotation step of the comparison, set up as the whole comparison sets it up.
+template <typename Step>
+void runStep(pdf_obj* current, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk,
+             Step&& step)
+{
+    fz_context* ctx = walk && walk->docSigned && walk->docCurrent && channel && channel->report ? vtq::ctx() : nullptr;
+    if (!ctx || !pdf_is_indirect(ctx, current))
+        return;
+    Comparison c {ctx, walk->docSigned, walk->docCurrent, modified, {}};
+    Reporter out {channel};
+    vtq::guarded(ctx, [&] {
+        judgeOnTheirOwn(c);
+        step(c, out, pdf_to_num(ctx, current));
+    });
+}
+
+}  // namespace
+
+void GetmodifyDict_Page(pdf_obj* signedPage, pdf_obj* currentPage, const VTQ_ObjNumSet* modified,
+                        const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_indirect(ctx, signedPage))
+        return;
+    runStep(currentPage, modified, channel, walk,
+            [&](Comparison& c, Reporter& out, int num) { comparePage(c, out, num, walk->pageCounter); });
+}
+
+void GetmodifyDict_Annot(pdf_obj* signedAnnot, pdf_obj* currentAnnot, const VTQ_ObjNumSet* modified,
+                         const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, signedAnnot))
+        return;
+    runStep(currentAnnot, modified, channel, walk, [&](Comparison& c, Reporter& out, int num) {
+        pdf_obj* b = pdf_resolve_indirect(c.ctx, currentAnnot);
+        if (pdf_is_dict(c.ctx, b))
+            compareAnnot(c, out, pdf_resolve_indirect(c.ctx, signedAnnot), b, num, walk->pageCounter);
+    });
 }

@@ -3,9 +3,11 @@
 // The records of what changed in a document after one of its signatures was made.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
 
 enum VTQ_DocDiffType : int32_t {
     DIFF_PAGE_ADDED = 1,
@@ -47,3 +49,46 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
 
 // The bytes of stream object `num`, still encoded (raw) or decoded; false when it has none.
 bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out);
+
+// The steps of the comparison, on their own.
+
+// Object numbers of the current document whose objects differ from the signed revision's.
+using VTQ_ObjNumSet = std::set<int>;
+
+// Adds to `modified` every object of `current` written after the signed revision's last byte, or
+// changed in memory, that differs from the signed revision's object of the same number (one the
+// signed revision lacks differs). False when an argument is missing or the table cannot be read.
+bool VTQ_GetRealModifyObjNum(pdf_document* signedDoc, pdf_document* current, VTQ_ObjNumSet* modified);
+
+// 0 when the two objects count as the same, 1 otherwise: numbers exactly (reals within 1e-6),
+// dictionaries over the keys of both, arrays of references as a multiset. With `modified`, a
+// reference to the same object differs when `b` reaches a modified object; `visited` (may be null)
+// holds the objects that search has entered.
+int VTQ_CPDFOBJ_Compare(pdf_obj* a, pdf_obj* b, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited);
+
+// The index of the first element of `array` that compares the same as `object` (no modified
+// set), -1 when none or when an argument is missing or no array.
+int VTQ_CPDFOBJ_ArryContentObj(pdf_obj* array, pdf_obj* object);
+
+// 1 when `object` reaches an object of `modified` through references not in `visited` (which
+// the search fills; may be null), else 0; 0 when the object or the set is missing.
+int VTQ_Is_ObjContainIncRef(pdf_obj* object, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited);
+
+// The documents of one comparison, and the page number (from 1; 0 none) that the page and
+// annotation steps give their records.
+struct VTQ_CheckInfo {
+    pdf_document* docSigned = nullptr;
+    pdf_document* docCurrent = nullptr;
+    int pageCounter = 0;
+};
+
+// Reports what changed on one page of the current document (`currentPage`, a reference) against
+// the signed revision's page of that number: annotations added, removed and changed (each judged
+// by its own object), and the page's other entries. Nothing when the signed page is direct.
+void GetmodifyDict_Page(pdf_obj* signedPage, pdf_obj* currentPage, const VTQ_ObjNumSet* modified,
+                        const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk);
+
+// Reports what changed in one annotation (`currentAnnot`, a reference) against the signed
+// revision's dictionary: a renamed field, a field value, other entries.
+void GetmodifyDict_Annot(pdf_obj* signedAnnot, pdf_obj* currentAnnot, const VTQ_ObjNumSet* modified,
+                         const VTQ_DocDiff* channel, const VTQ_CheckInfo* walk);

@@ -152,6 +152,30 @@ void collectSignatures(fz_context* ctx, pdf_obj* list, int depth, std::set<int>&
     }
 }
 
+// Signed widgets that a page lists but the field tree does not reach (some signing tools add the
+// widget to the page only), after the field tree's, each once.
+void collectPageSignatures(fz_context* ctx, pdf_document* doc, std::set<int>& seen, std::vector<pdf_obj*>& out)
+{
+    int pages = 0;
+    if (!vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
+        return;
+    for (int index = 0; index < pages; ++index) {
+        vtq::guarded(ctx, [&] {
+            pdf_obj* annots = sigGet(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
+            const int n = pdf_is_array(ctx, annots) ? pdf_array_len(ctx, annots) : 0;
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* ref = pdf_array_get(ctx, annots, i);
+                if (!pdf_is_indirect(ctx, ref) || !seen.insert(pdf_to_num(ctx, ref)).second)
+                    continue;
+                pdf_obj* widget = sigResolve(ctx, ref);
+                if (pdf_is_dict(ctx, widget) && pdf_name_eq(ctx, sigGet(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
+                    pdf_is_dict(ctx, sigGet(ctx, widget, PDF_NAME(V))) && inheritsSigType(ctx, ref))
+                    out.push_back(ref);
+            }
+        });
+    }
+}
+
 pdf_obj* catalogOf(fz_context* ctx, pdf_document* doc)
 {
     pdf_obj* volatile root = nullptr;
@@ -414,6 +438,7 @@ std::vector<pdf_obj*> VTQPDFSignature::GetDocumentSignatures(VTQPDFDocument* doc
         std::set<int> seen;
         collectSignatures(ctx, sigGet(ctx, sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm)), PDF_NAME(Fields)), 0,
                           seen, out);
+        collectPageSignatures(ctx, doc, seen, out);
     });
     return out;
 }

@@ -119,7 +119,8 @@ public:
     VTQPDFSignature(const VTQPDFSignature&) = delete;
     VTQPDFSignature& operator=(const VTQPDFSignature&) = delete;
 
-    // The fields with /FT /Sig (inherited through /Parent) whose /V is a dictionary, in field-tree order.
+    // The fields with /FT /Sig (inherited through /Parent) whose /V is a dictionary, in field-tree order,
+    // then such widgets that only the pages' /Annots list, in page order; each object once.
     static std::vector<pdf_obj*> GetDocumentSignatures(VTQPDFDocument* document);
 
     // 1 when a PKCS#7 is held afterwards. Takes `p7` when given, else parses /Contents of /V.

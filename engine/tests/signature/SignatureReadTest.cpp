@@ -51,20 +51,6 @@ std::u16string readWide(const VTQPDFSignature& s, unsigned long (VTQPDFSignature
     return out;
 }
 
-// The nickname "signer" in a private NSS database, for pdfsig's own signing.
-std::string nssWithId(const FixtureFolder& dir)
-{
-    const std::string p12 = dir.file("nss-id.p12").string();
-    runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in", pkiFile("good.pem").string(),
-             "-certfile", pkiFile("chain.pem").string(), "-name", "signer", "-passout", "pass:pw", "-out", p12});
-    const std::string db = "sql:" + dir.file("nss").string();
-    std::filesystem::create_directory(dir.file("nss"));
-    EXPECT_EQ(runTool({"certutil", "-N", "-d", db, "--empty-password"}).exitCode, 0);
-    const auto imported = runTool({"pk12util", "-i", p12, "-d", db, "-W", "pw"});
-    EXPECT_EQ(imported.exitCode, 0) << imported.output;
-    return db;
-}
-
 struct ReadFixture {
     const char* name;
     std::vector<std::string> objects;
@@ -73,20 +59,23 @@ struct ReadFixture {
     int pageIndex;
 };
 
-TEST(SignatureRead, SignatureListFollowsTheFieldTreeAndInheritedTypes)
+TEST(SignatureRead, SignatureListFollowsTheFieldTreeThenThePages)
 {
     FixtureFolder dir;
     // 5 a signed field, 6 a parent with /FT /Sig whose kid 7 holds /V, 8 a text field with a
-    // dictionary /V, 9 an unsigned signature field, 10 a parent that lists itself as a kid.
+    // dictionary /V, 9 an unsigned signature field, 10 a parent that lists itself as a kid; the page
+    // alone lists the signed widget 11 (twice) and the text widget 12.
     dir.writeFile("list.pdf", orlo::test::pdfFromObjects({
         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 8 0 R 9 0 R 10 0 R] >> >>", kPages,
-        readPage("5 0 R 7 0 R"), kContents,
+        readPage("5 0 R 7 0 R 11 0 R 12 0 R 11 0 R"), kContents,
         "<< /Type /Annot /Subtype /Widget /FT /Sig /T (first) /V << /Filter /Adobe.PPKLite >> /Rect [0 0 1 1] >>",
         "<< /FT /Sig /T (group) /Kids [7 0 R] >>",
         "<< /Type /Annot /Subtype /Widget /Parent 6 0 R /V << /Filter /Adobe.PPKLite >> /Rect [0 0 1 1] >>",
         "<< /FT /Tx /T (text) /V << /Filter /Adobe.PPKLite >> >>",
         "<< /FT /Sig /T (empty) >>",
         "<< /FT /Sig /T (loop) /Kids [10 0 R] /V << >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (page only) /V << /Filter /Adobe.PPKLite >> /Rect [0 0 1 1] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (text) /V << /Filter /Adobe.PPKLite >> /Rect [0 0 1 1] >>",
     }));
     VTQPDFDocument doc;
     ASSERT_EQ(doc.LoadDocument(dir.file("list.pdf").c_str(), nullptr), 0);
@@ -94,7 +83,7 @@ TEST(SignatureRead, SignatureListFollowsTheFieldTreeAndInheritedTypes)
     std::vector<int> numbers;
     for (pdf_obj* field : list)
         numbers.push_back(pdf_to_num(vtq::ctx(), field));
-    EXPECT_EQ(numbers, (std::vector<int>{5, 7, 10}));
+    EXPECT_EQ(numbers, (std::vector<int>{5, 7, 10, 11}));
 }
 
 TEST(SignatureRead, DictionaryEntriesOfHandMadeFields)
@@ -152,7 +141,8 @@ TEST(SignatureRead, DictionaryEntriesOfHandMadeFields)
 TEST(SignatureRead, SignaturesMadeByUsAndByPdfsig)
 {
     FixtureFolder dir;
-    const std::string db = nssWithId(dir);
+    const std::string db = orlo::test::nssDatabaseWithSigner(dir.path());
+    ASSERT_FALSE(db.empty());
     dir.writeFile("blank.pdf", orlo::test::pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>", kPages, readPage(""),
                                                            kContents}));
     const auto theirs = runTool({"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer", "-reason", "Because",

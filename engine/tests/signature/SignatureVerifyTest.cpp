@@ -457,47 +457,57 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     for (int p : {2, 3})
         ASSERT_EQ(signWithPermission(source, dir.file("signed-p" + std::to_string(p) + ".pdf"), sign, p), 1);
+    // The same file signed by Poppler, without a reference. pdfsig lists its new widget on the page
+    // only, not in the form's /Fields.
+    const std::string db = orlo::test::nssDatabaseWithSigner(dir.path());
+    ASSERT_FALSE(db.empty());
+    const auto theirs = runTool({"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer",
+                                 "-new-signature-field-name", "Theirs", source.string(),
+                                 dir.file("signed-pdfsig.pdf").string()});
+    ASSERT_EQ(theirs.exitCode, 0) << theirs.output;
     struct Case {
         const char* name;
         const char* script;  // mutool run, saved as an incremental update
         std::vector<int> kinds;
         int p2;
         int p3;
+        int unreferenced;  // the pdfsig signature
     } cases[] = {
-        {"no change", "", {}, 1, 1},
-        {"page added", "doc.insertPage(-1, doc.addPage([0,0,300,300], 0, null, ''));", {1, 9}, 0, 0},
-        {"page deleted", "doc.deletePage(1);", {2, 9}, 0, 0},
+        {"no change", "", {}, 1, 1, 1},
+        {"page added", "doc.insertPage(-1, doc.addPage([0,0,300,300], 0, null, ''));", {1, 9}, 0, 0, 0},
+        {"page deleted", "doc.deletePage(1);", {2, 9}, 0, 0, 0},
         {"square added on page 2",
          "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
          "a.put('Subtype', doc.newName('Square')); a.put('Rect', [10, 10, 60, 60]);"
          "var p = doc.findPage(1); var l = doc.newArray(); l.push(a); p.put('Annots', l);",
-         {4}, 0, 1},
-        {"text field filled", "field('Name').put('V', doc.newString('new'));", {7}, 1, 1},
-        {"check box checked", "field('Agree').put('V', doc.newName('Yes')); field('Agree').put('AS', doc.newName('Yes'));", {7}, 1, 1},
-        {"check box state only", "field('Agree').put('AS', doc.newName('Yes'));", {}, 1, 1},
-        {"field renamed", "field('Name').put('T', doc.newString('Renamed'));", {5, 4}, 0, 0},
-        {"annotation moved, page untouched", "square().put('Rect', [100.5, 20, 150.5, 70]);", {6}, 0, 1},
-        {"annotation hidden", "square().put('F', 2);", {6}, 0, 1},
+         {4}, 0, 1, 1},
+        {"text field filled", "field('Name').put('V', doc.newString('new'));", {7}, 1, 1, 1},
+        {"check box checked", "field('Agree').put('V', doc.newName('Yes')); field('Agree').put('AS', doc.newName('Yes'));", {7}, 1, 1, 1},
+        {"check box state only", "field('Agree').put('AS', doc.newName('Yes'));", {}, 1, 1, 1},
+        {"field renamed", "field('Name').put('T', doc.newString('Renamed'));", {5, 4}, 0, 0, 0},
+        {"annotation moved, page untouched", "square().put('Rect', [100.5, 20, 150.5, 70]);", {6}, 0, 1, 1},
+        {"annotation hidden", "square().put('F', 2);", {6}, 0, 1, 1},
         {"annotation replaced",
          "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
          "a.put('Subtype', doc.newName('Square')); a.put('Rect', [0, 0, 300, 300]);"
          "doc.findPage(0).get('Annots').put(3, a);",
-         {5, 4}, 0, 1},
+         {5, 4}, 0, 1, 1},
         {"open action added",
          "var s = doc.newDictionary(); s.put('S', doc.newName('JavaScript')); s.put('JS', doc.newString('1'));"
          "doc.getTrailer().get('Root').put('OpenAction', s);",
-         {8}, 0, 0},
+         {8}, 0, 0, 0},
         {"outlines replaced",
          "var o = doc.addObject(doc.newDictionary()); o.put('Type', doc.newName('Outlines')); o.put('Count', 0);"
          "doc.getTrailer().get('Root').put('Outlines', o);",
-         {8}, 0, 0},
-        {"opacity 1 to 0.01", "square().put('CA', 0.01);", {6}, 0, 1},
+         {8}, 0, 0, 0},
+        {"opacity 1 to 0.01", "square().put('CA', 0.01);", {6}, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int p : {2, 3}) {
-            SCOPED_TRACE(p);
-            const auto signedFile = dir.file("signed-p" + std::to_string(p) + ".pdf");
+        for (auto [name, result] : {std::pair{"signed-p2.pdf", c.p2}, std::pair{"signed-p3.pdf", c.p3},
+                                    std::pair{"signed-pdfsig.pdf", c.unreferenced}}) {
+            SCOPED_TRACE(name);
+            const auto signedFile = dir.file(name);
             const auto changed = dir.file("changed.pdf");
             dir.writeFile("change.js", std::string("var doc = new PDFDocument(scriptArgs[0]);\n"
                                                    "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
@@ -513,7 +523,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
             OpenSignature open(changed);
             ASSERT_NE(open.signer(), nullptr);
             EXPECT_EQ(open.signature->Verify(open.signer(), changed.c_str()), 1);
-            EXPECT_EQ(open.signature->VerifyDocument(&open.doc, changed.c_str()), p == 2 ? c.p2 : c.p3);
+            EXPECT_EQ(open.signature->VerifyDocument(&open.doc, changed.c_str()), result);
             std::vector<int> kinds;
             for (const VTQ_DocDiff_Info& r : open.signature->GetModifications())
                 kinds.push_back(r.type);
