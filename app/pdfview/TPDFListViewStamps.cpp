@@ -13,6 +13,7 @@
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/CStampSignatureObject.h"
+#include "stamps/TPDFListSignatureAnnotation.h"
 #include "stamps/TPDFListStampAnnotation.h"
 #include "stamps/TPDFStampAnnotationExtension.h"
 #include "stamps/ZQAnnotationStamp.h"
@@ -66,7 +67,7 @@ MadeStamp makeStampAnnotation(const std::shared_ptr<TPDFDocument>& document, con
         return made;
     }
     if (stamp.isSignatureAnnotation()) {
-        auto signature = std::make_shared<TPDFSignatureAnnotation>();
+        auto signature = std::make_shared<TPDFListSignatureAnnotation>();
         if (stamp.signatureImage().isNull() || !signature->initWithDocument(document))
             return made;
         signature->setImage(stamp.signatureImage());
@@ -182,6 +183,8 @@ bool TPDFListView::placeArmedStampAtPagePoint(const QPointF& point, const std::s
         annotation->updateAppearanceStream();
         if (auto* placed = dynamic_cast<TPDFListStampAnnotation*>(annotation.get()))
             placed->setBorderBoundsWithStamp(stamp);
+        else if (auto* signature = dynamic_cast<TPDFListSignatureAnnotation*>(annotation.get()))
+            signature->setBorderBoundsWithStamp(stamp);
         if (m_isCustomStampType == QLatin1String("1"))
             TPDFStampAnnotationExtension::setCustomStampAnnotationType(*annotation, QStringLiteral("customStamp"));
         addAnnotation(annotation, page);
@@ -254,6 +257,17 @@ bool turnSignature(TPDFSignatureAnnotation& signature, int64_t rotateAngle, bool
 {
     if (rotateAngle % 90 != 0)
         return false;
+    // A placed saved signature keeps its picture upright and its turn apart: the frame turns
+    // about its centre from the recorded border rectangle, and the picture is drawn turned.
+    if (auto* placed = dynamic_cast<TPDFListSignatureAnnotation*>(&signature)) {
+        if (placed->pImage().isNull())
+            return false;
+        placed->setRotation(stampRotationTurnedBy(placed->rotation(), rotateAngle));
+        if (faded)
+            placed->updateAppearanceStreamWithImage(changeImageAlphaValue(placed->pImage(), placed->opacity()),
+                                                    placed->rotation());
+        return true;
+    }
     const QImage held = signature.signImage();
     if (held.isNull())
         return false;

@@ -5,13 +5,6 @@
 
 #include <QImageReader>
 
-QSizeF TPDFListStampAnnotation::fittedSize(const QSizeF& bounds, const QImage& image)
-{
-    const double r = double(image.width()) / image.height();
-    const double w = bounds.width(), h = bounds.height();
-    return w / h > r ? QSizeF(h * r, h) : QSizeF(w, w / r);
-}
-
 void TPDFListStampAnnotation::setBorderBoundsWithStamp(const std::shared_ptr<CStampSignatureObject>& stamp)
 {
     m_stamp = stamp;
@@ -23,10 +16,7 @@ void TPDFListStampAnnotation::setBorderBoundsWithStamp(const std::shared_ptr<CSt
     if (image.isNull() || image.height() <= 0)
         return;
     m_pImage = image;
-    const QRectF b = bounds();
-    QRectF fitted(QPointF(), fittedSize(b.size(), image));
-    fitted.moveCenter(b.center());
-    setRect(fitted);
+    setRect(fittedAboutCentre(bounds(), image));
     m_borderBounds = bounds();
 }
 
@@ -42,7 +32,7 @@ void TPDFListStampAnnotation::setBorderBoundsWithImage(const QImage& image)
 
 void TPDFListStampAnnotation::setRotation(int64_t degrees)
 {
-    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
+    if (!isQuarterTurn(degrees))
         return;
     m_rotation = degrees;
     setRect(stampgeometry::turnedBorder(bounds(), m_borderBounds.size(), degrees));

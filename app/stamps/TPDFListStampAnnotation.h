@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotations/TPDFStampAnnotation.h"
+#include "stamps/TPDFListPlacedPicture.h"
 
 #include <QImage>
 #include <QRectF>
@@ -14,19 +15,8 @@ class CStampSignatureObject;
 // list entry. It remembers the entry it came from, the picture of an image or signature stamp
 // and the rectangle the picture fills unturned, so that a quarter turn keeps the picture's
 // proportions and redraws it from the picture.
-class TPDFListStampAnnotation : public TPDFStampAnnotation {
+class TPDFListStampAnnotation : public TPDFStampAnnotation, public TPDFListPlacedPicture {
 public:
-    const std::shared_ptr<CStampSignatureObject>& stamp() const { return m_stamp; }
-    void setStamp(const std::shared_ptr<CStampSignatureObject>& stamp) { m_stamp = stamp; }
-    QRectF borderBounds() const { return m_borderBounds; }
-    void setBorderBounds(const QRectF& bounds) { m_borderBounds = bounds; }
-    // Null for none.
-    const QImage& pImage() const { return m_pImage; }
-    void setPImage(const QImage& image) { m_pImage = image; }
-
-    int64_t rotation() const { return m_rotation; }
-    // Stores the quarter turn only.
-    void set_rotation(int64_t degrees) { m_rotation = degrees; }
     // 0, 90, 180 or 270 (any other value is ignored): the bounds become the border rectangle
     // turned about the current centre, and the appearance is rebuilt turned.
     void setRotation(int64_t degrees);
@@ -36,13 +26,4 @@ public:
     void setBorderBoundsWithStamp(const std::shared_ptr<CStampSignatureObject>& stamp);
     // Records the picture (null changes nothing) and fits the bounds to it, the origin kept.
     void setBorderBoundsWithImage(const QImage& image);
-
-private:
-    // The size of the rectangle at the picture's proportions inside the bounds.
-    static QSizeF fittedSize(const QSizeF& bounds, const QImage& image);
-
-    std::shared_ptr<CStampSignatureObject> m_stamp;
-    int64_t m_rotation = 0;
-    QRectF m_borderBounds;
-    QImage m_pImage;
 };

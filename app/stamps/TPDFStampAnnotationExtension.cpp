@@ -5,6 +5,7 @@
 #include "annotations/extensions/TPDFAnnotationMarks.h"
 #include "fillsign/CSelfSignAnnotation.h"
 #include "pdfview/TPDFListView.h"
+#include "stamps/TPDFListSignatureAnnotation.h"
 #include "stamps/TPDFListStampAnnotation.h"
 
 #include <QPainter>
@@ -36,7 +37,8 @@ QStringList TPDFStampAnnotationExtension::keysForValuesToObserveForUndo(const TP
     if (dynamic_cast<const CSelfSignAnnotation*>(&annotation))
         return CSelfSignAnnotation::keysForValuesToObserveForUndo();
     QStringList keys = TPDFAnnotationExtension::keysForValuesToObserveForUndo(annotation);
-    if (dynamic_cast<const TPDFListStampAnnotation*>(&annotation))
+    if (dynamic_cast<const TPDFListStampAnnotation*>(&annotation) ||
+        dynamic_cast<const TPDFListSignatureAnnotation*>(&annotation))
         keys.append(QStringLiteral("rotate"));
     return keys;
 }

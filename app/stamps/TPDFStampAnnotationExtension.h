@@ -19,7 +19,7 @@ public:
 
     bool isResizable(const TPDFAnnotation&) const override { return true; }
     bool isMovable(const TPDFAnnotation&) const override { return true; }
-    // Placed list stamps also report "rotate".
+    // Placed list stamps and saved signatures also report "rotate".
     QStringList keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const override;
 
     // The 50 × 50 tool image: the fill-and-sign marks 201 to 205 drawn in the model's colour at
