@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,9 +177,11 @@ TEST_F(CompressWindowTest, SizesAreShownInTheUsersUnits)
         double bytes;
         const char* text;
     };
+    // Shown to people, so with the decimal mark of their locale.
+    const QString mark = QLocale().decimalPoint();
     for (const Case& c : {Case{0, "0.0 K"}, Case{500, "0.5 K"}, Case{1048576, "1.0 M"}, Case{1572864, "1.5 M"},
                           Case{1073741824, "1.0 G"}})
-        EXPECT_EQ(ZQCompressView::fileSizeString(c.bytes), c.text);
+        EXPECT_EQ(ZQCompressView::fileSizeString(c.bytes), QString(c.text).replace(QLatin1Char('.'), mark));
 }
 
 TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExactlyIt)
