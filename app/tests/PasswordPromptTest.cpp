@@ -281,3 +281,68 @@ TEST_F(PasswordPromptTest, RemovingThePasswordWritesAnOpenFileAndAFailureLeavesT
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
 }
+
+TEST_F(PasswordPromptTest, PermissionCheckGrantsAtOnceOnlyWhenTheRightsSuffice)
+{
+    struct Case {
+        const char* label;
+        std::string user;     // qpdf's user password; none: no encryption
+        bool encrypt;
+        int type;             // 1 open, 2 owner
+        const char* known;    // the password the caller already has
+        bool promptOpens;
+    };
+    const Case cases[] = {
+        {"unencrypted, owner rights asked", "", false, 2, "", false},
+        {"opened with the user password, open asked", "user", true, 1, "user", false},
+        {"opened with the user password, owner asked", "user", true, 2, "user", true},
+        {"known owner password", "user", true, 2, "owner", false},
+        {"a wrong known password counts as none", "user", true, 1, "wrong", true},
+        {"restricted file that opens, owner asked", "", true, 2, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = c.encrypt ? encrypted("checked.pdf", c.user, "owner", 256, {"--modify=none"}) : pdf();
+        std::optional<PromptAnswer> answer;
+        checkDocumentPermission(file, c.type, QString::fromLatin1(c.known), nullptr,
+                                [&](bool granted, const QString& password) { answer = PromptAnswer{granted ? 2 : 1, password}; });
+        if (!c.promptOpens) {
+            ASSERT_TRUE(answer);  // before the check returns
+            EXPECT_EQ(answer->result, 2);
+            EXPECT_EQ(answer->password, c.encrypt ? QString::fromLatin1(c.known) : QString());
+            EXPECT_FALSE(visiblePrompt());
+            continue;
+        }
+        EXPECT_FALSE(answer);
+        QPointer<ZQPasswordInputWindow> prompt = visiblePrompt();
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(int(prompt->type()), c.type);
+        typeAndConfirm(prompt, c.type == 2 ? "owner" : "user");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, 2);
+        EXPECT_EQ(answer->password, c.type == 2 ? "owner" : "user");
+        delete prompt.data();
+    }
+}
+
+TEST_F(PasswordPromptTest, PermissionCheckIsSilentForAMissingFileAndCancelDeniesWithAnEmptyString)
+{
+    bool called = false;
+    checkDocumentPermission(QString::fromStdString((folder.path() / "absent.pdf").string()), 1, QString(), nullptr, [&](bool, const QString&) { called = true; });
+    checkDocumentPermission(QString(), 1, QString(), nullptr, [&](bool, const QString&) { called = true; });
+    EXPECT_FALSE(visiblePrompt());
+    EXPECT_FALSE(called);
+
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    std::optional<PromptAnswer> answer;
+    checkDocumentPermission(file, 1, QString(), nullptr,
+                            [&](bool granted, const QString& password) { answer = PromptAnswer{granted ? 2 : 1, password}; });
+    ZQPasswordInputWindow* prompt = visiblePrompt();
+    ASSERT_TRUE(prompt);
+    type(prompt, "typed");
+    prompt->cancelButton()->click();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, 1);
+    EXPECT_FALSE(answer->password.isNull());
+    EXPECT_TRUE(answer->password.isEmpty());
+}

@@ -102,6 +102,54 @@ void ZQPasswordInputWindow::openWindowWithWindow(QWidget* window, const QString&
     });
 }
 
+void ZQPasswordInputWindow::prompt(QWidget* window, int type, const QString& url,
+                                   std::function<void(bool, const QString&)> completion)
+{
+    QPointer<QWidget> over = window;
+    const bool hadWindow = window != nullptr;
+    QTimer::singleShot(0, qApp, [over, hadWindow, type, url, completion = std::move(completion)] {
+        // The window it was meant for has gone: the prompt would stand over nothing.
+        if (hadWindow && !over)
+            return;
+        QWidget* parent = over ? over.data() : QApplication::activeWindow();
+        openWindowWithWindow(parent, type, url, [completion](int result, const QString& password) {
+            if (!completion)
+                return;
+            if (result == kResultCancel)
+                completion(false, QString(""));
+            else
+                completion(true, password.isNull() ? QString("") : password);
+        });
+    });
+}
+
+void checkDocumentPermission(const QString& url, int type, const QString& password, QWidget* window,
+                             std::function<void(bool, const QString&)> completion)
+{
+    if (url.isEmpty() || !QFileInfo(url).isFile())
+        return;
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(url);
+    if (!document)
+        return;
+    QString known = password;
+    if (!known.isEmpty() && !document->unlockWithPassword(known))
+        known = QString("");
+    const auto grant = [&] {
+        if (completion)
+            completion(true, known);
+    };
+    if (!document->isEncrypted()) {
+        grant();
+        return;
+    }
+    const int status = document->permissionsStatus();
+    if (status == 2 || (type == 1 && status == 1)) {
+        grant();
+        return;
+    }
+    ZQPasswordInputWindow::prompt(window, type, url, std::move(completion));
+}
+
 bool ZQPasswordInputWindow::writeOverOwnFile(TPDFDocument& document, bool withoutSecurity)
 {
     const std::optional<QString> url = document.documentURL();
