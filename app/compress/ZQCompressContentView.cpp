@@ -141,6 +141,13 @@ void ZQCompressContentView::setOriginalFilePath(const std::optional<QString>& pa
     updateUIFileLabelContent();
 }
 
+void ZQCompressContentView::markChosen(ZQCompressModelsType type)
+{
+    m_flags[type] = true;
+    updateSizeLabelsState();
+    updateUIFileLabelContent();
+}
+
 void ZQCompressContentView::setEstimatedSize(ZQCompressModelsType level, std::optional<int64_t> bytes)
 {
     m_estimates.insert(level, bytes);

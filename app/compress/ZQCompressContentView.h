@@ -53,7 +53,9 @@ public:
     void setIsShowCompressSize(bool show);
     std::optional<QString> originalFilePath() const { return m_originalFilePath; }
     void setOriginalFilePath(const std::optional<QString>& path);
-    CompressButtonClickFlags& newMwcFlags() { return m_flags; }
+    const CompressButtonClickFlags& newMwcFlags() const { return m_flags; }
+    // The host marks a level as chosen (the one it restores): its size label shows.
+    void markChosen(ZQCompressModelsType type);
     // The size of a level's finished trial copy; none while it is being made. The host keeps the
     // copies (in a folder of its own) and tells the sizes.
     void setEstimatedSize(ZQCompressModelsType level, std::optional<int64_t> bytes);

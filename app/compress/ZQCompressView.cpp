@@ -81,8 +81,8 @@ void ZQCompressView::reloadData()
     // returned.
     const ZQCompressModelsType saved = ZQCompressSettingModel::savedModelsType();
     m_contentView->setModel(std::make_shared<ZQCompressSettingModel>(saved));
-    m_contentView->newMwcFlags()[saved] = true;
     m_contentView->setOriginalFilePath(m_documentURL);
+    m_contentView->markChosen(saved);
     QPointer<ZQCompressView> self = this;
     QTimer::singleShot(0, this, [self, saved] {
         if (!self || !self->compressSelectAction)

@@ -200,6 +200,9 @@ TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExa
     const QString trialFolder = window->trialFolder();
     ASSERT_TRUE(QFileInfo(trialFolder).isDir());
     EXPECT_EQ(QFileInfo(trialFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    // The level restored is being tried from the start, and says so.
+    EXPECT_FALSE(view.sizeLabel(Level::medium)->isHidden());
+    EXPECT_TRUE(view.sizeLabel(Level::medium)->text().contains("Calculating..."));
 
     for (const Level level : kAllLevels) {
         SCOPED_TRACE(int(level));
