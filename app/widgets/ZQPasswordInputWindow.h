@@ -14,6 +14,10 @@ class ZQSecureTextFiled;
 // Which password the prompt asks for.
 enum class ZQPasswordInputWindowType : int { open = 1, owner = 2 };
 
+// What a typed password does for a file: nothing to try (a file that opens without an open
+// password, or holds no restriction for an owner password), wrong, or right.
+enum class ZQPasswordTrial { nothingToTry, wrong, right };
+
 // Makes sure a tool may work on the file: with `type` open, a document opened with its user
 // password will do; with owner, only owner rights do. `password`, when it unlocks the file, is
 // tried first. Granted at once (true, password) for an unencrypted file or one whose rights
@@ -58,6 +62,9 @@ public:
     static bool saveDocument(TPDFDocument& document);
     static bool saveDocumentForRemovePassword(TPDFDocument& document);
 
+    // Tries the password on a document of its own, opened from the file; never the caller's.
+    static ZQPasswordTrial tryPassword(const QString& url, ZQPasswordInputWindowType type, const QString& password);
+
     ZQPasswordInputWindowType type() const { return m_type; }
     void setType(ZQPasswordInputWindowType type);
     QString documentURL() const { return m_documentURL; }
@@ -85,8 +92,6 @@ protected:
 private:
     static ZQPasswordInputWindow* present(QWidget* window, ZQPasswordInputWindow* prompt);
     static bool writeOverOwnFile(TPDFDocument& document, bool withoutSecurity);
-    // Whether the document is in the state where the asked-for password can be tried.
-    bool canTryPassword(const TPDFDocument& document) const;
     void updateUILanguage();
     void updateTexts();
     void fieldChanged(const QString& text);
