@@ -2,48 +2,18 @@
 
 #include "shell/ZQAppStandIns.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-struct Level {
-    ZQCompressModelsType type;
-    const char* title;
-};
-constexpr Level kLevels[] = {
-    {ZQCompressModelsType::hight, "High Quality"},
-    {ZQCompressModelsType::medium, "Medium Quality"},
-    {ZQCompressModelsType::low, "Low Quality"},
-    {ZQCompressModelsType::custom, "Custom Settings"},
-};
-}  // namespace
-
-QString ZQCompressView::fileSizeString(double bytes)
-{
-    double value = bytes / 1024;
-    QString unit = QStringLiteral("K");
-    if (value >= 1048576) {
-        value /= 1048576;
-        unit = QStringLiteral("G");
-    } else if (value >= 1024) {
-        value /= 1024;
-        unit = QStringLiteral("M");
-    }
-    return QLocale().toString(value, 'f', 1) + QLatin1Char(' ') + unit;
-}
-
 ZQCompressView::ZQCompressView(QWidget* parent)
-    : QWidget(parent), m_model(std::make_unique<ZQCompressSettingModel>(ZQCompressModelsType::medium))
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZQCompressView"));
     auto* layout = new QVBoxLayout(this);
@@ -59,21 +29,9 @@ ZQCompressView::ZQCompressView(QWidget* parent)
     layout->addWidget(m_sizeLabel);
     m_modesLabel = new QLabel(this);
     layout->addWidget(m_modesLabel);
-    auto* grid = new QGridLayout;
-    m_group = new QButtonGroup(this);
-    int row = 0;
-    for (const Level& level : kLevels) {
-        auto* button = new QRadioButton(this);
-        auto* size = new QLabel(this);
-        size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_levels.insert(level.type, button);
-        m_sizes.insert(level.type, size);
-        m_group->addButton(button, int(level.type));
-        grid->addWidget(button, row, 0);
-        grid->addWidget(size, row, 1);
-        ++row;
-    }
-    layout->addLayout(grid);
+    m_contentView = new ZQCompressContentView(this);
+    m_contentView->setIsShowCompressSize(true);
+    layout->addWidget(m_contentView);
     layout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -87,7 +45,10 @@ ZQCompressView::ZQCompressView(QWidget* parent)
     buttons->addWidget(m_compressButton);
     layout->addLayout(buttons);
 
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { selectLevel(ZQCompressModelsType(id)); });
+    m_contentView->selectTypeAction = [this](const std::shared_ptr<ZQCompressSettingModel>& model, bool firstChoice) {
+        if (compressSelectAction && model)
+            compressSelectAction(this, *model, firstChoice);
+    };
     connect(m_compressButton, &QPushButton::clicked, this, &ZQCompressView::compressButtonAction);
     connect(m_cancelButton, &QPushButton::clicked, this, &ZQCompressView::cancelButtonAction);
     updateUILanguage();
@@ -97,8 +58,6 @@ void ZQCompressView::updateUILanguage()
 {
     m_compressTitleLabel->setText(appLocalizedString(QStringLiteral("Compress")));
     m_modesLabel->setText(appLocalizedString(QStringLiteral("Compression Options")));
-    for (const Level& level : kLevels)
-        m_levels.value(level.type)->setText(appLocalizedString(QString::fromLatin1(level.title)));
     m_compressButton->setText(appLocalizedString(QStringLiteral("Compress")));
     m_cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
 }
@@ -118,14 +77,17 @@ void ZQCompressView::setDocumentURL(const std::optional<QString>& url)
 
 void ZQCompressView::reloadData()
 {
+    // The level last used is chosen again, as a first choice: its trial starts once this has
+    // returned.
     const ZQCompressModelsType saved = ZQCompressSettingModel::savedModelsType();
-    m_model = std::make_unique<ZQCompressSettingModel>(saved);
-    m_levels.value(saved)->setChecked(true);
-    // The trial of the level starts once this has returned.
+    m_contentView->setModel(std::make_shared<ZQCompressSettingModel>(saved));
+    m_contentView->setOriginalFilePath(m_documentURL);
+    m_contentView->markChosen(saved);
     QPointer<ZQCompressView> self = this;
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->compressSelectAction)
-            self->compressSelectAction(self, *self->m_model);
+    QTimer::singleShot(0, this, [self, saved] {
+        if (!self || !self->compressSelectAction)
+            return;
+        self->compressSelectAction(self, self->model(), false);
     });
     if (!m_documentURL)
         return;
@@ -138,30 +100,25 @@ void ZQCompressView::reloadData()
 
 void ZQCompressView::selectLevel(ZQCompressModelsType level)
 {
-    m_model = std::make_unique<ZQCompressSettingModel>(level);
-    m_levels.value(level)->setChecked(true);
-    if (compressSelectAction)
-        compressSelectAction(this, *m_model);
+    m_contentView->chooseType(level);
 }
 
 ZQCompressModelsType ZQCompressView::selectedLevel() const
 {
-    const int id = m_group->checkedId();
-    return id >= 0 && id <= 3 ? ZQCompressModelsType(id) : ZQCompressModelsType::medium;
+    return m_contentView->selectedType();
 }
 
 void ZQCompressView::setEstimatedSize(ZQCompressModelsType level, std::optional<int64_t> bytes)
 {
-    if (QLabel* label = m_sizes.value(level))
-        label->setText(bytes ? fileSizeString(double(*bytes)) : QString());
+    m_contentView->setEstimatedSize(level, bytes);
 }
 
 void ZQCompressView::compressButtonAction()
 {
     if (!compressAction)
         return;
-    ZQCompressSettingModel::saveModelsType(m_model->modelsType);
-    compressAction(this, *m_model);
+    ZQCompressSettingModel::saveModelsType(selectedLevel());
+    compressAction(this, model());
 }
 
 void ZQCompressView::cancelButtonAction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compress/ZQCompressContentView.h"
 #include "compress/ZQCompressSettingModel.h"
 
 #include <QMap>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -22,15 +22,15 @@ class ZQCompressView : public QWidget {
 public:
     explicit ZQCompressView(QWidget* parent = nullptr);
 
-    // "%0.1f K", "M" or "G" of a byte count, the number in the user's locale.
-    static QString fileSizeString(double bytes);
+    static QString fileSizeString(double bytes) { return ZQCompressContentView::fileSizeString(bytes); }
 
     std::function<void(ZQCompressView*)> cancelAction;
     std::function<void(ZQCompressView*, const ZQCompressSettingModel&)> compressAction;
-    // A level was chosen (or restored): the owner prepares its trial copy.
-    std::function<void(ZQCompressView*, const ZQCompressSettingModel&)> compressSelectAction;
+    // A level was chosen (or restored): the owner prepares its trial copy. A first choice of a
+    // level that was tried before comes after its settings changed: the copy made before is stale.
+    std::function<void(ZQCompressView*, const ZQCompressSettingModel&, bool firstChoice)> compressSelectAction;
 
-    const ZQCompressSettingModel& model() const { return *m_model; }
+    const ZQCompressSettingModel& model() const { return *m_contentView->model(); }
     std::optional<QString> documentURL() const { return m_documentURL; }
     void setDocumentURL(const std::optional<QString>& url);
     // The estimate of a level: the size of its finished trial copy, none while there is none.
@@ -44,8 +44,9 @@ public:
     void compressButtonAction();
     void cancelButtonAction();
 
-    QRadioButton* levelButton(ZQCompressModelsType level) const { return m_levels.value(level); }
-    QLabel* sizeLabel(ZQCompressModelsType level) const { return m_sizes.value(level); }
+    ZQCompressContentView* contentView() const { return m_contentView; }
+    QRadioButton* levelButton(ZQCompressModelsType level) const { return m_contentView->radio(level); }
+    QLabel* sizeLabel(ZQCompressModelsType level) const { return m_contentView->sizeLabel(level); }
     QLabel* fileSizeLabel() const { return m_sizeLabel; }
     QPushButton* compressButton() const { return m_compressButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -54,15 +55,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    std::unique_ptr<ZQCompressSettingModel> m_model;
     std::optional<QString> m_documentURL;
     QLabel* m_compressTitleLabel = nullptr;
     QLabel* m_titleLabel = nullptr;
     QLabel* m_sizeLabel = nullptr;
     QLabel* m_modesLabel = nullptr;
-    QButtonGroup* m_group = nullptr;
-    QMap<ZQCompressModelsType, QRadioButton*> m_levels;
-    QMap<ZQCompressModelsType, QLabel*> m_sizes;
+    ZQCompressContentView* m_contentView = nullptr;
     QPushButton* m_compressButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

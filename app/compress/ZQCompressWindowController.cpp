@@ -53,9 +53,10 @@ void ZQCompressWindowController::windowDidLoad()
         if (self)
             self->compress(view->selectedLevel());
     };
-    m_compressView->compressSelectAction = [self](ZQCompressView* view, const ZQCompressSettingModel& model) {
+    m_compressView->compressSelectAction = [self](ZQCompressView* view, const ZQCompressSettingModel& model,
+                                                  bool firstChoice) {
         if (self)
-            self->prepareTrialCopy(view->selectedLevel(), model);
+            self->prepareTrialCopy(view->selectedLevel(), model, firstChoice);
     };
     m_compressView->setDocumentURL(documentURL);
 }
@@ -85,14 +86,22 @@ void ZQCompressWindowController::cancelTrialRuns()
             trial.cancel->store(true);
 }
 
-void ZQCompressWindowController::prepareTrialCopy(ZQCompressModelsType level, const ZQCompressSettingModel& model)
+void ZQCompressWindowController::prepareTrialCopy(ZQCompressModelsType level, const ZQCompressSettingModel& model,
+                                                  bool replace)
 {
     if (!documentURL || m_trialFolder.isEmpty())
         return;
     const auto found = m_trials.constFind(level);
     if (found != m_trials.constEnd() && (found->running || QFileInfo(found->path).isFile())) {
-        refreshEstimate(level);
-        return;
+        if (!replace) {
+            refreshEstimate(level);
+            return;
+        }
+        // The earlier run stops; its copy, when done, goes (a running one's goes with the folder).
+        if (found->cancel)
+            found->cancel->store(true);
+        if (!found->running)
+            QDir(QFileInfo(found->path).path()).removeRecursively();
     }
     // Each run writes a path of its own, so two runs of one level never meet; the latest counts.
     const QString runFolder =

@@ -45,7 +45,9 @@ public:
 
     void windowDidLoad() override;
     void updateUILanguage() override;
-    void prepareTrialCopy(ZQCompressModelsType level, const ZQCompressSettingModel& model);
+    // Starts the level's trial run unless one is running or done; `replace` starts a new one in
+    // any case (the level's settings changed), and the earlier copy no longer counts.
+    void prepareTrialCopy(ZQCompressModelsType level, const ZQCompressSettingModel& model, bool replace = false);
     void compress(ZQCompressModelsType level);
     // The progress sheet's cancel: back to the choice; the trial run goes on.
     void closeProgress();

@@ -161,13 +161,10 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
         password = shown->password().value_or(QString());
     const std::weak_ptr<bool> alive = m_alive;
     // A restricted file is compressed with owner rights only.
-    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(*url);
-    if (probe && probe->isLocked() && !password.isEmpty())
-        probe->unlockWithPassword(password);
     const bool granted = argument.toMap().value(QStringLiteral("granted")).toBool();
-    if (!granted && probe && probe->isEncrypted() && probe->permissionsStatus() != 2) {
-        ZQPasswordInputWindow::openWindowWithWindow(view()->window(), 2, *url, [this, alive](int result, const QString& owner) {
-            if (result == ZQPasswordInputWindow::kResultSuccess && !alive.expired())
+    if (!granted) {
+        checkDocumentPermission(*url, 2, password, view()->window(), [this, alive](bool ok, const QString& owner) {
+            if (ok && !alive.expired())
                 showCompressControllerWithModel(
                     QVariantMap{{QStringLiteral("password"), owner}, {QStringLiteral("granted"), true}});
         });

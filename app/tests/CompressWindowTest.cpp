@@ -1,6 +1,8 @@
+#include "compress/ZQCompressContentView.h"
 #include "compress/ZQCompressManager.h"
 #include "compress/ZQCompressSettingModel.h"
 #include "compress/ZQCompressView.h"
+#include "compress/ZQCompressSettingViewController.h"
 #include "compress/ZQCompressWindowController.h"
 
 #include "document/TPDFOptimizeImageOption.h"
@@ -201,6 +203,9 @@ TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExa
     const QString trialFolder = window->trialFolder();
     ASSERT_TRUE(QFileInfo(trialFolder).isDir());
     EXPECT_EQ(QFileInfo(trialFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    // The level restored is being tried from the start, and says so.
+    EXPECT_FALSE(view.sizeLabel(Level::medium)->isHidden());
+    EXPECT_TRUE(view.sizeLabel(Level::medium)->text().contains("Calculating..."));
 
     for (const Level level : kAllLevels) {
         SCOPED_TRACE(int(level));
@@ -209,7 +214,11 @@ TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExa
         const QString trial = *window->trialPath(level);
         EXPECT_TRUE(trial.startsWith(trialFolder));
         EXPECT_EQ(runTool({"qpdf", "--check", trial.toStdString()}).exitCode, 0);
-        EXPECT_EQ(view.sizeLabel(level)->text(), ZQCompressView::fileSizeString(double(QFileInfo(trial).size())));
+        // The document's size, an arrow and the size of exactly this copy.
+        EXPECT_TRUE(view.sizeLabel(level)->text().contains(
+            QStringLiteral("%1 \u2192 ").arg(ZQCompressView::fileSizeString(double(QFileInfo(source).size())))));
+        EXPECT_TRUE(view.sizeLabel(level)->text().contains(
+            ZQCompressView::fileSizeString(double(QFileInfo(trial).size())) + QLatin1String("</span>")));
         EXPECT_LT(QFileInfo(trial).size(), QFileInfo(source).size());
     }
 
@@ -286,4 +295,29 @@ TEST_F(CompressWindowTest, TheCopyOfAnEditedDocumentGoesWithTheWindow)
     }
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+}
+
+TEST_F(CompressWindowTest, SavedCustomSettingsMakeANewTrialCopyOfTheCustomLevel)
+{
+    const QString source = imagePdf("one", 2);
+    ZQCompressWindowController window;
+    window.documentURL = source;
+    window.window();
+    ZQCompressContentView& chooser = *window.compressView()->contentView();
+    // No custom settings yet: Custom opens the settings sheet by itself.
+    chooser.radio(Level::custom)->click();
+    ASSERT_TRUE(chooser.compressSettingViewController());
+    ASSERT_TRUE(waitForTrial(window, Level::custom));
+    const QString before = *window.trialPath(Level::custom);
+
+    chooser.model()->ppi = 150;
+    chooser.model()->maxPpi = 100;
+    chooser.compressSettingViewController()->doneButton()->click();
+    ASSERT_TRUE(window.trialPath(Level::custom));
+    EXPECT_NE(*window.trialPath(Level::custom), before);
+    EXPECT_FALSE(QFileInfo::exists(before));
+    EXPECT_TRUE(window.compressView()->sizeLabel(Level::custom)->text().contains("Calculating..."));
+    ASSERT_TRUE(waitForTrial(window, Level::custom));
+    EXPECT_EQ(runTool({"qpdf", "--check", window.trialPath(Level::custom)->toStdString()}).exitCode, 0);
+    EXPECT_FALSE(window.compressView()->sizeLabel(Level::custom)->text().contains("Calculating..."));
 }

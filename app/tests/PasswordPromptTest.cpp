@@ -1,4 +1,5 @@
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQPasswordInputWindowController.h"
 #include "widgets/ZQSecureTextFiled.h"
 
 #include "document/TPDFDocument.h"
@@ -280,4 +281,153 @@ TEST_F(PasswordPromptTest, RemovingThePasswordWritesAnOpenFileAndAFailureLeavesT
     EXPECT_FALSE(written);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
+}
+
+TEST_F(PasswordPromptTest, PermissionCheckGrantsAtOnceOnlyWhenTheRightsSuffice)
+{
+    struct Case {
+        const char* label;
+        std::string user;     // qpdf's user password; none: no encryption
+        bool encrypt;
+        int type;             // 1 open, 2 owner
+        const char* known;    // the password the caller already has
+        bool promptOpens;
+    };
+    const Case cases[] = {
+        {"unencrypted, owner rights asked", "", false, 2, "", false},
+        {"opened with the user password, open asked", "user", true, 1, "user", false},
+        {"opened with the user password, owner asked", "user", true, 2, "user", true},
+        {"known owner password", "user", true, 2, "owner", false},
+        {"a wrong known password counts as none", "user", true, 1, "wrong", true},
+        {"restricted file that opens, owner asked", "", true, 2, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = c.encrypt ? encrypted("checked.pdf", c.user, "owner", 256, {"--modify=none"}) : pdf();
+        std::optional<PromptAnswer> answer;
+        checkDocumentPermission(file, c.type, QString::fromLatin1(c.known), nullptr,
+                                [&](bool granted, const QString& password) { answer = PromptAnswer{granted ? 2 : 1, password}; });
+        if (!c.promptOpens) {
+            ASSERT_TRUE(answer);  // before the check returns
+            EXPECT_EQ(answer->result, 2);
+            EXPECT_EQ(answer->password, c.encrypt ? QString::fromLatin1(c.known) : QString());
+            EXPECT_FALSE(visiblePrompt());
+            continue;
+        }
+        EXPECT_FALSE(answer);
+        QPointer<ZQPasswordInputWindow> prompt = visiblePrompt();
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(int(prompt->type()), c.type);
+        typeAndConfirm(prompt, c.type == 2 ? "owner" : "user");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, 2);
+        EXPECT_EQ(answer->password, c.type == 2 ? "owner" : "user");
+        delete prompt.data();
+    }
+}
+
+TEST_F(PasswordPromptTest, PermissionCheckIsSilentForAMissingFileAndCancelDeniesWithAnEmptyString)
+{
+    bool called = false;
+    checkDocumentPermission(QString::fromStdString((folder.path() / "absent.pdf").string()), 1, QString(), nullptr, [&](bool, const QString&) { called = true; });
+    checkDocumentPermission(QString(), 1, QString(), nullptr, [&](bool, const QString&) { called = true; });
+    EXPECT_FALSE(visiblePrompt());
+    EXPECT_FALSE(called);
+
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    std::optional<PromptAnswer> answer;
+    checkDocumentPermission(file, 1, QString(), nullptr,
+                            [&](bool granted, const QString& password) { answer = PromptAnswer{granted ? 2 : 1, password}; });
+    ZQPasswordInputWindow* prompt = visiblePrompt();
+    ASSERT_TRUE(prompt);
+    type(prompt, "typed");
+    prompt->cancelButton()->click();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, 1);
+    EXPECT_FALSE(answer->password.isNull());
+    EXPECT_TRUE(answer->password.isEmpty());
+}
+
+namespace {
+QLineEdit* shownPasswordField(ComponentPasswordView* view)
+{
+    for (QLineEdit* field : view->findChildren<QLineEdit*>())
+        if (field->isVisible())
+            return field;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(PasswordPromptTest, EntrySheetChecksThePasswordOnTheFileBeforeItAnswers)
+{
+    QWidget parent;
+    parent.resize(500, 400);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QString restricted = encrypted("report.pdf", "", "owner", 256, {"--print=none"});
+    std::optional<PromptAnswer> answer;
+    QPointer<ZQPasswordInputWindowController> sheet = ZQPasswordInputWindowController::openWindowWithWindow(
+        &parent, 2, restricted, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
+    EXPECT_TRUE(sheet->despLabel()->text().startsWith("\"report.pdf\""));
+    EXPECT_EQ(sheet->titleLabel()->text(), "Permission Password");
+    // Unlock starts enabled with the field empty; a character typed and deleted disables it.
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    QLineEdit* field = shownPasswordField(sheet->passwordInputView());
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "x");
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+
+    // A wrong owner password: the error line, the sheet and the text stay.
+    QTest::keyClicks(field, "wrong");
+    sheet->confirmButton()->click();
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(sheet->passwordErrorLabel()->isHidden());
+    EXPECT_EQ(field->text(), "wrong");
+    field->clear();
+    QTest::keyClicks(field, "owner");
+    EXPECT_TRUE(sheet->passwordErrorLabel()->isHidden());
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultSuccess);
+    EXPECT_EQ(answer->password, "owner");
+    EXPECT_FALSE(sheet->window()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sheet);
+}
+
+TEST_F(PasswordPromptTest, EntrySheetTriesTheEmptyPasswordDoesNothingWithoutOneAndCancels)
+{
+    QWidget parent;
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    struct Case {
+        const char* label;
+        std::string user;
+        bool errorShown;  // Unlock right after opening, the field empty
+    };
+    for (const Case& c : {Case{"locked: the empty password is wrong", "user", true},
+                          Case{"opens without an open password: nothing to do", "", false}}) {
+        SCOPED_TRACE(c.label);
+        const QString file = encrypted("sheet.pdf", c.user, "owner", 256, {"--print=none"});
+        std::optional<PromptAnswer> answer;
+        QPointer<ZQPasswordInputWindowController> sheet = ZQPasswordInputWindowController::openWindowWithWindow(
+            &parent, 1, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
+        sheet->confirmButton()->click();
+        EXPECT_FALSE(answer);
+        EXPECT_EQ(!sheet->passwordErrorLabel()->isHidden(), c.errorShown);
+        EXPECT_TRUE(sheet->window()->isVisible());
+        QTest::keyClicks(shownPasswordField(sheet->passwordInputView()), "typed");
+        sheet->cancelButton()->click();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, ZQPasswordInputWindow::kResultCancel);
+        EXPECT_FALSE(answer->password.isNull());
+        EXPECT_TRUE(answer->password.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(sheet);
+    }
 }

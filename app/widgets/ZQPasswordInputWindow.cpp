@@ -102,6 +102,54 @@ void ZQPasswordInputWindow::openWindowWithWindow(QWidget* window, const QString&
     });
 }
 
+void ZQPasswordInputWindow::prompt(QWidget* window, int type, const QString& url,
+                                   std::function<void(bool, const QString&)> completion)
+{
+    QPointer<QWidget> over = window;
+    const bool hadWindow = window != nullptr;
+    QTimer::singleShot(0, qApp, [over, hadWindow, type, url, completion = std::move(completion)] {
+        // The window it was meant for has gone: the prompt would stand over nothing.
+        if (hadWindow && !over)
+            return;
+        QWidget* parent = over ? over.data() : QApplication::activeWindow();
+        openWindowWithWindow(parent, type, url, [completion](int result, const QString& password) {
+            if (!completion)
+                return;
+            if (result == kResultCancel)
+                completion(false, QString(""));
+            else
+                completion(true, password.isNull() ? QString("") : password);
+        });
+    });
+}
+
+void checkDocumentPermission(const QString& url, int type, const QString& password, QWidget* window,
+                             std::function<void(bool, const QString&)> completion)
+{
+    if (url.isEmpty() || !QFileInfo(url).isFile())
+        return;
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(url);
+    if (!document)
+        return;
+    QString known = password;
+    if (!known.isEmpty() && !document->unlockWithPassword(known))
+        known = QString("");
+    const auto grant = [&] {
+        if (completion)
+            completion(true, known);
+    };
+    if (!document->isEncrypted()) {
+        grant();
+        return;
+    }
+    const int status = document->permissionsStatus();
+    if (status == 2 || (type == 1 && status == 1)) {
+        grant();
+        return;
+    }
+    ZQPasswordInputWindow::prompt(window, type, url, std::move(completion));
+}
+
 bool ZQPasswordInputWindow::writeOverOwnFile(TPDFDocument& document, bool withoutSecurity)
 {
     const std::optional<QString> url = document.documentURL();
@@ -273,36 +321,36 @@ void ZQPasswordInputWindow::clearButtonAction()
     m_secureTextFiled->clear();
 }
 
-bool ZQPasswordInputWindow::canTryPassword(const TPDFDocument& document) const
+ZQPasswordTrial ZQPasswordInputWindow::tryPassword(const QString& url, ZQPasswordInputWindowType type,
+                                                  const QString& password)
 {
-    const int level = document.permissionsStatus();
-    if (m_type == ZQPasswordInputWindowType::open)
-        return level == 0;
-    return document.isLocked() ? level == 0 : level == 1;
+    const std::shared_ptr<TPDFDocument> document = url.isEmpty() ? nullptr : TPDFDocument::createWithURL(url);
+    if (!document)
+        return ZQPasswordTrial::nothingToTry;
+    const int level = document->permissionsStatus();
+    const bool triable = type == ZQPasswordInputWindowType::open ? level == 0
+                                                                 : (document->isLocked() ? level == 0 : level == 1);
+    // An open prompt on a file with no security at all finds every password wrong.
+    if (!triable)
+        return document->isEncrypted() || type == ZQPasswordInputWindowType::owner ? ZQPasswordTrial::nothingToTry
+                                                                                   : ZQPasswordTrial::wrong;
+    document->unlockWithPassword(password);
+    const int unlocked = document->permissionsStatus();
+    return (type == ZQPasswordInputWindowType::open ? unlocked != 0 : unlocked == 2) ? ZQPasswordTrial::right
+                                                                                    : ZQPasswordTrial::wrong;
 }
 
 void ZQPasswordInputWindow::confirmButtonAction()
 {
     if (!m_canEncrpty || m_documentURL.isEmpty() || m_finished)
         return;
-    // Tried on a document of the prompt's own, never on the caller's.
-    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(m_documentURL);
-    if (!document)
-        return;
-    const bool triable = canTryPassword(*document);
-    // A file that opens without a password (open prompt) or holds no restriction (owner prompt)
-    // has nothing to try: the prompt stays as it is, with nothing shown. An open prompt on a file
-    // with no security at all finds every password wrong.
-    if (!triable && (document->isEncrypted() || m_type == ZQPasswordInputWindowType::owner))
-        return;
     const QString password = m_secureTextFiled->stringValue();
-    if (triable) {
-        document->unlockWithPassword(password);
-        const int level = document->permissionsStatus();
-        if (m_type == ZQPasswordInputWindowType::open ? level != 0 : level == 2) {
-            finish(kResultSuccess, password);
-            return;
-        }
+    const ZQPasswordTrial trial = tryPassword(m_documentURL, m_type, password);
+    if (trial == ZQPasswordTrial::nothingToTry)
+        return;
+    if (trial == ZQPasswordTrial::right) {
+        finish(kResultSuccess, password);
+        return;
     }
     m_passwordErrorLabel->setText(appLocalizedString(QStringLiteral("Incorrect password. Please try again.")));
     m_clearPasswordingForError = true;

@@ -14,6 +14,18 @@ class ZQSecureTextFiled;
 // Which password the prompt asks for.
 enum class ZQPasswordInputWindowType : int { open = 1, owner = 2 };
 
+// What a typed password does for a file: nothing to try (a file that opens without an open
+// password, or holds no restriction for an owner password), wrong, or right.
+enum class ZQPasswordTrial { nothingToTry, wrong, right };
+
+// Makes sure a tool may work on the file: with `type` open, a document opened with its user
+// password will do; with owner, only owner rights do. `password`, when it unlocks the file, is
+// tried first. Granted at once (true, password) for an unencrypted file or one whose rights
+// suffice; otherwise the prompt is shown in a later pass of the loop and its answer is passed on.
+// No completion at all for a missing file or one that is no PDF.
+void checkDocumentPermission(const QString& url, int type, const QString& password, QWidget* window,
+                             std::function<void(bool granted, const QString& password)> completion);
+
 // The one password prompt of the app, shown window-modal over a window so the app goes on running
 // while it is up. It tries the typed password on a document of its own, opened from the file, and
 // answers only with a password that works; a wrong one keeps it open with its error line. It
@@ -40,11 +52,18 @@ public:
     // password; with `needOwner`, an open password that gives no owner rights is followed by a
     // second prompt for the owner password, whose answer is passed on.
     static void openWindowWithWindow(QWidget* window, const QString& url, bool needOwner, Callback callback);
+    // The prompt as one answer: (false, "") on Cancel, else (true, the password that worked).
+    // Over `window`, else over the active window; the answer comes in a later pass of the loop.
+    static void prompt(QWidget* window, int type, const QString& url,
+                       std::function<void(bool confirmed, const QString& password)> completion);
 
     // Write the document back over its own file: a finished copy in the file's folder is renamed
     // over it, so a failed write leaves the file as it was. The second writes it without security.
     static bool saveDocument(TPDFDocument& document);
     static bool saveDocumentForRemovePassword(TPDFDocument& document);
+
+    // Tries the password on a document of its own, opened from the file; never the caller's.
+    static ZQPasswordTrial tryPassword(const QString& url, ZQPasswordInputWindowType type, const QString& password);
 
     ZQPasswordInputWindowType type() const { return m_type; }
     void setType(ZQPasswordInputWindowType type);
@@ -73,8 +92,6 @@ protected:
 private:
     static ZQPasswordInputWindow* present(QWidget* window, ZQPasswordInputWindow* prompt);
     static bool writeOverOwnFile(TPDFDocument& document, bool withoutSecurity);
-    // Whether the document is in the state where the asked-for password can be tried.
-    bool canTryPassword(const TPDFDocument& document) const;
     void updateUILanguage();
     void updateTexts();
     void fieldChanged(const QString& text);
