@@ -40,6 +40,8 @@ public:
 private:
     // The size of the rectangle at the picture's proportions inside the bounds.
     static QSizeF fittedSize(const QSizeF& bounds, const QImage& image);
+    // The bounds at the picture's proportions, kept as the border and the source rectangle.
+    void setFittedRect(const QRectF& rect);
 
     std::shared_ptr<CStampSignatureObject> m_stamp;
     int64_t m_rotation = 0;
