@@ -396,7 +396,12 @@ void CustomStampLeftToolbar::showMenu(ComponentGroup* group, ComponentButton* it
 {
     if (!isVisible())
         return;
-    group->showWithPoint(QPointF(item->width() + 4, 0), item, ComponentGroupPositionType::right);
+    // Beside the item: the list's left edge just right of it, its top 77 points above the
+    // item's bottom (kept on the screen by the list). Without a reference view the list takes
+    // the point, in its window's coordinates, for its bottom left corner.
+    QWidget* over = item->window();
+    const QPointF corner = item->mapTo(over, QPointF(item->width() + 4, item->height()));
+    group->showWithPoint(QPointF(corner.x(), corner.y() - 77 + group->height()), nullptr, std::nullopt, over);
 }
 
 void CustomStampLeftToolbar::sidebarItemClicked(CSToolbarType kind)

@@ -19,6 +19,7 @@
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "menus/ComponentGroup.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "page/TPDFPage.h"
 
@@ -197,6 +198,34 @@ TEST(CustomStampEditorTest, UserInformationMenuDismissedOrEmptyValues)
     EXPECT_EQ(reports[0], std::make_pair(CSToolbarType::people, QStringLiteral(" ")));
     left.componentGroupDidDismiss(left.idGroup);
     EXPECT_EQ(left.toolbarType, CSToolbarType::people);
+}
+
+TEST(CustomStampEditorTest, TheDateAndUserInformationMenusOpenBesideTheirItems)
+{
+    EditorFixture f;
+    QWidget* sheet = f.editor.window();
+    sheet->move(240, 60);
+    sheet->show();
+    CustomStampLeftToolbar& left = *f.editor.leftToolbar;
+    const struct {
+        CSToolbarType kind;
+        size_t item;
+    } cases[] = {{CSToolbarType::date, 2}, {CSToolbarType::people, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        left.sidebarItemClicked(c.kind);
+        ComponentGroup* menu = c.kind == CSToolbarType::date ? left.dateGroup.data() : left.idGroup.data();
+        ASSERT_TRUE(menu && menu->isShown());
+        const QRect shown = menu->globalFrame();
+        const QWidget* item = left.items[c.item];
+        const QRect beside(item->mapToGlobal(QPoint(0, 0)), item->size());
+        EXPECT_GT(shown.left(), beside.right());
+        EXPECT_LT(shown.left(), beside.right() + 20);
+        EXPECT_TRUE(shown.top() < beside.bottom() && shown.bottom() > beside.top())
+            << "menu " << shown.top() << " to " << shown.bottom() << ", item " << beside.top() << " to " << beside.bottom();
+        menu->removeGroupView();
+    }
+    sheet->hide();
 }
 
 TEST(CustomStampEditorTest, DateElementsFollowTheChosenFormatOnAnInjectedClock)
