@@ -93,6 +93,11 @@ TEST(CustomStampEditorTest, ANewEditorShowsTheEmptyPageWithItsCommandsDisabled)
     EXPECT_TRUE(f.disabled(f.editor.topToolbar->cropWhiteButton));
     EXPECT_TRUE(f.disabled(f.editor.topToolbar->deleteButton));
     EXPECT_EQ(f.editor.leftToolbar->toolbarType, CSToolbarType::arrow);
+    // The element kinds show the app's drawings of the same tools; the user information has none.
+    for (size_t i = 0; i < f.editor.leftToolbar->items.size(); ++i) {
+        const auto& item = *f.editor.leftToolbar->items[i]->properties();
+        EXPECT_EQ(item.showLeftIcon && item.icon && !item.icon->isNull(), i != 3) << i;
+    }
 }
 
 TEST(CustomStampEditorTest, AnElementEnablesTheCommandsAndClearDisablesThemAgain)
