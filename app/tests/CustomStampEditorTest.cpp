@@ -365,12 +365,31 @@ TEST(CustomStampEditorTest, TextColourPalettesOfFourAndSevenColours)
     ZQAnnotationPropertiesColorManager& colors = ZQAnnotationPropertiesColorManager::manager();
     const QList<QColor> seven{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow, Qt::gray};
     colors.saveColors(seven, "ZQFreeTextPropertColorsKey");
-    CSColorRow row("ZQFreeTextPropertColorsKey");
-    EXPECT_EQ(row.swatches, seven.mid(0, 4));
-    EXPECT_EQ(row.customColor, QColor(Qt::magenta));
+    const auto text = f.addText("Approved", {100, 200, 160, 30});
+    f.canvas().updateActiveAnnotations({text});
+    f.editor.refreshSelectionState();
+    CSTextPropertyView& view = *f.editor.rightToolbar->textPropertyView;
+    ASSERT_EQ(view._currentAnnotation, text);
+    const auto rgba = [](const QList<QColor>& list) {
+        QList<QRgb> values;
+        for (const QColor& c : list)
+            values.append(c.rgba());
+        return values;
+    };
+    // A swatch chosen colours the text. The row then shows four swatches and the fifth colour as
+    // the custom one (which shows the text's colour only when no swatch holds it).
+    view.componentCColorDidChooseColor(view.fontColorGroup, QColor(Qt::green));
+    EXPECT_EQ(text->fontColor()->rgba(), QColor(Qt::green).rgba());
+    EXPECT_EQ(rgba(view.fontColorGroup->getAllItemColors()), rgba(seven.mid(0, 5)));
     colors.saveColors({Qt::black, Qt::white, Qt::red, Qt::blue}, "ZQFreeTextPropertColorsKey");
-    row.reloadPalette();
-    EXPECT_EQ(row.swatches, seven.mid(0, 4));
+    view.reloadData();
+    EXPECT_EQ(rgba(view.fontColorGroup->getAllItemColors()), rgba(seven.mid(0, 5))) << "a palette of four leaves the row";
+
+    // A palette the colour panel changed is stored; the text keeps its colour.
+    const QList<QColor> changed{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::darkRed};
+    view.componentCColorGroupColorsUpdates(view.fontColorGroup, changed);
+    EXPECT_EQ(rgba(colors.storedColors("ZQFreeTextPropertColorsKey").mid(0, 5)), rgba(changed));
+    EXPECT_EQ(text->fontColor()->rgba(), QColor(Qt::green).rgba());
 }
 
 TEST(CustomStampEditorTest, ImagePropertyViewOpacityAndUndo)
