@@ -16,8 +16,7 @@ void TPDFListStampAnnotation::setBorderBoundsWithStamp(const std::shared_ptr<CSt
     if (image.isNull() || image.height() <= 0)
         return;
     m_pImage = image;
-    setRect(fittedAboutCentre(bounds(), image));
-    m_borderBounds = bounds();
+    setFittedRect(fittedAboutCentre(bounds(), image));
 }
 
 void TPDFListStampAnnotation::setBorderBoundsWithImage(const QImage& image)
@@ -26,7 +25,16 @@ void TPDFListStampAnnotation::setBorderBoundsWithImage(const QImage& image)
         return;
     m_pImage = image;
     const QRectF b = bounds();
-    setRect(QRectF(b.topLeft(), fittedSize(b.size(), image)));
+    setFittedRect(QRectF(b.topLeft(), fittedSize(b.size(), image)));
+}
+
+void TPDFListStampAnnotation::setFittedRect(const QRectF& rect)
+{
+    setRect(rect);
+    // An unturned stamp is stood upright for its page's turn from its source rectangle when it
+    // joins the page; the one of the first placement would undo the fitting.
+    if (annotationRotation() == 0)
+        setSaveSourceRect(bounds());
     m_borderBounds = bounds();
 }
 

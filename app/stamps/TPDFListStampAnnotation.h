@@ -26,4 +26,8 @@ public:
     void setBorderBoundsWithStamp(const std::shared_ptr<CStampSignatureObject>& stamp);
     // Records the picture (null changes nothing) and fits the bounds to it, the origin kept.
     void setBorderBoundsWithImage(const QImage& image);
+
+private:
+    // The bounds at the picture's proportions, kept as the border and the source rectangle.
+    void setFittedRect(const QRectF& rect);
 };

@@ -7,6 +7,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/TPDFListStampAnnotation.h"
+#include "stamps/ZQPDFSignatureDrawView.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -108,70 +109,6 @@ double csNumberFromText(const QString& value)
     return error == std::errc() ? number : 0;
 }
 
-// --- a row of colour swatches ---
-
-CSColorRow::CSColorRow(const QString& key, QWidget* parent) : QWidget(parent), paletteKey(key)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        auto* button = new ComponentButton(this);
-        button->setProperties(std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::xs,
-                                                                        ComponentState::normal, false, true, false,
-                                                                        false, QString(), std::nullopt, false, QString()));
-        button->setFixedSize(24, 24);
-        button->setObjectName(QStringLiteral("swatch%1").arg(i));
-        button->setTarget(this, [this, i](ComponentButton*) {
-            if (i < 4 && int(i) < swatches.size()) {
-                if (didChoose)
-                    didChoose(this, swatches[qsizetype(i)]);
-                return;
-            }
-            // The custom swatch opens the one colour panel.
-            QPointer<CSColorRow> self = this;
-            ZQSharedColorPanel& panel = ZQSharedColorPanel::shared();
-            panel.setColor(customColor.value_or(Qt::white));
-            panel.setTarget(this, [self](const QColor& color) {
-                if (!self)
-                    return;
-                self->customColor = color;
-                self->refreshUI();
-                if (self->didChoose)
-                    self->didChoose(self, color);
-            });
-            panel.orderFront();
-        });
-        m_buttons[i] = button;
-        row->addWidget(button);
-    }
-    row->addStretch();
-    reloadPalette();
-}
-
-void CSColorRow::reloadPalette()
-{
-    const QList<QColor> stored = ZQAnnotationPropertiesColorManager::manager().storedColors(paletteKey);
-    if (stored.size() < 5)
-        return;
-    swatches = stored.mid(0, 4);
-    customColor = stored[4];
-    refreshUI();
-}
-
-void CSColorRow::refreshUI()
-{
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const std::optional<QColor> color = i < 4 ? (int(i) < swatches.size() ? std::optional(swatches[qsizetype(i)]) : std::nullopt)
-                                                  : customColor;
-        const bool current = color && currentColor && color->rgba() == currentColor->rgba();
-        m_buttons[i]->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                                        .arg(m_buttons[i]->objectName(), color ? color->name(QColor::HexArgb) : QStringLiteral("transparent"))
-                                        .arg(current ? 2 : 1)
-                                        .arg(current ? QStringLiteral("#1460F3") : QStringLiteral("#DADBDE")));
-    }
-}
-
 // --- the text property view ---
 
 CSTextPropertyView::CSTextPropertyView(QWidget* parent) : QWidget(parent), familyNames(TPDFFont::familyNames())
@@ -209,15 +146,16 @@ CSTextPropertyView::CSTextPropertyView(QWidget* parent) : QWidget(parent), famil
 
     colorLabel = sectionLabel(this);
     column->addWidget(colorLabel);
-    const auto colorRow = [&](const char* key) {
-        auto* row = new CSColorRow(QString::fromLatin1(key), this);
-        row->didChoose = [this](CSColorRow* sender, const QColor& color) { chooseColor(sender, color); };
-        column->addWidget(row);
-        return row;
+    const auto colorRow = [&] {
+        auto* group = new ComponentCColorGroup(this);
+        group->delegate = this;
+        group->setFixedHeight(32);
+        column->addWidget(group);
+        return group;
     };
-    fontColorGroup = colorRow("ZQFreeTextPropertColorsKey");
-    borderColorGroup = colorRow("ZQFreeText_BorderColorsKey");
-    fillColorGroup = colorRow("ZQFreeText_FillColorsKey");
+    fontColorGroup = colorRow();
+    borderColorGroup = colorRow();
+    fillColorGroup = colorRow();
     auto* opacityRow = new QHBoxLayout;
     opacitySlider = makeSlider(this, this, 0.2);
     opacitySelect = makeSelect(this, this, true, QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("0123456789%"));
@@ -281,8 +219,8 @@ void CSTextPropertyView::reloadData()
     const auto annotation = element();
     if (!annotation)
         return;
-    for (CSColorRow* row : {fontColorGroup, borderColorGroup, fillColorGroup})
-        row->reloadPalette();
+    for (ComponentCColorGroup* group : {fontColorGroup, borderColorGroup, fillColorGroup})
+        ZQPDFSignatureDrawView::setUpColorRow(group, ZQAnnotationPropertiesColorManager::manager().storedColors(paletteKey(group)));
     const std::optional<TPDFFont> font = annotation->zcFont();
     const QString family = font && font->familyName() ? *font->familyName() : QString();
     QString style = font && font->styleName() ? *font->styleName() : QString();
@@ -309,8 +247,8 @@ void CSTextPropertyView::reloadData()
     fontColorGroup->currentColor = annotation->fontColor();
     borderColorGroup->currentColor = annotation->cAnBorderColor();
     fillColorGroup->currentColor = annotation->color();
-    for (CSColorRow* row : {fontColorGroup, borderColorGroup, fillColorGroup})
-        row->refreshUI();
+    for (ComponentCColorGroup* group : {fontColorGroup, borderColorGroup, fillColorGroup})
+        group->refreshUI();
     const double opacity = annotation->opacity();
     setSliderPercent(opacitySlider, opacity);
     setSelectText(opacitySelect, percentText(opacity));
@@ -349,7 +287,34 @@ void CSTextPropertyView::applyLineWidth(double width)
     storeNumber(QStringLiteral("SKFreeTextNoteLineWidth"), width);
 }
 
-void CSTextPropertyView::chooseColor(CSColorRow* row, const QColor& color)
+QString CSTextPropertyView::paletteKey(const ComponentCColorGroup* group) const
+{
+    if (group == fontColorGroup)
+        return QStringLiteral("ZQFreeTextPropertColorsKey");
+    if (group == borderColorGroup)
+        return QStringLiteral("ZQFreeText_BorderColorsKey");
+    if (group == fillColorGroup)
+        return QStringLiteral("ZQFreeText_FillColorsKey");
+    return {};
+}
+
+void CSTextPropertyView::componentCColorDidChooseColor(QWidget* sender, const std::optional<QColor>& color)
+{
+    auto* group = qobject_cast<ComponentCColorGroup*>(sender);
+    if (group && color)
+        chooseColor(group, *color);
+    else
+        reloadData();
+}
+
+void CSTextPropertyView::componentCColorGroupColorsUpdates(ComponentCColorGroup* group, const QList<QColor>& colors)
+{
+    const QString key = paletteKey(group);
+    if (!key.isEmpty())
+        ZQAnnotationPropertiesColorManager::manager().updateDefaultColors(colors, key);
+}
+
+void CSTextPropertyView::chooseColor(ComponentCColorGroup* row, const QColor& color)
 {
     const auto annotation = element();
     if (!annotation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/ComponentCColorGroup.h"
 #include "controls/ComponentButton.h"
 #include "inputs/ComponentSlider.h"
 #include "selects/ComponentSelect.h"
@@ -18,31 +19,13 @@
 class TPDFAnnotation;
 class TPDFListView;
 
-// One row of colour swatches: four ordinary ones and the custom one, filled from a stored palette.
-class CSColorRow : public QWidget {
-    Q_OBJECT
-public:
-    CSColorRow(const QString& paletteKey, QWidget* parent = nullptr);
-
-    const QString paletteKey;
-    QList<QColor> swatches;
-    std::optional<QColor> customColor;
-    std::optional<QColor> currentColor;
-    // A swatch or the colour panel chose a colour.
-    std::function<void(CSColorRow*, const QColor&)> didChoose;
-
-    // Takes the stored palette: with at least five colours, the first four and the fifth as the
-    // custom one; a shorter palette leaves the row as it was.
-    void reloadPalette();
-    void refreshUI();
-
-private:
-    std::array<ComponentButton*, 5> m_buttons{};
-};
-
 // The properties of a text element: font, size, alignment, colours, opacity and border width.
 // Each change goes to the element at once and becomes the default of new text boxes.
-class CSTextPropertyView : public QWidget, public ComponentSelectDelegate, public ComponentSliderDelegate {
+class CSTextPropertyView : public QWidget,
+                           public ComponentSelectDelegate,
+                           public ComponentSliderDelegate,
+                           public ComponentCColorDelegate,
+                           public ComponentCColorGroupDelegate {
     Q_OBJECT
 public:
     explicit CSTextPropertyView(QWidget* parent = nullptr);
@@ -54,9 +37,9 @@ public:
     ComponentSelect* fontStyleSelect = nullptr;
     ComponentSelect* fontSizeSelect = nullptr;
     std::array<ComponentButton*, 3> alignmentItems{};  // left, centre, right
-    CSColorRow* fontColorGroup = nullptr;
-    CSColorRow* borderColorGroup = nullptr;
-    CSColorRow* fillColorGroup = nullptr;
+    ComponentCColorGroup* fontColorGroup = nullptr;
+    ComponentCColorGroup* borderColorGroup = nullptr;
+    ComponentCColorGroup* fillColorGroup = nullptr;
     ComponentSlider* opacitySlider = nullptr;
     ComponentSelect* opacitySelect = nullptr;
     ComponentSlider* lineWidthSlider = nullptr;
@@ -70,11 +53,15 @@ public:
     void reloadData();
     // The alignment item chosen: 0 left, 2 centre, 1 right.
     void chooseAlignment(int64_t alignment);
-    void chooseColor(CSColorRow* row, const QColor& color);
+    void chooseColor(ComponentCColorGroup* group, const QColor& color);
+    // The stored palette of the group's colours; empty for another group.
+    QString paletteKey(const ComponentCColorGroup* group) const;
 
     void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void componentSelectTextDidEndEditingRemoveUnit(ComponentSelect* select, const QString& text) override;
     void componentSliderDidUpdate(ComponentSlider* slider) override;
+    void componentCColorDidChooseColor(QWidget* sender, const std::optional<QColor>& color) override;
+    void componentCColorGroupColorsUpdates(ComponentCColorGroup* group, const QList<QColor>& colors) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -9,6 +9,7 @@
 #include "tools/ZQTools.h"
 #include "widgets/ZQSharedPanels.h"
 #include "widgets/ZQThemeFill.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
@@ -354,8 +355,18 @@ CustomStampLeftToolbar::CustomStampLeftToolbar(QWidget* parent) : QWidget(parent
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
     static const char* const titles[] = {"Select", "Text", "Date", "User Information", "Image", "Stamp"};
+    // The app's toolbar drawings of the same tools; the user information has none.
+    static const char* const icons[] = {"toolbar_Tools_select", "markup_text", "fill_date", nullptr, "edit_image",
+                                        "markup_stamp"};
     for (int i = 0; i < 6; ++i) {
         items[size_t(i)] = toolButton(this, componentButtonType::textGrayOpacity, text(titles[i]), 116);
+        if (icons[i]) {
+            if (const std::optional<QImage> icon = ZQToolbarImages::named(QString::fromLatin1(icons[i]))) {
+                items[size_t(i)]->properties()->showLeftIcon = true;
+                items[size_t(i)]->properties()->icon = icon;
+                items[size_t(i)]->reloadData();
+            }
+        }
         items[size_t(i)]->setFixedHeight(32);
         const auto kind = CSToolbarType(i + 1);
         items[size_t(i)]->setTarget(this, [this, kind](ComponentButton*) { sidebarItemClicked(kind); });
@@ -396,7 +407,12 @@ void CustomStampLeftToolbar::showMenu(ComponentGroup* group, ComponentButton* it
 {
     if (!isVisible())
         return;
-    group->showWithPoint(QPointF(item->width() + 4, 0), item, ComponentGroupPositionType::right);
+    // Beside the item: the list's left edge just right of it, its top 77 points above the
+    // item's bottom (kept on the screen by the list). Without a reference view the list takes
+    // the point, in its window's coordinates, for its bottom left corner.
+    QWidget* over = item->window();
+    const QPointF corner = item->mapTo(over, QPointF(item->width() + 4, item->height()));
+    group->showWithPoint(QPointF(corner.x(), corner.y() - 77 + group->height()), nullptr, std::nullopt, over);
 }
 
 void CustomStampLeftToolbar::sidebarItemClicked(CSToolbarType kind)

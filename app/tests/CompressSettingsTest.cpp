@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -322,8 +323,10 @@ TEST_F(CompressSettingsTest, ChooserReportsFirstChoicesAndShowsEstimatesOfChosen
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(chooser.sizeLabel(Level::hight)->text().contains("Calculating..."));
     chooser.setEstimatedSize(Level::hight, 1023);
-    EXPECT_TRUE(chooser.sizeLabel(Level::hight)->text().contains(QStringLiteral("1.0 M \u2192 ")));
-    EXPECT_TRUE(chooser.sizeLabel(Level::hight)->text().contains(QStringLiteral("1.0 K</span>")));
+    // Sizes are shown with the decimal mark of the user's locale.
+    const QString one = QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("0");
+    EXPECT_TRUE(chooser.sizeLabel(Level::hight)->text().contains(one + QStringLiteral(" M \u2192 ")));
+    EXPECT_TRUE(chooser.sizeLabel(Level::hight)->text().contains(one + QStringLiteral(" K</span>")));
 
     // Without estimates the labels of chosen levels show, empty, and nothing refreshes them.
     chooser.setIsShowCompressSize(false);

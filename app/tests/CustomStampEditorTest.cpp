@@ -19,6 +19,7 @@
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "menus/ComponentGroup.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "page/TPDFPage.h"
 
@@ -92,6 +93,11 @@ TEST(CustomStampEditorTest, ANewEditorShowsTheEmptyPageWithItsCommandsDisabled)
     EXPECT_TRUE(f.disabled(f.editor.topToolbar->cropWhiteButton));
     EXPECT_TRUE(f.disabled(f.editor.topToolbar->deleteButton));
     EXPECT_EQ(f.editor.leftToolbar->toolbarType, CSToolbarType::arrow);
+    // The element kinds show the app's drawings of the same tools; the user information has none.
+    for (size_t i = 0; i < f.editor.leftToolbar->items.size(); ++i) {
+        const auto& item = *f.editor.leftToolbar->items[i]->properties();
+        EXPECT_EQ(item.showLeftIcon && item.icon && !item.icon->isNull(), i != 3) << i;
+    }
 }
 
 TEST(CustomStampEditorTest, AnElementEnablesTheCommandsAndClearDisablesThemAgain)
@@ -197,6 +203,34 @@ TEST(CustomStampEditorTest, UserInformationMenuDismissedOrEmptyValues)
     EXPECT_EQ(reports[0], std::make_pair(CSToolbarType::people, QStringLiteral(" ")));
     left.componentGroupDidDismiss(left.idGroup);
     EXPECT_EQ(left.toolbarType, CSToolbarType::people);
+}
+
+TEST(CustomStampEditorTest, TheDateAndUserInformationMenusOpenBesideTheirItems)
+{
+    EditorFixture f;
+    QWidget* sheet = f.editor.window();
+    sheet->move(240, 60);
+    sheet->show();
+    CustomStampLeftToolbar& left = *f.editor.leftToolbar;
+    const struct {
+        CSToolbarType kind;
+        size_t item;
+    } cases[] = {{CSToolbarType::date, 2}, {CSToolbarType::people, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        left.sidebarItemClicked(c.kind);
+        ComponentGroup* menu = c.kind == CSToolbarType::date ? left.dateGroup.data() : left.idGroup.data();
+        ASSERT_TRUE(menu && menu->isShown());
+        const QRect shown = menu->globalFrame();
+        const QWidget* item = left.items[c.item];
+        const QRect beside(item->mapToGlobal(QPoint(0, 0)), item->size());
+        EXPECT_GT(shown.left(), beside.right());
+        EXPECT_LT(shown.left(), beside.right() + 20);
+        EXPECT_TRUE(shown.top() < beside.bottom() && shown.bottom() > beside.top())
+            << "menu " << shown.top() << " to " << shown.bottom() << ", item " << beside.top() << " to " << beside.bottom();
+        menu->removeGroupView();
+    }
+    sheet->hide();
 }
 
 TEST(CustomStampEditorTest, DateElementsFollowTheChosenFormatOnAnInjectedClock)
@@ -331,12 +365,31 @@ TEST(CustomStampEditorTest, TextColourPalettesOfFourAndSevenColours)
     ZQAnnotationPropertiesColorManager& colors = ZQAnnotationPropertiesColorManager::manager();
     const QList<QColor> seven{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow, Qt::gray};
     colors.saveColors(seven, "ZQFreeTextPropertColorsKey");
-    CSColorRow row("ZQFreeTextPropertColorsKey");
-    EXPECT_EQ(row.swatches, seven.mid(0, 4));
-    EXPECT_EQ(row.customColor, QColor(Qt::magenta));
+    const auto text = f.addText("Approved", {100, 200, 160, 30});
+    f.canvas().updateActiveAnnotations({text});
+    f.editor.refreshSelectionState();
+    CSTextPropertyView& view = *f.editor.rightToolbar->textPropertyView;
+    ASSERT_EQ(view._currentAnnotation, text);
+    const auto rgba = [](const QList<QColor>& list) {
+        QList<QRgb> values;
+        for (const QColor& c : list)
+            values.append(c.rgba());
+        return values;
+    };
+    // A swatch chosen colours the text. The row then shows four swatches and the fifth colour as
+    // the custom one (which shows the text's colour only when no swatch holds it).
+    view.componentCColorDidChooseColor(view.fontColorGroup, QColor(Qt::green));
+    EXPECT_EQ(text->fontColor()->rgba(), QColor(Qt::green).rgba());
+    EXPECT_EQ(rgba(view.fontColorGroup->getAllItemColors()), rgba(seven.mid(0, 5)));
     colors.saveColors({Qt::black, Qt::white, Qt::red, Qt::blue}, "ZQFreeTextPropertColorsKey");
-    row.reloadPalette();
-    EXPECT_EQ(row.swatches, seven.mid(0, 4));
+    view.reloadData();
+    EXPECT_EQ(rgba(view.fontColorGroup->getAllItemColors()), rgba(seven.mid(0, 5))) << "a palette of four leaves the row";
+
+    // A palette the colour panel changed is stored; the text keeps its colour.
+    const QList<QColor> changed{Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::darkRed};
+    view.componentCColorGroupColorsUpdates(view.fontColorGroup, changed);
+    EXPECT_EQ(rgba(colors.storedColors("ZQFreeTextPropertColorsKey").mid(0, 5)), rgba(changed));
+    EXPECT_EQ(text->fontColor()->rgba(), QColor(Qt::green).rgba());
 }
 
 TEST(CustomStampEditorTest, ImagePropertyViewOpacityAndUndo)

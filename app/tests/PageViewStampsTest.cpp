@@ -196,6 +196,48 @@ TEST(PageViewStampsTest, AClickPlacesTheArmedStampAsOneUndoStep)
     EXPECT_EQ(annotationCount(shown.page()), before);
 }
 
+// A picture 360 points wide or more is laid out 360 × 90 and then fitted to its proportions;
+// joining the page, which stands the stamp upright for the page's turn, must keep the fitted box.
+TEST(PageViewStampsTest, AClickedPictureStampKeepsThePicturesProportions)
+{
+    FixtureFolder folder;
+    ShownView shown(annotest::documentWithPage(612, 792));
+    TPDFListView& view = shown.view;
+    PagePointer pointer{view, shown.page()};
+    const struct {
+        const char* name;
+        int w, h;
+        int64_t rotation;
+    } cases[] = {
+        {"a square picture", 1224, 1224, 0},   {"a wide picture", 1000, 500, 0},
+        {"a very wide picture", 2000, 200, 0}, {"a tall picture", 400, 1600, 0},
+        {"a small picture", 200, 100, 0},      {"a square picture on a page at 90", 1224, 1224, 90},
+        {"a wide picture on a page at 90", 1000, 500, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.page()->setRotation(c.rotation);
+        const auto entry = CStampSignatureObject::initWithImageStampFilePath(
+            pictureFile(folder, std::to_string(c.w) + "x" + std::to_string(c.h) + ".png", c.w, c.h));
+        view.setToolMode(4);
+        view.setAnnotationType(12);
+        view.setAddStampObject(entry, false);
+        const size_t before = annotationCount(shown.page());
+        pointer.press({300, 400});
+        pointer.release({300, 400});
+        drain();
+        ASSERT_EQ(annotationCount(shown.page()), before + 1);
+        const QRectF placed = shown.page()->annotations()->back()->bounds();
+        // On a page at a quarter turn the stamp stands upright on screen: its sides change places.
+        const double aspect = c.rotation % 180 == 0 ? double(c.w) / c.h : double(c.h) / c.w;
+        EXPECT_NEAR(placed.width() / placed.height(), aspect, 0.02) << placed.width() << " x " << placed.height();
+        expectSavedFileSound(*shown.document, folder, "proportions.pdf");
+        // The next click lands on an empty page again.
+        ASSERT_TRUE(view.undoManager().undo());
+    }
+    shown.page()->setRotation(0);
+}
+
 TEST(PageViewStampsTest, APastedPictureBecomesASelectedStampInsideThePage)
 {
     FixtureFolder folder;

@@ -91,6 +91,17 @@ grep -q '/Subtype /Stamp' <<< "$annot" || fail "no stamp saved: $annot"
 mutool show "$file" 'trailer/Root/Pages/Kids/1/Annots/1/AP/N' > /dev/null || fail "the stamp has no appearance"
 rect=$(sed -n 's|.*/Rect \[ \([^]]*\) \].*|\1|p' <<< "$annot" | head -1)
 
+# The placed stamp keeps the stored picture's proportions, however wide the picture is.
+picture=$(identify -format '%w %h' "$stored")
+python3 -c '
+import sys
+r = [float(v) for v in sys.argv[1].split()]
+w, h = map(float, sys.argv[2].split())
+placed, wanted = (r[2] - r[0]) / (r[3] - r[1]), w / h
+if abs(placed - wanted) > 0.02 * wanted:
+    sys.exit(f"the stamp is squashed: /Rect {r} is {placed:.3f} wide for each point high, the picture {w:.0f} x {h:.0f}")
+' "$rect" "$picture" || fail "the placed custom stamp lost its picture's shape"
+
 # Another reader draws it: red inside, the page's grey in the corners of its rectangle.
 pdftoppm -r 72 -f 1 -l 1 "$file" "$work/drawn"
 convert "$work"/drawn*.ppm -depth 8 ppm:- | python3 -c '
