@@ -9,6 +9,8 @@
 #include "support/TestPki.h"
 #include "support/TsaResponder.h"
 
+#include "SignTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,69 +23,22 @@ namespace {
 using orlo::test::FixtureFolder;
 using orlo::test::pkiFile;
 using orlo::test::runTool;
+using signtest::digitalId;
+using signtest::fileBytes;
 
-std::string signFixtureBytes(const std::filesystem::path& path)
-{
-    std::stringstream bytes;
-    bytes << std::ifstream(path, std::ios::binary).rdbuf();
-    return bytes.str();
-}
-
-// One page with two unsigned signature widgets, "Approval" and "Second" (objects 5 and 6); only
-// the first is listed in the form.
-std::filesystem::path signFixturePdf(const FixtureFolder& dir, const std::string& name,
-                                     const std::vector<std::string>& qpdfOptions = {})
-{
-    const std::string raw = orlo::test::pdfFromObjects({
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
-        "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
-        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
-        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Second) /Rect [20 100 220 150] /F 4 /P 3 0 R >>",
-    });
-    dir.writeFile(name + ".raw", raw);
-    std::vector<std::string> argv = {"qpdf"};
-    argv.insert(argv.end(), qpdfOptions.begin(), qpdfOptions.end());
-    argv.push_back(dir.file(name + ".raw").string());
-    argv.push_back(dir.file(name).string());
-    const auto made = runTool(argv);
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    return dir.file(name);
-}
-
-std::string signFixtureId(const FixtureFolder& dir)
-{
-    const std::string path = dir.file("id.p12").string();
-    if (!std::filesystem::exists(path)) {
-        const auto made = runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
-                                   pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
-                                   "-passout", "pass:pw", "-out", path});
-        EXPECT_EQ(made.exitCode, 0) << made.output;
-    }
-    return path;
-}
-
-// Opens `source`, signs widget `widget` of page 0 into `destination` with `sign`.
+// Signed with the reason "Approved" and the location "Berlin".
 int signWidget(const std::filesystem::path& source, const std::filesystem::path& destination, int widget,
                VTQPDFSign& sign, const char* password = nullptr)
 {
-    VTQPDFDocument doc;
-    EXPECT_EQ(doc.LoadDocument(source.c_str(), password), 0);
-    VTQPDFPage page(&doc, 0);
-    VTQPDFAnnotation annot(&page, widget);
-    VTQPDFSignature signature(&annot);
-    if (signature.AddToAcroForm(&doc) == VTQPDFSignature::kFormRefused)
-        return 0;
-    VTQ_SigRef ref;
-    ref.type = VTQ_SigRef::kDocMDP;
-    ref.permission = 2;
-    ref.action = VTQ_SigRef::kAll;
-    EXPECT_TRUE(signature.SetReference(&ref, &doc));
-    EXPECT_TRUE(signature.SetReason("Approved"));
-    EXPECT_TRUE(signature.SetLocation("Berlin"));
-    return signature.AddSign(&sign, &doc, source.c_str(), destination.c_str());
+    return signtest::signWidget(source, destination, widget, sign, password, "Approved", "Berlin");
 }
+
+std::filesystem::path signFixturePdf(const FixtureFolder& dir, const std::string& name,
+                                     const std::vector<std::string>& qpdfOptions)
+{
+    return signtest::twoWidgetPdf(dir, name, "Second", qpdfOptions);
+}
+
 
 void expectValidlySigned(const std::filesystem::path& source, const std::filesystem::path& signedFile, int count)
 {
@@ -95,8 +50,8 @@ void expectValidlySigned(const std::filesystem::path& source, const std::filesys
          at = verdict.output.find("Signature is Valid", at + 1))
         ++valid;
     EXPECT_EQ(valid, static_cast<size_t>(count)) << verdict.output;
-    const std::string before = signFixtureBytes(source);
-    const std::string after = signFixtureBytes(signedFile);
+    const std::string before = fileBytes(source);
+    const std::string after = fileBytes(signedFile);
     ASSERT_GT(after.size(), before.size());
     EXPECT_EQ(after.compare(0, before.size(), before), 0) << "the earlier bytes changed";
 }
@@ -109,7 +64,7 @@ void expectOpensslVerifies(const FixtureFolder& dir, const std::filesystem::path
     const std::filesystem::path der = dir.path() / (signedFile.filename().string() + ".sig" + std::to_string(index));
     ASSERT_TRUE(std::filesystem::exists(der)) << dumped.output;
     // The ranges: the file without the last /Contents value and its brackets.
-    const std::string bytes = signFixtureBytes(signedFile);
+    const std::string bytes = fileBytes(signedFile);
     const size_t range = bytes.rfind("/ByteRange[ 0 ");
     ASSERT_NE(range, std::string::npos);
     long long a = 0, b = 0, c = 0, d = 0;
@@ -141,15 +96,15 @@ const SourceKind kSources[] = {
 TEST(SignField, SignsEveryKindOfSourceAsAnUpdateThatReadersAccept)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     for (const SourceKind& kind : kSources) {
         SCOPED_TRACE(kind.name);
         const auto source = signFixturePdf(dir, std::string("src-") + kind.name + ".pdf", kind.qpdf);
         const auto target = dir.file(std::string("signed-") + kind.name + ".pdf");
-        const std::string sourceBefore = signFixtureBytes(source);
+        const std::string sourceBefore = fileBytes(source);
         VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
         ASSERT_EQ(signWidget(source, target, 0, sign, kind.password), 1);
-        EXPECT_EQ(signFixtureBytes(source), sourceBefore);
+        EXPECT_EQ(fileBytes(source), sourceBefore);
         expectValidlySigned(source, target, 1);
         expectOpensslVerifies(dir, target, 0);
         {
@@ -179,7 +134,7 @@ TEST(SignField, SignerAndDocumentTimestampsFromALocalServer)
     ASSERT_TRUE(tsa.running());
     SetCallBack_HTTPsend(orlo::test::loopbackHttpSend);
     const std::string url = tsa.url();
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
 
     VTQPDFSignPKCS12 stamped(id.c_str(), "pw", url.c_str());
@@ -207,7 +162,7 @@ TEST(SignField, SignerAndDocumentTimestampsFromALocalServer)
     EXPECT_EQ(check.exitCode, 0) << check.output;
     runTool({"sh", "-c", "cd '" + dir.path().string() + "' && pdfsig -nocert -no-ocsp -dump '" + timestamped.string() + "'"});
     // The token's imprint is the digest of the two ranges.
-    const std::string bytes = signFixtureBytes(timestamped);
+    const std::string bytes = fileBytes(timestamped);
     const size_t range = bytes.rfind("/ByteRange[ 0 ");
     long long a = 0, b = 0, c = 0, d = 0;
     ASSERT_EQ(std::sscanf(bytes.c_str() + range, "/ByteRange[ %lld %lld %lld %lld]", &a, &b, &c, &d), 4);
@@ -235,7 +190,7 @@ private:
 TEST(SignField, FailuresLeaveTheSourceAndTheOpenDocumentAsTheyWere)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
     dir.writeFile("damaged.p12", "0\x82\x01\x00garbage");
     const std::string damaged = dir.file("damaged.p12").string();
@@ -253,7 +208,7 @@ TEST(SignField, FailuresLeaveTheSourceAndTheOpenDocumentAsTheyWere)
         VTQPDFSign* sign;
     } cases[] = {{"wrong password", &wrongPassword}, {"damaged id", &damagedId}, {"missing id", &missingId},
                  {"unreachable time-stamp server", &noServer}, {"value larger than reserved", &oversized}};
-    const std::string sourceBefore = signFixtureBytes(source);
+    const std::string sourceBefore = fileBytes(source);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VTQPDFDocument doc;
@@ -268,7 +223,7 @@ TEST(SignField, FailuresLeaveTheSourceAndTheOpenDocumentAsTheyWere)
         const auto target = dir.file("failed.pdf");
         EXPECT_EQ(signature.AddSign(c.sign, &doc, source.c_str(), target.c_str()), 0);
         EXPECT_FALSE(std::filesystem::exists(target));
-        EXPECT_EQ(signFixtureBytes(source), sourceBefore);
+        EXPECT_EQ(fileBytes(source), sourceBefore);
         // The open document saves as it would have before: no /V, no /SigFlags, /Fields as read.
         EXPECT_TRUE(VTQPDFSignature::GetDocumentSignatures(&doc).empty());
         const auto saved = dir.file("saved.pdf");
@@ -285,7 +240,7 @@ TEST(SignField, FailuresLeaveTheSourceAndTheOpenDocumentAsTheyWere)
 TEST(SignField, SigningTimeCarriesTheZoneOffsetWithItsMinutes)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
     const char* previous = std::getenv("TZ");
     const std::string kept = previous ? previous : "";
@@ -321,9 +276,9 @@ TEST(SignField, SigningTimeCarriesTheZoneOffsetWithItsMinutes)
 TEST(SignField, NeverSignsOntoTheSourceNorFromAnotherFile)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
-    const std::string before = signFixtureBytes(source);
+    const std::string before = fileBytes(source);
     dir.writeFile("other.pdf", before);
     dir.writeFile("existing.pdf", "kept");
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
@@ -344,10 +299,10 @@ TEST(SignField, NeverSignsOntoTheSourceNorFromAnotherFile)
         VTQPDFAnnotation annot(&page, 0);
         VTQPDFSignature signature(&annot);
         EXPECT_EQ(signature.AddSign(c.sign, &doc, c.from.c_str(), c.to.c_str()), 0);
-        EXPECT_EQ(signFixtureBytes(source), before);
+        EXPECT_EQ(fileBytes(source), before);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
-    EXPECT_EQ(signFixtureBytes(dir.file("existing.pdf")), "kept");
+    EXPECT_EQ(fileBytes(dir.file("existing.pdf")), "kept");
 }
 
 // Prepares the signature of widget 0 of the open `doc` as the kit does before it signs.
@@ -364,9 +319,9 @@ void prepareSignature(VTQPDFDocument& doc, VTQPDFSignature& signature)
 TEST(SignField, SignsFromAnOpenStreamOfTheWholeDocumentFile)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
-    dir.writeFile("other.pdf", signFixtureBytes(source));
+    dir.writeFile("other.pdf", fileBytes(source));
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     struct Case {
         const char* name;
@@ -402,9 +357,9 @@ TEST(SignField, SignsFromAnOpenStreamOfTheWholeDocumentFile)
 TEST(SignField, SignProcessSignsAPreparedCopyAndCutsItBackOnFailure)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     const auto source = signFixturePdf(dir, "src.pdf", {"--object-streams=disable"});
-    const std::string before = signFixtureBytes(source);
+    const std::string before = fileBytes(source);
     VTQPDFSignPKCS12 good(id.c_str(), "pw", nullptr);
     VTQPDFSignPKCS12 wrong(id.c_str(), "nope", nullptr);
     OversizedSign oversized(good);  // fails after the update is appended
@@ -434,15 +389,15 @@ TEST(SignField, SignProcessSignsAPreparedCopyAndCutsItBackOnFailure)
         if (c.result)
             expectValidlySigned(source, target, 1);
         else
-            EXPECT_EQ(signFixtureBytes(target), c.copy);
+            EXPECT_EQ(fileBytes(target), c.copy);
     }
-    EXPECT_EQ(signFixtureBytes(source), before);
+    EXPECT_EQ(fileBytes(source), before);
 }
 
 TEST(SignField, SourceOfTwoGibibytesFailsBeforeAnythingIsWritten)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     // Object 6 is a sparse stream of 2 GiB: the byte ranges of a signature could not hold the file.
     const long long huge = 2147483648LL;
     const std::vector<std::string> objects = {
@@ -488,8 +443,8 @@ TEST(SignField, SourceOfTwoGibibytesFailsBeforeAnythingIsWritten)
 TEST(SignField, RepairedDocumentIsNotSigned)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
-    std::string bytes = signFixtureBytes(signFixturePdf(dir, "src.pdf", {"--object-streams=disable"}));
+    const std::string id = digitalId(dir);
+    std::string bytes = fileBytes(signFixturePdf(dir, "src.pdf", {"--object-streams=disable"}));
     const size_t xref = bytes.rfind("startxref");
     ASSERT_NE(xref, std::string::npos);
     bytes.replace(xref, 9, "startxerf");  // readers must rebuild the cross-reference table
@@ -498,13 +453,13 @@ TEST(SignField, RepairedDocumentIsNotSigned)
     const auto target = dir.file("signed.pdf");
     EXPECT_EQ(signWidget(dir.file("damaged.pdf"), target, 0, sign), 0);
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(signFixtureBytes(dir.file("damaged.pdf")), bytes);
+    EXPECT_EQ(fileBytes(dir.file("damaged.pdf")), bytes);
 }
 
 TEST(SignField, PlaceholderTextInAnEarlierRevisionIsLeftAlone)
 {
     FixtureFolder dir;
-    const std::string id = signFixtureId(dir);
+    const std::string id = digitalId(dir);
     // An abandoned placeholder of another tool sits in a stream of the source.
     const std::string planted = "/ByteRange[ 2147483647 2147483647 2147483647 2147483647]/Contents<0000>";
     const std::string raw = orlo::test::pdfFromObjects({

@@ -10,6 +10,8 @@
 #include "support/TestPki.h"
 #include "support/TsaResponder.h"
 
+#include "SignTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -25,63 +27,14 @@ namespace {
 using orlo::test::FixtureFolder;
 using orlo::test::pkiFile;
 using orlo::test::runTool;
-
-std::string verifyBytes(const std::filesystem::path& path)
-{
-    std::stringstream bytes;
-    bytes << std::ifstream(path, std::ios::binary).rdbuf();
-    return bytes.str();
-}
+using signtest::fileBytes;
 
 // One page with the signature widget "Approval" (listed in the form) and a second widget "Stamp".
 std::filesystem::path verifySource(const FixtureFolder& dir)
 {
-    dir.writeFile("verify.raw", orlo::test::pdfFromObjects({
-                                    "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
-                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
-                                    "/Annots [5 0 R 6 0 R] >>",
-                                    "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
-                                    "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] "
-                                    "/F 4 /P 3 0 R >>",
-                                    "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Stamp) /Rect [20 100 220 150] "
-                                    "/F 4 /P 3 0 R >>",
-                                }));
-    const auto made = runTool({"qpdf", "--object-streams=disable", dir.file("verify.raw").string(),
-                               dir.file("verify.pdf").string()});
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    return dir.file("verify.pdf");
+    return signtest::twoWidgetPdf(dir, "verify.pdf", "Stamp", {"--object-streams=disable"});
 }
 
-std::string verifyIdentity(const FixtureFolder& dir, const std::vector<std::string>& extra = {},
-                           const std::string& name = "id.p12")
-{
-    std::vector<std::string> argv = {"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(),
-                                     "-in", pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
-                                     "-passout", "pass:pw", "-out", dir.file(name).string()};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    const auto made = runTool(argv);
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    return dir.file(name).string();
-}
-
-int verifySignWidget(const std::filesystem::path& source, const std::filesystem::path& target, int widget,
-                     VTQPDFSign& sign)
-{
-    VTQPDFDocument doc;
-    EXPECT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    VTQPDFAnnotation annot(&page, widget);
-    VTQPDFSignature signature(&annot);
-    if (signature.AddToAcroForm(&doc) == VTQPDFSignature::kFormRefused)
-        return 0;
-    VTQ_SigRef ref;
-    ref.type = VTQ_SigRef::kDocMDP;
-    ref.permission = 2;
-    ref.action = VTQ_SigRef::kAll;
-    EXPECT_TRUE(signature.SetReference(&ref, &doc));
-    return signature.AddSign(&sign, &doc, source.c_str(), target.c_str());
-}
 
 // The last signature of a signed file, read from a document that stays open with it.
 struct OpenSignature {
@@ -116,10 +69,10 @@ TEST(SignatureVerify, ValidSignatureVerifiesThroughPathDescriptorAndReader)
 {
     FixtureFolder dir;
     const auto source = verifySource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     const auto target = dir.file("signed.pdf");
-    ASSERT_EQ(verifySignWidget(source, target, 0, sign), 1);
+    ASSERT_EQ(signtest::signWidget(source, target, 0, sign), 1);
 
     OpenSignature open(target);
     ASSERT_NE(open.signer(), nullptr);
@@ -133,7 +86,7 @@ TEST(SignatureVerify, ValidSignatureVerifiesThroughPathDescriptorAndReader)
     EXPECT_EQ(open.signature->Verify(open.signer(), dir.file("missing.pdf").c_str()), -1);
 
     // One signed byte changed (the field name in the first revision): the digest no longer matches.
-    std::string bytes = verifyBytes(target);
+    std::string bytes = fileBytes(target);
     const size_t at = bytes.find("(Approval)");
     ASSERT_NE(at, std::string::npos);
     bytes[at + 1] = 'B';
@@ -145,11 +98,11 @@ TEST(SignatureVerify, ByteRangeForgeriesAnswerZero)
 {
     FixtureFolder dir;
     const auto source = verifySource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     const auto target = dir.file("signed.pdf");
-    ASSERT_EQ(verifySignWidget(source, target, 0, sign), 1);
-    const std::string bytes = verifyBytes(target);
+    ASSERT_EQ(signtest::signWidget(source, target, 0, sign), 1);
+    const std::string bytes = fileBytes(target);
     const size_t rangeAt = bytes.rfind("/ByteRange[ 0 ");
     long long a = 0, b = 0, c = 0, d = 0;
     ASSERT_EQ(std::sscanf(bytes.c_str() + rangeAt, "/ByteRange[ %lld %lld %lld %lld]", &a, &b, &c, &d), 4);
@@ -199,13 +152,13 @@ TEST(SignatureVerify, TimestampsNeedAChainToATrustedRoot)
     SetCallBack_HTTPsend(orlo::test::loopbackHttpSend);
     const std::string url = tsa.url();
     const auto source = verifySource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 stamped(id.c_str(), "pw", url.c_str());
     const auto target = dir.file("stamped.pdf");
-    ASSERT_EQ(verifySignWidget(source, target, 0, stamped), 1);
+    ASSERT_EQ(signtest::signWidget(source, target, 0, stamped), 1);
     VTQPDFSignTimestamp document(url.c_str());
     const auto docStamped = dir.file("doc-stamped.pdf");
-    ASSERT_EQ(verifySignWidget(target, docStamped, 1, document), 1);
+    ASSERT_EQ(signtest::signWidget(target, docStamped, 1, document), 1);
     SetCallBack_HTTPsend(nullptr);
 
     std::filesystem::create_directories(dir.path() / "trusted");
@@ -231,7 +184,7 @@ TEST(SignatureVerify, TimestampsNeedAChainToATrustedRoot)
 
     // Without a signer time stamp there is nothing to check.
     VTQPDFSignPKCS12 plain(id.c_str(), "pw", nullptr);
-    ASSERT_EQ(verifySignWidget(source, dir.file("plain.pdf"), 0, plain), 1);
+    ASSERT_EQ(signtest::signWidget(source, dir.file("plain.pdf"), 0, plain), 1);
     OpenSignature unstamped(dir.file("plain.pdf"));
     EXPECT_EQ(unstamped.signature->VerifyTimestamp(nullptr, trusted.c_str(), ""), -1);
 }
@@ -246,7 +199,7 @@ TEST(SignatureVerify, TimeStampTokenChecksDataOrDigest)
     const auto reply = runTool({"openssl", "ts", "-reply", "-config", pkiFile("tsa.cnf").string(), "-queryfile",
                                 dir.file("q.tsq").string(), "-token_out", "-out", dir.file("t.tst").string()});
     ASSERT_EQ(reply.exitCode, 0) << reply.output;
-    const std::string der = verifyBytes(dir.file("t.tst"));
+    const std::string der = fileBytes(dir.file("t.tst"));
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
     PKCS7* token = d2i_PKCS7(nullptr, &p, static_cast<long>(der.size()));
     ASSERT_NE(token, nullptr);
@@ -352,8 +305,8 @@ TEST(SignatureVerify, PermissionsOfTheChangesFollowTheReference)
 TEST(SignatureVerify, DigitalIdsOpenOnlyWithTheirPassword)
 {
     FixtureFolder dir;
-    const std::string modern = verifyIdentity(dir);
-    const std::string legacy = verifyIdentity(dir, {"-legacy"}, "legacy.p12");
+    const std::string modern = signtest::digitalId(dir);
+    const std::string legacy = signtest::digitalId(dir, {"-legacy"}, "legacy.p12");
     const auto shown = runTool({"openssl", "pkcs12", "-info", "-noout", "-legacy", "-passin", "pass:pw", "-in", legacy});
     EXPECT_NE(shown.output.find("RC2"), std::string::npos) << shown.output;
     struct Case {
@@ -453,7 +406,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
 {
     FixtureFolder dir;
     const auto source = changeSource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     for (int p : {2, 3})
         ASSERT_EQ(signWithPermission(source, dir.file("signed-p" + std::to_string(p) + ".pdf"), sign, p), 1);
@@ -519,7 +472,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
             const auto ran = runTool({"mutool", "run", dir.file("change.js").string(), signedFile.string(),
                                       changed.string()});
             ASSERT_EQ(ran.exitCode, 0) << ran.output;
-            ASSERT_EQ(verifyBytes(changed).compare(0, verifyBytes(signedFile).size(), verifyBytes(signedFile)), 0);
+            ASSERT_EQ(fileBytes(changed).compare(0, fileBytes(signedFile).size(), fileBytes(signedFile)), 0);
             OpenSignature open(changed);
             ASSERT_NE(open.signer(), nullptr);
             EXPECT_EQ(open.signature->Verify(open.signer(), changed.c_str()), 1);
@@ -527,7 +480,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
             std::vector<int> kinds;
             for (const VTQ_DocDiff_Info& r : open.signature->GetModifications())
                 kinds.push_back(r.type);
-            EXPECT_EQ(kinds, c.kinds) << verifyBytes(changed).substr(verifyBytes(signedFile).size());
+            EXPECT_EQ(kinds, c.kinds) << fileBytes(changed).substr(fileBytes(signedFile).size());
         }
     }
 }
@@ -536,7 +489,7 @@ TEST(SignatureVerify, UnsavedChangesCountAsModified)
 {
     FixtureFolder dir;
     const auto source = changeSource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     const auto signedFile = dir.file("signed.pdf");
     ASSERT_EQ(signWithPermission(source, signedFile, sign, 1), 1);
@@ -565,7 +518,7 @@ namespace {
 std::string pemBody(const std::string& name)
 {
     std::string body;
-    std::istringstream lines(verifyBytes(pkiFile(name + ".pem")));
+    std::istringstream lines(fileBytes(pkiFile(name + ".pem")));
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("-----", 0) != 0)
             body += (body.empty() ? "" : "\n") + line;
@@ -597,9 +550,9 @@ TEST(SignatureVerify, TrustListsAreNumberedAndAnswerAatlFirst)
 {
     FixtureFolder dir;
     const auto source = verifySource(dir);
-    const std::string id = verifyIdentity(dir);
+    const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
-    ASSERT_EQ(verifySignWidget(source, dir.file("signed.pdf"), 0, sign), 1);
+    ASSERT_EQ(signtest::signWidget(source, dir.file("signed.pdf"), 0, sign), 1);
     OpenSignature open(dir.file("signed.pdf"));
     ASSERT_NE(open.signature, nullptr);
     const std::string trust = (dir.path() / "trust").string() + "/";
