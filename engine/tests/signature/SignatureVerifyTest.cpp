@@ -571,14 +571,21 @@ struct WalkDocs {
     VTQ_CheckInfo walk;
 };
 
-TEST(SignatureVerify, WalkFromThePageTreeReportsPagesAndLeavesTheRestUnexplained)
+// The change source signed into "signed.pdf" (DocMDP, P 2); empty when signing failed.
+std::filesystem::path signedChangeSource(const FixtureFolder& dir)
 {
-    FixtureFolder dir;
     const auto source = changeSource(dir);
     const std::string id = signtest::digitalId(dir);
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
     const auto signedFile = dir.file("signed.pdf");
-    ASSERT_EQ(signtest::signWidget(source, signedFile, 0, sign), 1);
+    return signtest::signWidget(source, signedFile, 0, sign) == 1 ? signedFile : std::filesystem::path();
+}
+
+TEST(SignatureVerify, WalkFromThePageTreeReportsPagesAndLeavesTheRestUnexplained)
+{
+    FixtureFolder dir;
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
     struct Case {
         const char* name;
         const char* script;
@@ -641,11 +648,8 @@ TEST(SignatureVerify, WalkFromThePageTreeReportsPagesAndLeavesTheRestUnexplained
 TEST(SignatureVerify, DictionaryStepIsDecidedByTheSignedType)
 {
     FixtureFolder dir;
-    const auto source = changeSource(dir);
-    const std::string id = signtest::digitalId(dir);
-    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
-    const auto signedFile = dir.file("signed.pdf");
-    ASSERT_EQ(signtest::signWidget(source, signedFile, 0, sign), 1);
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
     const auto changed = changedAfterSigning(
         dir, signedFile,
         "field('Name').put('V', doc.newString('new')); square().put('Rect', [100.5, 20, 150.5, 70]);"
@@ -695,11 +699,8 @@ TEST(SignatureVerify, DictionaryStepIsDecidedByTheSignedType)
 TEST(SignatureVerify, WalkOverMissingOrDamagedInputAnswersADifference)
 {
     FixtureFolder dir;
-    const auto source = changeSource(dir);
-    const std::string id = signtest::digitalId(dir);
-    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
-    const auto signedFile = dir.file("signed.pdf");
-    ASSERT_EQ(signtest::signWidget(source, signedFile, 0, sign), 1);
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
     // An update that turns the page tree into a string.
     const std::string bytes = fileBytes(signedFile);
     const size_t prev = std::stoul(bytes.substr(bytes.rfind("startxref") + 9));
