@@ -46,6 +46,7 @@ VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items
     ch.character_spacing = 0;
     ch.word_space = style.word_space;
     ch.script = 0;
+    ch.kerning_before = g.kerningBefore;
     return ch;
 }
 
@@ -62,6 +63,7 @@ VTQTextChar kernedSpace(const VTQTextChar& last, float gap)
     space.origin = {last.origin.x + last.width, last.origin.y};
     space.char_box = {space.origin.x, space.origin.y + space.descent, space.origin.x + gap, space.origin.y + space.ascent};
     space.script = 0;
+    space.kerning_before = 0;
     return space;
 }
 

@@ -412,6 +412,7 @@ void VTQPDFEditAnalyser::FillRotateTextBlocks(VTQPDFEditTextBlock& block)
                 ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x + ch.width, ch.origin.y + ch.ascent};
                 ch.character_spacing = cs;
                 ch.word_space = ws;
+                ch.kerning_before = glyph.kerningBefore;
                 section.chars.push_back(ch);
             }
             run.place = {g, k, r, run.first_char};

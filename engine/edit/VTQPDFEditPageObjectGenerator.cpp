@@ -399,7 +399,12 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
             const double prevX = run.rotation == 0 && !object->chars.empty() ? object->chars.back().origin.x : prev->origin.x;
             double dx = prevX - ch.origin.x, dy = prev->origin.y - ch.origin.y;
             double gap = run.rotation == 0 ? advance + dx : advance - std::sqrt(dx * dx + dy * dy);
-            kerning = (float)roundHalfAway(gap / size * 1000);
+            // Where the character stands as the page placed it, the page's own adjustment is
+            // written again as it was, not rounded.
+            const double exact = gap / size * 1000;
+            kerning = ch.kerning_before != 0 && std::fabs(exact - ch.kerning_before) < 0.5
+                          ? ch.kerning_before
+                          : (float)roundHalfAway(exact);
         }
         int32_t code = ch.char_code;
         if (undeclared) {

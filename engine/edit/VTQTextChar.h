@@ -19,4 +19,5 @@ struct VTQTextChar {
     float character_spacing = 0;  // the user's extra spacing, after characters of positive width
     float word_space = 0;         // added after a space
     int32_t script = 0;           // 0 normal, 1 raised, -1 lowered
+    float kerning_before = 0;     // the TJ adjustment the page wrote before it, thousandths; 0 none
 };

@@ -293,6 +293,7 @@ struct CharstringWalk {
         uint32_t offset, length;  // the operand's bytes in the unit
         uint32_t global;          // the subr it calls
         bool local = false;       // a local subr (of the unit's Font DICT), else a global one
+        uint32_t fd = 0;          // the Font DICT of the glyph whose walk made the call
         bool operator<(const Call& o) const {
             return std::tie(unit, offset) < std::tie(o.unit, o.offset);
         }
@@ -310,6 +311,7 @@ struct CharstringWalk {
     int base = -1, accent = -1;
     bool ended = false;
     bool computedCall = false;  // a call whose operand is no number written before it
+    bool localFromGlobal = false;  // a global subr called a local one
     std::set<uint32_t> reached;
     std::set<uint32_t> reachedLocal;
     std::set<Call> calls;
@@ -358,8 +360,9 @@ struct CharstringWalk {
                 stack.pop_back();
                 if (index < 0 || index >= int64_t(subrs->elements.size())) return false;
                 (b == 29 ? reached : reachedLocal).insert(uint32_t(index));
+                if (b == 10 && std::get<0>(unit) == 1) localFromGlobal = true;
                 if (afterNumber)
-                    calls.insert({unit, numberAt, lastNumberLength, uint32_t(index), b == 10});
+                    calls.insert({unit, numberAt, lastNumberLength, uint32_t(index), b == 10, fd});
                 else
                     computedCall = true;
                 const auto [at, n] = subrs->elements[size_t(index)];
@@ -388,6 +391,8 @@ struct CharstringWalk {
         return true;
     }
 };
+
+constexpr uint8_t kReturn = 11;
 
 // A Type 2 integer in its shortest form.
 std::vector<uint8_t> charstringNumber(int v) {
@@ -478,7 +483,9 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
 
     // The global subrs the new glyphs reach, and where their calls' operands lie. When some
     // call's number is computed rather than written, the Global Subr INDEX stays whole.
-    std::set<uint32_t> reached, reachedLocal;
+    std::set<uint32_t> reached;
+    std::map<uint32_t, std::set<uint32_t>> reachedLocal;  // by Font DICT
+    std::set<uint32_t> wholeLocals;  // Font DICTs whose local Subrs stay whole
     std::set<CharstringWalk::Call> calls;
     bool computed = false;
     for (uint32_t g : glyphs) {
@@ -489,22 +496,26 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         const auto [at, size] = m_charStrings.elements[g];
         if (!walk.run(m_data + at, size, 0, {0, 0, g})) return false;
         reached.insert(walk.reached.begin(), walk.reached.end());
-        reachedLocal.insert(walk.reachedLocal.begin(), walk.reachedLocal.end());
+        reachedLocal[fd].insert(walk.reachedLocal.begin(), walk.reachedLocal.end());
         calls.insert(walk.calls.begin(), walk.calls.end());
         computed = computed || walk.computedCall;
+        // In a CID-keyed font a global subr calls the local subrs of whichever glyph called it:
+        // one operand there cannot follow two Font DICTs' new numbers, so those keep theirs.
+        if (m_cid && walk.localFromGlobal) wholeLocals.insert(fd);
     }
     const bool reduce = !computed;
-    // Local subrs are cut too where there is one Private DICT: a global subr may call a local
-    // one, which in a CID-keyed font is the calling glyph's Font DICT's.
-    const bool reduceLocals = reduce && !m_cid;
-    std::map<uint32_t, int> newNumber, newLocal;  // old subr -> its new operand
+    // Each Font DICT's local subrs are cut to those its glyphs reach, renumbered on their own.
+    auto reduceLocals = [&](uint32_t fd) { return reduce && !wholeLocals.count(fd); };
+    std::map<uint32_t, int> newNumber;                     // old global subr -> its new operand
+    std::map<uint32_t, std::map<uint32_t, int>> newLocal;  // by Font DICT: old local subr -> its new operand
     auto renumber = [](const std::set<uint32_t>& kept, std::map<uint32_t, int>& numbers) {
         const int bias = Get_subr_bias(unsigned(kept.size()));
         int next = 0;
         for (uint32_t old : kept) numbers[old] = next++ - bias;
     };
     if (reduce) renumber(reached, newNumber);
-    if (reduceLocals) renumber(reachedLocal, newLocal);
+    for (const auto& [fd, kept] : reachedLocal)
+        if (reduceLocals(fd)) renumber(kept, newLocal[fd]);
     // A unit's bytes with its global calls renumbered.
     auto edited = [&](const CharstringWalk::Unit& unit, uint32_t at, uint32_t size) {
         std::vector<uint8_t> bytes(m_data + at, m_data + at + size);
@@ -512,9 +523,10 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         auto from = calls.lower_bound({unit, 0, 0, 0});
         std::vector<CharstringWalk::Call> mine;
         for (auto it = from; it != calls.end() && it->unit == unit; ++it)
-            if (!it->local || reduceLocals) mine.push_back(*it);
+            if (!it->local || reduceLocals(it->fd)) mine.push_back(*it);
         for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
-            const std::vector<uint8_t> number = charstringNumber((it->local ? newLocal : newNumber)[it->global]);
+            const std::vector<uint8_t> number =
+                charstringNumber((it->local ? newLocal[it->fd] : newNumber)[it->global]);
             bytes.erase(bytes.begin() + it->offset, bytes.begin() + it->offset + it->length);
             bytes.insert(bytes.begin() + it->offset, number.begin(), number.end());
         }
@@ -549,19 +561,23 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         const Private* p = privateOf(fd);
         std::vector<CFF_Dict> entries;
         if (!p || !GetCFF_Dict(m_data + p->offset, p->size, entries)) return false;
-        if (p->hasLocals && reduceLocals && reachedLocal.empty()) {
+        const std::set<uint32_t>& localsKept = reachedLocal[fd];
+        if (p->hasLocals && reduceLocals(fd) && localsKept.empty()) {
             entries.erase(std::remove_if(entries.begin(), entries.end(), [](const CFF_Dict& e) { return e.op == kSubrs; }),
                           entries.end());
         } else if (p->hasLocals) {
-            if (reduceLocals) {
+            if (reduceLocals(fd)) {
                 std::vector<std::vector<uint8_t>> subrs;
-                for (uint32_t old : reachedLocal)
+                for (uint32_t old : localsKept)
                     subrs.push_back(edited({2, fd, old}, p->locals.elements[old].first, p->locals.elements[old].second));
                 writeIndex(part.subrs, subrs);
             } else if (reduce) {
+                // The numbering stays; a subr no kept glyph reaches is left a bare return.
                 std::vector<std::vector<uint8_t>> subrs;
                 for (uint32_t i = 0; i < p->locals.elements.size(); ++i)
-                    subrs.push_back(edited({2, fd, i}, p->locals.elements[i].first, p->locals.elements[i].second));
+                    subrs.push_back(localsKept.count(i)
+                                        ? edited({2, fd, i}, p->locals.elements[i].first, p->locals.elements[i].second)
+                                        : std::vector<uint8_t>{kReturn});
                 writeIndex(part.subrs, subrs);
             } else {
                 part.subrs = raw(p->locals);

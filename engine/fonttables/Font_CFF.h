@@ -8,8 +8,10 @@
 // The 'CFF ' table of the older sfnt subsetter: read from the source program, cut down to the
 // new glyphs (glyph 0 the source's .notdef, then the kept glyphs in order) and written anew.
 // Only the subrs the kept glyphs reach stay, renumbered in their callers: the global ones, and
-// the local ones of a font with one Private DICT (a CID-keyed font keeps each kept Font DICT's
-// local Subrs whole). Where a call's number is computed rather than written, every subr stays. The
+// the local ones of each kept Font DICT, numbered within their own Subrs. A CID-keyed Font DICT
+// whose glyph reaches a local subr through a global one keeps the numbering of its local Subrs,
+// as that operand serves every Font DICT: the subrs no kept glyph reaches are left a bare return.
+// Where a call's number is computed rather than written, every subr stays. The
 // Encoding is dropped (the font is reached through its character map). A CID-keyed font keeps
 // only the Font DICTs its glyphs use; its charset gives each new glyph its own id as CID, while
 // a font with one Private DICT keeps the source names.

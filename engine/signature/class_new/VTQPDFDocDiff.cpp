@@ -486,6 +486,160 @@ PageTrees judgeOnTheirOwn(Comparison& c)
     return t;
 }
 
+// What the walk tells apart: a missing object, a reference, and the direct kinds (integers and
+// reals are one kind, numbers).
+enum class Kind { Missing, Reference, Null, Boolean, Number, String, Name, Array, Dictionary };
+
+Kind kindOf(fz_context* ctx, pdf_obj* obj)
+{
+    if (!obj)
+        return Kind::Missing;
+    if (pdf_is_indirect(ctx, obj))
+        return Kind::Reference;
+    if (pdf_is_bool(ctx, obj))
+        return Kind::Boolean;
+    if (pdf_is_number(ctx, obj))
+        return Kind::Number;
+    if (pdf_is_string(ctx, obj))
+        return Kind::String;
+    if (pdf_is_name(ctx, obj))
+        return Kind::Name;
+    if (pdf_is_array(ctx, obj))
+        return Kind::Array;
+    if (pdf_is_dict(ctx, obj))
+        return Kind::Dictionary;
+    return Kind::Null;
+}
+
+constexpr int kWalkDepth = 256;
+
+// One walk of the comparison: the signed revision's objects from the page tree down, each against
+// its counterpart in the current document.
+struct Walker {
+    Comparison& c;
+    Reporter& out;
+    VTQ_CheckInfo& state;  // its visited set is set
+
+    int walk(pdf_obj* a, pdf_obj* b, int level = 0);
+    int dict(pdf_obj* a, pdf_obj* b, int numA, int numB, int level);
+
+private:
+    int array(pdf_obj* a, pdf_obj* b, int level);
+    int reference(pdf_obj* a, pdf_obj* b, int level);
+    // Walks `a` against `b` and restores the in-modified flag afterwards.
+    int child(pdf_obj* a, pdf_obj* b, int level)
+    {
+        const bool saved = state.inModified;
+        const int answer = walk(a, b, level);
+        state.inModified = saved;
+        return answer;
+    }
+};
+
+int Walker::walk(pdf_obj* a, pdf_obj* b, int level)
+{
+    fz_context* ctx = c.ctx;
+    if (!a || !b)
+        return a || b ? 1 : 0;
+    if (level > kWalkDepth)
+        return 1;
+    const Kind kind = kindOf(ctx, a);
+    if (kind != kindOf(ctx, b))
+        return 1;
+    switch (kind) {
+    case Kind::Reference:
+        return reference(a, b, level);
+    case Kind::Dictionary:
+        return dict(a, b, 0, 0, level);
+    case Kind::Array:
+        return array(a, b, level);
+    default:
+        // A value of its own: it can only have changed inside a modified object.
+        return state.inModified && differs(c, a, b, false) ? 1 : 0;
+    }
+}
+
+int Walker::reference(pdf_obj* a, pdf_obj* b, int level)
+{
+    fz_context* ctx = c.ctx;
+    const int numB = pdf_to_num(ctx, b);
+    if (!state.visited->insert(numB).second)
+        return 0;
+    state.inModified = c.isModified(numB);
+    pdf_obj* ra = pdf_resolve_indirect(ctx, a);
+    pdf_obj* rb = pdf_resolve_indirect(ctx, b);
+    const bool streamA = pdf_is_stream(ctx, a), streamB = pdf_is_stream(ctx, b);
+    if (streamA != streamB)
+        return 1;
+    if (!pdf_is_dict(ctx, ra) || !pdf_is_dict(ctx, rb))
+        return walk(pdf_is_null(ctx, ra) ? nullptr : ra, pdf_is_null(ctx, rb) ? nullptr : rb, level + 1);
+    int answer = dict(ra, rb, pdf_to_num(ctx, a), numB, level + 1);
+    if (streamB && state.inModified) {
+        // The dictionary may be the same over other bytes.
+        std::string bytesA, bytesB;
+        if (!rawStream(ctx, c.signedDoc, pdf_to_num(ctx, a), &bytesA) || !rawStream(ctx, c.current, numB, &bytesB) ||
+            bytesA != bytesB)
+            answer = 1;
+    }
+    return answer;
+}
+
+int Walker::array(pdf_obj* a, pdf_obj* b, int level)
+{
+    fz_context* ctx = c.ctx;
+    const int lengthA = pdf_array_len(ctx, a), lengthB = pdf_array_len(ctx, b);
+    int answer = 0;
+    for (int i = 0; i < lengthA; ++i) {
+        pdf_obj* e = pdf_array_get(ctx, a, i);
+        pdf_obj* counterpart = nullptr;
+        switch (kindOf(ctx, e)) {
+        case Kind::Boolean:
+        case Kind::String:
+        case Kind::Name:
+        case Kind::Reference: {
+            const int j = firstMatch(c, b, e, false, 0, nullptr, nullptr);
+            counterpart = j >= 0 ? pdf_array_get(ctx, b, j) : nullptr;
+            break;
+        }
+        default:
+            // Numbers, arrays, dictionaries and nulls stand against the element at their place.
+            counterpart = i < lengthB ? pdf_array_get(ctx, b, i) : nullptr;
+            break;
+        }
+        answer |= child(e, counterpart, level + 1);
+    }
+    // Elements only the current array has are a change no report explains.
+    return answer || lengthB > lengthA ? 1 : 0;
+}
+
+int Walker::dict(pdf_obj* a, pdf_obj* b, int numA, int numB, int level)
+{
+    fz_context* ctx = c.ctx;
+    if (!a)
+        return b ? 1 : 0;
+    pdf_obj* type = pdf_dict_get(ctx, a, PDF_NAME(Type));
+    if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
+        ++state.depth;
+        ++state.pageCounter;
+        if (b && numA != 0 && numB != 0)
+            comparePage(c, out, numB, state.pageCounter);
+        --state.depth;
+        return 0;
+    }
+    if (pdf_name_eq(ctx, type, PDF_NAME(Annot)))
+        return 0;  // judged from its page
+    if (!b)
+        return 1;
+    int answer = 0;
+    for (int i = 0, n = pdf_dict_len(ctx, a); i < n; ++i)
+        answer |= child(pdf_dict_get_val(ctx, a, i), pdf_dict_get(ctx, b, pdf_dict_get_key(ctx, a, i)), level + 1);
+    // Keys only the current side has.
+    for (int i = 0, n = pdf_dict_len(ctx, b); i < n && !answer; ++i)
+        if (!pdf_dict_get(ctx, a, pdf_dict_get_key(ctx, b, i)))
+            answer = 1;
+    return answer ? 1 : 0;
+}
+
 }  // namespace
 
 bool VTQ_LoadStreamBytes(pdf_document* doc, int num, bool raw, std::string* out)
@@ -522,7 +676,6 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     pdf_obj* rootA = pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Root));
     pdf_obj* rootB = pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Root));
     const PageTrees trees = judgeOnTheirOwn(c);
-    const std::set<int>&nodesA = trees.nodesA, &nodesB = trees.nodesB;
     const std::vector<int>&pagesA = trees.pagesA, &pagesB = trees.pagesB;
 
     // The catalog: every entry but the form, the page tree and the version.
@@ -541,20 +694,18 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     if (deleted && !out.report({DIFF_PAGE_DELETED, 0, 0, kFieldTypeNone, 0,
                                 L"Already del " + std::to_wstring(deleted) + L" page"}))
         return true;
-    int counter = 0;
-    for (int n : pagesA) {
-        ++counter;
-        if (setB.count(n))
-            comparePage(c, out, n, counter);
-    }
-    // What is left: the inner nodes of the page tree.
-    bool other = false;
-    for (int n : nodesB)
-        if (!setB.count(n) && c.isModified(n))
-            other = true;
-    for (int n : nodesA)
-        if (!setA.count(n) && !nodesB.count(n))
-            other = true;
+    // The walk from the page tree down: pages and their annotations report what they find; what
+    // is left unexplained is one change of no known kind.
+    VTQ_ObjNumSet visited;
+    VTQ_CheckInfo state;
+    state.docSigned = signedDoc;
+    state.docCurrent = current;
+    state.visited = &visited;
+    Walker walker {c, out, state};
+    volatile bool other = true;  // a walk that cannot finish cannot show that nothing changed
+    vtq::guarded(ctx, [&] {
+        other = walker.walk(pdf_dict_get(ctx, rootA, PDF_NAME(Pages)), pdf_dict_get(ctx, rootB, PDF_NAME(Pages))) != 0;
+    });
     if (other)
         out.report({DIFF_OTHER, 0, 0, kFieldTypeNone, 0, L"This Document have occurred Unknown modification"});
     return other || out.stopped;
@@ -646,5 +797,58 @@ void GetmodifyDict_Annot(pdf_obj* signedAnnot, pdf_obj* currentAnnot, const VTQ_
         pdf_obj* b = pdf_resolve_indirect(c.ctx, currentAnnot);
         if (pdf_is_dict(c.ctx, b))
             compareAnnot(c, out, pdf_resolve_indirect(c.ctx, signedAnnot), b, num, walk->pageCounter);
+    });
+}
+
+namespace {
+
+// Runs one walk step with the comparison set up as the whole comparison sets it up; `missing` is
+// the answer when the walk state, its documents or the channel are missing.
+template <typename Step>
+int runWalk(const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel, VTQ_CheckInfo* walk, int missing, Step&& step)
+{
+    fz_context* ctx = walk && walk->docSigned && walk->docCurrent && channel && channel->report ? vtq::ctx() : nullptr;
+    if (!ctx)
+        return missing;
+    Comparison c {ctx, walk->docSigned, walk->docCurrent, modified, {}};
+    Reporter out {channel};
+    VTQ_ObjNumSet own;
+    VTQ_ObjNumSet* const given = walk->visited;
+    if (!given)
+        walk->visited = &own;
+    Walker walker {c, out, *walk};
+    volatile int answer = 1;  // what cannot be read differs
+    vtq::guarded(ctx, [&] {
+        judgeOnTheirOwn(c);
+        answer = step(walker);
+    });
+    walk->visited = given;
+    return answer;
+}
+
+}  // namespace
+
+int GetModifyInfo(pdf_obj* signedObj, pdf_obj* currentObj, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel,
+                  VTQ_CheckInfo* walk)
+{
+    if (!signedObj && !currentObj)
+        return 0;
+    return runWalk(modified, channel, walk, 1, [&](Walker& w) { return w.walk(signedObj, currentObj); });
+}
+
+int GetmodifyDict(pdf_obj* signedDict, pdf_obj* currentDict, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel,
+                  VTQ_CheckInfo* walk)
+{
+    if (!signedDict && !currentDict)
+        return 0;
+    return runWalk(modified, channel, walk, 1, [&](Walker& w) {
+        fz_context* ctx = vtq::ctx();
+        // A page is compared by its object numbers: given as references, or as direct dictionaries.
+        const int numA = pdf_to_num(ctx, signedDict), numB = pdf_to_num(ctx, currentDict);
+        pdf_obj* a = pdf_resolve_indirect(ctx, signedDict);
+        pdf_obj* b = pdf_resolve_indirect(ctx, currentDict);
+        if ((a && !pdf_is_dict(ctx, a)) || (b && !pdf_is_dict(ctx, b)))
+            return 1;
+        return w.dict(a, b, numA, numB, 0);
     });
 }

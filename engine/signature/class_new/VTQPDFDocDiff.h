@@ -74,13 +74,33 @@ int VTQ_CPDFOBJ_ArryContentObj(pdf_obj* array, pdf_obj* object);
 // the search fills; may be null), else 0; 0 when the object or the set is missing.
 int VTQ_Is_ObjContainIncRef(pdf_obj* object, const VTQ_ObjNumSet* modified, VTQ_ObjNumSet* visited);
 
-// The documents of one comparison, and the page number (from 1; 0 none) that the page and
-// annotation steps give their records.
+// The state of one walk of the comparison: the documents, the current-document objects entered
+// through a reference (each is entered once; null for a set of the walk's own), the depth (above 0
+// inside a page), the number of pages entered so far (the page number, from 1, that the page and
+// annotation steps give their records) and whether the object entered last is a modified one.
 struct VTQ_CheckInfo {
     pdf_document* docSigned = nullptr;
     pdf_document* docCurrent = nullptr;
     int pageCounter = 0;
+    VTQ_ObjNumSet* visited = nullptr;
+    int depth = 0;
+    bool inModified = false;
 };
+
+// Walks a signed object and its counterpart in the current document (each may be a reference,
+// either may be missing) and reports what the page and annotation steps find on the pages
+// reached. Non-zero when a difference remained that no report explains: a missing counterpart, a
+// changed value inside a modified object, an object of another type. A missing walk state or
+// channel answers 1 unless both objects are missing (0).
+int GetModifyInfo(pdf_obj* signedObj, pdf_obj* currentObj, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel,
+                  VTQ_CheckInfo* walk);
+
+// The dictionary case of GetModifyInfo, decided by the signed dictionary's /Type: a page is
+// compared by the page step (0; the page counter goes on by one), an annotation is left to its
+// page (0), any other dictionary is walked over the keys of both sides (1 when the current one is
+// missing or any key differs).
+int GetmodifyDict(pdf_obj* signedDict, pdf_obj* currentDict, const VTQ_ObjNumSet* modified, const VTQ_DocDiff* channel,
+                  VTQ_CheckInfo* walk);
 
 // Reports what changed on one page of the current document (`currentPage`, a reference) against
 // the signed revision's page of that number: annotations added, removed and changed (each judged

@@ -201,6 +201,9 @@ public:
     // The certificate of a PKCS#12 file opened with the password (the caller owns it), or null.
     static VTQPDFX509* GetX509ByPKCS12Cert(const char* path, const char* password);
     static bool CheckPKCS12Password(const char* path, const char* password);
+    // A self-signed digital ID for `subject`, as Gernate_SelfSigPkcs12 makes it.
+    static bool GeneratePKCS12Cert(const char* subject, const char* password, const char* outputPath, int usage,
+                                   bool keySizeFlag);
     // The first file of the folder (in name order) that holds the certificate, DER or PEM; "" none.
     static std::string CertPathInPath(const char* folder, VTQPDFX509* certificate);
     // 0 when that one file was removed, -1 otherwise.

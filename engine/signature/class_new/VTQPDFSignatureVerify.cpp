@@ -7,6 +7,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "signature/class_new/VTQPDFX509.h"
 #include "signature/yopenssl/bf_segments.h"
+#include "signature/yopenssl/openssl_sig.h"
 #include "signature/yopenssl/openssl_verfy.h"
 #include "signature/yopenssl/pkcs7_sign.h"
 
@@ -501,6 +502,12 @@ bool VTQPDFSignature::CheckPKCS12Password(const char* path, const char* password
     EVP_PKEY_free(key);
     FreeCertificates(extra);
     return true;
+}
+
+bool VTQPDFSignature::GeneratePKCS12Cert(const char* subject, const char* password, const char* outputPath, int usage,
+                                         bool keySizeFlag)
+{
+    return Gernate_SelfSigPkcs12(subject, password, outputPath, usage, keySizeFlag);
 }
 
 // ---- the trusted-certificate folder ----

@@ -510,3 +510,59 @@ TEST(EditWordInPlaceTest, ASubsetThatLacksTheNewLettersGainsThemFromItsInstalled
         EXPECT_EQ(differingPixels(popplerRender(holding, referenceEdited, 72), popplerRender(lacking, edited, 72), box), 0);
     }
 }
+
+namespace {
+
+// The page's content as one text, its streams decoded and joined.
+std::string pageContent(const FixtureFolder& folder, const std::filesystem::path& pdf)
+{
+    const auto flat = folder.file("flat.pdf");
+    EXPECT_EQ(runTool({"qpdf", "--qdf", "--object-streams=disable", pdf.string(), flat.string()}).exitCode, 0);
+    ToolResult shown = runTool({"mutool", "show", "-b", flat.string(), "pages/1/Contents"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.output;
+    return shown.output;
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// The TJ adjustments between characters the edit did not touch, in the edited line and the rest
+// of the paragraph, are written back as the page had them, not rounded to whole thousandths.
+TEST(EditWordInPlaceTest, UntouchedAdjustmentsAreWrittenBackAsThePageHadThem)
+{
+    struct Case {
+        WordEdit edit;
+        std::string adjustment;
+        size_t before;  // occurrences in the source
+        size_t after;
+    } cases[] = {
+        // The paragraph's second line is set with nine adjustments between its words.
+        {{"justified paragraph, other line", makeJustifiedParagraph, "quick", "swift"}, "-867.1919", 9, 9},
+        // The adjustments before and after the new word are the edit's own: the one after it
+        // keeps the next word in its place.
+        {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, "-867.1919", 9, 7},
+        // One adjustment after each of the 31 letters and spaces: those before, inside and after
+        // the new word are the edit's own (nine), and the one after the last letter moves nothing.
+        {{"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"}, "-83.35", 31, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit.name);
+        FixtureFolder folder;
+        const auto source = c.edit.make(folder);
+        EXPECT_EQ(occurrences(pageContent(folder, source), c.adjustment), c.before);
+        const auto edited = folder.file("edited.pdf");
+        auto page = replaceAndSave(c.edit, source, edited);
+        ASSERT_NE(page, nullptr);
+        const std::string content = pageContent(folder, edited);
+        EXPECT_EQ(occurrences(content, c.adjustment), c.after) << content;
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited), c.edit.word, c.edit.replacement),
+                  std::vector<std::string>());
+    }
+}

@@ -9,7 +9,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 using namespace fontcheck;
@@ -453,3 +457,107 @@ TEST(FontCropTest, ProgramsThatCannotBeCutComeBackUnchanged) {
 }
 
 }  // namespace
+
+// A one-page PDF that shows glyphs `gids` of `font` (an OpenType CFF program, CID-keyed) at
+// fixed places, rendered by pdftoppm; empty when that failed.
+std::string renderedGlyphs(const Bytes& font, const std::vector<uint32_t>& gids) {
+    std::string codes;
+    char hex[8];
+    for (uint32_t g : gids) {
+        std::snprintf(hex, sizeof hex, "%04X", unsigned(g));
+        codes += hex;
+    }
+    const std::string content = "BT /F1 20 Tf 10 60 Td <" + codes + "> Tj ET";
+    orlo::test::FixtureFolder folder;
+    folder.writeFile("glyphs.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 100] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Glyphs /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Glyphs /DW 700 /FontDescriptor 7 0 R "
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+        "<< /Type /FontDescriptor /FontName /Glyphs /Flags 4 /FontBBox [-200 -300 1200 1000] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile3 8 0 R >>",
+        "<< /Subtype /OpenType /Length " + std::to_string(font.size()) + " >>\nstream\n" +
+            std::string(font.begin(), font.end()) + "\nendstream",
+    }));
+    const auto r = orlo::test::runTool({"pdftoppm", "-r", "72", "-gray", folder.file("glyphs.pdf").string(),
+                                        folder.file("page").string()});
+    if (r.exitCode != 0) return {};
+    std::ifstream in(folder.file("page-1.pgm"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The local subrs of each Font DICT of a CFF program, as fontTools lists them: -1 for one
+// without Subrs.
+std::vector<int> localSubrCounts(const std::string& xml) {
+    std::vector<int> counts;
+    for (size_t at = xml.find("<FontDict index="); at != std::string::npos;) {
+        const size_t next = xml.find("<FontDict index=", at + 1);
+        const std::string dict = xml.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const size_t from = dict.find("<Subrs>");
+        counts.push_back(from == std::string::npos
+                             ? -1
+                             : int(occurrences(dict.substr(from, dict.find("</Subrs>") - from), "<CharString index=")));
+        at = next;
+    }
+    return counts;
+}
+
+TEST(FontCropTest, CidKeyedFontsKeepOnlyTheLocalSubrsOfEachFontDictThatItsGlyphsReach) {
+    // cff_cid_fds3: .notdef, A and e-acute in Font DICT 0, C in 1, B in 2; A and C call a local
+    // subr, B and e-acute a global subr that calls the local subr of the glyph's own Font DICT.
+    // A Font DICT whose glyph reaches a local subr through a global one keeps its numbering. The
+    // real face's global subrs call local ones, and all its Subr INDEXes start above 1240 subrs.
+    orlo::test::FixtureFolder folder;
+    const auto face = folder.file("cid-face.otf");
+    const auto made = orlo::test::runTool({"/usr/bin/python3", fixture("make_cid_from_face.py").string(),
+                                           "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                                           face.string(), "1100"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const Bytes small = readFont(fixture("cff_cid_fds3.otf"));
+    const Bytes big = readFont(face);
+    struct Case {
+        const char* name;
+        const Bytes* font;
+        std::string text;
+        std::vector<int> subrs;  // per kept Font DICT, empty: not checked
+    } cases[] = {
+        {"local call", &small, "A", {1}},
+        {"no call in Font DICT 0", &small, "C", {-1, 1}},
+        {"local call through a global subr", &small, "B", {-1, 2}},
+        {"both kinds", &small, "AB\xC3\xA9", {2, 2}},
+        {"a word of a real face", &big, "Hello, World! 0123 \xC3\xA9", {}},
+        {"one letter of it", &big, "B", {}},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes out = crop(c.text, *c.font);
+        const std::vector<uint32_t> codes = codesOf(c.text);
+        ASSERT_TRUE(cropMatchesSource(*c.font, out, codes));
+        EXPECT_TRUE(otsSanitizes(out));
+        EXPECT_TRUE(ttxDecompiles(out));
+        const std::string xml = cffAsXml(out);
+        const std::vector<int> counts = localSubrCounts(xml);
+        if (!c.subrs.empty()) {
+            EXPECT_EQ(counts, c.subrs);
+        }
+        // Drawn by poppler, the crop's glyphs (1 and on, by ascending code) look like the source's.
+        FT_Face source = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(library, c.font->data(), FT_Long(c.font->size()), 0, &source), 0);
+        std::set<uint32_t> sorted(codes.begin(), codes.end());
+        std::vector<uint32_t> sourceGlyphs, cropGlyphs;
+        for (uint32_t code : sorted) {
+            sourceGlyphs.push_back(FT_Get_Char_Index(source, code));
+            cropGlyphs.push_back(uint32_t(cropGlyphs.size() + 1));
+        }
+        FT_Done_Face(source);
+        const std::string before = renderedGlyphs(*c.font, sourceGlyphs);
+        ASSERT_FALSE(before.empty());
+        EXPECT_TRUE(before == renderedGlyphs(out, cropGlyphs));
+    }
+    FT_Done_FreeType(library);
+}

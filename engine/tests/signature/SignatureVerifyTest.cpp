@@ -3,6 +3,7 @@
 #include "signature/yopenssl/openssl_verfy.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -14,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mupdf/pdf.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -329,6 +333,15 @@ TEST(SignatureVerify, DigitalIdsOpenOnlyWithTheirPassword)
         if (cert)
             EXPECT_EQ(X509_cmp(cert->GetX509(), good.GetX509()), 0);
     }
+    // A self-signed ID made through the signature object opens with its own password only.
+    const std::string made = dir.file("made.p12").string();
+    ASSERT_TRUE(VTQPDFSignature::GeneratePKCS12Cert("/CN=Made Here", "pw", made.c_str(), 1, false));
+    EXPECT_TRUE(VTQPDFSignature::CheckPKCS12Password(made.c_str(), "pw"));
+    EXPECT_FALSE(VTQPDFSignature::CheckPKCS12Password(made.c_str(), "x"));
+    std::unique_ptr<VTQPDFX509> own(VTQPDFSignature::GetX509ByPKCS12Cert(made.c_str(), "pw"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetSubject(5), "Made Here");
+    EXPECT_FALSE(VTQPDFSignature::GeneratePKCS12Cert("/CN=Nowhere", "pw", "/nonexistent/dir/id.p12", 1, false));
 }
 
 TEST(SignatureVerify, TrustedFolderFindsAndRemovesTheFirstCopyOnly)
@@ -402,6 +415,26 @@ int signWithPermission(const std::filesystem::path& source, const std::filesyste
     return signature.AddSign(&sign, &doc, source.c_str(), target.c_str());
 }
 
+// `signedFile` changed by the mutool script `script` (over `doc`, `field(name)` and `square()`, the
+// square of page 1) and saved as an incremental update to "changed.pdf"; empty when that failed.
+std::filesystem::path changedAfterSigning(const FixtureFolder& dir, const std::filesystem::path& signedFile,
+                                          const std::string& script)
+{
+    const auto changed = dir.file("changed.pdf");
+    dir.writeFile("change.js", "var doc = new PDFDocument(scriptArgs[0]);\n"
+                               "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
+                               "function field(t) { var l = form.get('Fields');\n"
+                               "  for (var i = 0; i < l.length; ++i)\n"
+                               "    if (l.get(i).get('T').asString() == t) return l.get(i); }\n"
+                               "function square() { return doc.findPage(0).get('Annots').get(3); }\n" +
+                                   script + "\ndoc.save(scriptArgs[1], 'incremental');\n");
+    const auto ran = runTool({"mutool", "run", dir.file("change.js").string(), signedFile.string(), changed.string()});
+    EXPECT_EQ(ran.exitCode, 0) << ran.output;
+    const std::string before = fileBytes(signedFile);
+    EXPECT_EQ(fileBytes(changed).compare(0, before.size(), before), 0) << "not an incremental update";
+    return ran.exitCode == 0 ? changed : std::filesystem::path();
+}
+
 TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
 {
     FixtureFolder dir;
@@ -461,18 +494,8 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
                                     std::pair{"signed-pdfsig.pdf", c.unreferenced}}) {
             SCOPED_TRACE(name);
             const auto signedFile = dir.file(name);
-            const auto changed = dir.file("changed.pdf");
-            dir.writeFile("change.js", std::string("var doc = new PDFDocument(scriptArgs[0]);\n"
-                                                   "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
-                                                   "function field(t) { var l = form.get('Fields');\n"
-                                                   "  for (var i = 0; i < l.length; ++i)\n"
-                                                   "    if (l.get(i).get('T').asString() == t) return l.get(i); }\n"
-                                                   "function square() { return doc.findPage(0).get('Annots').get(3); }\n") +
-                                           c.script + "\ndoc.save(scriptArgs[1], 'incremental');\n");
-            const auto ran = runTool({"mutool", "run", dir.file("change.js").string(), signedFile.string(),
-                                      changed.string()});
-            ASSERT_EQ(ran.exitCode, 0) << ran.output;
-            ASSERT_EQ(fileBytes(changed).compare(0, fileBytes(signedFile).size(), fileBytes(signedFile)), 0);
+            const auto changed = changedAfterSigning(dir, signedFile, c.script);
+            ASSERT_FALSE(changed.empty());
             OpenSignature open(changed);
             ASSERT_NE(open.signer(), nullptr);
             EXPECT_EQ(open.signature->Verify(open.signer(), changed.c_str()), 1);
@@ -508,6 +531,220 @@ TEST(SignatureVerify, UnsavedChangesCountAsModified)
     EXPECT_EQ(open.signature->VerifyDocument(&open.doc, signedFile.c_str()), 0);
     ASSERT_EQ(open.signature->GetModifications().size(), 1u);
     EXPECT_EQ(open.signature->GetModifications()[0].type, DIFF_ANNOT_CHANGED);
+}
+
+// What the walk of the comparison reported: kind and page of each record.
+struct WalkRecords {
+    std::vector<std::pair<int, int>> list;
+    std::vector<int> objects;
+    VTQ_DocDiff channel()
+    {
+        VTQ_DocDiff c;
+        c.context = this;
+        c.report = [](void* context, const VTQ_DocDiff_Info* r) {
+            static_cast<WalkRecords*>(context)->list.emplace_back(r->type, r->page);
+            static_cast<WalkRecords*>(context)->objects.push_back(r->objectNumber);
+            return 1;
+        };
+        return c;
+    }
+};
+
+// The signed revision and a changed copy of it, with the objects the change modified.
+struct WalkDocs {
+    WalkDocs(const std::filesystem::path& signedFile, const std::filesystem::path& changed)
+    {
+        EXPECT_EQ(signedDoc.LoadDocument(signedFile.c_str(), nullptr), 0);
+        EXPECT_EQ(current.LoadDocument(changed.c_str(), nullptr), 0);
+        EXPECT_TRUE(VTQ_GetRealModifyObjNum(signedDoc.GetDocument(), current.GetDocument(), &modified));
+        walk.docSigned = signedDoc.GetDocument();
+        walk.docCurrent = current.GetDocument();
+    }
+    // The catalog's entry `key` of either document.
+    static pdf_obj* root(VTQPDFDocument& doc, const char* key)
+    {
+        pdf_obj* catalog = pdf_dict_get(vtq::ctx(), pdf_trailer(vtq::ctx(), doc.GetDocument()), PDF_NAME(Root));
+        return key ? pdf_dict_gets(vtq::ctx(), catalog, key) : catalog;
+    }
+    VTQPDFDocument signedDoc, current;
+    VTQ_ObjNumSet modified;
+    VTQ_CheckInfo walk;
+};
+
+// The change source signed into "signed.pdf" (DocMDP, P 2); empty when signing failed.
+std::filesystem::path signedChangeSource(const FixtureFolder& dir)
+{
+    const auto source = changeSource(dir);
+    const std::string id = signtest::digitalId(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto signedFile = dir.file("signed.pdf");
+    return signtest::signWidget(source, signedFile, 0, sign) == 1 ? signedFile : std::filesystem::path();
+}
+
+TEST(SignatureVerify, WalkFromThePageTreeReportsPagesAndLeavesTheRestUnexplained)
+{
+    FixtureFolder dir;
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::pair<int, int>> records;  // kind, page
+        int answer;
+        int pages;  // pages of the signed revision the walk entered
+    } cases[] = {
+        {"no change", "", {}, 0, 2},
+        {"square added on page 2",
+         "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
+         "a.put('Subtype', doc.newName('Square')); a.put('Rect', [10, 10, 60, 60]);"
+         "var l = doc.newArray(); l.push(a); doc.findPage(1).put('Annots', l);",
+         {{DIFF_ANNOT_ADDED, 2}}, 0, 2},
+        {"text field filled", "field('Name').put('V', doc.newString('new'));", {{DIFF_FIELD_VALUE_CHANGED, 1}}, 0, 2},
+        {"content changed", "doc.findPage(0).get('Contents').writeStream('1 0 0 rg 0 0 300 300 re f');",
+         {{DIFF_PAGE_CHANGED, 1}}, 0, 2},
+        // The page tree's new count is what no report explains.
+        {"page added", "doc.insertPage(-1, doc.addPage([0,0,300,300], 0, null, ''));", {}, 1, 2},
+        {"page deleted", "doc.deletePage(1);", {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto changed = changedAfterSigning(dir, signedFile, c.script);
+        ASSERT_FALSE(changed.empty());
+        WalkDocs docs(signedFile, changed);
+        WalkRecords fromInfo, fromDict;
+        const VTQ_DocDiff toInfo = fromInfo.channel(), toDict = fromDict.channel();
+        EXPECT_EQ(GetModifyInfo(WalkDocs::root(docs.signedDoc, "Pages"), WalkDocs::root(docs.current, "Pages"),
+                                &docs.modified, &toInfo, &docs.walk),
+                  c.answer);
+        EXPECT_EQ(fromInfo.list, c.records);
+        EXPECT_EQ(docs.walk.pageCounter, c.pages);
+        EXPECT_EQ(docs.walk.depth, 0);
+        for (size_t i = 0; i < fromInfo.list.size(); ++i)
+            EXPECT_EQ(fromInfo.objects[i] != 0, fromInfo.list[i].first == DIFF_ANNOT_ADDED ||
+                                                    fromInfo.list[i].first == DIFF_FIELD_VALUE_CHANGED);
+        // The page tree is a dictionary of no special type: the same walk.
+        VTQ_CheckInfo again = docs.walk;
+        again.pageCounter = 0;
+        EXPECT_EQ(GetmodifyDict(WalkDocs::root(docs.signedDoc, "Pages"), WalkDocs::root(docs.current, "Pages"),
+                                &docs.modified, &toDict, &again),
+                  c.answer);
+        EXPECT_EQ(fromDict.list, c.records);
+        // A visited set of the caller's keeps every object it entered, so a second walk enters none.
+        VTQ_ObjNumSet visited;
+        again.visited = &visited;
+        again.pageCounter = 0;
+        WalkRecords first, second;
+        const VTQ_DocDiff toFirst = first.channel(), toSecond = second.channel();
+        GetModifyInfo(WalkDocs::root(docs.signedDoc, "Pages"), WalkDocs::root(docs.current, "Pages"), &docs.modified,
+                      &toFirst, &again);
+        EXPECT_EQ(first.list, c.records);
+        EXPECT_EQ(GetModifyInfo(WalkDocs::root(docs.signedDoc, "Pages"), WalkDocs::root(docs.current, "Pages"),
+                                &docs.modified, &toSecond, &again),
+                  0);
+        EXPECT_TRUE(second.list.empty());
+    }
+}
+
+TEST(SignatureVerify, DictionaryStepIsDecidedByTheSignedType)
+{
+    FixtureFolder dir;
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
+    const auto changed = changedAfterSigning(
+        dir, signedFile,
+        "field('Name').put('V', doc.newString('new')); square().put('Rect', [100.5, 20, 150.5, 70]);"
+        "var s = doc.newDictionary(); s.put('S', doc.newName('JavaScript')); s.put('JS', doc.newString('1'));"
+        "doc.getTrailer().get('Root').put('OpenAction', s);");
+    ASSERT_FALSE(changed.empty());
+    WalkDocs docs(signedFile, changed);
+    // Objects picked by what they are: qpdf numbers them its own way.
+    fz_context* ctx = vtq::ctx();
+    const auto page = [ctx](int index) {
+        return [ctx, index](VTQPDFDocument& doc) { return pdf_lookup_page_obj(ctx, doc.GetDocument(), index); };
+    };
+    const auto square = [ctx](VTQPDFDocument& doc) {
+        return pdf_array_get(ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc.GetDocument(), 0), PDF_NAME(Annots)), 3);
+    };
+    const auto catalog = [](VTQPDFDocument& doc) { return WalkDocs::root(doc, nullptr); };
+    const auto outlines = [](VTQPDFDocument& doc) { return WalkDocs::root(doc, "Outlines"); };
+    struct Case {
+        const char* name;
+        std::function<pdf_obj*(VTQPDFDocument&)> object;
+        std::vector<std::pair<int, int>> records;
+        int answer;
+        int pages;
+    } cases[] = {
+        // A page reached on its own is the next page of the walk.
+        {"page 1", page(0), {{DIFF_FIELD_VALUE_CHANGED, 1}, {DIFF_ANNOT_CHANGED, 1}}, 0, 1},
+        {"page 2", page(1), {}, 0, 1},
+        {"annotation, judged from its page", square, {}, 0, 0},
+        // The catalog's added /OpenAction is a key only the current side has.
+        {"catalog", catalog, {{DIFF_FIELD_VALUE_CHANGED, 1}, {DIFF_ANNOT_CHANGED, 1}}, 1, 2},
+        {"outline root, unchanged", outlines, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_obj* a = c.object(docs.signedDoc);
+        pdf_obj* b = c.object(docs.current);
+        ASSERT_TRUE(pdf_is_indirect(ctx, a) && pdf_is_indirect(ctx, b));
+        VTQ_CheckInfo walk = docs.walk;
+        WalkRecords records;
+        const VTQ_DocDiff channel = records.channel();
+        EXPECT_EQ(GetmodifyDict(a, b, &docs.modified, &channel, &walk), c.answer);
+        EXPECT_EQ(records.list, c.records);
+        EXPECT_EQ(walk.pageCounter, c.pages);
+    }
+}
+
+TEST(SignatureVerify, WalkOverMissingOrDamagedInputAnswersADifference)
+{
+    FixtureFolder dir;
+    const auto signedFile = signedChangeSource(dir);
+    ASSERT_FALSE(signedFile.empty());
+    // An update that turns the page tree into a string.
+    const std::string bytes = fileBytes(signedFile);
+    const size_t prev = std::stoul(bytes.substr(bytes.rfind("startxref") + 9));
+    int size = 0, pages = 0, root = 0;
+    {
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(signedFile.c_str(), nullptr), 0);
+        size = pdf_xref_len(vtq::ctx(), doc.GetDocument());
+        pages = pdf_to_num(vtq::ctx(), WalkDocs::root(doc, "Pages"));
+        root = pdf_to_num(vtq::ctx(), pdf_dict_get(vtq::ctx(), pdf_trailer(vtq::ctx(), doc.GetDocument()), PDF_NAME(Root)));
+    }
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", bytes.size());
+    const std::string object = std::to_string(pages) + " 0 obj\n(no page tree)\nendobj\n";
+    dir.writeFile("damaged.pdf", bytes + object + "xref\n" + std::to_string(pages) + " 1\n" + entry +
+                                     "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) +
+                                     " 0 R /Prev " + std::to_string(prev) +
+                                     " >>\nstartxref\n" + std::to_string(bytes.size() + object.size()) + "\n%%EOF\n");
+    WalkDocs docs(signedFile, dir.file("damaged.pdf"));
+    WalkRecords records;
+    const VTQ_DocDiff channel = records.channel();
+    pdf_obj* pagesA = WalkDocs::root(docs.signedDoc, "Pages");
+    pdf_obj* pagesB = WalkDocs::root(docs.current, "Pages");
+    EXPECT_EQ(GetModifyInfo(pagesA, pagesB, &docs.modified, &channel, &docs.walk), 1);
+    EXPECT_EQ(GetmodifyDict(pagesA, pagesB, &docs.modified, &channel, &docs.walk), 1);
+    EXPECT_EQ(GetModifyInfo(pagesA, nullptr, &docs.modified, &channel, &docs.walk), 1);
+    EXPECT_EQ(GetmodifyDict(nullptr, pagesB, &docs.modified, &channel, &docs.walk), 1);
+    EXPECT_TRUE(records.list.empty());
+    // Missing pieces: nothing is reported; only two missing objects are the same.
+    VTQ_CheckInfo noDocs;
+    for (auto [walk, to] : {std::pair{static_cast<VTQ_CheckInfo*>(nullptr), &channel},
+                            std::pair{&noDocs, &channel}, std::pair{&docs.walk, static_cast<const VTQ_DocDiff*>(nullptr)}}) {
+        EXPECT_EQ(GetModifyInfo(pagesA, pagesA, &docs.modified, to, walk), 1);
+        EXPECT_EQ(GetmodifyDict(pagesA, pagesA, &docs.modified, to, walk), 1);
+        EXPECT_EQ(GetModifyInfo(nullptr, nullptr, &docs.modified, to, walk), 0);
+    }
+    EXPECT_TRUE(records.list.empty());
+    // Verified as a whole, the damaged file keeps no page: its pages count as deleted, and the
+    // signature does not pass.
+    OpenSignature open(dir.file("damaged.pdf"));
+    ASSERT_NE(open.signature, nullptr);
+    EXPECT_EQ(open.signature->VerifyDocument(&open.doc, dir.file("damaged.pdf").c_str()), 0);
+    ASSERT_FALSE(open.signature->GetModifications().empty());
+    EXPECT_EQ(open.signature->GetModifications().back().type, DIFF_OTHER);
 }
 
 }  // namespace
