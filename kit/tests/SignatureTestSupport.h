@@ -2,6 +2,7 @@
 // certificates emptied and filled, and a look at a signed file through poppler and qpdf.
 #pragma once
 
+#include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 #include "signature/TPDFSignature.h"
@@ -24,7 +25,7 @@
 
 namespace sigtest {
 
-inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+using kittest::qpath;
 
 // The user's trusted certificates hold exactly these files of the test PKI.
 inline void trustOnly(const std::vector<std::string>& names)
