@@ -1,4 +1,5 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/TPDFBuilderColor.h"
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFKitUtilities.h"
@@ -78,23 +79,6 @@ private:
     FPDF_BITMAP m_mask = nullptr;
     QString m_jpeg;
     std::unique_ptr<VTQPDFWidgetSignature::ImageData> m_data;
-};
-
-// Red, green and blue of a colour, or none.
-struct ColorComponents {
-    explicit ColorComponents(const std::optional<QColor>& color)
-    {
-        if (!color)
-            return;
-        const QColor rgb = color->toRgb();
-        values[0] = float(rgb.redF());
-        values[1] = float(rgb.greenF());
-        values[2] = float(rgb.blueF());
-        present = true;
-    }
-    float* get() { return present ? values : nullptr; }
-    float values[3] = {0, 0, 0};
-    bool present = false;
 };
 
 }  // namespace
@@ -301,9 +285,9 @@ void TPDFSignatureWidgetAnnotation::buildDigitalAppearance(const TPDFSignatureCo
     record.isContentAlginLeft = config.isContentAlginLeft ? 1 : 0;
     if (config.text)
         record.text = config.text->toStdString();
-    ColorComponents textColor(config.textColor), contentsColor(config.contentsColor);
-    record.textColor = textColor.get();
-    record.contentsColor = contentsColor.get();
+    BuilderColor textColor(config.textColor), contentsColor(config.contentsColor);
+    record.textColor = textColor.values();
+    record.contentsColor = contentsColor.values();
     record.contents = config.informationText().toStdString();
     EngineImage logo(config.logo, onEngineQueue);
     EngineImage image(dynamic ? QImage() : config.image, onEngineQueue);

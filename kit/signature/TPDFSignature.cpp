@@ -435,7 +435,11 @@ void TPDFSignature::verifySignatureWithDocument(const std::shared_ptr<TPDFDocume
     m_modifyInfos = std::move(infos);
 }
 
-bool TPDFSignature::verifySignature(const std::shared_ptr<TPDFDocument>& document)
+bool TPDFSignature::verifySignature(const std::shared_ptr<TPDFDocument>& document) { return checkFile(document, true); }
+
+bool TPDFSignature::verifyDocument(const std::shared_ptr<TPDFDocument>& document) { return checkFile(document, false); }
+
+bool TPDFSignature::checkFile(const std::shared_ptr<TPDFDocument>& document, bool signedBytes)
 {
     VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
     auto signer = firstSigner();
@@ -443,18 +447,10 @@ bool TPDFSignature::verifySignature(const std::shared_ptr<TPDFDocument>& documen
         return false;
     const QByteArray path = nimbraKit_UTF8String(document->documentURL().value_or(document->documentPath()));
     int result = -1;
-    onEngine([&] { result = m_signature->Verify(signer->signer(), path.constData()); });
-    return result == 1;
-}
-
-bool TPDFSignature::verifyDocument(const std::shared_ptr<TPDFDocument>& document)
-{
-    VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
-    if (!m_signature || !engineDocument || !firstSigner())
-        return false;
-    const QByteArray path = nimbraKit_UTF8String(document->documentURL().value_or(document->documentPath()));
-    int result = -1;
-    onEngine([&] { result = m_signature->VerifyDocument(engineDocument, path.constData()); });
+    onEngine([&] {
+        result = signedBytes ? m_signature->Verify(signer->signer(), path.constData())
+                             : m_signature->VerifyDocument(engineDocument, path.constData());
+    });
     return result == 1;
 }
 

@@ -107,6 +107,8 @@ private:
     // Judges the first signer's own certificate against the trusted certificates.
     void checkLeafTrust(const QString& searchFolder);
     int runTimestampCheck(const TPDFSigner& signer) const;
+    // The first signer over the file's signed bytes, or the changes since signing; true for 1.
+    bool checkFile(const std::shared_ptr<TPDFDocument>& document, bool signedBytes);
 
     std::shared_ptr<VTQPDFSignature> m_signature;
     bool m_isAssignment = false;
