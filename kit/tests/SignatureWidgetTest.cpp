@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <thread>
+
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
 using sigtest::qpath;
@@ -129,6 +131,9 @@ TEST(SignatureWidget, ConfigurationLinesReachTheAppearanceEngine)
                                                       "sign A\nB|Ann", "digital | 000 images"}));
     EXPECT_TRUE(open.approval->isSigned());
     EXPECT_EQ(temporaryFiles(), before) << "the opaque logo's JPEG is gone";
+    std::thread::id engineThread;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] { engineThread = std::this_thread::get_id(); });
+    EXPECT_EQ(faces->threads, std::vector<std::thread::id>(4, engineThread)) << "built on the engine queue";
 }
 
 TEST(SignatureWidget, TheEmptyFieldsTagSitsInItsVisualTopLeft)
@@ -169,6 +174,26 @@ TEST(SignatureWidget, TheEmptyFieldsTagSitsInItsVisualTopLeft)
     }
 }
 
+TEST(SignatureWidget, TheValidityAppearanceIsDrawnInEachState)
+{
+    FixtureFolder dir;
+    OpenForm open(signtest::twoWidgetPdf(dir, "form.pdf", "Second", {}));
+    ASSERT_TRUE(open.approval);
+    TPDFSignatureConfig config;
+    config.contents = {{"Name", "Ann"}};
+    config.text = QString("Ann");
+    open.approval->signDynamicAppearanceConfig(config);
+    std::vector<QImage> states;
+    for (int64_t state : {-1, 0, 1}) {
+        open.approval->setDynamicState(state);
+        const QImage image = open.approval->getDynamicSignAppearance();
+        ASSERT_FALSE(image.isNull()) << state;
+        EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(200, 50));
+        states.push_back(image);
+    }
+    EXPECT_NE(states[0], states[2]) << "invalid and valid differ";
+}
+
 TEST(SignatureWidget, TheFieldFindsItsSignatureAndRemovesIt)
 {
     FixtureFolder dir;
@@ -182,6 +207,10 @@ TEST(SignatureWidget, TheFieldFindsItsSignatureAndRemovesIt)
     EXPECT_EQ(signature->fieldName(), QString("Approval"));
     EXPECT_EQ(open.approval->anSignature(), signature);
     EXPECT_FALSE(open.second->signature());
+    auto own = TPDFSignature::initWithAnnotation(open.approval);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->signers().size(), 1u);
+    EXPECT_EQ(own->signatureWidgetAnnotationWithDocument(open.document), open.approval);
 
     open.approval->removeSignature();
     EXPECT_FALSE(open.approval->isSigned());

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orlo::test {
@@ -12,6 +13,8 @@ namespace orlo::test {
 // The appearance engine a signature widget draws its faces with, recording the calls.
 struct RecordingFaces : VTQPDFAPEngine {
     std::vector<std::string> calls;
+    // The thread of each digital-signature call.
+    std::vector<std::thread::id> threads;
     int UpdateSquareAP() override { return 0; }
     int UpdateFreetextAP(int, const char*, const char*) override { return 0; }
     int UpdateFreetextAPWithRichText(int) override { return 0; }
@@ -48,12 +51,14 @@ struct RecordingFaces : VTQPDFAPEngine {
     int UpdateDigitalSignAp(std::string text, std::string name, std::unique_ptr<VTQPDFAPImageFX> logo,
                             std::unique_ptr<VTQPDFAPImageFX> image, int left, int only, int drawLogo, float*, float*) override
     {
+        threads.push_back(std::this_thread::get_id());
         calls.push_back("digital " + text + "|" + name + " " + std::to_string(left) + std::to_string(only) +
                         std::to_string(drawLogo) + (logo && image ? " images" : ""));
         return 1;
     }
     int SetSignAP(std::string text, std::string name, int, int, int, float*, float*) override
     {
+        threads.push_back(std::this_thread::get_id());
         calls.push_back("sign " + text + "|" + name);
         return 1;
     }
