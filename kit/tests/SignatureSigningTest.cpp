@@ -104,8 +104,9 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     auto second = fieldNamed(reopened, "Second");
     ASSERT_TRUE(second);
     const std::string once = fileBytes(target);
+    // This one marks its appearance as a signature appearance.
     ASSERT_TRUE(reopened->writeSignatureToURL(qpath(target), second, QString::fromStdString(id), "pw", std::nullopt,
-                                              std::nullopt, 3));
+                                              std::nullopt, true, 3));
     const std::string verdict = popplerVerdict(target);
     EXPECT_EQ(fileBytes(target).compare(0, once.size(), once), 0);
     size_t valid = 0;
@@ -114,6 +115,9 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     EXPECT_EQ(valid, 2u) << verdict;
     EXPECT_TRUE(orlo::test::qpdfCheck(target));
     EXPECT_EQ(QDir(TPDFSignatureTrustStore::userTrustFolder()).entryList({"*.crt"}, QDir::Files).size(), 1) << "once";
+    auto twice = TPDFDocument::createWithURL(qpath(target));
+    EXPECT_FALSE(fieldNamed(twice, "Approval")->isDynamicSignAppearance());
+    EXPECT_TRUE(fieldNamed(twice, "Second")->isDynamicSignAppearance());
 }
 
 TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
