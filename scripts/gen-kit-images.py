@@ -9,7 +9,9 @@ popup_note is the pop-up note icon: a yellow note with a folded corner and three
 note_KIND_bg and note_KIND are the two images of each note icon, 20 x 20 pixels: the background
 is the icon's shape in white (the note tints it with its colour), the frame its outline and
 symbol in dark grey, drawn over it. recoding_on and recoding_play are the sound icons, 32 x 32:
-a microphone, and a speaker with its waves while the sound plays.
+a microphone, and a speaker with its waves while the sound plays. formsign_tag is the tag an empty
+signature field shows in its top-left corner, 48 x 24: an orange tag pointing right with a white
+signing line.
 """
 import importlib.util
 import math
@@ -38,6 +40,7 @@ def main():
         (lines, shapes.hex_rgb("#6B5500"), 1)], WIDTH, HEIGHT))
     note_icons(out)
     sound_icons(out)
+    sign_tag(out)
 
 
 NOTE = 20
@@ -123,6 +126,15 @@ def sound_icons(out):
     shapes.write_png(os.path.join(out, "recoding_play.png"), size, size, shapes.render([
         (plate, (1, 1, 1), 1), (outline(plate, 1.5), ink, 1), (speaker, blue, 1),
         (shapes.arc(17, 16, 5, 1.6, 30, 120), blue, 1), (shapes.arc(17, 16, 9, 1.6, 30, 120), blue, 1)], size, size))
+
+
+
+def sign_tag(out):
+    w, h = 48, 24
+    tag = shapes.polygon([(1, 1), (37, 1), (47, 12), (37, 23), (1, 23)])
+    line = shapes.union(shapes.segment(7, 15, 31, 15, 2), shapes.segment(8, 7, 13, 12, 2), shapes.segment(13, 7, 8, 12, 2))
+    shapes.write_png(os.path.join(out, "formsign_tag.png"), w, h, shapes.render([
+        (tag, shapes.hex_rgb("#E8731A"), 1), (line, WHITE, 1)], w, h))
 
 
 if __name__ == "__main__":

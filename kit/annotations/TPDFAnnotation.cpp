@@ -1,4 +1,5 @@
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFBuilderColor.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
@@ -437,30 +438,6 @@ int64_t TPDFAnnotation::appearanceStreamRotation() const
     engineTask([&] { quarterTurns = m_annotation->GetAPRotation(); });
     return int64_t(quarterTurns) * 90;
 }
-
-namespace {
-
-// A colour as the engine's builders take it: components and alpha, or none and -1.
-struct BuilderColor {
-    explicit BuilderColor(const std::optional<QColor>& color)
-    {
-        if (!color)
-            return;
-        const QColor rgb = color->toRgb();
-        components[0] = float(rgb.redF());
-        components[1] = float(rgb.greenF());
-        components[2] = float(rgb.blueF());
-        alpha = float(rgb.alphaF());
-        given = true;
-    }
-    float* values() { return given ? components : nullptr; }
-
-    float components[3] = {0, 0, 0};
-    float alpha = -1.0f;
-    bool given = false;
-};
-
-}  // namespace
 
 void TPDFAnnotation::updateAppearanceStreamWithPaths(const QList<QList<QPointF>>& paths, double border,
                                                      const std::optional<QColor>& color)

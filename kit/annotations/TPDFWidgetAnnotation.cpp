@@ -1,5 +1,4 @@
 #include "annotations/TPDFWidgetAnnotation.h"
-#include "annotations/TPDFSignatureWidgetAnnotation.h"
 
 #include "annotations/TPDFAnnotationPainting.h"
 #include "document/TPDFDocument.h"
@@ -66,18 +65,6 @@ bool TPDFWidgetAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>&
     setFont(platformFont(QStringLiteral("Helvetica"), 12));
     setFontSize(12);
     m_cFont = TPDFFont(QStringLiteral("Helvetica"), QString());
-    return true;
-}
-
-bool TPDFSignatureWidgetAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document)
-{
-    if (!TPDFWidgetAnnotation::initWithDocument(document))
-        return false;
-    VTQPDFDocument* engineDocument = document->document();
-    VTQPDFAnnotation* made = nullptr;
-    onEngine([&] { made = new VTQPDFWidgetSignature(engineDocument); });
-    bindWidget(made);
-    addToAcroFormFields();
     return true;
 }
 

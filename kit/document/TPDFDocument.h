@@ -39,6 +39,8 @@ struct FPDF_FILEWRITE;
 struct VTQBitmap;
 class TPDFPrintOperation;
 class TPDFSelection;
+class TPDFSignature;
+class TPDFSignatureWidgetAnnotation;
 class VTQPDFDocument;
 
 namespace orlo {
@@ -539,6 +541,27 @@ public:
     // the page, or at the same height within 0.01 and further left), else 0.
     static int64_t compareRect1(const QRectF& rect1, const QRectF& rect2);
 
+    // --- digital signatures (TPDFDocumentSignatures.cpp) ---
+    // One object per signature field of the document, in the engine's order, kept as the
+    // document's signature list; none without an engine document.
+    std::optional<std::vector<std::shared_ptr<TPDFSignature>>> signatures();
+    // The list the last signatures() call made.
+    const std::vector<std::shared_ptr<TPDFSignature>>& mSignatures() const { return m_signatures; }
+    // Signs the widget's field with the PKCS#12 digital ID into the target: the document's own
+    // file plus an update holding the signature, written beside the target and renamed over it,
+    // so that a failure at any step leaves the target as it was. On success the signer's
+    // certificate becomes trusted and the widget is reset. `permissions` is the DocMDP level.
+    bool writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
+                             const QString& pkcs12Path, const QString& password, const std::optional<QString>& location,
+                             const std::optional<QString>& reason, int64_t permissions)
+    {
+        return writeSignatureToURL(path, widget, pkcs12Path, password, location, reason, false, permissions);
+    }
+    // The same, first marking the widget's appearance as a signature appearance when asked.
+    bool writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
+                             const QString& pkcs12Path, const QString& password, const std::optional<QString>& location,
+                             const std::optional<QString>& reason, bool isSetSignAp, int64_t permissions);
+
     // The engine document, for the kit's other classes; use it only on the engine queue.
     VTQPDFDocument* document() const { return m_document; }
 
@@ -635,6 +658,7 @@ private:
     void loadPageAnnotationSlice(uint64_t from, uint64_t version);
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
+    std::vector<std::shared_ptr<TPDFSignature>> m_signatures;
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> m_bookmarks;
 
     std::shared_ptr<TPDFOptimizeOption> m_compressOpt;

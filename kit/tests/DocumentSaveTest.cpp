@@ -3,6 +3,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "page/TPDFPage.h"
 #include "support/FileSizeLimit.h"
+#include "support/Frozen.h"
 #include "support/FixtureFolder.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 
 using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
+using orlo::test::Frozen;
 using orlo::test::qpdfCheck;
 using orlo::test::runTool;
 using kittest::qpath;
@@ -59,31 +61,6 @@ void editTitle(TPDFDocument& document, const QString& title)
     ASSERT_TRUE(document.isNewModified());
 }
 
-// A file or folder nobody may change, root included, while it lives.
-class Frozen {
-public:
-    explicit Frozen(const std::filesystem::path& path) : m_path(path)
-    {
-        m_frozen = runTool({"chattr", "+i", path.string()}).exitCode == 0;
-        if (!m_frozen) {
-            m_saved = std::filesystem::status(path).permissions();
-            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            m_frozen = geteuid() != 0;
-        }
-    }
-    ~Frozen()
-    {
-        runTool({"chattr", "-i", m_path.string()});
-        if (m_saved != std::filesystem::perms::unknown)
-            std::filesystem::permissions(m_path, m_saved);
-    }
-    bool frozen() const { return m_frozen; }
-
-private:
-    std::filesystem::path m_path;
-    std::filesystem::perms m_saved = std::filesystem::perms::unknown;
-    bool m_frozen = false;
-};
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "core/forms/VTQPDFWidgetSignature.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
 
+#include "support/RecordingFaces.h"
+
 #include <mupdf/pdf.h>
 
 #include <functional>
@@ -368,65 +370,6 @@ TEST(TypedWidgets, ScriptsAreWrittenAsViewersRunThemAndReadBack)
     EXPECT_NE(runTool({"pdfinfo", "-js", file.string()}).output.find("AFRange_Validate"), std::string::npos);
 }
 
-namespace {
-
-// The appearance engine a signature widget draws its faces with, recording the calls.
-struct RecordingFaces : VTQPDFAPEngine {
-    std::vector<std::string> calls;
-    int UpdateSquareAP() override { return 0; }
-    int UpdateFreetextAP(int, const char*, const char*) override { return 0; }
-    int UpdateFreetextAPWithRichText(int) override { return 0; }
-    int UpdateFreetextAPWithShape(int, const char*, const char*) override { return 0; }
-    int UpdateLineAP(int) override { return 0; }
-    int UpdatePolyLineAP(int) override { return 0; }
-    int UpdatePolygonAP(int) override { return 0; }
-    int UpdateNoteAP(int) override { return 0; }
-    int UpdateEllipseAP(int) override { return 0; }
-    int UpdateStampAP(const char*, VTQScaleType, int, int) override { return 0; }
-    int UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) override { return 0; }
-    int UpdateImageAP(const char* path, const char*, VTQScaleType scale, int rotation) override
-    {
-        calls.push_back("image " + std::string(path) + " " + std::to_string(scale) + " " + std::to_string(rotation));
-        return 1;
-    }
-    int UpdateImageAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, VTQScaleType, int) override
-    {
-        calls.push_back("bitmap " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " +
-                        std::to_string(image->buffer[4]) + (mask ? " masked" : ""));
-        return 1;
-    }
-    int UpdateTextAP(const char* text, const char* font, int alignment, float, float, float, int rotation) override
-    {
-        calls.push_back("text " + std::string(text) + " " + font + " " + std::to_string(alignment) + " " +
-                        std::to_string(rotation));
-        return 1;
-    }
-    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>> strokes, float, float, float, float) override
-    {
-        calls.push_back("ink " + std::to_string(strokes.size()));
-        return 1;
-    }
-    int UpdateDigitalSignAp(std::string text, std::string name, std::unique_ptr<VTQPDFAPImageFX> logo,
-                            std::unique_ptr<VTQPDFAPImageFX> image, int left, int only, int drawLogo, float*, float*) override
-    {
-        calls.push_back("digital " + text + "|" + name + " " + std::to_string(left) + std::to_string(only) +
-                        std::to_string(drawLogo) + (logo && image ? " images" : ""));
-        return 1;
-    }
-    int SetSignAP(std::string text, std::string name, int, int, int, float*, float*) override
-    {
-        calls.push_back("sign " + text + "|" + name);
-        return 1;
-    }
-    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>>, float, float*, float) override { return 0; }
-    int UpdateSquareAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
-    int UpdateEllipseAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
-    int RotateAPStream() override { return 0; }
-    int UpdateLinkAP() override { return 0; }
-    int UpdateCode39AP(int) override { return 0; }
-};
-
-}  // namespace
 
 // The range and calculation readers scan a script of a megabyte, however it is nested, in one
 // pass: a quadratic scan would run past the test's time limit (the sanitizer stage included).
@@ -469,7 +412,7 @@ TEST(TypedWidgets, SignatureFacesGoToTheAppearanceEngine)
 {
     Form form;
     auto& sig = form.as<VTQPDFWidgetSignature>(8);
-    auto faces = std::make_shared<RecordingFaces>();
+    auto faces = std::make_shared<orlo::test::RecordingFaces>();
     sig.SetAppearanceEngine(faces);
     EXPECT_EQ(sig.UpdateAPWithText("Ann", "Helvetica", 0, 0, 1, 2), 1);
     EXPECT_EQ(sig.UpdateAPWithImage("/x.jpg", nullptr, VTQScaleType(6), 1), 1);

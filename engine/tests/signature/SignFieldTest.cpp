@@ -9,7 +9,7 @@
 #include "support/TestPki.h"
 #include "support/TsaResponder.h"
 
-#include "SignTestSupport.h"
+#include "support/SignTestSupport.h"
 
 #include <gtest/gtest.h>
 

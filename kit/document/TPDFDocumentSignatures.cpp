@@ -1,0 +1,142 @@
+#include "document/TPDFDocument.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFKitUtilities.h"
+#include "queues/CTaskQueueManager.h"
+#include "signature/TPDFSignature.h"
+#include "signature/TPDFSignatureCertificate.h"
+#include "signature/TPDFSignatureTrustStore.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQPDFDictEngine.h"
+#include "core/document/VTQPDFDocument.h"
+#include "signature/class_new/VTQPDFSignature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+// A new, empty private file beside the target, named after it; empty on failure.
+QString temporaryBeside(const QFileInfo& target)
+{
+    QByteArray pattern = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                           + QStringLiteral(".sign-XXXXXX"));
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    close(fd);
+    return QFile::decodeName(pattern);
+}
+
+// The finished temporary, synced and given the target's mode (or the umask's for a new file),
+// renamed over the target; the folder is synced after.
+bool renameOver(const QString& temporary, const QFileInfo& target, bool targetExists, mode_t targetMode)
+{
+    const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(target.absoluteFilePath());
+    const int fd = open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    mode_t mode = targetMode;
+    if (!targetExists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const bool synced = fsync(fd) == 0 && fchmod(fd, mode & 07777) == 0;
+    close(fd);
+    if (!synced || rename(from.constData(), to.constData()) != 0)
+        return false;
+    const int directory = open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::shared_ptr<TPDFSignature>>> TPDFDocument::signatures()
+{
+    if (!m_document)
+        return std::nullopt;
+    std::vector<VTQPDFSignature*> engineSignatures;
+    onEngine([&] {
+        for (pdf_obj* field : VTQPDFSignature::GetDocumentSignatures(m_document))
+            engineSignatures.push_back(new VTQPDFSignature(m_document, field));
+    });
+    std::vector<std::shared_ptr<TPDFSignature>> list;
+    for (VTQPDFSignature* engine : engineSignatures)
+        if (auto signature = TPDFSignature::initWithSignature(engine))
+            list.push_back(signature);
+    m_signatures = list;
+    return list;
+}
+
+bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
+                                       const QString& pkcs12Path, const QString& password,
+                                       const std::optional<QString>& location, const std::optional<QString>& reason,
+                                       bool isSetSignAp, int64_t permissions)
+{
+    VTQPDFAnnotation* annotation = widget ? widget->annotation() : nullptr;
+    if (path.isEmpty() || !annotation || !m_document || !QFileInfo(pkcs12Path).isFile())
+        return false;
+
+    // Through a link, the file it names is the one replaced; the link stays.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QFileInfo target(resolved.isEmpty() ? path : resolved);
+    struct stat existing {};
+    const bool targetExists = stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0;
+    if (targetExists
+        && (!S_ISREG(existing.st_mode) || access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0))
+        return false;
+
+    // Signed into a file of its own beside the target, which replaces the target only when whole.
+    const QString temporary = temporaryBeside(target);
+    if (temporary.isEmpty())
+        return false;
+
+    const QByteArray source = nimbraKit_UTF8String(m_documentPath), destination = nimbraKit_UTF8String(temporary),
+                     id = nimbraKit_UTF8String(pkcs12Path), secret = nimbraKit_UTF8String(password),
+                     reasonText = nimbraKit_UTF8String(reason.value_or(QString())),
+                     locationText = nimbraKit_UTF8String(location.value_or(QString()));
+    int signedResult = 0;
+    onEngine([&] {
+        if (isSetSignAp && annotation->GetDictEngine())
+            annotation->GetDictEngine()->SetSignAP();
+        VTQPDFSignature signature(annotation);
+        if (signature.AddToAcroForm(m_document) == VTQPDFSignature::kFormRefused)
+            return;
+        VTQPDFSignPKCS12 sign(id.constData(), secret.constData(), nullptr);
+        VTQ_SigRef ref;
+        ref.type = VTQ_SigRef::kDocMDP;
+        ref.permission = int32_t(permissions);
+        ref.action = VTQ_SigRef::kAll;
+        if (!signature.SetReference(&ref, m_document))
+            return;
+        if (reason)
+            signature.SetReason(reasonText.constData());
+        if (location)
+            signature.SetLocation(locationText.constData());
+        signedResult = signature.AddSign(&sign, m_document, source.constData(), destination.constData());
+    });
+    if (signedResult != 1 || !renameOver(temporary, target, targetExists, existing.st_mode)) {
+        QFile::remove(temporary);
+        return false;
+    }
+
+    TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder());
+    if (auto certificate = TPDFSignatureCertificate::certificateWithPKCS12Path(pkcs12Path, password))
+        certificate->addToTrustedCertificates();
+    widget->reset();
+    return true;
+}

@@ -1,0 +1,347 @@
+#include "SignatureTestSupport.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "page/TPDFPage.h"
+
+#include "support/TsaResponder.h"
+
+#include "signature/yopenssl/openssl_verfy.h"
+
+#include <QTimeZone>
+
+#include <fstream>
+#include <limits>
+#include <thread>
+
+using orlo::test::FixtureFolder;
+using orlo::test::pkiFile;
+using orlo::test::runTool;
+using sigtest::qpath;
+
+namespace {
+
+// A page whose signature fields carry the given signature dictionaries (objects 5 on), each listed
+// in the form; `onPage` false leaves the field off every page.
+std::filesystem::path fieldsPdf(const FixtureFolder& dir, const std::string& name, const std::vector<std::string>& values,
+                                bool onPage = true)
+{
+    std::vector<std::string> objects = {"", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "",
+                                        "<< /Length 0 >>\nstream\n\nendstream"};
+    std::string fields, annots;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string field = std::to_string(5 + 2 * i), value = std::to_string(6 + 2 * i);
+        fields += field + " 0 R ";
+        if (onPage)
+            annots += field + " 0 R ";
+        objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Sig /T (F" + std::to_string(i) + ") /V " + value
+                          + " 0 R /Rect [10 10 110 60] " + (onPage ? "/P 3 0 R " : "") + ">>");
+        objects.push_back(values[i]);
+    }
+    objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>";
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [" + annots + "] >>";
+    dir.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return dir.file(name);
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SignatureRead, OursAndPopplersSignaturesAreListedWithTheirEntries)
+{
+    FixtureFolder dir;
+    const auto ours = sigtest::signedByUs(dir, "ours.pdf", "Approved");
+    const auto both = sigtest::signedByPoppler(dir, ours, "both.pdf");
+    auto document = TPDFDocument::createWithURL(qpath(both));
+    const auto list = document->signatures();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(document->mSignatures().size(), 2u);
+
+    struct Case {
+        QString field;
+        std::optional<QString> reason;
+        std::optional<QString> location;
+        TPDFSignaturePermissions permissions;
+        QRectF bounds;
+    } cases[] = {
+        {"Approval", QString("Approved"), QString("Berlin"), TPDFSignaturePermissionsFormFilling, QRectF(20, 200, 200, 50)},
+        {"Other", QString("Because"), std::nullopt, TPDFSignaturePermissionsFormFillingAndAnnotations, QRectF()},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].field.toStdString());
+        auto& s = (*list)[i];
+        EXPECT_EQ(s->fieldName(), cases[i].field);
+        // Neither writes a Name: it falls back to the signer's common name.
+        EXPECT_EQ(s->name(), QString::fromUtf8("Jürgen Grüße"));
+        EXPECT_EQ(s->reason(), cases[i].reason);
+        EXPECT_EQ(s->location(), cases[i].location);
+        EXPECT_EQ(s->filter(), QString("Adobe.PPKLite"));
+        EXPECT_EQ(s->subFilter(), QString("adbe.pkcs7.detached"));
+        EXPECT_EQ(s->permissions(), cases[i].permissions);
+        if (!cases[i].bounds.isNull())
+            EXPECT_EQ(s->bounds(), cases[i].bounds);
+        EXPECT_EQ(s->pageIndexWithDocument(document), 0u);
+        ASSERT_TRUE(s->date());
+        EXPECT_LT(std::abs(s->date()->secsTo(QDateTime::currentDateTime())), 3600);
+        ASSERT_EQ(s->signers().size(), 1u);
+        ASSERT_TRUE(s->signers()[0]->certificates());
+        EXPECT_EQ(s->signers()[0]->certificates()->back()->subjectDict().value("CN"), QString::fromUtf8("Jürgen Grüße"));
+        auto widget = s->signatureWidgetAnnotationWithDocument(document);
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(widget->fieldName(), cases[i].field);
+        EXPECT_EQ(s->signatureWidgetAnnotationWithDocument(document), widget) << "kept";
+    }
+    EXPECT_FALSE(TPDFDocument::create()->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}).size());
+}
+
+TEST(SignatureRead, SigningTimesHonourTheirZone)
+{
+    const QDateTime local(QDate(2023, 6, 15), QTime(12, 34, 56));
+    const QDateTime utc(QDate(2023, 6, 15), QTime(12, 34, 56), Qt::UTC);
+    struct Case {
+        const char* text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"D:20230615123456+08'00'", utc.addSecs(-8 * 3600)},
+        {"D:20230615123456-05'30'", utc.addSecs(5 * 3600 + 30 * 60)},
+        {"20230615123456Z", utc},
+        {"D:202306151234+00'00'", utc.addSecs(-56)},
+        {"D:20230615123456", local},
+        {"20230615", QDateTime(QDate(2023, 6, 15), QTime(0, 0))},
+        {"D:2023", std::nullopt},
+        {"D:", std::nullopt},
+        {"D:20231315123456Z", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = TPDFSignature::dateFromPDFText(c.text);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got)
+            EXPECT_EQ(got->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch());
+    }
+}
+
+TEST(SignatureRead, PermissionLevelsAndFieldsWithoutAPage)
+{
+    FixtureFolder dir;
+    const std::string sig = "/Type /Sig /Filter /Adobe.PPKLite /M (D:20230615123456Z) ";
+    const auto file = fieldsPdf(dir, "levels.pdf",
+                                {
+                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 0 >> >>] >>",
+                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 4 >> >>] >>",
+                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 1 >> >>] >>",
+                                    "<< " + sig + "/Reference [<< /TransformMethod /UR3 /TransformParams << /P 1 >> >>] >>",
+                                    "<< " + sig + ">>",
+                                });
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    const auto list = document->signatures();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 5u);
+    const TPDFSignaturePermissions expected[] = {TPDFSignaturePermissionsFormFilling, TPDFSignaturePermissionsFormFilling,
+                                                 TPDFSignaturePermissionsNoChanges,
+                                                 TPDFSignaturePermissionsFormFillingAndAnnotations,
+                                                 TPDFSignaturePermissionsFormFillingAndAnnotations};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ((*list)[i]->permissions(), expected[i]) << i;
+        // No PKCS#7: no signer, so no name to fall back on.
+        EXPECT_TRUE((*list)[i]->signers().empty());
+        EXPECT_FALSE((*list)[i]->name());
+        EXPECT_FALSE((*list)[i]->verifySignature(document));
+    }
+
+    const auto off = fieldsPdf(dir, "off.pdf", {"<< " + sig + ">>"}, false);
+    auto offDocument = TPDFDocument::createWithURL(qpath(off));
+    const auto offList = offDocument->signatures();
+    ASSERT_TRUE(offList && offList->size() == 1);
+    EXPECT_EQ(offList->front()->pageIndexWithDocument(offDocument), std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(offList->front()->pageIndexWithDocument(nullptr), 0u);
+    EXPECT_FALSE(offList->front()->signatureWidgetAnnotationWithDocument(offDocument));
+}
+
+TEST(SignatureVerify, AFileAlteredAfterAVerificationNoLongerVerifies)
+{
+    FixtureFolder dir;
+    const auto file = sigtest::signedByUs(dir, "signed.pdf");
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    auto signature = document->signatures().value().at(0);
+    EXPECT_FALSE(signature->modifyInfos());
+    signature->verifySignatureWithDocument(document);
+    auto signer = signature->signers().at(0);
+    EXPECT_TRUE(signer->isSignVerified());
+    ASSERT_TRUE(signer->authenDate());
+    ASSERT_TRUE(signature->modifyInfos());
+    EXPECT_TRUE(signature->modifyInfos()->empty());
+    EXPECT_TRUE(signature->verifySignature(document));
+    EXPECT_TRUE(signature->verifyDocument(document));
+
+    // One byte of the signed page content changes under the same open document.
+    std::string bytes = signtest::fileBytes(file);
+    // The binary comment on the second line lies inside the first signed range.
+    const auto at = bytes.find('\n');
+    ASSERT_LT(at + 2, bytes.size());
+    bytes[at + 2] = char(bytes[at + 2] ^ 1);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    signature->verifySignatureWithDocument(document);
+    EXPECT_FALSE(signer->isSignVerified());
+    EXPECT_FALSE(signature->verifySignature(document));
+}
+
+TEST(SignatureVerify, ChangesAfterSigningAreListed)
+{
+    FixtureFolder dir;
+    const auto file = sigtest::signedByUs(dir, "changed.pdf");
+    {
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        auto page = document->pageAtIndex(0);
+        ASSERT_TRUE(page);
+        // Against DocMDP 2: an annotation added after signing is not allowed.
+        auto note = std::make_shared<TPDFSignatureWidgetAnnotation>();
+        ASSERT_TRUE(note->initWithDocument(document));
+        note->setBounds(QRectF(150, 20, 60, 30));
+        page->addAnnotation(note);
+        ASSERT_TRUE(document->writeToURL(qpath(file)));
+    }
+    const std::string kept = signtest::fileBytes(dir.file("changed.pdf"));
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    auto signature = document->signatures().value().at(0);
+    EXPECT_TRUE(signature->verifySignature(document)) << "the signed bytes are untouched";
+    signature->verifySignatureWithDocument(document);
+    EXPECT_FALSE(signature->signers().at(0)->isSignVerified());
+    ASSERT_TRUE(signature->modifyInfos());
+    ASSERT_FALSE(signature->modifyInfos()->empty());
+    bool added = false;
+    for (const auto& info : *signature->modifyInfos())
+        added = added || (info.type == DIFF_ANNOT_ADDED && info.pageIndex == 0);
+    EXPECT_TRUE(added);
+}
+
+TEST(SignatureTrust, ThroughTheChainThroughTheLeafAndNotByAnotherSigner)
+{
+    FixtureFolder dir;
+    const auto file = sigtest::signedByUs(dir, "trust.pdf");
+    struct Case {
+        const char* what;
+        std::vector<std::string> trusted;
+        bool expected;
+    } cases[] = {
+        {"root", {"root.pem"}, true},
+        {"leaf", {"good.pem"}, true},
+        {"nothing", {}, false},
+        {"a stranger", {"stranger.pem"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sigtest::trustOnly(c.trusted);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        auto signer = document->signatures().value().at(0)->signers().at(0);
+        EXPECT_EQ(signer->isCertTrusted(), c.expected);
+        ASSERT_TRUE(signer->certificates());
+        EXPECT_EQ(signer->certificates()->back()->isTrusted(), c.expected);
+        EXPECT_EQ(signer->certificates()->back()->signer(), signer);
+    }
+
+    // Two signers: the good leaf (its chain carried) and a second RSA key of the intermediate,
+    // whose certificate is left out. Its larger serial sorts it after the leaf in the PKCS#7.
+    sigtest::trustOnly({"root.pem"});
+    const std::string key = dir.file("second.key").string(), csr = dir.file("second.csr").string(),
+                      cert = dir.file("second.pem").string();
+    for (const std::vector<std::string>& step : {
+             std::vector<std::string>{"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+                                      "-out", key},
+             std::vector<std::string>{"openssl", "req", "-new", "-key", key, "-subj", "/CN=Second Signer", "-out", csr},
+             std::vector<std::string>{"openssl", "x509", "-req", "-in", csr, "-CA", pkiFile("inter.pem").string(),
+                                      "-CAkey", pkiFile("inter.key").string(), "-set_serial", "0x7FFF", "-days", "30",
+                                      "-out", cert}}) {
+        const auto done = runTool(step);
+        ASSERT_EQ(done.exitCode, 0) << done.output;
+    }
+    dir.writeFile("data.bin", "signed data");
+    dir.writeFile("carried.pem", signtest::fileBytes(pkiFile("good.pem")) + signtest::fileBytes(pkiFile("chain.pem")));
+    const auto made = runTool({"openssl", "cms", "-sign", "-binary", "-outform", "DER", "-md", "sha256", "-nocerts",
+                               "-signer", pkiFile("good.pem").string(), "-inkey", pkiFile("good.key").string(),
+                               "-signer", cert, "-inkey", key, "-certfile", dir.file("carried.pem").string(),
+                               "-in", dir.file("data.bin").string(), "-out", dir.file("two.p7s").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const auto two = fieldsPdf(dir, "two.pdf",
+                               {"<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /ByteRange [0 1 2 3]"
+                                " /Contents <" + hexOf(signtest::fileBytes(dir.file("two.p7s"))) + "> >>"});
+    auto document = TPDFDocument::createWithURL(qpath(two));
+    auto signature = document->signatures().value().at(0);
+    ASSERT_EQ(signature->signers().size(), 2u);
+    EXPECT_TRUE(signature->signers()[0]->isCertTrusted());
+    EXPECT_FALSE(signature->signers()[1]->isCertTrusted()) << "judged on its own";
+    EXPECT_FALSE(signature->signers()[1]->certificates());
+}
+
+TEST(SignatureTrust, TwoThreadsDecidingAtOnceAgree)
+{
+    FixtureFolder dir;
+    const auto file = sigtest::signedByUs(dir, "threads.pdf");
+    sigtest::trustOnly({"good.pem"});
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(QFile::copy(qpath(pkiFile("stranger.pem")),
+                                TPDFSignatureTrustStore::userTrustFolder() + QString("/other%1.pem").arg(i)));
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    auto signature = document->signatures().value().at(0);
+    auto certificate = signature->signers().at(0)->certificates()->back();
+    std::atomic<int> untrusted{0};
+    std::thread viewer([&] {
+        for (int i = 0; i < 30; ++i) {
+            certificate->setIsTrusted(false);
+            certificate->checkCertificateIsTrusted();
+            if (!certificate->isTrusted())
+                ++untrusted;
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        signature->checkCertificateIsTrusted();
+        if (!signature->signers()[0]->isCertTrusted())
+            ++untrusted;
+    }
+    viewer.join();
+    EXPECT_EQ(untrusted.load(), 0);
+}
+
+TEST(SignatureRead, TheTimestampSignatureAndItsDate)
+{
+    FixtureFolder dir;
+    orlo::test::TsaResponder tsa;
+    ASSERT_TRUE(tsa.running());
+    SetCallBack_HTTPsend(orlo::test::loopbackHttpSend);
+    const std::string url = tsa.url();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
+    const auto file = sigtest::signedByUs(dir, "stamped.pdf", nullptr, url.c_str());
+    SetCallBack_HTTPsend(nullptr);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(2);
+
+    sigtest::trustOnly({"root.pem"});
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    auto signer = document->signatures().value().at(0)->signers().at(0);
+    auto timestamp = signer->timestampSignature();
+    ASSERT_TRUE(timestamp);
+    EXPECT_TRUE(timestamp->isAssignment());
+    EXPECT_EQ(timestamp->name(), QString("Orlo Test TSA"));
+    ASSERT_TRUE(timestamp->date());
+    EXPECT_EQ(timestamp->date()->timeSpec(), Qt::UTC);
+    EXPECT_GE(*timestamp->date(), before.addSecs(-1));
+    EXPECT_LE(*timestamp->date(), after);
+    ASSERT_EQ(timestamp->signers().size(), 1u);
+    EXPECT_TRUE(timestamp->signers()[0]->isSignVerified());
+    EXPECT_TRUE(timestamp->verifyTimestampAuthority());
+
+    // The time-stamp signature outlives the signature it came from.
+    document.reset();
+    signer.reset();
+    EXPECT_EQ(timestamp->name(), QString("Orlo Test TSA"));
+    EXPECT_TRUE(timestamp->verifyTimestampAuthority());
+}

@@ -1,0 +1,178 @@
+#include "SignatureTestSupport.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "page/TPDFPage.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/Frozen.h"
+
+#include <sys/mount.h>
+
+#include <set>
+
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+using sigtest::qpath;
+using signtest::fileBytes;
+
+namespace {
+
+std::shared_ptr<TPDFSignatureWidgetAnnotation> fieldNamed(const std::shared_ptr<TPDFDocument>& document, const QString& name)
+{
+    auto page = document->pageAtIndex(0);
+    if (!page)
+        return nullptr;
+    for (const auto& annotation : page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+        if (auto widget = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation))
+            if (widget->fieldName() == name)
+                return widget;
+    return nullptr;
+}
+
+std::set<std::string> entriesOf(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What poppler says of every signature of the file.
+std::string popplerVerdict(const std::filesystem::path& file)
+{
+    return runTool({"pdfsig", "-no-ocsp", "-nocert", file.string()}).output;
+}
+
+// A tmpfs of its own, for as long as the object lives; none without the right to mount.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& at, const char* size) : m_at(at)
+    {
+        std::filesystem::create_directories(at);
+        m_mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount(m_at.c_str());
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::filesystem::path m_at;
+    bool m_mounted = false;
+};
+
+}  // namespace
+
+TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
+{
+    FixtureFolder dir;
+    sigtest::trustOnly({});
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    const std::string before = fileBytes(form);
+
+    auto document = TPDFDocument::createWithURL(qpath(form));
+    auto widget = fieldNamed(document, "Approval");
+    ASSERT_TRUE(widget);
+    const auto target = dir.file("signed.pdf");
+    ASSERT_TRUE(document->writeSignatureToURL(qpath(target), widget, QString::fromStdString(id), "pw", QString("Berlin"),
+                                              QString("Approved"), 2));
+    EXPECT_EQ(fileBytes(form), before) << "the source stays";
+    EXPECT_TRUE(orlo::test::qpdfCheck(target));
+    EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos) << popplerVerdict(target);
+    const auto compared = runTool({"cmp", "-n", std::to_string(before.size()), form.string(), target.string()});
+    EXPECT_EQ(compared.exitCode, 0) << compared.output;
+    EXPECT_EQ(entriesOf(dir.path()).count("signed.pdf"), 1u);
+    for (const auto& name : entriesOf(dir.path()))
+        EXPECT_EQ(name.find(".sign-"), std::string::npos) << name;
+
+    // The signer's certificate is trusted from now on, and the signature reads back.
+    EXPECT_EQ(QDir(TPDFSignatureTrustStore::userTrustFolder()).entryList({"*.crt"}, QDir::Files).size(), 1);
+    auto reopened = TPDFDocument::createWithURL(qpath(target));
+    auto signature = reopened->signatures().value().at(0);
+    EXPECT_EQ(signature->fieldName(), QString("Approval"));
+    EXPECT_EQ(signature->reason(), QString("Approved"));
+    EXPECT_EQ(signature->location(), QString("Berlin"));
+    EXPECT_EQ(signature->permissions(), TPDFSignaturePermissionsFormFilling);
+    EXPECT_TRUE(signature->signers().at(0)->isCertTrusted());
+    signature->verifySignatureWithDocument(reopened);
+    EXPECT_TRUE(signature->signers().at(0)->isSignVerified());
+
+    // Signing the second field onto the file itself keeps the first signature valid.
+    auto second = fieldNamed(reopened, "Second");
+    ASSERT_TRUE(second);
+    const std::string once = fileBytes(target);
+    // This one marks its appearance as a signature appearance.
+    ASSERT_TRUE(reopened->writeSignatureToURL(qpath(target), second, QString::fromStdString(id), "pw", std::nullopt,
+                                              std::nullopt, true, 3));
+    const std::string verdict = popplerVerdict(target);
+    EXPECT_EQ(fileBytes(target).compare(0, once.size(), once), 0);
+    size_t valid = 0;
+    for (size_t at = verdict.find("Signature is Valid"); at != std::string::npos; at = verdict.find("Signature is Valid", at + 1))
+        ++valid;
+    EXPECT_EQ(valid, 2u) << verdict;
+    EXPECT_TRUE(orlo::test::qpdfCheck(target));
+    EXPECT_EQ(QDir(TPDFSignatureTrustStore::userTrustFolder()).entryList({"*.crt"}, QDir::Files).size(), 1) << "once";
+    auto twice = TPDFDocument::createWithURL(qpath(target));
+    EXPECT_FALSE(fieldNamed(twice, "Approval")->isDynamicSignAppearance());
+    EXPECT_TRUE(fieldNamed(twice, "Second")->isDynamicSignAppearance());
+}
+
+TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
+{
+    FixtureFolder dir;
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    dir.writeFile("old.pdf", "the user's old file");
+    const auto target = dir.file("old.pdf");
+    auto document = TPDFDocument::createWithURL(qpath(form));
+    auto widget = fieldNamed(document, "Approval");
+    ASSERT_TRUE(widget);
+    const auto sign = [&](const std::filesystem::path& to, const char* password) {
+        return document->writeSignatureToURL(qpath(to), widget, QString::fromStdString(id), password, std::nullopt,
+                                             std::nullopt, 2);
+    };
+    const auto untouched = [&](const char* what) {
+        EXPECT_EQ(fileBytes(target), "the user's old file") << what;
+        EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"form.pdf", "form.pdf.raw", "id.p12", "old.pdf"})) << what;
+    };
+
+    EXPECT_FALSE(sign(target, "wrong"));
+    untouched("wrong password");
+    EXPECT_FALSE(document->writeSignatureToURL(qpath(target), widget, qpath(dir.file("missing.p12")), "pw", std::nullopt,
+                                               std::nullopt, 2));
+    untouched("no digital ID");
+    {
+        orlo::test::FileSizeLimit fullDisk(4096);
+        EXPECT_FALSE(sign(target, "pw"));
+    }
+    untouched("writes past the limit");
+    {
+        orlo::test::Frozen frozenFolder(dir.path());
+        orlo::test::Frozen frozenFile(target);
+        if (frozenFolder.frozen() && frozenFile.frozen()) {
+            EXPECT_FALSE(sign(target, "pw"));
+        }
+    }
+    untouched("read-only file and folder");
+
+    // A disk that holds the old file but not the signed one.
+    SmallDisk disk(dir.file("disk"), "size=24k");
+    if (disk.mounted()) {
+        const auto onDisk = dir.file("disk") / "old.pdf";
+        std::filesystem::copy_file(target, onDisk);
+        {
+            std::ofstream filler(dir.file("disk") / "filler", std::ios::binary);
+            filler << std::string(12 * 1024, 'x');
+        }
+        EXPECT_FALSE(sign(onDisk, "pw"));
+        EXPECT_EQ(fileBytes(onDisk), "the user's old file") << "full disk";
+        EXPECT_EQ(entriesOf(dir.file("disk")), (std::set<std::string>{"filler", "old.pdf"}));
+    }
+
+    // Nothing was lost on the way: the same signing works where it can be written.
+    EXPECT_TRUE(sign(target, "pw"));
+    EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos);
+}

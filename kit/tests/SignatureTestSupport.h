@@ -1,0 +1,68 @@
+// What the kit's signature tests share: signed files made with the test PKI, the user's trusted
+// certificates emptied and filled, and a look at a signed file through poppler and qpdf.
+#pragma once
+
+#include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "queues/CTaskQueueManager.h"
+#include "signature/TPDFSignature.h"
+#include "signature/TPDFSignatureCertificate.h"
+#include "signature/TPDFSignatureTrustStore.h"
+#include "signature/TPDFSigner.h"
+
+#include "support/FixtureFolder.h"
+#include "support/SignTestSupport.h"
+#include "support/TestPki.h"
+
+#include <QDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sigtest {
+
+using kittest::qpath;
+
+// The user's trusted certificates hold exactly these files of the test PKI.
+inline void trustOnly(const std::vector<std::string>& names)
+{
+    QDir(TPDFSignatureTrustStore::userTrustFolder()).removeRecursively();
+    ASSERT_TRUE(TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder()));
+    for (const auto& name : names)
+        ASSERT_TRUE(QFile::copy(qpath(orlo::test::pkiFile(name)),
+                                TPDFSignatureTrustStore::userTrustFolder() + "/" + QString::fromStdString(name)));
+}
+
+// The two-widget page with "Approval" signed by the good leaf (DocMDP 2) into `name`.
+inline std::filesystem::path signedByUs(const orlo::test::FixtureFolder& dir, const std::string& name,
+                                        const char* reason = nullptr, const char* url = nullptr)
+{
+    const auto form = signtest::twoWidgetPdf(dir, name + ".form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir, {}, name + ".p12");
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", url);
+    int result = 0;
+    // On the engine queue, whose thread owns the engine's context.
+    CTaskQueueManager::sharedManager()->submitSyncTask(
+        [&] { result = signtest::signWidget(form, dir.file(name), 0, sign, nullptr, reason, "Berlin"); });
+    EXPECT_EQ(result, 1);
+    return dir.file(name);
+}
+
+// pdfsig's own signature of `source` in a new field "Other", written to `name`.
+inline std::filesystem::path signedByPoppler(const orlo::test::FixtureFolder& dir, const std::filesystem::path& source,
+                                             const std::string& name)
+{
+    const std::string db = orlo::test::nssDatabaseWithSigner(dir.path());
+    EXPECT_FALSE(db.empty());
+    const auto made = orlo::test::runTool({"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer", "-reason",
+                                           "Because", "-new-signature-field-name", "Other", source.string(),
+                                           dir.file(name).string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return dir.file(name);
+}
+
+}  // namespace sigtest
