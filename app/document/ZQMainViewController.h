@@ -35,6 +35,7 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
+class ZQRedactPropertiesWindowController;
 class ZQSecurityWindowController;
 class TPDFListView;
 class TPDFListViewDelegate;
@@ -413,6 +414,12 @@ public:
     // The removal sheet: the file is written back without security (the owner password asked
     // for when the document is restricted); a failed write leaves it as it was.
     void showRemoveSecureWindow();
+    // The redaction properties sheet on the stored defaults of new marks (the redaction strip's
+    // Properties).
+    void showRedactPropertiesWindow();
+    // The document information sheet of the shown document; edits of its General section are
+    // written into the document and saved.
+    void showFileInfo();
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
@@ -789,6 +796,7 @@ private:
     QPointer<ZQSecurityWindowController> m_securityWindowController;
     QPointer<ZQCompressWindowController> m_compressWindowController;
     QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
+    QPointer<ZQRedactPropertiesWindowController> m_redactPropertiesWindowController;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowControllerProtocol> m_browserWindowController;
     ZQMainModel m_model;

@@ -1,12 +1,13 @@
 // Applying the redaction marks of the shown document: in place, for good (what the marks cover is
 // gone, as the question before it says), or into a new file made from a copy of the document, so
-// the open document is never touched.
+// the open document is never touched; and the sheet of the marks' default look.
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
+#include "security/ZQRedactPropertiesWindowController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "document/ZQNAlertTipViewController.h"
@@ -95,4 +96,21 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
             shown->prompts().runAlert(shown.get(), alert, [](int) {});
         }
     });
+}
+
+void ZQMainViewController::showRedactPropertiesWindow()
+{
+    QWidget* parent = view() ? view()->window() : nullptr;
+    if (!parent)
+        return;
+    if (m_redactPropertiesWindowController)
+        m_redactPropertiesWindowController->deleteLater();
+    auto* controller = new ZQRedactPropertiesWindowController(m_deferred.get());
+    m_redactPropertiesWindowController = controller;
+    QPointer<ZQRedactPropertiesWindowController> sheet = controller;
+    controller->callback = [sheet](const std::shared_ptr<TPDFRedactAnnotation>&) {
+        if (sheet)
+            sheet->deleteLater();
+    };
+    controller->own_beginSheetModalFor(parent, {});
 }
