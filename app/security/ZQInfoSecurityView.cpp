@@ -36,7 +36,6 @@ ZQInfoSecurityView::ZQInfoSecurityView(QWidget* parent) : QWidget(parent)
     grid->setVerticalSpacing(14);
     for (int row = 0; row < 9; ++row) {
         titleLabel[row] = new QLabel(this);
-        titleLabel[row]->setWordWrap(true);
         titleValueLabel[row] = new QLabel(this);
         grid->addWidget(titleLabel[row], row, 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(titleValueLabel[row], row, 1, Qt::AlignLeft | Qt::AlignTop);

@@ -61,7 +61,7 @@ ComponentButton* makeButton(QWidget* parent, componentButtonType type, bool only
     if (onlyIcon)
         button->setFixedSize(28, 28);
     else
-        button->setFixedHeight(32);
+        button->setFixedSize(80, 32);
     return button;
 }
 
