@@ -1,18 +1,13 @@
 #include "security/ZQInfoViewStyle.h"
 
+#include "security/ZQSheetParts.h"
+
 #include "theme/ComponentLibrary.h"
 
-#include <QLabel>
 
 void ZQInfoViewStyle::styleLabel(QLabel* label)
 {
-    if (!label)
-        return;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    label->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-regular")));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("comp-form/colorText-label")));
-    label->setPalette(palette);
+    ZQSheetParts::styleLabel(label, "mac/body-s-regular", "comp-form/colorText-label");
 }
 
 double ZQInfoViewStyle::textHeight(const QString& text, double width)

@@ -7,6 +7,7 @@
 #include "security/ZQInfoFontManager.h"
 #include "security/ZQInfoFontView.h"
 #include "security/ZQInfoSecurityView.h"
+#include "security/ZQSheetParts.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
@@ -33,17 +34,6 @@ QString localized(const char* key)
 bool isWhole(double value)
 {
     return std::floor(value) == value;
-}
-
-ComponentButton* makeButton(QWidget* parent, componentButtonType type)
-{
-    auto* button = new ComponentButton(parent);
-    button->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                    false, false, false, false, QString(), std::nullopt,
-                                                                    false, QString()));
-    button->setFixedHeight(32);
-    button->setMinimumWidth(72);
-    return button;
 }
 
 }  // namespace
@@ -178,8 +168,8 @@ void ZQInfoWindowController::initContentView()
     content->addWidget(infoScrollView);
     content->addWidget(fontView);
     content->addWidget(securityView);
-    cancelButton = makeButton(host, componentButtonType::default_);
-    doneButton = makeButton(host, componentButtonType::primary);
+    cancelButton = ZQSheetParts::makeButton(host, componentButtonType::default_, 72);
+    doneButton = ZQSheetParts::makeButton(host, componentButtonType::primary, 72);
     cancelButton->setKeyEquivalent(QStringLiteral("\x1b"));
     doneButton->setKeyEquivalent(QStringLiteral("\r"));
     QPointer<ZQInfoWindowController> self = this;
@@ -224,16 +214,8 @@ void ZQInfoWindowController::updateUIThemeColor()
 {
     if (!titleLabel)
         return;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    QWidget* host = window();
-    QPalette palette = host->palette();
-    palette.setColor(QPalette::Window, library->getComponentColorFromKey(QStringLiteral("colorBg/popup")));
-    host->setPalette(palette);
-    host->setAutoFillBackground(true);
-    titleLabel->setFont(library->getFontFromKey(QStringLiteral("mac/body-m-medium")));
-    QPalette title = titleLabel->palette();
-    title.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    titleLabel->setPalette(title);
+    ZQSheetParts::fillPopupBackground(window());
+    ZQSheetParts::styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     descriptionView->setupLabels();
     advancedView->setupLabels();
     securityView->setupLabels();

@@ -1,5 +1,7 @@
 #include "security/ZQRedactPropertiesWindowController.h"
 
+#include "security/ZQSheetParts.h"
+
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "contentedit/ZQContentEditImages.h"
@@ -23,21 +25,11 @@
 
 namespace {
 
+using ZQSheetParts::styleLabel;
+
 QString localized(const char* key)
 {
     return appLocalizedString(QString::fromUtf8(key));
-}
-
-void styleLabel(QLabel* label, const char* font, const char* colour)
-{
-    if (!label)
-        return;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    if (font)
-        label->setFont(library->getFontFromKey(QString::fromLatin1(font)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QString::fromLatin1(colour)));
-    label->setPalette(palette);
 }
 
 ComponentCColorItem* makeColorItem(QWidget* parent, QObject* delegate)
@@ -49,20 +41,6 @@ ComponentCColorItem* makeColorItem(QWidget* parent, QObject* delegate)
     item->setFixedSize(28, 28);
     item->reloadData();
     return item;
-}
-
-ComponentButton* makeButton(QWidget* parent, componentButtonType type, bool onlyIcon, std::optional<QImage> icon,
-                            bool keepPress)
-{
-    auto* button = new ComponentButton(parent);
-    button->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                    false, onlyIcon, false, false, QString(),
-                                                                    std::move(icon), keepPress, QString()));
-    if (onlyIcon)
-        button->setFixedSize(28, 28);
-    else
-        button->setFixedSize(80, 32);
-    return button;
 }
 
 bool sameColor(const std::optional<QColor>& shown, const QColor& stored)
@@ -137,15 +115,15 @@ void ZQRedactPropertiesWindowController::initContentView()
     fontSizeComboSelect->updateMenuItemsArr(sizes);
     alignementLabel = new QLabel(host);
     const auto alignButton = [host](const char* image) {
-        return makeButton(host, componentButtonType::textGray, true, ZQContentEditImages::image(QString::fromLatin1(image)),
-                          true);
+        return ZQSheetParts::makeButton(host, componentButtonType::textGray, 0,
+                                        ZQContentEditImages::image(QString::fromLatin1(image)), true);
     };
     alightLeftButton = alignButton("ZQNImageNameListViewPopAlightLeft");
     alightCenteButton = alignButton("ZQNImageNameListViewPopAlightCenter");
     alightRightButton = alignButton("ZQNImageNameListViewPopAlightRight");
-    makePropertiesButton = makeButton(host, componentButtonType::default_, false, std::nullopt, false);
-    cancelButton = makeButton(host, componentButtonType::default_, false, std::nullopt, false);
-    okButton = makeButton(host, componentButtonType::primary, false, std::nullopt, false);
+    makePropertiesButton = ZQSheetParts::makeButton(host, componentButtonType::default_);
+    cancelButton = ZQSheetParts::makeButton(host, componentButtonType::default_);
+    okButton = ZQSheetParts::makeButton(host, componentButtonType::primary);
 
     int row = 0;
     grid->addWidget(titleLabel, row++, 0, 1, 2);
@@ -232,11 +210,7 @@ void ZQRedactPropertiesWindowController::updateUIThemeColor()
 {
     if (!titleLabel)
         return;
-    QWidget* host = window();
-    QPalette palette = host->palette();
-    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup")));
-    host->setPalette(palette);
-    host->setAutoFillBackground(true);
+    ZQSheetParts::fillPopupBackground(window());
     styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     styleLabel(subLabel, "mac/body-s-medium", "colorText/2");
     styleLabel(overlayTextLabel, "mac/body-s-medium", "colorText/2");
@@ -465,31 +439,26 @@ void ZQRedactPropertiesWindowController::componentCColorDidChooseColor(QWidget* 
 
 void ZQRedactPropertiesWindowController::borderColorChange(const QColor& color)
 {
-    if (!color.isValid() || !outlineColorItem)
-        return;
-    window()->setFocus();
-    outlineColorItem->properties()->color = color;
-    outlineColorItem->reloadData();
-    refreshMakePropertiesButton();
+    takeColor(outlineColorItem, color);
 }
 
 void ZQRedactPropertiesWindowController::fillColorChange(const QColor& color)
 {
-    if (!color.isValid() || !fillColorItem)
-        return;
-    window()->setFocus();
-    fillColorItem->properties()->color = color;
-    fillColorItem->reloadData();
-    refreshMakePropertiesButton();
+    takeColor(fillColorItem, color);
 }
 
 void ZQRedactPropertiesWindowController::fontColorChange(const QColor& color)
 {
-    if (!color.isValid() || !fontColorItem)
+    takeColor(fontColorItem, color);
+}
+
+void ZQRedactPropertiesWindowController::takeColor(ComponentCColorItem* item, const QColor& color)
+{
+    if (!color.isValid() || !item)
         return;
     window()->setFocus();
-    fontColorItem->properties()->color = color;
-    fontColorItem->reloadData();
+    item->properties()->color = color;
+    item->reloadData();
     refreshMakePropertiesButton();
 }
 

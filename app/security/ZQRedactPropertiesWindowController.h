@@ -95,4 +95,5 @@ private:
     void refreshOverlayEnabling();
     void refreshMakePropertiesButton();
     void closeSheet();
+    void takeColor(ComponentCColorItem* item, const QColor& color);
 };

@@ -1,5 +1,7 @@
 #include "security/ZQRedactSelectPagesWindowController.h"
 
+#include "security/ZQSheetParts.h"
+
 #include "controls/ComponentButton.h"
 #include "controls/ComponentRadio.h"
 #include "document/TPDFDocument.h"
@@ -18,38 +20,12 @@
 
 namespace {
 
+using ZQSheetParts::makeRadio;
+using ZQSheetParts::styleLabel;
+
 QString localized(const char* key)
 {
     return appLocalizedString(QString::fromUtf8(key));
-}
-
-void styleLabel(QLabel* label, const char* font, const char* colour)
-{
-    ComponentLibrary* library = ComponentLibrary::shared();
-    label->setFont(library->getFontFromKey(QString::fromLatin1(font)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QString::fromLatin1(colour)));
-    label->setPalette(palette);
-}
-
-ComponentRadio* makeRadio(QWidget* parent)
-{
-    auto* radio = new ComponentRadio(parent);
-    radio->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
-                                                                     false, QString(), componentCheckboxType::unselected));
-    radio->widthConstraint = 0;
-    radio->setFixedHeight(22);
-    return radio;
-}
-
-ComponentButton* makeButton(QWidget* parent, componentButtonType type)
-{
-    auto* button = new ComponentButton(parent);
-    button->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                    false, false, false, false, QString(), std::nullopt,
-                                                                    false, QString()));
-    button->setFixedHeight(32);
-    return button;
 }
 
 }  // namespace
@@ -93,8 +69,8 @@ void ZQRedactSelectPagesWindowController::initContentView()
     box->addWidget(customPageInput, 4, 1);
     box->addWidget(pagesLabel, 4, 2);
     box->setColumnStretch(1, 1);
-    cancelButton = makeButton(host, componentButtonType::default_);
-    okButton = makeButton(host, componentButtonType::primary);
+    cancelButton = ZQSheetParts::makeButton(host, componentButtonType::default_, 70);
+    okButton = ZQSheetParts::makeButton(host, componentButtonType::primary, 62);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton);
@@ -132,11 +108,7 @@ void ZQRedactSelectPagesWindowController::refresh()
 {
     if (!titleLabel)
         return;
-    QWidget* host = window();
-    QPalette palette = host->palette();
-    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup")));
-    host->setPalette(palette);
-    host->setAutoFillBackground(true);
+    ZQSheetParts::fillPopupBackground(window());
     window()->setWindowTitle(appLocalizedString(titleString));
     titleLabel->setText(appLocalizedString(titleString));
     styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
@@ -156,10 +128,9 @@ void ZQRedactSelectPagesWindowController::refresh()
     input.placeholder = localized("e.g. 1,3-5,10");
     input.regexString = QStringLiteral("0123456789,-");
     customPageInput->configProperty(true);
-    for (const auto& [button, text, least] : {std::tuple{cancelButton, "Cancel", 70}, std::tuple{okButton, "Apply", 62}}) {
+    for (const auto& [button, text] : {std::pair{cancelButton, "Cancel"}, std::pair{okButton, "Apply"}}) {
         button->properties()->buttonText = localized(text);
         button->configProperty(true);
-        button->setMinimumWidth(least);
     }
     radioSelectedAction(allPageRadiobox);
 }

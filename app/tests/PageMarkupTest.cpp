@@ -104,6 +104,19 @@ struct ClearedRedactionDefaults {
     ~ClearedRedactionDefaults() { annotest::clearKeys(keys); }
 };
 
+// The one mark the redaction tool makes over the three lines, in white-out or not; none when it
+// made another number of annotations.
+std::shared_ptr<TPDFRedactAnnotation> redactionOverThreeLines(TextPage& shown, bool white)
+{
+    shown.view().setToolMode(9);
+    shown.view().setIsRedactWhite(white);
+    shown.dragOverThreeLines();
+    drain();
+    const auto annotations = shown.annotations();
+    EXPECT_EQ(annotations.size(), 1u);
+    return annotations.size() == 1 ? std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front()) : nullptr;
+}
+
 }  // namespace
 
 // Each markup tool over three lines gives one annotation with a quadrilateral a line, left
@@ -202,13 +215,7 @@ TEST(PageMarkupTest, RedactionOfSelectedText)
     for (bool white : {false, true}) {
         SCOPED_TRACE(white ? "white" : "black");
         TextPage shown;
-        shown.view().setToolMode(9);
-        shown.view().setIsRedactWhite(white);
-        shown.dragOverThreeLines();
-        drain();
-        const auto annotations = shown.annotations();
-        ASSERT_EQ(annotations.size(), 1u);
-        auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front());
+        const auto mark = redactionOverThreeLines(shown, white);
         ASSERT_TRUE(mark);
         const auto points = mark->quadrilateralPoints();
         ASSERT_EQ(points.size(), 12u);
@@ -265,13 +272,7 @@ TEST(PageMarkupTest, RedactionMarksCarryTheStoredDefaults)
         for (const bool white : {false, true}) {
             SCOPED_TRACE(std::string(filled ? "stored" : "empty store") + (white ? ", white" : ", black"));
             TextPage shown;
-            shown.view().setToolMode(9);
-            shown.view().setIsRedactWhite(white);
-            shown.dragOverThreeLines();
-            drain();
-            const auto annotations = shown.annotations();
-            ASSERT_EQ(annotations.size(), 1u);
-            auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front());
+            const auto mark = redactionOverThreeLines(shown, white);
             ASSERT_TRUE(mark);
             EXPECT_EQ(mark->overlayText(), want.overlay);
             EXPECT_EQ(mark->fontSize(), want.size);
