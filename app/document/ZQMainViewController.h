@@ -36,6 +36,7 @@ class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
 class ZQRedactPropertiesWindowController;
+class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
 class TPDFListView;
 class TPDFListViewDelegate;
@@ -414,9 +415,11 @@ public:
     // The removal sheet: the file is written back without security (the owner password asked
     // for when the document is restricted); a failed write leaves it as it was.
     void showRemoveSecureWindow();
-    // The redaction properties sheet on the stored defaults of new marks (the redaction strip's
-    // Properties).
-    void showRedactPropertiesWindow();
+    // The redaction properties sheet: on the stored defaults of new marks (the redaction strip's
+    // Properties), or on one mark, whose page is drawn again when the sheet closes.
+    void showRedactPropertiesWindow(const std::shared_ptr<TPDFRedactAnnotation>& mark = nullptr);
+    // The page chooser, then copies of the redaction marks on the pages chosen.
+    void redactMultipageActionWithRedactAnnotations(const std::vector<std::shared_ptr<TPDFAnnotation>>& marks);
     // The document information sheet of the shown document; edits of its General section are
     // written into the document and saved.
     void showFileInfo();
@@ -797,6 +800,7 @@ private:
     QPointer<ZQCompressWindowController> m_compressWindowController;
     QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
     QPointer<ZQRedactPropertiesWindowController> m_redactPropertiesWindowController;
+    QPointer<ZQRedactSelectPagesWindowController> m_redactPagesWindowController;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowControllerProtocol> m_browserWindowController;
     ZQMainModel m_model;

@@ -238,6 +238,6 @@ void ZQMainViewController::showFileInfo()
         return true;
     };
     sheet.didUpdate = nullptr;
-    sheet.own_beginSheetModalFor(parent, {});
+    sheet.own_beginSheetModalFor(parent, [](const std::optional<QString>&) { ZQInfoWindowController::shared().releaseDocument(); });
     sheet.reloadInfo(shown, owner ? owner->fileURL() : QString());
 }

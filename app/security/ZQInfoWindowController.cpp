@@ -247,6 +247,16 @@ void ZQInfoWindowController::reloadInfo(const std::shared_ptr<TPDFDocument>& doc
     updateTabContent();
 }
 
+void ZQInfoWindowController::releaseDocument()
+{
+    tPDFDocument.reset();
+    info.reset();
+    fontManager->clear();
+    m_fontsLoaded = false;
+    saveAttributes = nullptr;
+    didUpdate = nullptr;
+}
+
 void ZQInfoWindowController::selectSection(int index)
 {
     if (index < general || index > security)

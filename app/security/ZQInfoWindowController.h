@@ -67,6 +67,9 @@ public:
 
     // Shows the document's record; the font list is read again when the Font section shows.
     void reloadInfo(const std::shared_ptr<TPDFDocument>& document, const QString& filePath);
+    // Lets go of the shown document once the sheet has ended: the window holds no document while
+    // it is not shown.
+    void releaseDocument();
     void selectSection(int index);
     void updateTabContent();
     void cancelButtonAction();

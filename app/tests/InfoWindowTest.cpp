@@ -2,6 +2,8 @@
 // fonts, the security section, and the General edits saved through the tab's document.
 #include "SavingTestSupport.h"
 
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -311,4 +313,47 @@ TEST_F(InfoWindowTest, RedactionStripPropertiesOpensTheDefaultsSheet)
             button->contendButtonClick(nullptr);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ZQSheet::attachedSheet(tab->view()->window()));
+}
+
+// The page menu of a redaction mark: its Properties open the sheet on the mark, Repeat Mark Across
+// Pages the page chooser, whose Apply copies the mark onto the other pages.
+TEST_F(InfoWindowTest, RedactionMarkMenuOpensItsSheets)
+{
+    const auto tab = openShown(makePdf("marks.pdf", 3));
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<TPDFDocument> shown = tab->listView()->document();
+    auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(shown);
+    ASSERT_TRUE(mark);
+    mark->setBounds(QRectF(50, 50, 100, 40));
+    shown->pageAtIndex(0)->addAnnotation(mark);
+    QWidget* host = tab->view()->window();
+    const auto press = [&](const QString& text) {
+        QWidget* sheet = ZQSheet::attachedSheet(host);
+        ASSERT_TRUE(sheet);
+        for (ComponentButton* button : sheet->findChildren<ComponentButton*>())
+            if (button->properties()->buttonText == text && button->isVisibleTo(sheet)) {
+                button->contendButtonClick(nullptr);
+                QCoreApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no " << text.toStdString();
+    };
+    tab->showRedactPropertiesWindow(mark);
+    ASSERT_TRUE(ZQSheet::attachedSheet(host));
+    bool offersDefault = false;
+    for (ComponentButton* button : ZQSheet::attachedSheet(host)->findChildren<ComponentButton*>())
+        offersDefault |= button->properties()->buttonText == "Make Properties Default" && button->isVisibleTo(ZQSheet::attachedSheet(host));
+    EXPECT_TRUE(offersDefault);
+    press("Cancel");
+    EXPECT_FALSE(ZQSheet::attachedSheet(host));
+
+    tab->redactMultipageActionWithRedactAnnotations({mark});
+    press("Apply");
+    EXPECT_FALSE(ZQSheet::attachedSheet(host));
+    for (uint64_t index : {1u, 2u}) {
+        int marks = 0;
+        for (const auto& annotation : shown->pageAtIndex(index)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()))
+            marks += std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
+        EXPECT_EQ(marks, 1) << "page " << index + 1;
+    }
 }
