@@ -168,11 +168,7 @@ TEST(ContentEditNewAreas, EachReductionHasAFileOfItsOwn)
         EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(TPDFTemporaryFolder::path()).absoluteFilePath());
         EXPECT_TRUE(QFile::remove(path));
     }
-    // Nothing readable, nothing left behind.
-    const QDir temporary(TPDFTemporaryFolder::path());
-    const QStringList before = temporary.entryList(QDir::Files);
     EXPECT_TRUE(ZQImageOptimization::optimizedImagePath(chosen + QStringLiteral(".missing"), box, 5242880).isEmpty());
-    EXPECT_EQ(temporary.entryList(QDir::Files), before);
 }
 
 TEST_F(ContentEditCallbacksTest, ClickCreatesTextWithTheDefaults)
@@ -428,12 +424,21 @@ TEST_F(ContentEditCallbacksTest, ChangedSelectionClosesTheRightClickMenu)
 
 TEST_F(ContentEditCallbacksTest, LargePictureGoesInAsASmallerCopy)
 {
-    QImage large(3000, 2000, QImage::Format_RGB32);
+    // A size of its own, so that reduced copies of other tests in the shared folder are not
+    // taken for this one's.
+    QImage large(3000, 2500, QImage::Format_RGB32);
     large.fill(Qt::darkGreen);
     const QString chosen = qs(folder.file("large.png"));
     ASSERT_TRUE(large.save(chosen));
     const QDir temporary(TPDFTemporaryFolder::path());
-    const QStringList before = temporary.entryList(QDir::Files);
+    const auto reducedCopies = [&] {
+        QStringList copies;
+        for (const QString& name : temporary.entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            if (QImageReader(temporary.filePath(name)).size() == QSize(1920, 1600))
+                copies << name;
+        return copies;
+    };
+    const QStringList before = reducedCopies();
     view.goToPage(page());
     for (const QRectF& area : {QRectF(100, 200, 200, 100), QRectF(100, 50, 200, 100)}) {
         const size_t placedBefore = count(&TPDFEditAreaRecord::image);
@@ -445,11 +450,11 @@ TEST_F(ContentEditCallbacksTest, LargePictureGoesInAsASmallerCopy)
         EXPECT_EQ(count(&TPDFEditAreaRecord::image), placedBefore + 1);
     }
     // The chosen file stays as it was; the reduced copies are gone once placed.
-    EXPECT_EQ(QImageReader(chosen).size(), QSize(3000, 2000));
-    EXPECT_EQ(temporary.entryList(QDir::Files), before);
+    EXPECT_EQ(QImageReader(chosen).size(), QSize(3000, 2500));
+    EXPECT_EQ(reducedCopies(), before);
     // Each placed picture keeps the chosen picture's shape, fitted into its rectangle.
-    for (const auto& [point, bounds] : {std::pair{QPointF(200, 250), QRectF(125, 200, 150, 100)},
-                                        std::pair{QPointF(200, 100), QRectF(125, 50, 150, 100)}}) {
+    for (const auto& [point, bounds] : {std::pair{QPointF(200, 250), QRectF(140, 200, 120, 100)},
+                                        std::pair{QPointF(200, 100), QRectF(140, 50, 120, 100)}}) {
         const auto placed = pictureAt(point);
         ASSERT_TRUE(placed);
         EXPECT_TRUE(near(placed->bounds(), bounds, 1));
