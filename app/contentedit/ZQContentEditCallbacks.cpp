@@ -21,6 +21,7 @@
 #include "platform/DocumentPrompts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QTimer>
@@ -414,14 +415,17 @@ void ZQContentEditCallbacks::placeImage(const QString& path, const QRectF& targe
     if (!page)
         return;
     const QRectF rect = placedImageRect(QSizeF(imageSize), target, page->bounds().size());
-    QString placed = path;
-    if (imageSize.width() > kLargestPicturePixels || imageSize.height() > kLargestPicturePixels) {
-        placed = ZQImageOptimization::optimizedImagePath(path, QSize(kLargestPicturePixels, kLargestPicturePixels),
-                                                         kLargestPictureBytes);
-        if (placed.isEmpty())
-            return;
+    if (imageSize.width() <= kLargestPicturePixels && imageSize.height() <= kLargestPicturePixels) {
+        view->createImagePath(path, rect, page);
+        return;
     }
-    view->createImagePath(placed, rect, page);
+    const QString reduced = ZQImageOptimization::optimizedImagePath(path, QSize(kLargestPicturePixels, kLargestPicturePixels),
+                                                                    kLargestPictureBytes);
+    if (reduced.isEmpty())
+        return;
+    // The page holds the picture's data once it is placed; the reduced copy has done its work.
+    view->createImagePath(reduced, rect, page);
+    QFile::remove(reduced);
 }
 
 void ZQContentEditCallbacks::PDFViewMobileEditingBegan(const QPointF&, TPDFView*, const TPDFEditAreaList&)

@@ -1,13 +1,12 @@
 #include "contentedit/ZQImageOptimization.h"
 
+#include "document/TPDFTemporaryFolder.h"
+
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -35,12 +34,6 @@ QImage onWhite(const QImage& image, QSize size)
 }
 
 }  // namespace
-
-QString ZQImageOptimization::cachePath()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-        .filePath(QStringLiteral("ZQImageOptimizationCache/optimization.png"));
-}
 
 std::optional<QByteArray> ZQImageOptimization::compressedImageData(const QImage& image, QSize box, qint64 byteLimit)
 {
@@ -75,13 +68,14 @@ QString ZQImageOptimization::optimizedImagePath(const QString& path, QSize box, 
     const std::optional<QByteArray> data = compressedImageData(reader.read(), box, byteLimit);
     if (!data)
         return {};
-    const QString target = cachePath();
-    const QString folder = QFileInfo(target).path();
-    if (!QDir().mkpath(folder))
+    const QString target = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".jpg"));
+    if (target.isEmpty())
         return {};
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit())
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*data) != data->size() || !file.flush()) {
+        file.close();
+        QFile::remove(target);
         return {};
+    }
     return target;
 }

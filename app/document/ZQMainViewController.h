@@ -35,6 +35,8 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
+class ZQRedactPropertiesWindowController;
+class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
 class TPDFListView;
 class TPDFListViewDelegate;
@@ -413,6 +415,14 @@ public:
     // The removal sheet: the file is written back without security (the owner password asked
     // for when the document is restricted); a failed write leaves it as it was.
     void showRemoveSecureWindow();
+    // The redaction properties sheet: on the stored defaults of new marks (the redaction strip's
+    // Properties), or on one mark, whose page is drawn again when the sheet closes.
+    void showRedactPropertiesWindow(const std::shared_ptr<TPDFRedactAnnotation>& mark = nullptr);
+    // The page chooser, then copies of the redaction marks on the pages chosen.
+    void redactMultipageActionWithRedactAnnotations(const std::vector<std::shared_ptr<TPDFAnnotation>>& marks);
+    // The document information sheet of the shown document; edits of its General section are
+    // written into the document and saved.
+    void showFileInfo();
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
@@ -789,6 +799,8 @@ private:
     QPointer<ZQSecurityWindowController> m_securityWindowController;
     QPointer<ZQCompressWindowController> m_compressWindowController;
     QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
+    QPointer<ZQRedactPropertiesWindowController> m_redactPropertiesWindowController;
+    QPointer<ZQRedactSelectPagesWindowController> m_redactPagesWindowController;
     std::shared_ptr<TPDFDocument> m_document;
     std::weak_ptr<HBBrowserWindowControllerProtocol> m_browserWindowController;
     ZQMainModel m_model;

@@ -339,6 +339,8 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
         toolbarViewModeChanged();
     } else if (identifier == id("protect_redact_ApplySaveAs")) {
         applyRedactionsToNewFile(pages);
+    } else if (identifier == id("protect_redact_Property")) {
+        showRedactPropertiesWindow();
     } else if (identifier == id("protect_security")) {
         deselectAnnotations(false);
         toolbarViewModeChanged();

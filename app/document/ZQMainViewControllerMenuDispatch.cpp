@@ -412,6 +412,15 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
             setPropertiesDefaultWithAnnotation(*mark);
         return true;
     }
+    if (name == QLatin1String("Normal_RedactProperties")) {
+        if (const auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(view->activeAnnotation()))
+            showRedactPropertiesWindow(mark);
+        return true;
+    }
+    if (name == QLatin1String("Redact_Multipage")) {
+        redactMultipageActionWithRedactAnnotations(view->activeAnnotations());
+        return true;
+    }
     if (name == QLatin1String("Normal_Print")) {
         recordReading("RClick_Reading_Print");
         commitContentEditing();

@@ -1,12 +1,16 @@
 // Applying the redaction marks of the shown document: in place, for good (what the marks cover is
 // gone, as the question before it says), or into a new file made from a copy of the document, so
-// the open document is never touched.
+// the open document is never touched; the sheet of the marks' look and the page chooser that
+// repeats marks across pages.
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"
+#include "annotations/TPDFRedactAnnotation.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
+#include "security/ZQRedactPropertiesWindowController.h"
+#include "security/ZQRedactSelectPagesWindowController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "document/ZQNAlertTipViewController.h"
@@ -95,4 +99,47 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
             shown->prompts().runAlert(shown.get(), alert, [](int) {});
         }
     });
+}
+
+void ZQMainViewController::showRedactPropertiesWindow(const std::shared_ptr<TPDFRedactAnnotation>& mark)
+{
+    QWidget* parent = view() ? view()->window() : nullptr;
+    if (!parent)
+        return;
+    if (m_redactPropertiesWindowController)
+        m_redactPropertiesWindowController->deleteLater();
+    auto* controller = new ZQRedactPropertiesWindowController(m_deferred.get());
+    m_redactPropertiesWindowController = controller;
+    controller->readactAnnotation = mark;
+    QPointer<ZQRedactPropertiesWindowController> sheet = controller;
+    QPointer<TPDFListView> pages = listView();
+    controller->callback = [sheet, pages](const std::shared_ptr<TPDFRedactAnnotation>& shown) {
+        if (pages && shown)
+            pages->setNeedsDisplayAnnotation(shown);
+        if (sheet)
+            sheet->deleteLater();
+    };
+    controller->own_beginSheetModalFor(parent, {});
+}
+
+void ZQMainViewController::redactMultipageActionWithRedactAnnotations(const std::vector<std::shared_ptr<TPDFAnnotation>>& marks)
+{
+    QWidget* parent = view() ? view()->window() : nullptr;
+    TPDFListView* shown = listView();
+    if (!parent || !shown || marks.empty())
+        return;
+    if (m_redactPagesWindowController)
+        m_redactPagesWindowController->deleteLater();
+    auto* controller = new ZQRedactSelectPagesWindowController(m_deferred.get());
+    m_redactPagesWindowController = controller;
+    controller->pdfDocument = shown->document();
+    QPointer<ZQRedactSelectPagesWindowController> sheet = controller;
+    QPointer<TPDFListView> target = shown;
+    controller->callback = [sheet, target, marks](const QList<int64_t>& pages) {
+        if (target && !pages.isEmpty())
+            target->redactAddAnnotationPages(std::vector<int64_t>(pages.begin(), pages.end()), marks);
+        if (sheet)
+            sheet->deleteLater();
+    };
+    controller->own_beginSheetModalFor(parent, {});
 }

@@ -1,10 +1,12 @@
 // The tab's protection commands: protecting a copy of the file, removing its security, and
-// compressing it.
+// compressing it; and the document information sheet.
 #include "document/ZQMainViewController.h"
 
 #include "compress/ZQCompressWindowController.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
 #include "pdfview/TPDFListView.h"
+#include "security/ZQInfoWindowController.h"
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
@@ -14,6 +16,7 @@
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/base/ZQSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,4 +206,38 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
         sheet->cancelTrialRuns();
         sheet->deleteLater();
     });
+}
+
+void ZQMainViewController::showFileInfo()
+{
+    QWidget* parent = view() ? view()->window() : nullptr;
+    if (!parent)
+        return;
+    ZQInfoWindowController& sheet = ZQInfoWindowController::shared();
+    if (QWidget* shownOn = sheet.isWindowLoaded() ? ZQSheet::sheetParent(sheet.window()) : nullptr) {
+        if (shownOn == parent) {
+            beep ? beep() : QApplication::beep();
+            return;
+        }
+        sheet.endOwnSheet();
+    }
+    const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
+    const std::shared_ptr<TPDFDocument> shown = listView() && listView()->document() ? listView()->document() : m_document;
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<TPDFDocument> weakShown = shown;
+    const std::weak_ptr<ZQMainDocument> weakOwner = owner;
+    // The edits go into the shown document and are saved with it, as one change.
+    sheet.saveAttributes = [this, alive, weakShown, weakOwner](const QMap<QString, QString>& changed) {
+        const std::shared_ptr<TPDFDocument> document = weakShown.lock();
+        const std::shared_ptr<ZQMainDocument> file = weakOwner.lock();
+        if (alive.expired() || !document || !file)
+            return false;
+        document->setDocumentAttributes(changed);
+        markPDFDocumentEdited(true);
+        file->saveDocument();
+        return true;
+    };
+    sheet.didUpdate = nullptr;
+    sheet.own_beginSheetModalFor(parent, [](const std::optional<QString>&) { ZQInfoWindowController::shared().releaseDocument(); });
+    sheet.reloadInfo(shown, owner ? owner->fileURL() : QString());
 }

@@ -47,8 +47,8 @@ const QStringList& ZQMenuTargets::missingCalls()
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
         // print layouts
         "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
-        // security, flattening and document information
-        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo",
+        // saving as other PDF kinds and flattening
+        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // watermark, background, header and footer, and Bates number editors
         "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBackgroundWindow",
         "showBatesWindow", "showHeaderFooterWindow", "showWatermarkWindow",
@@ -138,6 +138,7 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("menuItemAction_FontPanel"), &ZQMainViewController::menuItemAction_FontPanel},
     {QLatin1String("showSecureWindow"), &ZQMainViewController::showSecureWindow},
     {QLatin1String("showRemoveSecureWindow"), &ZQMainViewController::showRemoveSecureWindow},
+    {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {

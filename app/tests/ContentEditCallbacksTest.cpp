@@ -10,6 +10,7 @@
 #include "contentedit/ZQEditPDFTextManager.h"
 #include "contentedit/ZQEditTextDefaults.h"
 #include "contentedit/ZQImageOptimization.h"
+#include "document/TPDFTemporaryFolder.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "menus/ComponentGroup.h"
 #include "pdfview/ZQNThumbnail.h"
@@ -18,6 +19,7 @@
 #include "shell/ZQAppStandIns.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -116,13 +118,15 @@ TEST(ContentEditNewAreas, LargePicturesShrinkIntoTheBox)
         QSize image;
         QSize copy;
     };
-    for (const Case& c : std::vector<Case>{{QSize(4000, 3000), QSize(1920, 1440)},
+    for (const Case& c : std::vector<Case>{{QSize(6000, 4000), QSize(1920, 1280)},
+                                           {QSize(4000, 3000), QSize(1920, 1440)},
                                            {QSize(1000, 3000), QSize(640, 1920)},
                                            {QSize(800, 600), QSize(800, 600)}}) {
         QImage image(c.image, QImage::Format_ARGB32);
         image.fill(QColor(0, 128, 255, 0));
         const std::optional<QByteArray> data = ZQImageOptimization::compressedImageData(image, box, 5242880);
         ASSERT_TRUE(data) << c.image.width();
+        EXPECT_LE(data->size(), 5242880);
         QImage read;
         ASSERT_TRUE(read.loadFromData(*data, "JPEG"));
         EXPECT_EQ(read.size(), c.copy);
@@ -137,7 +141,34 @@ TEST(ContentEditNewAreas, LargePicturesShrinkIntoTheBox)
     const std::optional<QByteArray> small = ZQImageOptimization::compressedImageData(noise, box, 20000);
     ASSERT_TRUE(small);
     EXPECT_LE(small->size(), 20000);
+    // A limit no JPEG can meet: the rounds still end, with the smallest copy made.
+    const std::optional<QByteArray> smallest = ZQImageOptimization::compressedImageData(noise, box, 1);
+    ASSERT_TRUE(smallest);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(*smallest, "JPEG"));
+    EXPECT_LE(std::min(read.width(), read.height()), 16);
     EXPECT_FALSE(ZQImageOptimization::compressedImageData(QImage(), box, 20000));
+}
+
+TEST(ContentEditNewAreas, EachReductionHasAFileOfItsOwn)
+{
+    orlo::test::FixtureFolder folder;
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    const QString chosen = QString::fromStdString(folder.file("large.png").string());
+    ASSERT_TRUE(large.save(chosen));
+    const QSize box(1920, 1920);
+    const QString first = ZQImageOptimization::optimizedImagePath(chosen, box, 5242880);
+    const QString second = ZQImageOptimization::optimizedImagePath(chosen, box, 5242880);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    for (const QString& path : {first, second}) {
+        EXPECT_EQ(QImageReader(path).size(), QSize(1920, 1280));
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(TPDFTemporaryFolder::path()).absoluteFilePath());
+        EXPECT_TRUE(QFile::remove(path));
+    }
+    EXPECT_TRUE(ZQImageOptimization::optimizedImagePath(chosen + QStringLiteral(".missing"), box, 5242880).isEmpty());
 }
 
 TEST_F(ContentEditCallbacksTest, ClickCreatesTextWithTheDefaults)
@@ -393,27 +424,41 @@ TEST_F(ContentEditCallbacksTest, ChangedSelectionClosesTheRightClickMenu)
 
 TEST_F(ContentEditCallbacksTest, LargePictureGoesInAsASmallerCopy)
 {
-    QImage large(3000, 2000, QImage::Format_RGB32);
+    // A size of its own, so that reduced copies of other tests in the shared folder are not
+    // taken for this one's.
+    QImage large(3000, 2500, QImage::Format_RGB32);
     large.fill(Qt::darkGreen);
     const QString chosen = qs(folder.file("large.png"));
     ASSERT_TRUE(large.save(chosen));
-    QFile::remove(ZQImageOptimization::cachePath());
-    prompts->filePanels.push_back(chosen);
-    const size_t before = count(&TPDFEditAreaRecord::image);
+    const QDir temporary(TPDFTemporaryFolder::path());
+    const auto reducedCopies = [&] {
+        QStringList copies;
+        for (const QString& name : temporary.entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            if (QImageReader(temporary.filePath(name)).size() == QSize(1920, 1600))
+                copies << name;
+        return copies;
+    };
+    const QStringList before = reducedCopies();
     view.goToPage(page());
-    callbacks->PDFViewEditingAddImageArea(&view, page(), QRectF(100, 200, 200, 100));
-    drain();
-    EXPECT_EQ(count(&TPDFEditAreaRecord::image), before + 1);
-    // The chosen file stays as it was; the copy is a JPEG within the box.
-    EXPECT_EQ(QImageReader(chosen).size(), QSize(3000, 2000));
-    QImageReader copy(ZQImageOptimization::cachePath());
-    EXPECT_EQ(copy.size(), QSize(1920, 1280));
-    EXPECT_EQ(identifiedFormat(ZQImageOptimization::cachePath()), "JPEG");
-    EXPECT_LE(QFileInfo(ZQImageOptimization::cachePath()).size(), ZQContentEditCallbacks::kLargestPictureBytes);
-    // The placed picture keeps the chosen picture's shape, fitted into the rectangle.
-    const auto placed = pictureAt(QPointF(200, 250));
-    ASSERT_TRUE(placed);
-    EXPECT_TRUE(near(placed->bounds(), QRectF(125, 200, 150, 100), 1));
+    for (const QRectF& area : {QRectF(100, 200, 200, 100), QRectF(100, 50, 200, 100)}) {
+        const size_t placedBefore = count(&TPDFEditAreaRecord::image);
+        // The picture placed last is selected; a click elsewhere would only deselect it.
+        view.updateEditingAreas({});
+        prompts->filePanels.push_back(chosen);
+        callbacks->PDFViewEditingAddImageArea(&view, page(), area);
+        drain();
+        EXPECT_EQ(count(&TPDFEditAreaRecord::image), placedBefore + 1);
+    }
+    // The chosen file stays as it was; the reduced copies are gone once placed.
+    EXPECT_EQ(QImageReader(chosen).size(), QSize(3000, 2500));
+    EXPECT_EQ(reducedCopies(), before);
+    // Each placed picture keeps the chosen picture's shape, fitted into its rectangle.
+    for (const auto& [point, bounds] : {std::pair{QPointF(200, 250), QRectF(140, 200, 120, 100)},
+                                        std::pair{QPointF(200, 100), QRectF(140, 50, 120, 100)}}) {
+        const auto placed = pictureAt(point);
+        ASSERT_TRUE(placed);
+        EXPECT_TRUE(near(placed->bounds(), bounds, 1));
+    }
 }
 
 TEST_F(ContentEditCallbacksTest, CommitBeforeSavingKeepsTheModeAndTheEdits)

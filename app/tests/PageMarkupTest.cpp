@@ -10,6 +10,7 @@
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "fonts/TPDFFont.h"
 #include "navigation/TPDFDestination.h"
+#include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"
@@ -102,6 +103,19 @@ struct ClearedRedactionDefaults {
     ClearedRedactionDefaults() { annotest::clearKeys(keys); }
     ~ClearedRedactionDefaults() { annotest::clearKeys(keys); }
 };
+
+// The one mark the redaction tool makes over the three lines, in white-out or not; none when it
+// made another number of annotations.
+std::shared_ptr<TPDFRedactAnnotation> redactionOverThreeLines(TextPage& shown, bool white)
+{
+    shown.view().setToolMode(9);
+    shown.view().setIsRedactWhite(white);
+    shown.dragOverThreeLines();
+    drain();
+    const auto annotations = shown.annotations();
+    EXPECT_EQ(annotations.size(), 1u);
+    return annotations.size() == 1 ? std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front()) : nullptr;
+}
 
 }  // namespace
 
@@ -201,13 +215,7 @@ TEST(PageMarkupTest, RedactionOfSelectedText)
     for (bool white : {false, true}) {
         SCOPED_TRACE(white ? "white" : "black");
         TextPage shown;
-        shown.view().setToolMode(9);
-        shown.view().setIsRedactWhite(white);
-        shown.dragOverThreeLines();
-        drain();
-        const auto annotations = shown.annotations();
-        ASSERT_EQ(annotations.size(), 1u);
-        auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front());
+        const auto mark = redactionOverThreeLines(shown, white);
         ASSERT_TRUE(mark);
         const auto points = mark->quadrilateralPoints();
         ASSERT_EQ(points.size(), 12u);
@@ -233,6 +241,46 @@ TEST(PageMarkupTest, RedactionOfSelectedText)
         const QJsonArray saved = shown.savedAnnotations();
         ASSERT_EQ(saved.size(), 1);
         EXPECT_EQ(saved.at(0).toObject().value("/Subtype").toString(), "/Redact");
+    }
+}
+
+// Marks drawn in either redaction tool take the stored defaults of new marks, or the fixed ones
+// with an empty store; the white-out tool then puts its own colours over them.
+TEST(PageMarkupTest, RedactionMarksCarryTheStoredDefaults)
+{
+    ClearedRedactionDefaults cleared;
+    struct Expected {
+        QColor border, fill, text;
+        QString overlay;
+        double size;
+        int64_t alignment;
+    };
+    const Expected fixed{QColor::fromRgbF(0.98824f, 0.12157f, 0.12157f, 1), Qt::black, Qt::red, QString(), 12, 0};
+    const Expected stored{QColor(10, 20, 30), QColor(40, 50, 60), QColor(70, 80, 90), QStringLiteral("CONFIDENTIAL"), 18, 2};
+    for (const bool filled : {false, true}) {
+        annotest::clearKeys(cleared.keys);
+        if (filled) {
+            setUserDefaultsColor(stored.border, QStringLiteral("CAnnotationRedactBorderColor"));
+            setUserDefaultsColor(stored.fill, QStringLiteral("ZQPDFAnnotationRedactFillColor"));
+            setUserDefaultsColor(stored.text, QStringLiteral("ZQPDFAnnotationRedactFontColor"));
+            orlo::SettingsStore& store = orlo::SettingsStore::standard();
+            store.setValue(QStringLiteral("CAnnotationRedactOverlayString"), stored.overlay);
+            store.setValue(QStringLiteral("ZQPDFAnnotationRedactFontSize"), stored.size);
+            store.setValue(QStringLiteral("ZQPDFAnnotationRedactTextAlignment"), qlonglong(stored.alignment));
+        }
+        const Expected& want = filled ? stored : fixed;
+        for (const bool white : {false, true}) {
+            SCOPED_TRACE(std::string(filled ? "stored" : "empty store") + (white ? ", white" : ", black"));
+            TextPage shown;
+            const auto mark = redactionOverThreeLines(shown, white);
+            ASSERT_TRUE(mark);
+            EXPECT_EQ(mark->overlayText(), want.overlay);
+            EXPECT_EQ(mark->fontSize(), want.size);
+            EXPECT_EQ(mark->alignment(), want.alignment);
+            EXPECT_EQ(mark->borderColor()->rgb(), (white ? QColor(Qt::red) : want.border).rgb());
+            EXPECT_EQ(mark->interiorColor()->rgb(), (white ? QColor(Qt::white) : want.fill).rgb());
+            EXPECT_EQ(mark->fontColor()->rgb(), (white ? QColor(Qt::white) : want.text).rgb());
+        }
     }
 }
 

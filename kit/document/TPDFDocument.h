@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Error.h"
+#include "document/TPDFFontSubsetInfo.h"
 #include "document/TPDFDocumentDelegate.h"
 #include "document/TPDFKitUtilities.h"
 #include "page/TPDFPageState.h"
@@ -388,6 +389,15 @@ public:
     bool isPdfDocumentOpened() const { return m_pdfDocumentOpened; }
     // A platform copy made from a newer state of this document (the view's refresh).
     void setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document);
+
+    // --- fonts ---
+    // The fonts of the document in object-number order: font dictionaries of the kinds Type0,
+    // Type1, Type2, TrueType and Type3, fonts of equal name, type and encoding merged into one
+    // record, records without a name left out. One engine task; none without an engine document.
+    std::vector<TPDFFontSubsetInfo> getSubsetFontInfos() const;
+    // The same read queued on the engine queue, so that a large document does not hold up the
+    // caller; the answer comes on the main thread.
+    void getSubsetFontInfosInBackground(std::function<void(std::vector<TPDFFontSubsetInfo> fonts)> completion) const;
 
     // --- attributes, change flag, caches ---
     // None without an engine document.

@@ -1,0 +1,88 @@
+#include "security/ZQRedactConfirmWindowController.h"
+
+#include "shell/ZQAppStandIns.h"
+#include "widgets/base/ZQBaseWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char* key)
+{
+    return appLocalizedString(QString::fromUtf8(key));
+}
+
+}  // namespace
+
+ZQRedactConfirmWindowController::ZQRedactConfirmWindowController(QObject* parent) : ZQNBaseWindowController(parent) {}
+
+void ZQRedactConfirmWindowController::initContentView()
+{
+    QWidget* host = window();
+    if (auto* base = qobject_cast<ZQBaseWindow*>(host); base && base->contentView())
+        host = base->contentView();
+    host->setObjectName(QStringLiteral("ZQRedactConfirmWindowController"));
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
+    titleLabel = new QLabel(host);
+    QFont bold = titleLabel->font();
+    bold.setPixelSize(16);
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    subTitleLabel = new QLabel(host);
+    QPalette dim = subTitleLabel->palette();
+    dim.setColor(QPalette::WindowText, QColor(0, 0, 0, 153));
+    subTitleLabel->setPalette(dim);
+    despLabel = new QLabel(host);
+    despLabel->setWordWrap(true);
+    cancelButton = new QPushButton(host);
+    cancelButton->setFlat(true);
+    cancelButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; border-radius: 4px; padding: 6px 14px; }"));
+    funcButton = new QPushButton(host);
+    funcButton->setFlat(true);
+    // The apply title is white on black.
+    funcButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background: black; color: white; border-radius: 4px; padding: 6px 14px; }"));
+    connect(cancelButton, &QPushButton::clicked, this, &ZQRedactConfirmWindowController::cancelButtonAction);
+    connect(funcButton, &QPushButton::clicked, this, &ZQRedactConfirmWindowController::funcButtonAction);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(funcButton);
+    layout->addWidget(titleLabel);
+    layout->addWidget(subTitleLabel);
+    layout->addWidget(despLabel);
+    layout->addLayout(buttons);
+    host->setMinimumWidth(420);
+}
+
+void ZQRedactConfirmWindowController::updateUILanguage()
+{
+    if (!titleLabel)
+        return;
+    const bool erase = myType == ZQRedactConfirmType::eraserOne || myType == ZQRedactConfirmType::eraserAll;
+    titleLabel->setText(localized(erase ? "Apply Erase" : "Apply Redactions"));
+    window()->setWindowTitle(titleLabel->text());
+    subTitleLabel->setText(localized(erase ? "Replace selected sensitive content with color blocks."
+                                           : "Use blank blocks to remove selected sensitive content."));
+    despLabel->setText(localized("This action will permanently delete the marked ciphertext information from this "
+                                 "document and you will not be able to retrieve the marked ciphertext information."));
+    cancelButton->setText(appLocalizedString(QStringLiteral("取消")));
+    funcButton->setText(localized("Apply & Save as"));
+}
+
+void ZQRedactConfirmWindowController::funcButtonAction()
+{
+    if (itemClick)
+        itemClick(kApply);
+}
+
+void ZQRedactConfirmWindowController::cancelButtonAction()
+{
+    if (itemClick)
+        itemClick(kCancel);
+}

@@ -1,0 +1,359 @@
+// The document information window over files whose facts poppler and qpdf report: the record, the
+// fonts, the security section, and the General edits saved through the tab's document.
+#include "SavingTestSupport.h"
+
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
+#include "controls/ComponentButton.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "security/ZQInfoAdvancedView.h"
+#include "security/ZQInfoDescriptionView.h"
+#include "security/ZQInfoFontManager.h"
+#include "security/ZQInfoFontView.h"
+#include "security/ZQInfoSecurityView.h"
+#include "security/ZQInfoWindowController.h"
+#include "support/FixtureFolder.h"
+#include "widgets/base/ZQSheet.h"
+
+#include <QLabel>
+#include <QLocale>
+
+#include <map>
+#include <sstream>
+
+using namespace savingtest;
+using orlo::test::runTool;
+
+namespace {
+
+// pdfinfo's "Key: value" lines.
+std::map<std::string, std::string> pdfinfo(const QString& path, const std::string& password = {})
+{
+    std::vector<std::string> argv{"pdfinfo"};
+    if (!password.empty())
+        argv.insert(argv.end(), {"-upw", password});
+    argv.push_back(path.toStdString());
+    std::map<std::string, std::string> lines;
+    std::istringstream in(runTool(argv).output);
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        lines[line.substr(0, colon)] = value;
+    }
+    return lines;
+}
+
+std::string qs(const QVariant& value)
+{
+    return value.toString().toStdString();
+}
+
+}  // namespace
+
+class InfoWindowTest : public SavingTest {
+protected:
+    // Two pages, US Letter then A4, with a font each and the information dictionary, as mutool
+    // makes them and qpdf rewrites them, so that our reading is checked against poppler's.
+    QString infoFixture(const std::string& name, const std::string& info)
+    {
+        const std::filesystem::path plain = fixtures.makePdfFromPages(
+            "plain-" + name, {"%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\nBT /F1 12 Tf 72 700 Td (Letter) Tj ET\n",
+                              "%%MediaBox 0 0 595 842\n%%Font F2 /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
+                              "BT /F2 12 Tf 72 700 Td (A4) Tj ET\n"});
+        // The dictionary goes in as an update of one object and a trailer that names it.
+        std::string bytes = fixtures.readFile("plain-" + name);
+        const auto number = [&](const std::string& key, size_t from) {
+            const size_t at = bytes.find(key, from);
+            return at == std::string::npos ? 0L : std::stol(bytes.substr(at + key.size()));
+        };
+        const size_t trailer = bytes.rfind("trailer");
+        const long size = number("/Size", trailer);
+        const long root = number("/Root", trailer);
+        const long previous = number("startxref", bytes.rfind("startxref"));
+        const size_t offset = bytes.size();
+        bytes += std::to_string(size) + " 0 obj\n<<" + info + ">>\nendobj\n";
+        const size_t xref = bytes.size();
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        bytes += "xref\n" + std::to_string(size) + " 1\n" + entry + "trailer\n<</Size " + std::to_string(size + 1) +
+                 "/Root " + std::to_string(root) + " 0 R/Info " + std::to_string(size) + " 0 R/Prev " +
+                 std::to_string(previous) + ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        fixtures.writeFile("update-" + name, bytes);
+        const auto rewritten = runTool({"qpdf", fixtures.file("update-" + name).string(), fixtures.file(name).string()});
+        EXPECT_EQ(rewritten.exitCode, 0) << rewritten.output;
+        return path(name);
+    }
+    static ZQInfoWindowController& window() { return ZQInfoWindowController::shared(); }
+    static void type(ComponentInput* input, const QString& text)
+    {
+        input->properties()->text = text;
+        window().descriptionView->componentInputDidChanged(input);
+    }
+    static bool doneEnabled() { return !window().doneButton->properties()->isDisabled; }
+    void closeSheet()
+    {
+        if (window().isWindowLoaded() && ZQSheet::sheetParent(window().window()))
+            window().cancelButtonAction();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        closeSheet();
+        window().selectSection(ZQInfoWindowController::general);
+        SavingTest::TearDown();
+    }
+};
+
+TEST_F(InfoWindowTest, RecordEqualsPdfinfo)
+{
+    const QString file = infoFixture("facts.pdf", "/Title (Quarterly report)/Author (Ada Lovelace)/Creator (Writer)"
+                                                   "/Keywords (alpha, beta)");
+    const auto document = TPDFDocument::createWithURL(file);
+    ASSERT_TRUE(document);
+    const QVariantMap info = ZQInfoWindowController::infoDictionary(document, file);
+    const auto expected = pdfinfo(file);
+    for (const char* key : {"Title", "Author", "Creator", "Producer", "Keywords"}) {
+        if (expected.count(key)) {
+            EXPECT_EQ(qs(info.value(key)), expected.at(key)) << key;
+        }
+    }
+    EXPECT_EQ(qs(info.value("Title")), "Quarterly report");
+    EXPECT_EQ(info.value("PageCount").toString().toStdString(), expected.at("Pages"));
+    EXPECT_EQ(qs(info.value("Version")), expected.at("PDF version"));
+    EXPECT_EQ(qs(info.value("FileName")), "facts.pdf");
+    EXPECT_EQ(info.value("FileSize").toLongLong(), QFileInfo(file).size());
+    // The last page gives the size: A4 is whole millimetres.
+    EXPECT_EQ(qs(info.value("PageSize")), "210 x 297 mm");
+    EXPECT_EQ(info.value("PageWidth").toDouble(), 595);
+    EXPECT_FALSE(info.value("ZQInfoOpenPWKey").toBool());
+    EXPECT_FALSE(info.value("Encrypted").toBool());
+    EXPECT_TRUE(info.value("ZQInfoModifyDateKey").toDateTime().isValid());
+    // A Letter page is not: two decimals, in the user's own decimal point.
+    const QString letter = QString::fromStdString(
+        fixtures.makePdfFromPages("letter.pdf", {"%%MediaBox 0 0 612 792\n"}).string());
+    const QString point = QLocale().decimalPoint();
+    EXPECT_EQ(ZQInfoWindowController::infoDictionary(TPDFDocument::createWithURL(letter), letter).value("PageSize").toString(),
+              QStringLiteral("216") + point + QStringLiteral("00 x 279") + point + QStringLiteral("36 mm"));
+    // The Advanced section: the size in kilobytes with two decimals, the page count.
+    ZQInfoAdvancedView advanced;
+    advanced.info = QVariantMap{{"FileSize", 2048.0}, {"PageCount", 12}};
+    advanced.reloadData();
+    EXPECT_EQ(advanced.titleValueLabel[3]->text(), QStringLiteral("2") + point + QStringLiteral("00 KB"));
+    EXPECT_EQ(advanced.titleValueLabel[5]->text(), QStringLiteral("12"));
+    EXPECT_EQ(advanced.titleValueLabel[1]->text(), QString());
+}
+
+TEST_F(InfoWindowTest, SecuritySectionMatchesQpdf)
+{
+    const QString plain = infoFixture("open.pdf", "/Title (T)");
+    struct Case {
+        const char* name;
+        std::string user;
+        std::vector<std::string> restrictions;
+    };
+    const Case cases[] = {
+        {"owner-only.pdf", "", {"--print=low", "--modify=annotate", "--extract=n"}},
+        {"user-and-owner.pdf", "user", {"--print=none", "--modify=form", "--assemble=n"}},
+    };
+    // qpdf's line for each permission of the Security section, in its order from row 3.
+    const std::pair<const char*, const char*> rows[] = {
+        {"AllowsPrinting", "print low resolution"},           {"AllowsHighPrinting", "print high resolution"},
+        {"ZQInfoAllowsDocumentChangesKey", "modify other"},   {"AllowsDocumentAssembly", "modify document assembly"},
+        {"AllowsCopying", "extract for any purpose"},         {"AllowsCommenting", "modify annotations"},
+        {"AllowsFormFieldEntry", "modify forms"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> extra = c.restrictions;
+        const QString file = QString::fromStdString(
+            fixtures.encrypt(plain.toStdString(), c.name, c.user, "owner", 256, extra).string());
+        const auto document = TPDFDocument::createWithURL(file);
+        ASSERT_TRUE(document);
+        if (!c.user.empty()) {
+            ASSERT_TRUE(document->unlockWithPassword(QString::fromStdString(c.user)));
+        }
+        const QVariantMap info = ZQInfoWindowController::infoDictionary(document, file);
+        EXPECT_EQ(info.value("ZQInfoOpenPWKey").toBool(), !c.user.empty());
+        EXPECT_TRUE(info.value("Encrypted").toBool());
+        const std::string shown = runTool({"qpdf", "--show-encryption", "--password=" + c.user, file.toStdString()}).output;
+        ZQInfoSecurityView view;
+        view.info = info;
+        view.reloadData();
+        EXPECT_EQ(view.titleValueLabel[0]->text(), c.user.empty() ? "No" : "Yes");
+        EXPECT_EQ(view.titleValueLabel[1]->text(), "Yes");
+        int row = 2;
+        for (const auto& [key, line] : rows) {
+            const bool allowed = shown.find(std::string(line) + ": allowed") != std::string::npos;
+            ASSERT_TRUE(allowed || shown.find(std::string(line) + ": not allowed") != std::string::npos) << line << shown;
+            EXPECT_EQ(info.value(key).toBool(), allowed) << key;
+            EXPECT_EQ(view.titleValueLabel[row++]->text(), allowed ? "Allowed" : "Restricted") << key;
+        }
+    }
+    // Nothing known: no passwords and everything allowed.
+    ZQInfoSecurityView empty;
+    empty.info = QVariantMap();
+    empty.reloadData();
+    EXPECT_EQ(empty.titleValueLabel[0]->text(), "No");
+    EXPECT_EQ(empty.titleValueLabel[8]->text(), "Allowed");
+}
+
+TEST_F(InfoWindowTest, FontSectionListsWhatPdffontsLists)
+{
+    const QString file = infoFixture("fonts.pdf", "/Title (Fonts)");
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    tab->showFileInfo();
+    window().selectSection(ZQInfoWindowController::font);
+    EXPECT_EQ(window().doneButton->properties()->buttonText, QStringLiteral("Close"));
+    EXPECT_FALSE(window().cancelButton->isVisibleTo(window().window()));
+    ASSERT_TRUE(waitUntil([] { return !window().isLoadingFonts(); }));
+    const QList<ZQInfoFontItemView*> rows = window().fontView->rows();
+    const std::string listed = runTool({"pdffonts", file.toStdString()}).output;
+    ASSERT_EQ(rows.size(), 2);
+    QStringList names;
+    for (ZQInfoFontItemView* row : rows) {
+        const auto& font = *row->fontModel->cFontSubsetInfo;
+        names << font.fontName;
+        const std::string line = listed.substr(listed.find(font.fontName.toStdString()));
+        const std::string embedded = line.substr(72, 3);
+        EXPECT_EQ(font.isEmmbeded, embedded == "yes") << line;
+        EXPECT_EQ(row->titleLabel->property("plainText").toString(),
+                  font.fontName + (font.isEmmbeded ? QStringLiteral("(Embedded Font Subset)") : QStringLiteral("(Not Embedded)")));
+        // Expanding shows the details, and the substitute only for a font that is not embedded.
+        EXPECT_EQ(ZQInfoFontItemView::rowHeight(row->fontModel.get()), 32);
+        row->expandAction();
+        EXPECT_EQ(row->height(), font.isEmmbeded ? 120 : 160);
+        EXPECT_EQ(row->substituteFontLabel->isVisibleTo(row), !font.isEmmbeded);
+    }
+    EXPECT_EQ(names, (QStringList{"DejaVuSans", "Helvetica"}));
+    // Shown again, the list is not read again and keeps its expanded rows.
+    window().selectSection(ZQInfoWindowController::security);
+    window().selectSection(ZQInfoWindowController::font);
+    EXPECT_FALSE(window().isLoadingFonts());
+    EXPECT_TRUE(window().fontManager->models.front()->isExpand);
+}
+
+TEST_F(InfoWindowTest, EditedTitleAndAuthorAreSavedAndAnUntouchedWindowWritesNothing)
+{
+    const QString file = infoFixture("edit.pdf", "/Title (Old title)/Author (Old author)");
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    tab->showFileInfo();
+    ASSERT_TRUE(window().isWindowLoaded());
+    EXPECT_EQ(ZQSheet::sheetParent(window().window()), tab->view()->window());
+    // Asked again on the same window: a beep, nothing else.
+    int beeps = 0;
+    tab->beep = [&] { ++beeps; };
+    tab->showFileInfo();
+    EXPECT_EQ(beeps, 1);
+
+    ZQInfoDescriptionView& general = *window().descriptionView;
+    EXPECT_EQ(general.titleValueInput->properties()->text, "Old title");
+    EXPECT_TRUE(general.subjectValueInput->properties()->text.isEmpty());
+    EXPECT_FALSE(general.subjectValueInput->properties()->isDisabled);
+    // A file without an information dictionary has nothing to fill in.
+    {
+        const QString bare = path("plain-edit.pdf");
+        ZQInfoDescriptionView view;
+        view.info = ZQInfoWindowController::infoDictionary(TPDFDocument::createWithURL(bare), bare);
+        view.reloadData();
+        EXPECT_TRUE(view.titleValueInput->properties()->isDisabled);
+        EXPECT_TRUE(view.keywordsValueTextarea->properties()->isDisabled);
+        EXPECT_FALSE(view.hasChanges());
+    }
+    EXPECT_FALSE(doneEnabled());
+    // Nothing changed: the file stays byte for byte.
+    const QByteArray before = checksum(file);
+    type(general.titleValueInput, "Changed");
+    EXPECT_TRUE(doneEnabled());
+    type(general.titleValueInput, "Old title");
+    EXPECT_FALSE(doneEnabled());
+    window().continueButtonAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checksum(file), before);
+
+    tab->showFileInfo();
+    type(window().descriptionView->titleValueInput, QStringLiteral("New title \u00E9t\u00E9"));
+    type(window().descriptionView->authorValueInput, QStringLiteral("Grace Hopper"));
+    EXPECT_TRUE(doneEnabled());
+    window().continueButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return checksum(file) != before; }));
+    const auto read = pdfinfo(file);
+    EXPECT_EQ(read.at("Title"), "New title \u00E9t\u00E9");
+    EXPECT_EQ(read.at("Author"), "Grace Hopper");
+    // Fields nobody touched were not written.
+    EXPECT_EQ(read.count("Subject"), 0u);
+    const auto check = runTool({"qpdf", "--check", file.toStdString()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// The redaction strip's Properties, as the toolbar posts it, opens the sheet of the defaults of
+// new marks on the tab's window.
+TEST_F(InfoWindowTest, RedactionStripPropertiesOpensTheDefaultsSheet)
+{
+    const auto tab = openShown(makePdf("strip.pdf"));
+    ASSERT_TRUE(tab);
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_Property_Identifier"));
+    QWidget* sheet = ZQSheet::attachedSheet(tab->view()->window());
+    ASSERT_TRUE(sheet);
+    auto* content = sheet->findChild<QWidget*>(QStringLiteral("ZQRedactPropertiesWindowController"));
+    ASSERT_TRUE(content || sheet->objectName() == QStringLiteral("ZQRedactPropertiesWindowController"));
+    // Defaults mode: no mark to make the defaults from.
+    const QList<ComponentButton*> buttons = sheet->findChildren<ComponentButton*>();
+    int shownDefaultButtons = 0;
+    for (ComponentButton* button : buttons)
+        shownDefaultButtons += button->isVisibleTo(sheet) &&
+                               button->properties()->buttonText == QStringLiteral("Make Properties Default");
+    EXPECT_EQ(shownDefaultButtons, 0);
+    for (ComponentButton* button : buttons)
+        if (button->properties()->buttonText == QStringLiteral("Cancel"))
+            button->contendButtonClick(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ZQSheet::attachedSheet(tab->view()->window()));
+}
+
+// The page menu of a redaction mark: its Properties open the sheet on the mark, Repeat Mark Across
+// Pages the page chooser, whose Apply copies the mark onto the other pages.
+TEST_F(InfoWindowTest, RedactionMarkMenuOpensItsSheets)
+{
+    const auto tab = openShown(makePdf("marks.pdf", 3));
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<TPDFDocument> shown = tab->listView()->document();
+    auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(shown);
+    ASSERT_TRUE(mark);
+    mark->setBounds(QRectF(50, 50, 100, 40));
+    shown->pageAtIndex(0)->addAnnotation(mark);
+    QWidget* host = tab->view()->window();
+    const auto press = [&](const QString& text) {
+        QWidget* sheet = ZQSheet::attachedSheet(host);
+        ASSERT_TRUE(sheet);
+        for (ComponentButton* button : sheet->findChildren<ComponentButton*>())
+            if (button->properties()->buttonText == text && button->isVisibleTo(sheet)) {
+                button->contendButtonClick(nullptr);
+                QCoreApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no " << text.toStdString();
+    };
+    tab->showRedactPropertiesWindow(mark);
+    ASSERT_TRUE(ZQSheet::attachedSheet(host));
+    bool offersDefault = false;
+    for (ComponentButton* button : ZQSheet::attachedSheet(host)->findChildren<ComponentButton*>())
+        offersDefault |= button->properties()->buttonText == "Make Properties Default" && button->isVisibleTo(ZQSheet::attachedSheet(host));
+    EXPECT_TRUE(offersDefault);
+    press("Cancel");
+    EXPECT_FALSE(ZQSheet::attachedSheet(host));
+
+    tab->redactMultipageActionWithRedactAnnotations({mark});
+    press("Apply");
+    EXPECT_FALSE(ZQSheet::attachedSheet(host));
+    for (uint64_t index : {1u, 2u}) {
+        int marks = 0;
+        for (const auto& annotation : shown->pageAtIndex(index)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()))
+            marks += std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
+        EXPECT_EQ(marks, 1) << "page " << index + 1;
+    }
+}
