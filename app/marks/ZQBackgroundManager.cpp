@@ -167,10 +167,7 @@ ZQBackgroundManager::ZQBackgroundManager(const QString& folderPath)
 
 QString ZQBackgroundManager::nextTemplateName() const
 {
-    QStringList names;
-    for (const Model& m : m_store.items)
-        names << m->name;
-    return nextName(QStringLiteral("Background-"), names);
+    return m_store.nextName(QStringLiteral("Background-"), &ZQBackgroundModel::name);
 }
 
 QVariantMap ZQBackgroundManager::templateDictionary(const ZQBackgroundModel& model)

@@ -28,10 +28,7 @@ ZQHeaderFooterManager::ZQHeaderFooterManager(const QString& folderPath)
 
 QString ZQHeaderFooterManager::nextTemplateName() const
 {
-    QStringList names;
-    for (const Model& m : m_store.items)
-        names << m->name;
-    return nextName(QStringLiteral("HeaderFooter-"), names);
+    return m_store.nextName(QStringLiteral("HeaderFooter-"), &ZQHeaderFooterModel::name);
 }
 
 QVariantMap ZQHeaderFooterManager::templateDictionary(const ZQHeaderFooterModel& model)

@@ -1,7 +1,5 @@
 #include "marks/ZQMarkTemplateFile.h"
 
-#include "marks/ZQMarkTemplateStore.h"
-
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "shell/PropertyList.h"

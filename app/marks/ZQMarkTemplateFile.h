@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -42,6 +43,14 @@ bool isPlainName(const QString& name);
 // Deletes the file or folder (with what it holds) only when it lies inside `folder`: a path
 // read from a template file may name any file of the user's. False when nothing was deleted.
 bool removeInside(const QString& folder, const QString& path);
+
+// The one-time flag of an older version's templates: true (and the flag stored and synchronised
+// first, so that a failed copy is not tried again) when the copy is still to be done.
+bool takeMigrationTurn(const QString& key, const QString& value = QStringLiteral("done"));
+
+// "prefix" and one more than the largest N of the names "prefixN" (an optional sign, decimal
+// digits), at least 1.
+QString nextName(const QString& prefix, const QStringList& names);
 
 // Typed reads of one entry's values.
 bool isText(const QVariant& value);

@@ -147,6 +147,15 @@ public:
         }
     }
 
+    // "prefix" and one more than the largest N of the templates named "prefixN".
+    QString nextName(const QString& prefix, QString Model::*name) const
+    {
+        QStringList names;
+        for (const Pointer& model : items)
+            names << (*model).*name;
+        return ZQMarkTemplateFile::nextName(prefix, names);
+    }
+
     void notify() const { orlo::NotificationCenter::defaultCenter().post(m.notification); }
 
     const QString& folderPath() const { return m.folderPath; }
@@ -161,15 +170,3 @@ private:
 
     Setup m;
 };
-
-namespace ZQMarkTemplateFile {
-
-// The one-time flag of an older version's templates: true (and the flag stored and synchronised
-// first, so that a failed copy is not tried again) when the copy is still to be done.
-bool takeMigrationTurn(const QString& key, const QString& value = QStringLiteral("done"));
-
-// "prefix" and one more than the largest N of the names "prefixN" (an optional sign, decimal
-// digits), at least 1.
-QString nextName(const QString& prefix, const QStringList& names);
-
-}  // namespace ZQMarkTemplateFile

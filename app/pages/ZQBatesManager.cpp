@@ -117,10 +117,7 @@ bool ZQBatesManager::differsFromTemplate(const ZQBatesModel& model, const QVaria
 
 QString ZQBatesManager::nextTemplateName() const
 {
-    QStringList names;
-    for (const Model& m : m_store.items)
-        names << m->name;
-    return nextName(QStringLiteral("Bates-"), names);
+    return m_store.nextName(QStringLiteral("Bates-"), &ZQBatesModel::name);
 }
 
 void ZQBatesManager::configBates(TPDFBates& kit, const ZQBatesModel& model, int64_t pageCount)

@@ -356,6 +356,12 @@ TEST(MarkTemplateStoresTest, EntriesAsTheFileSpellsThem)
     EXPECT_FALSE(e.contains("WatermarkOfImagePathKey"));
     EXPECT_FALSE(ZQWatermarkManager::differsFromTemplate(*watermarks.model(watermarks.templateDictionary(*mark)),
                                                          ZQWatermarkManager::templateDictionary(*mark)));
+    const QVariantMap snapshot = ZQWatermarkManager::templateDictionary(*mark);
+    mark->textColor.setAlpha(90);
+    EXPECT_FALSE(ZQWatermarkManager::differsFromTemplate(*mark, snapshot)) << "the alpha is not stored";
+    mark->textColor.setRed(10);
+    EXPECT_TRUE(ZQWatermarkManager::differsFromTemplate(*mark, snapshot));
+    mark->textColor = QColor(205, 205, 205);
     EXPECT_FALSE(mark->isWatermarkModelChanged(*ZQWatermarkModel::defaultWDData()));
     mark->isScale = true;
     EXPECT_TRUE(mark->isWatermarkModelChanged(*ZQWatermarkModel::defaultWDData())) << "isScale alone shows";
