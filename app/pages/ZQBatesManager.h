@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marks/ZQMarkTemplateStore.h"
-#include "marks/ZQPageTextsModel.h"
+#include "tools/marks/ZQMarkTemplateStore.h"
+#include "tools/marks/ZQPageTextsModel.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "pages/ZQOriginalDataManager.h"
 
-#include "marks/ZQHeaderFooterManager.h"
-#include "marks/ZQMarkTemplateFile.h"
+#include "tools/marks/ZQHeaderFooterManager.h"
+#include "tools/marks/ZQMarkTemplateFile.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 

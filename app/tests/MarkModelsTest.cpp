@@ -5,9 +5,9 @@
 #include "marks/TPDFBates.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
-#include "marks/ZQBackgroundManager.h"
-#include "marks/ZQHeaderFooterManager.h"
-#include "marks/ZQWatermarkManager.h"
+#include "tools/marks/ZQBackgroundManager.h"
+#include "tools/marks/ZQHeaderFooterManager.h"
+#include "tools/marks/ZQWatermarkManager.h"
 #include "pages/ZQBatesManager.h"
 #include "support/PopplerWords.h"
 

@@ -1,7 +1,7 @@
 #include "MarkTestSupport.h"
 
-#include "marks/ZQBackgroundManager.h"
-#include "marks/ZQWatermarkManager.h"
+#include "tools/marks/ZQBackgroundManager.h"
+#include "tools/marks/ZQWatermarkManager.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,8 +1,8 @@
 #include "MarkTestSupport.h"
 
-#include "marks/ZQBackgroundManager.h"
-#include "marks/ZQHeaderFooterManager.h"
-#include "marks/ZQWatermarkManager.h"
+#include "tools/marks/ZQBackgroundManager.h"
+#include "tools/marks/ZQHeaderFooterManager.h"
+#include "tools/marks/ZQWatermarkManager.h"
 #include "pages/ZQBatesManager.h"
 #include "pages/ZQOriginalDataManager.h"
 #include "platform/NotificationCenter.h"

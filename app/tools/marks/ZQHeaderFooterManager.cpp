@@ -1,4 +1,4 @@
-#include "marks/ZQHeaderFooterManager.h"
+#include "tools/marks/ZQHeaderFooterManager.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marks/ZQMarkTemplateStore.h"
+#include "tools/marks/ZQMarkTemplateStore.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "marks/ZQBackgroundManager.h"
+#include "tools/marks/ZQBackgroundManager.h"
 
 #include "marks/TPDFBackground.h"
-#include "marks/ZQMarkPreview.h"
+#include "tools/marks/ZQMarkPreview.h"
 #include "tools/ZQColorText.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "marks/ZQWatermarkManager.h"
+#include "tools/marks/ZQWatermarkManager.h"
 
 #include "fonts/TPDFFont.h"
 #include "marks/TPDFWatermark.h"
-#include "marks/ZQMarkPreview.h"
+#include "tools/marks/ZQMarkPreview.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQColorText.h"
 #include "tools/extensions/ZQStringExtensions.h"

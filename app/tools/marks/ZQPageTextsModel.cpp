@@ -1,6 +1,6 @@
-#include "marks/ZQPageTextsModel.h"
+#include "tools/marks/ZQPageTextsModel.h"
 
-#include "marks/ZQMarkTemplateFile.h"
+#include "tools/marks/ZQMarkTemplateFile.h"
 #include "marks/TPDFHeaderFooter.h"
 #include "tools/ZQColorText.h"
 

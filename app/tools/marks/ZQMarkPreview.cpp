@@ -1,4 +1,4 @@
-#include "marks/ZQMarkPreview.h"
+#include "tools/marks/ZQMarkPreview.h"
 
 #include <QBuffer>
 #include <QSaveFile>

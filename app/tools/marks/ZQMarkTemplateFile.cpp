@@ -1,7 +1,6 @@
-#include "marks/ZQMarkTemplateFile.h"
+#include "tools/marks/ZQMarkTemplateFile.h"
 
 #include "platform/SettingsStore.h"
-#include "preferences/UserDefaults.h"
 #include "shell/PropertyList.h"
 
 #include <QDateTime>
@@ -155,9 +154,9 @@ bool isBool(const QVariant& value) { return value.typeId() == QMetaType::Bool; }
 
 bool takeMigrationTurn(const QString& key, const QString& value)
 {
-    if (userDefaultsString(key))
-        return false;
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    if (settings.value(key).typeId() == QMetaType::QString)
+        return false;
     settings.setValue(key, value);
     settings.synchronize();
     return true;

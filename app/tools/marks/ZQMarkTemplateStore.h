@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marks/ZQMarkTemplateFile.h"
+#include "tools/marks/ZQMarkTemplateFile.h"
 
 #include "platform/NotificationCenter.h"
 
