@@ -52,16 +52,16 @@ TEST(BatesStoreTest, ThreeTemplatesLoadNewestFirst)
 
     const ZQBatesManager store(folder);
     EXPECT_EQ(store.kBatesPlistPath(), folder + "/bates.plist");
-    ASSERT_EQ(store.datas.size(), 3u);
-    EXPECT_EQ(store.datas[0].tag, "20250607080910");
-    EXPECT_EQ(store.datas[0].name, "Contracts");
-    EXPECT_EQ(store.datas[1].tag, "20240101120000");
-    EXPECT_EQ(store.datas[2].tag, "20231231235959");
-    EXPECT_EQ(store.datas[0].prefixString, "ACME-");
-    EXPECT_EQ(store.datas[0].digits, 6);
-    EXPECT_EQ(store.datas[0].fontsize, 14.5);
-    EXPECT_EQ(store.datas[0].color, QColor(255, 0, 0));
-    EXPECT_EQ(store.defaultModel.name, "Bates-8");
+    ASSERT_EQ(store.datas().size(), 3u);
+    EXPECT_EQ(store.datas()[0]->tag, "20250607080910");
+    EXPECT_EQ(store.datas()[0]->name, "Contracts");
+    EXPECT_EQ(store.datas()[1]->tag, "20240101120000");
+    EXPECT_EQ(store.datas()[2]->tag, "20231231235959");
+    EXPECT_EQ(store.datas()[0]->prefixString, "ACME-");
+    EXPECT_EQ(store.datas()[0]->digits, 6);
+    EXPECT_EQ(store.datas()[0]->fontsize, 14.5);
+    EXPECT_EQ(store.datas()[0]->color, QColor(255, 0, 0));
+    EXPECT_EQ(store.defaultModel->name, "Bates-8");
 }
 
 TEST(BatesStoreTest, TheDefaultName)
@@ -80,11 +80,11 @@ TEST(BatesStoreTest, TheDefaultName)
     FixtureFolder fixtures;
     ZQBatesManager store(folderOf(fixtures, "names"));
     for (const Case& c : cases) {
-        store.datas.clear();
+        store.editableDatas().clear();
         for (const char* name : c.names) {
-            ZQBatesModel model;
-            model.name = QString::fromUtf8(name);
-            store.datas.push_back(model);
+            auto model = std::make_shared<ZQBatesModel>();
+            model->name = QString::fromUtf8(name);
+            store.editableDatas().push_back(model);
         }
         EXPECT_EQ(store.nextTemplateName(), c.expected);
     }
@@ -99,8 +99,8 @@ TEST(BatesStoreTest, AFileThatIsNoDictionaryIsLeftUntouched)
         const QString folder = folderOf(fixtures, ("bad" + std::to_string(n++)).c_str());
         writePlist(folder, bytes);
         const ZQBatesManager store(folder);
-        EXPECT_TRUE(store.datas.empty());
-        EXPECT_EQ(store.defaultModel.name, "Bates Number");
+        EXPECT_TRUE(store.datas().empty());
+        EXPECT_EQ(store.defaultModel->name, "Bates Number");
         QFile file(store.kBatesPlistPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bytes);
@@ -113,9 +113,9 @@ TEST(BatesStoreTest, AFreshInstallGetsItsFolderWithItsParents)
     const QString folder = folderOf(fixtures, "Application Support/OrloPDF/bates");
     const ZQBatesManager store(folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(store.datas.empty());
-    EXPECT_EQ(store.defaultModel.name, "Bates-1");
-    EXPECT_EQ(store.defaultModel.tag.size(), 14);
+    EXPECT_TRUE(store.datas().empty());
+    EXPECT_EQ(store.defaultModel->name, "Bates-1");
+    EXPECT_EQ(store.defaultModel->tag.size(), 14);
 
     const QString shared = ZQBatesManager::manager().kBatesFolderPath();
     EXPECT_TRUE(shared.endsWith("/bates")) << shared.toStdString();
