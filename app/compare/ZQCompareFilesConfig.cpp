@@ -47,8 +47,10 @@ ZQCompareFilesConfig& ZQCompareFilesConfig::shared()
 QColor ZQCompareFilesConfig::storedColor(const QString& key, const QColor& fallback)
 {
     const QVariant value = store().value(key);
-    QVariantList parts = value.toList();
-    if (value.typeId() == QMetaType::QString)
+    QVariantList parts;
+    if (value.typeId() != QMetaType::QString)
+        parts = value.toList();
+    else
         for (const QString& part : value.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             parts.append(part);
     if (parts.size() != 3 && parts.size() != 4)
