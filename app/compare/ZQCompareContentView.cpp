@@ -85,6 +85,14 @@ ZQCompareToolbar::ZQCompareToolbar(TPDFView* view, QWidget* parent) : QWidget(pa
     m_zoomLabel = new QLabel(this);
     layout->addWidget(m_zoomLabel);
     button(QStringLiteral("+"), "Zoom In", &TPDFView::zoomIn);
+    // The view tells of its page and scale changes on the GUI thread.
+    std::weak_ptr<bool> alive = m_alive;
+    for (const char* name : {TPDFViewScaleChangedNotification, TPDFViewPageChangedNotification})
+        m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(name), view, [this, alive](const orlo::Notification&) {
+                if (!alive.expired())
+                    reloadData();
+            })));
     reloadData();
 }
 
@@ -111,7 +119,9 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
                                                    {"Delete", TPDFCompareResult::Delete}};
     for (const auto& [name, type] : legend) {
         auto* swatch = new QLabel(this);
-        swatch->setPixmap(chip(ZQCompareManager::chipColor(type), 0).copy(0, 0, 14, 14));
+        QPixmap square(14, 14);
+        square.fill(ZQCompareManager::chipColor(type));
+        swatch->setPixmap(square);
         top->addSpacing(12);
         top->addWidget(swatch);
         top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
@@ -203,11 +213,6 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
             QString::fromLatin1(TPDFViewScaleChangedNotification), view, [this, alive, isNew](const orlo::Notification&) {
                 if (!alive.expired())
                     syncScale(isNew);
-            })));
-        m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(TPDFViewPageChangedNotification), view, [this, alive, isNew](const orlo::Notification&) {
-                if (!alive.expired())
-                    toolbar(isNew)->reloadData();
             })));
     }
     reloadList();

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "platform/NotificationCenter.h"
 
 class QLabel;
 class QListWidget;
@@ -14,9 +17,6 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TPDFView;
-namespace orlo {
-class ObserverToken;
-}
 
 // The page and zoom bar under a compare pane: previous and next page, the page number, zoom out
 // and in, and the scale.
@@ -32,6 +32,8 @@ private:
     TPDFView* m_view;
     QLabel* m_pageLabel;
     QLabel* m_zoomLabel;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };
 
 // The result of a content compare: the difference list or the page-pair thumbnails on the left,

@@ -43,7 +43,6 @@ const std::vector<ZQMainMenuItem>& table()
         {"File", "Save as Flattened PDF...", "menuItemClick_saveAsFlattenedPDF:", 0, ""},
         {"File", "Save as Other PDF...", "menuItemClick_saveAsOtherPDF:", 0, ""},
         {"File", "Compress...", "menuItemClick_Compress:", 0, ""},
-        {"File", "Compare Files...", "menuItemAction_compareFiles:", 0, ""},
         {"File/Convert To", "Word", "menuItemAction_ConvertTo:", 0, ""},
         {"File/Convert To", "Excel", "menuItemAction_ConvertTo:", 1, ""},
         {"File/Convert To", "PowerPoint", "menuItemAction_ConvertTo:", 2, ""},
@@ -73,6 +72,8 @@ const std::vector<ZQMainMenuItem>& table()
         {"File/Print Pages", "Poster", "menuItemAction_customPrint:", 0, ""},
         {"File/Print Pages", "Multiple Pages per Sheet", "menuItemAction_customPrint:", 1, ""},
         {"File/Print Pages", "Booklet", "menuItemAction_customPrint:", 2, ""},
+        {"File", "-", "", 0, ""},
+        {"File", "Compare Files...", "menuItemAction_compareFiles:", 0, ""},
 
         {"Edit", "Undo", "undo:", 0, "Ctrl+Z"},
         {"Edit", "Redo", "redo:", 0, "Ctrl+Shift+Z"},
