@@ -385,16 +385,22 @@ void ZQCompareContentView::syncScale(bool fromNew)
     (fromNew ? m_oldToolbar : m_newToolbar)->reloadData();
 }
 
+void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view)
+{
+    window.setObjectName(name);
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
 ZQCompareContentWindow::ZQCompareContentWindow(std::shared_ptr<ZQCompareManager> manager, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("ZQCompareContentWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(appLocalizedString(QStringLiteral("Compare")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_view = new ZQCompareContentView(std::move(manager), this);
-    layout->addWidget(m_view);
+    ZQCompareFrameResultWindow(*this, QStringLiteral("ZQCompareContentWindow"),
+                               appLocalizedString(QStringLiteral("Compare")), m_view);
     m_view->closeHandle = [this](ZQCompareContentView*) { close(); };
     m_view->saveHandle = [this](ZQCompareContentView* view) {
         auto* sheet = new ZQCompareSaveWindow(view->compareManager(), this);

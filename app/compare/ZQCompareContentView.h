@@ -82,6 +82,9 @@ private:
     std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };
 
+// Makes `window` a window of its own around the result view, removed when closed.
+void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view);
+
 // The content-compare result in a window of its own, for openers without a document tab.
 class ZQCompareContentWindow : public QWidget {
     Q_OBJECT

@@ -63,13 +63,9 @@ bool ZQCompareOverlayView::saveToPath(const QString& path)
 ZQCompareOverlayWindow::ZQCompareOverlayWindow(std::shared_ptr<TPDFDocument> document, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("ZQCompareOverlayWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(appLocalizedString(QStringLiteral("Compare by File Overlay")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_view = new ZQCompareOverlayView(std::move(document), this);
-    layout->addWidget(m_view);
+    ZQCompareFrameResultWindow(*this, QStringLiteral("ZQCompareOverlayWindow"),
+                               appLocalizedString(QStringLiteral("Compare by File Overlay")), m_view);
     m_view->closeHandle = [this](ZQCompareOverlayView*) { close(); };
     m_view->saveHandle = [this](ZQCompareOverlayView* view) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

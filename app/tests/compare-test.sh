@@ -28,14 +28,6 @@ eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
 known=$(visible)
-fresh_window() {
-  for _ in $(seq 100); do
-    found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
-    [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 shot() { if [ -n "$shots" ]; then import -window root "$shots/$1"; fi; }
 # The compare window's controls by their place in it.
 click_in() {
@@ -62,7 +54,6 @@ click_browser 82 8
 xdotool key Up Return
 sleep 1
 compare=$(fresh_window) || fail "Compare Files… opened no window"
-shot compare-open.png
 choose_new_file "$compare"
 shot compare-window.png
 known=$(visible)
