@@ -457,3 +457,44 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
     EXPECT_TRUE(red);
     EXPECT_TRUE(blue);
 }
+
+TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
+{
+    const auto picture = [&](const std::string& name, QColor color) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(color);
+        for (int i = 0; i < 40; ++i)
+            image.setPixelColor(i, i, Qt::black);
+        const auto path = folder.file(name);
+        EXPECT_TRUE(image.save(qpath(path)));
+        return path.string();
+    };
+    const std::string a = picture("a.png", Qt::red), b = picture("b.png", Qt::green), c = picture("c.png", Qt::blue);
+    const auto page = [](const std::string& first, int firstY, const std::string& second) {
+        return "%%MediaBox 0 0 300 400\n%%Image ImA " + first + "\n%%Image ImB " + second + "\nq 80 0 0 80 30 " +
+               std::to_string(firstY) + " cm /ImA Do Q\nq 80 0 0 80 180 60 cm /ImB Do Q\n";
+    };
+    oldFile = folder.makePdfFromPages("pictures3.pdf", {page(a, 280, b)});
+    newFile = folder.makePdfFromPages("pictures4.pdf", {page(a, 160, c)});
+    orlo::SettingsStore::standard().setValue(ZQCompareFilesConfig::kCompareTextKey, false);
+    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    oldEntry->setFilePath(qpath(oldFile));
+    auto newEntry = std::make_shared<ZQFileAttribute>();
+    newEntry->setFilePath(qpath(newFile));
+    std::atomic<bool> cancel{false};
+    const ZQCompareRequest request = ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *oldEntry, *newEntry);
+    EXPECT_EQ(request.contentType, 1u);
+    const ZQCompareOutcome outcome = ZQCompareRun::run(request, cancel, [](double) {});
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    ZQCompareManager manager(outcome.content, outcome.results, outcome.oldDocument, outcome.newDocument);
+    ASSERT_EQ(manager.compareResultModels.size(), 1u);
+    const ZQCompareResultModel& model = manager.compareResultModels.front();
+    QStringList seen;
+    for (const ZQCompareDifference& difference : model.compareResults) {
+        EXPECT_FALSE(difference.isTextResult);
+        seen << ZQCompareManager::description(difference);
+    }
+    // The moved picture is a change of place, the other one a replacement.
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"Modify Image", "Replace Image"}));
+}
