@@ -129,21 +129,11 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
     top->addStretch(1);
     auto* listButton = new QPushButton(appLocalizedString(QStringLiteral("List")), this);
     auto* thumbButton = new QPushButton(appLocalizedString(QStringLiteral("Thumbnails")), this);
-    auto* save = new QPushButton(appLocalizedString(QStringLiteral("Save")), this);
-    save->setObjectName(QStringLiteral("compareSaveButton"));
-    auto* close = new QPushButton(appLocalizedString(QStringLiteral("Close")), this);
-    for (QPushButton* b : {listButton, thumbButton, save, close})
-        top->addWidget(b);
+    top->addWidget(listButton);
+    top->addWidget(thumbButton);
     connect(listButton, &QPushButton::clicked, this, [this] { showThumbnails(false); });
     connect(thumbButton, &QPushButton::clicked, this, [this] { showThumbnails(true); });
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (saveHandle)
-            saveHandle(this);
-    });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (closeHandle)
-            closeHandle(this);
-    });
+    ZQCompareAddResultButtons(top, this);
     layout->addLayout(top);
 
     auto* splitter = new QSplitter(this);

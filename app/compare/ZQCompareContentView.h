@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "platform/NotificationCenter.h"
+#include "shell/ZQAppStandIns.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
 
 class QLabel;
 class QListWidget;
@@ -81,6 +85,25 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };
+
+// Save and Close at the end of a result view's top bar; each calls the view's handler when set.
+template <class View>
+void ZQCompareAddResultButtons(QBoxLayout* bar, View* view)
+{
+    auto* save = new QPushButton(appLocalizedString(QStringLiteral("Save")), view);
+    save->setObjectName(QStringLiteral("compareSaveButton"));
+    auto* close = new QPushButton(appLocalizedString(QStringLiteral("Close")), view);
+    QObject::connect(save, &QPushButton::clicked, view, [view] {
+        if (view->saveHandle)
+            view->saveHandle(view);
+    });
+    QObject::connect(close, &QPushButton::clicked, view, [view] {
+        if (view->closeHandle)
+            view->closeHandle(view);
+    });
+    bar->addWidget(save);
+    bar->addWidget(close);
+}
 
 // Makes `window` a window of its own around the result view, removed when closed.
 void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view);

@@ -33,18 +33,7 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
         top->addSpacing(12);
     }
     top->addStretch(1);
-    auto* save = new QPushButton(appLocalizedString(QStringLiteral("Save")), this);
-    auto* close = new QPushButton(appLocalizedString(QStringLiteral("Close")), this);
-    connect(save, &QPushButton::clicked, this, [this] {
-        if (saveHandle)
-            saveHandle(this);
-    });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (closeHandle)
-            closeHandle(this);
-    });
-    top->addWidget(save);
-    top->addWidget(close);
+    ZQCompareAddResultButtons(top, this);
     layout->addLayout(top);
     m_view = new TPDFView(this);
     m_view->setObjectName(QStringLiteral("compareOverlayPDFView"));
