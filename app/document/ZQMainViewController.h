@@ -428,6 +428,8 @@ public:
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
+    // The compare window with the shown document as the old file: 0 content, 1 overlay.
+    void showCompareWindow(int type = 0);
     // Turn one page a quarter to the left or right as one undo step; a file that withholds page
     // assembly asks for its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);

@@ -374,6 +374,10 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showMergeWindow(documentFilePath());
     else if (identifier == id("tools_compress"))
         showCompressControllerWithModel();
+    else if (identifier == id("tools_compare_side"))
+        showCompareWindow(0);
+    else if (identifier == id("tools_compare_Overlay"))
+        showCompareWindow(1);
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }

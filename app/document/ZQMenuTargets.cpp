@@ -53,7 +53,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBackgroundWindow",
         "showBatesWindow", "showHeaderFooterWindow", "showWatermarkWindow",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
-        "extractImages", "shareDocument", "showAITools", "showCompareWindow", "showImageEnhancement",
+        "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
         "showOCRWindow", "showTextToSpeech",
         // signature validation
         "showSignatureValidation",
@@ -180,6 +180,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showCompressControllerWithModel")) {
         controller->showCompressControllerWithModel(argument);
+        return;
+    }
+    if (call == QLatin1String("showCompareWindow")) {
+        controller->showCompareWindow(argument.toInt());
         return;
     }
     if (call == QLatin1String("showMergeWindow")) {

@@ -72,6 +72,8 @@ const std::vector<ZQMainMenuItem>& table()
         {"File/Print Pages", "Poster", "menuItemAction_customPrint:", 0, ""},
         {"File/Print Pages", "Multiple Pages per Sheet", "menuItemAction_customPrint:", 1, ""},
         {"File/Print Pages", "Booklet", "menuItemAction_customPrint:", 2, ""},
+        {"File", "-", "", 0, ""},
+        {"File", "Compare Files...", "menuItemAction_compareFiles:", 0, ""},
 
         {"Edit", "Undo", "undo:", 0, "Ctrl+Z"},
         {"Edit", "Redo", "redo:", 0, "Ctrl+Shift+Z"},

@@ -26,6 +26,16 @@ visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
 prompts() {
   for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
 }
+# The window of the app that came up since `known` was taken (a list of window ids), waited for
+# up to 10 s.
+fresh_window() {
+  for _ in $(seq 100); do
+    found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
+    [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 # Waits up to 20 s for a line in a log.
 wait_for() {
   for _ in $(seq 200); do

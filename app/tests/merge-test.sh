@@ -28,16 +28,7 @@ browser=$(visible | head -1)
 eval "$(xdotool getwindowgeometry --shell "$browser")"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
-# The window that came up since `known` was taken, waited for up to 10 s.
 known=$(visible)
-fresh_window() {
-  for _ in $(seq 100); do
-    found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
-    [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # Types a full path into the file panel that has the keys, and takes it.
 answer_panel() {
   panel=$(fresh_window) || fail "no file panel ($2)"

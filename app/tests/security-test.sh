@@ -32,15 +32,6 @@ eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
 known=$(visible)
-# The window that came up since `known` was taken, waited for up to 10 s.
-fresh_window() {
-  for _ in $(seq 100); do
-    found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
-    [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # Types a full path into the file panel that has the keys, and takes it.
 answer_panel() {
   fresh_window > /dev/null || fail "no file panel ($2)"

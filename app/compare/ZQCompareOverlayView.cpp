@@ -1,0 +1,74 @@
+#include "compare/ZQCompareOverlayView.h"
+
+#include "compare/ZQCompareContentView.h"
+#include "compare/ZQCompareFilesConfig.h"
+#include "document/TPDFDocument.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
+#include "tools/ZQTools.h"
+#include "view/TPDFView.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> document, QWidget* parent)
+    : QWidget(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("ZQCompareOverlayView"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    const std::pair<const char*, QColor> legend[] = {{"Old File", ZQCompareFilesConfig::oldStrokeColor()},
+                                                      {"New File", ZQCompareFilesConfig::newStrokeColor()}};
+    for (const auto& [name, color] : legend) {
+        auto* swatch = new QLabel(this);
+        QPixmap pixmap(14, 14);
+        pixmap.fill(color);
+        swatch->setPixmap(pixmap);
+        top->addWidget(swatch);
+        top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
+        top->addSpacing(12);
+    }
+    top->addStretch(1);
+    ZQCompareAddResultButtons(top, this);
+    layout->addLayout(top);
+    m_view = new TPDFView(this);
+    m_view->setObjectName(QStringLiteral("compareOverlayPDFView"));
+    m_view->setDocument(m_document);
+    m_view->setAutoScales(true);
+    layout->addWidget(m_view, 1);
+    m_toolbar = new ZQCompareToolbar(m_view, this);
+    layout->addWidget(m_toolbar);
+}
+
+bool ZQCompareOverlayView::saveToPath(const QString& path)
+{
+    return m_document && !path.isEmpty() && m_document->writeCopyToURL(path);
+}
+
+ZQCompareOverlayWindow::ZQCompareOverlayWindow(std::shared_ptr<TPDFDocument> document, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    m_view = new ZQCompareOverlayView(std::move(document), this);
+    ZQCompareFrameResultWindow(*this, QStringLiteral("ZQCompareOverlayWindow"),
+                               appLocalizedString(QStringLiteral("Compare by File Overlay")), m_view);
+    m_view->closeHandle = [this](ZQCompareOverlayView*) { close(); };
+    m_view->saveHandle = [this](ZQCompareOverlayView* view) {
+        const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              + QStringLiteral("/OverlayCompareFile.pdf");
+        const QString path = QFileDialog::getSaveFileName(this, appLocalizedString(QStringLiteral("Save")), start,
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        if (!view->saveToPath(path)) {
+            ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("The file could not be saved.")),
+                                  QString(), {appLocalizedString(QStringLiteral("OK"))});
+            return;
+        }
+        ZQTools::viewFileAt(path);
+    };
+    resize(900, 800);
+}

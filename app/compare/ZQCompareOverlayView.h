@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TPDFDocument;
+class TPDFView;
+class ZQCompareToolbar;
+
+// The result of an overlay compare: the drawn document with the legend of the two stroke
+// colours, its page and zoom bar, Save and Close.
+class ZQCompareOverlayView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQCompareOverlayView(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
+
+    std::shared_ptr<TPDFDocument> document() const { return m_document; }
+    TPDFView* pdfView() const { return m_view; }
+    ZQCompareToolbar* toolbar() const { return m_toolbar; }
+
+    // Writes the drawn document to the path as a complete copy renamed into place.
+    bool saveToPath(const QString& path);
+
+    std::function<void(ZQCompareOverlayView*)> saveHandle;
+    std::function<void(ZQCompareOverlayView*)> closeHandle;
+
+private:
+    std::shared_ptr<TPDFDocument> m_document;
+    TPDFView* m_view;
+    ZQCompareToolbar* m_toolbar;
+};
+
+// The overlay result in a window of its own; Save asks for a file name.
+class ZQCompareOverlayWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQCompareOverlayWindow(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
+    ZQCompareOverlayView* overlayView() const { return m_view; }
+
+private:
+    ZQCompareOverlayView* m_view;
+};

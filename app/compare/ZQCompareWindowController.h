@@ -1,0 +1,98 @@
+#pragma once
+
+#include "compare/ZQCompareFilesConfig.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ComponentProgressWindowController;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TPDFCompareContent;
+class TPDFCompareResults;
+class TPDFDocument;
+class ZQBlankView;
+class ZQCompareRun;
+struct ZQCompareOutcome;
+
+// The compare window: the old and the new file (chosen, dropped or taken from the side's recent
+// files), content or overlay compare, Settings, Cancel and Compare. Compare runs one comparison
+// at a time behind a progress sheet whose Cancel stops it between page pairs; the results go to
+// the owner's closures.
+class ZQCompareWindowController : public QDialog {
+    Q_OBJECT
+public:
+    explicit ZQCompareWindowController(QWidget* parent = nullptr);
+    ~ZQCompareWindowController() override;
+
+    // Opens the window over `parent` with the file as the old file, for openers without a
+    // compare mode of their own: the result opens in a window of its own.
+    static ZQCompareWindowController* openWindow(QWidget* parent, const QString& path, const QString& password,
+                                                 ZQCompareFilesType type);
+
+    // The old file to start with; the password first.
+    void setPassword(const QString& password) { m_password = password; }
+    void setFilePath(const QString& path);
+    void setFileType(ZQCompareFilesType type);
+    ZQCompareFilesType fileType() const { return m_fileType; }
+
+    std::function<void(ZQCompareWindowController*)> cancelAction;
+    std::function<void(ZQCompareWindowController*, std::shared_ptr<TPDFCompareContent>,
+                       const std::vector<std::shared_ptr<TPDFCompareResults>>&, std::shared_ptr<TPDFDocument>,
+                       std::shared_ptr<TPDFDocument>)>
+        contentComplete;
+    std::function<void(ZQCompareWindowController*, std::shared_ptr<TPDFDocument>)> coveringComplete;
+
+    // Checks a chosen or dropped file for the side and loads it; false when it is not loaded.
+    // An encrypted file without owner rights asks for its owner password first.
+    void chooseFilePath(const QString& path, bool isNew);
+    void addFilePath(const QString& path, bool isNew, const QString& password);
+    void exchangeButtonAction();
+    void convertButtonAction();
+    void settingButtonAction();
+    bool isRunning() const { return m_run != nullptr; }
+
+    QPushButton* doneButton() const { return m_doneButton; }
+    QPushButton* exchangeButton() const { return m_exchangeButton; }
+    QCheckBox* compareTextButton() const { return m_compareTextButton; }
+    QCheckBox* compareImageButton() const { return m_compareImageButton; }
+    ZQBlankView* dropArea(bool isNew) const { return isNew ? m_newDropArea : m_oldDropArea; }
+    QToolButton* recentButton(bool isNew) const { return isNew ? m_newRecentButton : m_oldRecentButton; }
+    QLabel* fileLabel(bool isNew) const { return isNew ? m_newFileLabel : m_oldFileLabel; }
+
+protected:
+    void reject() override;
+
+private:
+    void reloadData();
+    void fillRecentMenu(bool isNew);
+    void openFileDialog(bool isNew);
+    void finish(const ZQCompareOutcome& outcome);
+    void endProgress();
+    void alert(const QString& message);
+
+    QString m_password;
+    ZQCompareFilesType m_fileType = ZQCompareFilesType::content;
+    QPushButton* m_sideTab;
+    QPushButton* m_overlayTab;
+    ZQBlankView* m_oldDropArea;
+    ZQBlankView* m_newDropArea;
+    QLabel* m_oldFileLabel;
+    QLabel* m_newFileLabel;
+    QToolButton* m_oldRecentButton;
+    QToolButton* m_newRecentButton;
+    QPushButton* m_exchangeButton;
+    QCheckBox* m_compareTextButton;
+    QCheckBox* m_compareImageButton;
+    QPushButton* m_settingButton;
+    QPushButton* m_cancelButton;
+    QPushButton* m_doneButton;
+    std::shared_ptr<ZQCompareRun> m_run;
+    std::unique_ptr<ComponentProgressWindowController> m_progress;
+};

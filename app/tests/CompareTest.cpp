@@ -1,0 +1,500 @@
+#include "DocumentTestSupport.h"
+
+#include "compare/TPDFCompareContent.h"
+#include "compare/TPDFCompareResults.h"
+#include "compare/ZQCompareContentView.h"
+#include "compare/ZQCompareFilesConfig.h"
+#include "compare/ZQCompareManager.h"
+#include "compare/ZQCompareOverlayView.h"
+#include "compare/ZQCompareRun.h"
+#include "compare/ZQCompareSaveWindow.h"
+#include "compare/ZQCompareSettingsWindow.h"
+#include "compare/ZQCompareWindowController.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
+#include "platform/SettingsStore.h"
+#include "support/FixtureFolder.h"
+#include "view/TPDFScrollView.h"
+#include "view/TPDFView.h"
+#include "widgets/ZQBlankView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+
+namespace {
+
+QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// One page per line of words, at the same place on each page.
+std::filesystem::path textPages(const FixtureFolder& folder, const std::string& name, const std::vector<std::string>& lines)
+{
+    std::vector<std::string> pages;
+    for (const std::string& line : lines)
+        pages.push_back("%%MediaBox 0 0 300 400\n%%Font Helv Helvetica\nBT /Helv 12 Tf 30 300 Td (" + line + ") Tj ET\n");
+    return folder.makePdfFromPages(name, pages);
+}
+
+// Stroked shapes only: a box and a line, the line's end given.
+std::filesystem::path drawing(const FixtureFolder& folder, const std::string& name, int lineEnd)
+{
+    return folder.makePdfFromPages(name, {"%%MediaBox 0 0 200 200\n0 0 0 RG 4 w 20 20 160 160 re S 20 100 m " +
+                                              std::to_string(lineEnd) + " 100 l S\n"});
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class CompareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts = std::make_shared<doctest::ScriptedPrompts>();
+        orlo::DocumentController::shared().setPrompts(prompts);
+        for (const QString& key : {ZQCompareFilesConfig::kCompareTextKey, ZQCompareFilesConfig::kCompareImageKey,
+                                   ZQCompareFilesConfig::kOldRecentKey, ZQCompareFilesConfig::kNewRecentKey,
+                                   ZQCompareFilesConfig::kOldStrokeColorKey, ZQCompareFilesConfig::kNewStrokeColorKey,
+                                   ZQCompareFilesConfig::kBlendModeKey, ZQCompareFilesConfig::kNewFillOpacityKey,
+                                   ZQCompareSaveWindow::kSavedOutputKey})
+            orlo::SettingsStore::standard().remove(key);
+        ZQCompareFilesConfig::shared().fileOldAttribute = std::make_shared<ZQFileAttribute>();
+        ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQFileAttribute>();
+    }
+    void TearDown() override { orlo::DocumentController::shared().setPrompts(nullptr); }
+
+    QStringList alertTexts() const
+    {
+        QStringList texts;
+        for (const orlo::AlertRequest& alert : prompts->alerts)
+            texts << alert.message;
+        return texts;
+    }
+
+    // The contract pair: a word replaced on page 1, one deleted on page 2, one inserted on page 3,
+    // and a fourth page only in the new version.
+    void makeContract()
+    {
+        oldFile = textPages(folder, "contract3.pdf",
+                            {"the buyer pays the price", "delivery within thirty days", "the seller keeps the goods"});
+        newFile = textPages(folder, "contract4.pdf",
+                            {"the buyer pays the fee", "delivery within days", "the seller keeps all the goods",
+                             "a new closing clause"});
+    }
+
+    ZQCompareOutcome compareContract()
+    {
+        makeContract();
+        auto oldEntry = std::make_shared<ZQFileAttribute>();
+        oldEntry->setFilePath(qpath(oldFile));
+        auto newEntry = std::make_shared<ZQFileAttribute>();
+        newEntry->setFilePath(qpath(newFile));
+        const ZQCompareRequest request =
+            ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *oldEntry, *newEntry);
+        std::atomic<bool> cancel{false};
+        return ZQCompareRun::run(request, cancel, [](double) {});
+    }
+
+    FixtureFolder folder;
+    std::filesystem::path oldFile, newFile;
+    std::shared_ptr<doctest::ScriptedPrompts> prompts;
+};
+
+}  // namespace
+
+TEST_F(CompareTest, StoredSettingsReadBackAndFallBack)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    // Unset: the fixed values.
+    EXPECT_EQ(ZQCompareFilesConfig::oldStrokeColor(), QColor(245, 40, 27));
+    EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 1);
+    EXPECT_EQ(ZQCompareFilesConfig::blendMode(), 4);
+    // A colour written by the app, and one written as a plain array of numbers, both read.
+    ZQCompareFilesConfig::setStoredColor(ZQCompareFilesConfig::kOldStrokeColorKey, QColor(10, 20, 30));
+    EXPECT_EQ(ZQCompareFilesConfig::oldStrokeColor(), QColor(10, 20, 30));
+    store.setValue(ZQCompareFilesConfig::kNewStrokeColorKey, QVariantList{0.0, 1.0, 0.0});
+    EXPECT_EQ(ZQCompareFilesConfig::newStrokeColor(), QColor(0, 255, 0));
+    store.setValue(ZQCompareFilesConfig::kNewStrokeColorKey, QStringLiteral("0 0 1 1"));
+    EXPECT_EQ(ZQCompareFilesConfig::newStrokeColor(), QColor(0, 0, 255));
+    // Out of range or the wrong count: the fallback.
+    store.setValue(ZQCompareFilesConfig::kNewStrokeColorKey, QVariantList{2.0, 0.0, 0.0});
+    EXPECT_EQ(ZQCompareFilesConfig::newStrokeColor(), ZQCompareFilesConfig::defaultNewStrokeColor());
+
+    struct Case {
+        QVariant text, image;
+        unsigned type;
+    };
+    const Case cases[] = {{true, false, 0}, {false, true, 1}, {true, true, 2}, {false, false, 2}, {{}, {}, 2}};
+    for (const Case& c : cases) {
+        store.remove(ZQCompareFilesConfig::kCompareTextKey);
+        store.remove(ZQCompareFilesConfig::kCompareImageKey);
+        if (c.text.isValid())
+            store.setValue(ZQCompareFilesConfig::kCompareTextKey, c.text);
+        if (c.image.isValid())
+            store.setValue(ZQCompareFilesConfig::kCompareImageKey, c.image);
+        EXPECT_EQ(ZQCompareFilesConfig::contentCompareType(), c.type) << c.text.toString().toStdString();
+    }
+
+    // The overlay sheet stores what its controls hold; Reset brings the fixed values back.
+    ZQCompareSettingsWindow sheet(ZQCompareFilesType::coverting);
+    sheet.opacityBox(3)->setValue(25);
+    sheet.saveAction();
+    EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 0.25);
+    sheet.resetAction();
+    EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 1);
+    EXPECT_EQ(ZQCompareFilesConfig::oldStrokeColor(), QColor(245, 40, 27));
+}
+
+TEST_F(CompareTest, RecentFilesPerSideSurviveARestartAndSkipDeletedFiles)
+{
+    const auto a = folder.makePdf("a.pdf");
+    const auto b = folder.makePdf("b.pdf");
+    ZQCompareFilesConfig::addRecentPath(qpath(a), false);
+    ZQCompareFilesConfig::addRecentPath(qpath(b), false);
+    ZQCompareFilesConfig::addRecentPath(qpath(a), false);  // already there: stays where it is
+    ZQCompareFilesConfig::addRecentPath(qpath(b), true);
+    EXPECT_EQ(ZQCompareFilesConfig::recentPaths(false), QStringList({qpath(b), qpath(a)}));
+    EXPECT_EQ(ZQCompareFilesConfig::recentPaths(true), QStringList({qpath(b)}));
+    ASSERT_TRUE(orlo::SettingsStore::standard().synchronize());
+    // A second store on the same file is the next launch.
+    orlo::SettingsStore next(orlo::SettingsStore::standard().fileName());
+    EXPECT_EQ(next.value(ZQCompareFilesConfig::kOldRecentKey).toStringList(), QStringList({qpath(b), qpath(a)}));
+    std::filesystem::remove(a);
+    EXPECT_EQ(ZQCompareFilesConfig::recentPaths(false), QStringList({qpath(b)}));
+
+    ZQCompareWindowController window;
+    QMenu* menu = window.recentButton(false)->menu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("b.pdf"));
+}
+
+TEST_F(CompareTest, PagesPairByPositionInTheTwoSelections)
+{
+    // Old pages 2 and 5 of five, new pages 1 to 3 of three.
+    const auto pairs = ZQComparePagePairs({2, 5}, 5, {1, 2, 3}, 3);
+    const std::vector<std::pair<int, int>> expected{{1, 0}, {4, 1}, {7, 2}};
+    EXPECT_EQ(pairs, expected);
+}
+
+TEST_F(CompareTest, ContentResultListsEveryDifferenceAndTakesBothPanesThere)
+{
+    const ZQCompareOutcome outcome = compareContract();
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    ASSERT_EQ(outcome.results.size(), 4u);
+    auto manager = std::make_shared<ZQCompareManager>(outcome.content, outcome.results, outcome.oldDocument,
+                                                      outcome.newDocument);
+    ASSERT_EQ(manager->compareResultModels.size(), 4u);
+    struct Expect {
+        const char* title;
+        int64_t replace, remove, insert;
+    };
+    const Expect expected[] = {{"Page 1 VS Page 1", 1, 0, 0},
+                               {"Page 2 VS Page 2", 0, 1, 0},
+                               {"Page 3 VS Page 3", 0, 0, 1},
+                               {"- VS Page 4", 0, 0, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        const ZQCompareResultModel& model = manager->compareResultModels[i];
+        EXPECT_EQ(model.pageTitle(), QString::fromLatin1(expected[i].title)) << i;
+        EXPECT_EQ(model.results->replaceCount(), expected[i].replace) << i;
+        EXPECT_EQ(model.results->deleteCount(), expected[i].remove) << i;
+        EXPECT_EQ(model.results->insertCount(), expected[i].insert) << i;
+    }
+    EXPECT_EQ(ZQCompareManager::description(manager->compareResultModels[0].compareResults[0]), "Replace Text");
+    EXPECT_EQ(ZQCompareManager::description(manager->compareResultModels[3].compareResults[0]), "Insert Page");
+
+    ZQCompareContentView view(manager);
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    QTreeWidget* list = view.differenceList();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Page 2 VS Page 2");
+    EXPECT_EQ(list->topLevelItem(1)->child(0)->text(0), "Delete Text");
+
+    // Each difference: both panes show its page with its rectangle in sight.
+    for (int pair = 0; pair < 3; ++pair) {
+        view.selectDifference(pair, 0);
+        QApplication::processEvents();
+        const TPDFCompareResult& result = manager->compareResultModels[size_t(pair)].compareResults[0].result;
+        for (const bool isNew : {false, true}) {
+            TPDFView* pane = isNew ? view.newPDFView() : view.oldPDFView();
+            const int index = isNew ? result.newPageIndex : result.oldPageIndex;
+            const QRectF bounds = isNew ? result.newBounds : result.oldBounds;
+            EXPECT_EQ(pane->currentPageIndex(), index) << pair << isNew;
+            if (bounds.isNull())
+                continue;
+            const QRectF shown = pane->convertRectFromPage(bounds, pane->document()->pageAtIndex(uint64_t(index)));
+            EXPECT_TRUE(QRectF(pane->rect()).intersects(shown)) << pair << isNew;
+        }
+    }
+    // The inserted page: the new pane goes to page 4.
+    view.selectDifference(3, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(view.newPDFView()->currentPageIndex(), 3);
+
+    // Thumbnails select their pair; each row gets its picture.
+    view.showThumbnails(true);
+    ASSERT_EQ(view.thumbnails()->count(), 4);
+    view.thumbnails()->setCurrentRow(2);
+    EXPECT_EQ(manager->selectedPair, 2);
+    EXPECT_EQ(view.oldPDFView()->currentPageIndex(), 2);
+    EXPECT_EQ(view.newPDFView()->currentPageIndex(), 2);
+    EXPECT_TRUE(waitFor([&] { return !view.thumbnails()->item(3)->icon().isNull(); }));
+}
+
+TEST_F(CompareTest, PanesScrollAndZoomTogether)
+{
+    const ZQCompareOutcome outcome = compareContract();
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    ZQCompareContentView view(std::make_shared<ZQCompareManager>(outcome.content, outcome.results,
+                                                                 outcome.oldDocument, outcome.newDocument));
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    view.oldPDFView()->setScaleFactor(2.0);
+    EXPECT_TRUE(waitFor([&] { return qFuzzyCompare(view.newPDFView()->scaleFactor(), 2.0); }));
+    QScrollBar* oldBar = view.oldPDFView()->documentView()->verticalScrollBar();
+    QScrollBar* newBar = view.newPDFView()->documentView()->verticalScrollBar();
+    ASSERT_GT(oldBar->maximum(), 0);
+    ASSERT_GT(newBar->maximum(), 0);
+    oldBar->setValue(oldBar->maximum() / 2);
+    EXPECT_NEAR(double(newBar->value()) / newBar->maximum(), 0.5, 0.05);
+    // And back the other way, without an echo.
+    newBar->setValue(0);
+    EXPECT_EQ(oldBar->value(), 0);
+}
+
+TEST_F(CompareTest, AWrongStoredPasswordGivesTheAlertNotNoDifference)
+{
+    makeContract();
+    const auto locked = folder.encrypt(newFile, "locked.pdf", "open", "owner", 256);
+    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    oldEntry->setFilePath(qpath(oldFile));
+    auto newEntry = std::make_shared<ZQFileAttribute>();
+    newEntry->setPassword(QStringLiteral("open"));
+    newEntry->setFilePath(qpath(locked));
+    ASSERT_TRUE(newEntry->pdfDocument());
+    newEntry->setBAllPage(true);
+    // The password the entry holds no longer opens the file.
+    newEntry->setPassword(QStringLiteral("wrong"));
+    newEntry->setPdfDocument(TPDFDocument::createWithURL(qpath(locked)));
+    newEntry->pdfDocument()->unlockWithPassword(QStringLiteral("open"));
+    ZQCompareWindowController window;
+    ZQCompareFilesConfig::shared().fileOldAttribute = oldEntry;
+    ZQCompareFilesConfig::shared().fileNewAttribute = newEntry;
+    bool completed = false;
+    window.contentComplete = [&](auto...) { completed = true; };
+    window.convertButtonAction();
+    EXPECT_FALSE(window.doneButton()->isEnabled()) << "one run at a time";
+    ASSERT_TRUE(waitFor([&] { return !window.isRunning(); }));
+    EXPECT_FALSE(completed);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(alertTexts().first(), "locked.pdf The password is incorrect. Please reselect the file.");
+    EXPECT_TRUE(window.doneButton()->isEnabled());
+}
+
+TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
+{
+    makeContract();
+    ZQCompareWindowController window;
+    window.setFilePath(qpath(oldFile));
+    EXPECT_FALSE(window.doneButton()->isEnabled());
+    // The new file comes by a drop; a drop of two files is refused.
+    ZQBlankView* area = window.dropArea(true);
+    for (const QList<QUrl>& urls : {QList<QUrl>{QUrl::fromLocalFile(qpath(newFile)), QUrl::fromLocalFile(qpath(oldFile))},
+                                    QList<QUrl>{QUrl::fromLocalFile(qpath(newFile))}}) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area, &drop);
+        EXPECT_EQ(window.doneButton()->isEnabled(), urls.size() == 1);
+    }
+    EXPECT_EQ(window.fileLabel(true)->text(), "contract4.pdf");
+    // The same file again: the alert, and the file stays.
+    window.chooseFilePath(qpath(newFile), true);
+    EXPECT_EQ(alertTexts(), QStringList({"There is no difference between the two documents."}));
+
+    // Clearing "Compare text" is stored.
+    window.compareTextButton()->setChecked(false);
+    EXPECT_FALSE(ZQCompareFilesConfig::isCompareText());
+    window.compareTextButton()->setChecked(true);
+
+    std::vector<std::shared_ptr<TPDFCompareResults>> got;
+    window.contentComplete = [&](ZQCompareWindowController*, std::shared_ptr<TPDFCompareContent>,
+                                 const std::vector<std::shared_ptr<TPDFCompareResults>>& results, auto, auto) {
+        got = results;
+    };
+    window.convertButtonAction();
+    ASSERT_TRUE(waitFor([&] { return !window.isRunning(); }));
+    EXPECT_EQ(got.size(), 4u);
+
+    // Cancel is read before every pair: a cancelled run hands nothing over.
+    std::atomic<bool> cancelled{true};
+    const ZQCompareOutcome direct = ZQCompareRun::run(
+        ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *ZQCompareFilesConfig::shared().fileOldAttribute,
+                                       *ZQCompareFilesConfig::shared().fileNewAttribute),
+        cancelled, [](double) {});
+    EXPECT_EQ(direct.status, ZQCompareOutcome::cancelled);
+    EXPECT_TRUE(direct.results.empty());
+}
+
+TEST_F(CompareTest, SavingWritesTheNamedFilesWithUniqueNamesAndReportsAFolderItCannotWrite)
+{
+    const ZQCompareOutcome outcome = compareContract();
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    auto manager = std::make_shared<ZQCompareManager>(outcome.content, outcome.results, outcome.oldDocument,
+                                                      outcome.newDocument);
+    const QString out = qpath(folder.file("out"));
+    struct Case {
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {{ZQCompareSaveWindow::oldFile, "contract3_compare.pdf"},
+                          {ZQCompareSaveWindow::newFile, "contract4_compare.pdf"},
+                          {ZQCompareSaveWindow::mergedFile, "MergedCompareFile.pdf"},
+                          {ZQCompareSaveWindow::oldFile, "contract3_compare(1).pdf"}};
+    for (const Case& c : cases) {
+        QString error;
+        const std::optional<QString> written = ZQCompareSaveWindow::save(*manager, c.type, out, &error);
+        ASSERT_TRUE(written) << error.toStdString();
+        EXPECT_EQ(QFileInfo(*written).fileName(), QString::fromLatin1(c.name));
+        const std::filesystem::path file = written->toStdString();
+        EXPECT_TRUE(orlo::test::qpdfCheck(file));
+        EXPECT_NE(runTool({"qpdf", "--json", file.string()}).output.find("/Highlight"), std::string::npos) << c.name;
+    }
+
+    // A folder that cannot be written: the error, the sheet stays open, nothing is shown.
+    // Under a plain file no folder can be made, whoever runs the test.
+    folder.writeFile("plain", "not a folder");
+    const QString locked = qpath(folder.file("plain"));
+    ZQCompareSaveWindow sheet(manager);
+    bool shown = false;
+    sheet.showSaved = [&](const QString&) { shown = true; };
+    sheet.folderField()->setText(locked + QStringLiteral("/inner"));
+    sheet.open();
+    sheet.saveAsAction();
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(alertTexts(), QStringList({"The folder cannot be written to. Choose another folder."}));
+    EXPECT_EQ(orlo::SettingsStore::standard().stringForKey(ZQCompareSaveWindow::kSavedOutputKey), locked + "/inner");
+}
+
+TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
+{
+    const auto oldDrawing = drawing(folder, "old.pdf", 180);
+    const auto newDrawing = drawing(folder, "new.pdf", 100);
+    // Settings from the overlay sheet: pure colours, full opacity, normal blending.
+    ZQCompareSettingsWindow sheet(ZQCompareFilesType::coverting);
+    sheet.config().oldStrokeColor = QColor(255, 0, 0);
+    sheet.config().newStrokeColor = QColor(0, 0, 255);
+    for (int i = 0; i < 4; ++i)
+        sheet.opacityBox(i)->setValue(100);
+    sheet.blendModeBox()->setCurrentIndex(0);
+    sheet.saveAction();
+
+    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    oldEntry->setFilePath(qpath(oldDrawing));
+    auto newEntry = std::make_shared<ZQFileAttribute>();
+    newEntry->setFilePath(qpath(newDrawing));
+    std::atomic<bool> cancel{false};
+    const ZQCompareOutcome outcome = ZQCompareRun::run(
+        ZQCompareRequest::fromSettings(ZQCompareFilesType::coverting, *oldEntry, *newEntry), cancel, [](double) {});
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    ASSERT_TRUE(outcome.comparisonDocument);
+
+    ZQCompareOverlayView view(outcome.comparisonDocument);
+    const auto saved = folder.file("overlay.pdf");
+    ASSERT_TRUE(view.saveToPath(qpath(saved)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    const auto png = folder.file("overlay");
+    ASSERT_EQ(runTool({"pdftoppm", "-png", "-r", "72", "-singlefile", saved.string(), png.string()}).exitCode, 0);
+    const QImage image(qpath(png) + ".png");
+    ASSERT_FALSE(image.isNull());
+    // Where only the old line runs (x 100 to 180) the old colour shows; where only... the new
+    // stroke is the shared part, drawn over the old one.
+    const auto reddish = [](QColor c) { return c.red() > 150 && c.blue() < 100; };
+    const auto bluish = [](QColor c) { return c.blue() > 150 && c.red() < 100; };
+    const int y = image.height() - 100;
+    bool red = false, blue = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red = red || reddish(c);
+        blue = blue || bluish(c);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+}
+
+TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
+{
+    const auto picture = [&](const std::string& name, QColor color) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(color);
+        for (int i = 0; i < 40; ++i)
+            image.setPixelColor(i, i, Qt::black);
+        const auto path = folder.file(name);
+        EXPECT_TRUE(image.save(qpath(path)));
+        return path.string();
+    };
+    const std::string a = picture("a.png", Qt::red), b = picture("b.png", Qt::green), c = picture("c.png", Qt::blue);
+    const auto page = [](const std::string& first, int firstY, const std::string& second) {
+        return "%%MediaBox 0 0 300 400\n%%Image ImA " + first + "\n%%Image ImB " + second + "\nq 80 0 0 80 30 " +
+               std::to_string(firstY) + " cm /ImA Do Q\nq 80 0 0 80 180 60 cm /ImB Do Q\n";
+    };
+    oldFile = folder.makePdfFromPages("pictures3.pdf", {page(a, 280, b)});
+    newFile = folder.makePdfFromPages("pictures4.pdf", {page(a, 160, c)});
+    orlo::SettingsStore::standard().setValue(ZQCompareFilesConfig::kCompareTextKey, false);
+    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    oldEntry->setFilePath(qpath(oldFile));
+    auto newEntry = std::make_shared<ZQFileAttribute>();
+    newEntry->setFilePath(qpath(newFile));
+    std::atomic<bool> cancel{false};
+    const ZQCompareRequest request = ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *oldEntry, *newEntry);
+    EXPECT_EQ(request.contentType, 1u);
+    const ZQCompareOutcome outcome = ZQCompareRun::run(request, cancel, [](double) {});
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    ZQCompareManager manager(outcome.content, outcome.results, outcome.oldDocument, outcome.newDocument);
+    ASSERT_EQ(manager.compareResultModels.size(), 1u);
+    const ZQCompareResultModel& model = manager.compareResultModels.front();
+    QStringList seen;
+    for (const ZQCompareDifference& difference : model.compareResults) {
+        EXPECT_FALSE(difference.isTextResult);
+        seen << ZQCompareManager::description(difference);
+    }
+    // The moved picture is a change of place, the other one a replacement.
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"Modify Image", "Replace Image"}));
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Drives the real OrloPDF under a virtual X server through a document compare: File → Compare
+# Files… opens the compare window with the open document as the old file; the new file is chosen
+# in the file panel; Compare shows the content result with its difference list; the same pair by
+# overlay shows the drawn document. The windows are saved as compare-window.png, compare-content.png
+# and compare-overlay.png in $ORLO_COMPARE_SHOTS when that is set.
+#   compare-test.sh ORLOPDF-BINARY
+set -euo pipefail
+here=$(dirname "$(realpath "$0")") test_name=compare-test
+source "$here/app-test-session.sh" "$1"
+export LANGUAGE=en
+page() { printf '%%%%MediaBox 0 0 612 792\n%%%%Font Helv Helvetica\n0 0 0 RG 3 w 72 400 468 200 re S\nBT /Helv 18 Tf 90 700 Td (%s) Tj ET\n' "$1"; }
+page "the buyer pays the price within thirty days" > "$work/old1.txt"
+page "the buyer pays the fee within days" > "$work/new1.txt"
+page "a closing clause added" > "$work/new2.txt"
+mutool create -o "$work/contract3.pdf" "$work/old1.txt"
+mutool create -o "$work/contract4.pdf" "$work/new1.txt" "$work/new2.txt"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "${ORLO_COMPARE_SHOTS:-}" <<'INNER'
+set -euo pipefail
+app=$1 work=$2 test_name=$4 shots=$5
+source "$3/app-test-session.sh" --helpers
+"$app" "$work/contract3.pdf" 2> "$work/run1.log" &
+pid=$!
+wait_for "$work/run1.log" "first page drawn: contract3.pdf"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+bx=$X by=$Y
+click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
+known=$(visible)
+shot() { if [ -n "$shots" ]; then import -window root "$shots/$1"; fi; }
+# The compare window's controls by their place in it.
+click_in() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local x=$2 y=$3
+  [ "$x" -lt 0 ] && x=$((WIDTH + x))
+  [ "$y" -lt 0 ] && y=$((HEIGHT + y))
+  xdotool mousemove $((X + x)) $((Y + y)) click 1
+  sleep 0.8
+}
+choose_new_file() {
+  local window=$1
+  known=$(visible)
+  click_in "$window" -81 -52          # the new side's Select File
+  fresh_window > /dev/null || fail "Select File opened no file panel"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$work/contract4.pdf"
+  xdotool key Return
+  sleep 1.5
+}
+
+# File → Compare Files…, the last item of the File menu.
+click_browser 82 8
+xdotool key Up Return
+sleep 1
+compare=$(fresh_window) || fail "Compare Files… opened no window"
+choose_new_file "$compare"
+shot compare-window.png
+known=$(visible)
+click_in "$compare" -52 -23           # Compare
+result=$(fresh_window) || fail "Compare showed no result"
+sleep 2
+shot compare-content.png
+xdotool windowclose "$result" 2>/dev/null || xdotool key --window "$result" Escape
+sleep 1
+
+# The same pair drawn over each other.
+known=$(visible)
+click_browser 82 8
+xdotool key Up Return
+sleep 1
+compare=$(fresh_window) || fail "Compare Files… opened no window the second time"
+click_in "$compare" -163 21          # Compare by File Overlay
+choose_new_file "$compare"
+known=$(visible)
+click_in "$compare" -52 -23
+overlay=$(fresh_window) || fail "the overlay compare showed nothing"
+sleep 2
+shot compare-overlay.png
+kill -TERM "$pid"
+wait "$pid" || true
+pid=
+INNER
+echo "compare-test: passed"
