@@ -57,3 +57,5 @@ public:
 private:
     int64_t rangePageCount() const;
 };
+
+using ZQNFileAttributePageType = ZQNFileAttribute::PageType;
