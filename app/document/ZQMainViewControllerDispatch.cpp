@@ -493,7 +493,7 @@ void ZQMainViewController::pageRangeEditingEnded(ComponentSelect* select)
     attribute.pdfDocument = document;
     attribute.password = document && document->password() ? *document->password() : QString();
     attribute.bAllPage = false;
-    attribute.pagesType = ZQNFileAttribute::typedPages;
+    attribute.pagesType = ZQNFileAttribute::custom;
     attribute.pagesString = select->properties()->text.value_or(QString());
     const QList<int64_t> chosen = attribute.fetchSelectPages();
     if (chosen.isEmpty() && !attribute.pagesString.isEmpty()) {

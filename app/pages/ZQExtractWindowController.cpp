@@ -311,7 +311,7 @@ void ZQExtractWindowController::openButtonClicked()
         break;
     case typedPages:
         if (!m_rangeField->text().isEmpty()) {
-            choice.pagesType = ZQNFileAttribute::typedPages;
+            choice.pagesType = ZQNFileAttribute::custom;
             choice.pagesString = m_rangeField->text();
             pages = choice.fetchSelectPages();
         }

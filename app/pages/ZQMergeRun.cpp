@@ -1,6 +1,6 @@
 #include "pages/ZQMergeRun.h"
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergePDFPage.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOutline.h"
@@ -14,7 +14,7 @@
 ZQMergeRun::ZQMergeRun() : m_document(orlo::PDFDocument::create()) {}
 ZQMergeRun::~ZQMergeRun() = default;
 
-std::optional<QString> ZQMergeRun::run(const std::vector<std::shared_ptr<ZQFileAttribute>>& files)
+std::optional<QString> ZQMergeRun::run(const std::vector<std::shared_ptr<ZQNFileAttribute>>& files)
 {
     m_document = orlo::PDFDocument::create();
     m_outlineRoots.clear();
@@ -23,16 +23,16 @@ std::optional<QString> ZQMergeRun::run(const std::vector<std::shared_ptr<ZQFileA
     if (files.size() < 2)
         return appLocalizedString("To start merging, please select at least 2 files.");
 
-    for (const std::shared_ptr<ZQFileAttribute>& file : files) {
-        const QString name = QFileInfo(file->filePath()).fileName();
-        const std::vector<int64_t> pages = file->fetchSelectPages();
+    for (const std::shared_ptr<ZQNFileAttribute>& file : files) {
+        const QString name = QFileInfo(file->filePath).fileName();
+        const QList<int64_t> pages = file->fetchSelectPages();
         if (pages.empty())
             return name + " + "
                 + appLocalizedString("Invalid page range or the page number is out of range. Please try again.");
-        std::shared_ptr<orlo::PDFDocument> source = orlo::PDFDocument::open(file->filePath());
+        std::shared_ptr<orlo::PDFDocument> source = orlo::PDFDocument::open(file->filePath);
         if (!source)
             return name + " " + appLocalizedString("File Not Exist");
-        source->unlockWithPassword(file->password());
+        source->unlockWithPassword(file->password.value_or(QString()));
         if (!source->outlineRoot())
             source->setOutlineRoot(orlo::PDFOutline::create());
         m_outlineRoots.push_back(source->outlineRoot());
@@ -44,8 +44,8 @@ std::optional<QString> ZQMergeRun::run(const std::vector<std::shared_ptr<ZQFileA
         }
         m_sources.push_back(std::move(source));
     }
-    const std::shared_ptr<ZQFileAttribute>& first = files.front();
-    m_fileName = QFileInfo(first->oriFilePath().value_or(first->filePath())).completeBaseName() + "_Merged";
+    const std::shared_ptr<ZQNFileAttribute>& first = files.front();
+    m_fileName = QFileInfo(first->oriFilePath.value_or(first->filePath)).completeBaseName() + "_Merged";
     return std::nullopt;
 }
 
@@ -102,18 +102,18 @@ std::optional<QString> ZQMergeRun::save(const QString& path, const QString& firs
     return QFileInfo(firstFilePath).fileName() + " + " + appLocalizedString("Failed to merge!");
 }
 
-std::vector<std::shared_ptr<ZQFileAttribute>> ZQMergeRun::unlockedFiles(
-    const std::vector<std::shared_ptr<ZQFileAttribute>>& files)
+std::vector<std::shared_ptr<ZQNFileAttribute>> ZQMergeRun::unlockedFiles(
+    const std::vector<std::shared_ptr<ZQNFileAttribute>>& files)
 {
-    std::vector<std::shared_ptr<ZQFileAttribute>> open;
-    for (const std::shared_ptr<ZQFileAttribute>& file : files) {
-        if (!file->isLocked())
+    std::vector<std::shared_ptr<ZQNFileAttribute>> open;
+    for (const std::shared_ptr<ZQNFileAttribute>& file : files) {
+        if (!file->isLocked)
             open.push_back(file);
     }
     return open;
 }
 
-std::shared_ptr<ZQFileAttribute> ZQMergeRun::entryForImage(const QString& imagePath, const QString& folder,
+std::shared_ptr<ZQNFileAttribute> ZQMergeRun::entryForImage(const QString& imagePath, const QString& folder,
                                                            bool* unreadable)
 {
     QImageReader reader(imagePath);
@@ -132,10 +132,9 @@ std::shared_ptr<ZQFileAttribute> ZQMergeRun::entryForImage(const QString& imageP
         ZQTools::getUniqueFilePathWithFilePath(folder + "/" + QFileInfo(imagePath).completeBaseName() + ".pdf");
     if (!document->writeToFile(target))
         return nullptr;
-    auto entry = std::make_shared<ZQFileAttribute>();
+    auto entry = std::make_shared<ZQNFileAttribute>();
     // The image's own name is shown, so it is known before the entry loads.
-    entry->setOriFilePath(imagePath);
+    entry->oriFilePath = imagePath;
     entry->setFilePath(target);
-    entry->setMyPDFDocument(document);
     return entry;
 }

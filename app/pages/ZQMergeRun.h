@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class ZQFileAttribute;
+class ZQNFileAttribute;
 namespace orlo {
 class PDFDocument;
 class PDFOutline;
@@ -31,7 +31,7 @@ public:
 
     // Starts from an empty result and copies every entry's chosen pages in list order. The alert
     // text when it stops.
-    std::optional<QString> run(const std::vector<std::shared_ptr<ZQFileAttribute>>& files);
+    std::optional<QString> run(const std::vector<std::shared_ptr<ZQNFileAttribute>>& files);
     // Joins the outlines of the run's inputs and resizes every page to `pageSizeMm` (millimetres;
     // none, or a negative width, keeps the pages as they are). A zero size is refused.
     std::optional<QString> finish(const std::optional<QSizeF>& pageSizeMm);
@@ -39,11 +39,11 @@ public:
     std::optional<QString> save(const QString& path, const QString& firstFilePath) const;
 
     // The entries whose file opens without a password prompt.
-    static std::vector<std::shared_ptr<ZQFileAttribute>> unlockedFiles(
-        const std::vector<std::shared_ptr<ZQFileAttribute>>& files);
+    static std::vector<std::shared_ptr<ZQNFileAttribute>> unlockedFiles(
+        const std::vector<std::shared_ptr<ZQNFileAttribute>>& files);
     // An entry for an image: a one-page PDF written under a unique name in `folder`. None when
     // the image cannot be read or written; `unreadable` tells the two apart.
-    static std::shared_ptr<ZQFileAttribute> entryForImage(const QString& imagePath, const QString& folder,
+    static std::shared_ptr<ZQNFileAttribute> entryForImage(const QString& imagePath, const QString& folder,
                                                           bool* unreadable = nullptr);
 
 private:

@@ -1,7 +1,7 @@
 #include "pages/ZQMergeView.h"
 
 #include "document/TPDFDocument.h"
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeRun.h"
 #include "pages/ZQMergeTools.h"
 #include "pages/ZQNMergeTableCells.h"
@@ -149,11 +149,11 @@ QVariant ZQMergeFileTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ZQFileAttribute& file = *(*m_files)[size_t(index.row())];
+    const ZQNFileAttribute& file = *(*m_files)[size_t(index.row())];
     if (role == Qt::DecorationRole && index.column() == nameColumn) {
         QImage thumbnail =
-            file.fileImage().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (!thumbnail.isNull() && !file.isLocked()) {
+            file.fileImage.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!thumbnail.isNull() && !file.isLocked) {
             // A white page keeps its edge on a white row.
             thumbnail.convertTo(QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&thumbnail);
@@ -162,25 +162,25 @@ QVariant ZQMergeFileTableModel::data(const QModelIndex& index, int role) const
         }
         return thumbnail;
     }
-    if (role == Qt::ToolTipRole && file.isLocked() && (index.column() == nameColumn || index.column() == pagesColumn))
+    if (role == Qt::ToolTipRole && file.isLocked && (index.column() == nameColumn || index.column() == pagesColumn))
         return appLocalizedString("Encrypted file, click the file and enter password to continue.");
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
     case numberColumn:
-        return QString::number(file.row());
+        return QString::number(file.row);
     case nameColumn:
-        return file.fileName();
+        return file.fileName;
     case sizeColumn:
-        return file.fileSizeString();
+        return file.fileSizeString;
     case pagesColumn:
-        if (file.isLocked())
+        if (file.isLocked)
             return appLocalizedString("Locked");
-        return file.pdfDocument() ? QVariant(qulonglong(file.pdfDocument()->pageCount())) : QVariant();
+        return file.pdfDocument ? QVariant(qulonglong(file.pdfDocument->pageCount())) : QVariant();
     case rangeColumn:
-        if (file.pagesType() >= 0 && file.pagesType() <= 2)
-            return rangeTexts()[int(file.pagesType())];
-        return file.pagesString();
+        if (file.pagesType >= 0 && file.pagesType <= 2)
+            return rangeTexts()[int(file.pagesType)];
+        return file.pagesString;
     }
     return {};
 }
@@ -189,14 +189,14 @@ bool ZQMergeFileTableModel::setData(const QModelIndex& index, const QVariant& va
 {
     if (!index.isValid() || index.column() != rangeColumn || role != Qt::EditRole)
         return false;
-    ZQFileAttribute& file = *(*m_files)[size_t(index.row())];
+    ZQNFileAttribute& file = *(*m_files)[size_t(index.row())];
     const QString text = value.toString().trimmed();
     const qsizetype kind = rangeTexts().indexOf(text);
     if (kind >= 0) {
-        file.setPagesType(kind);
+        file.pagesType = kind;
     } else {
-        file.setPagesType(ZQFileAttribute::CustomPages);
-        file.setPagesString(text);
+        file.pagesType = ZQNFileAttribute::custom;
+        file.pagesString = text;
     }
     emit dataChanged(index, index);
     return true;
@@ -215,7 +215,7 @@ Qt::ItemFlags ZQMergeFileTableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (index.column() == rangeColumn && !(*m_files)[size_t(index.row())]->isLocked())
+    if (index.column() == rangeColumn && !(*m_files)[size_t(index.row())]->isLocked)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -298,8 +298,8 @@ void ZQMergeFileTableModel::sort(int column, Qt::SortOrder order)
     const bool ascending = order == Qt::AscendingOrder;
     std::stable_sort(m_files->begin(), m_files->end(), [&](const auto& a, const auto& b) {
         if (column == sizeColumn)
-            return ascending ? a->fileSize() < b->fileSize() : a->fileSize() > b->fileSize();
-        const int compared = naturalCompare(a->fileName(), b->fileName());
+            return ascending ? a->fileSize < b->fileSize : a->fileSize > b->fileSize;
+        const int compared = naturalCompare(a->fileName, b->fileName);
         return ascending ? compared < 0 : compared > 0;
     });
     reload();
@@ -309,7 +309,7 @@ void ZQMergeFileTableModel::reload()
 {
     beginResetModel();
     for (size_t i = 0; i < m_files->size(); ++i)
-        (*m_files)[i]->setRow(int64_t(i) + 1);
+        (*m_files)[i]->row = int64_t(i) + 1;
     endResetModel();
 }
 
@@ -328,7 +328,7 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
     auto* rows = new ZQNMergeTableRowView(m_table);
     auto* ranges = new RangeDelegate(m_table);
     for (ZQNMergeTableRowView* delegate : {rows, static_cast<ZQNMergeTableRowView*>(ranges)})
-        delegate->fileAtRow = [this](int row) -> const ZQFileAttribute* {
+        delegate->fileAtRow = [this](int row) -> const ZQNFileAttribute* {
             return row >= 0 && size_t(row) < files.size() ? files[size_t(row)].get() : nullptr;
         };
     m_table->setItemDelegate(rows);
@@ -479,10 +479,10 @@ void ZQMergeView::addFilePathsWithUrls(const QStringList& paths)
 {
     for (const QString& path : paths) {
         const bool listed = std::any_of(files.begin(), files.end(),
-                                        [&](const auto& file) { return file->filePath() == path; });
+                                        [&](const auto& file) { return file->filePath == path; });
         if (listed)
             continue;
-        auto file = std::make_shared<ZQFileAttribute>();
+        auto file = std::make_shared<ZQNFileAttribute>();
         file->setFilePath(path);
         files.push_back(file);
     }
@@ -601,7 +601,7 @@ bool ZQMergeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::Leave) {
         for (size_t row = 0; row < files.size(); ++row) {
-            if (files[row]->hover())
+            if (files[row]->hover)
                 hoverRow(int(row), false);
         }
     }
@@ -622,7 +622,7 @@ void ZQMergeView::tableViewSelectionDidChange()
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
-    if (!rows.empty() && size_t(rows.front()) < files.size() && files[size_t(rows.front())]->isLocked())
+    if (!rows.empty() && size_t(rows.front()) < files.size() && files[size_t(rows.front())]->isLocked)
         showPasswordWindowWithModel(files[size_t(rows.front())]);
     didSelectItemsWithIndexs(rows);
 }
@@ -630,8 +630,8 @@ void ZQMergeView::tableViewSelectionDidChange()
 void ZQMergeView::didSelectItemsWithIndexs(const std::vector<int>& rows)
 {
     for (size_t row = 0; row < files.size(); ++row) {
-        if (files[row]->select()) {
-            files[row]->setSelect(false);
+        if (files[row]->select) {
+            files[row]->select = false;
             reloadRowDataWithIndex(int(row));
         }
     }
@@ -640,7 +640,7 @@ void ZQMergeView::didSelectItemsWithIndexs(const std::vector<int>& rows)
     for (int row : ordered) {
         if (row < 0 || size_t(row) >= files.size())
             continue;
-        files[size_t(row)]->setSelect(true);
+        files[size_t(row)]->select = true;
         selectModels.push_back(files[size_t(row)]);
         reloadRowDataWithIndex(row);
     }
@@ -654,8 +654,8 @@ void ZQMergeView::didSelectItemWithShouldSelectRow(int row)
 void ZQMergeView::cancelAllSelect()
 {
     for (size_t row = 0; row < files.size(); ++row) {
-        files[row]->setSelect(false);
-        files[row]->setHover(false);
+        files[row]->select = false;
+        files[row]->hover = false;
         reloadRowDataWithIndex(int(row));
     }
 }
@@ -663,31 +663,31 @@ void ZQMergeView::cancelAllSelect()
 void ZQMergeView::hoverRow(int row, bool entered)
 {
     for (size_t other = 0; other < files.size(); ++other) {
-        if (files[other]->hover()) {
-            files[other]->setHover(false);
+        if (files[other]->hover) {
+            files[other]->hover = false;
             reloadRowDataWithIndex(int(other));
         }
     }
     if (row < 0 || size_t(row) >= files.size())
         return;
-    files[size_t(row)]->setHover(entered);
+    files[size_t(row)]->hover = entered;
     reloadRowDataWithIndex(row);
 }
 
-void ZQMergeView::showPasswordWindowWithModel(const std::shared_ptr<ZQFileAttribute>& file)
+void ZQMergeView::showPasswordWindowWithModel(const std::shared_ptr<ZQNFileAttribute>& file)
 {
     if (!file)
         return;
     QPointer<ZQMergeView> alive = this;
     ZQPasswordInputWindow::openWindowWithWindow(
-        window(), 1, file->filePath(), [alive, file](int result, const QString& password) {
+        window(), 1, file->filePath, [alive, file](int result, const QString& password) {
             if (result == ZQPasswordInputWindow::kResultSuccess) {
                 file->setPassword(password);
-                if (file->isLocked()) {
+                if (file->isLocked) {
                     file->setPassword(QString());
                     return;
                 }
-                file->setIsLocked(false);
+                file->isLocked = false;
             }
             if (alive)
                 alive->reloadData();
@@ -719,8 +719,8 @@ QMenu* ZQMergeView::rightMenu()
 void ZQMergeView::showInFinder()
 {
     for (const auto& file : selectModels) {
-        if (QFileInfo::exists(file->filePath()) && revealFile)
-            revealFile(file->filePath());
+        if (QFileInfo::exists(file->filePath) && revealFile)
+            revealFile(file->filePath);
     }
 }
 
@@ -728,7 +728,7 @@ void ZQMergeView::selectAllFiles()
 {
     selectModels = files;
     for (const auto& file : files)
-        file->setSelect(true);
+        file->select = true;
     m_model->reload();
 }
 

@@ -19,10 +19,10 @@ class QRadioButton;
 class QStackedLayout;
 class QTableView;
 class QToolButton;
-class ZQFileAttribute;
+class ZQNFileAttribute;
 class ZQMergeBlankView;
 
-using ZQMergeFiles = std::vector<std::shared_ptr<ZQFileAttribute>>;
+using ZQMergeFiles = std::vector<std::shared_ptr<ZQNFileAttribute>>;
 
 // The merge list as table rows: number, name, size, page count and page choice. Rows reorder by
 // drag with the private type "ZQLocalForDraggedTypes", which carries the dragged row numbers.
@@ -103,7 +103,7 @@ public:
     // The pointer entered or left the row; at most one row carries the hover mark.
     void hoverRow(int row, bool entered);
     // The open password of a locked file; a wrong one keeps the prompt up.
-    void showPasswordWindowWithModel(const std::shared_ptr<ZQFileAttribute>& file);
+    void showPasswordWindowWithModel(const std::shared_ptr<ZQNFileAttribute>& file);
 
     // The row's context menu: "Show in Finder", "Select All" and "Remove".
     void rightMouseDownAtRow(int row, const QPoint& globalPosition);

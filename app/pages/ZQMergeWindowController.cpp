@@ -1,6 +1,6 @@
 #include "pages/ZQMergeWindowController.h"
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeTools.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
@@ -120,7 +120,7 @@ void ZQMergeWindowController::showAlert(const QString& text)
 
 void ZQMergeWindowController::mergeFiles(const ZQMergeFiles& list, const QSizeF&)
 {
-    const bool anyLocked = std::any_of(list.begin(), list.end(), [](const auto& file) { return file->isLocked(); });
+    const bool anyLocked = std::any_of(list.begin(), list.end(), [](const auto& file) { return file->isLocked; });
     if (!anyLocked) {
         runMerge(list);
         return;
@@ -173,7 +173,7 @@ void ZQMergeWindowController::finishMerge(const ZQMergeFiles& list)
 
 void ZQMergeWindowController::saveMergedDocument(const QString& path, bool open, const ZQMergeFiles& list)
 {
-    if (const std::optional<QString> alert = m_run.save(path, list.front()->filePath())) {
+    if (const std::optional<QString> alert = m_run.save(path, list.front()->filePath)) {
         showAlert(*alert);
         return;
     }

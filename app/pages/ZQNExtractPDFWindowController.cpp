@@ -66,8 +66,8 @@ void ZQNExtractPDFWindowController::initData()
         pages.pagesType = kind;
         return pages.fetchSelectPages();
     };
-    const QList<int64_t> odd = pagesOfKind(ZQNFileAttribute::oddPages);
-    const QList<int64_t> even = pagesOfKind(ZQNFileAttribute::evenPages);
+    const QList<int64_t> odd = pagesOfKind(ZQNFileAttribute::oddPage);
+    const QList<int64_t> even = pagesOfKind(ZQNFileAttribute::evenPage);
     QList<int64_t> selected;
     for (const ZQIndexPath& path : selectionIndexPaths)
         selected << path.item + 1;
@@ -117,13 +117,13 @@ void ZQNExtractPDFWindowController::updateResultIndexs()
     resultIndexs.clear();
     if (m_allPagesRadio->isChecked()) {
         pages.bAllPage = true;
-        pages.pagesType = ZQNFileAttribute::allPages;
+        pages.pagesType = ZQNFileAttribute::allPage;
     } else if (m_oddPagesRadio->isChecked()) {
-        pages.pagesType = ZQNFileAttribute::oddPages;
+        pages.pagesType = ZQNFileAttribute::oddPage;
     } else if (m_evenPagesRadio->isChecked()) {
-        pages.pagesType = ZQNFileAttribute::evenPages;
+        pages.pagesType = ZQNFileAttribute::evenPage;
     } else if (m_customRangeRadio->isChecked() && !m_customRangeInput->text().isEmpty()) {
-        pages.pagesType = ZQNFileAttribute::typedPages;
+        pages.pagesType = ZQNFileAttribute::custom;
         pages.pagesString = m_customRangeInput->text();
     } else {
         return;

@@ -1,6 +1,6 @@
 #include "pages/ZQNMergeTableCells.h"
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeTools.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
@@ -39,16 +39,16 @@ bool isImagePath(const QString& path)
 
 }  // namespace
 
-QColor ZQNMergeTableRowView::backgroundColor(const ZQFileAttribute& file)
+QColor ZQNMergeTableRowView::backgroundColor(const ZQNFileAttribute& file)
 {
-    return token(file.select() || file.hover() ? "colorPrimary/bg-active" : "colorFill/hight");
+    return token(file.select || file.hover ? "colorPrimary/bg-active" : "colorFill/hight");
 }
 
 void ZQNMergeTableRowView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem plain(option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-    if (const ZQFileAttribute* file = fileAtRow ? fileAtRow(index.row()) : nullptr)
+    if (const ZQNFileAttribute* file = fileAtRow ? fileAtRow(index.row()) : nullptr)
         painter->fillRect(option.rect, backgroundColor(*file));
     plain.palette.setColor(QPalette::Text, token("colorText/1"));
     QStyledItemDelegate::paint(painter, plain, index);

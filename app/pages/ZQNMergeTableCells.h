@@ -8,7 +8,7 @@
 
 class QLabel;
 class QMimeData;
-class ZQFileAttribute;
+class ZQNFileAttribute;
 
 // Draws the cells of a merge table row: the row's background shows the file's selection and
 // hover marks, never the table's own highlight.
@@ -18,12 +18,12 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // "colorPrimary/bg-active" while the file is selected or hovered, else "colorFill/hight".
-    static QColor backgroundColor(const ZQFileAttribute& file);
+    static QColor backgroundColor(const ZQNFileAttribute& file);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The row's file; the table's model answers it by row.
-    std::function<const ZQFileAttribute*(int row)> fileAtRow;
+    std::function<const ZQNFileAttribute*(int row)> fileAtRow;
 };
 
 // The merge table's header: "colorFill/4" sections, each with a short divider at its left edge

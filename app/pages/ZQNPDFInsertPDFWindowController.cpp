@@ -208,13 +208,13 @@ bool ZQNPDFInsertPDFWindowController::insertButtonClicked()
         const bool typed = pageRangeSelect->isEditable() || k == typedRangeIndex();
         if (!typed && k == 0) {
             file.bAllPage = true;
-            file.pagesType = ZQNFileAttribute::allPages;
+            file.pagesType = ZQNFileAttribute::allPage;
         } else if (!typed && k == 1) {
-            file.pagesType = ZQNFileAttribute::oddPages;
+            file.pagesType = ZQNFileAttribute::oddPage;
         } else if (!typed && k == 2) {
-            file.pagesType = ZQNFileAttribute::evenPages;
+            file.pagesType = ZQNFileAttribute::evenPage;
         } else {
-            file.pagesType = ZQNFileAttribute::typedPages;
+            file.pagesType = ZQNFileAttribute::custom;
             file.pagesString = pageRangeSelect->currentText();
         }
         if (file.fetchSelectPages().isEmpty()) {

@@ -112,11 +112,11 @@ ZQNFileAttribute ZQNSplitPDFWindowController::pageChoice() const
     choice.password = orgDocument ? orgDocument->password().value_or(QString()) : QString();
     const int item = m_splitRangeSelect ? m_splitRangeSelect->currentIndex() : customItem();
     if (item == 0)
-        choice.pagesType = ZQNFileAttribute::oddPages;
+        choice.pagesType = ZQNFileAttribute::oddPage;
     else if (item == 1 && customItem() == 2)
-        choice.pagesType = ZQNFileAttribute::evenPages;
+        choice.pagesType = ZQNFileAttribute::evenPage;
     else {
-        choice.pagesType = ZQNFileAttribute::typedPages;
+        choice.pagesType = ZQNFileAttribute::custom;
         choice.pagesString = m_splitRangeSelect ? m_splitRangeSelect->currentText() : QString();
     }
     return choice;

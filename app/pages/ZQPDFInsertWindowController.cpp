@@ -1,6 +1,6 @@
 #include "pages/ZQPDFInsertWindowController.h"
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQNInsertPositionRow.h"
 #include "pages/ZQNOrganiserServices.h"
 
@@ -227,24 +227,24 @@ bool ZQPDFInsertWindowController::buttonItemClicked_Insert()
             return false;
         }
         if (!m_fileAttri) {
-            m_fileAttri = std::make_unique<ZQFileAttribute>();
+            m_fileAttri = std::make_unique<ZQNFileAttribute>();
             m_fileAttri->setPassword(m_fromFilePassword.value_or(QString()));
             m_fileAttri->setFilePath(path);
         }
         const int k = pageRangeBox->isEditable() ? 3 : pageRangeBox->currentIndex();
-        m_fileAttri->setBAllPage(k == 0);
+        m_fileAttri->bAllPage = k == 0;
         if (k == 1 || k == 2) {
-            m_fileAttri->setPagesType(k == 1 ? ZQFileAttribute::OddPages : ZQFileAttribute::EvenPages);
-            m_fileAttri->setPagesString(everyOtherPage(m_fileAttri->filePath(), k));
+            m_fileAttri->pagesType = k == 1 ? ZQNFileAttribute::oddPage : ZQNFileAttribute::evenPage;
+            m_fileAttri->pagesString = everyOtherPage(m_fileAttri->filePath, k);
         } else if (k != 0) {
-            m_fileAttri->setPagesType(ZQFileAttribute::CustomPages);
-            m_fileAttri->setPagesString(pageRangeBox->currentText());
+            m_fileAttri->pagesType = ZQNFileAttribute::custom;
+            m_fileAttri->pagesString = pageRangeBox->currentText();
         } else {
-            m_fileAttri->setPagesType(ZQFileAttribute::AllPages);
+            m_fileAttri->pagesType = ZQNFileAttribute::allPage;
         }
-        const std::vector<int64_t> numbers = m_fileAttri->fetchSelectPages();
+        const QList<int64_t> numbers = m_fileAttri->fetchSelectPages();
         if (numbers.empty()) {
-            alert(QStringLiteral("%1 %2").arg(QFileInfo(m_fileAttri->filePath()).fileName(),
+            alert(QStringLiteral("%1 %2").arg(QFileInfo(m_fileAttri->filePath).fileName(),
                                               appLocalizedString(QStringLiteral(
                                                   "Invalid page range or the page number is out of range. Please try again."))));
             return false;

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class TPDFDocument;
 class TPDFPage;
-class ZQFileAttribute;
+class ZQNFileAttribute;
 class ZQNInsertPositionRow;
 
 // The home screen's insert sheet: a blank page or pages of another PDF file go into a PDF file
@@ -80,7 +80,7 @@ private:
     std::optional<QString> m_password;
     std::optional<QString> m_fromFilePath;
     std::optional<QString> m_fromFilePassword;
-    std::unique_ptr<ZQFileAttribute> m_fileAttri;
+    std::unique_ptr<ZQNFileAttribute> m_fileAttri;
     Pages m_insertPages;
     int64_t m_insertPageIndex = 0;
 };

@@ -341,8 +341,8 @@ void ZQPageResizeWindowController::initData()
                 setInputText(customSizeWidthInput, lengthText(fromMillimetres(pageSizeUnit, millimetres.width())));
                 setInputText(customSizeHeightInput, lengthText(fromMillimetres(pageSizeUnit, millimetres.height())));
             }
-        const QList<int64_t> odd = pagesOf(orgDocument, ZQNFileAttribute::oddPages).fetchSelectPages();
-        const QList<int64_t> even = pagesOf(orgDocument, ZQNFileAttribute::evenPages).fetchSelectPages();
+        const QList<int64_t> odd = pagesOf(orgDocument, ZQNFileAttribute::oddPage).fetchSelectPages();
+        const QList<int64_t> even = pagesOf(orgDocument, ZQNFileAttribute::evenPage).fetchSelectPages();
         const QList<int64_t> numbers = selectedPageNumbers();
         if (uint64_t(numbers.size()) == orgDocument->pageCount()) {
             pageRangeMode = ZQPageRange::allPages;
@@ -540,13 +540,13 @@ void ZQPageResizeWindowController::componentButtonClicked(ComponentButton* sende
 QList<int64_t> ZQPageResizeWindowController::chosenPages(bool* refused)
 {
     *refused = false;
-    ZQNFileAttribute attribute = pagesOf(orgDocument, ZQNFileAttribute::allPages);
+    ZQNFileAttribute attribute = pagesOf(orgDocument, ZQNFileAttribute::allPage);
     if (allPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
         attribute.bAllPage = true;
     } else if (oddPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
-        attribute.pagesType = ZQNFileAttribute::oddPages;
+        attribute.pagesType = ZQNFileAttribute::oddPage;
     } else if (evenPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
-        attribute.pagesType = ZQNFileAttribute::evenPages;
+        attribute.pagesType = ZQNFileAttribute::evenPage;
     } else if (customRangeRadio->properties()->checkboxType == componentCheckboxType::selected) {
         const QString text = customRangeInput->properties()->text;
         if (const auto alert = customRangeAlert(text)) {
@@ -554,7 +554,7 @@ QList<int64_t> ZQPageResizeWindowController::chosenPages(bool* refused)
             *refused = true;
             return {};
         }
-        attribute.pagesType = ZQNFileAttribute::typedPages;
+        attribute.pagesType = ZQNFileAttribute::custom;
         attribute.pagesString = text;
     } else {
         return {};

@@ -713,6 +713,10 @@ public:
     void rotateSignatureAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t rotateAngle);
     // The same, the appearance drawn from the picture faded to the annotation's opacity.
     void rotateImageSignatureAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t rotateAngle);
+    // After a placed saved signature was moved or resized by dragging: its border rectangle, the
+    // frame its quarter turns start from, becomes its frame as it is now, unturned, with undo.
+    // Other kinds: nothing.
+    void recordSignatureFrame(const std::shared_ptr<TPDFAnnotation>& annotation);
     // The opacity of an image stamp or signature with undo, its appearance drawn again from the
     // picture faded to it. A signature fades the view's origin image when one is set.
     void setStampAnnotationForImageAlpha(const std::shared_ptr<TPDFAnnotation>& annotation, double alpha);
@@ -988,6 +992,8 @@ public:
     void applyGestureGeometry(const std::vector<GestureGeometry>& geometry);
     void registerGestureUndo(const std::vector<GestureGeometry>& before);
     void setIsResizeFinish(bool value) { m_isResizeFinish = value; }
+    // A gesture begins: its first handle drag takes its own start point for undo.
+    void beginHandleDrag() { m_handleDragStarts = true; }
     // The hover point of shapes built click by click, and the rectangle area's first click.
     uint64_t polylineClickNumber() const { return m_polylineClickNumber; }
     uint64_t polygonClickNumber() const { return m_polygonClickNumber; }
@@ -1111,6 +1117,7 @@ private:
     std::optional<TPDFListViewDragObject> m_multiplAnnotationObject;
     QPointF m_lastAddAnnotationPoint;
     bool m_isResizeFinish = true;
+    bool m_handleDragStarts = false;
     bool m_isClickNotSelection = false;
     std::shared_ptr<TPDFSelection> m_lastSelection;
     bool m_isSetLinkDestinationArea = false;

@@ -339,6 +339,7 @@ public:
         m_undo = &view.undoManager();
         m_undo->beginUndoGrouping();
         view.setIsResizeFinish(false);
+        view.beginHandleDrag();
         // Stamps and hand signatures are moved, turned and resized by commands with undo of their own.
         for (const auto& a : touched)
             if (a && !turnsAsStamp(a))

@@ -894,6 +894,8 @@ public:
                 m_view.updateActiveAnnotations({m_annotation});
             clicked();
         }
+        if (m_dragged)
+            m_view.recordSignatureFrame(m_annotation);
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellEnded(m_view, up);
         postBoundsChanged(m_view, m_annotation);
@@ -1008,6 +1010,8 @@ public:
                 applyMove(end.topLeft() - m_startRect.topLeft());
             else
                 applyResize(end);
+            for (const auto& a : m_list)
+                m_view.recordSignatureFrame(a);
         }
         m_view.setMultiplAnnotationObject(std::nullopt);
         tellEnded(m_view, m_lastSeen);

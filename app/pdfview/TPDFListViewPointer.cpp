@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,8 @@ void TPDFListView::dragAnnotation(const std::shared_ptr<TPDFAnnotation>& annotat
     QPointF handle;
     if (points && draggedIndex >= 0 && size_t(draggedIndex) < points->size())
         handle = (*points)[size_t(draggedIndex)];
-    if (m_isResizeFinish) {
+    // A gesture clears the finish flag at its press, so it marks its start apart.
+    if (m_isResizeFinish || std::exchange(m_handleDragStarts, false)) {
         m_resizeStartPoint = handle;
         m_isResizeFinish = false;
     }

@@ -292,6 +292,32 @@ void TPDFListView::rotateSignatureAnnotation(const std::shared_ptr<TPDFAnnotatio
     });
 }
 
+namespace {
+
+// The border rectangle of a placed signature with the opposite change registered for undo.
+void setSignatureBorderBounds(TPDFListView& view, const std::shared_ptr<TPDFListSignatureAnnotation>& signature,
+                              const QRectF& frame)
+{
+    const QRectF before = signature->borderBounds();
+    if (before == frame)
+        return;
+    signature->setBorderBounds(frame);
+    registerOnView(view, [signature, before](TPDFListView& on) { setSignatureBorderBounds(on, signature, before); });
+}
+
+}  // namespace
+
+void TPDFListView::recordSignatureFrame(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    const auto placed = std::dynamic_pointer_cast<TPDFListSignatureAnnotation>(annotation);
+    if (!placed || !placed->page())
+        return;
+    // The border rectangle is the unturned frame: at a quarter turn the sides are exchanged, so
+    // a later turn gives the size the user dragged and not the same shape turned once more.
+    const QRectF frame = turnsAQuarter(0, placed->rotation()) ? exchangedAboutCentre(placed->bounds()) : placed->bounds();
+    setSignatureBorderBounds(*this, placed, frame);
+}
+
 void TPDFListView::rotateImageSignatureAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation,
                                                   int64_t rotateAngle)
 {

@@ -23,6 +23,9 @@ void TPDFListSignatureAnnotation::setRotation(int64_t degrees)
         return;
     m_rotation = degrees;
     writeRect(stampgeometry::turnedBorder(bounds(), m_borderBounds.size(), degrees));
+    // Moves and handle drags start from the kit's record of the frame: the turned one now.
+    setSaveSourceRect(bounds());
+    updateAnnotationRotation(annotationRotation());
     if (m_stamp && m_stamp->isSignatureAnnotation() && !m_pImage.isNull())
         updateAppearanceStreamWithImage(m_pImage, degrees);
 }

@@ -1,4 +1,4 @@
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 
 #include "support/FixtureFolder.h"
 #include "support/DefaultLocale.h"
@@ -16,13 +16,13 @@ QString qpath(const std::filesystem::path& path)
 
 struct RangeCase {
     const char* text;
-    std::vector<int64_t> pages;  // empty: invalid
+    QList<int64_t> pages;  // empty: invalid
 };
 
 TEST(FileAttributeTest, PageRangeGrammar)
 {
     FixtureFolder folder;
-    ZQFileAttribute entry;
+    ZQNFileAttribute entry;
     entry.setFilePath(qpath(folder.makePdf("ten.pdf", 10)));
     const RangeCase cases[] = {
         {"1-3,5", {1, 2, 3, 5}},
@@ -54,7 +54,7 @@ TEST(FileAttributeTest, PageRangeGrammar)
     };
     for (const RangeCase& c : cases) {
         EXPECT_EQ(entry.isInvalidString(QString::fromUtf8(c.text)), c.pages.empty()) << c.text;
-        EXPECT_EQ(entry.selectPages(), c.pages) << c.text;
+        EXPECT_EQ(entry.selectPages, c.pages) << c.text;
     }
 }
 
@@ -64,55 +64,55 @@ TEST(FileAttributeTest, SizeText)
     const std::pair<float, const char*> cases[] = {
         {1536, "1.5 K"}, {5000000, "4.8 M"}, {0, "0.0 K"}, {1048575, "1024.0 K"}, {3.0f * 1073741824.0f, "3.0 G"}};
     for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(ZQFileAttribute::fileSizeString(bytes), QString::fromUtf8(text)) << bytes;
+        EXPECT_EQ(ZQNFileAttribute::fileSizeText(bytes), QString::fromUtf8(text)) << bytes;
 }
 
 TEST(FileAttributeTest, ReloadFillsTheRow)
 {
     FixtureFolder folder;
     const QString path = qpath(folder.makePdf("Report.pdf", 3));
-    ZQFileAttribute entry;
+    ZQNFileAttribute entry;
     entry.setFilePath(path);
-    EXPECT_EQ(entry.fileName(), "Report.pdf");
-    EXPECT_GT(entry.fileSize(), 0);
-    EXPECT_TRUE(entry.fileSizeString().endsWith(" K"));
-    EXPECT_FALSE(entry.isLocked());
-    ASSERT_TRUE(entry.pdfDocument());
-    EXPECT_FALSE(entry.fileImage().isNull());
+    EXPECT_EQ(entry.fileName, "Report.pdf");
+    EXPECT_GT(entry.fileSize, 0);
+    EXPECT_TRUE(entry.fileSizeString.endsWith(" K"));
+    EXPECT_FALSE(entry.isLocked);
+    ASSERT_TRUE(entry.pdfDocument);
+    EXPECT_FALSE(entry.fileImage.isNull());
 
-    entry.setOriFilePath(QStringLiteral("/pics/Scan 1.png"));
+    entry.oriFilePath = QStringLiteral("/pics/Scan 1.png");
     entry.reloadData();
-    EXPECT_EQ(entry.fileName(), "Scan 1.png");
+    EXPECT_EQ(entry.fileName, "Scan 1.png");
 }
 
 TEST(FileAttributeTest, SelectionKinds)
 {
     FixtureFolder folder;
-    ZQFileAttribute entry;
+    ZQNFileAttribute entry;
     entry.setFilePath(qpath(folder.makePdf("five.pdf", 5)));
 
-    entry.setPagesType(ZQFileAttribute::AllPages);
-    EXPECT_EQ(entry.fetchSelectPages(), (std::vector<int64_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(entry.pagesString(), "1-5");
-    entry.setPagesType(ZQFileAttribute::OddPages);
-    EXPECT_EQ(entry.fetchSelectPages(), (std::vector<int64_t>{1, 3, 5}));
-    EXPECT_EQ(entry.pagesString(), "1,3,5");
-    entry.setPagesType(ZQFileAttribute::EvenPages);
-    EXPECT_EQ(entry.fetchSelectPages(), (std::vector<int64_t>{2, 4}));
-    EXPECT_EQ(entry.pagesString(), "2,4");
+    entry.pagesType = ZQNFileAttribute::allPage;
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(entry.pagesString, "1-5");
+    entry.pagesType = ZQNFileAttribute::oddPage;
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{1, 3, 5}));
+    EXPECT_EQ(entry.pagesString, "1,3,5");
+    entry.pagesType = ZQNFileAttribute::evenPage;
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{2, 4}));
+    EXPECT_EQ(entry.pagesString, "2,4");
 
     // A typed range is sorted; any other kind value reads the range too.
-    entry.setPagesType(7);
-    entry.setPagesString("5,1-3");
-    EXPECT_EQ(entry.fetchSelectPages(), (std::vector<int64_t>{1, 2, 3, 5}));
-    entry.setPagesString("6");
+    entry.pagesType = 7;
+    entry.pagesString = "5,1-3";
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{1, 2, 3, 5}));
+    entry.pagesString = "6";
     EXPECT_TRUE(entry.fetchSelectPages().empty());
     EXPECT_TRUE(entry.isInvalidString("6"));
-    EXPECT_TRUE(entry.selectPages().empty());
+    EXPECT_TRUE(entry.selectPages.empty());
 
-    entry.setBAllPage(true);
+    entry.bAllPage = true;
     EXPECT_FALSE(entry.isInvalidString("nonsense"));
-    EXPECT_EQ(entry.selectPages(), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(entry.selectPages, (QList<int64_t>{1, 2, 3, 4, 5}));
 }
 
 TEST(FileAttributeTest, LockedAndUnreadableFiles)
@@ -120,23 +120,61 @@ TEST(FileAttributeTest, LockedAndUnreadableFiles)
     FixtureFolder folder;
     const auto plain = folder.makePdf("plain.pdf", 2);
     const QString locked = qpath(folder.encrypt(plain, "locked.pdf", "user", "owner", 128));
-    ZQFileAttribute entry;
+    ZQNFileAttribute entry;
     entry.setFilePath(locked);
-    EXPECT_TRUE(entry.isLocked());
-    EXPECT_FALSE(entry.fileImage().isNull());
+    EXPECT_TRUE(entry.isLocked);
+    EXPECT_FALSE(entry.fileImage.isNull());
     entry.setPassword("user");
-    EXPECT_FALSE(entry.isLocked());
-    EXPECT_EQ(entry.fetchSelectPages(), (std::vector<int64_t>{1, 2}));
+    EXPECT_FALSE(entry.isLocked);
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{1, 2}));
 
+    // A wrong password leaves the document locked and without pages: no typed range is valid.
+    ZQNFileAttribute wrong;
+    wrong.password = QStringLiteral("nope");
+    wrong.setFilePath(locked);
+    EXPECT_TRUE(wrong.isLocked);
+    EXPECT_TRUE(wrong.isInvalidString("1"));
+    wrong.pagesType = ZQNFileAttribute::custom;
+    wrong.pagesString = "1";
+    EXPECT_TRUE(wrong.fetchSelectPages().isEmpty());
+
+    // A file the kit cannot read has no pages either.
     folder.writeFile("broken.pdf", "not a pdf");
-    ZQFileAttribute broken;
+    ZQNFileAttribute broken;
     broken.setFilePath(qpath(folder.file("broken.pdf")));
-    EXPECT_FALSE(broken.isLocked());
-    EXPECT_FALSE(broken.pdfDocument());
-    EXPECT_TRUE(broken.fetchSelectPages().empty());
-    // Validation counts one page for a file it cannot open.
-    EXPECT_FALSE(broken.isInvalidString("1"));
-    EXPECT_TRUE(broken.isInvalidString("2"));
+    EXPECT_FALSE(broken.isLocked);
+    EXPECT_FALSE(broken.pdfDocument);
+    EXPECT_TRUE(broken.fetchSelectPages().isEmpty());
+    EXPECT_TRUE(broken.isInvalidString("1"));
+}
+
+TEST(FileAttributeTest, WithoutAnOpenDocument)
+{
+    FixtureFolder folder;
+    // No document: nothing is fetched and nothing changes.
+    ZQNFileAttribute entry;
+    entry.pagesString = "2-3";
+    entry.selectPages = {9};
+    EXPECT_TRUE(entry.fetchSelectPages().isEmpty());
+    EXPECT_EQ(entry.pagesString, "2-3");
+    EXPECT_EQ(entry.selectPages, (QList<int64_t>{9}));
+
+    // The range check opens the file on its own when the entry holds only the path.
+    entry.filePath = qpath(folder.makePdf("four.pdf", 4));
+    EXPECT_FALSE(entry.isInvalidString("4"));
+    EXPECT_TRUE(entry.isInvalidString("5"));
+    EXPECT_FALSE(entry.pdfDocument);
+}
+
+TEST(FileAttributeTest, TypedRangeWithTheWholeDocumentChosen)
+{
+    FixtureFolder folder;
+    ZQNFileAttribute entry;
+    entry.setFilePath(qpath(folder.makePdf("three.pdf", 3)));
+    entry.pagesType = ZQNFileAttribute::custom;
+    entry.pagesString = "not a range";
+    entry.bAllPage = true;
+    EXPECT_EQ(entry.fetchSelectPages(), (QList<int64_t>{1, 2, 3}));
 }
 
 }  // namespace

@@ -77,11 +77,11 @@ TEST_F(InsertFromFileWindowTest, APdfOffersThePageChoicesItHas)
     };
     const QStringList four = {"All Pages", "Odd Pages Only", "Even Pages Only", "e.g. 1,3-5,10"};
     const std::vector<RangeCase> cases = {
-        {"all of three", 3, four, 0, "", ZQNFileAttribute::allPages, {1, 2, 3}},
-        {"odd of three", 3, four, 1, "", ZQNFileAttribute::oddPages, {1, 3}},
-        {"even of two", 2, four, 2, "", ZQNFileAttribute::evenPages, {2}},
-        {"typed of three", 3, four, 3, "2-3", ZQNFileAttribute::typedPages, {2, 3}},
-        {"typed of one", 1, {"All Pages", "Odd Pages Only", "e.g. 1,3-5,10"}, 2, "1", ZQNFileAttribute::typedPages,
+        {"all of three", 3, four, 0, "", ZQNFileAttribute::allPage, {1, 2, 3}},
+        {"odd of three", 3, four, 1, "", ZQNFileAttribute::oddPage, {1, 3}},
+        {"even of two", 2, four, 2, "", ZQNFileAttribute::evenPage, {2}},
+        {"typed of three", 3, four, 3, "2-3", ZQNFileAttribute::custom, {2, 3}},
+        {"typed of one", 1, {"All Pages", "Odd Pages Only", "e.g. 1,3-5,10"}, 2, "1", ZQNFileAttribute::custom,
          {1}},
     };
     for (const RangeCase& c : cases) {

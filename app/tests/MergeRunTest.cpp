@@ -1,4 +1,4 @@
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergePDFPage.h"
 #include "pages/ZQMergeRun.h"
 #include "pages/ZQMergeTools.h"
@@ -63,13 +63,13 @@ std::filesystem::path makeOutlinedPdf(const FixtureFolder& folder, const std::st
     return folder.file(tag + ".pdf");
 }
 
-std::shared_ptr<ZQFileAttribute> entry(const std::filesystem::path& path, const QString& range = {})
+std::shared_ptr<ZQNFileAttribute> entry(const std::filesystem::path& path, const QString& range = {})
 {
-    auto file = std::make_shared<ZQFileAttribute>();
+    auto file = std::make_shared<ZQNFileAttribute>();
     file->setFilePath(qpath(path));
     if (!range.isEmpty()) {
-        file->setPagesType(ZQFileAttribute::CustomPages);
-        file->setPagesString(range);
+        file->pagesType = ZQNFileAttribute::custom;
+        file->pagesString = range;
     }
     return file;
 }
@@ -127,7 +127,7 @@ TEST_F(MergeRunTest, MergesChosenPagesWithOutlinesAndAnImage)
     QDir().mkpath(qpath(folder.file("temp")));
     const auto image = ZQMergeRun::entryForImage(qpath(folder.file("Picture.png")), qpath(folder.file("temp")));
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->fileName(), "Picture.png");
+    EXPECT_EQ(image->fileName, "Picture.png");
 
     ZQMergeRun merge;
     ASSERT_FALSE(merge.run({entry(a, "1-2"), entry(b, "4,2"), image, entry(c, "2")}));
@@ -211,7 +211,7 @@ TEST_F(MergeRunTest, AlertsStopTheRun)
 
     // Locked entries are skipped after "Continue"; one entry is then too few.
     const auto locked = entry(lockedPath);
-    ASSERT_TRUE(locked->isLocked());
+    ASSERT_TRUE(locked->isLocked);
     const auto remaining = ZQMergeRun::unlockedFiles({locked, entry(a), entry(lockedPath)});
     ASSERT_EQ(remaining.size(), 1u);
     EXPECT_EQ(merge.run(remaining).value_or(""), "To start merging, please select at least 2 files.");

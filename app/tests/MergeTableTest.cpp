@@ -1,4 +1,4 @@
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeView.h"
 #include "pages/ZQNMergeTableCells.h"
 
@@ -64,14 +64,14 @@ protected:
     {
         QStringList shown;
         for (const auto& file : view.files)
-            shown << QFileInfo(file->fileName()).completeBaseName();
+            shown << QFileInfo(file->fileName).completeBaseName();
         return shown;
     }
     QStringList selectedNames() const
     {
         QStringList shown;
         for (const auto& file : view.selectModels)
-            shown << QFileInfo(file->fileName()).completeBaseName();
+            shown << QFileInfo(file->fileName).completeBaseName();
         return shown;
     }
     void selectRows(std::initializer_list<int> rows)
@@ -136,9 +136,9 @@ TEST_F(MergeTableTest, RowBackgroundShowsSelectionOrHover)
                           {false, true, "colorPrimary/bg-active"},
                           {true, true, "colorPrimary/bg-active"}};
     for (const Case& c : cases) {
-        ZQFileAttribute file;
-        file.setSelect(c.select);
-        file.setHover(c.hover);
+        ZQNFileAttribute file;
+        file.select = c.select;
+        file.hover = c.hover;
         EXPECT_EQ(ZQNMergeTableRowView::backgroundColor(file), token(c.color)) << c.select << c.hover;
     }
     // And on screen: the table's own selection highlight is not drawn, the mark is.
@@ -255,7 +255,7 @@ TEST_F(MergeTableTest, RowsMoveTogetherToTheGapTheyAreDroppedIn)
         EXPECT_EQ(view.model()->index(3, ZQMergeFileTableModel::numberColumn).data().toString(), "4");
         // No mark is left standing on a row that moved.
         EXPECT_TRUE(view.selectModels.empty());
-        EXPECT_FALSE(std::any_of(view.files.begin(), view.files.end(), [](const auto& file) { return file->select(); }));
+        EXPECT_FALSE(std::any_of(view.files.begin(), view.files.end(), [](const auto& file) { return file->select; }));
     }
     // Onto a row rather than between rows, or with rows that are not there: nothing moves.
     QMimeData onto;
@@ -333,16 +333,16 @@ TEST_F(MergeTableTest, ContextMenuActsOnTheSelection)
     EXPECT_EQ(selectedNames(), (QStringList{"a", "b"}));
 
     // A selected file gone from the disk is not revealed.
-    QFile::remove(view.files[1]->filePath());
+    QFile::remove(view.files[1]->filePath);
     view.showInFinder();
-    EXPECT_EQ(revealed, QStringList{view.files[0]->filePath()});
+    EXPECT_EQ(revealed, QStringList{view.files[0]->filePath});
 
     view.removeItem();
     EXPECT_EQ(names(), QStringList{"c"});
     addFiles({"d.pdf"});
     view.selectAllFiles();
     EXPECT_EQ(selectedNames(), (QStringList{"c", "d"}));
-    EXPECT_TRUE(view.files[0]->select() && view.files[1]->select());
+    EXPECT_TRUE(view.files[0]->select && view.files[1]->select);
 }
 
 TEST_F(MergeTableTest, PageRangeCellFollowsEachKeystroke)
@@ -354,16 +354,16 @@ TEST_F(MergeTableTest, PageRangeCellFollowsEachKeystroke)
     auto* box = view.tableView()->viewport()->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lineEdit()->placeholderText(), "e.g. 1,3-5,10");
-    ZQFileAttribute& file = *view.files[0];
+    ZQNFileAttribute& file = *view.files[0];
     for (const QString typed : {"1", "1-", "1-3"}) {
         box->setEditText(typed);
-        EXPECT_EQ(file.pagesType(), ZQFileAttribute::CustomPages);
-        EXPECT_EQ(file.pagesString(), typed);
+        EXPECT_EQ(file.pagesType, ZQNFileAttribute::custom);
+        EXPECT_EQ(file.pagesString, typed);
     }
     // A listed choice keeps the typed range as it was.
     box->setCurrentIndex(1);
-    EXPECT_EQ(file.pagesType(), ZQFileAttribute::OddPages);
-    EXPECT_EQ(file.pagesString(), "1-3");
+    EXPECT_EQ(file.pagesType, ZQNFileAttribute::oddPage);
+    EXPECT_EQ(file.pagesString, "1-3");
 }
 
 TEST_F(MergeTableTest, OnlyTheLastHoveredRowIsMarked)
@@ -371,10 +371,10 @@ TEST_F(MergeTableTest, OnlyTheLastHoveredRowIsMarked)
     addFiles({"a.pdf", "b.pdf", "c.pdf"});
     view.hoverRow(0, true);
     view.hoverRow(1, true);
-    EXPECT_EQ(view.files[0]->hover(), false);
-    EXPECT_EQ(view.files[1]->hover(), true);
+    EXPECT_EQ(view.files[0]->hover, false);
+    EXPECT_EQ(view.files[1]->hover, true);
     view.hoverRow(1, false);
-    EXPECT_FALSE(view.files[0]->hover() || view.files[1]->hover() || view.files[2]->hover());
+    EXPECT_FALSE(view.files[0]->hover || view.files[1]->hover || view.files[2]->hover);
 }
 
 TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
@@ -384,7 +384,7 @@ TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
         fixtures.encrypt(fixtures.file("a.pdf"), "locked.pdf", "user", "owner", 128).string());
     view.addFilePathsWithUrls({plain, locked});
     view.show();
-    ASSERT_TRUE(view.files[1]->isLocked());
+    ASSERT_TRUE(view.files[1]->isLocked);
     EXPECT_EQ(view.model()->index(1, ZQMergeFileTableModel::pagesColumn).data().toString(), "Locked");
     EXPECT_EQ(view.model()->index(1, ZQMergeFileTableModel::nameColumn).data(Qt::ToolTipRole).toString(),
               "Encrypted file, click the file and enter password to continue.");
@@ -404,11 +404,11 @@ TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
     // A wrong password keeps the prompt up and the file locked.
     press("wrong");
     EXPECT_TRUE(prompt->isVisible());
-    EXPECT_TRUE(view.files[1]->isLocked());
+    EXPECT_TRUE(view.files[1]->isLocked);
     press("user");
     EXPECT_TRUE(!prompt || !prompt->isVisible());
-    EXPECT_FALSE(view.files[1]->isLocked());
-    EXPECT_EQ(view.files[1]->password(), "user");
+    EXPECT_FALSE(view.files[1]->isLocked);
+    EXPECT_EQ(view.files[1]->password, "user");
     EXPECT_EQ(view.model()->index(1, ZQMergeFileTableModel::pagesColumn).data().toInt(), 1);
 }
 

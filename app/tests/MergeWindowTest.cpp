@@ -1,4 +1,4 @@
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeWindowController.h"
 
 #include "DocumentTestSupport.h"
@@ -49,7 +49,7 @@ protected:
     {
         QStringList shown;
         for (const auto& file : controller.mergeView->files)
-            shown << file->fileName();
+            shown << file->fileName;
         return shown;
     }
 
@@ -80,9 +80,9 @@ TEST_F(MergeWindowTest, ListDropsDuplicatesAndReordersByDrag)
     // The page choice is edited in its cell.
     const QModelIndex range = view.model()->index(1, ZQMergeFileTableModel::rangeColumn);
     EXPECT_TRUE(view.model()->setData(range, "2-3", Qt::EditRole));
-    EXPECT_EQ(view.files[1]->fetchSelectPages(), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(view.files[1]->fetchSelectPages(), (QList<int64_t>{2, 3}));
     EXPECT_TRUE(view.model()->setData(range, "Odd Pages Only", Qt::EditRole));
-    EXPECT_EQ(view.files[1]->pagesType(), ZQFileAttribute::OddPages);
+    EXPECT_EQ(view.files[1]->pagesType, ZQNFileAttribute::oddPage);
 }
 
 TEST_F(MergeWindowTest, MergeSavesAndResets)

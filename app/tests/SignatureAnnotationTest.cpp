@@ -49,6 +49,24 @@ void expectRect(const QRectF& actual, const QRectF& expected)
     EXPECT_NEAR(actual.height(), expected.height(), 0.01);
 }
 
+// A 200 × 80 signature placed with the tool at the page point, then the only active annotation
+// of the arrow tool.
+std::shared_ptr<TPDFListSignatureAnnotation> placedBy(TPDFListView& view, const std::shared_ptr<TPDFPage>& page,
+                                                     const QPointF& at)
+{
+    view.setToolMode(4);
+    view.setAnnotationType(13);
+    view.setAddStampObject(CStampSignatureObject::initWithSignatureImage(inkPicture(200, 80)), true);
+    if (!view.placeArmedStampAtPagePoint(at, page))
+        return nullptr;
+    pageviewtest::drain();
+    auto placed = std::dynamic_pointer_cast<TPDFListSignatureAnnotation>(page->annotations()->back());
+    view.setToolMode(0);
+    view.updateActiveAnnotations({placed});
+    pageviewtest::drain();
+    return placed;
+}
+
 }  // namespace signatureannotationtest
 
 using namespace signatureannotationtest;
@@ -197,4 +215,75 @@ TEST(SignatureAnnotationTest, PlacedWithTheToolTurnedAndReadAgain)
         EXPECT_EQ(placed->rotation(), 0);
         EXPECT_NEAR(placed->bounds().width(), c.placed.width(), 0.5);
     }
+}
+
+// A placed signature resized by its corner handle, then turned: the turn starts from the size
+// the drag gave, about the resized centre; the resize's undo gives the placed frame back.
+TEST(SignatureAnnotationTest, ATurnAfterADragResizeKeepsTheResizedSize)
+{
+    ShownView shown(annotest::documentWithPage(612, 792));
+    TPDFListView& view = shown.view;
+    orlo::UndoManager& undo = view.undoManager();
+    const auto placed = placedBy(view, shown.page(), QPointF(200, 500));
+    ASSERT_TRUE(placed);
+    undo.removeAllActions();
+    const QRectF before = placed->bounds();
+
+    // The upper right corner taken 40 right and 30 up (the page's y runs up).
+    pageviewtest::PagePointer pointer{view, shown.page()};
+    const QPointF corner(before.right(), before.bottom());
+    pointer.drag(corner, corner + QPointF(40, 30));
+    pageviewtest::waitFor(400);
+    const QRectF resized = placed->bounds();
+    ASSERT_GT(resized.width(), before.width() + 1);
+    ASSERT_GT(resized.height(), before.height() + 1);
+    expectRect(placed->borderBounds(), resized);
+
+    view.rotateSignatureAnnotation(placed, -90);
+    pageviewtest::drain();
+    EXPECT_EQ(placed->rotation(), 90);
+    EXPECT_NEAR(placed->bounds().width(), resized.height(), 0.5);
+    EXPECT_NEAR(placed->bounds().height(), resized.width(), 0.5);
+    EXPECT_NEAR(placed->bounds().center().x(), resized.center().x(), 0.5);
+    EXPECT_NEAR(placed->bounds().center().y(), resized.center().y(), 0.5);
+
+    // Undo the turn, then the resize: the placed frame and its border rectangle come back.
+    ASSERT_TRUE(undo.undo());
+    expectRect(placed->bounds(), resized);
+    ASSERT_TRUE(undo.undo());
+    expectRect(placed->bounds(), before);
+    expectRect(placed->borderBounds(), before);
+    EXPECT_FALSE(undo.canUndo());
+    view.rotateSignatureAnnotation(placed, -90);
+    EXPECT_NEAR(placed->bounds().width(), before.height(), 0.5);
+}
+
+// Moved by dragging while turned a quarter: the recorded frame is the unturned one about the
+// new centre, so turning back gives the placed shape there.
+TEST(SignatureAnnotationTest, AMoveWhileTurnedRecordsTheUnturnedFrame)
+{
+    ShownView shown(annotest::documentWithPage(612, 792));
+    TPDFListView& view = shown.view;
+    const auto placed = placedBy(view, shown.page(), QPointF(200, 500));
+    ASSERT_TRUE(placed);
+    const QSizeF upright = placed->bounds().size();
+    view.rotateSignatureAnnotation(placed, -90);
+    pageviewtest::drain();
+    const QRectF turned = placed->bounds();
+
+    pageviewtest::PagePointer pointer{view, shown.page()};
+    pointer.drag(turned.center(), turned.center() + QPointF(30, -20));
+    pageviewtest::waitFor(50);
+    const QPointF centre = placed->bounds().center();
+    ASSERT_GT(centre.x(), turned.center().x() + 20);
+    EXPECT_NEAR(placed->borderBounds().width(), upright.width(), 0.5);
+    EXPECT_NEAR(placed->borderBounds().height(), upright.height(), 0.5);
+
+    view.rotateSignatureAnnotation(placed, 90);
+    pageviewtest::drain();
+    EXPECT_EQ(placed->rotation(), 0);
+    EXPECT_NEAR(placed->bounds().width(), upright.width(), 0.5);
+    EXPECT_NEAR(placed->bounds().height(), upright.height(), 0.5);
+    EXPECT_NEAR(placed->bounds().center().x(), centre.x(), 0.5);
+    EXPECT_NEAR(placed->bounds().center().y(), centre.y(), 0.5);
 }

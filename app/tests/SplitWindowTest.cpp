@@ -100,7 +100,7 @@ TEST_F(SplitWindowTest, PageChoiceWritesChosenAndRest)
 {
     ZQNFileAttribute choice;
     choice.pdfDocument = document;
-    choice.pagesType = ZQNFileAttribute::typedPages;
+    choice.pagesType = ZQNFileAttribute::custom;
     choice.pagesString = "1-3,5";
     const auto result = ZQNSplitPDFWindowController::runSplit(Mode::pageRange, document, 1, choice, out, "R");
     EXPECT_TRUE(result.success);

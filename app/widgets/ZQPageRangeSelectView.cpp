@@ -172,19 +172,19 @@ std::pair<QList<int64_t>, bool> ZQPageRangeSelectView::selectedFileAttribute(con
         break;
     case allPages:
         attribute.bAllPage = true;
-        attribute.pagesType = ZQNFileAttribute::allPages;
+        attribute.pagesType = ZQNFileAttribute::allPage;
         break;
     case oddPages:
-        attribute.pagesType = ZQNFileAttribute::oddPages;
+        attribute.pagesType = ZQNFileAttribute::oddPage;
         break;
     case evenPages:
         if (document && document->pageCount() >= 2) {
-            attribute.pagesType = ZQNFileAttribute::evenPages;
+            attribute.pagesType = ZQNFileAttribute::evenPage;
             break;
         }
         [[fallthrough]];
     default:
-        attribute.pagesType = ZQNFileAttribute::typedPages;
+        attribute.pagesType = ZQNFileAttribute::custom;
         attribute.pagesString = m_pageSelectView->properties()->text.value_or(QString());
         break;
     }

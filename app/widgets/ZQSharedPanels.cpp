@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
+#include <utility>
+
 ZQSharedColorPanel& ZQSharedColorPanel::shared()
 {
     static ZQSharedColorPanel panel;
@@ -19,10 +21,11 @@ ZQSharedColorPanel& ZQSharedColorPanel::shared()
     return panel;
 }
 
-void ZQSharedColorPanel::setTarget(QObject* target, Action action)
+void ZQSharedColorPanel::setTarget(QObject* target, Action action, std::function<void()> willClose)
 {
     m_target = target;
     m_action = std::move(action);
+    m_willClose = target ? std::move(willClose) : std::function<void()>();
 }
 
 QColor ZQSharedColorPanel::color() const { return m_color; }
@@ -51,6 +54,11 @@ QColorDialog* ZQSharedColorPanel::dialog()
         m_dialog->setOption(QColorDialog::NoButtons, true);
         m_dialog->setOption(QColorDialog::ShowAlphaChannel, m_showsAlpha);
         QObject::connect(m_dialog, &QColorDialog::currentColorChanged, [this](const QColor& color) { send(color); });
+        // Closing the window rejects the dialog.
+        QObject::connect(m_dialog, &QDialog::finished, [this] {
+            if (m_target && m_willClose)
+                std::exchange(m_willClose, {})();
+        });
     }
     return m_dialog;
 }

@@ -19,7 +19,8 @@ public:
     using Action = std::function<void(const QColor&)>;
     static ZQSharedColorPanel& shared();
 
-    void setTarget(QObject* target, Action action);
+    // `willClose`, when given, runs once the panel is closed while that target still holds it.
+    void setTarget(QObject* target, Action action, std::function<void()> willClose = {});
     QObject* target() const { return m_target; }
     QColor color() const;
     void setColor(const QColor& color);
@@ -39,6 +40,7 @@ private:
     QPointer<QColorDialog> m_dialog;
     QPointer<QObject> m_target;
     Action m_action;
+    std::function<void()> m_willClose;
     QColor m_color = Qt::black;
     bool m_showsAlpha = true;
 };

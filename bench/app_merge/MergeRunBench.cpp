@@ -2,7 +2,7 @@
 // written; the same files merged by `qpdf --empty --pages f1.pdf ... f20.pdf -- out.pdf`. Each is
 // timed as the best of three runs; the target is the merge within twice qpdf's time.
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeRun.h"
 
 #include "support/FixtureFolder.h"
@@ -26,15 +26,15 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer clock;
         clock.start();
-        std::vector<std::shared_ptr<ZQFileAttribute>> entries;
+        std::vector<std::shared_ptr<ZQNFileAttribute>> entries;
         for (const std::string& file : files) {
-            auto entry = std::make_shared<ZQFileAttribute>();
+            auto entry = std::make_shared<ZQNFileAttribute>();
             entry->setFilePath(QString::fromStdString(file));
             entries.push_back(entry);
         }
         ZQMergeRun merge;
         const QString out = QString::fromStdString(folder.file("merged.pdf").string());
-        if (merge.run(entries) || merge.finish(std::nullopt) || merge.save(out, entries.front()->filePath())) {
+        if (merge.run(entries) || merge.finish(std::nullopt) || merge.save(out, entries.front()->filePath)) {
             std::fprintf(stderr, "merge failed\n");
             return 1;
         }

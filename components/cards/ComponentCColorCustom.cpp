@@ -13,8 +13,9 @@ constexpr int kDiscSide = 20;
 // How far below the panel area's origin the colour panel opens.
 constexpr int kPanelDrop = 30;
 
-// The colour panel's artwork: the library's own image, else a hue wheel drawn here.
-QPixmap panelArtwork(qreal scale)
+}  // namespace
+
+QPixmap ComponentColorPanel::artwork(qreal scale)
 {
     if (const std::optional<QImage> artwork = ComponentLibrary::shared()->image(QStringLiteral("color_panel")))
         return QPixmap::fromImage(*artwork);
@@ -34,6 +35,8 @@ QPixmap panelArtwork(qreal scale)
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
+
+namespace {
 
 QColor dimmed(QColor color, bool enabled)
 {
@@ -117,7 +120,7 @@ ComponentCColorCustom::ComponentCColorCustom(QWidget* parent) : ComponentBaseXib
     colorImage = new QLabel(contentView);
     colorImage->setAlignment(Qt::AlignCenter);
     colorImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    colorImage->setPixmap(panelArtwork(colorImage->devicePixelRatioF()));
+    colorImage->setPixmap(ComponentColorPanel::artwork(colorImage->devicePixelRatioF()));
     colorBox = new InputBox(contentView);
     colorBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     coverView = new InputBox(contentView);

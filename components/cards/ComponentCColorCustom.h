@@ -4,6 +4,7 @@
 #include "base/ComponentBaseXibView.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     bool isVisible() const;
     // A pick in the panel: the current colour becomes it and the target's action runs.
     void send(const QColor& color);
+    // The picture of a button that opens the panel: the library's own image, else a hue wheel.
+    static QPixmap artwork(qreal scale);
 
 private:
     ComponentColorPanel() = default;
