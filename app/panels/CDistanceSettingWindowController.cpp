@@ -188,6 +188,7 @@ void CDistanceSettingWindowController::initContentView()
 
 void CDistanceSettingWindowController::initData()
 {
+    window();
     loadValues();
 }
 

@@ -6,7 +6,15 @@
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
 
+#include <QLocale>
+
 namespace measuretest {
+
+// A number as the user's locale writes it, from its text with a point.
+inline QString local(const char* text)
+{
+    return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
+}
 
 // Every settings key of the measuring tools, removed before and after each case.
 inline QStringList measureKeys()

@@ -15,15 +15,10 @@
 
 #include <cmath>
 
+using measuretest::local;
 using measuretest::MeasurePage;
 
 namespace {
-
-// A number as the user's locale writes it, from its text with a point.
-QString local(const char* text)
-{
-    return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
-}
 
 QString degrees(const char* text)
 {
