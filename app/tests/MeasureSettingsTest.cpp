@@ -58,11 +58,7 @@ protected:
     }
     std::shared_ptr<TPDFLineAnnotation> drawDistance()
     {
-        page.choose(18);
-        page.click({100, 300});
-        page.hover({244, 300});
-        page.click({244, 300});
-        auto line = std::dynamic_pointer_cast<TPDFLineAnnotation>(page.last());
+        auto line = page.drawDistance({100, 300}, {244, 300});
         page.view.updateActiveAnnotations({line});
         return line;
     }

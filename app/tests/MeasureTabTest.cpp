@@ -4,6 +4,7 @@
 
 #include "DocumentTestSupport.h"
 #include "MeasureTestSupport.h"
+#include "ShownTabSupport.h"
 
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "document/ZQDocumentPageView.h"
@@ -15,22 +16,18 @@
 #include "panels/CPerimeterMeasureInfoWindowController.h"
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
-#include "controls/ComponentButtonProperty.h"
 #include "support/FixtureFolder.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
 #include "toolbar/ZQPDFToolbarController.h"
-#include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRightSideController.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using pageviewtest::qs;
 using pageviewtest::waitFor;
 
 // The tab's contents as the strip holds it, naming the tab's controller.
@@ -43,50 +40,13 @@ private:
     HBDocumentViewController* m_controller;
 };
 
-struct MeasureTab {
-    QWidget window;
-    std::unique_ptr<ZQMainViewController> tab = std::make_unique<ZQMainViewController>();
-    TPDFListView* pages = nullptr;
-
-    explicit MeasureTab(const std::filesystem::path& file)
-    {
-        tab->setDocument(TPDFDocument::createWithURL(qs(file)));
-        window.resize(1300, 900);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(tab->view());
-        pages = ZQDocumentPageView::attach(*tab);
-        tab->initToolbar();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        waitFor(60);
-        tab->PDFViewDocumentDidLoaded();
-        for (int i = 0; i < 250 && !tab->botaViewController(); ++i)
-            waitFor(20);
-        waitFor(60);
-    }
-    ~MeasureTab()
-    {
-        tab->view()->setParent(nullptr);
-        tab.reset();
-    }
-    ZQPDFViewManager& state() { return *tab->viewManager(); }
-    void click(const QString& identifier)
-    {
-        ZQToolbarItem item;
-        for (const ZQToolbarItem& candidate : tab->toolbarManager()->allPropertys())
-            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(candidate);
-                button && button->identifier == identifier)
-                item = candidate;
-        ASSERT_TRUE(item) << identifier.toStdString();
-        tab->pdfToolbarController()->secondToolBar.itemClicked(item);
-        waitFor(50);
-    }
+struct MeasureTab : doctest::ShownTab {
+    using ShownTab::ShownTab;
     void chooseMeasuring()
     {
         state().setToolMode(ZQPDFToolsMode::markup);
         tab->pdfToolbarController()->reloadToolbarStates();
-        click(QStringLiteral("ZQPDFToolbar_measure_Identifier"));
+        clickToolbarItem(QStringLiteral("ZQPDFToolbar_measure_Identifier"));
     }
     bool attached(CMeasureInfoWindowController* info) { return info && info->isAttached(); }
 };

@@ -62,6 +62,15 @@ struct MeasurePage {
         pointer.release(onPage);
         pageviewtest::drain();
     }
+    // A distance from `start` to `end`: a click, the pointer across, a click.
+    std::shared_ptr<TPDFLineAnnotation> drawDistance(const QPointF& start, const QPointF& end)
+    {
+        choose(18);
+        click(start);
+        hover(end);
+        click(end);
+        return std::dynamic_pointer_cast<TPDFLineAnnotation>(last());
+    }
     std::shared_ptr<TPDFAnnotation> last()
     {
         const auto all = shown.page()->annotations();

@@ -170,10 +170,7 @@ TEST_F(MeasureWindowsTest, DistanceValueAtTheScaleSet)
         MeasurePage page;
         CDistanceMeasureInfoWindowController window;
         window.pdfView = &page.view;
-        page.choose(18);
-        page.click({100, 300});
-        page.hover({244, 300});
-        page.click({244, 300});
+        page.drawDistance({100, 300}, {244, 300});
         window.reloadData();
         const double onPage = 144 / pointsPer(s.baseUnit);
         const double real = onPage / s.base * s.translate;
