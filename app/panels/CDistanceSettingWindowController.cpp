@@ -70,6 +70,7 @@ ComponentSelect* unitSelect(QWidget* parent, const QStringList& texts, const QSt
     select->updateMenuItemsArr(items);
     select->delegate = delegate;
     select->setFixedHeight(28);
+    select->setMinimumWidth(80);
     return select;
 }
 
@@ -132,7 +133,7 @@ void CDistanceSettingWindowController::initContentView()
 {
     auto* base = qobject_cast<ZQBaseWindow*>(window());
     QWidget* content = base && base->contentView() ? base->contentView() : window();
-    window()->resize(420, 230);
+    window()->resize(480, 230);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
