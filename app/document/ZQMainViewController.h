@@ -273,10 +273,11 @@ public:
 
     // --- the floating measurement windows and the measurement settings sheet ---
     // Makes the three windows on first use, then shows the one that fits.
-    void refreshMeasureInfo();
+    void refreshMeasureInfo(bool reloadPanel = true);
     // Hides all, then attaches the window of the selected measurement, else of the measuring
-    // tool, in the text-selection and annotating tool modes only.
-    void showMeasureFloatingWindowsIfNeed();
+    // tool, in the text-selection and annotating tool modes only. `reloadPanel` false where the
+    // caller refreshes the right panel itself (the selection does, once a burst is over).
+    void showMeasureFloatingWindowsIfNeed(bool reloadPanel = true);
     void hideMeasureFloatingWindows() override;
     void showDistanceMeasureWindow();
     void showPerimeterMeasureWindow();

@@ -177,7 +177,7 @@ void ZQMainViewController::PDFListViewChangeatioActiveAnnotations(TPDFListView* 
             refreshToolbarRightViewInfo();
         }
     }
-    refreshMeasureInfo();
+    refreshMeasureInfo(false);
     if (m_pdfToolbarController)
         m_pdfToolbarController->reloadFormAlignmentItemsState();
     activeAnnotationsChangedSoon();

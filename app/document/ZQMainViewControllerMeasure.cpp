@@ -52,9 +52,18 @@ void detach(CMeasureInfoWindowController* info)
         info->hideFloatingWindow();
 }
 
+// Choosing the window to show starts from none; the tab's own hide is the one its callers ask for.
+void detachAll(CMeasureInfoWindowController* distance, CMeasureInfoWindowController* perimeter,
+               CMeasureInfoWindowController* area)
+{
+    detach(distance);
+    detach(perimeter);
+    detach(area);
+}
+
 }  // namespace
 
-void ZQMainViewController::refreshMeasureInfo()
+void ZQMainViewController::refreshMeasureInfo(bool reloadPanel)
 {
     if (!m_distanceMeasureInfoWindowController)
         m_distanceMeasureInfoWindowController = std::make_shared<CDistanceMeasureInfoWindowController>();
@@ -73,14 +82,13 @@ void ZQMainViewController::refreshMeasureInfo()
             }));
         m_measureTabObserver = token;
     }
-    showMeasureFloatingWindowsIfNeed();
+    showMeasureFloatingWindowsIfNeed(reloadPanel);
 }
 
 void ZQMainViewController::hideMeasureFloatingWindows()
 {
-    detach(m_distanceMeasureInfoWindowController.get());
-    detach(m_perimeterMeasureInfoWindowController.get());
-    detach(m_areaMeasureInfoWindowController.get());
+    detachAll(m_distanceMeasureInfoWindowController.get(), m_perimeterMeasureInfoWindowController.get(),
+              m_areaMeasureInfoWindowController.get());
 }
 
 void ZQMainViewController::showDistanceMeasureWindow()
@@ -121,13 +129,14 @@ void ZQMainViewController::showAreaMeasureWindow()
     info->reloadData();
 }
 
-void ZQMainViewController::showMeasureFloatingWindowsIfNeed()
+void ZQMainViewController::showMeasureFloatingWindowsIfNeed(bool reloadPanel)
 {
-    hideMeasureFloatingWindows();
+    detachAll(m_distanceMeasureInfoWindowController.get(), m_perimeterMeasureInfoWindowController.get(),
+              m_areaMeasureInfoWindowController.get());
     TPDFListView* pages = listView();
     if (!pages || (pages->toolMode() != kToolSelectText && pages->toolMode() != kToolAnnotate))
         return;
-    if (m_rightSideController)
+    if (reloadPanel && m_rightSideController)
         m_rightSideController->reloadData();
     const std::shared_ptr<TPDFAnnotation> active = pages->activeAnnotation();
     if (std::dynamic_pointer_cast<TPDFPolylineAnnotation>(active))
@@ -141,7 +150,7 @@ void ZQMainViewController::showMeasureFloatingWindowsIfNeed()
     case kCAnnotationTypePolygon: return showAreaMeasureWindow();
     case kCAnnotationTypeMeasureDistance: return showDistanceMeasureWindow();
     case kCAnnotationTypePolyline: return showPerimeterMeasureWindow();
-    default: hideMeasureFloatingWindows();
+    default: break;
     }
 }
 
