@@ -297,6 +297,22 @@ def icons():
     d["toolbar_measure"] = layers([polyline([(2, 13), (13, 2), (18, 7), (7, 18)], W, closed=True),
                                    line(5, 10, 7, 12, 1.2), line(7.5, 7.5, 10.5, 10.5, 1.2), line(10, 5, 12, 7, 1.2)])
 
+    # the settings button of the right-side panel's header
+    teeth = [line(10 + 5.2 * math.cos(math.radians(a)), 10 + 5.2 * math.sin(math.radians(a)),
+                  10 + 7.6 * math.cos(math.radians(a)), 10 + 7.6 * math.sin(math.radians(a)), 2.2)
+             for a in range(0, 360, 45)]
+    d["stampDynamic_Setting"] = layers([ring(10, 10, 4.6), ring(10, 10, 1.8, 1.3)] + teeth)
+    # the measurement kinds of the measure panel: grey while not chosen, the accent when chosen
+    kinds = {
+        "measure_line": [line(3, 10, 17, 10), line(3, 6.5, 3, 13.5, 1.3), line(17, 6.5, 17, 13.5, 1.3)],
+        "measure_multiLine": [polyline([(3, 15), (8, 6), (12, 13), (17, 4)])],
+        "measure_polygon": [polyline([(10, 3), (17, 8.5), (14.5, 17), (5.5, 17), (3, 8.5)], W, closed=True)],
+        "measure_rectangle": [rect(3, 5, 14, 10, 0.5)],
+    }
+    for name, shapes in kinds.items():
+        d[name] = layers(shapes, ACCENT)
+        d[name + "_gray"] = layers(shapes, INK)
+
     # annotate
     d["markup_text"] = layers([rect(2.5, 2.5, 15, 15, 2)] + glyph("T", 6, 6, 8, 8))
     d["markup_erase"] = layers([polyline([(8, 17), (3.2, 12.2), (11.5, 3.9), (17.3, 9.7), (10, 17)], W, closed=True),

@@ -35,6 +35,7 @@ public:
     // The keys, passed to the tab's key table.
     bool PDFListViewKeyDownIsContinue(TPDFListView* view, QKeyEvent* event) override;
     void PDFListViewCancelKeyDownContinue(TPDFListView* view) override;
+    void PDFListViewMeasureCancel(TPDFListView*) override;
     // The selection reports the floating annotation toolbar follows, passed to it.
     void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
                                                 bool isChanged) override;

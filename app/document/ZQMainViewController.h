@@ -50,6 +50,11 @@ class ZQAnnotationPopCallbacks;
 struct ZQRightSideToggleHost;
 class SKProgressController;
 class ZQMainDocument;
+class CAreaMeasureInfoWindowController;
+class CDistanceMeasureInfoWindowController;
+class CDistanceSettingWindowController;
+class CPerimeterMeasureInfoWindowController;
+struct ZQMeasureSettingAnswers;
 class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
 class QSplitter;
@@ -267,6 +272,36 @@ public:
     void updatePDFViewAnnotationMode();
     // After the toolbar changed the mode.
     void toolbarViewModeChanged();
+
+    // --- the floating measurement windows and the measurement settings sheet ---
+    // Makes the three windows on first use, then shows the one that fits.
+    void refreshMeasureInfo(bool reloadPanel = true);
+    // Hides all, then attaches the window of the selected measurement, else of the measuring
+    // tool, in the text-selection and annotating tool modes only. `reloadPanel` false where the
+    // caller refreshes the right panel itself (the selection does, once a burst is over).
+    void showMeasureFloatingWindowsIfNeed(bool reloadPanel = true);
+    void hideMeasureFloatingWindows() override;
+    void showDistanceMeasureWindow();
+    void showPerimeterMeasureWindow();
+    void showAreaMeasureWindow();
+    // The "Measure Settings" sheet on the document window, for the selected measurement and the
+    // page view's measuring type.
+    void showMeasureSettingWindow();
+    CDistanceMeasureInfoWindowController* distanceMeasureInfoWindowController() const
+    {
+        return m_distanceMeasureInfoWindowController.get();
+    }
+    CPerimeterMeasureInfoWindowController* perimeterMeasureInfoWindowController() const
+    {
+        return m_perimeterMeasureInfoWindowController.get();
+    }
+    CAreaMeasureInfoWindowController* areaMeasureInfoWindowController() const
+    {
+        return m_areaMeasureInfoWindowController.get();
+    }
+    CDistanceSettingWindowController* measureSettingWindowController() const { return m_measureSettingWindowController.get(); }
+    // A measurement's figures changed: the attached window shows them.
+    void reloadMeasureFloatingWindows(const std::shared_ptr<TPDFAnnotation>& annotation);
     // The view tool of the view state; the page view takes it when the toolbar reports it.
     void updatePDFViewToolsType(int64_t type);
     // A feature guide over the document window, while the guides allow its type.
@@ -888,6 +923,12 @@ private:
     QPointer<ZQPDFSideBarController> m_sideBarController;
     QPointer<ZQNLeftSideViewController> m_botaViewController;
     QPointer<ZQRightSideController> m_rightSideController;
+    std::shared_ptr<CDistanceMeasureInfoWindowController> m_distanceMeasureInfoWindowController;
+    std::shared_ptr<CPerimeterMeasureInfoWindowController> m_perimeterMeasureInfoWindowController;
+    std::shared_ptr<CAreaMeasureInfoWindowController> m_areaMeasureInfoWindowController;
+    std::shared_ptr<CDistanceSettingWindowController> m_measureSettingWindowController;
+    std::shared_ptr<ZQMeasureSettingAnswers> m_measureSettingAnswers;
+    std::shared_ptr<void> m_measureTabObserver;
     QPointer<ZQNDisplayViewController> m_displaySettingController;
     QPointer<ZQSplitPDFViewController> m_splitPDFController;
     QPointer<ZQPageNumberPromptView> m_pageNumberToolbar;

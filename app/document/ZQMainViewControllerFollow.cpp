@@ -177,7 +177,7 @@ void ZQMainViewController::PDFListViewChangeatioActiveAnnotations(TPDFListView* 
             refreshToolbarRightViewInfo();
         }
     }
-    // The measurement windows, which would follow here, come with the measuring tools.
+    refreshMeasureInfo(false);
     if (m_pdfToolbarController)
         m_pdfToolbarController->reloadFormAlignmentItemsState();
     activeAnnotationsChangedSoon();
@@ -206,9 +206,9 @@ bool ZQMainViewController::PDFListViewHaveDocumentAttribute(const QVariantMap& a
     return false;
 }
 
-void ZQMainViewController::PDFListViewAnnotationMeasureInfoChange(const std::shared_ptr<TPDFAnnotation>&)
+void ZQMainViewController::PDFListViewAnnotationMeasureInfoChange(const std::shared_ptr<TPDFAnnotation>& annotation)
 {
-    // The measuring values windows come with the measuring tools; the bar and the panel follow.
+    reloadMeasureFloatingWindows(annotation);
     reloadPopUIWindow();
     reloadRightSideData();
 }

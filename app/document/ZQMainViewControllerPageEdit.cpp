@@ -213,6 +213,7 @@ void ZQMainViewController::exitPageEditMode()
         m_botaViewController->updateCurrentPageSelection(pages);
     if (m_sideBarController)
         m_sideBarController->reloadPageTurner();
+    showMeasureFloatingWindowsIfNeed();
 }
 
 void ZQMainViewController::leavePageEdit(int64_t pageIndex)

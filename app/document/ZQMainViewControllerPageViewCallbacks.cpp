@@ -105,6 +105,11 @@ void ZQMainPageViewAnswers::PDFListViewCancelKeyDownContinue(TPDFListView* view)
     m_tab.PDFListViewCancelKeyDownContinue(view);
 }
 
+void ZQMainPageViewAnswers::PDFListViewMeasureCancel(TPDFListView*)
+{
+    m_tab.hideMeasureFloatingWindows();
+}
+
 void ZQMainPageViewAnswers::PDFListViewChangedMagnification(TPDFListView* view)
 {
     if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
@@ -289,8 +294,12 @@ void ZQMainViewController::PDFListViewChangedAnnotationType(int64_t annotationTy
         // polylines end on a double click.
         if (annotationType == 19 || annotationType == 20)
             showMessage(appLocalizedString(kMeasureCompleteTip));
+        refreshMeasureInfo();
         return;
     }
+    // A kind without a measurement window: only a selected measurement keeps one.
+    if (m_distanceMeasureInfoWindowController)
+        showMeasureFloatingWindowsIfNeed();
     if (annotationType == 0) {
         ZQPDFViewManager& state = *m_viewManager;
         if (!state.showRightSide())
@@ -309,8 +318,6 @@ void ZQMainViewController::PDFListViewChangedAnnotationType(int64_t annotationTy
             state.setShowRightSide(false);
         refreshToolbarRightViewInfo();
     }
-    // The measurement windows are hidden by the tool switch that leaves measuring, not by every
-    // change of the view's annotation type (they stay through the markup mode's other tools).
 }
 
 // --- may selecting and clicking go on ----------------------------------------------------------

@@ -168,6 +168,7 @@ public:
         m_tab.zqRightSideControllerDidContendVCUpdated();
         return true;
     }
+    void zqRightSideControllerShowMeasureSetting(ZQRightSideController*) override { m_tab.showMeasureSettingWindow(); }
     void zqRightSideControllerDidAnnotationInfoUpdated(ZQRightSideController*) override
     {
         m_tab.zqRightSideControllerDidAnnotationInfoUpdated();

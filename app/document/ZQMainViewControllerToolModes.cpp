@@ -101,6 +101,7 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         } else if (subTool == int64_t(ZQPDFSubToolMode::measure)) {
             view->setToolMode(kToolAnnotate);
             view->setAnnotationType(userDefaultsInt(kMeasureTypeKey).value_or(kCAnnotationTypeMeasureDistance));
+            refreshMeasureInfo();
         } else {
             view->setToolMode(kToolAnnotate);
             setTypeFor(*view, mode, subTool);

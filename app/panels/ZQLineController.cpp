@@ -1,13 +1,10 @@
 #include "panels/ZQLineController.h"
-#include "panels/ZQPanelImages.h"
 
 #include "annotations/TPDFLineAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
-#include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
-#include "selects/ComponentSelectProperties.h"
 
 #include <QHBoxLayout>
 
@@ -18,42 +15,6 @@ using Ext = TPDFLineAnnotationExtension;
 const QString kLinePalette = QStringLiteral("ZQLinePropertColorsKey");
 const QString kArrowPalette = QStringLiteral("ZQArrowPropertColorsKey");
 
-// The line endings in the order of their style numbers: text key, start image, end image.
-struct Ending {
-    const char* key;
-    const char* start;
-    const char* end;
-};
-constexpr Ending kEndings[] = {
-    {"None", "arrowType_line", "arrowType_line"},
-    {"Arrow Open", "arrowType_left_Arrow_open", "arrowType_right_Arrow_open"},
-    {"Arrow Close", "arrowType_left_Arrow_close", "arrowType_right_Arrow_close"},
-    {"Square", "arrowType_left_Square", "arrowType_right_square"},
-    {"Oval", "arrowType_left_Oval", "arrowType_right_Oval"},
-    {"Diamond", "arrowType_left_Diamond", "arrowType_right_Diamond"},
-    {"Butt", "arrowType_left_Butt", "arrowType_right_Butt"},
-    {"R Open Arrow", "arrowType_left_Open_arrow", "arrowType_right_Open_arrow"},
-    {"R Close Arrow", "arrowType_left_Close_arrow", "arrowType_right_Close_arrow"},
-    {"Slash", "arrowType_left_Slash", "arrowType_right_Slash"},
-};
-
-ComponentSelect* endingSelect(QWidget* parent, bool start, const std::function<QString(const char*)>& localized)
-{
-    auto* select = new ComponentSelect(parent);
-    select->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, false, std::nullopt, std::nullopt, std::nullopt));
-    MenuItems items;
-    for (const Ending& e : kEndings)
-        items.append(std::make_shared<ComponentMenuitemProperty>(
-            MenuItemType::item, false, false, false, ComponentState::normal,
-            ZQPanelImages::image(QString::fromLatin1(start ? e.start : e.end)), std::nullopt,
-            std::nullopt, localized(e.key), QString::fromLatin1(e.key), QVariant()));
-    select->updateMenuItemsArr(items);
-    select->setFixedHeight(28);
-    return select;
-}
-
 }  // namespace
 
 ZQLineController::ZQLineController(QWidget* parent) : ZQStrokePanel(ZQRightPanelKind::line, parent)
@@ -61,9 +22,8 @@ ZQLineController::ZQLineController(QWidget* parent) : ZQStrokePanel(ZQRightPanel
     arrowTypeView = new QWidget(lineBGView);
     auto* row = new QHBoxLayout(arrowTypeView);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto text = [](const char* key) { return localized(key); };
-    arrow_leftTypeSelect = endingSelect(arrowTypeView, true, text);
-    arrow_RightTypeSelect = endingSelect(arrowTypeView, false, text);
+    arrow_leftTypeSelect = endingSelect(arrowTypeView, true);
+    arrow_RightTypeSelect = endingSelect(arrowTypeView, false);
     for (ComponentSelect* select : {arrow_leftTypeSelect, arrow_RightTypeSelect}) {
         select->delegate = this;
         row->addWidget(select);

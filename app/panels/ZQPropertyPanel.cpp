@@ -382,6 +382,9 @@ void ZQPropertyPanel::showValue(size_t row, std::optional<double> value)
 
 void ZQPropertyPanel::showSelector(ComponentCSelectorGroup* group, std::optional<size_t> pressed)
 {
+    // A font section without the alignment row has no group.
+    if (!group)
+        return;
     for (size_t i = 0; i < group->csPropertyArr.size(); ++i)
         group->csPropertyArr[i]->state = pressed && *pressed == i ? ComponentState::pressed : ComponentState::normal;
     group->reloadData();

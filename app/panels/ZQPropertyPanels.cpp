@@ -10,6 +10,7 @@
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
+#include "panels/ZQMeasureController.h"
 #include "panels/ZQNAlignmentController.h"
 #include "panels/ZQNoteController.h"
 #include "panels/ZQPenController.h"
@@ -36,6 +37,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::formRadio: return new FormsRadioController;
     case ZQRightPanelKind::formButton: return new FormsButtonController;
     case ZQRightPanelKind::link: return new ZQLinkViewController;
+    case ZQRightPanelKind::measure: return new ZQMeasureController;
     default: return new ZQRightSidePanel(kind);
     }
 }

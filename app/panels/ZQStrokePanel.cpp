@@ -1,6 +1,33 @@
 #include "panels/ZQStrokePanel.h"
 
+#include "panels/ZQPanelImages.h"
+
 #include "annotations/TPDFAnnotation.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "selects/ComponentSelectProperties.h"
+
+namespace {
+
+// The line endings in the order of their style numbers: text key, start image, end image.
+struct Ending {
+    const char* key;
+    const char* start;
+    const char* end;
+};
+constexpr Ending kEndings[] = {
+    {"None", "arrowType_line", "arrowType_line"},
+    {"Arrow Open", "arrowType_left_Arrow_open", "arrowType_right_Arrow_open"},
+    {"Arrow Close", "arrowType_left_Arrow_close", "arrowType_right_Arrow_close"},
+    {"Square", "arrowType_left_Square", "arrowType_right_square"},
+    {"Oval", "arrowType_left_Oval", "arrowType_right_Oval"},
+    {"Diamond", "arrowType_left_Diamond", "arrowType_right_Diamond"},
+    {"Butt", "arrowType_left_Butt", "arrowType_right_Butt"},
+    {"R Open Arrow", "arrowType_left_Open_arrow", "arrowType_right_Open_arrow"},
+    {"R Close Arrow", "arrowType_left_Close_arrow", "arrowType_right_Close_arrow"},
+    {"Slash", "arrowType_left_Slash", "arrowType_right_Slash"},
+};
+
+}  // namespace
 
 ZQStrokePanel::ZQStrokePanel(ZQRightPanelKind kind, QWidget* parent)
     : ZQPropertyPanel(kind, parent),
@@ -72,4 +99,21 @@ void ZQStrokePanel::showStrokeMix(const ZQAnnotationList& all)
     showValue(m_dashRow, mixed(AnnotationPropertyKind::dashPattern)
                              ? std::nullopt
                              : std::optional(first->hasBorder() ? dashLength(border) : 1.0));
+}
+
+ComponentSelect* ZQStrokePanel::endingSelect(QWidget* parent, bool start)
+{
+    auto* select = new ComponentSelect(parent);
+    select->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, false, std::nullopt, std::nullopt, std::nullopt));
+    MenuItems items;
+    for (const Ending& e : kEndings)
+        items.append(std::make_shared<ComponentMenuitemProperty>(
+            MenuItemType::item, false, false, false, ComponentState::normal,
+            ZQPanelImages::image(QString::fromLatin1(start ? e.start : e.end)), std::nullopt,
+            std::nullopt, localized(e.key), QString::fromLatin1(e.key), QVariant()));
+    select->updateMenuItemsArr(items);
+    select->setFixedHeight(28);
+    return select;
 }

@@ -41,6 +41,9 @@ protected:
     void showStrokeMix(const ZQAnnotationList& all);
     // 0 or 1 for the two style items, none for anything else.
     std::optional<int64_t> chosenStyle(const ComponentCSelectorItem* item) const;
+    // A list of the ten line endings in the order of their style numbers (0 None ... 9 Slash),
+    // pictured as at the start or at the end of a line.
+    static ComponentSelect* endingSelect(QWidget* parent, bool start);
 
     size_t m_opacityRow = 0, m_widthRow = 0, m_dashRow = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 #include "PageViewTestSupport.h"
+#include "ShownTabSupport.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -34,34 +35,8 @@ using Type = ZQPDFSidebarType;
 
 orlo::SettingsStore& store() { return orlo::SettingsStore::standard(); }
 
-struct Tab {
-    QWidget window;
-    std::unique_ptr<ZQMainViewController> tab = std::make_unique<ZQMainViewController>();
-    TPDFListView* pages = nullptr;
-
-    explicit Tab(const std::filesystem::path& file)
-    {
-        tab->setDocument(TPDFDocument::createWithURL(qs(file)));
-        window.resize(1300, 900);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(tab->view());
-        pages = ZQDocumentPageView::attach(*tab);
-        tab->initToolbar();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        waitFor(60);
-        tab->PDFViewDocumentDidLoaded();
-        for (int i = 0; i < 250 && !tab->botaViewController(); ++i)
-            waitFor(20);
-        waitFor(60);
-    }
-    ~Tab()
-    {
-        tab->view()->setParent(nullptr);
-        tab.reset();
-    }
-    ZQPDFViewManager& state() { return *tab->viewManager(); }
+struct Tab : doctest::ShownTab {
+    using ShownTab::ShownTab;
     int leftWidth() const { return tab->infoContendSplitView()->sizes().value(0); }
     void enterReadMode()
     {
