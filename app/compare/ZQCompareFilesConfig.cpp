@@ -142,10 +142,10 @@ void ZQNCompareFilesTempConfig::load()
     blendMode = C::blendMode();
     isNoFill = C::isNoFill();
     const ZQCompareFilesConfig& shared = C::shared();
-    oldPagesString = shared.fileOldAttribute->pagesString();
-    newPagesString = shared.fileNewAttribute->pagesString();
-    oldAllPages = shared.fileOldAttribute->bAllPage() || oldPagesString.isEmpty();
-    newAllPages = shared.fileNewAttribute->bAllPage() || newPagesString.isEmpty();
+    oldPagesString = shared.fileOldAttribute->pagesString;
+    newPagesString = shared.fileNewAttribute->pagesString;
+    oldAllPages = shared.fileOldAttribute->bAllPage || oldPagesString.isEmpty();
+    newAllPages = shared.fileNewAttribute->bAllPage || newPagesString.isEmpty();
 }
 
 void ZQNCompareFilesTempConfig::save() const
@@ -169,10 +169,10 @@ void ZQNCompareFilesTempConfig::save() const
         store().setValue(C::kNoFillKey, isNoFill);
     }
     ZQCompareFilesConfig& shared = C::shared();
-    const auto apply = [](ZQFileAttribute& entry, bool all, const QString& pages) {
-        entry.setBAllPage(all);
-        entry.setPagesType(all ? ZQFileAttribute::AllPages : ZQFileAttribute::CustomPages);
-        entry.setPagesString(all ? QString() : pages);
+    const auto apply = [](ZQNFileAttribute& entry, bool all, const QString& pages) {
+        entry.bAllPage = all;
+        entry.pagesType = all ? ZQNFileAttribute::allPage : ZQNFileAttribute::custom;
+        entry.pagesString = all ? QString() : pages;
     };
     apply(*shared.fileOldAttribute, oldAllPages, oldPagesString);
     apply(*shared.fileNewAttribute, newAllPages, newPagesString);

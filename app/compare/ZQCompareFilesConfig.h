@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 
 #include <QColor>
 #include <QString>
@@ -17,8 +17,8 @@ class ZQCompareFilesConfig {
 public:
     static ZQCompareFilesConfig& shared();
 
-    std::shared_ptr<ZQFileAttribute> fileNewAttribute = std::make_shared<ZQFileAttribute>();
-    std::shared_ptr<ZQFileAttribute> fileOldAttribute = std::make_shared<ZQFileAttribute>();
+    std::shared_ptr<ZQNFileAttribute> fileNewAttribute = std::make_shared<ZQNFileAttribute>();
+    std::shared_ptr<ZQNFileAttribute> fileOldAttribute = std::make_shared<ZQNFileAttribute>();
 
     // A colour stored by setStoredColor, or one written as an array of 3 or 4 numbers from 0 to
     // 1; `fallback` for anything else.

@@ -13,22 +13,23 @@
 
 #include <algorithm>
 
-ZQCompareRequest ZQCompareRequest::fromSettings(ZQCompareFilesType type, ZQFileAttribute& oldEntry,
-                                                ZQFileAttribute& newEntry)
+ZQCompareRequest ZQCompareRequest::fromSettings(ZQCompareFilesType type, ZQNFileAttribute& oldEntry,
+                                                ZQNFileAttribute& newEntry)
 {
     using C = ZQCompareFilesConfig;
     ZQCompareRequest request;
     request.type = type;
-    request.oldPath = oldEntry.filePath();
-    request.newPath = newEntry.filePath();
-    request.oldPassword = oldEntry.password();
-    request.newPassword = newEntry.password();
-    request.oldPages = oldEntry.fetchSelectPages();
-    request.newPages = newEntry.fetchSelectPages();
-    if (!oldEntry.bAllPage() && oldEntry.pagesType() != ZQFileAttribute::AllPages)
-        request.oldPageRange = oldEntry.pagesString();
-    if (!newEntry.bAllPage() && newEntry.pagesType() != ZQFileAttribute::AllPages)
-        request.newPageRange = newEntry.pagesString();
+    request.oldPath = oldEntry.filePath;
+    request.newPath = newEntry.filePath;
+    request.oldPassword = oldEntry.password.value_or(QString());
+    request.newPassword = newEntry.password.value_or(QString());
+    const QList<int64_t> oldPages = oldEntry.fetchSelectPages(), newPages = newEntry.fetchSelectPages();
+    request.oldPages.assign(oldPages.begin(), oldPages.end());
+    request.newPages.assign(newPages.begin(), newPages.end());
+    if (!oldEntry.bAllPage && oldEntry.pagesType != ZQNFileAttribute::allPage)
+        request.oldPageRange = oldEntry.pagesString;
+    if (!newEntry.bAllPage && newEntry.pagesType != ZQNFileAttribute::allPage)
+        request.newPageRange = newEntry.pagesString;
     request.contentType = C::contentCompareType();
     request.deleteColor = C::deleteColor();
     request.replaceColor = C::replaceColor();

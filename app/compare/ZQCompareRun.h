@@ -37,7 +37,7 @@ struct ZQCompareRequest {
     int blendMode = 4;
 
     // The entries of the shared configuration with the stored settings.
-    static ZQCompareRequest fromSettings(ZQCompareFilesType type, ZQFileAttribute& oldEntry, ZQFileAttribute& newEntry);
+    static ZQCompareRequest fromSettings(ZQCompareFilesType type, ZQNFileAttribute& oldEntry, ZQNFileAttribute& newEntry);
 };
 
 struct ZQCompareOutcome {

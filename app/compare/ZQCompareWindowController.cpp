@@ -128,7 +128,7 @@ ZQCompareWindowController::ZQCompareWindowController(QWidget* parent) : QDialog(
     layout->addLayout(bottom);
 
     // A new file of an earlier compare window does not count as chosen.
-    ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQFileAttribute>();
+    ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQNFileAttribute>();
     reloadData();
 }
 
@@ -196,9 +196,9 @@ void ZQCompareWindowController::openFileDialog(bool isNew)
 void ZQCompareWindowController::chooseFilePath(const QString& path, bool isNew)
 {
     const ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
-    const std::shared_ptr<ZQFileAttribute>& side = isNew ? config.fileNewAttribute : config.fileOldAttribute;
-    if (side->pdfDocument() && side->pdfDocument()->documentURL()
-        && QFileInfo(*side->pdfDocument()->documentURL()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
+    const std::shared_ptr<ZQNFileAttribute>& side = isNew ? config.fileNewAttribute : config.fileOldAttribute;
+    if (side->pdfDocument && side->pdfDocument->documentURL()
+        && QFileInfo(*side->pdfDocument->documentURL()).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
         alert(QStringLiteral("There is no difference between the two documents."));
         return;
     }
@@ -221,18 +221,18 @@ void ZQCompareWindowController::chooseFilePath(const QString& path, bool isNew)
 
 void ZQCompareWindowController::addFilePath(const QString& path, bool isNew, const QString& password)
 {
-    auto entry = std::make_shared<ZQFileAttribute>();
+    auto entry = std::make_shared<ZQNFileAttribute>();
     entry->setPassword(password);
     entry->setFilePath(path);
-    entry->setBAllPage(true);
+    entry->bAllPage = true;
     ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
     (isNew ? config.fileNewAttribute : config.fileOldAttribute) = entry;
     ZQBlankView* area = dropArea(isNew);
-    if (entry->pdfDocument()) {
+    if (entry->pdfDocument) {
         ZQCompareFilesConfig::addRecentPath(path, isNew);
-        area->imageView()->setPixmap(QPixmap::fromImage(entry->fileImage().scaled(
+        area->imageView()->setPixmap(QPixmap::fromImage(entry->fileImage.scaled(
             QSize(220, 240), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        area->titleLabel()->setText(entry->fileName());
+        area->titleLabel()->setText(entry->fileName);
     }
     if (isNew)
         m_exchangeButton->setEnabled(true);
@@ -242,10 +242,10 @@ void ZQCompareWindowController::addFilePath(const QString& path, bool isNew, con
 void ZQCompareWindowController::exchangeButtonAction()
 {
     const ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
-    const std::shared_ptr<ZQFileAttribute> oldEntry = config.fileOldAttribute;
-    const std::shared_ptr<ZQFileAttribute> newEntry = config.fileNewAttribute;
-    addFilePath(newEntry->filePath(), false, newEntry->password());
-    addFilePath(oldEntry->filePath(), true, oldEntry->password());
+    const std::shared_ptr<ZQNFileAttribute> oldEntry = config.fileOldAttribute;
+    const std::shared_ptr<ZQNFileAttribute> newEntry = config.fileNewAttribute;
+    addFilePath(newEntry->filePath, false, newEntry->password.value_or(QString()));
+    addFilePath(oldEntry->filePath, true, oldEntry->password.value_or(QString()));
 }
 
 void ZQCompareWindowController::fillRecentMenu(bool isNew)
@@ -269,10 +269,10 @@ void ZQCompareWindowController::reloadData()
     m_compareImageButton->setChecked(ZQCompareFilesConfig::isCompareImage());
     const ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
     for (const bool isNew : {false, true}) {
-        const std::shared_ptr<ZQFileAttribute>& entry = isNew ? config.fileNewAttribute : config.fileOldAttribute;
-        fileLabel(isNew)->setText(entry->pdfDocument() ? entry->fileName() : QString());
+        const std::shared_ptr<ZQNFileAttribute>& entry = isNew ? config.fileNewAttribute : config.fileOldAttribute;
+        fileLabel(isNew)->setText(entry->pdfDocument ? entry->fileName : QString());
     }
-    m_doneButton->setEnabled(!m_run && config.fileNewAttribute->pdfDocument() && config.fileOldAttribute->pdfDocument());
+    m_doneButton->setEnabled(!m_run && config.fileNewAttribute->pdfDocument && config.fileOldAttribute->pdfDocument);
 }
 
 void ZQCompareWindowController::settingButtonAction()
@@ -292,24 +292,24 @@ void ZQCompareWindowController::convertButtonAction()
     if (m_run)
         return;
     ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
-    ZQFileAttribute& oldEntry = *config.fileOldAttribute;
-    ZQFileAttribute& newEntry = *config.fileNewAttribute;
-    if (!oldEntry.pdfDocument() || !newEntry.pdfDocument()) {
+    ZQNFileAttribute& oldEntry = *config.fileOldAttribute;
+    ZQNFileAttribute& newEntry = *config.fileNewAttribute;
+    if (!oldEntry.pdfDocument || !newEntry.pdfDocument) {
         alert(QStringLiteral("Please select two files to compare"));
         return;
     }
-    if (!QFileInfo(oldEntry.filePath()).isFile() || !QFileInfo(newEntry.filePath()).isFile()) {
+    if (!QFileInfo(oldEntry.filePath).isFile() || !QFileInfo(newEntry.filePath).isFile()) {
         alert(QStringLiteral("The file has been deleted, please reselect a file."));
         return;
     }
-    for (ZQFileAttribute* entry : {&newEntry, &oldEntry}) {
-        if (entry->fetchSelectPages().empty() || (!entry->bAllPage() && entry->pagesString().isEmpty())) {
+    for (ZQNFileAttribute* entry : {&newEntry, &oldEntry}) {
+        if (entry->fetchSelectPages().empty() || (!entry->bAllPage && entry->pagesString.isEmpty())) {
             ZQAlertTool::runModel(ZQAlertTool::Critical,
-                                  QStringLiteral("%1 %2").arg(entry->fileName(),
+                                  QStringLiteral("%1 %2").arg(entry->fileName,
                                                               tr_("Invalid page range. Please reselect the page range.")),
                                   QString(), {tr_("OK")});
-            entry->setBAllPage(true);
-            entry->setPagesType(ZQFileAttribute::AllPages);
+            entry->bAllPage = true;
+            entry->pagesType = ZQNFileAttribute::allPage;
             reloadData();
             return;
         }
@@ -364,9 +364,9 @@ void ZQCompareWindowController::finish(const ZQCompareOutcome& outcome)
     case ZQCompareOutcome::newLocked: {
         const ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
         const bool isNew = outcome.status == ZQCompareOutcome::newLocked;
-        const std::shared_ptr<ZQFileAttribute>& entry = isNew ? config.fileNewAttribute : config.fileOldAttribute;
+        const std::shared_ptr<ZQNFileAttribute>& entry = isNew ? config.fileNewAttribute : config.fileOldAttribute;
         ZQAlertTool::runModel(ZQAlertTool::Critical,
-                              QStringLiteral("%1 %2").arg(entry->fileName(),
+                              QStringLiteral("%1 %2").arg(entry->fileName,
                                                           tr_("The password is incorrect. Please reselect the file.")),
                               QString(), {tr_("OK")});
         return;

@@ -88,8 +88,8 @@ protected:
                                    ZQCompareFilesConfig::kBlendModeKey, ZQCompareFilesConfig::kNewFillOpacityKey,
                                    ZQCompareSaveWindow::kSavedOutputKey})
             orlo::SettingsStore::standard().remove(key);
-        ZQCompareFilesConfig::shared().fileOldAttribute = std::make_shared<ZQFileAttribute>();
-        ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQFileAttribute>();
+        ZQCompareFilesConfig::shared().fileOldAttribute = std::make_shared<ZQNFileAttribute>();
+        ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQNFileAttribute>();
     }
     void TearDown() override { orlo::DocumentController::shared().setPrompts(nullptr); }
 
@@ -115,9 +115,9 @@ protected:
     ZQCompareOutcome compareContract()
     {
         makeContract();
-        auto oldEntry = std::make_shared<ZQFileAttribute>();
+        auto oldEntry = std::make_shared<ZQNFileAttribute>();
         oldEntry->setFilePath(qpath(oldFile));
-        auto newEntry = std::make_shared<ZQFileAttribute>();
+        auto newEntry = std::make_shared<ZQNFileAttribute>();
         newEntry->setFilePath(qpath(newFile));
         const ZQCompareRequest request =
             ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *oldEntry, *newEntry);
@@ -299,17 +299,17 @@ TEST_F(CompareTest, AWrongStoredPasswordGivesTheAlertNotNoDifference)
 {
     makeContract();
     const auto locked = folder.encrypt(newFile, "locked.pdf", "open", "owner", 256);
-    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    auto oldEntry = std::make_shared<ZQNFileAttribute>();
     oldEntry->setFilePath(qpath(oldFile));
-    auto newEntry = std::make_shared<ZQFileAttribute>();
+    auto newEntry = std::make_shared<ZQNFileAttribute>();
     newEntry->setPassword(QStringLiteral("open"));
     newEntry->setFilePath(qpath(locked));
-    ASSERT_TRUE(newEntry->pdfDocument());
-    newEntry->setBAllPage(true);
+    ASSERT_TRUE(newEntry->pdfDocument);
+    newEntry->bAllPage = true;
     // The password the entry holds no longer opens the file.
     newEntry->setPassword(QStringLiteral("wrong"));
-    newEntry->setPdfDocument(TPDFDocument::createWithURL(qpath(locked)));
-    newEntry->pdfDocument()->unlockWithPassword(QStringLiteral("open"));
+    newEntry->pdfDocument = TPDFDocument::createWithURL(qpath(locked));
+    newEntry->pdfDocument->unlockWithPassword(QStringLiteral("open"));
     ZQCompareWindowController window;
     ZQCompareFilesConfig::shared().fileOldAttribute = oldEntry;
     ZQCompareFilesConfig::shared().fileNewAttribute = newEntry;
@@ -425,9 +425,9 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
     sheet.blendModeBox()->setCurrentIndex(0);
     sheet.saveAction();
 
-    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    auto oldEntry = std::make_shared<ZQNFileAttribute>();
     oldEntry->setFilePath(qpath(oldDrawing));
-    auto newEntry = std::make_shared<ZQFileAttribute>();
+    auto newEntry = std::make_shared<ZQNFileAttribute>();
     newEntry->setFilePath(qpath(newDrawing));
     std::atomic<bool> cancel{false};
     const ZQCompareOutcome outcome = ZQCompareRun::run(
@@ -477,9 +477,9 @@ TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
     oldFile = folder.makePdfFromPages("pictures3.pdf", {page(a, 280, b)});
     newFile = folder.makePdfFromPages("pictures4.pdf", {page(a, 160, c)});
     orlo::SettingsStore::standard().setValue(ZQCompareFilesConfig::kCompareTextKey, false);
-    auto oldEntry = std::make_shared<ZQFileAttribute>();
+    auto oldEntry = std::make_shared<ZQNFileAttribute>();
     oldEntry->setFilePath(qpath(oldFile));
-    auto newEntry = std::make_shared<ZQFileAttribute>();
+    auto newEntry = std::make_shared<ZQNFileAttribute>();
     newEntry->setFilePath(qpath(newFile));
     std::atomic<bool> cancel{false};
     const ZQCompareRequest request = ZQCompareRequest::fromSettings(ZQCompareFilesType::content, *oldEntry, *newEntry);

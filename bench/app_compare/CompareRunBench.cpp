@@ -5,7 +5,7 @@
 
 #include "compare/TPDFCompareResults.h"
 #include "compare/ZQCompareRun.h"
-#include "pages/ZQFileAttribute.h"
+#include "tools/ZQNFileAttribute.h"
 
 #include "support/FixtureFolder.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     orlo::test::FixtureFolder folder;
     const auto oldFile = textDocument(folder, "old.pdf", false);
     const auto newFile = textDocument(folder, "new.pdf", true);
-    ZQFileAttribute oldEntry, newEntry;
+    ZQNFileAttribute oldEntry, newEntry;
     oldEntry.setFilePath(QString::fromStdString(oldFile.string()));
     newEntry.setFilePath(QString::fromStdString(newFile.string()));
     ZQCompareRequest request = ZQCompareRequest::fromSettings(ZQCompareFilesType::content, oldEntry, newEntry);
