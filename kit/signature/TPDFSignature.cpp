@@ -12,7 +12,6 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "signature/class_new/VTQPDFSignature.h"
 #include "signature/class_new/VTQPDFX509.h"
-#include "signature/yopenssl/openssl_sig.h"
 
 #include <QTimeZone>
 
@@ -497,7 +496,8 @@ bool TPDFSignature::generatePKCS12CertWithInfo(const std::optional<QMap<QString,
                      file = nimbraKit_UTF8String(*path);
     bool made = false;
     onEngine([&] {
-        made = Gernate_SelfSigPkcs12(subjectBytes.constData(), secret.constData(), file.constData(), engineUsage, false);
+        made = VTQPDFSignature::GeneratePKCS12Cert(subjectBytes.constData(), secret.constData(), file.constData(),
+                                                   engineUsage, false);
     });
     return made;
 }
