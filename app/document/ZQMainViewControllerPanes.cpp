@@ -528,7 +528,10 @@ void ZQMainViewController::leftSplitViewResizeFinish()
 
 void ZQMainViewController::splitViewResizeFinish()
 {
-    if (isLeftPaneCollapsed() && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none) {
+    // A pane closed by its divider shows nothing. Until the left pane is first made (a frame
+    // after the tab's first load, later on a busy machine) it is closed only because it has not
+    // opened yet, and the pane the tab chose must stay chosen.
+    if (m_botaViewController && isLeftPaneCollapsed() && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none) {
         m_viewManager->setPdfSideBarType(ZQPDFSidebarType::none);
         if (m_sideBarController) {
             m_sideBarController->reloadItemsState();

@@ -71,9 +71,10 @@ TEST_F(EditPageCell, LeavingTheScreenClearsOnlyASelectionOnItsPageEndsTheCaretAn
         const auto other = document->pageAtIndex(1);
         other->beginEditing();
         // The first case took the cell off its page; the view lays a cell on it again once
-        // editing has begun anew, which on a loaded machine can take more than one turn.
+        // editing has begun anew, which on a loaded machine can take more than one turn, and
+        // under the sanitizers on a loaded machine more than five seconds.
         TPDFEditPageCell* cell = nullptr;
-        ASSERT_TRUE(kittest::spinUntil([&] { return (cell = cellOf(page)) != nullptr; })) << c.name;
+        ASSERT_TRUE(kittest::spinUntil([&] { return (cell = cellOf(page)) != nullptr; }, 30000)) << c.name;
         view.updateEditingArea(areaAt(c.selectionOnThisPage ? page : other, 0));
         cell->textWidget()->setSelectCharItem(caretAt(50, 300, 320));
         cell->setNeedsDisplayPageLayer();
