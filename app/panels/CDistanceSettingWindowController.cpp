@@ -9,6 +9,7 @@
 #include "panels/CMeasureInfoWindowController.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQSheetButton.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -168,19 +169,10 @@ void CDistanceSettingWindowController::initContentView()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto button = [&](componentButtonType type, const char* title, QChar key) {
-        auto* made = new ComponentButton(content);
-        made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                      false, false, false, false, text(title),
-                                                                      std::nullopt, false, QString()));
-        made->setKeyEquivalent(QString(key));
-        made->configProperty(true);
-        made->setFixedSize(88, 32);
-        buttons->addWidget(made);
-        return made;
-    };
-    cancelButton = button(componentButtonType::default_, "Cancel", QChar(27));
-    doneButton = button(componentButtonType::primary, "OK", QChar(13));
+    cancelButton = addSheetButton(content, buttons, componentButtonType::default_, text("Cancel"), QChar(27));
+    cancelButton->configProperty(true);
+    doneButton = addSheetButton(content, buttons, componentButtonType::primary, text("OK"), QChar(13));
+    doneButton->configProperty(true);
     cancelButton->setTarget(this, [this](ComponentButton*) { buttonItemClick_Cancel(); });
     doneButton->setTarget(this, [this](ComponentButton*) { buttonItemClick_Done(); });
     layout->addLayout(buttons);

@@ -5,6 +5,7 @@
 #include "stamps/ZQPDFSignatureImageView.h"
 #include "stamps/ZQPDFSignatureInputView.h"
 #include "stamps/ZQSignatureManager.h"
+#include "widgets/ZQSheetButton.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
@@ -95,18 +96,8 @@ void ZQCreateSignWindowController::initContentView()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto button = [&](componentButtonType type, const char* title, QChar key) {
-        auto* made = new ComponentButton(content);
-        made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                      false, false, false, false, text(title),
-                                                                      std::nullopt, false, QString()));
-        made->setKeyEquivalent(QString(key));
-        made->setFixedSize(88, 32);
-        buttons->addWidget(made);
-        return made;
-    };
-    cancelButton = button(componentButtonType::default_, "Cancel", QChar(27));
-    createButton = button(componentButtonType::primary, "Create", QChar(13));
+    cancelButton = addSheetButton(content, buttons, componentButtonType::default_, text("Cancel"), QChar(27));
+    createButton = addSheetButton(content, buttons, componentButtonType::primary, text("Create"), QChar(13));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancel(); });
     createButton->setTarget(this, [this](ComponentButton*) { create(); });
     layout->addLayout(buttons);

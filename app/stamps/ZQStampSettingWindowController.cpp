@@ -1,6 +1,7 @@
 #include "stamps/ZQStampSettingWindowController.h"
 
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQSheetButton.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -85,18 +86,8 @@ void ZQStampSettingWindowController::initContentView()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto button = [&](componentButtonType type, const char* title, QChar key) {
-        auto* made = new ComponentButton(content);
-        made->setProperties(std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal,
-                                                                      false, false, false, false, text(title),
-                                                                      std::nullopt, false, QString()));
-        made->setKeyEquivalent(QString(key));
-        made->setFixedSize(88, 32);
-        buttons->addWidget(made);
-        return made;
-    };
-    cancelButton = button(componentButtonType::default_, "Cancel", QChar(27));
-    createButton = button(componentButtonType::primary, "Create", QChar(13));
+    cancelButton = addSheetButton(content, buttons, componentButtonType::default_, text("Cancel"), QChar(27));
+    createButton = addSheetButton(content, buttons, componentButtonType::primary, text("Create"), QChar(13));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancel(); });
     createButton->setTarget(this, [this](ComponentButton*) { create(); });
     layout->addLayout(buttons);
