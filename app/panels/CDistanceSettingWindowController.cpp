@@ -9,7 +9,7 @@
 #include "panels/CMeasureInfoWindowController.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
-#include "widgets/ZQSheetButton.h"
+#include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -199,13 +199,7 @@ void CDistanceSettingWindowController::updateUILanguage()
 
 void CDistanceSettingWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
-    ComponentLibrary* theme = ComponentLibrary::shared();
-    QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    titleLabel->setPalette(palette);
-    titleLabel->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
+    paintSheetAndTitle(window(), titleLabel);
 }
 
 std::shared_ptr<TPDFMeasureInfo> CDistanceSettingWindowController::activeMeasureInfo() const

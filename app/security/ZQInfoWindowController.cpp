@@ -8,6 +8,7 @@
 #include "security/ZQInfoFontView.h"
 #include "security/ZQInfoSecurityView.h"
 #include "security/ZQSheetParts.h"
+#include "widgets/ZQThemeFill.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
@@ -214,7 +215,7 @@ void ZQInfoWindowController::updateUIThemeColor()
 {
     if (!titleLabel)
         return;
-    ZQSheetParts::fillPopupBackground(window());
+    fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
     ZQSheetParts::styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     descriptionView->setupLabels();
     advancedView->setupLabels();

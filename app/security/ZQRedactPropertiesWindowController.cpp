@@ -1,6 +1,7 @@
 #include "security/ZQRedactPropertiesWindowController.h"
 
 #include "security/ZQSheetParts.h"
+#include "widgets/ZQThemeFill.h"
 
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
@@ -210,7 +211,7 @@ void ZQRedactPropertiesWindowController::updateUIThemeColor()
 {
     if (!titleLabel)
         return;
-    ZQSheetParts::fillPopupBackground(window());
+    fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
     styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     styleLabel(subLabel, "mac/body-s-medium", "colorText/2");
     styleLabel(overlayTextLabel, "mac/body-s-medium", "colorText/2");

@@ -1,6 +1,7 @@
 #include "security/ZQRedactSelectPagesWindowController.h"
 
 #include "security/ZQSheetParts.h"
+#include "widgets/ZQThemeFill.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentRadio.h"
@@ -108,7 +109,7 @@ void ZQRedactSelectPagesWindowController::refresh()
 {
     if (!titleLabel)
         return;
-    ZQSheetParts::fillPopupBackground(window());
+    fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
     window()->setWindowTitle(appLocalizedString(titleString));
     titleLabel->setText(appLocalizedString(titleString));
     styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");

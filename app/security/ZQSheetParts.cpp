@@ -18,14 +18,6 @@ void ZQSheetParts::styleLabel(QLabel* label, const char* font, const char* colou
     label->setPalette(palette);
 }
 
-void ZQSheetParts::fillPopupBackground(QWidget* window)
-{
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup")));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
-}
-
 ComponentButton* ZQSheetParts::makeButton(QWidget* parent, componentButtonType type, int width, std::optional<QImage> icon,
                                           bool keepPress)
 {

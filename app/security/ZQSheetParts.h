@@ -15,8 +15,6 @@ class QWidget;
 namespace ZQSheetParts {
 // The label in a theme font and colour (token keys); no font key keeps the font.
 void styleLabel(QLabel* label, const char* font, const char* colour);
-// The sheet's popup background behind its content.
-void fillPopupBackground(QWidget* window);
 // A command button of size S, 32 points high, at least `width` wide; with `icon` an icon-only
 // button of 28 points that can keep its pressed state.
 ComponentButton* makeButton(QWidget* parent, componentButtonType type, int width = 80,

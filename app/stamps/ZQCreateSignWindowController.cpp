@@ -5,7 +5,7 @@
 #include "stamps/ZQPDFSignatureImageView.h"
 #include "stamps/ZQPDFSignatureInputView.h"
 #include "stamps/ZQSignatureManager.h"
-#include "widgets/ZQSheetButton.h"
+#include "widgets/ZQSheetChrome.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -5,7 +5,7 @@
 #include "stamps/ZQAnnotationStamp.h"
 #include "stamps/ZQDateFormatter.h"
 #include "stamps/ZQPDFSignatureImageView.h"
-#include "widgets/ZQSheetButton.h"
+#include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/ZQToolbarImages.h"
 #include "widgets/base/ZQBaseWindow.h"
@@ -241,13 +241,7 @@ void ZQCreateStampWindowController::initContentView()
 
 void ZQCreateStampWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
-    ComponentLibrary* theme = ComponentLibrary::shared();
-    QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    titleLabel->setPalette(palette);
-    titleLabel->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
+    paintSheetAndTitle(window(), titleLabel);
 }
 
 void ZQCreateStampWindowController::updateUILanguage()

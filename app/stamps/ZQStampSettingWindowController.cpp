@@ -1,7 +1,7 @@
 #include "stamps/ZQStampSettingWindowController.h"
 
 #include "shell/ZQAppStandIns.h"
-#include "widgets/ZQSheetButton.h"
+#include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -110,16 +110,11 @@ void ZQStampSettingWindowController::initData()
 
 void ZQStampSettingWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
-    ComponentLibrary* theme = ComponentLibrary::shared();
-    QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    titleLabel->setPalette(palette);
-    titleLabel->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
+    paintSheetAndTitle(window(), titleLabel);
+    const QColor border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/4"));
     preImage->setStyleSheet(QStringLiteral("#dynamicStampPreview { background: rgb(246, 246, 246); border: 1px solid %1; "
                                            "border-radius: 8px; }")
-                                .arg(theme->getComponentColorFromKey(QStringLiteral("colorBorder/4")).name()));
+                                .arg(border.name()));
 }
 
 void ZQStampSettingWindowController::updateUILanguage()

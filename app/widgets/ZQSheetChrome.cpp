@@ -1,8 +1,12 @@
-#include "widgets/ZQSheetButton.h"
+#include "widgets/ZQSheetChrome.h"
+
+#include "widgets/ZQThemeFill.h"
+#include "widgets/base/ZQBaseWindow.h"
 
 #include "controls/ComponentButton.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include <memory>
 
@@ -17,4 +21,15 @@ ComponentButton* addSheetButton(QWidget* parent, QHBoxLayout* row, componentButt
     button->setFixedSize(88, 32);
     row->addWidget(button);
     return button;
+}
+
+void paintSheetAndTitle(QWidget* window, QLabel* title)
+{
+    auto* base = qobject_cast<ZQBaseWindow*>(window);
+    fillWithThemeColor(base && base->contentView() ? base->contentView() : window, QStringLiteral("colorBg/popup"));
+    ComponentLibrary* theme = ComponentLibrary::shared();
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
+    title->setPalette(palette);
+    title->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
 }
