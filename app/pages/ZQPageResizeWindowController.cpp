@@ -13,6 +13,7 @@
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQNFileAttribute.h"
+#include "widgets/ZQThemeFill.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -107,15 +108,6 @@ ZQNFileAttribute pagesOf(const std::shared_ptr<TPDFDocument>& document, int64_t 
     attribute.password = document->password();
     attribute.pagesType = type;
     return attribute;
-}
-
-void styleLabel(QLabel* label, const char* font, const char* colour)
-{
-    auto* library = ComponentLibrary::shared();
-    label->setFont(library->getFontFromKey(QString::fromLatin1(font)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QString::fromLatin1(colour)));
-    label->setPalette(palette);
 }
 
 void setRadio(ComponentRadio* radio, bool selected, std::optional<bool> enabled = std::nullopt)
@@ -252,11 +244,11 @@ void ZQPageResizeWindowController::setupUI()
     if (!titleLabel)
         return;
     window()->setWindowTitle(localized("Page Size Settings"));
-    styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
+    styleThemeLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     titleLabel->setText(localized("Page Size Settings"));
     for (auto [label, text] : {std::pair{pagesizeLabel, "Page Size"}, std::pair{directionLabel, "Direction"},
                                std::pair{pageRangeLabel, "Page Range"}}) {
-        styleLabel(label, "mac/body-s-medium", "colorText/2");
+        styleThemeLabel(label, "mac/body-s-medium", "colorText/2");
         label->setText(localized(text));
     }
 
@@ -288,7 +280,7 @@ void ZQPageResizeWindowController::setupUI()
     customRangeInput->properties()->regexString = QStringLiteral("0123456789,-");
     customRangeInput->delegate = this;
     customRangeInput->configProperty(true);
-    styleLabel(pageCountLabel, "mac/body-s-regular", "comp-field/colorText-filled-nor");
+    styleThemeLabel(pageCountLabel, "mac/body-s-regular", "comp-field/colorText-filled-nor");
 
     const std::tuple<ComponentButton*, componentButtonType, const char*, const char*> buttons[] = {
         {cancelButton, componentButtonType::default_, "Cancel", "\x1b"},

@@ -1,13 +1,13 @@
 #include "security/ZQInfoViewStyle.h"
 
-#include "security/ZQSheetParts.h"
+#include "widgets/ZQThemeFill.h"
 
 #include "theme/ComponentLibrary.h"
 
 
 void ZQInfoViewStyle::styleLabel(QLabel* label)
 {
-    ZQSheetParts::styleLabel(label, "mac/body-s-regular", "comp-form/colorText-label");
+    styleThemeLabel(label, "mac/body-s-regular", "comp-form/colorText-label");
 }
 
 double ZQInfoViewStyle::textHeight(const QString& text, double width)

@@ -8,11 +8,11 @@
 #include "security/ZQInfoFontView.h"
 #include "security/ZQInfoSecurityView.h"
 #include "security/ZQSheetParts.h"
-#include "widgets/ZQThemeFill.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"
 
 #include <QFileInfo>
@@ -216,7 +216,7 @@ void ZQInfoWindowController::updateUIThemeColor()
     if (!titleLabel)
         return;
     fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
-    ZQSheetParts::styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
+    styleThemeLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     descriptionView->setupLabels();
     advancedView->setupLabels();
     securityView->setupLabels();

@@ -26,7 +26,6 @@
 
 namespace {
 
-using ZQSheetParts::styleLabel;
 
 QString localized(const char* key)
 {
@@ -212,11 +211,11 @@ void ZQRedactPropertiesWindowController::updateUIThemeColor()
     if (!titleLabel)
         return;
     fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
-    styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
-    styleLabel(subLabel, "mac/body-s-medium", "colorText/2");
-    styleLabel(overlayTextLabel, "mac/body-s-medium", "colorText/2");
+    styleThemeLabel(titleLabel, "mac/body-m-medium", "colorText/1");
+    styleThemeLabel(subLabel, "mac/body-s-medium", "colorText/2");
+    styleThemeLabel(overlayTextLabel, "mac/body-s-medium", "colorText/2");
     for (QLabel* label : {outlineColorLabel, fillColorLabel})
-        styleLabel(label, "mac/body-s-regular", "comp-form/colorText-label");
+        styleThemeLabel(label, "mac/body-s-regular", "comp-form/colorText-label");
     refreshOverlayEnabling();
 }
 
@@ -303,7 +302,7 @@ void ZQRedactPropertiesWindowController::refreshOverlayEnabling()
     const bool hasText = !overlayTextarea->properties()->text.isEmpty();
     const char* colour = hasText ? "comp-form/colorText-label" : "comp-form/colorText-label-dis";
     for (QLabel* label : {fontColorLabel, fontSizeLabel, alignementLabel})
-        styleLabel(label, "mac/body-s-regular", colour);
+        styleThemeLabel(label, "mac/body-s-regular", colour);
     fontSizeComboSelect->properties()->isDisabled = !hasText;
     fontSizeComboSelect->reloadData();
     for (ComponentButton* button : {alightLeftButton, alightCenteButton, alightRightButton}) {

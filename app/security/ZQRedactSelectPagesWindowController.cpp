@@ -22,7 +22,6 @@
 namespace {
 
 using ZQSheetParts::makeRadio;
-using ZQSheetParts::styleLabel;
 
 QString localized(const char* key)
 {
@@ -112,10 +111,10 @@ void ZQRedactSelectPagesWindowController::refresh()
     fillWithThemeColor(window(), QStringLiteral("colorBg/popup"));
     window()->setWindowTitle(appLocalizedString(titleString));
     titleLabel->setText(appLocalizedString(titleString));
-    styleLabel(titleLabel, "mac/body-m-medium", "colorText/1");
+    styleThemeLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     pageRangeLabel->setText(localized("Page Range"));
-    styleLabel(pageRangeLabel, "mac/body-m-medium", "colorText/2");
-    styleLabel(pagesLabel, "mac/body-s-regular", "comp-field/colorText-filled-nor");
+    styleThemeLabel(pageRangeLabel, "mac/body-m-medium", "colorText/2");
+    styleThemeLabel(pagesLabel, "mac/body-s-regular", "comp-field/colorText-filled-nor");
     if (pdfDocument)
         pagesLabel->setText(QStringLiteral("/%1").arg(pdfDocument->pageCount()));
     for (const auto& [radio, text] : {std::pair{allPageRadiobox, "All Pages"}, std::pair{oddPageRadiobox, "Odd Pages Only"},

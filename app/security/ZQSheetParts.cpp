@@ -6,18 +6,6 @@
 
 #include <QLabel>
 
-void ZQSheetParts::styleLabel(QLabel* label, const char* font, const char* colour)
-{
-    if (!label)
-        return;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    if (font)
-        label->setFont(library->getFontFromKey(QString::fromLatin1(font)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QString::fromLatin1(colour)));
-    label->setPalette(palette);
-}
-
 ComponentButton* ZQSheetParts::makeButton(QWidget* parent, componentButtonType type, int width, std::optional<QImage> icon,
                                           bool keepPress)
 {

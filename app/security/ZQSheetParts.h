@@ -13,8 +13,6 @@ class QWidget;
 
 // What the protection and document sheets build their content from.
 namespace ZQSheetParts {
-// The label in a theme font and colour (token keys); no font key keeps the font.
-void styleLabel(QLabel* label, const char* font, const char* colour);
 // A command button of size S, 32 points high, at least `width` wide; with `icon` an icon-only
 // button of 28 points that can keep its pressed state.
 ComponentButton* makeButton(QWidget* parent, componentButtonType type, int width = 80,
