@@ -214,11 +214,14 @@ void ZQDocumentPageView::showEvent(QShowEvent* event)
 void ZQDocumentPageView::hideEvent(QHideEvent* event)
 {
     TPDFListView::hideEvent(event);
-    // A tab that is no longer current gives back its pages' tiles; a window the desktop hides
-    // (minimised, another desktop) keeps them, to come back at once.
+    // A tab that is no longer current gives back its pages' tiles, text pages and parsed
+    // objects; a window the desktop hides (minimised, another desktop) keeps them, to come back
+    // at once.
     if (event->spontaneous())
         return;
     releaseDrawnTiles();
+    if (const std::shared_ptr<TPDFDocument> shown = document())
+        shown->releaseKeptPageContent();
     m_tilesReleased = true;
 }
 

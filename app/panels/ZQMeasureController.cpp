@@ -94,6 +94,9 @@ ZQMeasureController::ZQMeasureController(QWidget* parent)
     ColorGroup->setToolTip(localized("Border Color"));
     fillColorGroup->setToolTip(localized("Fill Color"));
     lineWidthSlider->setToolTip(localized("Line Width"));
+    // A measurement's width and dash show as whole points ("10 pt" for 9.5 from the slider).
+    valueRow(m_widthRow).decimals = 0;
+    valueRow(m_dashRow).decimals = 0;
 
     arrowTypeView = new QWidget(lineBGView);
     auto* ends = new QHBoxLayout(arrowTypeView);

@@ -330,12 +330,19 @@ TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain
     const int page = 1;
     first->goToPageIndex(page, false);
     waitFor(200);
+    // The text of its three pages read: each page keeps a text page.
+    for (uint64_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(first->document()->pageAtIndex(i)->withTextPage([](auto&) {}));
+    const int64_t keptText = TPDFPage::keptTextPageCount();
+    const std::shared_ptr<TPDFPage> pageObject = first->document()->pageAtIndex(0);
 
     tabs.setCurrentWidget(second);
     waitUntil([&] { return second->drawnTileCount() > 0; }, 5000);
     EXPECT_GT(second->drawnTileCount(), 0u);
     waitFor(200);
     EXPECT_EQ(first->drawnTileCount(), 0u) << "tiles of a hidden tab, in the view and in the shared cache";
+    EXPECT_EQ(TPDFPage::keptTextPageCount(), keptText - 3) << "text pages of a hidden tab";
+    EXPECT_EQ(first->document()->pageAtIndex(0), pageObject) << "the page objects stay";
 
     tabs.setCurrentWidget(first);
     waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);

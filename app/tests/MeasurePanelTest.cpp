@@ -193,6 +193,13 @@ TEST_F(MeasurePanelTest, ChangesGoToEverySelectedMeasurementAndBecomeDefaults)
     EXPECT_EQ(shown(p.lineWidthSelect), "18 pt");
     EXPECT_FALSE(p.linedashInfoView->isHidden());
     EXPECT_EQ(p.lineBGViewHeightConst, 152);
+
+    // The width slider is not rounded; the field shows whole points.
+    p.lineWidthSlider->properties()->percent = 0.5;
+    p.componentSliderDidUpdate(p.lineWidthSlider);
+    for (const auto& line : {a, b})
+        EXPECT_DOUBLE_EQ(line->border().lineWidth, 9.5);
+    EXPECT_EQ(shown(p.lineWidthSelect), "10 pt");
 }
 
 TEST_F(MeasurePanelTest, TheDisplayBoxesSetWhatAnAreaShows)

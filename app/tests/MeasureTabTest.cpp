@@ -71,11 +71,6 @@ protected:
 
 TEST_F(MeasureTabTest, TheDistanceWindowFollowsTheToolTheDrawingAndTheTab)
 {
-    // A first click that comes later than about 300 ms after the tool is chosen (always in the
-    // slow sanitizer build, now and then on a loaded machine) draws a line that the engine
-    // measures as zero, so the window shows no length; the real app's measuring script shows the
-    // live value. Left out until that fault of the test's tab is found.
-    GTEST_SKIP() << "a line drawn late after the tool's choice measures zero in this tab";
     MeasureTab shown(folder.makePdf("measure.pdf", 2));
     ZQMainViewController& tab = *shown.tab;
     shown.chooseMeasuring();
@@ -93,6 +88,9 @@ TEST_F(MeasureTabTest, TheDistanceWindowFollowsTheToolTheDrawingAndTheTab)
 
     // A distance drawn with the pointer: the window follows it before the second click.
     pageviewtest::PagePointer pointer{*shown.pages, shown.pages->document()->pageAtIndex(0)};
+    // Drawn after the opening's first render: the page the pointer aims at is still the page
+    // the view draws (the layouts of the opening once remade every page 300 ms in).
+    waitFor(400);
     pointer.press({100, 300});
     pointer.release({100, 300});
     waitFor(20);

@@ -366,6 +366,12 @@ std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::madePages() const
     return made;
 }
 
+void TPDFDocument::releaseKeptPageContent()
+{
+    for (const auto& page : madePages())
+        page->releaseKeptContent();
+}
+
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
     if (!m_document || index >= m_pageCount)

@@ -349,6 +349,9 @@ public:
     bool withPageObjects(const std::function<void(VTQPDFPage&)>& read);
     // Drops the text page; the next request builds it from the page's content as it is then.
     void textPageRelease();
+    // Gives back the text page and the parsed objects the page keeps as a recently used page
+    // (not while they are read, nor objects an edit holds); they are made again when next needed.
+    void releaseKeptContent();
     // After content was removed under redaction marks or an erased rectangle: the page's text
     // and its annotation list (applied marks are gone) are read anew.
     void reloadAfterRedaction();

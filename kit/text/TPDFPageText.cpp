@@ -196,6 +196,14 @@ void TPDFPage::textPageRelease()
     onEngine([&] { dropTextPage(); });
 }
 
+void TPDFPage::releaseKeptContent()
+{
+    onEngine([this] {
+        if (m_contentUses == 0)
+            evictTextPage();
+    });
+}
+
 int64_t TPDFPage::keptTextPageCount() { return g_keptTextPages.load(); }
 
 void TPDFPage::setKeptTextPageLimit(int64_t limit) { KeptTextPages::instance().setLimit(limit); }

@@ -285,11 +285,20 @@ void TPDFView::layoutDocumentView()
     scroll->reloadDataAtIndex(m_currentPageIndex);
     if (!m_isPageContinuous)
         scroll->scrollPoint(origin);
-    // The first layout of a binding has fresh page data: refreshing it would drop the page
-    // objects just drawn and draw the visible pages a second time.
-    const bool reset = m_laidOutBinding == m_binding;
+    // The layouts of a binding until its first render have fresh page data (a tab lays a new
+    // document out several times while it opens): refreshing it would drop the page objects
+    // just made, and with them every page and annotation the tab already holds, and draw the
+    // visible pages a second time.
+    if (m_laidOutBinding != m_binding)
+        m_freshBinding = m_binding;
     m_laidOutBinding = m_binding;
-    QTimer::singleShot(300, this, [this, reset] { updateRender(reset); });
+    const bool reset = m_freshBinding != m_binding;
+    const uint64_t binding = m_binding;
+    QTimer::singleShot(300, this, [this, reset, binding] {
+        if (binding == m_freshBinding)
+            m_freshBinding = 0;
+        updateRender(reset);
+    });
 }
 
 void TPDFView::setDisplayCrop(bool value)

@@ -626,6 +626,8 @@ private:
     Load m_load = Load::Empty;
     uint64_t m_binding = 0;
     uint64_t m_laidOutBinding = 0;
+    // The binding whose page data is still as made, until its first render.
+    uint64_t m_freshBinding = 0;
     std::vector<QSizeF> m_pageSizes;
     uint64_t m_cacheToken = 0;
     std::unique_ptr<orlo::DelayedTask> m_scaleEndTimer;
