@@ -1,0 +1,263 @@
+#include "ShapeStrokes.h"
+
+#include "shape/ShapeAdjust.h"
+#include "shape/ShapeClassify.h"
+#include "shape/ShapeDetect.h"
+#include "shape/ShapeGeometry.h"
+#include "shape/Unitily.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using shapetest::Hand;
+using shapetest::walk;
+
+namespace {
+
+// The history is the process's: each case starts in a slot after a stroke that was no line,
+// so that it is neither joined to the case before it nor the first of a cycle.
+void freshSlot()
+{
+    do {
+        Unitily::recogniseWithPoints({{50, 50}});
+    } while (numberInput == 0);
+}
+
+ShapeResult recognise(const std::vector<ShapeVertex>& stroke)
+{
+    freshSlot();
+    return Unitily::recogniseWithPoints(stroke);
+}
+
+void release(ShapeResult& r)
+{
+    if (r.type == kShapeFoldLine)
+        delete[] r.output.fold.points;
+    r = {};
+}
+
+double dist(ShapePoint a, ShapeVertex b)
+{
+    return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+}
+
+// Each expected corner is within `tolerance` of some corner of the result.
+void expectCorners(const ShapePoint* got, int count, const std::vector<ShapeVertex>& want, double tolerance)
+{
+    for (const ShapeVertex& w : want) {
+        double nearest = 1e9;
+        for (int i = 0; i < count; ++i)
+            nearest = std::min(nearest, dist(got[i], w));
+        EXPECT_LT(nearest, tolerance) << "corner (" << w.x << ", " << w.y << ")";
+    }
+}
+
+float cornerAngle(ShapePoint a, ShapePoint b, ShapePoint c)
+{
+    return AngleTwoLine(a, b, c);
+}
+
+bool finite(float v)
+{
+    return std::isfinite(v);
+}
+
+bool resultIsFinite(const ShapeResult& r)
+{
+    const ShapeResult::Output& o = r.output;
+    auto pts = [](const ShapePoint* p, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!finite(p[i].x) || !finite(p[i].y))
+                return false;
+        return true;
+    };
+    switch (r.type) {
+    case kShapeLine:
+        return pts(&o.line.start, 1) && pts(&o.line.end, 1);
+    case kShapeTriangle:
+        return pts(o.triangle.corners, 3);
+    case kShapeRectangle:
+        return pts(o.rect.corners, 4) && std::isfinite(o.rect.angle);
+    case kShapeCircle:
+        return pts(&o.circle.centre, 1);
+    case kShapeEllipse:
+        return pts(&o.ellipse.centre, 1) && finite(o.ellipse.width) && finite(o.ellipse.height)
+               && std::isfinite(o.ellipse.angle);
+    case kShapeFoldLine:
+        return pts(o.fold.points, o.fold.count);
+    case kShapeQuadrangle:
+    case kShapeParallelogram:
+    case kShapeArrow:
+        return pts(o.quad.corners, 4);
+    default:
+        return true;
+    }
+}
+
+std::vector<ShapeVertex> rectangleCorners(ShapeVertex centre, double w, double h, double degrees)
+{
+    return shapetest::turned({{centre.x - w / 2, centre.y - h / 2},
+                              {centre.x + w / 2, centre.y - h / 2},
+                              {centre.x + w / 2, centre.y + h / 2},
+                              {centre.x - w / 2, centre.y + h / 2}},
+                             centre, degrees);
+}
+
+struct StrokeCase {
+    std::string name;
+    std::vector<ShapeVertex> path;  // the shape as meant; the hand walks along it
+    Hand hand;
+    std::vector<int32_t> types;  // accepted types
+    std::function<void(const ShapeResult&)> check;
+};
+
+std::vector<StrokeCase> strokeCases()
+{
+    std::vector<StrokeCase> cases;
+    auto line = [&](const char* name, ShapeVertex a, ShapeVertex b, unsigned seed, bool level) {
+        cases.push_back({name, {a, b}, {seed}, {kShapeLine}, [a, b, level](const ShapeResult& r) {
+                             EXPECT_LT(dist(r.output.line.start, a), 4);
+                             // A nearly level or upright line comes out exactly so.
+                             const ShapePoint s = r.output.line.start, e = r.output.line.end;
+                             if (level)
+                                 EXPECT_TRUE(s.y == e.y || s.x == e.x);
+                             const double along = level && s.y == e.y ? std::fabs(e.x - b.x)
+                                                  : level           ? std::fabs(e.y - b.y)
+                                                                    : dist(e, b);
+                             EXPECT_LT(along, 4);
+                         }});
+    };
+    line("line nearly level", {100, 200}, {420, 208}, 1, true);
+    line("line nearly upright", {300, 100}, {306, 400}, 2, true);
+    line("line at 30 degrees", {100, 100}, {360, 250}, 3, false);
+    line("line at 45 degrees falling", {400, 100}, {150, 350}, 4, false);
+    line("short line", {200, 200}, {260, 240}, 5, false);
+
+    auto fold = [&](const char* name, std::vector<ShapeVertex> path, unsigned seed) {
+        cases.push_back({name, path, {seed}, {kShapeFoldLine}, [path](const ShapeResult& r) {
+                             ASSERT_EQ(r.output.fold.count, int(path.size()));
+                             expectCorners(r.output.fold.points, r.output.fold.count, path, 12);
+                         }});
+    };
+    fold("fold line with two corners", {{100, 100}, {300, 110}, {120, 300}, {330, 310}}, 8);
+    fold("fold line with three corners", {{100, 100}, {260, 110}, {250, 260}, {410, 250}, {400, 400}}, 9);
+
+    auto triangle = [&](const char* name, std::vector<ShapeVertex> corners, unsigned seed,
+                        std::function<void(const ShapeResult&)> more) {
+        cases.push_back({name, shapetest::polygon(corners), {seed}, {kShapeTriangle},
+                         [corners, more](const ShapeResult& r) {
+                             expectCorners(r.output.triangle.corners, 3, corners, 14);
+                             more(r);
+                         }});
+    };
+    triangle("right triangle", {{100, 100}, {100, 350}, {340, 350}}, 8, [](const ShapeResult& r) {
+        const ShapePoint* c = r.output.triangle.corners;
+        // Two sides are exactly level and upright, so the right angle is exact.
+        int level = 0, upright = 0;
+        for (int i = 0; i < 3; ++i) {
+            level += c[i].y == c[(i + 1) % 3].y;
+            upright += c[i].x == c[(i + 1) % 3].x;
+        }
+        EXPECT_EQ(level, 1);
+        EXPECT_EQ(upright, 1);
+    });
+    triangle("isosceles triangle", {{250, 80}, {390, 330}, {110, 330}}, 9, [](const ShapeResult& r) {
+        const ShapePoint* c = r.output.triangle.corners;
+        const double d[3] = {shapeDistance(c[0], c[1]), shapeDistance(c[1], c[2]), shapeDistance(c[2], c[0])};
+        const double closest = std::min({std::fabs(d[0] - d[1]), std::fabs(d[1] - d[2]), std::fabs(d[2] - d[0])});
+        EXPECT_LT(closest, 1.0);
+    });
+    triangle("plain triangle", {{120, 140}, {420, 90}, {230, 330}}, 10, [](const ShapeResult&) {});
+
+    auto rectangle = [&](const char* name, std::vector<ShapeVertex> corners, unsigned seed, bool axis,
+                         double drawnTurn = 0) {
+        const ShapeVertex centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        cases.push_back({name, shapetest::polygon(shapetest::turned(corners, centre, drawnTurn)), {seed}, {kShapeRectangle},
+                         [corners, axis](const ShapeResult& r) {
+                             const ShapePoint* c = r.output.rect.corners;
+                             expectCorners(c, 4, corners, 10);
+                             for (int i = 0; i < 4; ++i)
+                                 EXPECT_NEAR(cornerAngle(c[(i + 3) % 4], c[i], c[(i + 1) % 4]), 90, 0.01);
+                             if (axis)
+                                 for (int i = 0; i < 4; ++i)
+                                     EXPECT_TRUE(c[i].x == c[(i + 1) % 4].x || c[i].y == c[(i + 1) % 4].y);
+                         }});
+    };
+    rectangle("square", rectangleCorners({250, 250}, 200, 200, 0), 11, true);
+    rectangle("rectangle", rectangleCorners({300, 250}, 320, 180, 0), 12, true);
+    // Turned by less than 5 degrees, it is set upright about one corner, keeping its sides.
+    rectangle("rectangle turned 2 degrees", rectangleCorners({300, 250}, 300, 160, 0), 13, true, 2);
+    rectangle("square turned 30 degrees", rectangleCorners({300, 300}, 220, 220, 30), 14, false);
+    rectangle("rectangle turned 60 degrees", rectangleCorners({300, 300}, 300, 150, 60), 15, false);
+
+    const std::vector<ShapeVertex> slanted{{100, 300}, {300, 300}, {400, 120}, {200, 120}};
+    cases.push_back({"parallelogram", shapetest::polygon(slanted), {16}, {kShapeParallelogram},
+                     [slanted](const ShapeResult& r) {
+                         const ShapePoint* c = r.output.quad.corners;
+                         expectCorners(c, 4, slanted, 14);
+                         // Opposite sides are parallel and equal.
+                         EXPECT_NEAR(c[0].x + c[2].x, c[1].x + c[3].x, 0.01);
+                         EXPECT_NEAR(c[0].y + c[2].y, c[1].y + c[3].y, 0.01);
+                     }});
+    const std::vector<ShapeVertex> kite{{100, 250}, {300, 100}, {450, 300}, {130, 400}};
+    // Drawn fast: a long stroke of many points is thinned to every sixth or so, which cuts
+    // its corners by tens of units.
+    cases.push_back({"quadrangle", shapetest::polygon(kite), {20, 0.6, 10, 22}, {kShapeQuadrangle},
+                     [kite](const ShapeResult& r) { expectCorners(r.output.quad.corners, 4, kite, 14); }});
+
+    cases.push_back({"circle", shapetest::ellipse({300, 300}, 120, 120, 0), {18}, {kShapeCircle},
+                     [](const ShapeResult& r) {
+                         EXPECT_LT(dist(r.output.circle.centre, {300, 300}), 5);
+                         EXPECT_NEAR(r.output.circle.radius, 120, 6);
+                     }});
+    cases.push_back({"small circle", shapetest::ellipse({200, 200}, 45, 45, 0, 0.15), {19}, {kShapeCircle},
+                     [](const ShapeResult& r) { EXPECT_NEAR(r.output.circle.radius, 45, 4); }});
+    cases.push_back({"ellipse", shapetest::ellipse({300, 250}, 180, 90, 0), {20}, {kShapeEllipse},
+                     [](const ShapeResult& r) {
+                         const ShapeEllipse& e = r.output.ellipse;
+                         EXPECT_LT(dist(e.centre, {300, 250}), 6);
+                         EXPECT_NEAR(std::max(e.width, e.height), 360, 10);
+                         EXPECT_NEAR(std::min(e.width, e.height), 180, 10);
+                     }});
+    cases.push_back({"ellipse turned 40 degrees", shapetest::ellipse({300, 300}, 170, 80, 40 * M_PI / 180), {21},
+                     {kShapeEllipse}, [](const ShapeResult& r) {
+                         const ShapeEllipse& e = r.output.ellipse;
+                         EXPECT_LT(dist(e.centre, {300, 300}), 8);
+                         EXPECT_NEAR(std::max(e.width, e.height), 340, 14);
+                         EXPECT_NEAR(std::min(e.width, e.height), 160, 14);
+                     }});
+
+    // Not shapes: nothing, or a fold line, which is not drawn unless asked for.
+    std::vector<ShapeVertex> scribble;
+    std::mt19937 rng(22);
+    std::uniform_real_distribution<double> anywhere(100, 400);
+    for (int i = 0; i < 14; ++i)
+        scribble.push_back({anywhere(rng), anywhere(rng)});
+    cases.push_back({"scribble", scribble, {22}, {kShapeNone, kShapeFoldLine}, nullptr});
+    std::vector<ShapeVertex> eight;
+    for (int i = 0; i <= 200; ++i) {
+        const double t = 2 * M_PI * i / 200 * 0.985;
+        eight.push_back({300 + 150 * std::sin(t), 300 + 150 * std::sin(t) * std::cos(t)});
+    }
+    cases.push_back({"figure eight", eight, {23}, {kShapeNone, kShapeFoldLine}, nullptr});
+    return cases;
+}
+
+}  // namespace
+
+TEST(ShapeRecognition, HandDrawnStrokesBecomeTheirShapes)
+{
+    for (const StrokeCase& c : strokeCases()) {
+        SCOPED_TRACE(c.name);
+        ShapeResult r = recognise(walk(c.path, c.hand));
+        EXPECT_TRUE(std::find(c.types.begin(), c.types.end(), r.type) != c.types.end()) << "type " << r.type;
+        EXPECT_TRUE(resultIsFinite(r));
+        if (c.check && r.type == c.types.front())
+            c.check(r);
+        release(r);
+    }
+}
