@@ -3,12 +3,14 @@
 #include "shape/ShapeAdjust.h"
 #include "shape/ShapeClassify.h"
 #include "shape/ShapeDetect.h"
+#include "shape/LineProcess.h"
 #include "shape/ShapeGeometry.h"
 #include "shape/Unitily.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,12 +21,13 @@ using shapetest::walk;
 namespace {
 
 // The history is the process's: each case starts in a slot after a stroke that was no line,
-// so that it is neither joined to the case before it nor the first of a cycle.
+// so that it is neither joined to the case before it nor the first of a cycle, and a stroke
+// after it still falls in the same cycle.
 void freshSlot()
 {
     do {
         Unitily::recogniseWithPoints({{50, 50}});
-    } while (numberInput == 0);
+    } while (numberInput == 0 || numberInput == kShapeHistorySlots - 1);
 }
 
 ShapeResult recognise(const std::vector<ShapeVertex>& stroke)
@@ -260,4 +263,192 @@ TEST(ShapeRecognition, HandDrawnStrokesBecomeTheirShapes)
             c.check(r);
         release(r);
     }
+}
+
+TEST(ShapeRecognition, DegenerateStrokesGiveFiniteResults)
+{
+    std::vector<ShapeVertex> equal(20, ShapeVertex{120, 80});
+    std::vector<ShapeVertex> outAndBack = walk({{100, 100}, {400, 300}, {100, 100}}, {31});
+    std::vector<ShapeVertex> zeroAreaLoop;
+    for (int lap = 0; lap < 3; ++lap)
+        for (int i = 0; i <= 20; ++i)
+            zeroAreaLoop.push_back({200.0 + 10 * (lap % 2 ? 20 - i : i), 150.0});
+    const std::vector<ShapeVertex> canvasBorder = walk(
+        shapetest::polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}, 0), {32, 0.0, 40, 120});
+    const std::vector<ShapeVertex> bottomEdge = walk({{0, 3000}, {4000, 3000}}, {33, 0.0, 20, 60});
+    const std::vector<ShapeVertex> diagonal{{0, 0}, {4000, 3000}};
+    const std::vector<ShapeVertex> corners{{4000, 3000}, {0, 0}, {4000, 0}, {0, 3000}, {4000, 3000}, {0, 0}};
+
+    struct Case {
+        const char* name;
+        std::vector<ShapeVertex> points;
+        std::vector<int32_t> types;  // empty: any
+    } cases[] = {
+        {"no point", {}, {kShapeNone}},
+        {"one point", {{10, 10}}, {kShapeNone}},
+        {"two points", {{10, 10}, {200, 40}}, {kShapeLine}},
+        {"three points", {{10, 10}, {20, 12}, {15, 20}}, {kShapeLine}},
+        {"all points equal", equal, {kShapeNone}},
+        {"collinear out and back", outAndBack, {kShapeNone, kShapeFoldLine}},
+        {"zero-area loop", zeroAreaLoop, {}},
+        {"canvas border", canvasBorder, {}},
+        {"canvas bottom edge", bottomEdge, {kShapeLine}},
+        {"canvas diagonal", diagonal, {kShapeLine}},
+        {"corner to corner", corners, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSlot();
+        const int32_t slot = numberInput;
+        ShapeResult r = Unitily::recogniseWithPoints(c.points);
+        if (!c.types.empty())
+            EXPECT_TRUE(std::find(c.types.begin(), c.types.end(), r.type) != c.types.end()) << "type " << r.type;
+        EXPECT_TRUE(resultIsFinite(r));
+        // An empty stroke leaves the history as it was.
+        EXPECT_EQ(numberInput, c.points.empty() ? slot : (slot + 1) % kShapeHistorySlots);
+        release(r);
+    }
+}
+
+TEST(ShapeRecognition, HistoryJoinsABarbToTheLineBefore)
+{
+    const std::vector<ShapeVertex> shaft = walk({{100, 300}, {400, 302}}, {41});
+    struct Case {
+        const char* name;
+        std::vector<ShapeVertex> barb;
+        ShapeVertex tip;
+    } cases[] = {
+        {"straight barb at the end", walk({{402, 298}, {360, 262}}, {42, 0.3}), {400, 300}},
+        {"straight barb at the start", walk({{140, 262}, {103, 297}}, {43, 0.3}), {100, 300}},
+        {"V at the end", walk({{365, 268}, {398, 300}, {365, 333}}, {44, 0.3}), {400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeResult line = recognise(shaft);
+        ASSERT_EQ(line.type, kShapeLine);
+        // Straightened, and the saved stroke with it.
+        EXPECT_EQ(line.output.line.start.y, line.output.line.end.y);
+        ShapeResult arrow = Unitily::recogniseWithPoints(c.barb);
+        ASSERT_EQ(arrow.type, kShapeArrow);
+        const ShapePoint* a = arrow.output.arrow.corners;
+        EXPECT_LT(dist(a[1], c.tip), 3);
+        // The barbs end 20 units back from the tip, 10 units either side of the shaft.
+        for (int i = 2; i < 4; ++i) {
+            EXPECT_NEAR(std::fabs(a[i].x - a[1].x), 20, 0.01);
+            EXPECT_NEAR(std::fabs(a[i].y - a[1].y), 10, 0.01);
+        }
+        release(arrow);
+    }
+}
+
+TEST(ShapeRecognition, HistoryKeepsTenSlotsAndStartsEachCycleAfresh)
+{
+    while (numberInput != 0)
+        Unitily::recogniseWithPoints({{50, 50}});
+    for (int i = 0; i < kShapeHistorySlots - 1; ++i)
+        Unitily::recogniseWithPoints({{50, 50}, {50 + double(i), 60}});
+    EXPECT_EQ(numberInput, kShapeHistorySlots - 1);
+    for (int i = 0; i < kShapeHistorySlots - 1; ++i)
+        EXPECT_NE(pointsSave[i].points, nullptr);
+    // The tenth stroke is a line; the cycle ends with it and every slot is released.
+    ShapeResult line = Unitily::recogniseWithPoints(walk({{100, 300}, {400, 302}}, {45}));
+    ASSERT_EQ(line.type, kShapeLine);
+    EXPECT_EQ(numberInput, 0);
+    for (const ShapeSavedPoints& slot : pointsSave)
+        EXPECT_EQ(slot.points, nullptr);
+    // So the first stroke of the new cycle is not joined to it, nor straightened.
+    ShapeResult barb = Unitily::recogniseWithPoints(walk({{402, 298}, {360, 262}}, {42, 0.3}));
+    EXPECT_EQ(barb.type, kShapeLine);
+    release(barb);
+}
+
+TEST(ShapeGeometry, PrimitivesKeepTheirDocumentedValues)
+{
+    const ShapeFourPoints arrow = OutputArrow_1(100, {0, 0}, {100, 0});
+    EXPECT_FLOAT_EQ(arrow.corners[2].x, 80);
+    EXPECT_FLOAT_EQ(std::fabs(arrow.corners[2].y), 10);
+    EXPECT_FLOAT_EQ(-arrow.corners[3].y, arrow.corners[2].y);
+
+    const ShapeTwoPoints level = AdjustLine({10, 10}, {300, 20});
+    EXPECT_EQ(level.end.x, 300);
+    EXPECT_EQ(level.end.y, 10);
+    const ShapeTwoPoints upright = AdjustLine({10, 10}, {13, 200});
+    EXPECT_EQ(upright.end.x, 10);
+    const ShapeTwoPoints slanted = AdjustLine({10, 10}, {110, 110});
+    EXPECT_EQ(slanted.end.y, 110);
+
+    ShapeRect rect{{{100, 100}, {100, 200}, {300, 203}, {300, 103}}, 0};
+    const ShapeRect straight = AdjusRectangle(rect);
+    EXPECT_FLOAT_EQ(straight.corners[3].y, 103);
+    EXPECT_NEAR(straight.corners[1].x, 300 - 200.0225, 0.001);
+    EXPECT_FLOAT_EQ(straight.corners[1].y, 203);
+    EXPECT_NEAR(straight.corners[0].x, 99.98, 0.01);
+    EXPECT_FLOAT_EQ(straight.corners[0].y, 103);
+
+    const ShapeTriCorners tri = AdjustTriangle({100, 100}, {300, 103}, {200, 280});
+    EXPECT_EQ(tri.b.y, 100);
+    EXPECT_EQ(tri.c.x, 200);
+
+    EXPECT_EQ(JudgeThreePt_P({0, 0}, {10, 0.9f}, {20, 0}), 1);
+    EXPECT_EQ(JudgeFourPt_P({0, 0}, {100, 0}, {100, 50}, {0, 50}), 2);
+    const ShapePoint inner[] = {{10, 10}, {50, 5}, {110, 60}, {20, 80}};
+    EXPECT_FLOAT_EQ(InnerPoint_P(inner, 4).x, 20);
+    EXPECT_FLOAT_EQ(InnerPoint_P(inner, 4).y, 80);
+    EXPECT_FLOAT_EQ(judgeTheta({5, 10}, {5, -40}), 90);
+
+    std::vector<ShapePoint> line(19), out;
+    for (int i = 0; i < 19; ++i)
+        line[size_t(i)] = {float(i), 0};
+    EXPECT_EQ(UniformSampling(line.data(), 18, out, 5), 2);
+    EXPECT_EQ(UniformSampling(line.data(), 19, out, 5), 4);
+    const ShapePoint gaps[] = {{0, 0}, {15.9f, 0}, {35.9f, 0}, {80.9f, 0}};
+    EXPECT_EQ(SubjoinPoints(gaps, 4, out), 4 + 0 + 1 + 3);
+}
+
+TEST(ShapeGeometry, ShapePointsAreDabsOneUnitApart)
+{
+    const ShapeVertex segment[] = {{0, 0}, {10, 0}};
+    const std::vector<LPPoint> dabs = LineProcess::processLineWithType(LineProcess::Polygon, segment, 7, 2);
+    ASSERT_EQ(dabs.size(), 11u);
+    EXPECT_FLOAT_EQ(dabs[1].position.x, 10.0f / 11);
+    EXPECT_LT(dabs.back().position.x, 10);
+    EXPECT_EQ(dabs[3].radius, 7);
+    EXPECT_EQ(dabs[3].controlParams.pressure, 1);
+
+    const ShapeVertex triangle[] = {{0, 0}, {30, 0}, {0, 40}};
+    const std::vector<LPPoint> closed = LineProcess::processLineWithType(LineProcess::Polygon, triangle, 1, 3);
+    // The closing side first.
+    EXPECT_EQ(closed.front().position.x, 0);
+    EXPECT_EQ(closed.front().position.y, 40);
+    const ShapeVertex five[] = {{0, 0}, {5, 0}, {10, 0}, {15, 0}, {99, 99}};
+    EXPECT_EQ(LineProcess::processLineWithType(LineProcess::Segments, five, 1, 5).size(), 12u);
+
+    const std::vector<ShapeVertex> outline = CreateEllipses(125, 100, 100, 40, 40, 0);
+    ASSERT_EQ(outline.size(), 125u);
+    EXPECT_FLOAT_EQ(float(outline[0].x), 140);
+    EXPECT_EQ(CreateArc(10, 0, 0, 40, 20, 0, 1, 0.5f).size(), 10u);
+    EXPECT_TRUE(LineProcess::processEllipsesWithCenter({0, 0}, 0, 10, 0, 1).empty());
+}
+
+TEST(ShapeGeometry, LinearSystemsSolveWithAZeroPivot)
+{
+    // Regular, but its first pivot is 0: elimination without row exchange divides by it.
+    double a[25] = {0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 4, 1, 0, 0, 0, 1, 5};
+    const double b[5] = {4, 1, 9, 9, 11};
+    double x[5] = {};
+    ASSERT_EQ(SeekSolutionOfEquation(a, b, x), 1);
+    const double want[5] = {1, 2, 3, 34.0 / 19, 35.0 / 19};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(x[i], want[i], 1e-9);
+    double identity[25] = {};
+    for (int i = 0; i < 5; ++i)
+        identity[i * 6] = 1;
+    EXPECT_EQ(Fun(5, identity), 1);
+    // Two equal rows: singular, and the solution is left alone.
+    a[5 * 2 + 0] = 1, a[5 * 2 + 1] = 0, a[5 * 2 + 2] = 0;
+    x[0] = 42;
+    EXPECT_EQ(SeekSolutionOfEquation(a, b, x), 0);
+    EXPECT_EQ(x[0], 42);
+    const ShapePoint few[] = {{0, 0}, {1, 1}};
+    EXPECT_EQ(RecogniseCurveFoldLine_1(few, 2).type, kShapeNone);
 }
