@@ -181,24 +181,36 @@ ShapeTriCorners JudgeRightAndIsoTri(ShapePoint a, ShapePoint b, ShapePoint c)
     return makeIsosceles(a, b, c, 15);
 }
 
-ShapeTriCorners JudgeRightAndIsoTri_1(ShapePoint a, ShapePoint b, ShapePoint c)
+namespace {
+
+// The variants move one coordinate for the right angle and do nothing more when no corner is
+// strictly the nearest to it.
+ShapeTriCorners oneCoordinateVariant(ShapePoint a, ShapePoint b, ShapePoint c, float limit,
+                                     ShapeTriCorners (*isosceles)(ShapePoint, ShapePoint, ShapePoint))
 {
     const int corner = rightCorner(a, b, c);
     if (corner >= 0)
-        return rightByOneCoordinate(a, b, c, corner, 15);
+        return rightByOneCoordinate(a, b, c, corner, limit);
     if (anyRightDeviation(a, b, c))
         return {a, b, c};
-    return isoscelesOnRadius(a, b, c);
+    return isosceles(a, b, c);
+}
+
+ShapeTriCorners isoscelesByReflection(ShapePoint a, ShapePoint b, ShapePoint c)
+{
+    return makeIsosceles(a, b, c, 15);
+}
+
+}  // namespace
+
+ShapeTriCorners JudgeRightAndIsoTri_1(ShapePoint a, ShapePoint b, ShapePoint c)
+{
+    return oneCoordinateVariant(a, b, c, 15, isoscelesOnRadius);
 }
 
 ShapeTriCorners JudgeRightAndIsoTri_2(ShapePoint a, ShapePoint b, ShapePoint c)
 {
-    const int corner = rightCorner(a, b, c);
-    if (corner >= 0)
-        return rightByOneCoordinate(a, b, c, corner, 30);
-    if (anyRightDeviation(a, b, c))
-        return {a, b, c};
-    return makeIsosceles(a, b, c, 15);
+    return oneCoordinateVariant(a, b, c, 30, isoscelesByReflection);
 }
 
 ShapeTriCorners AdjustTriangle(ShapePoint a, ShapePoint b, ShapePoint c)

@@ -45,22 +45,14 @@ struct ShapeSurface {
                     return false;
         return true;
     }
-    // The mean row of the inked pixels of a column between two rows.
-    double inkRow(int x, int fromY, int toY) const
+    // The mean position of the inked pixels across a line: down column `at` between rows
+    // `from` and `to`, or (across) along row `at` between those columns.
+    double inkCentre(int at, int from, int to, bool across = false) const
     {
         double sum = 0, weight = 0;
-        for (int y = fromY; y < toY; ++y) {
-            const int a = alpha(x, y);
-            sum += a * double(y), weight += a;
-        }
-        return weight > 0 ? sum / weight : -1;
-    }
-    double inkColumn(int y, int fromX, int toX) const
-    {
-        double sum = 0, weight = 0;
-        for (int x = fromX; x < toX; ++x) {
-            const int a = alpha(x, y);
-            sum += a * double(x), weight += a;
+        for (int i = from; i < to; ++i) {
+            const int a = across ? alpha(i, at) : alpha(at, i);
+            sum += a * double(i), weight += a;
         }
         return weight > 0 ? sum / weight : -1;
     }
@@ -131,15 +123,15 @@ TEST(ShapeDraw, AHandDrawnRectangleIsReplacedByItsStraightenedSides)
     s.draw(shapetest::walk(shapetest::polygon(corners), {51}));
     ASSERT_TRUE(s.view.canUndo());
     // Top and bottom sides are level: the ink sits on the same row across the width.
-    const double top = s.inkRow(200, 80, 150), bottom = s.inkRow(200, 320, 400);
+    const double top = s.inkCentre(200, 80, 150), bottom = s.inkCentre(200, 320, 400);
     for (int x : {160, 300, 420}) {
-        EXPECT_NEAR(s.inkRow(x, 80, 150), top, 0.05);
-        EXPECT_NEAR(s.inkRow(x, 320, 400), bottom, 0.05);
+        EXPECT_NEAR(s.inkCentre(x, 80, 150), top, 0.05);
+        EXPECT_NEAR(s.inkCentre(x, 320, 400), bottom, 0.05);
     }
-    const double left = s.inkColumn(200, 80, 160), right = s.inkColumn(200, 430, 520);
+    const double left = s.inkCentre(200, 80, 160, true), right = s.inkCentre(200, 430, 520, true);
     for (int y : {160, 300}) {
-        EXPECT_NEAR(s.inkColumn(y, 80, 160), left, 0.05);
-        EXPECT_NEAR(s.inkColumn(y, 430, 520), right, 0.05);
+        EXPECT_NEAR(s.inkCentre(y, 80, 160, true), left, 0.05);
+        EXPECT_NEAR(s.inkCentre(y, 430, 520, true), right, 0.05);
     }
     EXPECT_NEAR(top, 112, 8);
     EXPECT_NEAR(bottom, 358, 8);

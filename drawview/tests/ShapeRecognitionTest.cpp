@@ -126,8 +126,9 @@ std::vector<StrokeCase> strokeCases()
                              EXPECT_LT(dist(r.output.line.start, a), 4);
                              // A nearly level or upright line comes out exactly so.
                              const ShapePoint s = r.output.line.start, e = r.output.line.end;
-                             if (level)
+                             if (level) {
                                  EXPECT_TRUE(s.y == e.y || s.x == e.x);
+                             }
                              const double along = level && s.y == e.y ? std::fabs(e.x - b.x)
                                                   : level           ? std::fabs(e.y - b.y)
                                                                     : dist(e, b);
@@ -185,9 +186,9 @@ std::vector<StrokeCase> strokeCases()
                              expectCorners(c, 4, corners, 10);
                              for (int i = 0; i < 4; ++i)
                                  EXPECT_NEAR(cornerAngle(c[(i + 3) % 4], c[i], c[(i + 1) % 4]), 90, 0.01);
-                             if (axis)
-                                 for (int i = 0; i < 4; ++i)
-                                     EXPECT_TRUE(c[i].x == c[(i + 1) % 4].x || c[i].y == c[(i + 1) % 4].y);
+                             for (int i = 0; axis && i < 4; ++i) {
+                                 EXPECT_TRUE(c[i].x == c[(i + 1) % 4].x || c[i].y == c[(i + 1) % 4].y);
+                             }
                          }});
     };
     rectangle("square", rectangleCorners({250, 250}, 200, 200, 0), 11, true);
@@ -301,8 +302,9 @@ TEST(ShapeRecognition, DegenerateStrokesGiveFiniteResults)
         freshSlot();
         const int32_t slot = numberInput;
         ShapeResult r = Unitily::recogniseWithPoints(c.points);
-        if (!c.types.empty())
+        if (!c.types.empty()) {
             EXPECT_TRUE(std::find(c.types.begin(), c.types.end(), r.type) != c.types.end()) << "type " << r.type;
+        }
         EXPECT_TRUE(resultIsFinite(r));
         // An empty stroke leaves the history as it was.
         EXPECT_EQ(numberInput, c.points.empty() ? slot : (slot + 1) % kShapeHistorySlots);
@@ -451,4 +453,21 @@ TEST(ShapeGeometry, LinearSystemsSolveWithAZeroPivot)
     EXPECT_EQ(x[0], 42);
     const ShapePoint few[] = {{0, 0}, {1, 1}};
     EXPECT_EQ(RecogniseCurveFoldLine_1(few, 2).type, kShapeNone);
+}
+
+TEST(ShapeRecognition, PostedShapePointsReachTheObserver)
+{
+    std::string name;
+    std::vector<ShapeVertex> got;
+    Unitily::setShapeObserver([&](const std::string& n, const std::vector<ShapeVertex>& points) {
+        name = n;
+        got = points;
+    });
+    const float pairs[] = {1.5f, 2, 30, 40.25f};
+    PostShape(pairs, 2);
+    Unitily::setShapeObserver({});
+    EXPECT_EQ(name, "NeedDrawShapeNotification");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].x, 1.5);
+    EXPECT_EQ(got[1].y, 40.25);
 }
