@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <numbers>
 #include <utility>
 
@@ -169,47 +170,89 @@ double getmy(const double* a, const double* y, int32_t i, int32_t n)
     return double(sum);
 }
 
-// Gaussian elimination with partial pivoting: a zero pivot of a regular matrix is swapped
-// away instead of dividing by it.
-int32_t SeekSolutionOfEquation(const double* a, const double* b, double* x)
+namespace {
+
+// Gaussian elimination with partial pivoting over the upper-left n x n part: a zero pivot of a
+// regular matrix is swapped away instead of dividing by it.
+bool solveSystem(int n, const double* a, const double* b, double* x)
 {
-    if (Fun(kDim, a) == 0)
-        return 0;
-    double m[kDim][kDim], r[kDim];
-    for (int i = 0; i < kDim; ++i) {
+    double m[kDim][kDim] = {}, r[kDim] = {};
+    for (int i = 0; i < n; ++i) {
         r[i] = b[i];
-        for (int j = 0; j < kDim; ++j)
+        for (int j = 0; j < n; ++j)
             m[i][j] = a[i * kDim + j];
     }
-    for (int k = 0; k < kDim; ++k) {
+    for (int k = 0; k < n; ++k) {
         int pivot = k;
-        for (int i = k + 1; i < kDim; ++i)
+        for (int i = k + 1; i < n; ++i)
             if (std::fabs(m[i][k]) > std::fabs(m[pivot][k]))
                 pivot = i;
         if (m[pivot][k] == 0)
-            return 0;
+            return false;
         if (pivot != k) {
             std::swap(m[pivot], m[k]);
             std::swap(r[pivot], r[k]);
         }
-        for (int i = k + 1; i < kDim; ++i) {
+        for (int i = k + 1; i < n; ++i) {
             const double f = m[i][k] / m[k][k];
-            for (int j = k; j < kDim; ++j)
+            for (int j = k; j < n; ++j)
                 m[i][j] -= f * m[k][j];
             r[i] -= f * r[k];
         }
     }
-    double solution[kDim];
-    for (int i = kDim - 1; i >= 0; --i) {
+    double solution[kDim] = {};
+    for (int i = n - 1; i >= 0; --i) {
         double sum = r[i];
-        for (int j = i + 1; j < kDim; ++j)
+        for (int j = i + 1; j < n; ++j)
             sum -= m[i][j] * solution[j];
         solution[i] = sum / m[i][i];
     }
-    for (int i = 0; i < kDim; ++i)
-        x[i] = solution[i];
+    std::copy(solution, solution + n, x);
+    return true;
+}
+
+}  // namespace
+
+int32_t SeekSolutionOfEquation(const double* a, const double* b, double* x)
+{
+    if (Fun(kDim, a) == 0 || !solveSystem(kDim, a, b, x))
+        return 0;
     shapeTrace("conic system solved: %g %g %g %g %g", x[0], x[1], x[2], x[3], x[4]);
     return 1;
+}
+
+void _DebugSeekSolutionOfEquation(double* x, std::istream& in, std::ostream& out)
+{
+    int n = 0;
+    while (n < 2 || n > kDim) {
+        out << "Size of the system (2 to 5): " << std::flush;
+        if (!(in >> n))
+            return;
+    }
+    double a[kDim * kDim] = {}, b[kDim] = {};
+    for (int i = 0; i < n; ++i) {
+        out << "Row " << i + 1 << ": " << std::flush;
+        for (int j = 0; j < n; ++j)
+            if (!(in >> a[i * kDim + j]))
+                return;
+    }
+    out << "Right-hand side: " << std::flush;
+    for (int i = 0; i < n; ++i)
+        if (!(in >> b[i]))
+            return;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            out << a[i * kDim + j] << ' ';
+        out << "| " << b[i] << '\n';
+    }
+    if (Fun(n, a) == 0 || !solveSystem(n, a, b, x)) {
+        out << "The matrix is singular.\n";
+        return;
+    }
+    out << "Solution:";
+    for (int i = 0; i < n; ++i)
+        out << ' ' << x[i];
+    out << '\n';
 }
 
 // Least squares over the monomials x^2, xy, y^2, x, y with the right-hand side 1.

@@ -4,6 +4,7 @@
 #include "shape/ShapeTypes.h"
 
 #include <cstdint>
+#include <iostream>
 #include <vector>
 
 // Dabs along the straight pieces of a shape, one per unit of length, each with the point size
@@ -38,6 +39,9 @@ ShapeConic FittingCurve(const ShapePoint* points, int32_t count);
 int32_t SeekSolutionOfEquation(const double* a, const double* b, double* x);
 // The determinant of the upper-left n x n part.
 double Fun(int32_t n, const double* a);
+// The console form: asks for a size of 2 to 5, the rows and the right-hand side, and prints
+// and writes the solution.
+void _DebugSeekSolutionOfEquation(double* x, std::istream& in = std::cin, std::ostream& out = std::cout);
 double gety(const double* a, const double* b, const double* y, int32_t i, int32_t n);
 double getx(const double* a, const double* y, const double* x, int32_t i, int32_t n);
 double getmx(const double* a, const double* x, int32_t i, int32_t n);

@@ -34,6 +34,21 @@ double windowCost(const ShapePoint* points, int32_t i, const std::vector<int32_t
     return cost;
 }
 
+// The distance pass over merged corner candidates: a candidate stays when it lies at least
+// `minDistance` from the candidate before it in the list; the first and last always stay.
+std::vector<int32_t> keepDistantCandidates(const ShapePoint* points, const std::vector<int32_t>& c, int32_t minDistance)
+{
+    const int32_t m = int32_t(c.size());
+    std::vector<int32_t> kept{c[0]};
+    for (int32_t s = 0; s + 1 < m; ++s) {
+        const float d = float(shapeDistance(points[c[size_t(s)]], points[c[size_t(s + 1)]]));
+        if (d >= float(minDistance) && s < m - 2)
+            kept.push_back(c[size_t(s + 1)]);
+    }
+    kept.push_back(c[size_t(m - 1)]);
+    return kept;
+}
+
 // The turning angle between two segments, with the dot product truncated to a whole number.
 double turningAngle(float ux, float uy, float wx, float wy)
 {
@@ -216,13 +231,7 @@ int32_t OptimizedInflexion(const ShapePoint* points, const std::vector<int32_t>&
     const int32_t m = int32_t(c.size());
     if (m == 0)
         return 0;
-    std::vector<int32_t> kept{c[0]};
-    for (int32_t s = 0; s + 1 < m; ++s) {
-        const float d = float(shapeDistance(points[c[size_t(s)]], points[c[size_t(s + 1)]]));
-        if (d >= float(minDistance) && s < m - 2)
-            kept.push_back(c[size_t(s + 1)]);
-    }
-    kept.push_back(c[size_t(m - 1)]);
+    const std::vector<int32_t> kept = keepDistantCandidates(points, c, minDistance);
     output.push_back(kept[0]);
     const size_t t = kept.size() - 1;
     for (size_t j = 1; j < t; ++j) {
@@ -371,4 +380,160 @@ float IntersectionTwoLine(ShapePoint a, ShapePoint b, ShapePoint c, ShapePoint d
     if (lengths == 0)
         return kNaN;
     return float(double(std::acos((ux * vx + uy * vy) / lengths)) * kDegrees);
+}
+
+namespace {
+
+float segmentDirection(ShapePoint from, ShapePoint to)
+{
+    if (from.x == to.x)
+        return 90;
+    return float(std::atan(double(to.y - from.y) / double(to.x - from.x)) * kDegrees);
+}
+
+// The direction-change pass over a kept corner list.
+void keepDirectionChanges(const ShapePoint* points, const std::vector<int32_t>& kept, std::vector<int32_t>& output,
+                          float minAngle)
+{
+    output.clear();
+    if (kept.empty())
+        return;
+    output.push_back(kept.front());
+    for (size_t j = 1; j + 1 < kept.size(); ++j) {
+        const float before = segmentDirection(points[kept[j - 1]], points[kept[j]]);
+        const float after = segmentDirection(points[kept[j]], points[kept[j + 1]]);
+        if (std::fabs(after - before) >= minAngle)
+            output.push_back(kept[j]);
+    }
+}
+
+}  // namespace
+
+int32_t ptCharater(float factor, float divisor, const ShapePoint* points, int32_t n, std::vector<ShapePoint>& output)
+{
+    output.clear();
+    std::vector<int32_t> indices;
+    FindInflexionPoint(factor, divisor, points, n, indices);
+    if (n > 0) {
+        std::vector<double> curvature(static_cast<size_t>(n), 0.0), speed(static_cast<size_t>(n), 0.0);
+        PtCurvature(points, n, curvature.data());
+        Velocity(points, n, speed.data());
+        for (int32_t i = 0; i < n; ++i)
+            shapeTrace("point %d: curvature %.4f speed %.2f", int(i), curvature[size_t(i)], speed[size_t(i)]);
+    }
+    for (int32_t i : indices)
+        output.push_back(points[i]);
+    return int32_t(output.size());
+}
+
+int32_t OptimizedInflexion_1(const ShapePoint* points, const std::vector<int32_t>& indices, std::vector<int32_t>& output)
+{
+    keepDirectionChanges(points, indices, output, 10);
+    if (indices.size() > 1)
+        output.push_back(indices.back());
+    return int32_t(output.size());
+}
+
+int32_t OptimizedInflexion_2(const ShapePoint* points, const std::vector<int32_t>& c, std::vector<int32_t>& output,
+                             int32_t minDistance, float minAngle)
+{
+    output.clear();
+    const int32_t m = int32_t(c.size());
+    if (m == 0)
+        return 0;
+    const std::vector<int32_t> kept = keepDistantCandidates(points, c, minDistance);
+    keepDirectionChanges(points, kept, output, minAngle);
+    if (!samePoint(points[output.back()], points[c[size_t(m - 1)]]))
+        output.push_back(c[size_t(m - 1)]);
+    return int32_t(output.size());
+}
+
+void ChaPtTangentDif(const ShapePoint* points, int32_t n, int32_t from, int32_t to, int32_t* output, float limit)
+{
+    for (int32_t i = std::max(from + 1, 1); i < to && i + 1 < n; ++i) {
+        double change = std::fabs(LineAngle(points, i + 1, n) - LineAngle(points, i - 1, n));
+        change = std::fmod(change, 180.0);
+        const float ux = points[i].x - points[i - 1].x, uy = points[i].y - points[i - 1].y;
+        const float wx = points[i + 1].x - points[i].x, wy = points[i + 1].y - points[i].y;
+        // Segments going on the same way turn little: the corner's angle is near 180.
+        const double angle = ux * wx + uy * wy >= 0 ? 180 - change : change;
+        output[i] = angle < double(limit) ? 1 : 0;
+    }
+}
+
+void DetectInflexionSecond(const ShapePoint* points, int32_t n, int32_t count, const int32_t* indices)
+{
+    std::vector<int32_t> marks(static_cast<size_t>(std::max(n, 0)), 0);
+    for (int32_t k = 0; k + 1 < count; ++k)
+        ChaPtTangentDif(points, n, indices[k], indices[k + 1], marks.data(), 165);
+}
+
+ShapePoint FittingLine(const ShapePoint* points, int32_t i, int32_t j)
+{
+    float sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const int32_t count = j - i + 1;
+    if (count < 1)
+        return {0, 0};
+    for (int32_t t = i; t <= j; ++t) {
+        sx += points[t].x, sy += points[t].y;
+        sxx += points[t].x * points[t].x, sxy += points[t].x * points[t].y;
+    }
+    const float denominator = float(count) * sxx - sx * sx;
+    const float k = denominator != 0 ? (float(count) * sxy - sx * sy) / denominator : 0;
+    const float b = (sy - k * sx) / float(count);
+    float residual = 0;
+    for (int32_t t = i; t <= j; ++t) {
+        const float e = points[t].y - (b + k * points[t].x);
+        residual += e * e;
+    }
+    shapeTrace("fitted line (%.1f, %.1f) to (%.1f, %.1f), residual %.2f", double(points[i].x),
+               double(b + k * points[i].x), double(points[j].x), double(b + k * points[j].x), double(residual));
+    return {b, k};
+}
+
+float CountAngle(const ShapeSavedPoints* history, int32_t k, const ShapeResult& line)
+{
+    if (k < 1 || history[k - 1].count < 1)
+        return kNaN;
+    const ShapeSavedPoints& before = history[k - 1];
+    const float chord = intersectionAngle(before.points[0], before.points[before.count - 1]);
+    const float other = intersectionAngle(line.output.line.start, line.output.line.end);
+    float d = std::fabs(chord - other);
+    if (d > 90)
+        d = 180 - d;
+    return d;
+}
+
+ShapeNearestVertex NearestInflexion(ShapePoint a, ShapePoint b, const ShapePoint* v, int32_t count)
+{
+    double d1 = INFINITY, d2 = INFINITY;
+    int32_t i1 = 0, i2 = 0;
+    for (int32_t i = 1; i + 1 < count; ++i) {
+        const double da = DisTwoPoint(v[i], a), db = DisTwoPoint(v[i], b);
+        if (da < d1)
+            d1 = da, i1 = i;
+        if (db < d2)
+            d2 = db, i2 = i;
+    }
+    return d2 > d1 ? ShapeNearestVertex{float(i1), 0} : ShapeNearestVertex{float(i2), 1};
+}
+
+void OutputArrow(ShapePoint* output, int32_t parts, double length, ShapePoint tail, ShapePoint tip)
+{
+    output[0] = tail;
+    output[1] = tip;
+    if (parts < 1)
+        parts = 1;
+    const double along = double(parts - 1) / parts;
+    const ShapePoint base{float(tail.x + along * double(tip.x - tail.x)), float(tail.y + along * double(tip.y - tail.y))};
+    double ox, oy;
+    if (tail.x != tip.x) {
+        const double k = double(tail.y - tip.y) / double(tail.x - tip.x);
+        const double s = length / (2 * parts * std::sqrt(3 * (k * k + 1)));
+        ox = s * k, oy = -s;
+    } else {
+        ox = length / (2 * parts * std::sqrt(3.0)), oy = 0;
+    }
+    output[2] = {float(base.x + ox), float(base.y + oy)};
+    output[3] = {float(base.x - ox), float(base.y - oy)};
 }

@@ -39,7 +39,28 @@ float IntersectionTwoLineFab(ShapePoint a, ShapePoint b, ShapePoint c, ShapePoin
 // Tail, tip and the two barb ends of an arrowhead 20 units long.
 ShapeFourPoints OutputArrow_1(double length, ShapePoint tail, ShapePoint tip);
 
+// Exported relatives of the detectors above that the recogniser itself does not call.
 double DisPtToLine(ShapePoint p0, ShapePoint p1, double k);
+// FindInflexionPoint writing the points themselves: first point, candidates, last point.
+int32_t ptCharater(float factor, float divisor, const ShapePoint* points, int32_t n, std::vector<ShapePoint>& output);
+// Keeps the corners where the direction of the segments changes by 10 degrees or more.
+int32_t OptimizedInflexion_1(const ShapePoint* points, const std::vector<int32_t>& indices, std::vector<int32_t>& output);
+int32_t OptimizedInflexion_2(const ShapePoint* points, const std::vector<int32_t>& indices, std::vector<int32_t>& output,
+                             int32_t minDistance, float minAngle);
+// Marks (1) the points strictly between two indices whose turning angle is below the limit.
+void ChaPtTangentDif(const ShapePoint* points, int32_t n, int32_t from, int32_t to, int32_t* output, float limit);
+void DetectInflexionSecond(const ShapePoint* points, int32_t n, int32_t count, const int32_t* indices);
+// The least-squares line y = b + k x over points i..j, as (b, k).
+ShapePoint FittingLine(const ShapePoint* points, int32_t i, int32_t j);
+// The acute angle between the chord of history slot k-1 and a line record.
+float CountAngle(const ShapeSavedPoints* history, int32_t k, const ShapeResult& line);
+struct ShapeNearestVertex {
+    float index;
+    int32_t nearB;  // 0: nearest to a, 1: nearest to b
+};
+ShapeNearestVertex NearestInflexion(ShapePoint a, ShapePoint b, const ShapePoint* vertices, int32_t count);
+// An arrowhead proportional to the line: tail, tip and the two barb ends.
+void OutputArrow(ShapePoint* output, int32_t parts, double length, ShapePoint tail, ShapePoint tip);
 int32_t SaveLineAngle(const ShapePoint* points, int32_t n, double* angles);
 int32_t CombinePoint(int32_t ignored, const int32_t* indices, int32_t count, int32_t* output);
 ShapePoint TwoEquationIntersection(ShapePoint line1, ShapePoint line2);

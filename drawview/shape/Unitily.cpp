@@ -80,13 +80,11 @@ ShapeResult foldBarb(const ShapePoint* c, int32_t n, int32_t slot, const ShapeRe
     const ShapeTwoPoints line = shapeResult[slot - 1].output.line;
     const ShapePoint* v = fold.output.fold.points;
     const int32_t count = fold.output.fold.count;
-    double d1 = INFINITY, d2 = INFINITY;
-    for (int32_t i = 1; i + 1 < count; ++i) {
-        d1 = std::fmin(d1, DisTwoPoint(v[i], p[0]));
-        d2 = std::fmin(d2, DisTwoPoint(v[i], p[m - 1]));
-    }
-    const bool nearStart = d2 > d1;
-    if (!((nearStart ? d1 : d2) < kJoinDistance))
+    if (count < 3)
+        return fallback(current, fold);
+    const ShapeNearestVertex nearest = NearestInflexion(p[0], p[m - 1], v, count);
+    const bool nearStart = nearest.nearB == 0;
+    if (!(DisTwoPoint(v[int32_t(nearest.index)], nearStart ? p[0] : p[m - 1]) < kJoinDistance))
         return fallback(current, fold);
     const double lp = DisTwoPoint(p[0], p[m - 1]);
     const double q = lp / CountLength_P(c, n);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,22 @@ TEST(ShapeGeometry, PrimitivesKeepTheirDocumentedValues)
     EXPECT_FLOAT_EQ(std::fabs(arrow.corners[2].y), 10);
     EXPECT_FLOAT_EQ(-arrow.corners[3].y, arrow.corners[2].y);
 
+    ShapePoint head[4];
+    OutputArrow(head, 5, 100, {0, 0}, {100, 0});
+    EXPECT_FLOAT_EQ(head[2].x, 80);
+    EXPECT_NEAR(std::fabs(head[2].y), 100 / (2 * 5 * std::sqrt(3.0)), 1e-4);
+    EXPECT_NEAR(IntersectionTwoLineFab({0, 0}, {10, 10}, {5, 0}, {0, 5}), 90, 1e-3);
+    EXPECT_NEAR(IntersectionTwoLineFab({0, 0}, {10, 10}, {30, 30}, {0, 0}), 0, 1e-2);
+    const int32_t runs[] = {3, 4, 5, 9, 12, 13};
+    int32_t collapsed[6];
+    ASSERT_EQ(CombinePoint(0, runs, 6, collapsed), 3);
+    EXPECT_EQ(collapsed[0], 5);
+    EXPECT_EQ(collapsed[2], 13);
+    const ShapePoint vee[] = {{0, 0}, {50, 50}, {90, 0}, {100, 10}};
+    const ShapeNearestVertex nearest = NearestInflexion({0, 60}, {95, 0}, vee, 4);
+    EXPECT_EQ(nearest.index, 2);
+    EXPECT_EQ(nearest.nearB, 1);
+
     const ShapeTwoPoints level = AdjustLine({10, 10}, {300, 20});
     EXPECT_EQ(level.end.x, 300);
     EXPECT_EQ(level.end.y, 10);
@@ -451,6 +468,14 @@ TEST(ShapeGeometry, LinearSystemsSolveWithAZeroPivot)
     x[0] = 42;
     EXPECT_EQ(SeekSolutionOfEquation(a, b, x), 0);
     EXPECT_EQ(x[0], 42);
+    // The console form, answered with a size out of range first.
+    std::istringstream answers("7 2  0 1  2 0  3 8");
+    std::ostringstream printed;
+    double small[2] = {};
+    _DebugSeekSolutionOfEquation(small, answers, printed);
+    EXPECT_EQ(small[0], 4);
+    EXPECT_EQ(small[1], 3);
+    EXPECT_NE(printed.str().find("Solution: 4 3"), std::string::npos);
     const ShapePoint few[] = {{0, 0}, {1, 1}};
     EXPECT_EQ(RecogniseCurveFoldLine_1(few, 2).type, kShapeNone);
 }
