@@ -4,6 +4,7 @@
 #include "view/BlendModes.h"
 #include "view/LeafDrawView.h"
 
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -166,12 +167,23 @@ QRect ZQDrawView::toView(const QRect& canvasRect) const
 
 void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float altitude)
 {
+    if (m_enableRecogition) {
+        // A stroke begun while the last one is still being turned into its shape is dropped.
+        const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+        if (m_isProcess && now - m_lastProcessTime < 1.0)
+            return;
+        m_isProcess = false;
+        m_canAddPoint = true;
+        m_points.clear();
+    }
     m_drawing = true;
+    m_editedBeforeStroke = m_edited;
     m_line.fill(Qt::transparent);
     m_lineRect = QRect();
     m_background = m_canvas.copy();
     const QPointF p = toCanvas(viewPoint);
-    if (m_brushType == 4) {
+    addRecognitionPoint(p);
+    if (m_brushType == 4 && !m_enableRecogition) {
         m_leaf->drawWithBegin(p);
         if (ZQDrawViewDelegate* delegate = drawDelegate())
             delegate->drawViewDidDrawBegin(this, p);
@@ -189,7 +201,9 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
     if (!m_drawing)
         return;
     const QPointF p = toCanvas(viewPoint);
-    if (m_brushType == 4) {
+    if (!isEnd)
+        addRecognitionPoint(p);
+    if (m_brushType == 4 && !m_enableRecogition) {
         if (!isEnd) {
             m_leaf->drawWithMove(p);
             update();
@@ -207,6 +221,10 @@ void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altit
 {
     if (!m_drawing)
         return;
+    if (m_enableRecogition) {
+        endRecognisedStroke(viewPoint);
+        return;
+    }
     moveStroke(viewPoint, pressure, altitude, true);
     m_drawing = false;
     if (m_brushType == 4) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "line/LinePoints.h"
+#include "shape/ShapeTypes.h"
 
 #include <QColor>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class LeafDrawView;
@@ -115,6 +117,24 @@ public:
     // The canvas rectangle that the last stroke step changed.
     QRect lastDirtyRect() const { return m_lastDirty; }
 
+    // With recognition on, a finished stroke is replaced by the shape it resembles, drawn with
+    // the current brush; a stroke that resembles no enabled shape leaves no ink.
+    void setEnableRecogition(bool on) { m_enableRecogition = on; }
+    bool enableRecogition() const { return m_enableRecogition; }
+    // The recogniser sees canvas points divided by this scale (its distances act as if
+    // multiplied by it); shapes are drawn at full size again.
+    void setRecogPointScale(float scale) { m_recogPointScale = scale; }
+    float recogPointScale() const { return m_recogPointScale; }
+    // Bits of the shape types that are drawn: 0x1 line, 0x2 triangle, 0x4 circle, 0x8 ellipse,
+    // 0x10 rectangle, 0x20 fold line, 0x40 quadrangle, 0x100 arrow, 0x200 parallelogram.
+    void setShapesMark(int32_t mark) { m_shapesMark = mark; }
+    int32_t shapesMark() const { return m_shapesMark; }
+    // Draws a recognised shape (coordinates in recognition units); false when its type is not
+    // drawable or not enabled. A fold line's points are scaled in place.
+    bool drawShape(ShapeResult shape);
+    // Releases the point array of a fold-line record.
+    void freeShapeMemory(ShapeResult shape);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,6 +149,8 @@ private:
     QPointF toCanvas(const QPointF& viewPoint) const;
     QRect toView(const QRect& canvasRect) const;
     void stampDabs(const std::vector<LPPoint>& dabs);
+    void addRecognitionPoint(const QPointF& canvasPoint);
+    void endRecognisedStroke(const QPointF& viewPoint);
     void placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace);
     void compositeLine();
     QByteArray canvasBytes() const;
@@ -154,4 +176,16 @@ private:
     bool m_edited = false;
     bool m_drawing = false;
     QPointer<QObject> m_delegate;
+
+    bool m_enableRecogition = false;
+    float m_recogPointScale = 1;
+    int32_t m_shapesMark = 0x31F;
+    // The current stroke's points for the recogniser, in recognition units.
+    std::vector<ShapeVertex> m_points;
+    // Recognition and the drawing of its shape are one critical section per view.
+    std::mutex m_recognizeSemaphore;
+    bool m_canAddPoint = true;
+    bool m_isProcess = false;
+    double m_lastProcessTime = 0;
+    bool m_editedBeforeStroke = false;
 };
