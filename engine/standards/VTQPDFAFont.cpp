@@ -89,6 +89,14 @@ struct Program {
         if (!bytes.empty())
             font = fz_new_font_from_memory(ctx, nullptr, bytes.data(), int(bytes.size()), 0, 0);
     }
+    // The program of a font file stream. Raises MuPDF's errors.
+    void load(fz_context* ctx, pdf_obj* file)
+    {
+        fz_buffer* buf = pdf_load_stream(ctx, file);
+        bytes.assign(buf->data, buf->data + buf->len);
+        fz_drop_buffer(ctx, buf);
+        load(ctx);
+    }
 };
 
 // Embeds `program` (TrueType) under /FontFile2 of a new descriptor, and makes the font a
@@ -193,10 +201,7 @@ void simpleProgram(fz_context* ctx, pdf_document* doc, pdf_obj* font, Program& p
 {
     pdf_obj* file = embeddedFile(ctx, descriptorOf(ctx, font));
     if (file) {
-        fz_buffer* buf = pdf_load_stream(ctx, file);
-        program.bytes.assign(buf->data, buf->data + buf->len);
-        fz_drop_buffer(ctx, buf);
-        program.load(ctx);
+        program.load(ctx, file);
         return;
     }
     const std::string name = nameOf(ctx, font, PDF_NAME(BaseFont));
@@ -475,12 +480,8 @@ void UpdateCIDW(pdf_document* document, pdf_obj* font, std::vector<uint32_t> cod
                 continue;
             Program program;
             pdf_obj* file = embeddedFile(ctx, descriptorOf(ctx, cidFont));
-            if (file) {
-                fz_buffer* buf = pdf_load_stream(ctx, file);
-                program.bytes.assign(buf->data, buf->data + buf->len);
-                fz_drop_buffer(ctx, buf);
-                program.load(ctx);
-            }
+            if (file)
+                program.load(ctx, file);
             pdf_obj* w = pdf_dict_get(ctx, cidFont, PDF_NAME(W));
             if (!pdf_is_array(ctx, w))
                 w = pdf_dict_put_array(ctx, cidFont, PDF_NAME(W), int(codes.size() * 2));

@@ -640,6 +640,8 @@ private:
     bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
     void saveSucceeded();
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    // Writes a second engine document over `path` as a complete copy and deletes it.
+    bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
     bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
     void postToMain(const char* name) const;
     // The option object and the progress observer every document has from its creation on.

@@ -111,15 +111,7 @@ bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFSta
         }
         converted = document;
     });
-    bool ok = false;
-    if (converted) {
-        ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-            bool written = false;
-            onEngine([&] { written = converted->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
-            return written;
-        });
-        onEngine([&] { delete converted; });
-    }
+    const bool ok = converted && writeWorkingCopy(converted, path, subset);
     QFile::remove(copyPath);
     return ok;
 }
