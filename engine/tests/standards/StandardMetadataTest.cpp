@@ -53,6 +53,29 @@ TEST(PDFAMetadata, DocumentWithoutInfoGetsOneAndAPacketThatDeclaresTheLevel)
     EXPECT_EQ(declared.format, 1);
     EXPECT_EQ(declared.part, 2);
     EXPECT_EQ(declared.level, 2);
+
+    // A full save keeps what PDF/A-1 asks of the file: the packet unfiltered, a classic
+    // cross-reference table without object streams, a trailer /ID and no encryption; pikepdf
+    // finds Info and packet in agreement.
+    const auto out = f.folder.file("out.pdf");
+    ASSERT_TRUE(f.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const std::string bytes = f.folder.readFile("out.pdf");
+    EXPECT_NE(bytes.find("\nxref\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("/ObjStm"), std::string::npos);
+    const ToolResult read = runTool({"/usr/bin/python3", "-c", R"(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+meta = pdf.Root.Metadata
+assert '/Filter' not in meta and '/ID' in pdf.trailer and '/Encrypt' not in pdf.trailer
+xmp = pdf.open_metadata()
+assert xmp['pdfaid:part'] == '2' and xmp['pdfaid:conformance'] == 'B', dict(xmp)
+assert xmp['xmp:CreateDate'] == '2022-01-01T00:00:00Z'
+assert str(pdf.trailer.Info.CreationDate) == "D:20220101000000Z00'00'"
+print('ok')
+)",
+                                     out.string()});
+    EXPECT_EQ(read.output, "ok\n") << read.output;
 }
 
 TEST(PDFAMetadata, InfoTextsAreEscapedEmptiesRemovedAndDatesNormalised)
