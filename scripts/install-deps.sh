@@ -18,6 +18,11 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
+  # the output-intent profiles of standard copies: sRGB, and the FOGRA39 data Argyll's colprof
+  # makes the coated CMYK profile from at build time
+  icc-profiles-free argyll
+  # reads back the XMP packet, output intent and trailer of standard copies in the tests
+  python3-pikepdf
   # reads the Markdown the conversion writes
   pandoc
   # reads back the barcodes that appearances draw

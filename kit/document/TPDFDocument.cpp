@@ -1334,18 +1334,21 @@ bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, 
             }
         }
     });
-    bool ok = false;
-    if (derived) {
-        ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-            bool written = false;
-            onEngine([&] { written = derived->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
-            return written;
-        });
-        onEngine([&] { delete derived; });
-    }
+    const bool ok = derived && writeWorkingCopy(derived, path, subset);
     QFile::remove(copyPath);
     if (ok)
         saveSucceeded();
+    return ok;
+}
+
+bool TPDFDocument::writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset)
+{
+    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
+        bool written = false;
+        onEngine([&] { written = copy->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
+        return written;
+    });
+    onEngine([&] { delete copy; });
     return ok;
 }
 

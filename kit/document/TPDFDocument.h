@@ -4,6 +4,7 @@
 #include "document/TPDFFontSubsetInfo.h"
 #include "document/TPDFDocumentDelegate.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFStandardMode.h"
 #include "page/TPDFPageState.h"
 
 #include "platform/NotificationCenter.h"
@@ -476,6 +477,25 @@ public:
     // Whether the engine saw any object change since load.
     bool isOldModified() const;
 
+    // --- copies that meet a PDF standard ---
+    // Converts a private copy (never the document in memory) and writes it over `path`, which
+    // stays as it was when anything fails. An empty `iccFilePath` takes the kit's profile:
+    // "CoatedFOGRA39" for PDF/X, "sRGB2014" for the others. PDF/UA needs a configuration with a
+    // title. False when the conversion did not happen.
+    bool writeStandardPDFToFilePath(const QString& path, const TPDFStandardMode& mode, const QString& iccFilePath,
+                                    const std::optional<TPDFUAConfig>& uaConfig, bool isSaveFontSubset);
+    // By PDF/A type number (TPDFStandardMode::forPDFAType), with the "sRGB2014" profile.
+    bool writePDFAToURL(const QString& path, int64_t type, bool isSaveFontSubset = false);
+    // The standard the document's XMP claims; PDF/E reads as format 0 with its part and level.
+    TPDFStandardMode standardType() const;
+    // The PDF/A type number the document claims, 0 for none.
+    int64_t type() const;
+    // The number of the catalog's language tag (TPDFUAConfig); 0 for a tag not listed.
+    int64_t convertLauguage() const;
+    // The kit's colour profile of that name ("sRGB2014", "CoatedFOGRA39"); empty when the
+    // build has none.
+    static QString standardProfilePath(const QString& name);
+
     // --- optimised save ---
     // Progress gets the zero-based index of the page being worked on and the page count; a
     // cancel handler answering true stops the run; completion gets whether the file was
@@ -623,6 +643,8 @@ private:
     bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
     void saveSucceeded();
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    // Writes a second engine document over `path` as a complete copy and deletes it.
+    bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
     bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
     void postToMain(const char* name) const;
     // The option object and the progress observer every document has from its creation on.

@@ -5,6 +5,7 @@
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
 #include "fonttables/FontTTC.h"
 
 #include <ft2build.h>
@@ -16,36 +17,9 @@
 
 namespace {
 
-const char kToUnicodeStart[] =
-    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo <<\n  /Registry (Adobe)\n"
-    "  /Ordering (UCS)\n  /Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-const char kToUnicodeEnd[] = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-
 float thousandths(FT_Face face, long v)
 {
     return face->units_per_EM ? (float)v * 1000.0f / (float)face->units_per_EM : (float)v;
-}
-
-std::string code(uint32_t c)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "<%04X>", (unsigned)(c & 0xFFFF));
-    return buf;
-}
-
-std::string unicode(uint32_t u)
-{
-    char buf[16];
-    if (u >= 0xD800 && u <= 0xDFFF)
-        u = 0;
-    if (u > 0xFFFF) {
-        const uint32_t v = u - 0x10000;
-        std::snprintf(buf, sizeof buf, "<%04X%04X>", (unsigned)(0xD800 + (v >> 10)), (unsigned)(0xDC00 + (v & 0x3FF)));
-    } else {
-        std::snprintf(buf, sizeof buf, "<%04X>", (unsigned)u);
-    }
-    return buf;
 }
 
 }  // namespace
@@ -135,79 +109,6 @@ VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uin
     return out;
 }
 
-std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes)
-{
-    std::vector<std::pair<uint32_t, uint32_t>> entries(unicodes.begin(), unicodes.end());
-    std::vector<std::pair<uint32_t, uint32_t>> singles;
-    struct Range {
-        uint32_t first, last;
-        std::vector<uint32_t> values;  // one starting value for a rising range
-    };
-    std::vector<Range> lists, rising;
-    size_t i = 0;
-    const size_t n = entries.size();
-    while (i < n) {
-        const uint32_t c = entries[i].first;
-        const uint32_t u = entries[i].second;
-        if (i + 1 == n || entries[i + 1].first != c + 1) {
-            singles.push_back(entries[i++]);
-            continue;
-        }
-        if ((c + 1) % 256 == 0) {
-            singles.push_back(entries[i]);
-            singles.push_back(entries[i + 1]);
-            i += 2;
-            continue;
-        }
-        const size_t room = 255 - ((c + 1) % 256);  // further codes after c + 1
-        size_t j = i + 1;
-        if (entries[j].second == u + 1) {
-            while (j + 1 < n && j - (i + 1) < room && entries[j + 1].first == entries[j].first + 1 &&
-                   entries[j + 1].second == entries[j].second + 1)
-                ++j;
-            rising.push_back({c, entries[j].first, {u}});
-        } else {
-            while (j + 1 < n && j - (i + 1) < room && entries[j + 1].first == entries[j].first + 1)
-                ++j;
-            Range r {c, entries[j].first, {}};
-            for (size_t k = i; k <= j; ++k)
-                r.values.push_back(entries[k].second);
-            lists.push_back(std::move(r));
-        }
-        i = j + 1;
-    }
-    std::string out = kToUnicodeStart;
-    out += std::to_string(singles.size()) + " beginbfchar\n";
-    for (const auto& [c, u] : singles)
-        out += code(c) + " " + unicode(u) + "\n";
-    out += "endbfchar\n";
-    out += std::to_string(lists.size() + rising.size()) + " beginbfrange\n";
-    for (const Range& r : lists) {
-        out += code(r.first) + " " + code(r.last) + " [";
-        for (size_t k = 0; k < r.values.size(); ++k) {
-            if (k)
-                out += ' ';
-            out += unicode(r.values[k]);
-        }
-        out += "]\n";
-    }
-    for (const Range& r : rising)
-        out += code(r.first) + " " + code(r.last) + " " + unicode(r.values[0]) + "\n";
-    out += "endbfrange\n";
-    out += kToUnicodeEnd;
-    return out;
-}
-
-std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character)
-{
-    return code(glyph) + " " + unicode(character) + "\n";
-}
-
-std::string VTQCompositeToUnicodeText(const std::string& blocks)
-{
-    return kToUnicodeStart + blocks + kToUnicodeEnd;
-}
-
 std::string VTQCompositeFontName(fz_context* ctx, fz_font* font, const std::string& name)
 {
     auto face = static_cast<FT_Face>(font ? fz_font_ft_face(ctx, font) : nullptr);
@@ -274,7 +175,7 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
             pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
             pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
             pdf_array_push(ctx, descendants, cidFont);
-            const std::string cmap = VTQCompositeToUnicode(glyphs.unicodes);
+            const std::string cmap = LoadUnicodes(glyphs.unicodes);
             toUnicode = VTQAddStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
             pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
             result = pdf_keep_obj(ctx, type0);

@@ -24,16 +24,6 @@ struct VTQCompositeGlyphs {
 // every glyph to the Unicode value of its index. Empty for a face without glyphs.
 VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uint16_t preferred);
 
-// The ToUnicode CMap text of a glyph → Unicode map: single mappings, then ranges of consecutive
-// codes (a list of values, or one starting value when the values rise with the codes) that
-// never cross a multiple of 256.
-std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes);
-
-// The pieces of a ToUnicode CMap written a few entries at a time: one bfchar line of a glyph,
-// and the whole CMap text around bfchar and bfrange blocks.
-std::string VTQCompositeToUnicodeLine(uint32_t glyph, uint32_t character);
-std::string VTQCompositeToUnicodeText(const std::string& blocks);
-
 // The font name written for a program: `name`, else the program's family name, else
 // "Untitled"; the program's PostScript name instead when the font service knows any font name
 // and the program has one.

@@ -4,6 +4,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
 #include "fonttables/GlyphIdCut.h"
 
 #include <ft2build.h>
@@ -42,7 +43,7 @@ struct Face {
 
     void addToUnicode(int gid, uint32_t character)
     {
-        openBlock += VTQCompositeToUnicodeLine(uint32_t(gid), character);
+        openBlock += VTQToUnicodeLine(uint32_t(gid), character);
         if (++openLines == 100)
             closeBlock();
     }
@@ -224,7 +225,7 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
                 unicodes.emplace(uint32_t(gid), character);
                 face.addToUnicode(gid, character);
             }
-        writeToUnicode(ctx, doc, face, VTQCompositeToUnicode(unicodes));
+        writeToUnicode(ctx, doc, face, LoadUnicodes(unicodes));
         // A renderer that loaded the font before reads it again with the glyphs it now has.
         pdf_remove_item(ctx, face.description->storable.drop, type0);
     }
@@ -263,7 +264,7 @@ void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::ve
         for (int gid : added)
             if (auto character = face.characterOf.find(gid); character != face.characterOf.end())
                 face.addToUnicode(gid, character->second);
-        writeToUnicode(ctx, doc, face, VTQCompositeToUnicodeText(face.blocks()));
+        writeToUnicode(ctx, doc, face, VTQToUnicodeText(face.blocks()));
         if (lacking && !face.whole) {
             pdf_update_stream(ctx, doc, file, face.program, 0);
             pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(face.program->len));

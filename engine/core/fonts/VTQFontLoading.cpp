@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/fonts/VTQStandardFontMatch.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -59,48 +60,6 @@ int VTQGlyphWidth(FT_FaceRec_* face, unsigned gid)
         return 0;
     return (int)(scaled(face, advance) + 0.5f);
 }
-
-namespace {
-
-void appendHex16(std::string& out, unsigned v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFF);
-    out += buf;
-}
-
-std::string toUnicodeCMap(const std::map<int, unsigned>& pairs)
-{
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    auto it = pairs.begin();
-    while (it != pairs.end()) {
-        size_t chunk = std::min<size_t>(100, (size_t)std::distance(it, pairs.end()));
-        cmap += std::to_string(chunk) + " beginbfchar\n";
-        for (size_t i = 0; i < chunk; ++i, ++it) {
-            cmap += "<";
-            appendHex16(cmap, (unsigned)it->first);
-            cmap += "> <";
-            unsigned u = it->second;
-            if (u >= 0x10000) {
-                u -= 0x10000;
-                appendHex16(cmap, 0xD800 + (u >> 10));
-                appendHex16(cmap, 0xDC00 + (u & 0x3FF));
-            } else {
-                appendHex16(cmap, u);
-            }
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return cmap;
-}
-
-}  // namespace
 
 pdf_obj* VTQAddStream(fz_context* ctx, pdf_document* doc, const unsigned char* data, size_t size, pdf_obj* dict)
 {
@@ -229,7 +188,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
 
         std::map<int, int> glyphWidths;
-        std::map<int, unsigned> unicodeOf;
+        std::map<uint32_t, uint32_t> unicodeOf;
         bool usable = true;
         FT_UInt gid = 0;
         FT_ULong code = FT_Get_First_Char(face, &gid);
@@ -239,7 +198,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
             while (gid != 0 && code < 0x110000) {
                 if (!glyphWidths.count((int)gid))
                     glyphWidths[(int)gid] = VTQGlyphWidth(face, gid);
-                unicodeOf.emplace((int)gid, (unsigned)code);
+                unicodeOf.emplace(uint32_t(gid), uint32_t(code));
                 code = FT_Get_Next_Char(face, code, &gid);
             }
         }
@@ -247,13 +206,13 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         if (usable) {
             // Every glyph of the font is mapped, those outside the character map to U+0000.
             for (long g = 0; g < glyphCount && g < 65536; ++g)
-                unicodeOf.emplace((int)g, 0u);
+                unicodeOf.emplace(uint32_t(g), 0u);
             std::vector<std::pair<int, int>> list(glyphWidths.begin(), glyphWidths.end());
             widths = VTQAddWidthsArray(ctx, doc, list);
             pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
             pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
             pdf_array_push(ctx, descendants, cidFont);
-            const std::string cmap = toUnicodeCMap(unicodeOf);
+            const std::string cmap = LoadUnicodes(unicodeOf);
             toUnicode = VTQAddStream(ctx, doc, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
             pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
             result = pdf_keep_obj(ctx, type0);

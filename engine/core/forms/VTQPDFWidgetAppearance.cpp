@@ -7,6 +7,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
 #include "core/forms/VTQPDFWidget.h"
 
 #include <mupdf/fitz.h>
@@ -236,36 +237,14 @@ void preferredToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, fz_fo
     auto* ft = static_cast<FT_Face>(fz_font_ft_face(ctx, face));
     if (!ft)
         return;
-    std::map<FT_UInt, FT_ULong> best;
+    std::map<uint32_t, uint32_t> best;
     FT_UInt gid = 0;
     for (FT_ULong c = FT_Get_First_Char(ft, &gid); gid != 0; c = FT_Get_Next_Char(ft, c, &gid)) {
         auto it = best.find(gid);
-        if (it == best.end() || (isStandIn(it->second) && !isStandIn(c)))
-            best[gid] = c;
+        if (it == best.end() || (isStandIn(it->second) && !isStandIn(uint32_t(c))))
+            best[gid] = uint32_t(c);
     }
-    std::string cmap = std::string(kPreferredMapMark) +
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    char line[64];
-    std::vector<std::pair<FT_UInt, FT_ULong>> entries(best.begin(), best.end());
-    for (size_t i = 0; i < entries.size(); i += 100) {
-        const size_t n = std::min<size_t>(100, entries.size() - i);
-        cmap += std::to_string(n) + " beginbfchar\n";
-        for (size_t k = i; k < i + n; ++k) {
-            const FT_ULong c = entries[k].second;
-            if (c > 0xFFFF) {
-                const FT_ULong v = c - 0x10000;
-                std::snprintf(line, sizeof line, "<%04X> <%04X%04X>\n", unsigned(entries[k].first),
-                              unsigned(0xD800 + (v >> 10)), unsigned(0xDC00 + (v & 0x3FF)));
-            } else {
-                std::snprintf(line, sizeof line, "<%04X> <%04X>\n", unsigned(entries[k].first), unsigned(c));
-            }
-            cmap += line;
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const std::string cmap = std::string(kPreferredMapMark) + LoadUnicodes(best);
     fz_buffer* volatile buffer = nullptr;
     pdf_obj* volatile stream = nullptr;
     fz_try(ctx) {

@@ -6,6 +6,7 @@
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
 #include "edit/VTQPDFEditCallback.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ std::string streamText(fz_context* ctx, pdf_obj* stream)
 
 }  // namespace
 
-TEST(CompositeFontToUnicode, RangesSinglesAndValues)
+TEST(ToUnicodeCMap, RangesSinglesAndValues)
 {
     struct Case {
         const char* what;
@@ -115,13 +116,13 @@ TEST(CompositeFontToUnicode, RangesSinglesAndValues)
     EXPECT_EQ(std::strlen(kEnd), 62u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(VTQCompositeToUnicode(c.map), kStart + c.body + kEnd);
+        EXPECT_EQ(LoadUnicodes(c.map), kStart + c.body + kEnd);
     }
     // A long run is cut at each multiple of 256.
     std::map<uint32_t, uint32_t> run;
     for (uint32_t g = 0x1F0; g < 0x310; ++g)
         run[g] = 0x4E00 + g;
-    const std::string text = VTQCompositeToUnicode(run);
+    const std::string text = LoadUnicodes(run);
     EXPECT_NE(text.find("<01F0> <01FF> <4FF0>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<0200> <02FF> <5000>\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<0300> <030F> <5100>\n"), std::string::npos) << text;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -119,9 +121,18 @@ TEST(FontLoading, VerticalCompositeFontIsEmbeddedAndItsTextExtracts)
     fz_buffer* cmap = pdf_load_stream(ctx, pdf_dict_get(ctx, font, PDF_NAME(ToUnicode)));
     std::string text((const char*)cmap->data, cmap->len);
     fz_drop_buffer(ctx, cmap);
+    // Codes the map covers: one a bfchar line, last − first + 1 a bfrange line.
     size_t mappings = 0;
-    for (size_t at = 0; (at = text.find("> <", at)) != std::string::npos; ++at)
-        ++mappings;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        unsigned first = 0, last = 0;
+        char next = 0;
+        if (std::sscanf(line.c_str(), "<%x> <%x> %c", &first, &last, &next) == 3 && last >= first)
+            mappings += last - first + 1;
+        else if (std::sscanf(line.c_str(), "<%x> <%x>", &first, &last) == 2)
+            ++mappings;
+    }
     EXPECT_GT(mappings, 5000u);
     EXPECT_NE(text.find("<0000> <0000>"), std::string::npos);
 

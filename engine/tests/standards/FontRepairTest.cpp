@@ -1,0 +1,173 @@
+#include "StandardFixtures.h"
+#include "core/fonts/VTQToUnicodeCMap.h"
+#include "standards/VTQPDFAFont.h"
+#include "support/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace orlo::test;
+using namespace standards_test;
+
+namespace {
+
+const std::string kText = "Hello World";
+
+// Page fonts: F1 a Type 1 Helvetica, F2 a TrueType DejaVu Sans and F3 a composite DejaVu Sans
+// on Identity-H with a ToUnicode map; none embedded.
+std::vector<std::string> unembeddedFonts()
+{
+    std::map<uint32_t, uint32_t> unicodes;
+    std::string hex;
+    for (char c : kText) {
+        unicodes[uint32_t(c)] = uint32_t(c);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04X", unsigned(c));
+        hex += buf;
+    }
+    const std::string content = "BT /F1 12 Tf 10 80 Td (" + kText + ") Tj ET BT /F2 12 Tf 10 50 Td (" + kText +
+        ") Tj ET BT /F3 12 Tf 10 20 Td <" + hex + "> Tj ET";
+    return {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 8 0 R >> >> >>",
+        streamObject("", content),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",  // 5
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding "
+        "/FontDescriptor 7 0 R >>",  // 6
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 0 0 0] /ItalicAngle 0 /Ascent 0 "
+        "/Descent 0 /CapHeight 0 /StemV 0 /CharSet (/H/e/l/o) >>",  // 7
+        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [9 0 R] "
+        "/ToUnicode 11 0 R >>",  // 8
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /FontDescriptor 10 0 R "
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",  // 9
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 0 0 0] /ItalicAngle 0 /Ascent 0 "
+        "/Descent 0 /CapHeight 0 /StemV 0 /CIDSet 12 0 R >>",  // 10
+        streamObject("", LoadUnicodes(unicodes)),  // 11
+        streamObject("", "\xFF"),  // 12
+    };
+}
+
+std::vector<uint32_t> codesOf(const std::string& text)
+{
+    return std::vector<uint32_t>(text.begin(), text.end());
+}
+
+std::string words(const std::filesystem::path& file)
+{
+    const ToolResult r = runTool({"pdftotext", "-q", file.string(), "-"});
+    std::istringstream in(r.output);
+    std::string word, out;
+    while (in >> word)
+        out += word + " ";
+    return out;
+}
+
+}  // namespace
+
+TEST(FontRepair, EveryFontEndsEmbeddedWithWidthsFromItsProgramAndTheSameText)
+{
+    LoadedPdf loaded(unembeddedFonts());
+    const std::string before = words(loaded.folder.file("in.pdf"));
+    ASSERT_FALSE(before.empty());
+    for (int num : {5, 6, 8}) {
+        SCOPED_TRACE(num);
+        pdf_obj* font = loaded.object(num);
+        EXPECT_TRUE(VTQPDFAFont(loaded.document.GetDocument(), font).SetPDFA2Font(codesOf(kText), PDFATypeA2a));
+        pdf_drop_obj(loaded.ctx, font);
+    }
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+
+    const ToolResult fonts = runTool({"pdffonts", out.string()});
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.output;
+    std::istringstream lines(fonts.output);
+    std::string line;
+    int listed = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0)
+            continue;
+        ++listed;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "embedded: " << line;
+    }
+    EXPECT_EQ(listed, 3) << fonts.output;
+    EXPECT_EQ(words(out), before);
+
+    // The widths are those of the embedded programs, read by fontTools; the simple fonts are
+    // TrueType fonts over /FontFile2, and the composite one has its CID tables.
+    const ToolResult check = runTool({"/usr/bin/python3", "-c", R"(
+import io, sys, pikepdf
+from fontTools.ttLib import TTFont
+pdf = pikepdf.open(sys.argv[1])
+fonts = pdf.pages[0].Resources.Font
+for key in ('/F1', '/F2'):
+    f = fonts[key]
+    assert f.Subtype == '/TrueType', (key, f.Subtype)
+    d = f.FontDescriptor
+    assert '/FontFile2' in d and '/FontFile' not in d and '/CharSet' not in d, key
+    tt = TTFont(io.BytesIO(d.FontFile2.read_bytes()))
+    cmap, hmtx, upem = tt.getBestCmap(), tt['hmtx'], tt['head'].unitsPerEm
+    first = int(f.FirstChar)
+    for ch in 'HeloWrd':
+        want = round(hmtx[cmap[ord(ch)]][0] * 1000 / upem)
+        got = int(f.Widths[ord(ch) - first])
+        assert abs(got - want) <= 1, (key, ch, got, want)
+    assert '/ToUnicode' in f, key
+t0 = fonts['/F3']
+cid = t0.DescendantFonts[0]
+assert cid.Subtype == '/CIDFontType2' and '/CIDToGIDMap' in cid and len(cid.W) > 0, cid
+assert '/CIDSet' not in cid.FontDescriptor and '/FontFile2' in cid.FontDescriptor
+print('ok')
+)",
+                                      out.string()});
+    EXPECT_EQ(check.output, "ok\n") << check.output;
+}
+
+TEST(FontRepair, NamesAndEncodingLevels)
+{
+    const std::pair<std::string, bool> names[] = {
+        {"Helvetica", false}, {"", false}, {"\xE5\xAE\x8B\xE4\xBD\x93", true}, {"\xCB\xCE\xCC\xE5", false},
+        {"\xE5\xAE", false},
+    };
+    for (const auto& [name, converted] : names)
+        EXPECT_EQ(VTQIsConvertedFontName(name), converted) << name;
+
+    LoadedPdf loaded({kCatalog, kPages,
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /StandardEncoding >>",
+                      "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /UniGB-UTF16-H >>"});
+    const std::pair<int, bool> disable[] = {{3, false}, {4, true}, {5, false}, {6, false}};
+    for (const auto& [num, wanted] : disable) {
+        pdf_obj* font = loaded.object(num);
+        EXPECT_EQ(VTQPDFAFont(loaded.document.GetDocument(), font).SetFontDisable(), wanted) << num;
+        pdf_drop_obj(loaded.ctx, font);
+    }
+    // At PDF/A-2u a WinAnsi TrueType font gets no map; at 2a it does.
+    for (PDFAType level : {PDFATypeA2u, PDFATypeA2a}) {
+        pdf_obj* font = loaded.object(3);
+        VTQPDFAFont(loaded.document.GetDocument(), font).SetPDFA2Font(codesOf("Ab"), level);
+        EXPECT_EQ(pdf_dict_get(loaded.ctx, font, PDF_NAME(ToUnicode)) != nullptr, level == PDFATypeA2a);
+        pdf_drop_obj(loaded.ctx, font);
+    }
+}
+
+TEST(FontRepair, StandardFontBecomesAnEmbeddedCompositeFontInTheSameObject)
+{
+    LoadedPdf loaded(unembeddedFonts());
+    pdf_obj* font = loaded.object(5);
+    ASSERT_TRUE(VTQPDFAFont::SetStandardFont(loaded.document.GetDocument(), font));
+    EXPECT_TRUE(pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)));
+    EXPECT_TRUE(pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(Encoding)), PDF_NAME(Identity_H)));
+    pdf_obj* cid = pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(DescendantFonts)), 0);
+    EXPECT_TRUE(pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, cid, PDF_NAME(CIDToGIDMap)), PDF_NAME(Identity)));
+    EXPECT_TRUE(pdf_is_stream(loaded.ctx, pdf_dict_getp(loaded.ctx, cid, "FontDescriptor/FontFile2")));
+    EXPECT_TRUE(pdf_is_stream(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(ToUnicode))));
+    pdf_drop_obj(loaded.ctx, font);
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
