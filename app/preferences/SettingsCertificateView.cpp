@@ -99,7 +99,7 @@ void SettingsCertificateView::initContentView()
     bar->setRange(0, 1000);
     m_progressBar = bar;
     auto* cancel = new ComponentButton(progressSheet);
-    cancel->setProperties(SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::s,
+    SettingsPaneParts::applyButton(cancel, SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::s,
                                                           appLocalizedString(QStringLiteral("Cancel"))));
     cancel->setTarget(this, [this](ComponentButton*) { cancelDownload(); });
     sheet->addWidget(bar, 1);
@@ -136,7 +136,7 @@ void SettingsCertificateView::configureViews()
     for (const auto& r : rows) {
         SettingsPaneParts::styleLabel(r.label, appLocalizedString(QString::fromLatin1(r.texts.label)), color, font);
         SettingsPaneParts::setCheck(r.box, r.texts.check, r.on, 568);
-        r.button->setProperties(SettingsPaneParts::buttonRecord(componentButtonType::primary, ComponentSize::s,
+        SettingsPaneParts::applyButton(r.button, SettingsPaneParts::buttonRecord(componentButtonType::primary, ComponentSize::s,
                                                                 appLocalizedString(QStringLiteral("Update Now"))));
     }
 }

@@ -127,10 +127,11 @@ void SettingsGeneralView::initContentView()
         defaultColumn->addWidget(box);
     auto* autosaveRow = new QHBoxLayout;
     autosaveCheckBox = SettingsPaneParts::checkBox(defaults, this, [this](ComponentCheckBox* s) { defaultSettingAction(s); });
+    defaultColumn->addWidget(autosaveCheckBox);
     autosaveInputNumberView = new ComponentInputNumber(defaults);
     autosaveInputNumberView->setFixedSize(96, 28);
     autosaveLabel = SettingsPaneParts::label(defaults);
-    autosaveRow->addWidget(autosaveCheckBox);
+    autosaveRow->addSpacing(24);
     autosaveRow->addWidget(autosaveInputNumberView);
     autosaveRow->addWidget(autosaveLabel);
     autosaveRow->addStretch();
@@ -218,7 +219,7 @@ void SettingsGeneralView::setUp()
     sepDividerView->setProperties(std::make_shared<ComponentDividerProperty>(dividerType::horizontal, false, 1));
 
     resetWarningLabel->setText(appLocalizedString(QStringLiteral("Reset All Warnings")) + QLatin1Char(':'));
-    resetWarningButton->setProperties(SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::s,
+    SettingsPaneParts::applyButton(resetWarningButton, SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::s,
                                                                       appLocalizedString(QStringLiteral("Reset"))));
     savePasswordLabel->setText(appLocalizedString(QStringLiteral("Save passwords in Keychain:")));
     SettingsPaneParts::setCheck(savePWAskRadio, "Ask", false);
@@ -287,7 +288,7 @@ void SettingsGeneralView::refreshAppearanceInfo()
     } choices[] = {
         {lightButton, lightLabel, "Light", "#F5F6F8", SettingsManager::Light},
         {darkButton, darkLabel, "Dark", "#2B2D31", SettingsManager::Dark},
-        {autoButton, autoLabel, "Auto", "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0.5 #F5F6F8, stop:0.5 #2B2D31)", SettingsManager::FollowSystem},
+        {autoButton, autoLabel, "Auto", "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0.49 #F5F6F8, stop:0.51 #2B2D31)", SettingsManager::FollowSystem},
     };
     for (const auto& c : choices) {
         c.label->setText(appLocalizedString(QString::fromLatin1(c.key)));

@@ -3,6 +3,7 @@
 #include "preferences/SettingsPanes.h"
 #include "shell/AppLocalizedString.h"
 
+#include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "platform/DocumentController.h"
@@ -10,8 +11,11 @@
 #include "selects/ComponentSelect.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace SettingsPaneParts {
 
@@ -55,7 +59,27 @@ void setCheck(ComponentMarkView* box, const char* key, bool on, std::optional<qr
             check->maxWidthValue = *maxWidth;
         box->labelLineBreakMode = LineBreakMode::byWordWrapping;
     }
+    // The box takes the width its title needs (the library fits it when a width is owned).
+    if (!box->widthConstraint)
+        box->widthConstraint = 0.0;
     box->setProperties(record);
+    box->configProperty(true);
+    // A title that wraps within its bound makes the box taller.
+    const QString text = record->text.value_or(QString());
+    const int height = maxWidth ? QFontMetrics(box->font())
+                                      .boundingRect(QRect(0, 0, int(*maxWidth) - 24, 1000), Qt::TextWordWrap, text)
+                                      .height()
+                                : 0;
+    box->setMinimumHeight(std::max(20, height + 4));
+}
+
+void applyButton(ComponentButton* button, std::shared_ptr<ComponentButtonProperty> record)
+{
+    if (!button->widthConstraint)
+        button->widthConstraint = 0.0;
+    button->setProperties(std::move(record));
+    button->configProperty(true);
+    button->setFixedHeight(std::max(24, int(button->properties()->propertyInfo->viewHeight)));
 }
 
 void setOn(ComponentMarkView* box, bool on)

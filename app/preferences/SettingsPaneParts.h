@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ComponentButton;
 class ComponentCheckBox;
 class ComponentMarkView;
 class ComponentRadio;
@@ -31,6 +32,8 @@ bool isOn(const ComponentMarkView* box);
 // The select's record (first text `text`) and its items, in order.
 void fillSelect(ComponentSelect* select, const QString& text, const QStringList& items);
 std::shared_ptr<ComponentButtonProperty> buttonRecord(componentButtonType type, ComponentSize size, const QString& text);
+// Gives the button the record and the size its text needs.
+void applyButton(ComponentButton* button, std::shared_ptr<ComponentButtonProperty> record);
 // Runs `work` on a worker thread and hands its answer to `done` on the main thread.
 void offMainThread(std::function<bool()> work, std::function<void(bool)> done);
 

@@ -86,14 +86,14 @@ void SettingsWindowController::initContentView()
 {
     auto* window = static_cast<ZQBaseWindow*>(this->window());
     window->setObjectName(QStringLiteral("SettingsWindow"));
-    window->resize(820, 640);
+    window->resize(880, 660);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     typeContendBox = new QFrame(content);
     typeContendBox->setAutoFillBackground(true);
-    typeContendBox->setFixedWidth(180);
+    typeContendBox->setFixedWidth(240);
     auto* column = new QVBoxLayout(typeContendBox);
     column->setContentsMargins(8, 16, 8, 16);
     column->setSpacing(4);
@@ -102,7 +102,7 @@ void SettingsWindowController::initContentView()
         (*item)->setMinimumHeight(32);
         column->addWidget(*item);
     }
-    trustItemView->setMinimumHeight(48);
+    trustItemView->setMinimumHeight(56);
     column->addStretch();
     row->addWidget(typeContendBox);
     typeDivider = new ComponentDivider(content);
@@ -154,9 +154,9 @@ void SettingsWindowController::setUpTypeView()
 
 void SettingsWindowController::setUpResetButton()
 {
-    resetButton->setProperties(SettingsPaneParts::buttonRecord(componentButtonType::gray, ComponentSize::xxs,
+    SettingsPaneParts::applyButton(resetButton, SettingsPaneParts::buttonRecord(componentButtonType::gray, ComponentSize::xxs,
                                                                appLocalizedString(QStringLiteral("Reset"))));
-    resetAllButton->setProperties(SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::xxs,
+    SettingsPaneParts::applyButton(resetAllButton, SettingsPaneParts::buttonRecord(componentButtonType::default_, ComponentSize::xxs,
                                                                   appLocalizedString(QStringLiteral("Reset All"))));
     for (ComponentButton* button : {resetButton, resetAllButton})
         button->setTarget(this, [this](ComponentButton* sender) { resetButtonClicked(sender); });
@@ -212,8 +212,7 @@ void SettingsWindowController::refreshResetButtonInfo()
             resetButton->hide();
         break;
     }
-    resetButton->setProperties(resetButton->properties());
-    resetButton->reloadData();
+    SettingsPaneParts::applyButton(resetButton, resetButton->properties());
 }
 
 void SettingsWindowController::updateUILanguage()
@@ -226,8 +225,7 @@ void SettingsWindowController::updateUILanguage()
     }
     refreshResetButtonInfo();
     resetAllButton->properties()->buttonText = appLocalizedString(QStringLiteral("Reset All"));
-    resetAllButton->setProperties(resetAllButton->properties());
-    resetAllButton->reloadData();
+    SettingsPaneParts::applyButton(resetAllButton, resetAllButton->properties());
     generalContendView->setUp();
     identityContendView->updateLanguage();
 }

@@ -196,6 +196,8 @@ TEST_F(SettingsWindowTest, GeneralControlsChangeTheirSettingAndWriteTheImmediate
 
 TEST_F(SettingsWindowTest, AppearanceAndLanguageAreAppliedAndAnnouncedOnce)
 {
+    // Open, so that the window re-titles its tabs.
+    SettingsWindowController::shared().showWindow();
     SettingsGeneralView* general = SettingsWindowController::shared().generalContendView;
     Heard appearance(APPAppearanceChangedNotificationName);
     Heard language(SettingsManager::kLanguageChangedNotification);
@@ -216,7 +218,7 @@ TEST_F(SettingsWindowTest, AppearanceAndLanguageAreAppliedAndAnnouncedOnce)
     EXPECT_EQ(windowStore().value(SettingsManager::kLanguageKey).toInt(), 7);
     EXPECT_EQ(language.count, 1);
     // The tab titles follow the language.
-    EXPECT_EQ(SettingsWindowController::shared().generalProperty->text, appLocalizedString(QStringLiteral("General")));
+    EXPECT_EQ(SettingsWindowController::shared().generalProperty->text, std::optional<QString>(QStringLiteral("Allgemein")));
     general->languageSelectView->selectItemAtIndex(0, false);
     general->componentSelectDidSelectWithView(general->languageSelectView, nullptr);
     EXPECT_EQ(language.count, 2);
