@@ -2,6 +2,7 @@
 #include "launch/AppDelegate.h"
 
 #include "account/ZQMemberInfo.h"
+#include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
 #include "shell/ZQServerConfig.h"
 #include "browser/ZQBrowserWindowController.h"
@@ -123,6 +124,8 @@ void AppDelegate::applicationWillFinishLaunching()
     });
     // Quitting from a window asks about every edited document, as a termination signal does.
     HBBrowser::setApplicationExitHandler([this] { terminate(); });
+    // The app asks once a run to be the desktop's PDF viewer, when the user wants it.
+    SettingsManager::sharedInstance().askDefaultViewerIfWanted();
     // The settings window's Identity pane edits the contact profile that fill and sign keeps.
     SettingsIdentityView::setProfile({
         [] {

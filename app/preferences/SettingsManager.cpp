@@ -94,6 +94,12 @@ void SettingsManager::initSettings()
     }
 }
 
+void SettingsManager::askDefaultViewerIfWanted()
+{
+    if (defaultPDFViewer)
+        askDefaultViewer();
+}
+
 void SettingsManager::askDefaultViewer()
 {
     if (g_askInLine || !QCoreApplication::instance()) {
@@ -147,8 +153,6 @@ void SettingsManager::loadSettings()
         setAuthor(ZQTools::fullUserName());
 
     defaultPDFViewer = presentBool(kDefaultPDFViewerKey, true);
-    if (defaultPDFViewer)
-        askDefaultViewer();
 
     reopenFileWhenAppStart = presentBool(kReopenFileKey, false);
     store().setValue(kReopenFileKey, reopenFileWhenAppStart);

@@ -58,9 +58,11 @@ public:
     bool loadOATLCertificates = false;
     bool loadEUTLCertificates = false;
 
-    // Asking the desktop to make the app the PDF handler waits for a tool, so loading asks it on
-    // a worker thread and writes "settingsDefaultPDFViewerKey" on the main thread when it agreed.
-    // Tests ask it in line.
+    // When the default viewer is wanted, asks the desktop to make the app the PDF handler and
+    // writes "settingsDefaultPDFViewerKey" only once it agreed. The app asks once at launch, not
+    // wherever the settings happen to load first. The desktop tool is waited for on a worker
+    // thread and the key written on the main thread; tests ask in line.
+    void askDefaultViewerIfWanted();
     static void setAsksDefaultViewerInLine(bool inLine);
 
     // Posted with no object once a new language was written; every screen fetches its texts again.

@@ -137,7 +137,8 @@ TEST_F(SettingsManagerTest, AFreshManagerReadsEachStoredValueByItsRule)
 
 TEST_F(SettingsManagerTest, AFirstRunWritesTheLoadedValuesBackAndLeavesTheDisplayKeysAbsent)
 {
-    const SettingsManager manager;
+    SettingsManager manager;
+    manager.askDefaultViewerIfWanted();
     EXPECT_EQ(store().value(SettingsManager::kAuthorKey).toString(), ZQTools::fullUserName());
     EXPECT_EQ(store().value(SettingsManager::kDefaultPDFViewerKey).toBool(), true);
     EXPECT_EQ(store().value(SettingsManager::kReopenFileKey).toBool(), false);
@@ -168,14 +169,17 @@ TEST_F(SettingsManagerTest, TheDefaultViewerKeyIsWrittenOnlyWhenTheDesktopAgreed
 {
     desktopAccepts = false;
     {
-        const SettingsManager manager;
+        SettingsManager manager;
+        EXPECT_TRUE(calls.isEmpty()) << "loading asks nothing of the desktop";
+        manager.askDefaultViewerIfWanted();
         EXPECT_TRUE(manager.defaultPDFViewer);
         EXPECT_FALSE(store().contains(SettingsManager::kDefaultPDFViewerKey));
         EXPECT_FALSE(calls.filter(QStringLiteral("xdg-mime default")).isEmpty());
     }
     calls.clear();
     store().setValue(SettingsManager::kDefaultPDFViewerKey, QStringLiteral("false"));
-    const SettingsManager off;
+    SettingsManager off;
+    off.askDefaultViewerIfWanted();
     EXPECT_FALSE(off.defaultPDFViewer);
     EXPECT_TRUE(calls.isEmpty()) << "nothing is asked when the user said no";
 }
