@@ -16,6 +16,20 @@ bool sameStoredValue(const QVariant& stored, const QVariant& value)
     return stored.metaType() == value.metaType() && stored == value;
 }
 
+// The INI file takes "/" and "\\" in a key for groups, so a key holding a file path would be
+// split up. Such keys are kept under an escaped name instead ("%" first, so that the escaping
+// stays one to one); every other key is kept as it is.
+QString fileKey(const QString& key)
+{
+    if (!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && !key.contains(QLatin1Char('%')))
+        return key;
+    QString escaped = key;
+    escaped.replace(QLatin1Char('%'), QLatin1String("%25"));
+    escaped.replace(QLatin1Char('/'), QLatin1String("%2F"));
+    escaped.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return escaped;
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::standard()
@@ -57,7 +71,11 @@ QVariantMap SettingsStore::registeredDefaults() const
 QVariant SettingsStore::value(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    if (m_settings->contains(key))
+    const QString stored = fileKey(key);
+    if (m_settings->contains(stored))
+        return m_settings->value(stored);
+    // Files written before the escaping keep such a key in its split form.
+    if (stored != key && m_settings->contains(key))
         return m_settings->value(key);
     return m_defaults.value(key);
 }
@@ -65,21 +83,25 @@ QVariant SettingsStore::value(const QString& key) const
 bool SettingsStore::contains(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->contains(key);
+    const QString stored = fileKey(key);
+    return m_settings->contains(stored) || (stored != key && m_settings->contains(key));
 }
 
 void SettingsStore::setValue(const QString& key, const QVariant& value)
 {
     {
         std::lock_guard lock(m_mutex);
+        const QString name = fileKey(key);
+        if (name != key && m_settings->contains(key))
+            m_settings->remove(key);
         // Storing what is there already would have the next sync write the whole file out
         // (and wait for the disk) for nothing.
-        const bool stored = m_settings->contains(key);
+        const bool stored = m_settings->contains(name);
         if (!value.isValid()) {
             if (stored)
-                m_settings->remove(key);
-        } else if (!stored || !sameStoredValue(m_settings->value(key), value)) {
-            m_settings->setValue(key, value);
+                m_settings->remove(name);
+        } else if (!stored || !sameStoredValue(m_settings->value(name), value)) {
+            m_settings->setValue(name, value);
         }
     }
     // Outside the lock: observers may read the store.
@@ -90,7 +112,10 @@ void SettingsStore::remove(const QString& key)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_settings->remove(key);
+        const QString name = fileKey(key);
+        m_settings->remove(name);
+        if (name != key && m_settings->contains(key))
+            m_settings->remove(key);
     }
     NotificationCenter::defaultCenter().post(QString::fromLatin1(NSUserDefaultsDidChangeNotification), this);
 }

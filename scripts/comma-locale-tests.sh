@@ -22,6 +22,6 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   echo "== tests under LC_ALL=$locale =="
   # The Qt tests carry QT_QPA_PLATFORM=offscreen in their own test environment.
   (cd "$build" && LC_ALL=$locale LANG=$locale ctest -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind|app|components') || status=1
+    -L 'engine|kit|conversion|pagemind|app|components|launcher') || status=1
 done
 exit $status

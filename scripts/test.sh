@@ -99,7 +99,7 @@ stage "release: tests under decimal-comma locales"
 for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
   LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind|app|components|drawview'
+    -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
 done
 
 stage "sanitizers: configure"
@@ -119,7 +119,7 @@ stage "sanitizers: kit, components, app"
 # The app's script tests and the pop-up tests drive a real X server and are left out here; the
 # launch test runs once below, on large files. The account tests run here once, without the
 # private keyring of their second run.
-QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components|drawview' \
+QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components|drawview|launcher' \
    -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.

@@ -9,6 +9,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
@@ -187,7 +188,7 @@ void ZQBrowserWindowController::openImageFileWithUrl(const QString& path)
     // The write runs off the GUI thread, which goes on serving its windows meanwhile.
     QPointer<ZQBrowserWindowController> self = this;
     QThreadPool::globalInstance()->start([document, target, self] {
-        const bool written = document->writeToURL(target, SettingsManager::embedFonts());
+        const bool written = document->writeToURL(target, SettingsManager::sharedInstance().embedFonts);
         orlo::MainQueue::async([written, target, self] {
             if (!written) {
                 if (self)
@@ -265,7 +266,7 @@ std::shared_ptr<TPDFDocument> ZQBrowserWindowController::openDocumentWithImageFr
     }
     const QString target = fetchUniquePath(createBaseFoldPath() + QLatin1Char('/') + appLocalizedString(QStringLiteral("Untitled"))
                                            + QStringLiteral(".pdf"));
-    if (!document->writeToURL(target, SettingsManager::embedFonts())) {
+    if (!document->writeToURL(target, SettingsManager::sharedInstance().embedFonts)) {
         reportFailedWrite(target);
         return nullptr;
     }
@@ -463,7 +464,7 @@ void ZQBrowserWindowController::makeScreenShotDocument(const QImage& image, Scre
     if (!document)
         return;
     if (!document->insertPage(pointSize(image), image, document->pageCount())
-        || !document->writeToURL(path, SettingsManager::embedFonts())) {
+        || !document->writeToURL(path, SettingsManager::sharedInstance().embedFonts)) {
         reportFailedWrite(path);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PDFContentReader.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
@@ -424,7 +425,7 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
 bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)
 {
     const std::shared_ptr<TPDFDocument> document = pdf();
-    const bool subset = SettingsManager::embedFonts();
+    const bool subset = SettingsManager::sharedInstance().embedFonts;
     const ZQMainViewController& controller = *m_mainViewController;
     bool written = false;
     if (controller.model().isPDFDocumentEdited && controller.secureOptions() && !controller.secureOptions()->isEmpty()) {

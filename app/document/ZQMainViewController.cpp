@@ -1,5 +1,6 @@
 #include "document/ZQMainViewController.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
+#include "preferences/SettingsManager.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
 #include "sidebar/ZQPDFSideBarController.h"
@@ -197,10 +198,10 @@ void ZQMainViewController::PDFViewDocumentDidLoaded()
 void ZQMainViewController::applyFirstLoadPaneAndLayout()
 {
     const auto choose = [this](int64_t type) { m_viewManager->setPdfSideBarType(ZQPDFSidebarType(type)); };
-    switch (SettingsManager::leftPanelType()) {
+    switch (SettingsManager::sharedInstance().leftPanelType) {
     case 0: {
         static constexpr std::array<int64_t, 4> byDefaultOpen{2, 3, 4, 5};
-        const int open = SettingsManager::defaultOpen();
+        const int open = SettingsManager::sharedInstance().defaultOpen;
         if (open >= 0 && open < int(byDefaultOpen.size()))
             choose(byDefaultOpen[size_t(open)]);
         break;
@@ -226,7 +227,7 @@ void ZQMainViewController::applyFirstLoadPaneAndLayout()
         break;
     }
     if (TPDFListView* view = listView())
-        applyPageLayout(*view, SettingsManager::layoutType());
+        applyPageLayout(*view, SettingsManager::sharedInstance().layoutType);
 }
 
 void ZQMainViewController::applyPageLayout(TPDFView& view, int64_t layoutType)
@@ -250,7 +251,7 @@ void ZQMainViewController::loadPDFViewDefaultScaleInfo()
         return;
     m_didLoadSettings = true;
     if (!ZQReadingPosition::restore(*view, documentFilePath()))
-        refreshPDFViewZoomInfo(*view, SettingsManager::zoomType());
+        refreshPDFViewZoomInfo(*view, SettingsManager::sharedInstance().zoomType);
 }
 
 void ZQMainViewController::refreshPDFViewZoomInfo(int64_t zoomType)

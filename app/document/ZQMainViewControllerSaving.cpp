@@ -7,6 +7,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
+#include "preferences/SettingsManager.h"
 #include "shell/AutoSaveManager.h"
 #include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
@@ -254,7 +255,7 @@ void ZQMainViewController::autoSaveTimerAction()
     // A copy of the document as it is now, encryption and all; the document's own file and
     // edited state stay as they are.
     if (!m_document->isLocked() && !copy.isEmpty())
-        writeAutoSaveCopy(*m_document, copy, SettingsManager::embedFonts());
+        writeAutoSaveCopy(*m_document, copy, SettingsManager::sharedInstance().embedFonts);
     QTimer::singleShot(kSavingResetMs, m_deferred.get(), [] { AutoSaveManager::manager().isSaving = false; });
 }
 

@@ -6,6 +6,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "pdfview/TPDFListView.h"
+#include "preferences/SettingsManager.h"
 #include "security/ZQInfoWindowController.h"
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecurityView.h"
@@ -183,7 +184,7 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
     if (shown->isModified()) {
         const QString folder = ZQSmallUtilities::uniqueFolderURL();
         const QString copy = QDir(folder).filePath(QFileInfo(*url).fileName());
-        if (!folder.isEmpty() && shown->writeCopyToURL(copy, SettingsManager::embedFonts())) {
+        if (!folder.isEmpty() && shown->writeCopyToURL(copy, SettingsManager::sharedInstance().embedFonts)) {
             controller->documentURL = copy;
             controller->documentIsTemporary = true;
         } else if (!folder.isEmpty()) {

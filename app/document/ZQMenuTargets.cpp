@@ -7,6 +7,7 @@
 #include "document/ZQMainViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFViewHistory.h"
+#include "preferences/SettingsWindowController.h"
 #include "tools/ZQTools.h"
 
 #include <QColor>
@@ -38,7 +39,7 @@ const QStringList& ZQMenuTargets::missingCalls()
     static const QStringList calls{
         // account, sign-in, preferences, feedback, newsletter, beta
         "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
-        "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
+        "showLoginWindow", "showSubscribeWindow",
         // batch window and conversions
         "showBatchWindow", "showConvertWindow",
         // merge windows and home screen
@@ -168,7 +169,14 @@ Member lookUp(const std::pair<QLatin1String, Member> (&table)[N], const QString&
 
 void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controller, const QVariant& argument)
 {
-    if (!hasTarget(call) || !controller)
+    if (!hasTarget(call))
+        return;
+    // The app's own window: it needs no document.
+    if (call == QLatin1String("showPreferenceWindow")) {
+        SettingsWindowController::shared().showWindow();
+        return;
+    }
+    if (!controller)
         return;
     if (const ControllerCall member = lookUp(kControllerCalls, call)) {
         (controller->*member)();

@@ -4,6 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "view/TPDFView.h"
 #include "platform/SettingsStore.h"
+#include "preferences/ZQPreferenceManager.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -16,10 +17,33 @@
 
 namespace {
 
-// The settings store keeps one entry a file; an old store may hold anything under the key.
-QVariantMap positions()
+// Earlier builds kept every file's position in one map under "ZQPDFReadingPositions"; the first
+// use after such a build moves its entries to the per-file keys (keeping any newer per-file
+// value) and drops the map.
+void moveOldPositions()
 {
-    return orlo::SettingsStore::standard().value(ZQReadingPosition::kSettingsKey).toMap();
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    if (!store.contains(ZQReadingPosition::kSettingsKey))
+        return;
+    {
+        ZQPreferenceManager& manager = ZQPreferenceManager::shared();
+        const QVariantMap all = store.value(ZQReadingPosition::kSettingsKey).toMap();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const QVariantMap entry = it.value().toMap();
+            bool pageOK = false;
+            bool scaleOK = false;
+            const qlonglong page = entry.value(QStringLiteral("pageIndex")).toLongLong(&pageOK);
+            const double scale = entry.value(QStringLiteral("scale")).toDouble(&scaleOK);
+            if (it.key().isEmpty() || manager.pageNumber(it.key()) || manager.pageScale(it.key()))
+                continue;
+            if (pageOK && page >= 0)
+                store.setValue(ZQPreferenceManager::pageNumberKey(it.key()), page);
+            if (scaleOK && std::isfinite(scale) && scale > 0)
+                store.setValue(ZQPreferenceManager::pageScaleKey(it.key()), scale);
+        }
+        store.remove(ZQReadingPosition::kSettingsKey);
+        store.synchronize();
+    }
 }
 
 }  // namespace
@@ -28,18 +52,15 @@ std::optional<ZQReadingPosition> ZQReadingPosition::load(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QVariantMap entry = positions().value(path).toMap();
-    if (entry.isEmpty())
+    moveOldPositions();
+    const ZQPreferenceManager& manager = ZQPreferenceManager::shared();
+    const std::optional<int64_t> page = manager.pageNumber(path);
+    const std::optional<float> scale = manager.pageScale(path);
+    if (!page && !scale)
         return std::nullopt;
     ZQReadingPosition position;
-    bool pageOK = false;
-    bool scaleOK = false;
-    position.pageIndex = entry.value(QStringLiteral("pageIndex")).toLongLong(&pageOK);
-    position.scale = entry.value(QStringLiteral("scale")).toDouble(&scaleOK);
-    if (!pageOK || position.pageIndex < 0)
-        position.pageIndex = -1;
-    if (!scaleOK || !std::isfinite(position.scale) || position.scale <= 0)
-        position.scale = 0;
+    position.pageIndex = page && *page >= 0 ? *page : -1;
+    position.scale = scale && std::isfinite(*scale) && *scale > 0 ? double(*scale) : 0;
     return position;
 }
 
@@ -47,10 +68,11 @@ void ZQReadingPosition::save(const QString& path, const ZQReadingPosition& posit
 {
     if (path.isEmpty())
         return;
-    QVariantMap all = positions();
-    all.insert(path, QVariantMap{{QStringLiteral("pageIndex"), qlonglong(position.pageIndex)},
-                                 {QStringLiteral("scale"), position.scale}});
-    orlo::SettingsStore::standard().setValue(kSettingsKey, all);
+    moveOldPositions();
+    ZQPreferenceManager& manager = ZQPreferenceManager::shared();
+    manager.setPageNumber(position.pageIndex, path);
+    if (position.scale > 0)
+        manager.setPageScale(float(position.scale), path);
 }
 
 void ZQReadingPosition::savePageNumberIfNeed(ZQMainViewController& controller)

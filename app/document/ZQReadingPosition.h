@@ -9,8 +9,9 @@ class TPDFView;
 class ZQMainViewController;
 
 // Where a file was being read when it was last closed: its page and scale, kept per file path
-// in the settings store, so the file reopens there.
+// by the preference manager, so the file reopens there.
 struct ZQReadingPosition {
+    // Where earlier builds kept all files' positions; read once and moved to the per-file keys.
     static inline const QString kSettingsKey = QStringLiteral("ZQPDFReadingPositions");
 
     int64_t pageIndex = 0;

@@ -1,6 +1,9 @@
+#include "fillsign/ZQProfileInfo.h"
 #include "launch/AppDelegate.h"
 
 #include "account/ZQMemberInfo.h"
+#include "preferences/SettingsManager.h"
+#include "preferences/SettingsPanes.h"
 #include "shell/ZQServerConfig.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
@@ -121,6 +124,30 @@ void AppDelegate::applicationWillFinishLaunching()
     });
     // Quitting from a window asks about every edited document, as a termination signal does.
     HBBrowser::setApplicationExitHandler([this] { terminate(); });
+    // The app asks once a run to be the desktop's PDF viewer, when the user wants it.
+    SettingsManager::sharedInstance().askDefaultViewerIfWanted();
+    // The settings window's Identity pane edits the contact profile that fill and sign keeps.
+    SettingsIdentityView::setProfile({
+        [] {
+            const ZQProfileInfo& info = ZQProfileInfo::sharedInstance();
+            return SettingsIdentityFields{info.fullName(), info.headName(), info.OrganizeName(), info.OrganizePart(),
+                                          info.email()};
+        },
+        [](const SettingsIdentityFields& fields) {
+            ZQProfileInfo& info = ZQProfileInfo::sharedInstance();
+            info.setFullName(fields.fullName);
+            info.setHeadName(fields.headName);
+            info.setOrganizeName(fields.organizeName);
+            info.setOrganizePart(fields.organizePart);
+            info.setEmail(fields.email);
+        },
+        []() -> std::optional<QString> {
+            const ZQMemberInfo& member = ZQMemberInfo::shared();
+            if (!member.isLogin)
+                return std::nullopt;
+            return member.model ? member.model->fullName.value_or(QString()) : QString();
+        },
+    });
 }
 
 void AppDelegate::applicationDidFinishLaunching()

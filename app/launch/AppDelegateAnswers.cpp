@@ -11,6 +11,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
@@ -39,8 +40,9 @@ void AppDelegate::themeChanged()
 
 void AppDelegate::watchAppearance()
 {
-    // Nothing is drawn yet at launch: the library only takes the look, without the notification.
-    ComponentLibrary::shared()->isDarkMode = ComponentAppearance::isDark();
+    // Nothing is drawn yet at launch: the library only takes the look (the one chosen in the
+    // settings, else the desktop's), without the notification.
+    SettingsManager::applyAppearance(SettingsManager::sharedInstance().appearance);
     if (!m_appearanceWatcher)
         m_appearanceWatcher = std::make_unique<ZQAppearanceWatcher>([this] { themeChanged(); });
 }

@@ -151,8 +151,11 @@ bool ZQSingleInstance::listen(std::function<void(const QStringList&)> openFiles,
             connect(socket, &QLocalSocket::disconnected, this, [socket, buffer, deliver] {
                 *buffer += socket->readAll();
                 socket->deleteLater();
-                // A sender that ended without the empty line still hands over what it sent.
-                deliver();
+                // A sender that ended without the empty line still hands over what it sent; one
+                // that sent nothing (the login launcher asking whether the app runs) brings
+                // nothing forward.
+                if (!buffer->isEmpty())
+                    deliver();
             });
         }
     });

@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "pages/ZQNExtractSheetTools.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAppearance.h"
@@ -365,7 +366,7 @@ void ZQExtractWindowController::runWriter(const QString& path, bool perPage)
     TPDFDocument& document = *pdfDocument;
     Outcome outcome;
     if (extractMode == ExtractModeType::asImagePDF) {
-        const bool embedFonts = SettingsManager::embedFonts();
+        const bool embedFonts = SettingsManager::sharedInstance().embedFonts;
         outcome = perPage ? extractImagePDFPages(document, resultIndexs, path, embedFonts)
                           : extractImagePDF(document, resultIndexs, path, embedFonts);
     } else {

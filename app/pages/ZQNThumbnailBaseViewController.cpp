@@ -1,6 +1,7 @@
 #include "pages/ZQNThumbnailBaseViewController.h"
 
 #include "pages/ZQNThumbnailCollectionViewItem.h"
+#include "preferences/SettingsManager.h"
 #include "widgets/ZQMenuRowsHeight.h"
 #include "widgets/ZQSidebarImages.h"
 
@@ -802,7 +803,7 @@ std::optional<QString> ZQNThumbnailBaseViewController::writePagesForSharing(
     file.close();
     auto shared = TPDFDocument::create();
     const std::set<uint64_t> indexes(pages.begin(), pages.end());
-    if (!shared->importPages(indexes, document, 0) || !shared->writeToURL(path, SettingsManager::embedFonts())) {
+    if (!shared->importPages(indexes, document, 0) || !shared->writeToURL(path, SettingsManager::sharedInstance().embedFonts)) {
         QFile::remove(path);
         return std::nullopt;
     }
@@ -872,7 +873,7 @@ void ZQNThumbnailBaseViewController::collectionViewDraggingSessionWillBegin(ZQNT
     QDir().mkpath(dragFolder());
     const QString path = QDir(dragFolder()).filePath(promisedFileName());
     auto pages = TPDFDocument::create();
-    if (pages->importPages(indexes, currentDocument, 0) && pages->writeToURL(path, SettingsManager::embedFonts()))
+    if (pages->importPages(indexes, currentDocument, 0) && pages->writeToURL(path, SettingsManager::sharedInstance().embedFonts))
         dragFilePath = path;
 }
 

@@ -9,6 +9,7 @@
 #include "editing/model/TPDFEditingConfig.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "tools/ZQTools.h"
@@ -409,7 +410,7 @@ void TPDFListView::extractSelectedImages(const QString& fileType)
         prompts().runFileSavePanel(request, [self, area, fileType, reveal](std::optional<QString> path) {
             if (!self || !path || path->isEmpty())
                 return;
-            if (writeAreaPicture(*self, area, fileType, *path, SettingsManager::embedFonts()))
+            if (writeAreaPicture(*self, area, fileType, *path, SettingsManager::sharedInstance().embedFonts))
                 reveal({*path});
             else
                 prompts().runAlert(nullptr,

@@ -1,5 +1,6 @@
 #include "security/ZQSecurityWindowController.h"
 
+#include "preferences/SettingsManager.h"
 #include "security/ZQSecureEncryptModel.h"
 #include "security/ZQSecurityView.h"
 #include "shell/ZQAppStandIns.h"
@@ -114,7 +115,7 @@ std::optional<QString> ZQSecurityWindowController::writeProtectedCopy(const QStr
     const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     const QString target = ZQTools::getUniqueFilePathWithFilePath(
         QDir(folder).filePath(file.completeBaseName() + QStringLiteral("_SetPassword") + suffix));
-    if (!copy->writeToURL(target, options, SettingsManager::embedFonts()))
+    if (!copy->writeToURL(target, options, SettingsManager::sharedInstance().embedFonts))
         return std::nullopt;
     return target;
 }

@@ -6,6 +6,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQStoredSettings.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
@@ -48,7 +49,7 @@ ZQDocumentController* ZQDocumentController::shared()
 
 int ZQDocumentController::maximumRecentDocumentCount() const
 {
-    return SettingsManager::fileListCount();
+    return ZQStoredSettings::fileListCount();
 }
 
 QString ZQDocumentController::typeForContentsOfURL(const QString&) const

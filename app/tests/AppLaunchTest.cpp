@@ -7,6 +7,7 @@
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQReadingPosition.h"
+#include "preferences/ZQPreferenceManager.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
@@ -427,9 +428,8 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         {qlonglong(1) << 40, std::nan(""), 2, 1.0},
     };
     for (const Case& c : cases) {
-        QVariantMap all;
-        all.insert(file, QVariantMap{{"pageIndex", c.pageIndex}, {"scale", c.scale}});
-        store().setValue(ZQReadingPosition::kSettingsKey, all);
+        store().setValue(ZQPreferenceManager::pageNumberKey(file), c.pageIndex);
+        store().setValue(ZQPreferenceManager::pageScaleKey(file), c.scale);
         ZQDocumentPageView view(document);
         view.resize(400, 300);
         view.show();

@@ -2,9 +2,11 @@
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQReadingPosition.h"
+#include "preferences/ZQPreferenceManager.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
+#include "preferences/SettingsManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "support/FixtureFolder.h"
 
@@ -54,6 +56,8 @@ struct Tab {
 
     explicit Tab(const QString& file)
     {
+        // The display preferences are read as a new run reads them.
+        SettingsManager::sharedInstance().loadSettings();
         controller->setDocument(TPDFDocument::createWithURL(file));
         view = ZQDocumentPageView::attach(*controller);
         QObject::connect(view, &ZQDocumentPageView::documentDidLoad, view, [this] {
@@ -96,8 +100,8 @@ TEST_F(PageViewSetupTest, ANewTabTakesTheZoomPreferenceUnlessTheFileRemembersASc
         Tab tab(file);
         EXPECT_TRUE(tab.view->autoScales());
     }
-    store().setValue(ZQReadingPosition::kSettingsKey,
-                     QVariantMap{{file, QVariantMap{{"pageIndex", 1}, {"scale", 1.25}}}});
+    ZQPreferenceManager::shared().setPageNumber(1, file);
+    ZQPreferenceManager::shared().setPageScale(1.25f, file);
     {
         Tab tab(file);
         waitFor(300);
@@ -332,7 +336,7 @@ TEST(DisplayPreferencesTest, OutOfRangeValuesFallBackToTheirDefaults)
 {
     struct Case {
         QString key;
-        int (*read)();
+        int SettingsManager::*read;
         QVariant stored;
         int expected;
     };
@@ -354,7 +358,8 @@ TEST(DisplayPreferencesTest, OutOfRangeValuesFallBackToTheirDefaults)
             store().setValue(c.key, c.stored);
         else
             store().remove(c.key);
-        EXPECT_EQ(c.read(), c.expected) << c.key.toStdString() << " " << c.stored.toString().toStdString();
+        SettingsManager::sharedInstance().loadSettings();
+        EXPECT_EQ(SettingsManager::sharedInstance().*c.read, c.expected) << c.key.toStdString() << " " << c.stored.toString().toStdString();
         store().remove(c.key);
     }
 }

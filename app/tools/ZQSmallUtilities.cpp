@@ -6,6 +6,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQStoredSettings.h"
 #include "tools/ZQTools.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ void createBlankPDFDocument()
             return;
         std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
         document->insertPage(QSizeF(595, 842), 0);
-        if (!document->writeToURL(*path, SettingsManager::embedFonts()))
+        if (!document->writeToURL(*path, ZQStoredSettings::embedFonts()))
             return;
         controller->openDocumentChecked(*path, true, true, nullptr);
     });

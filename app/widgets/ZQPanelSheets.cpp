@@ -4,6 +4,7 @@
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQStoredSettings.h"
 #include "tools/ZQTools.h"
 
 #include <QSaveFile>
@@ -107,7 +108,7 @@ void showExportPDFPanel(QWidget* window, const std::shared_ptr<TPDFDocument>& do
             return;
         }
         const std::shared_ptr<TPDFDocument> shown = target.lock();
-        const bool written = shown && shown->writeToURL(*path, SettingsManager::embedFonts());
+        const bool written = shown && shown->writeToURL(*path, ZQStoredSettings::embedFonts());
         completion(kResponseOK, written ? path : std::nullopt);
     });
 }

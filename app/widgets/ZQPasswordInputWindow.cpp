@@ -1,6 +1,7 @@
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQStoredSettings.h"
 #include "widgets/ZQSecureTextFiled.h"
 
 #include "document/TPDFDocument.h"
@@ -157,7 +158,7 @@ bool ZQPasswordInputWindow::writeOverOwnFile(TPDFDocument& document, bool withou
         return false;
     // The kit writes a finished copy under a unique name in the target's folder and renames it
     // over the target: a failed write or rename leaves the file as it was.
-    const bool subset = SettingsManager::embedFonts();
+    const bool subset = ZQStoredSettings::embedFonts();
     return withoutSecurity ? document.writeDecryptToURL(*url, subset) : document.writeToURL(*url, subset);
 }
 
