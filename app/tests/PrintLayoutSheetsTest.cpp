@@ -17,6 +17,7 @@ namespace {
 
 using orlo::test::FixtureFolder;
 using orlo::test::popplerWords;
+using orlo::test::pdfinfoValue;
 using orlo::test::runTool;
 
 std::shared_ptr<TPDFDocument> openPdf(const std::filesystem::path& path)
@@ -28,20 +29,10 @@ std::shared_ptr<TPDFDocument> openPdf(const std::filesystem::path& path)
 
 int pdfinfoPages(const std::filesystem::path& file)
 {
-    const auto result = runTool({"pdfinfo", file.string()});
-    const size_t at = result.output.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(result.output.substr(at + 6));
+    const std::string pages = pdfinfoValue(file, "Pages");
+    return pages.empty() ? -1 : std::stoi(pages);
 }
 
-std::string pdfinfoValue(const std::filesystem::path& file, const std::string& key)
-{
-    const auto result = runTool({"pdfinfo", file.string()});
-    const size_t at = result.output.find(key + ":");
-    if (at == std::string::npos)
-        return {};
-    size_t start = result.output.find_first_not_of(' ', at + key.size() + 1);
-    return result.output.substr(start, result.output.find('\n', start) - start);
-}
 
 // Where the "Page N" labels of the fixture pages are on one page of the layout: the grid of
 // `columns` x `rows` cells, rows from the top, as "1 2 / 3 -" ('-' for an empty cell).
