@@ -347,7 +347,8 @@ void ZQPrintLayoutWindow::rangeEdited()
 
 void ZQPrintLayoutWindow::addCommentsRow()
 {
-    m_commentsSelect = addChoiceRow(localized("Comments & Forms:"),
+    // A form label reads '&' as a mnemonic mark: doubled, it shows as itself.
+    m_commentsSelect = addChoiceRow(localized("Comments & Forms:").replace(QLatin1Char('&'), QStringLiteral("&&")),
                                     {"Document", "Document and Markups", "Document and Stamps"}, 1);
     m_commentsSelect->setObjectName(QStringLiteral("commentsSelect"));
 }
