@@ -1,6 +1,7 @@
 // The booklet, several-pages-per-sheet and poster windows on generated documents: their
 // previews, the limits they hold, the waiting mask, and printing to a PDF file.
 #include "document/TPDFDocument.h"
+#include "document/TPDFTemporaryFolder.h"
 #include "print/ZQBookletMaskView.h"
 #include "print/ZQPDFBookletWindowController.h"
 #include "print/ZQPDFMultiplePrintWindowController.h"
@@ -9,6 +10,7 @@
 #include "support/FixtureFolder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLocale>
@@ -39,8 +41,12 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         const auto out = folder.file("printed.pdf");
         printer.setOutputFileName(QString::fromStdString(out.string()));
+        const auto temporaryFiles = [] { return QDir(TPDFTemporaryFolder::path()).entryList(QDir::Files); };
+        const QStringList before = temporaryFiles();
         QString reason;
         ASSERT_TRUE(window.printLayout(printer, &reason)) << reason.toStdString();
+        // The preview's and the print operation's copies are gone.
+        EXPECT_EQ(temporaryFiles(), before);
         EXPECT_FALSE(window.isWaiting());
         EXPECT_EQ(pdfinfoValue(out, "Pages"), std::to_string(window.sheetCount()));
         EXPECT_EQ(pdfinfoValue(out, "Page size").substr(0, size.size()), size);
