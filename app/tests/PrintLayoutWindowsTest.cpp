@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLocale>
@@ -26,6 +27,14 @@ namespace {
 using orlo::test::FixtureFolder;
 using orlo::test::pdfinfoValue;
 
+
+// The first page of a PDF as an 8-bit grey picture at 40 dpi, by pdftoppm.
+QImage firstPageGrey(const FixtureFolder& folder, const std::filesystem::path& pdf, const std::string& name)
+{
+    const auto stem = folder.file(name);
+    orlo::test::runTool({"pdftoppm", "-r", "40", "-gray", "-f", "1", "-l", "1", "-singlefile", pdf.string(), stem.string()});
+    return QImage(QString::fromStdString(stem.string() + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
 
 class PrintLayoutWindowsTest : public ::testing::Test {
 protected:
@@ -53,6 +62,16 @@ protected:
         const auto kept = std::filesystem::path(window.printedFilePath().toStdString());
         EXPECT_TRUE(orlo::test::qpdfCheck(kept));
         EXPECT_EQ(pdfinfoValue(kept, "Pages"), std::to_string(window.sheetCount()));
+        // The printed sheet looks as the layout file's: the printer gets a picture of each sheet,
+        // so edges of text may differ by a shade, never a page out of place.
+        const QImage printed = firstPageGrey(folder, out, "printed"), layout = firstPageGrey(folder, kept, "layout");
+        ASSERT_FALSE(printed.isNull());
+        ASSERT_EQ(printed.size(), layout.size());
+        int far = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x)
+                far += std::abs(printed.pixelColor(x, y).value() - layout.pixelColor(x, y).value()) > 96;
+        EXPECT_LT(far, printed.width() * printed.height() / 200) << far << " pixels differ";
     }
     FixtureFolder folder;
     std::shared_ptr<TPDFDocument> document;
