@@ -340,6 +340,44 @@ TEST_F(PrintLayoutSheetsTest, AnnotationChoiceKeepsNoneAllOrStamps)
     }
 }
 
+TEST_F(PrintLayoutSheetsTest, Type3TextStaysTextOnTheSheets)
+{
+    const std::string glyph = "1000 0 0 0 750 750 d1 0 0 750 750 re f";
+    const auto stream = [](const std::string& dict, const std::string& body) {
+        return "<< " + dict + " /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream";
+    };
+    folder.writeFile("type3.pdf",
+                     orlo::test::pdfFromObjects({
+                         "<< /Type /Catalog /Pages 2 0 R >>",
+                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /T3 4 0 R >> >>"
+                         " /Contents 5 0 R >>",
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0]"
+                         " /CharProcs << /square 6 0 R >> /Encoding << /Type /Encoding /Differences [65 /square] >>"
+                         " /FirstChar 65 /LastChar 65 /Widths [1000] /ToUnicode 7 0 R >>",
+                         stream("", "BT /T3 24 Tf 20 200 Td (AAA) Tj ET"),
+                         stream("", glyph),
+                         stream("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange "
+                                    "<00> <FF> endcodespacerange 1 beginbfchar <41> <0051> endbfchar endcmap "
+                                    "CMapName currentdict /CMap defineresource pop end end"),
+                     }));
+    auto document = openPdf(folder.file("type3.pdf"));
+    ZQPDFMultipleModel model;
+    model.rowCount = 1;
+    model.columnCout = 2;
+    const auto out = folder.file("type3-out.pdf");
+    ASSERT_FALSE(writeSheets(document, ZQPrintLayoutSheets::multipleSheets(model, {0, 0}, TPDFSheetWriter::shownPageSizes(document)),
+                             1, out));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    // The font goes along as it is, Type 3 still, with its glyph procedures and its text map.
+    const auto fonts = runTool({"pdffonts", out.string()});
+    EXPECT_NE(fonts.output.find("Type 3"), std::string::npos) << fonts.output;
+    const auto words = popplerWords(out);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "QQQ");
+    EXPECT_EQ(words[1].text, "QQQ");
+}
+
 TEST_F(PrintLayoutSheetsTest, WritingFailsCleanlyAndKeepsTheOldFile)
 {
     auto document = openPdf(folder.makePdf("two.pdf", 2));
