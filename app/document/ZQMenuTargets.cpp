@@ -8,6 +8,9 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFViewHistory.h"
 #include "preferences/SettingsWindowController.h"
+#include "print/ZQPrintLayoutWindows.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "tools/ZQTools.h"
 
 #include <QColor>
@@ -46,8 +49,6 @@ const QStringList& ZQMenuTargets::missingCalls()
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
-        // print layouts
-        "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // watermark, background, header and footer, and Bates number editors
@@ -203,6 +204,32 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     if (call == QLatin1String("printDocument")) {
         if (document)
             document->runPrintPanel();
+        return;
+    }
+    if (call == QLatin1String("showPosterPrintWindow") || call == QLatin1String("showMultiplePrintWindow")
+        || call == QLatin1String("showBookletPrintWindow")) {
+        if (!document)
+            return;
+        const ZQPrintLayoutKind kind = call == QLatin1String("showPosterPrintWindow") ? ZQPrintLayoutKind::poster
+                                       : call == QLatin1String("showMultiplePrintWindow") ? ZQPrintLayoutKind::multiple
+                                                                                            : ZQPrintLayoutKind::booklet;
+        QWidget* window = ZQWidgetDocumentPrompts::windowFor(document.get());
+        const std::shared_ptr<TPDFDocument> pdf = controller->document();
+        const auto open = [kind, window, pdf](const std::shared_ptr<ZQMainDocument>& shown) {
+            showPrintLayoutWindow(kind, pdf, shown->displayName(), window);
+        };
+        if (!document->printNeedsOwnerPassword()) {
+            open(document);
+            return;
+        }
+        // A document that forbids printing prints its layouts only with its owner password.
+        std::weak_ptr<ZQMainDocument> weak = document;
+        ZQPasswordInputWindow::openWindowWithWindow(
+            window, int(ZQPasswordInputWindowType::owner), document->fileURL(), [weak, open](int result, const QString& password) {
+                const std::shared_ptr<ZQMainDocument> shown = weak.lock();
+                if (shown && result != ZQPasswordInputWindow::kResultCancel && shown->acceptsPrintOwnerPassword(password))
+                    open(shown);
+            });
         return;
     }
     if (call == QLatin1String("addBookmark") || call == QLatin1String("addBookmarksForTabs")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSizeF>
 
 #include <cstdint>
 #include <utility>
@@ -9,9 +10,11 @@
 // The settings of a booklet. Pages are the source pages' indexes in reading order.
 struct ZQBookletParameterModel {
     std::vector<int> pageArray;
+    QSizeF pageSize{595, 842};  // the sheet, in points
     double gap = 0;            // between the two halves of the sheet, in points
     uint64_t layoutStyle = 0;  // binding: 0 left, 1 right, 2 left (tall), 3 right (tall)
     uint64_t printStyle = 0;   // 0 front sides only, 1 back sides only, 2 both sides
+    bool autoRotatePage = false;  // turn pages wider than tall a quarter before placing them
     bool reversePages = false;
     int64_t sheetFromIndex = 0;  // first sheet, 0-based
     int64_t sheetEndindex = 0;   // end of the sheet range, exclusive

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,13 @@ struct ZQPosterModel {
     QSizeF splitSize{595, 842};  // the sheet, given upright
     uint64_t direction = 0;      // 0 portrait, 1 landscape
     double top = 0, left = 0, bottom = 0, right = 0;
+    uint64_t commentsForms = 1;      // 0 no annotations, 1 all, 2 stamps only
+    bool isReversePage = false;      // the pages last first
+    bool isCut = false;              // cut marks at the inner corners of the printable area
+    bool isLabel = false;            // a label above the printable area
+    QString labelString;             // the label's text; empty for row, column, file and time
+    bool isOriginalPageSize = false;  // split mode: each sheet as large as its piece
+    QSizeF fullPageSize{595, 842};   // split mode: the sheet, given upright
 };
 
 namespace ZQPosterManager {

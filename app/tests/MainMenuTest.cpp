@@ -9,6 +9,9 @@
 #include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
 #include "widgets/base/ZQTextFieldSheetController.h"
+#include "print/ZQPrintLayoutWindow.h"
+#include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -692,4 +695,59 @@ TEST_F(MainMenuTest, FeedbackAttachesTheFrontDocument)
     ASSERT_EQ(targets->calls.size(), 1);
     EXPECT_EQ(targets->names(), QStringList{"showFeedbackWindow"});
     EXPECT_EQ(QFileInfo(targets->calls.first().argument.toString()).fileName(), "feedback.pdf");
+}
+
+namespace {
+
+template <class Widget>
+Widget* shownWidget()
+{
+    for (int i = 0; i < 200; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
+                return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(MainMenuTest, PrintPagesItemsOpenTheirWindowsAndAskForTheOwnerPasswordWhereNeeded)
+{
+    const QString plain = makePdf("plain.pdf", 5);
+    const QString noPrint = QFileInfo(plain).absolutePath() + "/no-print.pdf";
+    ASSERT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--print=none", "--", plain.toStdString(),
+                                   noPrint.toStdString()})
+                  .exitCode,
+              0);
+    ZQMenuTargets::setShared(nullptr);
+    const auto document = showDocument(plain);
+    ASSERT_TRUE(document);
+    const std::pair<int, const char*> windows[] = {
+        {0, "ZQPDFPosterPrintWindowController"}, {1, "ZQPDFMultiplePrintWindowController"}, {2, "ZQPDFBookletWindowController"}};
+    for (const auto& [tag, className] : windows) {
+        SCOPED_TRACE(className);
+        EXPECT_TRUE(enabled("menuItemAction_customPrint:", tag));
+        ASSERT_TRUE(click("menuItemAction_customPrint:", tag));
+        ZQPrintLayoutWindow* shown = shownWidget<ZQPrintLayoutWindow>();
+        ASSERT_TRUE(shown);
+        EXPECT_STREQ(shown->metaObject()->className(), className);
+        EXPECT_GT(shown->sheetCount(), 0);
+        shown->close();
+        QCoreApplication::processEvents();
+    }
+
+    const auto restricted = showDocument(noPrint);
+    ASSERT_TRUE(restricted);
+    ASSERT_TRUE(click("menuItemAction_customPrint:", 2));
+    ZQPasswordInputWindow* prompt = shownWidget<ZQPasswordInputWindow>();
+    ASSERT_TRUE(prompt);
+    EXPECT_FALSE(shownWidget<ZQPrintLayoutWindow>());
+    QTest::keyClicks(prompt->secureTextFiled()->activeField(), QStringLiteral("owner"));
+    prompt->confirmButton()->click();
+    ZQPrintLayoutWindow* booklet = shownWidget<ZQPrintLayoutWindow>();
+    ASSERT_TRUE(booklet);
+    EXPECT_EQ(booklet->sheetCount(), 4);
+    booklet->close();
 }

@@ -43,6 +43,17 @@ std::string pdfFromObjects(const std::vector<std::string>& objects)
     return pdf;
 }
 
+std::string pdfinfoValue(const std::filesystem::path& file, const std::string& key)
+{
+    const ToolResult result = runTool({"pdfinfo", file.string()});
+    const size_t at = result.output.find("\n" + key + ":");
+    const size_t found = result.output.rfind(key + ":", 0) == 0 ? 0 : (at == std::string::npos ? at : at + 1);
+    if (found == std::string::npos)
+        return {};
+    const size_t start = result.output.find_first_not_of(' ', found + key.size() + 1);
+    return start == std::string::npos ? std::string() : result.output.substr(start, result.output.find('\n', start) - start);
+}
+
 ToolResult runTool(const std::vector<std::string>& argv)
 {
     ToolResult result;

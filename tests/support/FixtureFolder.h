@@ -62,6 +62,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The value `pdfinfo` gives for `key` ("Pages", "Page size", "Creator"); empty when it names none.
+std::string pdfinfoValue(const std::filesystem::path& file, const std::string& key);
+
 // `qpdf --check` of a written file; the message is qpdf's output when it fails.
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file);
 // The same for an encrypted file, opened with `password`.
