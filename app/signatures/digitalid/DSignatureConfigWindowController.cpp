@@ -1,0 +1,683 @@
+#include "signatures/digitalid/DSignatureConfigWindowController.h"
+
+#include "signatures/digitalid/DSignatureSigning.h"
+
+#include "shell/ZQAppStandIns.h"
+#include "stamps/ZQNSignatureConfigureOptionsView.h"
+#include "stamps/ZQNSignatureTipCommonView.h"
+#include "tools/ZQAlertTool.h"
+#include "widgets/base/ZQBaseWindow.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentRadio.h"
+#include "signature/TPDFSignatureCertificate.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+QString tr_(const char* key) { return appLocalizedString(QString::fromUtf8(key)); }
+
+// The width every step of the wizard shares.
+constexpr int kWindowWidth = 600;
+
+QLabel* errorLabelFor(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("errorLabel"));
+    label->setStyleSheet(QStringLiteral("color: #e5484d;"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+QLineEdit* passwordField(QWidget* parent, const QString& placeholder)
+{
+    auto* field = new QLineEdit(parent);
+    field->setEchoMode(QLineEdit::Password);
+    field->setPlaceholderText(placeholder);
+    return field;
+}
+}  // namespace
+
+// --- the shared frame ---
+
+DSignatureStepView::DSignatureStepView(QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 20);
+    auto* head = new QHBoxLayout;
+    titleLabel = new QLabel(this);
+    QFont headFont = titleLabel->font();
+    headFont.setBold(true);
+    headFont.setPointSizeF(headFont.pointSizeF() + 2);
+    titleLabel->setFont(headFont);
+    closeButton = new QPushButton(QStringLiteral("✕"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setFlat(true);
+    closeButton->setFixedSize(24, 24);
+    head->addWidget(titleLabel, 1);
+    head->addWidget(closeButton);
+    column->addLayout(head);
+    subTitleLabel = new QLabel(this);
+    subTitleLabel->setWordWrap(true);
+    column->addWidget(subTitleLabel);
+    body = new QVBoxLayout;
+    column->addLayout(body, 1);
+    buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+}
+
+QPushButton* DSignatureStepView::addButton(const QString& title, bool primary)
+{
+    auto* button = new QPushButton(title, this);
+    button->setDefault(primary);
+    buttons->addWidget(button);
+    return button;
+}
+
+// --- the chooser ---
+
+DSignatureFileListViewController::DSignatureFileListViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    tipsView = new ZQNSignatureTipCommonView(this);
+    tipsView->setMinimumHeight(84);
+    tipsView->textView()->setPlainText(
+        tr_("A Digital ID is required to create a digital signature. The most secure Digital ID are issued by trusted "
+            "Certificate authorities and are based on secure devices like smart card or token. Some are based on files.")
+        + QStringLiteral("\n\n")
+        + tr_("You can also create a new Digital ID, but they provide a low level of identity assurance."));
+    body->addWidget(tipsView);
+    progressLabel = new QLabel(tr_("Loading…"), this);
+    progressLabel->hide();
+    body->addWidget(progressLabel);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setSpacing(8);
+    body->addLayout(m_rowsLayout);
+    body->addStretch(1);
+    updateButton = new QPushButton(tr_("Refresh"), this);
+    createButton = new QPushButton(tr_("Configure New Digital ID"), this);
+    buttons->insertWidget(0, updateButton);
+    buttons->insertWidget(1, createButton);
+    cancelButton = addButton(tr_("Cancel"));
+    continueButton = addButton(tr_("Continue"), true);
+    connect(closeButton, &QPushButton::clicked, this, [this] { report(DSignatureActionType::cancel); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { report(DSignatureActionType::cancel); });
+    connect(continueButton, &QPushButton::clicked, this, [this] { report(DSignatureActionType::confirm); });
+    connect(createButton, &QPushButton::clicked, this, [this] { report(DSignatureActionType::createNew); });
+    connect(updateButton, &QPushButton::clicked, this,
+            [] { ZQDSignatureManager::defaultManager().loadAllKeyChainCertificates(); });
+    auto& center = orlo::NotificationCenter::defaultCenter();
+    QPointer<DSignatureFileListViewController> self(this);
+    m_startToken = center.addObserver(QStringLiteral("DSignatureDidStartLoadNotification"), nullptr,
+                                      [self](const orlo::Notification&) {
+                                          if (self) {
+                                              self->progressLabel->show();
+                                              self->continueButton->setEnabled(false);
+                                          }
+                                      });
+    m_finishToken = center.addObserver(QStringLiteral("DSignatureDidFinishLoadNotification"), nullptr,
+                                       [self](const orlo::Notification&) {
+                                           if (self) {
+                                               self->progressLabel->hide();
+                                               self->reloadData();
+                                           }
+                                       });
+    setIsFileList(false);
+}
+
+DSignatureFileListViewController::~DSignatureFileListViewController() = default;
+
+void DSignatureFileListViewController::report(DSignatureActionType action)
+{
+    if (actionBlock)
+        actionBlock(this, action);
+}
+
+void DSignatureFileListViewController::setIsFileList(bool isFileList)
+{
+    m_isFileList = isFileList;
+    titleLabel->setText(isFileList ? tr_("Add digital IDs from a file:") : tr_("Sign with a Digital ID"));
+    subTitleLabel->setText(isFileList ? tr_("The following digital ID will be added to your list of digital ID that "
+                                            "you can use for digitally signing:")
+                                      : tr_("Choose the digital ID that you want to use for signing:"));
+    tipsView->setVisible(!isFileList);
+    cancelButton->setText(isFileList ? tr_("Previous Step") : tr_("Cancel"));
+    createButton->setVisible(!isFileList);
+    updateButton->setVisible(!isFileList);
+    reloadData();
+}
+
+QString DSignatureFileListViewController::rowTitle(const ZQDSignatureModel& model)
+{
+    return model.name.value_or(QString())
+        + (model.isFormKeyChain ? tr_("(Keychain Digital ID)") : tr_("(Digital ID file)"));
+}
+
+QString DSignatureFileListViewController::rowSubtitle(const ZQDSignatureModel& model)
+{
+    const QDate expires = model.expiresDate ? model.expiresDate->toLocalTime().date() : QDate::currentDate();
+    return tr_("Issued by:") + model.issusName.value_or(QString()) + QStringLiteral(",") + tr_("Expires")
+        + QStringLiteral(":") + expires.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void DSignatureFileListViewController::reloadData()
+{
+    signatureArrays = ZQDSignatureManager::defaultManager().signatures();
+    if (m_isFileList && signatureArrays.size() > 1)
+        signatureArrays = signatureArrays.mid(0, 1);
+    qDeleteAll(rows);
+    rows.clear();
+    for (int row = 0; row < signatureArrays.size(); ++row) {
+        const auto& model = signatureArrays[row];
+        auto* card = BaseXibView::create<ZQNSignatureConfigureOptionsView>(this);
+        card->setMinimumHeight(64);
+        card->titleLabel->setText(rowTitle(*model));
+        card->subtitleLabel->setText(rowSubtitle(*model));
+        card->radioButton->setVisible(!m_isFileList);
+        card->rightButton->hide();
+        card->setRightButtonWidthConstraint(0);
+        card->mouseDownAction = [this, row] { chooseRow(row); };
+        card->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(card, &QWidget::customContextMenuRequested, this,
+                [this, row, card](const QPoint& at) { showRowMenu(row, card->mapToGlobal(at)); });
+        m_rowsLayout->addWidget(card);
+        rows.append(card);
+    }
+    if (!signatureArrays.isEmpty())
+        currentModel = signatureArrays.first();
+    continueButton->setEnabled(!signatureArrays.isEmpty());
+    refreshSelectedState();
+}
+
+void DSignatureFileListViewController::chooseRow(int row)
+{
+    if (row < 0 || row >= signatureArrays.size())
+        return;
+    currentModel = signatureArrays[row];
+    refreshSelectedState();
+}
+
+void DSignatureFileListViewController::refreshSelectedState()
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        rows[row]->state = signatureArrays[row] == currentModel ? ComponentState::pressed : ComponentState::normal;
+        rows[row]->reloadData();
+    }
+}
+
+void DSignatureFileListViewController::showRowMenu(int row, const QPoint& globalPos)
+{
+    if (m_isFileList || row >= signatureArrays.size() || signatureArrays[row]->isFormKeyChain)
+        return;
+    const QString path = signatureArrays[row]->filePath.value_or(QString());
+    QMenu menu;
+    menu.addAction(tr_("Delete"), this, [this, path] {
+        ZQDSignatureManager::defaultManager().removeSignatureCertPath(path);
+        reloadData();
+    });
+    menu.exec(globalPos);
+}
+
+// --- the source choice ---
+
+DSignatureCreateViewController::DSignatureCreateViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Configure a Digital ID for Signing"));
+    subTitleLabel->setText(tr_("Select the type of Digital ID:"));
+    fromFileCard = BaseXibView::create<ZQNSignatureConfigureOptionsView>(this);
+    fromFileCard->setMinimumHeight(64);
+    fromFileCard->titleLabel->setText(tr_("Use a Digital ID from a File"));
+    fromFileCard->subtitleLabel->setText(tr_("Import an existing digital ID that you have obtained as a file"));
+    fromFileCard->rightButton->hide();
+    fromFileCard->setRightButtonWidthConstraint(0);
+    fromFileCard->mouseDownAction = [this] { choose(CDSignatureCreatType::file); };
+    body->addWidget(fromFileCard);
+    body->addStretch(1);
+    previousButton = addButton(tr_("Previous Step"));
+    continueButton = addButton(tr_("Continue"), true);
+    auto report = [this](DSignatureActionType action) {
+        if (actionBlock)
+            actionBlock(this, action);
+    };
+    connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
+    connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
+    connect(continueButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::confirm); });
+}
+
+void DSignatureCreateViewController::setIsCreatDS(bool isCreatDS) { previousButton->setVisible(!isCreatDS); }
+
+void DSignatureCreateViewController::choose(CDSignatureCreatType type)
+{
+    creatType = type;
+    fromFileCard->state = type == CDSignatureCreatType::file ? ComponentState::pressed : ComponentState::normal;
+    fromFileCard->reloadData();
+}
+
+// --- the import ---
+
+DSignatureFromFileViewController::DSignatureFromFileViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Browse for a digital ID file"));
+    subTitleLabel->setText(tr_("Digital ID files generally have a P12 extension and contain the public key file "
+                               "(Certificate) and the associated private key file."));
+    auto* pathRow = new QHBoxLayout;
+    pathTextField = new QLineEdit(this);
+    pathTextField->setObjectName(QStringLiteral("pathTextField"));
+    browseButton = new QPushButton(tr_("Browse"), this);
+    pathRow->addWidget(pathTextField, 1);
+    pathRow->addWidget(browseButton);
+    body->addLayout(pathRow);
+    body->addWidget(new QLabel(tr_("Enter the Digital ID Password"), this));
+    passwordTextField = passwordField(this, tr_("Please enter password"));
+    body->addWidget(passwordTextField);
+    errorLabel = errorLabelFor(this);
+    body->addWidget(errorLabel);
+    body->addStretch(1);
+    previousButton = addButton(tr_("Previous Step"));
+    continueButton = addButton(tr_("Continue"), true);
+    chooseFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, tr_("Find a Digital ID File"), QString(),
+                                            QStringLiteral("PKCS#12 (*.p12 *.pfx)"));
+    };
+    auto report = [this](DSignatureActionType action) {
+        if (actionBlock)
+            actionBlock(this, action);
+    };
+    connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
+    connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
+    connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
+    connect(browseButton, &QPushButton::clicked, this, [this] {
+        const QString path = chooseFile ? chooseFile(this) : QString();
+        if (!path.isEmpty())
+            pathTextField->setText(path);
+    });
+    connect(passwordTextField, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+}
+
+bool DSignatureFromFileViewController::continueAction()
+{
+    const QString path = pathTextField->text().trimmed();
+    const QString password = passwordTextField->text();
+    auto fail = [this](const QString& message) {
+        errorLabel->setText(message);
+        errorLabel->show();
+        return false;
+    };
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return fail(tr_("Failed to import the P12 file!"));
+    if (!ZQDSignatureManager::privateKeyFromP12File(path, password))
+        return fail(tr_("Password is incorrect. Please re-enter the password."));
+    if (!ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password))
+        return fail(tr_("Failed to import the P12 file!"));
+    errorLabel->hide();
+    passwordTextField->clear();
+    if (actionBlock)
+        actionBlock(this, DSignatureActionType::confirm);
+    return true;
+}
+
+// --- the sign step ---
+
+DSignatureCertifyDetailViewController::DSignatureCertifyDetailViewController(QWidget* parent)
+    : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Sign with a Digital ID"));
+    signAsLabel = new QLabel(this);
+    signAsLabel->setObjectName(QStringLiteral("signAsLabel"));
+    body->addWidget(signAsLabel);
+    body->addWidget(new QLabel(tr_("Appearance:") + QLatin1Char(' ') + tr_("Standard Text"), this));
+    drawImageView = new QLabel(this);
+    drawImageView->setObjectName(QStringLiteral("drawImageView"));
+    drawImageView->setMinimumSize(400, 130);
+    drawImageView->setAlignment(Qt::AlignCenter);
+    drawImageView->setStyleSheet(QStringLiteral("border: 1px solid #c8c8c8; background: white;"));
+    body->addWidget(drawImageView);
+    auto* fields = new QHBoxLayout;
+    reasonTextField = new QLineEdit(this);
+    reasonTextField->setPlaceholderText(tr_("Reason"));
+    locationTextField = new QLineEdit(this);
+    locationTextField->setPlaceholderText(tr_("Location"));
+    fields->addWidget(reasonTextField);
+    fields->addWidget(locationTextField);
+    body->addLayout(fields);
+    passwordLabel = new QLabel(tr_("Password:"), this);
+    body->addWidget(passwordLabel);
+    passwordTextField = passwordField(this, tr_("Enter the Digital ID PIN or Password..."));
+    body->addWidget(passwordTextField);
+    errorLabel = errorLabelFor(this);
+    errorLabel->setText(tr_("Password is incorrect. Please re-enter the password."));
+    body->addWidget(errorLabel);
+    previousButton = addButton(tr_("Previous Step"));
+    continueButton = addButton(tr_("Continue"), true);
+    auto report = [this](DSignatureActionType action) {
+        if (actionBlock)
+            actionBlock(this, action, config, passwordTextField->text(), isLock);
+    };
+    connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
+    connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
+    connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
+    connect(passwordTextField, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+    connect(reasonTextField, &QLineEdit::editingFinished, this, &DSignatureCertifyDetailViewController::buildConfig);
+    connect(locationTextField, &QLineEdit::editingFinished, this, &DSignatureCertifyDetailViewController::buildConfig);
+}
+
+void DSignatureCertifyDetailViewController::setCert(ZQDSignatureModelPtr chosen)
+{
+    cert = std::move(chosen);
+    signAsLabel->setText(tr_("Sign as") + QStringLiteral(": ") + (cert ? cert->name.value_or(QString()) : QString()));
+    const bool file = cert && !cert->isFormKeyChain;
+    passwordLabel->setVisible(file);
+    passwordTextField->setVisible(file);
+    buildConfig();
+}
+
+void DSignatureCertifyDetailViewController::setSignatureWidget(std::shared_ptr<TPDFSignatureWidgetAnnotation> widget)
+{
+    signatureWidget = std::move(widget);
+    buildConfig();
+}
+
+void DSignatureCertifyDetailViewController::buildConfig()
+{
+    using namespace DSignatureConstants;
+    TPDFSignatureConfig made;
+    made.isDrawKey = true;
+    const QString name = cert ? cert->name.value_or(QString()) : QString();
+    if (!name.isEmpty())
+        made.text = name;
+    else
+        made.isDrawOnlyContent = true;
+    QList<TPDFSignatureConfigItem> lines;
+    if (!name.isEmpty())
+        lines.append({NAME_KEY(), name});
+    lines.append({DATE_KEY(), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (!reasonTextField->text().isEmpty())
+        lines.append({REASON_KEY(), reasonTextField->text()});
+    if (cert && cert->DN && !cert->DN->isEmpty())
+        lines.append({DN_KEY(), *cert->DN});
+    if (!name.isEmpty())
+        lines.append({VERSION_KEY(), QCoreApplication::applicationVersion()});
+    if (!locationTextField->text().isEmpty())
+        lines.append({LOCATION_KEY(), locationTextField->text()});
+    made.contents = lines;
+    config = made;
+    if (!signatureWidget)
+        return;
+    signatureWidget->signAppearanceConfig(config);
+    const QRectF bounds = signatureWidget->bounds();
+    if (bounds.isEmpty())
+        return;
+    // The field's appearance as the kit draws it, at twice its size.
+    QImage image(QSize(int(bounds.width() * 2), int(bounds.height() * 2)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, image.height());
+        painter.scale(2, -2);
+        painter.translate(-bounds.left(), -bounds.top());
+        signatureWidget->drawWithBox(0, &painter);
+    }
+    drawImageView->setPixmap(QPixmap::fromImage(image.scaled(drawImageView->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation)));
+}
+
+bool DSignatureCertifyDetailViewController::continueAction()
+{
+    if (!actionBlock || !cert)
+        return false;
+    buildConfig();
+    if (!cert->isFormKeyChain) {
+        const QString password = passwordTextField->text();
+        if (!cert->filePath || !ZQDSignatureManager::privateKeyFromP12File(*cert->filePath, password)) {
+            errorLabel->show();
+            return false;
+        }
+    }
+    errorLabel->hide();
+    actionBlock(this, DSignatureActionType::confirm, config, passwordTextField->text(), isLock);
+    return true;
+}
+
+// --- the wizard ---
+
+DSignatureConfigWindowController::DSignatureConfigWindowController(QObject* parent) : ZQNBaseWindowController(parent) {}
+
+DSignatureConfigWindowController::~DSignatureConfigWindowController()
+{
+    if (isWindowLoaded())
+        delete window();
+}
+
+QWidget* DSignatureConfigWindowController::loadWindow()
+{
+    auto* frame = new ZQBaseWindow;
+    frame->setWindowTitle(tr_("Sign with a Digital ID"));
+    // The frame keeps its own layout; the steps stack in one box inside it.
+    auto* box = new QWidget(frame);
+    if (!frame->layout())
+        new QVBoxLayout(frame);
+    frame->layout()->setContentsMargins(0, 0, 0, 0);
+    frame->layout()->addWidget(box);
+    m_contendBox = new QStackedLayout(box);
+    fileListVC = new DSignatureFileListViewController(frame);
+    createVC = new DSignatureCreateViewController(frame);
+    fromFileVC = new DSignatureFromFileViewController(frame);
+    for (QWidget* step : std::initializer_list<QWidget*>{fileListVC, createVC, fromFileVC})
+        m_contendBox->addWidget(step);
+    return frame;
+}
+
+void DSignatureConfigWindowController::windowDidLoad()
+{
+    ZQNBaseWindowController::windowDidLoad();
+    fileListVC->actionBlock = [this](DSignatureFileListViewController*, DSignatureActionType action) {
+        fileListAction(action);
+    };
+    createVC->actionBlock = [this](DSignatureCreateViewController*, DSignatureActionType action) { createAction(action); };
+    fromFileVC->actionBlock = [this](DSignatureFromFileViewController*, DSignatureActionType action) {
+        fromFileAction(action);
+    };
+    if (!appearanceWidget)
+        appearanceWidget = DSignatureSigning::makePreviewWidget();
+    if (ZQDSignatureManager::defaultManager().signatures().isEmpty())
+        ZQDSignatureManager::defaultManager().loadAllKeyChainCertificates();
+}
+
+int DSignatureConfigWindowController::heightForViewType(DSignatureViewType type)
+{
+    switch (type) {
+    case DSignatureViewType::fileList:
+        return 456;
+    case DSignatureViewType::certifyDetail:
+        return 484;
+    case DSignatureViewType::create:
+        return 404;
+    case DSignatureViewType::fromFile:
+    case DSignatureViewType::saveType:
+    case DSignatureViewType::addFileList:
+        return 388;
+    case DSignatureViewType::createInfo:
+        return 540;
+    case DSignatureViewType::saveFolder:
+        return 460;
+    case DSignatureViewType::certificateCustom:
+        return 772;
+    default:
+        return 500;
+    }
+}
+
+void DSignatureConfigWindowController::setViewType(DSignatureViewType type)
+{
+    window();
+    m_viewType = type;
+    switch (type) {
+    case DSignatureViewType::fileList:
+    case DSignatureViewType::addFileList:
+        fileListVC->setIsFileList(type == DSignatureViewType::addFileList);
+        setContendView(fileListVC);
+        break;
+    case DSignatureViewType::certifyDetail:
+        initCertifyDetailVC();
+        setContendView(certifyDetailVC);
+        break;
+    case DSignatureViewType::create:
+        createVC->setIsCreatDS(isCreatDS);
+        setContendView(createVC);
+        break;
+    case DSignatureViewType::fromFile:
+        setContendView(fromFileVC);
+        break;
+    default:
+        break;
+    }
+}
+
+void DSignatureConfigWindowController::setContendView(QWidget* view)
+{
+    m_contendBox->setCurrentWidget(view);
+    QWidget* frame = window();
+    const QRect old = frame->geometry();
+    const int height = heightForViewType(m_viewType);
+    if (frame->isVisible())
+        frame->setGeometry(old.left(), old.top(), old.width(), height);
+    else
+        frame->resize(kWindowWidth, height);
+    frame->update();
+}
+
+void DSignatureConfigWindowController::initCertifyDetailVC()
+{
+    if (certifyDetailVC) {
+        m_contendBox->removeWidget(certifyDetailVC);
+        delete certifyDetailVC;
+    }
+    certifyDetailVC = new DSignatureCertifyDetailViewController(m_contendBox->parentWidget());
+    m_contendBox->addWidget(certifyDetailVC);
+    certifyDetailVC->setCert(cert);
+    certifyDetailVC->setSignatureWidget(appearanceWidget);
+    certifyDetailVC->actionBlock = [this](DSignatureCertifyDetailViewController*, DSignatureActionType action,
+                                          const TPDFSignatureConfig& config, const QString& password, bool lock) {
+        certifyDetailAction(action, config, password, lock);
+    };
+}
+
+void DSignatureConfigWindowController::fileListAction(DSignatureActionType action)
+{
+    const bool adding = fileListVC->isFileList();
+    switch (action) {
+    case DSignatureActionType::createNew:
+        setViewType(DSignatureViewType::create);
+        break;
+    case DSignatureActionType::confirm:
+        if (adding) {
+            setViewType(DSignatureViewType::fileList);
+        } else {
+            cert = fileListVC->currentModel;
+            setViewType(DSignatureViewType::certifyDetail);
+        }
+        break;
+    case DSignatureActionType::cancel:
+        if (adding)
+            setViewType(DSignatureViewType::fromFile);
+        else
+            endWizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void DSignatureConfigWindowController::createAction(DSignatureActionType action)
+{
+    switch (action) {
+    case DSignatureActionType::confirm:
+        if (createVC->creatType == CDSignatureCreatType::file)
+            setViewType(DSignatureViewType::fromFile);
+        break;
+    case DSignatureActionType::previousStep:
+        setViewType(DSignatureViewType::fileList);
+        break;
+    case DSignatureActionType::cancel:
+        endWizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void DSignatureConfigWindowController::fromFileAction(DSignatureActionType action)
+{
+    switch (action) {
+    case DSignatureActionType::confirm:
+        setViewType(DSignatureViewType::addFileList);
+        break;
+    case DSignatureActionType::previousStep:
+        setViewType(DSignatureViewType::create);
+        break;
+    case DSignatureActionType::cancel:
+        endWizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config,
+                                                           const QString& password, bool lock)
+{
+    switch (action) {
+    case DSignatureActionType::confirm: {
+        if (!cert || !cert->filePath)
+            return;
+        const QVariantMap data{{DSignatureConstants::SAVEFILEPATH_KEY, *cert->filePath},
+                               {DSignatureConstants::PASSWORD_KEY, password}};
+        if (!complentionHandle)
+            return;
+        auto handle = complentionHandle;
+        handle(true, data, config, lock);
+        endWizard();
+        break;
+    }
+    case DSignatureActionType::previousStep:
+        setViewType(DSignatureViewType::fileList);
+        break;
+    case DSignatureActionType::cancel:
+        endWizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void DSignatureConfigWindowController::closeAction() { endWizard(); }
+
+void DSignatureConfigWindowController::endWizard()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (parentWindow)
+        endOwnSheet();
+    else if (isWindowLoaded())
+        window()->hide();
+    if (actionBlock) {
+        auto block = actionBlock;
+        block(this, DSignatureActionType::cancel);
+    }
+}

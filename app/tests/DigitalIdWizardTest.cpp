@@ -1,0 +1,263 @@
+// The digital-ID wizard: its steps and where each report leads, the import's password and file
+// checks, the sign step's password check, and a field signed end to end with an imported ID.
+
+#include "signatures/digitalid/DSignatureConfigWindowController.h"
+#include "signatures/digitalid/DSignatureSigning.h"
+
+#include "stamps/ZQNSignatureConfigureOptionsView.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
+
+#include "support/FixtureFolder.h"
+#include "support/TestPki.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace digitalidwizardtest {
+
+using orlo::test::FixtureFolder;
+
+QString makeP12(const FixtureFolder& dir, const std::string& name, const std::string& password)
+{
+    using orlo::test::pkiFile;
+    const auto made = orlo::test::runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
+                                           pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
+                                           "-passout", "pass:" + password, "-out", dir.file(name).string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return QString::fromStdString(dir.file(name).string());
+}
+
+// A wizard over an empty store, recording how it ended and what it handed back.
+struct Wizard {
+    DSignatureConfigWindowController controller;
+    int ended = 0;
+    int handed = 0;
+    QVariantMap data;
+    TPDFSignatureConfig config;
+    Wizard()
+    {
+        QDir(DSignatureConstants::kDigitalSignatureFolderPath()).removeRecursively();
+        ZQDSignatureManager::defaultManager().clear();
+        controller.actionBlock = [this](DSignatureConfigWindowController*, DSignatureActionType action) {
+            EXPECT_EQ(action, DSignatureActionType::cancel);
+            ++ended;
+        };
+        controller.complentionHandle = [this](bool success, const QVariantMap& given, const TPDFSignatureConfig& made,
+                                              bool lock) {
+            EXPECT_TRUE(success);
+            EXPECT_FALSE(lock);
+            ++handed;
+            data = given;
+            config = made;
+        };
+        controller.window();
+        controller.setViewType(DSignatureViewType::fileList);
+    }
+    // Imports the file with the password through the import step; true when it was taken.
+    bool import(const QString& path, const QString& password)
+    {
+        controller.setViewType(DSignatureViewType::fromFile);
+        controller.fromFileVC->pathTextField->setText(path);
+        controller.fromFileVC->passwordTextField->setText(password);
+        controller.fromFileVC->continueButton->click();
+        return controller.viewType() == DSignatureViewType::addFileList;
+    }
+};
+
+TEST(DigitalIdWizardTest, ChooserCreateAndImportStepsLeadWhereTheirButtonsSay)
+{
+    Wizard wizard;
+    auto& c = wizard.controller;
+    EXPECT_EQ(c.window()->height(), 456);
+    EXPECT_FALSE(c.fileListVC->continueButton->isEnabled()) << "nothing to sign with yet";
+    c.fileListVC->createButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create);
+    c.createVC->continueButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create) << "nothing chosen: stay";
+    c.createVC->fromFileCard->mouseDownAction();
+    c.createVC->continueButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fromFile);
+    c.fromFileVC->previousButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create);
+    c.createVC->previousButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fileList);
+    EXPECT_EQ(wizard.ended, 0);
+
+    // Values with no step of their own show nothing new and size the window as the default.
+    c.setViewType(DSignatureViewType::unnamed);
+    EXPECT_EQ(c.viewType(), DSignatureViewType::unnamed);
+    EXPECT_EQ(DSignatureConfigWindowController::heightForViewType(DSignatureViewType::none), 500);
+    EXPECT_EQ(DSignatureConfigWindowController::heightForViewType(DSignatureViewType::certificateCustom), 772);
+}
+
+TEST(DigitalIdWizardTest, CloseButtonsEndTheWizardOnceExceptInTheAddFromFileList)
+{
+    FixtureFolder dir;
+    {
+        Wizard wizard;
+        ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", "pw"), "pw"));
+        // Previous Step of the add-from-file list goes back to the import.
+        wizard.controller.fileListVC->cancelButton->click();
+        EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fromFile);
+        EXPECT_EQ(wizard.ended, 0);
+        wizard.controller.fromFileVC->closeButton->click();
+        EXPECT_EQ(wizard.ended, 1);
+        wizard.controller.closeAction();
+        EXPECT_EQ(wizard.ended, 1) << "the wizard ends once";
+        EXPECT_EQ(wizard.handed, 0);
+    }
+    for (auto type : {DSignatureViewType::fileList, DSignatureViewType::create, DSignatureViewType::certifyDetail}) {
+        Wizard wizard;
+        wizard.controller.setViewType(type);
+        QWidget* shown = type == DSignatureViewType::fileList ? static_cast<QWidget*>(wizard.controller.fileListVC)
+            : type == DSignatureViewType::create              ? static_cast<QWidget*>(wizard.controller.createVC)
+                                                              : wizard.controller.certifyDetailVC.data();
+        shown->findChild<QPushButton*>("closeButton")->click();
+        EXPECT_EQ(wizard.ended, 1) << int(type);
+        EXPECT_EQ(wizard.handed, 0) << int(type);
+    }
+}
+
+TEST(DigitalIdWizardTest, ImportRefusesWrongAndEmptyPasswordsAndAFileGoneBeforeContinue)
+{
+    FixtureFolder dir;
+    const QString id = makeP12(dir, "id.p12", "right");
+    Wizard wizard;
+    const struct {
+        QString path;
+        const char* password;
+        const char* message;
+    } refused[] = {
+        {id, "wrong", "Password is incorrect. Please re-enter the password."},
+        {id, "", "Password is incorrect. Please re-enter the password."},
+        {QString::fromStdString(dir.file("gone.p12").string()), "right", "Failed to import the P12 file!"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(wizard.import(r.path, QString::fromLatin1(r.password))) << r.password;
+        EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fromFile);
+        EXPECT_FALSE(wizard.controller.fromFileVC->errorLabel->isHidden());
+        EXPECT_EQ(wizard.controller.fromFileVC->errorLabel->text(), QString::fromLatin1(r.message));
+        EXPECT_TRUE(ZQDSignatureManager::defaultManager().signatures().isEmpty());
+    }
+    ASSERT_TRUE(wizard.import(id, "right"));
+    EXPECT_TRUE(wizard.controller.fromFileVC->errorLabel->isHidden());
+    // The add-from-file list shows the one new ID; Continue goes on to choosing.
+    ASSERT_EQ(wizard.controller.fileListVC->rows.size(), 1);
+    EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->titleLabel->text().endsWith("(Digital ID file)"));
+    EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->subtitleLabel->text().startsWith("Issued by:"));
+    wizard.controller.fileListVC->continueButton->click();
+    EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
+    EXPECT_FALSE(wizard.controller.fileListVC->cancelButton->text() == "Previous Step");
+}
+
+// A one-page form with one unsigned signature field "Approval", written by qpdf.
+std::filesystem::path formWithField(const FixtureFolder& dir)
+{
+    dir.writeFile("form.raw", orlo::test::pdfFromObjects({
+                                  "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+                                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R] >>",
+                                  "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                                  "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+                              }));
+    const auto made = orlo::test::runTool({"qpdf", dir.file("form.raw").string(), dir.file("form.pdf").string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return dir.file("form.pdf");
+}
+
+std::shared_ptr<TPDFSignatureWidgetAnnotation> firstSignatureField(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto page = document->pageAtIndex(0);
+    for (const auto& annotation : page ? page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})
+                                       : std::vector<std::shared_ptr<TPDFAnnotation>>{})
+        if (auto widget = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation))
+            return widget;
+    return nullptr;
+}
+
+TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
+{
+    FixtureFolder dir;
+    Wizard wizard;
+    ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", "s3cret"), "s3cret"));
+    wizard.controller.fileListVC->continueButton->click();
+    wizard.controller.fileListVC->continueButton->click();
+    ASSERT_EQ(wizard.controller.viewType(), DSignatureViewType::certifyDetail);
+    auto* step = wizard.controller.certifyDetailVC.data();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(wizard.controller.window()->height(), 484);
+    EXPECT_FALSE(step->drawImageView->pixmap().isNull()) << "the preview shows the kit's appearance";
+    EXPECT_TRUE(step->signAsLabel->text().startsWith("Sign as: "));
+
+    step->passwordTextField->setText("wrong");
+    step->continueButton->click();
+    EXPECT_FALSE(step->errorLabel->isHidden());
+    EXPECT_EQ(wizard.handed, 0);
+    EXPECT_EQ(wizard.ended, 0);
+    // Previous Step and back makes a fresh sign step with an empty password.
+    step->previousButton->click();
+    EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
+    wizard.controller.fileListVC->continueButton->click();
+    step = wizard.controller.certifyDetailVC.data();
+    EXPECT_TRUE(step->passwordTextField->text().isEmpty());
+    step->reasonTextField->setText("Approved");
+    step->locationTextField->setText("Berlin");
+    step->passwordTextField->setText("s3cret");
+    step->continueButton->click();
+    ASSERT_EQ(wizard.handed, 1);
+    EXPECT_EQ(wizard.ended, 1);
+    const QString path = wizard.data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
+    EXPECT_TRUE(path.startsWith(DSignatureConstants::kDigitalSignatureFolderPath()));
+    EXPECT_EQ(wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(), QStringLiteral("s3cret"));
+
+    // The field of a document signed with what the wizard handed back.
+    const auto form = formWithField(dir);
+    auto document = TPDFDocument::createWithURL(QString::fromStdString(form.string()));
+    auto field = firstSignatureField(document);
+    ASSERT_TRUE(field);
+    const QString target = QString::fromStdString(dir.file("signed.pdf").string());
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(document, field, path, "s3cret", wizard.config, target));
+    EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("signed.pdf")));
+    const auto verdict = orlo::test::runTool({"pdfsig", "-no-ocsp", "-nocert", dir.file("signed.pdf").string()}).output;
+    EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
+    auto reopened = TPDFDocument::createWithURL(target);
+    const auto signatures = reopened->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(signatures[0]->reason(), QStringLiteral("Approved"));
+    EXPECT_EQ(signatures[0]->location(), QStringLiteral("Berlin"));
+    EXPECT_FALSE(field->isSigned()) << "the tab's document keeps an unsigned field";
+    // A wrong password writes nothing.
+    const QString other = QString::fromStdString(dir.file("other.pdf").string());
+    EXPECT_FALSE(DSignatureSigning::signWidgetToFile(document, field, path, "wrong", wizard.config, other));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    // No copy of a digital ID is left in the app's folders but the digital-ID folder's own.
+    const QString app = DSignatureConstants::applicationSupportFolder();
+    for (QDirIterator it(app, {"*.p12"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString found = it.next();
+        EXPECT_TRUE(found.startsWith(DSignatureConstants::kDigitalSignatureFolderPath())) << found.toStdString();
+    }
+}
+
+TEST(DigitalIdWizardTest, ReasonAndLocationPlaceholdersBecomeNone)
+{
+    using namespace DSignatureConstants;
+    TPDFSignatureConfig config;
+    config.contents = {{NAME_KEY(), "A"}, {REASON_KEY(), ""}, {LOCATION_KEY(), "Berlin"}};
+    const auto taken = DSignatureSigning::takeReasonAndLocation(config);
+    EXPECT_EQ(taken.reason, QStringLiteral(" none"));
+    EXPECT_EQ(taken.location, QStringLiteral("Berlin"));
+    EXPECT_EQ(config.contents[1].value, QStringLiteral(" none"));
+    TPDFSignatureConfig bare;
+    EXPECT_EQ(DSignatureSigning::takeReasonAndLocation(bare).reason, QStringLiteral("none"));
+}
+
+}  // namespace digitalidwizardtest
