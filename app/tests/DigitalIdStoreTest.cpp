@@ -152,8 +152,9 @@ TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPassw
     // The next load reads the password from the keyring.
     store.loadNow();
     for (const auto& model : store.signatures()) {
-        if (model->filePath == folder + "/good.p12")
+        if (model->filePath == folder + "/good.p12") {
             EXPECT_EQ(model->password, QStringLiteral("secret1"));
+        }
     }
 }
 
@@ -165,6 +166,7 @@ TEST(DigitalIdNamesTest, FreePathsNumberFilesBeforeTheirExtensionAndFoldersAtThe
     dir.writeFile("Untitled.p12", "x");
     dir.writeFile("id.p12", "x");
     dir.writeFile("id(1).p12", "x");
+    QDir(root).mkdir("Folder.p12");
     const struct {
         const char* given;
         const char* expected;
@@ -173,6 +175,7 @@ TEST(DigitalIdNamesTest, FreePathsNumberFilesBeforeTheirExtensionAndFoldersAtThe
         {"Untitled.p12", "Untitled(1).p12"},
         {"id.p12", "id(2).p12"},
         {"Certs", "Certs(1)"},
+        {"Folder.p12", "Folder.p12(1)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZQDSignatureManager::getUniqueFilePath(root + "/" + c.given), root + "/" + c.expected) << c.given;

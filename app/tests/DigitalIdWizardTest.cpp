@@ -15,6 +15,7 @@
 #include "support/TestPki.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,107 @@ TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
         const QString found = it.next();
         EXPECT_TRUE(found.startsWith(DSignatureConstants::kDigitalSignatureFolderPath())) << found.toStdString();
     }
+}
+
+TEST(DigitalIdWizardTest, IdentityNeedsANameAndAValidAddress)
+{
+    const struct {
+        const char* address;
+        bool valid;
+    } addresses[] = {
+        {"a@b.de", true},     {"A.B+c@Mail.Example.INFO", true}, {"a@b.d", false}, {"a@b.media", false},
+        {"a b@c.de", false},  {"a@b.de.", false},                {"", false},      {"@b.de", false},
+    };
+    for (const auto& a : addresses)
+        EXPECT_EQ(DSignatureCreateInfoViewController::isValidEmail(QString::fromLatin1(a.address)), a.valid) << a.address;
+
+    DSignatureCreateInfoViewController step;
+    step.nameTextField->setText("A");
+    step.emailTextField->setText("a@b.d");
+    EXPECT_FALSE(step.continueButton->isEnabled());
+    step.emailTextField->setText("a@b.de");
+    EXPECT_TRUE(step.continueButton->isEnabled());
+    step.nameTextField->clear();
+    EXPECT_FALSE(step.continueButton->isEnabled());
+    step.nameTextField->setText("A");
+    const int de = int(step.codes.indexOf("DE"));
+    ASSERT_GE(de, 0);
+    step.countryPopup->setCurrentIndex(de);
+    EXPECT_EQ(step.subject(), (QVariantMap{{"CN", "A"}, {"emailAddress", "a@b.de"}, {"C", "DE"}}));
+    step.organizationTextField->setText("Org");
+    step.unitTextField->setText("Unit");
+    EXPECT_EQ(step.subject().value("O"), QVariant("Org"));
+    EXPECT_EQ(step.subject().value("OU"), QVariant("Unit"));
+    EXPECT_EQ(step.purposePopup->count(), 3);
+}
+
+TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)
+{
+    FixtureFolder dir;
+    Wizard wizard;
+    auto& c = wizard.controller;
+    c.fileListVC->createButton->click();
+    c.createVC->createCard->mouseDownAction();
+    c.createVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::saveType);
+    c.saveTypeVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::createInfo);
+    c.createInfoVC->nameTextField->setText("New Signer");
+    c.createInfoVC->emailTextField->setText("new@signer.test");
+    c.createInfoVC->purposePopup->setCurrentIndex(2);
+    c.createInfoVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::saveFolder);
+    EXPECT_EQ(c.certUsage, 3);
+    EXPECT_EQ(c.certDictionary.value("CN"), QVariant("New Signer"));
+
+    auto* save = c.saveFolderTypeVC;
+    EXPECT_FALSE(save->continueButton->isEnabled()) << "no folder yet";
+    const QString folder = QString::fromStdString(dir.path().string());
+    dir.writeFile("Untitled.p12", "taken");
+    save->chooseFolder(folder);
+    EXPECT_EQ(save->fileInputView->text(), folder + "/Untitled(1).p12");
+    const struct {
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    } refused[] = {{"", "", "Please enter password"}, {"one", "two", "Passwords do not match"}};
+    for (const auto& r : refused) {
+        save->passwordInputView->setText(r.password);
+        save->confirmPasswordInputView->setText(r.confirmation);
+        EXPECT_FALSE(save->continueAction()) << r.message;
+        EXPECT_EQ(save->errorLabel->text(), QString::fromLatin1(r.message));
+        EXPECT_FALSE(save->errorLabel->isHidden());
+        EXPECT_EQ(c.viewType(), DSignatureViewType::saveFolder);
+    }
+    save->passwordInputView->setText("n3w-pass");
+    save->confirmPasswordInputView->setText("n3w-pass");
+    ASSERT_TRUE(save->continueAction());
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fileList);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Untitled(1).p12"));
+    const auto models = ZQDSignatureManager::defaultManager().signatures();
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_EQ(models[0]->name, QStringLiteral("New Signer"));
+    EXPECT_EQ(models[0]->filePath, DSignatureConstants::kDigitalSignatureFolderPath() + "/Untitled(1).p12");
+
+    // Signing with it.
+    c.fileListVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::certifyDetail);
+    c.certifyDetailVC->passwordTextField->setText("n3w-pass");
+    ASSERT_TRUE(c.certifyDetailVC->continueAction());
+    ASSERT_EQ(wizard.handed, 1);
+    const auto form = formWithField(dir);
+    auto document = TPDFDocument::createWithURL(QString::fromStdString(form.string()));
+    auto field = firstSignatureField(document);
+    ASSERT_TRUE(field);
+    const auto target = dir.file("signed.pdf");
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(document, field,
+                                                    wizard.data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString(),
+                                                    wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(),
+                                                    wizard.config, QString::fromStdString(target.string())));
+    EXPECT_TRUE(orlo::test::qpdfCheck(target));
+    const auto verdict = orlo::test::runTool({"pdfsig", "-no-ocsp", target.string()}).output;
+    EXPECT_NE(verdict.find("New Signer"), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
 }
 
 TEST(DigitalIdWizardTest, ReasonAndLocationPlaceholdersBecomeNone)

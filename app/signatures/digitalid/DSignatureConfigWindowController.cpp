@@ -11,9 +11,12 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentRadio.h"
+#include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRegularExpression>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +29,9 @@
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QString tr_(const char* key) { return appLocalizedString(QString::fromUtf8(key)); }
@@ -41,6 +47,35 @@ QLabel* errorLabelFor(QWidget* parent)
     label->setWordWrap(true);
     label->hide();
     return label;
+}
+
+// An option card without a details button.
+ZQNSignatureConfigureOptionsView* optionCard(QWidget* parent, const QString& title, const QString& subtitle,
+                                             std::function<void()> action)
+{
+    auto* card = BaseXibView::create<ZQNSignatureConfigureOptionsView>(parent);
+    card->setMinimumHeight(64);
+    card->titleLabel->setText(title);
+    card->subtitleLabel->setText(subtitle);
+    card->rightButton->hide();
+    card->setRightButtonWidthConstraint(0);
+    card->mouseDownAction = std::move(action);
+    return card;
+}
+
+void setChosen(ZQNSignatureConfigureOptionsView* card, bool chosen)
+{
+    card->state = chosen ? ComponentState::pressed : ComponentState::normal;
+    card->reloadData();
+}
+
+// The user's full name from the account database, when it has one.
+QString fullUserName()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_gecos)
+        return QString();
+    return QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
 }
 
 QLineEdit* passwordField(QWidget* parent, const QString& placeholder)
@@ -238,14 +273,13 @@ DSignatureCreateViewController::DSignatureCreateViewController(QWidget* parent) 
 {
     titleLabel->setText(tr_("Configure a Digital ID for Signing"));
     subTitleLabel->setText(tr_("Select the type of Digital ID:"));
-    fromFileCard = BaseXibView::create<ZQNSignatureConfigureOptionsView>(this);
-    fromFileCard->setMinimumHeight(64);
-    fromFileCard->titleLabel->setText(tr_("Use a Digital ID from a File"));
-    fromFileCard->subtitleLabel->setText(tr_("Import an existing digital ID that you have obtained as a file"));
-    fromFileCard->rightButton->hide();
-    fromFileCard->setRightButtonWidthConstraint(0);
-    fromFileCard->mouseDownAction = [this] { choose(CDSignatureCreatType::file); };
+    fromFileCard = optionCard(this, tr_("Use a Digital ID from a File"),
+                              tr_("Import an existing digital ID that you have obtained as a file"),
+                              [this] { choose(CDSignatureCreatType::file); });
+    createCard = optionCard(this, tr_("Create a New Digital ID"), tr_("Create your self-signed digital ID"),
+                            [this] { choose(CDSignatureCreatType::create); });
     body->addWidget(fromFileCard);
+    body->addWidget(createCard);
     body->addStretch(1);
     previousButton = addButton(tr_("Previous Step"));
     continueButton = addButton(tr_("Continue"), true);
@@ -263,8 +297,8 @@ void DSignatureCreateViewController::setIsCreatDS(bool isCreatDS) { previousButt
 void DSignatureCreateViewController::choose(CDSignatureCreatType type)
 {
     creatType = type;
-    fromFileCard->state = type == CDSignatureCreatType::file ? ComponentState::pressed : ComponentState::normal;
-    fromFileCard->reloadData();
+    setChosen(fromFileCard, type == CDSignatureCreatType::file);
+    setChosen(createCard, type == CDSignatureCreatType::create);
 }
 
 // --- the import ---
@@ -327,6 +361,214 @@ bool DSignatureFromFileViewController::continueAction()
     passwordTextField->clear();
     if (actionBlock)
         actionBlock(this, DSignatureActionType::confirm);
+    return true;
+}
+
+// --- where a new digital ID goes ---
+
+DSignatureSaveTypeViewController::DSignatureSaveTypeViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Location to Save the Digital ID"));
+    subTitleLabel->setText(tr_("Digital IDs are typically issued by trusted providers that assure the validity of the "
+                               "identity. Self-signed digital ID may not provide the same level of assurance and may "
+                               "not be accepted in some use cases.")
+                           + QStringLiteral("\n\n")
+                           + tr_("Consult with your recipients if this is an acceptable form of authentication."));
+    fileCard = optionCard(this, tr_("Save to File"), tr_("Save the digital ID to a file in your computer"), [] {});
+    setChosen(fileCard, true);
+    body->addWidget(fileCard);
+    body->addStretch(1);
+    previousButton = addButton(tr_("Previous Step"));
+    continueButton = addButton(tr_("Continue"), true);
+    auto report = [this](DSignatureActionType action) {
+        if (actionBlock)
+            actionBlock(this, action, saveType);
+    };
+    connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
+    connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
+    connect(continueButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::confirm); });
+}
+
+// --- the identity of a new digital ID ---
+
+DSignatureCreateInfoViewController::DSignatureCreateInfoViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Create a Self-signed Digital ID"));
+    auto* tips = new ZQNSignatureTipCommonView(this);
+    tips->setMinimumHeight(72);
+    tips->textView()->setPlainText(
+        tr_("Enter the identity information to be used for creating the self-signed digital ID.") + QStringLiteral("\n\n")
+        + tr_("Digital IDs that are self-signed by individuals do not provide the assurance that the identity "
+              "information is valid. For this reason they may not be accepted in some use cases."));
+    body->addWidget(tips);
+    auto field = [this](const char* label, const char* placeholder) {
+        body->addWidget(new QLabel(tr_(label), this));
+        auto* edit = new QLineEdit(this);
+        edit->setPlaceholderText(tr_(placeholder));
+        body->addWidget(edit);
+        connect(edit, &QLineEdit::textChanged, this, &DSignatureCreateInfoViewController::updateContinue);
+        return edit;
+    };
+    nameTextField = field("Name", "Enter name...");
+    organizationTextField = field("Organization Name", "Enter organization name...");
+    unitTextField = field("Organization Unit", "Enter organization unit...");
+    emailTextField = field("Email Address", "Enter Email");
+    errorLabel = errorLabelFor(this);
+    errorLabel->setText(tr_("Email address is not valid"));
+    body->addWidget(errorLabel);
+    body->addWidget(new QLabel(tr_("Country/Region"), this));
+    countryPopup = new QComboBox(this);
+    QList<std::pair<QString, QString>> territories;
+    for (int t = int(QLocale::AnyTerritory) + 1; t <= int(QLocale::LastTerritory); ++t) {
+        const auto territory = QLocale::Territory(t);
+        const QString code = QLocale::territoryToCode(territory);
+        if (code.size() == 2)
+            territories.append({code, QLocale::territoryToString(territory)});
+    }
+    std::sort(territories.begin(), territories.end());
+    territories.erase(std::unique(territories.begin(), territories.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      territories.end());
+    const QString own = QLocale::territoryToCode(QLocale::system().territory());
+    for (const auto& [code, name] : territories) {
+        codes.append(code);
+        countryPopup->addItem(QStringLiteral("%1 - %2").arg(code, name));
+    }
+    countryPopup->setCurrentIndex(std::max<qsizetype>(0, codes.indexOf(own)));
+    body->addWidget(countryPopup);
+    body->addWidget(new QLabel(tr_("Purpose"), this));
+    purposePopup = new QComboBox(this);
+    purposePopup->addItems({tr_("Digital Signature"), tr_("Data Encryption"), tr_("Digital Signatures and Data Encryption")});
+    body->addWidget(purposePopup);
+    previousButton = addButton(tr_("Previous Step"));
+    continueButton = addButton(tr_("Continue"), true);
+    nameTextField->setText(fullUserName());
+    connect(emailTextField, &QLineEdit::editingFinished, this,
+            [this] { errorLabel->setVisible(!isValidEmail(emailTextField->text())); });
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::cancel, {}, 0);
+    });
+    connect(previousButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::previousStep, {}, 0);
+    });
+    connect(continueButton, &QPushButton::clicked, this, [this] {
+        if (!isValidEmail(emailTextField->text()) || nameTextField->text().isEmpty()) {
+            errorLabel->setVisible(!isValidEmail(emailTextField->text()));
+            return;
+        }
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::confirm, subject(), purposePopup->currentIndex());
+    });
+    updateContinue();
+}
+
+bool DSignatureCreateInfoViewController::isValidEmail(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+    return pattern.match(text).hasMatch();
+}
+
+QVariantMap DSignatureCreateInfoViewController::subject() const
+{
+    QVariantMap made{{QStringLiteral("CN"), nameTextField->text()}, {QStringLiteral("emailAddress"), emailTextField->text()}};
+    const int country = countryPopup->currentIndex();
+    if (country >= 0 && country < codes.size())
+        made.insert(QStringLiteral("C"), codes[country]);
+    if (!organizationTextField->text().isEmpty())
+        made.insert(QStringLiteral("O"), organizationTextField->text());
+    if (!unitTextField->text().isEmpty())
+        made.insert(QStringLiteral("OU"), unitTextField->text());
+    return made;
+}
+
+void DSignatureCreateInfoViewController::updateContinue()
+{
+    continueButton->setEnabled(!nameTextField->text().isEmpty() && isValidEmail(emailTextField->text()));
+}
+
+// --- saving a new digital ID to a file ---
+
+DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* parent) : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Save the Self-signed Digital ID to a File"));
+    subTitleLabel->setText(tr_("Add a password to protect the private key of the digital ID. You will need this "
+                               "password again to use the digital ID for signing."));
+    body->addWidget(new QLabel(tr_("Save To"), this));
+    auto* pathRow = new QHBoxLayout;
+    fileInputView = new QLineEdit(this);
+    fileInputView->setReadOnly(true);
+    formatPopup = new QComboBox(this);
+    formatPopup->addItems({QStringLiteral("p12"), QStringLiteral("pfx")});
+    browseButton = new QPushButton(tr_("Browse"), this);
+    pathRow->addWidget(fileInputView, 1);
+    pathRow->addWidget(formatPopup);
+    pathRow->addWidget(browseButton);
+    body->addLayout(pathRow);
+    body->addWidget(new QLabel(tr_("Set Password"), this));
+    passwordInputView = passwordField(this, tr_("Please enter password"));
+    body->addWidget(passwordInputView);
+    body->addWidget(new QLabel(tr_("Confirm the Password"), this));
+    confirmPasswordInputView = passwordField(this, tr_("Please enter password"));
+    body->addWidget(confirmPasswordInputView);
+    errorLabel = errorLabelFor(this);
+    body->addWidget(errorLabel);
+    body->addStretch(1);
+    previousButton = addButton(tr_("Cancel"));
+    continueButton = addButton(tr_("Continue"), true);
+    continueButton->setEnabled(false);
+    chooseFolderPanel = [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, tr_("Save To")); };
+    connect(browseButton, &QPushButton::clicked, this, [this] {
+        const QString folder = chooseFolderPanel ? chooseFolderPanel(this) : QString();
+        if (!folder.isEmpty())
+            chooseFolder(folder);
+    });
+    connect(passwordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+    connect(confirmPasswordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::cancel, {});
+    });
+    connect(previousButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::previousStep, {});
+    });
+    connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
+}
+
+void DSignatureSaveFolderViewController::chooseFolder(const QString& folder)
+{
+    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.")
+                                                                  + formatPopup->currentText()));
+    continueButton->setEnabled(true);
+}
+
+bool DSignatureSaveFolderViewController::continueAction()
+{
+    const QString path = fileInputView->text();
+    if (path.isEmpty())
+        return false;
+    auto refuse = [this](const char* message) {
+        errorLabel->setText(tr_(message));
+        errorLabel->show();
+        return false;
+    };
+    // A key under an empty password is as good as unprotected: a new ID needs one.
+    if (passwordInputView->text().isEmpty())
+        return refuse("Please enter password");
+    if (passwordInputView->text() != confirmPasswordInputView->text())
+        return refuse("Passwords do not match");
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        ZQAlertTool::runModel(0, tr_("Output Folder can not be empty."), QString(), {tr_("OK")});
+        return false;
+    }
+    errorLabel->hide();
+    if (actionBlock)
+        actionBlock(this, DSignatureActionType::confirm,
+                    {{DSignatureConstants::SAVEFILEPATH_KEY, path},
+                     {DSignatureConstants::PASSWORD_KEY, passwordInputView->text()}});
     return true;
 }
 
@@ -477,7 +719,11 @@ QWidget* DSignatureConfigWindowController::loadWindow()
     fileListVC = new DSignatureFileListViewController(frame);
     createVC = new DSignatureCreateViewController(frame);
     fromFileVC = new DSignatureFromFileViewController(frame);
-    for (QWidget* step : std::initializer_list<QWidget*>{fileListVC, createVC, fromFileVC})
+    saveTypeVC = new DSignatureSaveTypeViewController(frame);
+    createInfoVC = new DSignatureCreateInfoViewController(frame);
+    saveFolderTypeVC = new DSignatureSaveFolderViewController(frame);
+    for (QWidget* step : std::initializer_list<QWidget*>{fileListVC, createVC, fromFileVC, saveTypeVC, createInfoVC,
+                                                         saveFolderTypeVC})
         m_contendBox->addWidget(step);
     return frame;
 }
@@ -492,6 +738,14 @@ void DSignatureConfigWindowController::windowDidLoad()
     fromFileVC->actionBlock = [this](DSignatureFromFileViewController*, DSignatureActionType action) {
         fromFileAction(action);
     };
+    saveTypeVC->actionBlock = [this](DSignatureSaveTypeViewController*, DSignatureActionType action,
+                                     CDSignatureSaveType type) { saveTypeAction(action, type); };
+    createInfoVC->actionBlock = [this](DSignatureCreateInfoViewController*, DSignatureActionType action,
+                                       const QVariantMap& identity, int purpose) {
+        createInfoAction(action, identity, purpose);
+    };
+    saveFolderTypeVC->actionBlock = [this](DSignatureSaveFolderViewController*, DSignatureActionType action,
+                                           const QVariantMap& data) { saveFolderAction(action, data); };
     if (!appearanceWidget)
         appearanceWidget = DSignatureSigning::makePreviewWidget();
     if (ZQDSignatureManager::defaultManager().signatures().isEmpty())
@@ -542,6 +796,15 @@ void DSignatureConfigWindowController::setViewType(DSignatureViewType type)
         break;
     case DSignatureViewType::fromFile:
         setContendView(fromFileVC);
+        break;
+    case DSignatureViewType::saveType:
+        setContendView(saveTypeVC);
+        break;
+    case DSignatureViewType::createInfo:
+        setContendView(createInfoVC);
+        break;
+    case DSignatureViewType::saveFolder:
+        setContendView(saveFolderTypeVC);
         break;
     default:
         break;
@@ -609,6 +872,8 @@ void DSignatureConfigWindowController::createAction(DSignatureActionType action)
     case DSignatureActionType::confirm:
         if (createVC->creatType == CDSignatureCreatType::file)
             setViewType(DSignatureViewType::fromFile);
+        else if (createVC->creatType == CDSignatureCreatType::create)
+            setViewType(DSignatureViewType::saveType);
         break;
     case DSignatureActionType::previousStep:
         setViewType(DSignatureViewType::fileList);
@@ -627,6 +892,9 @@ void DSignatureConfigWindowController::fromFileAction(DSignatureActionType actio
     case DSignatureActionType::confirm:
         setViewType(DSignatureViewType::addFileList);
         break;
+    case DSignatureActionType::createNew:
+        setViewType(DSignatureViewType::saveType);
+        break;
     case DSignatureActionType::previousStep:
         setViewType(DSignatureViewType::create);
         break;
@@ -636,6 +904,59 @@ void DSignatureConfigWindowController::fromFileAction(DSignatureActionType actio
     default:
         break;
     }
+}
+
+void DSignatureConfigWindowController::saveTypeAction(DSignatureActionType action, CDSignatureSaveType type)
+{
+    saveType = type;
+    if (action == DSignatureActionType::confirm)
+        setViewType(DSignatureViewType::createInfo);
+    else if (action == DSignatureActionType::previousStep)
+        setViewType(DSignatureViewType::create);
+    else if (action == DSignatureActionType::cancel)
+        endWizard();
+}
+
+void DSignatureConfigWindowController::createInfoAction(DSignatureActionType action, const QVariantMap& identity,
+                                                        int purpose)
+{
+    certDictionary = identity;
+    if (purpose >= 0 && purpose <= 2)
+        certUsage = purpose + 1;
+    if (action == DSignatureActionType::confirm)
+        // Only files keep new IDs here; any other place is taken as a file too.
+        setViewType(DSignatureViewType::saveFolder);
+    else if (action == DSignatureActionType::previousStep)
+        setViewType(DSignatureViewType::saveType);
+    else if (action == DSignatureActionType::cancel)
+        endWizard();
+}
+
+void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType action, const QVariantMap& data)
+{
+    if (action == DSignatureActionType::previousStep) {
+        setViewType(DSignatureViewType::createInfo);
+        return;
+    }
+    if (action == DSignatureActionType::cancel) {
+        endWizard();
+        return;
+    }
+    if (action != DSignatureActionType::confirm)
+        return;
+    const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
+    const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
+    QMap<QString, QString> info;
+    for (auto it = certDictionary.cbegin(); it != certDictionary.cend(); ++it)
+        info.insert(it.key(), it.value().toString());
+    const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
+    const bool made = TPDFSignature::generatePKCS12CertWithInfo(info, password, path, usage)
+        && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password);
+    if (!made) {
+        ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
+        return;
+    }
+    setViewType(DSignatureViewType::fileList);
 }
 
 void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config,

@@ -94,6 +94,7 @@ public:
     std::optional<CDSignatureCreatType> creatType;
     void choose(CDSignatureCreatType type);
     ZQNSignatureConfigureOptionsView* fromFileCard = nullptr;
+    ZQNSignatureConfigureOptionsView* createCard = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* continueButton = nullptr;
     std::function<void(DSignatureCreateViewController*, DSignatureActionType)> actionBlock;
@@ -115,6 +116,65 @@ public:
     bool continueAction();
     // The dialogue that picks the file; tests replace it.
     std::function<QString(QWidget*)> chooseFile;
+};
+
+// Where a new digital ID goes. Only a file is offered: the app keeps no other store of keys.
+class DSignatureSaveTypeViewController : public DSignatureStepView {
+    Q_OBJECT
+public:
+    explicit DSignatureSaveTypeViewController(QWidget* parent = nullptr);
+    CDSignatureSaveType saveType = CDSignatureSaveType::file;
+    ZQNSignatureConfigureOptionsView* fileCard = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* continueButton = nullptr;
+    std::function<void(DSignatureSaveTypeViewController*, DSignatureActionType, CDSignatureSaveType)> actionBlock;
+};
+
+// The identity of a new self-signed digital ID: name, organisation, unit, e-mail address,
+// country or region and purpose.
+class DSignatureCreateInfoViewController : public DSignatureStepView {
+    Q_OBJECT
+public:
+    explicit DSignatureCreateInfoViewController(QWidget* parent = nullptr);
+    // The whole text is an address with a top-level domain of two to four letters.
+    static bool isValidEmail(const QString& text);
+    // The subject: "CN", "emailAddress", and "C", "O", "OU" when given.
+    QVariantMap subject() const;
+    void updateContinue();
+    QLineEdit* nameTextField = nullptr;
+    QLineEdit* organizationTextField = nullptr;
+    QLineEdit* unitTextField = nullptr;
+    QLineEdit* emailTextField = nullptr;
+    QComboBox* countryPopup = nullptr;
+    QComboBox* purposePopup = nullptr;
+    QLabel* errorLabel = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* continueButton = nullptr;
+    // The two-letter codes behind the country entries.
+    QStringList codes;
+    std::function<void(DSignatureCreateInfoViewController*, DSignatureActionType, const QVariantMap&, int)> actionBlock;
+};
+
+// Where the file of a new self-signed digital ID goes and the password that protects its key.
+class DSignatureSaveFolderViewController : public DSignatureStepView {
+    Q_OBJECT
+public:
+    explicit DSignatureSaveFolderViewController(QWidget* parent = nullptr);
+    // Takes a chosen folder: the path becomes a free "Untitled.p12" (or .pfx) in it.
+    void chooseFolder(const QString& folder);
+    // Checks the passwords and the folder and reports confirm; false when refused.
+    bool continueAction();
+    QLineEdit* fileInputView = nullptr;
+    QComboBox* formatPopup = nullptr;
+    QLineEdit* passwordInputView = nullptr;
+    QLineEdit* confirmPasswordInputView = nullptr;
+    QLabel* errorLabel = nullptr;
+    QPushButton* browseButton = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* continueButton = nullptr;
+    // The folder dialogue; tests replace it.
+    std::function<QString(QWidget*)> chooseFolderPanel;
+    std::function<void(DSignatureSaveFolderViewController*, DSignatureActionType, const QVariantMap&)> actionBlock;
 };
 
 // Signing with the chosen ID: its name, the preview of the appearance in the wizard's field and
@@ -169,10 +229,16 @@ public:
     QPointer<DSignatureCertifyDetailViewController> certifyDetailVC;
     DSignatureCreateViewController* createVC = nullptr;
     DSignatureFromFileViewController* fromFileVC = nullptr;
+    DSignatureSaveTypeViewController* saveTypeVC = nullptr;
+    DSignatureCreateInfoViewController* createInfoVC = nullptr;
+    DSignatureSaveFolderViewController* saveFolderTypeVC = nullptr;
 
     std::shared_ptr<TPDFSignatureWidgetAnnotation> appearanceWidget;
     bool isCreatDS = false;
     ZQDSignatureModelPtr cert;
+    QVariantMap certDictionary;
+    std::optional<int> certUsage;
+    CDSignatureSaveType saveType = CDSignatureSaveType::none;
     std::function<void(DSignatureConfigWindowController*, DSignatureActionType)> actionBlock;
     // success, {"FilePathKey", "PassWordKey"}, the appearance, lock.
     std::function<void(bool, const QVariantMap&, const TPDFSignatureConfig&, bool)> complentionHandle;
@@ -186,6 +252,9 @@ private:
     void fileListAction(DSignatureActionType action);
     void createAction(DSignatureActionType action);
     void fromFileAction(DSignatureActionType action);
+    void saveTypeAction(DSignatureActionType action, CDSignatureSaveType type);
+    void createInfoAction(DSignatureActionType action, const QVariantMap& identity, int purpose);
+    void saveFolderAction(DSignatureActionType action, const QVariantMap& data);
     void certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config, const QString& password,
                              bool lock);
     void endWizard();
