@@ -6,6 +6,8 @@
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
+#include "theme/ComponentLibrary.h"
+
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -15,7 +17,10 @@
 #include "support/TestPki.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QComboBox>
+#include <QScreen>
+#include <QTest>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +42,33 @@ QString makeP12(const FixtureFolder& dir, const std::string& name, const std::st
     return QString::fromStdString(dir.file(name).string());
 }
 
+// With ORLO_SCREENSHOT_DIR set (under a real X server), the step shown is saved there as a PNG.
+void screenshot(DSignatureConfigWindowController& controller, const char* name)
+{
+    const QByteArray folder = qgetenv("ORLO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QWidget* window = controller.window();
+    window->show();
+    QTest::qWaitForWindowExposed(window);
+    QTest::qWait(300);
+    // What the X server shows, not a render of the widgets.
+    window->screen()->grabWindow(window->winId()).save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// The app's theme, as the app loads it at launch, for the screenshots.
+void loadThemeForScreenshots()
+{
+    static bool loaded = false;
+    if (loaded || qEnvironmentVariableIsEmpty("ORLO_SCREENSHOT_DIR"))
+        return;
+    loaded = true;
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->parserExcel(QString());
+}
+
 // A wizard over an empty store, recording how it ended and what it handed back.
 struct Wizard {
     DSignatureConfigWindowController controller;
@@ -46,6 +78,7 @@ struct Wizard {
     TPDFSignatureConfig config;
     Wizard()
     {
+        loadThemeForScreenshots();
         QDir(DSignatureConstants::kDigitalSignatureFolderPath()).removeRecursively();
         ZQDSignatureManager::defaultManager().clear();
         controller.actionBlock = [this](DSignatureConfigWindowController*, DSignatureActionType action) {
@@ -79,12 +112,14 @@ TEST(DigitalIdWizardTest, ChooserCreateAndImportStepsLeadWhereTheirButtonsSay)
     Wizard wizard;
     auto& c = wizard.controller;
     EXPECT_EQ(c.window()->height(), 456);
+    screenshot(c, "chooser-empty");
     EXPECT_FALSE(c.fileListVC->continueButton->isEnabled()) << "nothing to sign with yet";
     c.fileListVC->createButton->click();
     EXPECT_EQ(c.viewType(), DSignatureViewType::create);
     c.createVC->continueButton->click();
     EXPECT_EQ(c.viewType(), DSignatureViewType::create) << "nothing chosen: stay";
     c.createVC->fromFileCard->mouseDownAction();
+    screenshot(c, "create");
     c.createVC->continueButton->click();
     EXPECT_EQ(c.viewType(), DSignatureViewType::fromFile);
     c.fromFileVC->previousButton->click();
@@ -198,15 +233,18 @@ TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
     EXPECT_EQ(wizard.controller.window()->height(), 484);
     EXPECT_FALSE(step->drawImageView->pixmap().isNull()) << "the preview shows the kit's appearance";
     EXPECT_TRUE(step->signAsLabel->text().startsWith("Sign as: "));
+    screenshot(wizard.controller, "sign-step");
 
     step->passwordTextField->setText("wrong");
     step->continueButton->click();
     EXPECT_FALSE(step->errorLabel->isHidden());
     EXPECT_EQ(wizard.handed, 0);
     EXPECT_EQ(wizard.ended, 0);
+    screenshot(wizard.controller, "sign-step-wrong-password");
     // Previous Step and back makes a fresh sign step with an empty password.
     step->previousButton->click();
     EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
+    screenshot(wizard.controller, "chooser");
     wizard.controller.fileListVC->continueButton->click();
     step = wizard.controller.certifyDetailVC.data();
     EXPECT_TRUE(step->passwordTextField->text().isEmpty());
@@ -296,6 +334,7 @@ TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)
     c.createInfoVC->purposePopup->setCurrentIndex(2);
     c.createInfoVC->continueButton->click();
     ASSERT_EQ(c.viewType(), DSignatureViewType::saveFolder);
+    screenshot(c, "save-folder");
     EXPECT_EQ(c.certUsage, 3);
     EXPECT_EQ(c.certDictionary.value("CN"), QVariant("New Signer"));
 

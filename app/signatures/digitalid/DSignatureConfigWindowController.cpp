@@ -129,12 +129,13 @@ QPushButton* DSignatureStepView::addButton(const QString& title, bool primary)
 DSignatureFileListViewController::DSignatureFileListViewController(QWidget* parent) : DSignatureStepView(parent)
 {
     tipsView = new ZQNSignatureTipCommonView(this);
-    tipsView->setMinimumHeight(84);
+    tipsView->setMinimumHeight(96);
     tipsView->textView()->setPlainText(
         tr_("A Digital ID is required to create a digital signature. The most secure Digital ID are issued by trusted "
             "Certificate authorities and are based on secure devices like smart card or token. Some are based on files.")
         + QStringLiteral("\n\n")
         + tr_("You can also create a new Digital ID, but they provide a low level of identity assurance."));
+    tipsView->updateUI();
     body->addWidget(tipsView);
     progressLabel = new QLabel(tr_("Loading…"), this);
     progressLabel->hide();
@@ -230,6 +231,7 @@ void DSignatureFileListViewController::reloadData()
         connect(card, &QWidget::customContextMenuRequested, this,
                 [this, row, card](const QPoint& at) { showRowMenu(row, card->mapToGlobal(at)); });
         m_rowsLayout->addWidget(card);
+        card->show();
         rows.append(card);
     }
     if (!signatureArrays.isEmpty())
@@ -400,6 +402,7 @@ DSignatureCreateInfoViewController::DSignatureCreateInfoViewController(QWidget* 
         tr_("Enter the identity information to be used for creating the self-signed digital ID.") + QStringLiteral("\n\n")
         + tr_("Digital IDs that are self-signed by individuals do not provide the assurance that the identity "
               "information is valid. For this reason they may not be accepted in some use cases."));
+    tips->updateUI();
     body->addWidget(tips);
     auto field = [this](const char* label, const char* placeholder) {
         body->addWidget(new QLabel(tr_(label), this));
