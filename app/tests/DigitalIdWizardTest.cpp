@@ -50,7 +50,7 @@ void screenshot(DSignatureConfigWindowController& controller, const char* name)
         return;
     QWidget* window = controller.window();
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     QTest::qWait(300);
     // What the X server shows, not a render of the widgets.
     window->screen()->grabWindow(window->winId()).save(QString::fromLocal8Bit(folder) + "/" + name + ".png");

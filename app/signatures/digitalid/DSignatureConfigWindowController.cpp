@@ -869,55 +869,47 @@ void DSignatureConfigWindowController::fileListAction(DSignatureActionType actio
     }
 }
 
+bool DSignatureConfigWindowController::route(
+    DSignatureActionType action, std::initializer_list<std::pair<DSignatureActionType, DSignatureViewType>> steps)
+{
+    if (action == DSignatureActionType::cancel) {
+        endWizard();
+        return true;
+    }
+    for (const auto& [reported, next] : steps) {
+        if (reported == action) {
+            setViewType(next);
+            return true;
+        }
+    }
+    return false;
+}
+
 void DSignatureConfigWindowController::createAction(DSignatureActionType action)
 {
-    switch (action) {
-    case DSignatureActionType::confirm:
-        if (createVC->creatType == CDSignatureCreatType::file)
-            setViewType(DSignatureViewType::fromFile);
-        else if (createVC->creatType == CDSignatureCreatType::create)
-            setViewType(DSignatureViewType::saveType);
-        break;
-    case DSignatureActionType::previousStep:
-        setViewType(DSignatureViewType::fileList);
-        break;
-    case DSignatureActionType::cancel:
-        endWizard();
-        break;
-    default:
-        break;
-    }
+    using enum DSignatureViewType;
+    // With nothing chosen, Continue stays on this step.
+    const std::optional<DSignatureViewType> chosen = !createVC->creatType ? std::nullopt
+        : *createVC->creatType == CDSignatureCreatType::file             ? std::optional(fromFile)
+                                                                          : std::optional(saveType);
+    if (action == DSignatureActionType::confirm && !chosen)
+        return;
+    route(action, {{DSignatureActionType::confirm, chosen.value_or(create)}, {DSignatureActionType::previousStep, fileList}});
 }
 
 void DSignatureConfigWindowController::fromFileAction(DSignatureActionType action)
 {
-    switch (action) {
-    case DSignatureActionType::confirm:
-        setViewType(DSignatureViewType::addFileList);
-        break;
-    case DSignatureActionType::createNew:
-        setViewType(DSignatureViewType::saveType);
-        break;
-    case DSignatureActionType::previousStep:
-        setViewType(DSignatureViewType::create);
-        break;
-    case DSignatureActionType::cancel:
-        endWizard();
-        break;
-    default:
-        break;
-    }
+    using enum DSignatureViewType;
+    route(action, {{DSignatureActionType::confirm, addFileList},
+                   {DSignatureActionType::createNew, DSignatureViewType::saveType},
+                   {DSignatureActionType::previousStep, create}});
 }
 
 void DSignatureConfigWindowController::saveTypeAction(DSignatureActionType action, CDSignatureSaveType type)
 {
     saveType = type;
-    if (action == DSignatureActionType::confirm)
-        setViewType(DSignatureViewType::createInfo);
-    else if (action == DSignatureActionType::previousStep)
-        setViewType(DSignatureViewType::create);
-    else if (action == DSignatureActionType::cancel)
-        endWizard();
+    route(action, {{DSignatureActionType::confirm, DSignatureViewType::createInfo},
+                   {DSignatureActionType::previousStep, DSignatureViewType::create}});
 }
 
 void DSignatureConfigWindowController::createInfoAction(DSignatureActionType action, const QVariantMap& identity,
@@ -926,27 +918,17 @@ void DSignatureConfigWindowController::createInfoAction(DSignatureActionType act
     certDictionary = identity;
     if (purpose >= 0 && purpose <= 2)
         certUsage = purpose + 1;
-    if (action == DSignatureActionType::confirm)
-        // Only files keep new IDs here; any other place is taken as a file too.
-        setViewType(DSignatureViewType::saveFolder);
-    else if (action == DSignatureActionType::previousStep)
-        setViewType(DSignatureViewType::saveType);
-    else if (action == DSignatureActionType::cancel)
-        endWizard();
+    // Only files keep new IDs here; any other place is taken as a file too.
+    route(action, {{DSignatureActionType::confirm, DSignatureViewType::saveFolder},
+                   {DSignatureActionType::previousStep, DSignatureViewType::saveType}});
 }
 
 void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType action, const QVariantMap& data)
 {
-    if (action == DSignatureActionType::previousStep) {
-        setViewType(DSignatureViewType::createInfo);
+    if (action != DSignatureActionType::confirm) {
+        route(action, {{DSignatureActionType::previousStep, DSignatureViewType::createInfo}});
         return;
     }
-    if (action == DSignatureActionType::cancel) {
-        endWizard();
-        return;
-    }
-    if (action != DSignatureActionType::confirm)
-        return;
     const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
     const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
     QMap<QString, QString> info;

@@ -13,8 +13,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -258,6 +260,10 @@ private:
     void certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config, const QString& password,
                              bool lock);
     void endWizard();
+    // Ends the wizard on cancel, else goes to the step listed for the report; false for a
+    // report that is not listed.
+    bool route(DSignatureActionType action,
+               std::initializer_list<std::pair<DSignatureActionType, DSignatureViewType>> steps);
 
     DSignatureViewType m_viewType = DSignatureViewType::none;
     QStackedLayout* m_contendBox = nullptr;
