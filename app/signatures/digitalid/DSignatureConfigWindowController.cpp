@@ -15,6 +15,7 @@
 #include "signature/TPDFSignatureCertificate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QDate>
@@ -76,6 +77,30 @@ QString fullUserName()
     if (!entry || !entry->pw_gecos)
         return QString();
     return QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+// The appearance as the kit draws it into the field, shown in the label at twice its size.
+void drawPreview(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget, const TPDFSignatureConfig& config,
+                 QLabel* view)
+{
+    if (!widget)
+        return;
+    widget->signAppearanceConfig(config);
+    const QRectF bounds = widget->bounds();
+    if (bounds.isEmpty())
+        return;
+    QImage image(QSize(int(bounds.width() * 2), int(bounds.height() * 2)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, image.height());
+        painter.scale(2, -2);
+        painter.translate(-bounds.left(), -bounds.top());
+        widget->drawWithBox(0, &painter);
+    }
+    view->setPixmap(QPixmap::fromImage(
+        image.scaled(view->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QLineEdit* passwordField(QWidget* parent, const QString& placeholder)
@@ -575,6 +600,201 @@ bool DSignatureSaveFolderViewController::continueAction()
     return true;
 }
 
+// --- the appearance customisation ---
+
+namespace {
+// The lines an appearance may show, in the order they are drawn.
+QStringList lineLabels()
+{
+    using namespace DSignatureConstants;
+    return {NAME_KEY(), DATE_KEY(), REASON_KEY(), DN_KEY(), VERSION_KEY(), LOCATION_KEY()};
+}
+}  // namespace
+
+CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewController(QWidget* parent)
+    : DSignatureStepView(parent)
+{
+    titleLabel->setText(tr_("Appearance"));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(tr_("Name"), this));
+    nameTextField = new QLineEdit(this);
+    nameRow->addWidget(nameTextField, 1);
+    body->addLayout(nameRow);
+    errorLabel = errorLabelFor(this);
+    body->addWidget(errorLabel);
+    drawImageView = new QLabel(this);
+    drawImageView->setMinimumSize(400, 130);
+    drawImageView->setAlignment(Qt::AlignCenter);
+    drawImageView->setStyleSheet(QStringLiteral("border: 1px solid #c8c8c8; background: white;"));
+    body->addWidget(drawImageView);
+    auto* typeRow = new QHBoxLayout;
+    typePopup = new QComboBox(this);
+    // In the order of CDSignatureCustomType, drawn pictures aside.
+    typePopup->addItem(tr_("Text"), int(CDSignatureCustomType::text));
+    typePopup->addItem(tr_("Image"), int(CDSignatureCustomType::image));
+    typePopup->addItem(tr_("None"), int(CDSignatureCustomType::none));
+    signTextField = new QLineEdit(this);
+    signTextField->setPlaceholderText(tr_("Enter name..."));
+    imageButton = new QPushButton(tr_("Browse"), this);
+    typeRow->addWidget(typePopup);
+    typeRow->addWidget(signTextField, 1);
+    typeRow->addWidget(imageButton);
+    body->addLayout(typeRow);
+    auto* checks = new QHBoxLayout;
+    for (const QString& label : lineLabels()) {
+        auto* check = new QCheckBox(label, this);
+        checks->addWidget(check);
+        lineChecks.append(check);
+        connect(check, &QCheckBox::toggled, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    }
+    body->addLayout(checks);
+    auto* values = new QHBoxLayout;
+    reasonTextField = new QLineEdit(this);
+    reasonTextField->setPlaceholderText(tr_("Reason"));
+    locationTextField = new QLineEdit(this);
+    locationTextField->setPlaceholderText(tr_("Location"));
+    values->addWidget(reasonTextField);
+    values->addWidget(locationTextField);
+    body->addLayout(values);
+    auto* flags = new QHBoxLayout;
+    drawKeyCheck = new QCheckBox(tr_("Labels"), this);
+    drawLogoCheck = new QCheckBox(tr_("Logo"), this);
+    flags->addWidget(drawKeyCheck);
+    flags->addWidget(drawLogoCheck);
+    flags->addStretch(1);
+    body->addLayout(flags);
+    cancelButton = addButton(tr_("Cancel"));
+    saveButton = addButton(tr_("Save"), true);
+    chooseImage = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, tr_("Image"), QString(), QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+    };
+    for (auto* check : {drawKeyCheck, drawLogoCheck})
+        connect(check, &QCheckBox::toggled, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    for (auto* field : {signTextField, reasonTextField, locationTextField})
+        connect(field, &QLineEdit::textChanged, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    connect(typePopup, &QComboBox::currentIndexChanged, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    connect(nameTextField, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+    connect(imageButton, &QPushButton::clicked, this, [this] {
+        const QString path = chooseImage ? chooseImage(this) : QString();
+        const QImage image(path);
+        if (!image.isNull()) {
+            chosenImage = image;
+            updatePreview();
+        }
+    });
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::cancel, nullptr);
+    });
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
+        if (actionBlock)
+            actionBlock(this, DSignatureActionType::previousStep, nullptr);
+    });
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveAction(); });
+}
+
+void CDSignatureCertificateCustomViewController::startWith(DSignatureAppearancePtr appearance, bool creat)
+{
+    isCreat = creat || !appearance;
+    appearanceData = isCreat ? DSignatureApperanceManager::defaultAppearance()
+                             : std::make_shared<DSignatureAppearanceData>(*appearance);
+    if (isCreat)
+        appearanceData->tag = DSignatureApperanceManager::tagString();
+    const auto& config = appearanceData->signatureConfig;
+    const QSignalBlocker blockers[] = {QSignalBlocker(typePopup), QSignalBlocker(signTextField),
+                                       QSignalBlocker(reasonTextField), QSignalBlocker(locationTextField)};
+    nameTextField->setText(appearanceData->appearanceName);
+    typePopup->setCurrentIndex(std::max(0, typePopup->findData(int(appearanceData->drawType))));
+    signTextField->setText(appearanceData->isInputDSignatureText ? config.text.value_or(QString()) : QString());
+    chosenImage = config.image;
+    QStringList shown;
+    for (const auto& item : config.contents) {
+        shown.append(item.key);
+        if (item.key == DSignatureConstants::REASON_KEY())
+            reasonTextField->setText(item.value);
+        else if (item.key == DSignatureConstants::LOCATION_KEY())
+            locationTextField->setText(item.value);
+    }
+    for (auto* check : lineChecks) {
+        const QSignalBlocker blocker(check);
+        check->setChecked(shown.contains(check->text()));
+    }
+    for (auto* check : {drawKeyCheck, drawLogoCheck}) {
+        const QSignalBlocker blocker(check);
+        check->setChecked(check == drawKeyCheck ? config.isDrawKey : config.isDrawLogo);
+    }
+    errorLabel->hide();
+    updatePreview();
+}
+
+DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppearance() const
+{
+    using namespace DSignatureConstants;
+    auto made = std::make_shared<DSignatureAppearanceData>(appearanceData ? *appearanceData : DSignatureAppearanceData());
+    made->appearanceName = nameTextField->text().trimmed();
+    made->drawType = CDSignatureCustomType(typePopup->currentData().toInt());
+    TPDFSignatureConfig& config = made->signatureConfig;
+    config.isDrawKey = drawKeyCheck->isChecked();
+    config.isDrawLogo = drawLogoCheck->isChecked();
+    config.text.reset();
+    config.image = QImage();
+    made->isInputDSignatureText = false;
+    if (made->drawType == CDSignatureCustomType::text) {
+        const QString typed = signTextField->text();
+        made->isInputDSignatureText = !typed.isEmpty();
+        // The digital ID's name stands in when nothing is typed.
+        config.text = typed.isEmpty() ? (cert ? cert->name.value_or(tr_("Name")) : tr_("Name")) : typed;
+    } else if (made->drawType == CDSignatureCustomType::image) {
+        config.image = chosenImage;
+    }
+    QList<TPDFSignatureConfigItem> lines;
+    for (auto* check : lineChecks) {
+        if (!check->isChecked())
+            continue;
+        const QString key = check->text();
+        QString value = key == REASON_KEY() ? reasonTextField->text() : key == LOCATION_KEY() ? locationTextField->text() : QString();
+        if (key == NAME_KEY())
+            value = cert ? cert->name.value_or(QString()) : QString();
+        else if (key == DN_KEY())
+            value = cert ? cert->DN.value_or(QString()) : QString();
+        else if (key == DATE_KEY())
+            value = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else if (key == VERSION_KEY())
+            value = QCoreApplication::applicationVersion();
+        lines.append({key, value});
+    }
+    config.contents = lines;
+    config.isDrawOnlyContent = !config.text && config.image.isNull();
+    return made;
+}
+
+void CDSignatureCertificateCustomViewController::updatePreview()
+{
+    const auto type = CDSignatureCustomType(typePopup->currentData().toInt());
+    signTextField->setVisible(type == CDSignatureCustomType::text);
+    imageButton->setVisible(type == CDSignatureCustomType::image);
+    drawPreview(signatureWidget, currentAppearance()->signatureConfig, drawImageView);
+}
+
+bool CDSignatureCertificateCustomViewController::saveAction()
+{
+    const auto made = currentAppearance();
+    auto refuse = [this](const char* message) {
+        errorLabel->setText(tr_(message));
+        errorLabel->show();
+        return false;
+    };
+    if (made->appearanceName.isEmpty())
+        return refuse("Please enter a name");
+    for (const auto& other : DSignatureApperanceManager::manager().loadAllAppearances())
+        if (other->appearanceName == made->appearanceName && other->tag != made->tag)
+            return refuse("The name already exists");
+    errorLabel->hide();
+    if (actionBlock)
+        actionBlock(this, DSignatureActionType::confirm, made);
+    return true;
+}
+
 // --- the sign step ---
 
 DSignatureCertifyDetailViewController::DSignatureCertifyDetailViewController(QWidget* parent)
@@ -584,7 +804,16 @@ DSignatureCertifyDetailViewController::DSignatureCertifyDetailViewController(QWi
     signAsLabel = new QLabel(this);
     signAsLabel->setObjectName(QStringLiteral("signAsLabel"));
     body->addWidget(signAsLabel);
-    body->addWidget(new QLabel(tr_("Appearance:") + QLatin1Char(' ') + tr_("Standard Text"), this));
+    auto* appearanceRow = new QHBoxLayout;
+    appearanceRow->addWidget(new QLabel(tr_("Appearance:"), this));
+    appearancePopup = new QComboBox(this);
+    appearanceRow->addWidget(appearancePopup, 1);
+    addAppearanceButton = new QPushButton(tr_("Create"), this);
+    editAppearanceButton = new QPushButton(tr_("Edit"), this);
+    deleteAppearanceButton = new QPushButton(tr_("Delete"), this);
+    for (auto* button : {addAppearanceButton, editAppearanceButton, deleteAppearanceButton})
+        appearanceRow->addWidget(button);
+    body->addLayout(appearanceRow);
     drawImageView = new QLabel(this);
     drawImageView->setObjectName(QStringLiteral("drawImageView"));
     drawImageView->setMinimumSize(400, 130);
@@ -616,6 +845,19 @@ DSignatureCertifyDetailViewController::DSignatureCertifyDetailViewController(QWi
     connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
     connect(passwordTextField, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
+    connect(appearancePopup, &QComboBox::activated, this, [this](int index) {
+        const auto all = DSignatureApperanceManager::manager().loadAllAppearances();
+        if (index >= 0 && index < all.size()) {
+            setCurrentAppearance(all[index]);
+            buildConfig();
+        }
+    });
+    connect(addAppearanceButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::addAppearance); });
+    connect(editAppearanceButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::editAppearance); });
+    connect(deleteAppearanceButton, &QPushButton::clicked, this, [this] {
+        DSignatureApperanceManager::manager().removeAppearance(appearanceData);
+        reloadAppearances();
+    });
     connect(reasonTextField, &QLineEdit::editingFinished, this, &DSignatureCertifyDetailViewController::buildConfig);
     connect(locationTextField, &QLineEdit::editingFinished, this, &DSignatureCertifyDetailViewController::buildConfig);
 }
@@ -639,46 +881,89 @@ void DSignatureCertifyDetailViewController::setSignatureWidget(std::shared_ptr<T
 void DSignatureCertifyDetailViewController::buildConfig()
 {
     using namespace DSignatureConstants;
+    if (!appearanceData)
+        appearanceData = DSignatureApperanceManager::manager().lastAppearance();
+    const TPDFSignatureConfig& stored = appearanceData->signatureConfig;
     TPDFSignatureConfig made;
-    made.isDrawKey = true;
+    made.isDrawKey = stored.isDrawKey;
+    made.isDrawLogo = stored.isDrawLogo;
+    made.isContentAlginLeft = stored.isContentAlginLeft;
     const QString name = cert ? cert->name.value_or(QString()) : QString();
-    if (!name.isEmpty())
-        made.text = name;
-    else
+    const QString typed = stored.text.value_or(QString());
+    if (!typed.isEmpty()) {
+        // A typed text stays as typed; otherwise the digital ID's name is drawn.
+        made.text = appearanceData->isInputDSignatureText ? typed : name;
+    } else if (!stored.image.isNull()) {
+        made.image = stored.image;
+    } else {
         made.isDrawOnlyContent = true;
-    QList<TPDFSignatureConfigItem> lines;
-    if (!name.isEmpty())
-        lines.append({NAME_KEY(), name});
-    lines.append({DATE_KEY(), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    if (!reasonTextField->text().isEmpty())
-        lines.append({REASON_KEY(), reasonTextField->text()});
-    if (cert && cert->DN && !cert->DN->isEmpty())
-        lines.append({DN_KEY(), *cert->DN});
-    if (!name.isEmpty())
-        lines.append({VERSION_KEY(), QCoreApplication::applicationVersion()});
-    if (!locationTextField->text().isEmpty())
-        lines.append({LOCATION_KEY(), locationTextField->text()});
-    made.contents = lines;
-    config = made;
-    if (!signatureWidget)
-        return;
-    signatureWidget->signAppearanceConfig(config);
-    const QRectF bounds = signatureWidget->bounds();
-    if (bounds.isEmpty())
-        return;
-    // The field's appearance as the kit draws it, at twice its size.
-    QImage image(QSize(int(bounds.width() * 2), int(bounds.height() * 2)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(0, image.height());
-        painter.scale(2, -2);
-        painter.translate(-bounds.left(), -bounds.top());
-        signatureWidget->drawWithBox(0, &painter);
     }
-    drawImageView->setPixmap(QPixmap::fromImage(image.scaled(drawImageView->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                             Qt::SmoothTransformation)));
+    made.logo = stored.logo;
+    QList<TPDFSignatureConfigItem> lines;
+    for (const auto& item : stored.contents) {
+        if (item.key == NAME_KEY()) {
+            if (!name.isEmpty())
+                lines.append({item.key, name});
+        } else if (item.key == DN_KEY()) {
+            if (cert && cert->DN && !cert->DN->isEmpty())
+                lines.append({item.key, *cert->DN});
+        } else if (item.key == REASON_KEY()) {
+            lines.append({item.key, reasonTextField->text().isEmpty() ? item.value : reasonTextField->text()});
+        } else if (item.key == LOCATION_KEY()) {
+            lines.append({item.key, locationTextField->text().isEmpty() ? item.value : locationTextField->text()});
+        } else if (item.key == DATE_KEY()) {
+            lines.append({item.key, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        } else if (item.key == VERSION_KEY()) {
+            if (!name.isEmpty())
+                lines.append({item.key, QCoreApplication::applicationVersion()});
+        }
+    }
+    // A reason or location typed here is signed even when the appearance shows no such line.
+    auto typedLine = [&lines](const QString& key, const QString& value) {
+        if (value.isEmpty())
+            return;
+        for (const auto& line : lines)
+            if (line.key == key)
+                return;
+        lines.append({key, value});
+    };
+    typedLine(REASON_KEY(), reasonTextField->text());
+    typedLine(LOCATION_KEY(), locationTextField->text());
+    made.contents = ZQDSignatureManager::sortContens(lines);
+    config = made;
+    drawPreview(signatureWidget, config, drawImageView);
+}
+
+void DSignatureCertifyDetailViewController::setCurrentAppearance(DSignatureAppearancePtr appearance)
+{
+    appearanceData = std::move(appearance);
+    const bool standard = appearanceData && !appearanceData->appearanceName.isEmpty()
+        && appearanceData->appearanceName == tr_("Standard Text");
+    editAppearanceButton->setEnabled(!standard);
+    deleteAppearanceButton->setEnabled(!standard);
+}
+
+void DSignatureCertifyDetailViewController::reloadAppearances()
+{
+    const auto all = DSignatureApperanceManager::manager().loadAllAppearances();
+    if (!appearanceData)
+        appearanceData = DSignatureApperanceManager::manager().lastAppearance();
+    int index = -1;
+    for (int i = 0; i < all.size() && index < 0; ++i)
+        if (all[i]->tag == appearanceData->tag)
+            index = i;
+    for (int i = 0; i < all.size() && index < 0; ++i)
+        if (all[i]->appearanceName == appearanceData->appearanceName)
+            index = i;
+    index = std::max(index, 0);
+    appearancePopup->clear();
+    for (const auto& appearance : all)
+        appearancePopup->addItem(appearance->appearanceName);
+    if (!all.isEmpty()) {
+        appearancePopup->setCurrentIndex(index);
+        setCurrentAppearance(all[index]);
+    }
+    buildConfig();
 }
 
 bool DSignatureCertifyDetailViewController::continueAction()
@@ -694,6 +979,7 @@ bool DSignatureCertifyDetailViewController::continueAction()
         }
     }
     errorLabel->hide();
+    DSignatureApperanceManager::manager().saveLastAppearance(appearanceData);
     actionBlock(this, DSignatureActionType::confirm, config, passwordTextField->text(), isLock);
     return true;
 }
@@ -725,8 +1011,9 @@ QWidget* DSignatureConfigWindowController::loadWindow()
     saveTypeVC = new DSignatureSaveTypeViewController(frame);
     createInfoVC = new DSignatureCreateInfoViewController(frame);
     saveFolderTypeVC = new DSignatureSaveFolderViewController(frame);
+    certificateCustomVC = new CDSignatureCertificateCustomViewController(frame);
     for (QWidget* step : std::initializer_list<QWidget*>{fileListVC, createVC, fromFileVC, saveTypeVC, createInfoVC,
-                                                         saveFolderTypeVC})
+                                                         saveFolderTypeVC, certificateCustomVC})
         m_contendBox->addWidget(step);
     return frame;
 }
@@ -749,6 +1036,10 @@ void DSignatureConfigWindowController::windowDidLoad()
     };
     saveFolderTypeVC->actionBlock = [this](DSignatureSaveFolderViewController*, DSignatureActionType action,
                                            const QVariantMap& data) { saveFolderAction(action, data); };
+    certificateCustomVC->actionBlock = [this](CDSignatureCertificateCustomViewController*, DSignatureActionType action,
+                                              DSignatureAppearancePtr appearance) {
+        certificateCustomAction(action, appearance);
+    };
     if (!appearanceWidget)
         appearanceWidget = DSignatureSigning::makePreviewWidget();
     if (ZQDSignatureManager::defaultManager().signatures().isEmpty())
@@ -809,6 +1100,12 @@ void DSignatureConfigWindowController::setViewType(DSignatureViewType type)
     case DSignatureViewType::saveFolder:
         setContendView(saveFolderTypeVC);
         break;
+    case DSignatureViewType::certificateCustom:
+        certificateCustomVC->signatureWidget = appearanceWidget;
+        certificateCustomVC->cert = cert;
+        certificateCustomVC->updatePreview();
+        setContendView(certificateCustomVC);
+        break;
     default:
         break;
     }
@@ -837,6 +1134,9 @@ void DSignatureConfigWindowController::initCertifyDetailVC()
     m_contendBox->addWidget(certifyDetailVC);
     certifyDetailVC->setCert(cert);
     certifyDetailVC->setSignatureWidget(appearanceWidget);
+    if (m_savedAppearance)
+        certifyDetailVC->setCurrentAppearance(m_savedAppearance);
+    certifyDetailVC->reloadAppearances();
     certifyDetailVC->actionBlock = [this](DSignatureCertifyDetailViewController*, DSignatureActionType action,
                                           const TPDFSignatureConfig& config, const QString& password, bool lock) {
         certifyDetailAction(action, config, password, lock);
@@ -960,6 +1260,12 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
         endWizard();
         break;
     }
+    case DSignatureActionType::addAppearance:
+    case DSignatureActionType::editAppearance:
+        certificateCustomVC->startWith(certifyDetailVC ? certifyDetailVC->appearanceData : nullptr,
+                                       action == DSignatureActionType::addAppearance);
+        setViewType(DSignatureViewType::certificateCustom);
+        break;
     case DSignatureActionType::previousStep:
         setViewType(DSignatureViewType::fileList);
         break;
@@ -969,6 +1275,20 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
     default:
         break;
     }
+}
+
+void DSignatureConfigWindowController::certificateCustomAction(DSignatureActionType action,
+                                                               const DSignatureAppearancePtr& appearance)
+{
+    if (action == DSignatureActionType::confirm && appearance) {
+        auto& store = DSignatureApperanceManager::manager();
+        store.addAppearance(appearance);
+        store.saveLastAppearance(appearance);
+        m_savedAppearance = appearance;
+        setViewType(DSignatureViewType::certifyDetail);
+        return;
+    }
+    route(action, {{DSignatureActionType::previousStep, DSignatureViewType::certifyDetail}});
 }
 
 void DSignatureConfigWindowController::closeAction() { endWizard(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "signatures/digitalid/DSignatureApperanceManager.h"
 #include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/ZQDSignatureManager.h"
 
@@ -191,8 +192,18 @@ public:
     void buildConfig();
     // Checks the password and reports confirm; false when the password is refused.
     bool continueAction();
+    // Refills the appearance list from the store and chooses the current one (by tag, else the
+    // first of the same name, else the first).
+    void reloadAppearances();
+    // The default appearance can be neither edited nor deleted.
+    void setCurrentAppearance(DSignatureAppearancePtr appearance);
 
     ZQDSignatureModelPtr cert;
+    DSignatureAppearancePtr appearanceData;
+    QComboBox* appearancePopup = nullptr;
+    QPushButton* addAppearanceButton = nullptr;
+    QPushButton* editAppearanceButton = nullptr;
+    QPushButton* deleteAppearanceButton = nullptr;
     std::shared_ptr<TPDFSignatureWidgetAnnotation> signatureWidget;
     TPDFSignatureConfig config;
     bool isLock = false;
@@ -207,6 +218,45 @@ public:
     QPushButton* continueButton = nullptr;
     std::function<void(DSignatureCertifyDetailViewController*, DSignatureActionType, const TPDFSignatureConfig&,
                        const QString&, bool)>
+        actionBlock;
+};
+
+// Designing an appearance: its name, what it draws beside the lines (the digital ID's name, a
+// typed text, a picture from a file, or nothing), which lines it shows, with or without their
+// labels and the logo, previewed in the wizard's field.
+class CDSignatureCertificateCustomViewController : public DSignatureStepView {
+    Q_OBJECT
+public:
+    explicit CDSignatureCertificateCustomViewController(QWidget* parent = nullptr);
+    // A new appearance (from the default one) or a copy of the given one to edit.
+    void startWith(DSignatureAppearancePtr appearance, bool isCreat);
+    // The appearance as the controls set it.
+    DSignatureAppearancePtr currentAppearance() const;
+    // Refuses an empty name and one another appearance has; reports confirm otherwise.
+    bool saveAction();
+    void updatePreview();
+
+    bool isCreat = true;
+    DSignatureAppearancePtr appearanceData;
+    ZQDSignatureModelPtr cert;
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> signatureWidget;
+    QLineEdit* nameTextField = nullptr;
+    QComboBox* typePopup = nullptr;
+    QLineEdit* signTextField = nullptr;
+    QPushButton* imageButton = nullptr;
+    QList<QCheckBox*> lineChecks;
+    QLineEdit* reasonTextField = nullptr;
+    QLineEdit* locationTextField = nullptr;
+    QCheckBox* drawKeyCheck = nullptr;
+    QCheckBox* drawLogoCheck = nullptr;
+    QLabel* drawImageView = nullptr;
+    QLabel* errorLabel = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QImage chosenImage;
+    // The picture dialogue; tests replace it.
+    std::function<QString(QWidget*)> chooseImage;
+    std::function<void(CDSignatureCertificateCustomViewController*, DSignatureActionType, DSignatureAppearancePtr)>
         actionBlock;
 };
 
@@ -234,6 +284,7 @@ public:
     DSignatureSaveTypeViewController* saveTypeVC = nullptr;
     DSignatureCreateInfoViewController* createInfoVC = nullptr;
     DSignatureSaveFolderViewController* saveFolderTypeVC = nullptr;
+    CDSignatureCertificateCustomViewController* certificateCustomVC = nullptr;
 
     std::shared_ptr<TPDFSignatureWidgetAnnotation> appearanceWidget;
     bool isCreatDS = false;
@@ -257,6 +308,9 @@ private:
     void saveTypeAction(DSignatureActionType action, CDSignatureSaveType type);
     void createInfoAction(DSignatureActionType action, const QVariantMap& identity, int purpose);
     void saveFolderAction(DSignatureActionType action, const QVariantMap& data);
+    void certificateCustomAction(DSignatureActionType action, const DSignatureAppearancePtr& appearance);
+    // The appearance the next sign step starts with (after the customisation saved one).
+    DSignatureAppearancePtr m_savedAppearance;
     void certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config, const QString& password,
                              bool lock);
     void endWizard();
