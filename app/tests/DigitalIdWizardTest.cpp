@@ -6,6 +6,8 @@
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
+#include <QCheckBox>
+
 #include "theme/ComponentLibrary.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
@@ -248,6 +250,20 @@ TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
     wizard.controller.fileListVC->continueButton->click();
     step = wizard.controller.certifyDetailVC.data();
     EXPECT_TRUE(step->passwordTextField->text().isEmpty());
+    // A designed appearance: a typed text, labelled lines and the logo.
+    step->addAppearanceButton->click();
+    ASSERT_EQ(wizard.controller.viewType(), DSignatureViewType::certificateCustom);
+    auto* custom = wizard.controller.certificateCustomVC;
+    custom->nameTextField->setText("Designed");
+    custom->signTextField->setText("J. G.");
+    custom->drawLogoCheck->setChecked(true);
+    for (auto* check : custom->lineChecks)
+        check->setChecked(check->text() != DSignatureConstants::VERSION_KEY());
+    screenshot(wizard.controller, "customisation");
+    ASSERT_TRUE(custom->saveAction());
+    step = wizard.controller.certifyDetailVC.data();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->config.text, QStringLiteral("J. G."));
     step->reasonTextField->setText("Approved");
     step->locationTextField->setText("Berlin");
     step->passwordTextField->setText("s3cret");
