@@ -43,14 +43,8 @@ QString DSignatureApperanceManager::tagString() { return ZQDSignatureManager::ma
 QList<TPDFSignatureConfigItem> DSignatureApperanceManager::sortedConfigItems(const QList<TPDFSignatureConfigItem>& items)
 {
     using namespace DSignatureConstants;
-    const QStringList order = {NAME_KEY(), DN_KEY(), REASON_KEY(), LOCATION_KEY(), DATE_KEY(), VERSION_KEY()};
-    QMap<int, TPDFSignatureConfigItem> kept;
-    for (const auto& item : items) {
-        const int index = int(order.indexOf(item.key));
-        if (index >= 0)
-            kept.insert(index, item);
-    }
-    return kept.values();
+    return ZQDSignatureManager::itemsInLabelOrder(
+        items, {NAME_KEY(), DN_KEY(), REASON_KEY(), LOCATION_KEY(), DATE_KEY(), VERSION_KEY()});
 }
 
 TPDFSignatureConfig DSignatureApperanceManager::signatureConfig(const QVariantMap& entry)

@@ -272,10 +272,9 @@ bool ZQDSignatureManager::removeSignatureCertPath(const QString& path)
     return true;
 }
 
-QList<TPDFSignatureConfigItem> ZQDSignatureManager::sortContens(const QList<TPDFSignatureConfigItem>& items)
+QList<TPDFSignatureConfigItem> ZQDSignatureManager::itemsInLabelOrder(const QList<TPDFSignatureConfigItem>& items,
+                                                                       const QStringList& order)
 {
-    using namespace DSignatureConstants;
-    const QStringList order = {NAME_KEY(), DATE_KEY(), REASON_KEY(), DN_KEY(), VERSION_KEY(), LOCATION_KEY()};
     QMap<int, TPDFSignatureConfigItem> kept;
     for (const auto& item : items) {
         const int index = int(order.indexOf(item.key));
@@ -283,4 +282,10 @@ QList<TPDFSignatureConfigItem> ZQDSignatureManager::sortContens(const QList<TPDF
             kept.insert(index, item);
     }
     return kept.values();
+}
+
+QList<TPDFSignatureConfigItem> ZQDSignatureManager::sortContens(const QList<TPDFSignatureConfigItem>& items)
+{
+    using namespace DSignatureConstants;
+    return itemsInLabelOrder(items, {NAME_KEY(), DATE_KEY(), REASON_KEY(), DN_KEY(), VERSION_KEY(), LOCATION_KEY()});
 }

@@ -66,6 +66,9 @@ public:
     // One item per label, in the order name, date, reason, DN, version, location; a later item
     // of a label replaces an earlier one and items of other labels are dropped.
     static QList<TPDFSignatureConfigItem> sortContens(const QList<TPDFSignatureConfigItem>& items);
+    // One item per label of `order`, in that order; the last item of a label wins.
+    static QList<TPDFSignatureConfigItem> itemsInLabelOrder(const QList<TPDFSignatureConfigItem>& items,
+                                                            const QStringList& order);
     // A key for an entry of a list file: the date and time and a random number.
     static QString makeTag();
 
