@@ -52,6 +52,8 @@ public:
     void PDFListViewDidSelectionEnd(TPDFListView* view) override;
     void PDFListViewChangedToolMode(TPDFListView* view, int64_t toolMode) override;
     void PDFListViewAnnotationEditModeChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
+    // An unsigned signature field opens the digital-ID wizard.
+    void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
     bool PDFListViewMenuValidate(TPDFListView* view, QAction* item, bool* takesEffect) override;
     bool PDFListViewSplitModeShowBar() override;
     bool PDFListViewSyncSplitView() override;

@@ -58,6 +58,8 @@ struct ZQMeasureSettingAnswers;
 class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
 class QSplitter;
+class TPDFSignatureWidgetAnnotation;
+struct TPDFSignatureConfig;
 class TPDFRedactAnnotation;
 class TPDFScrollView;
 class ZQNDisplayViewController;
@@ -372,6 +374,12 @@ public:
     // area tools, the content-editing one while page content is edited, else the annotation one;
     // an open menu of the page hides them all.
     void reloadPopUIWindow();
+    // The digital-ID wizard for an unsigned signature field, as a sheet of the document window.
+    void showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field);
+    // Asks where to save a signed copy, signs the field there with the PKCS#12 file and opens
+    // the copy; the tab's document keeps its unsigned field.
+    void writeSignatureToWidget(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field, const QString& pkcs12Path,
+                                const QString& password, const TPDFSignatureConfig& config, bool lock);
     // The area toolbar over the area selected in the page view, or hidden without an area.
     void reloadPopUIOperation();
     void closePopOperationWindow();

@@ -59,8 +59,10 @@ void ZQNSignatureTipCommonView::setUpViews()
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->document()->setDocumentMargin(0);
+    // The box's fill shows through: no base of its own (a translucent child stays black on an X
+    // server without compositing).
     m_textView->viewport()->setAutoFillBackground(false);
-    m_textView->setAttribute(Qt::WA_TranslucentBackground);
+    m_textView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     m_textView->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-xs-regular")));
     m_textView->setMinimumHeight(0);
     // The text grows downwards with its content; the scroll view around it scrolls.

@@ -1,0 +1,291 @@
+#include "signatures/digitalid/ZQDSignatureManager.h"
+
+#include "signatures/digitalid/DSignatureConstants.h"
+
+#include "shell/PropertyList.h"
+#include "shell/SKKeychain.h"
+
+#include "signature/TPDFSignatureCertificate.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QThreadPool>
+
+namespace {
+const QString kStartNotification = QStringLiteral("DSignatureDidStartLoadNotification");
+const QString kFinishNotification = QStringLiteral("DSignatureDidFinishLoadNotification");
+
+QVariantMap readListFile()
+{
+    QFile file(DSignatureConstants::kDigitalSignaturePlistPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto value = readPropertyList(file.readAll());
+    return value ? value->toMap() : QVariantMap();
+}
+
+std::optional<QString> commonNameOf(const QMap<QString, QString>& name)
+{
+    const QString cn = name.value(QStringLiteral("CN"));
+    if (cn.isEmpty())
+        return std::nullopt;
+    return cn;
+}
+}  // namespace
+
+ZQDSignatureManager& ZQDSignatureManager::defaultManager()
+{
+    static ZQDSignatureManager* manager = new ZQDSignatureManager;
+    return *manager;
+}
+
+QList<ZQDSignatureModelPtr> ZQDSignatureManager::signatures() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_signatures;
+}
+
+void ZQDSignatureManager::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_signatures.clear();
+}
+
+QString ZQDSignatureManager::makeTag()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
+        + QString::number(QRandomGenerator::global()->bounded(10000));
+}
+
+std::shared_ptr<TPDFSignatureCertificate> ZQDSignatureManager::privateKeyFromP12File(
+    const QString& path, const std::optional<QString>& password)
+{
+    QString expanded = path;
+    if (expanded.startsWith(QLatin1Char('~')))
+        expanded.replace(0, 1, QDir::homePath());
+    if (!QFileInfo(expanded).isFile() || !QFileInfo(expanded).isReadable()) {
+        qWarning().noquote() << QStringLiteral("Could not read p12 data from file: \"%1\".").arg(expanded);
+        return nullptr;
+    }
+    return TPDFSignatureCertificate::certificateWithPKCS12Path(expanded, password.value_or(QString()));
+}
+
+ZQDSignatureModelPtr ZQDSignatureManager::makeModel(const QString& path, const std::optional<QString>& password)
+{
+    auto model = std::make_shared<ZQDSignatureModel>();
+    model->isFormKeyChain = false;
+    model->filePath = path;
+    model->password = password;
+    model->certificate = privateKeyFromP12File(path, password);
+    if (const auto& certificate = model->certificate) {
+        model->issusName = commonNameOf(certificate->issuerDict());
+        model->name = commonNameOf(certificate->subjectDict());
+        model->DN = stringFromDNwithSubjectName(certificate->subjectDict());
+        model->expiresDate = certificate->validityEnds();
+    }
+    return model;
+}
+
+QString ZQDSignatureManager::stringFromDNwithSubjectName(const QMap<QString, QString>& subject)
+{
+    static const std::pair<const char*, const char*> order[] = {
+        {"CN", "cn"}, {"O", "o"}, {"OU", "ou"}, {"emailAddress", "email"}, {"L", "l"}, {"ST", "s"}, {"C", "c"}};
+    QStringList parts;
+    for (const auto& [key, label] : order) {
+        const QString value = subject.value(QString::fromLatin1(key));
+        if (!value.isEmpty())
+            parts.append(QString::fromLatin1(label) + QLatin1Char('=') + value);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+bool ZQDSignatureManager::writeList(const QStringList& paths)
+{
+    QVariantMap root;
+    for (const QString& path : paths) {
+        QString tag = makeTag();
+        while (root.contains(tag))
+            tag = makeTag();
+        root.insert(tag, QVariantMap{{DSignatureConstants::SAVEFILEPATH_KEY, path}});
+    }
+    QSaveFile file(DSignatureConstants::kDigitalSignaturePlistPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(writePropertyList(root));
+    return file.commit();
+}
+
+std::vector<ZQDSignatureManager::Entry> ZQDSignatureManager::readEntries()
+{
+    using namespace DSignatureConstants;
+    const QVariantMap root = readListFile();
+    std::vector<Entry> entries;
+    QStringList allPaths;
+    bool hadOldPasswords = false, movedAll = true;
+    for (auto it = root.cbegin(); it != root.cend(); ++it) {
+        const QVariantMap entry = it.value().toMap();
+        const QString path = entry.value(SAVEFILEPATH_KEY).toString();
+        if (path.isEmpty())
+            continue;
+        allPaths.append(path);
+        if (!QFileInfo(path).isFile())
+            continue;
+        Entry read{path, std::nullopt};
+        if (entry.contains(PASSWORD_KEY)) {
+            hadOldPasswords = true;
+            read.password = entry.value(PASSWORD_KEY).toString();
+            // The password leaves the file only once the keyring holds it.
+            movedAll = SKKeychain::replacePassword(*read.password, kDigitalSignaturePasswordService, path) && movedAll;
+        } else {
+            QString password;
+            if (SKKeychain::getPassword(&password, nullptr, kDigitalSignaturePasswordService, path) == SKKeychain::Found)
+                read.password = password;
+        }
+        entries.push_back(read);
+    }
+    if (hadOldPasswords) {
+        if (movedAll)
+            writeList(allPaths);
+        else
+            qWarning("DigitalSignature: the keyring did not take the passwords; the list file keeps them");
+    }
+    return entries;
+}
+
+void ZQDSignatureManager::finishLoad(QList<ZQDSignatureModelPtr> models)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_signatures = std::move(models);
+    }
+    orlo::NotificationCenter::defaultCenter().postToMain(kFinishNotification);
+}
+
+void ZQDSignatureManager::loadNow()
+{
+    orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
+    clear();
+    QList<ZQDSignatureModelPtr> models;
+    for (const auto& entry : readEntries())
+        models.append(makeModel(entry.path, entry.password));
+    finishLoad(std::move(models));
+}
+
+void ZQDSignatureManager::loadAllKeyChainCertificates()
+{
+    orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
+    clear();
+    // The keyring answers on this thread; only the opening of the files moves away.
+    auto entries = readEntries();
+    QThreadPool::globalInstance()->start([this, entries = std::move(entries)] {
+        QList<ZQDSignatureModelPtr> models;
+        for (const auto& entry : entries)
+            models.append(makeModel(entry.path, entry.password));
+        finishLoad(std::move(models));
+    });
+}
+
+QString ZQDSignatureManager::getUniqueFilePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return path;
+    QString stem = path, suffix;
+    if (!info.isDir() && !info.suffix().isEmpty()) {
+        suffix = QLatin1Char('.') + info.suffix();
+        stem.chop(suffix.size());
+    }
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1(%2)%3").arg(stem).arg(n).arg(suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password)
+{
+    using namespace DSignatureConstants;
+    if (!QDir().mkpath(kDigitalSignatureFolderPath()))
+        return false;
+    const QString target = getUniqueFilePath(kDigitalSignatureFolderPath() + QLatin1Char('/') + QFileInfo(path).fileName());
+    if (!QFile::copy(path, target))
+        return false;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QStringList paths;
+    for (const QVariant& entry : readListFile())
+        paths.append(entry.toMap().value(SAVEFILEPATH_KEY).toString());
+    paths.append(target);
+    if (!writeList(paths)) {
+        QFile::remove(target);
+        return false;
+    }
+    if (password)
+        SKKeychain::replacePassword(*password, kDigitalSignaturePasswordService, target);
+    addSignatureCertPath(target, password);
+    return true;
+}
+
+void ZQDSignatureManager::addSignatureCertPath(const QString& path, const std::optional<QString>& password)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    auto model = makeModel(path, password);
+    QMutexLocker lock(&m_mutex);
+    m_signatures.prepend(model);
+}
+
+bool ZQDSignatureManager::removeSignatureCertPath(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QStringList remaining;
+    bool removed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (int i = 0; i < m_signatures.size(); ++i) {
+            if (!removed && m_signatures[i]->filePath == path) {
+                m_signatures.removeAt(i--);
+                removed = true;
+                continue;
+            }
+        }
+    }
+    // The list file keeps every other entry, loaded into memory or not.
+    for (const QVariant& entry : readListFile()) {
+        const QString listed = entry.toMap().value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
+        if (!listed.isEmpty() && listed != path)
+            remaining.append(listed);
+    }
+    if (removed) {
+        QFile::remove(path);
+        SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, path);
+    }
+    if (QFileInfo::exists(DSignatureConstants::kDigitalSignaturePlistPath()))
+        writeList(remaining);
+    return true;
+}
+
+QList<TPDFSignatureConfigItem> ZQDSignatureManager::itemsInLabelOrder(const QList<TPDFSignatureConfigItem>& items,
+                                                                       const QStringList& order)
+{
+    QMap<int, TPDFSignatureConfigItem> kept;
+    for (const auto& item : items) {
+        const int index = int(order.indexOf(item.key));
+        if (index >= 0)
+            kept.insert(index, item);
+    }
+    return kept.values();
+}
+
+QList<TPDFSignatureConfigItem> ZQDSignatureManager::sortContens(const QList<TPDFSignatureConfigItem>& items)
+{
+    using namespace DSignatureConstants;
+    return itemsInLabelOrder(items, {NAME_KEY(), DATE_KEY(), REASON_KEY(), DN_KEY(), VERSION_KEY(), LOCATION_KEY()});
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "signature/TPDFSignatureConfig.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TPDFSignatureCertificate;
+
+// One digital ID: a PKCS#12 file the user imported or created, with its certificate's names.
+struct ZQDSignatureModel {
+    // The file's certificate, opened with its password; none when the file does not open.
+    std::shared_ptr<TPDFSignatureCertificate> certificate;
+    std::optional<QString> name;
+    std::optional<QDateTime> expiresDate;
+    std::optional<QString> issusName;
+    std::optional<QString> DN;
+    bool isFormKeyChain = false;
+    std::optional<QString> filePath;
+    // Held in memory for signing; never written to the list file.
+    std::optional<QString> password;
+};
+
+using ZQDSignatureModelPtr = std::shared_ptr<ZQDSignatureModel>;
+
+// The one list of the user's digital IDs: the PKCS#12 files copied into the digital-ID folder and
+// recorded in "DigitalSignature.plist". Their passwords are items of the keyring, never entries
+// of the list file. A load runs in the background and is announced by
+// "DSignatureDidStartLoadNotification" and "DSignatureDidFinishLoadNotification" (both delivered
+// on the main thread); additions and removals run on the caller's thread. The list is guarded by
+// a mutex: readers get a copy.
+class ZQDSignatureManager {
+public:
+    static ZQDSignatureManager& defaultManager();
+
+    QList<ZQDSignatureModelPtr> signatures() const;
+
+    // Reloads the whole list in the background; returns at once.
+    void loadAllKeyChainCertificates();
+    // The same load, done before returning (notifications included).
+    void loadNow();
+
+    // Copies the file into the digital-ID folder under a free name, records it, keeps its
+    // password in the keyring and lists it first. False when the folder, the copy or the list
+    // file cannot be written; the list in memory is then unchanged.
+    bool moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password);
+    // Opens the file and lists it first; nothing when no file is there.
+    void addSignatureCertPath(const QString& path, const std::optional<QString>& password);
+    // Removes a file digital ID: its model, its file, its password item and its list entry.
+    // False when no file is at the path.
+    bool removeSignatureCertPath(const QString& path);
+
+    // The certificate of a PKCS#12 file opened with the password (none opens no file); also the
+    // password check of the import and sign steps.
+    static std::shared_ptr<TPDFSignatureCertificate> privateKeyFromP12File(const QString& path,
+                                                                           const std::optional<QString>& password);
+    // A path that names nothing yet: id.p12 gives id(1).p12, a folder Certs gives Certs(1).
+    static QString getUniqueFilePath(const QString& path);
+    // "cn=…,o=…,ou=…,email=…,l=…,s=…,c=…" of the subject's fields that are set.
+    static QString stringFromDNwithSubjectName(const QMap<QString, QString>& subject);
+    // One item per label, in the order name, date, reason, DN, version, location; a later item
+    // of a label replaces an earlier one and items of other labels are dropped.
+    static QList<TPDFSignatureConfigItem> sortContens(const QList<TPDFSignatureConfigItem>& items);
+    // One item per label of `order`, in that order; the last item of a label wins.
+    static QList<TPDFSignatureConfigItem> itemsInLabelOrder(const QList<TPDFSignatureConfigItem>& items,
+                                                            const QStringList& order);
+    // A key for an entry of a list file: the date and time and a random number.
+    static QString makeTag();
+
+    // Forgets every model (tests start from an empty store).
+    void clear();
+
+private:
+    ZQDSignatureManager() = default;
+    struct Entry {
+        QString path;
+        std::optional<QString> password;
+    };
+    static ZQDSignatureModelPtr makeModel(const QString& path, const std::optional<QString>& password);
+    // The entries of the list file whose files exist, their passwords from the keyring; passwords
+    // still written in the file move to the keyring and the file is rewritten without them.
+    std::vector<Entry> readEntries();
+    static bool writeList(const QStringList& paths);
+    void finishLoad(QList<ZQDSignatureModelPtr> models);
+
+    mutable QMutex m_mutex;
+    QList<ZQDSignatureModelPtr> m_signatures;
+};

@@ -1,0 +1,216 @@
+// The digital-ID store: files copied in under free names, passwords kept out of the list file
+// (older lists with passwords are rewritten without them), damaged files still listed, removal,
+// and the ordering of appearance lines.
+
+#include "signatures/digitalid/DSignatureConstants.h"
+#include "signatures/digitalid/ZQDSignatureManager.h"
+
+#include "shell/PropertyList.h"
+#include "shell/SKKeychain.h"
+
+#include "support/FixtureFolder.h"
+#include "support/TestPki.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace digitalidtest {
+
+using orlo::test::FixtureFolder;
+
+// A PKCS#12 file of the test PKI's good leaf protected by `password`.
+QString makeP12(const FixtureFolder& dir, const std::string& name, const std::string& password)
+{
+    using orlo::test::pkiFile;
+    const auto made = orlo::test::runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
+                                           pkiFile("good.pem").string(), "-passout", "pass:" + password, "-out",
+                                           dir.file(name).string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return QString::fromStdString(dir.file(name).string());
+}
+
+QByteArray listFile()
+{
+    QFile file(DSignatureConstants::kDigitalSignaturePlistPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listedPaths()
+{
+    QStringList paths;
+    const auto root = readPropertyList(listFile());
+    for (const QVariant& entry : root ? root->toMap() : QVariantMap())
+        paths.append(entry.toMap().value(DSignatureConstants::SAVEFILEPATH_KEY).toString());
+    paths.sort();
+    return paths;
+}
+
+// Each test starts from an empty digital-ID folder and store.
+class DigitalIdStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        auto& store = ZQDSignatureManager::defaultManager();
+        for (const auto& model : store.signatures())
+            if (model->filePath)
+                SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, *model->filePath);
+        QDir(DSignatureConstants::kDigitalSignatureFolderPath()).removeRecursively();
+        store.clear();
+    }
+    FixtureFolder dir;
+};
+
+TEST_F(DigitalIdStoreTest, AddingTheSameFileTwiceKeepsBothUnderFreeNamesWithoutPasswords)
+{
+    const QString source = makeP12(dir, "id.p12", "pw");
+    auto& store = ZQDSignatureManager::defaultManager();
+    ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(source, QStringLiteral("pw")));
+    ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(source, QStringLiteral("pw")));
+    const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
+    EXPECT_EQ(listedPaths(), (QStringList{folder + "/id(1).p12", folder + "/id.p12"}));
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_FALSE(listFile().contains("PassWordKey"));
+    EXPECT_FALSE(listFile().contains(">pw<"));
+    // The copy is the user's alone.
+    EXPECT_EQ(QFile::permissions(folder + "/id.p12") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    const auto models = store.signatures();
+    ASSERT_EQ(models.size(), 2);
+    EXPECT_EQ(models[0]->filePath, folder + "/id(1).p12");
+    EXPECT_FALSE(models[0]->isFormKeyChain);
+    EXPECT_EQ(models[0]->password, QStringLiteral("pw"));
+    ASSERT_TRUE(models[0]->certificate);
+    EXPECT_TRUE(models[0]->name && !models[0]->name->isEmpty());
+    EXPECT_TRUE(models[0]->DN && models[0]->DN->startsWith("cn="));
+    EXPECT_TRUE(models[0]->expiresDate.has_value());
+}
+
+TEST_F(DigitalIdStoreTest, RemovingKeepsTheOtherEntriesAndRefusesAMissingFile)
+{
+    auto& store = ZQDSignatureManager::defaultManager();
+    for (const char* name : {"a.p12", "b.p12", "c.p12"})
+        ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(makeP12(dir, name, "pw"), QStringLiteral("pw")));
+    const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
+    EXPECT_FALSE(store.removeSignatureCertPath(folder + "/missing.p12"));
+    EXPECT_TRUE(store.removeSignatureCertPath(folder + "/b.p12"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/b.p12"));
+    EXPECT_EQ(listedPaths(), (QStringList{folder + "/a.p12", folder + "/c.p12"}));
+    EXPECT_EQ(store.signatures().size(), 2);
+    // An entry that the memory does not hold (the store not loaded yet) stays listed.
+    store.clear();
+    EXPECT_TRUE(store.removeSignatureCertPath(folder + "/a.p12"));
+    EXPECT_EQ(listedPaths(), (QStringList{folder + "/c.p12"}));
+}
+
+TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPasswordsOut)
+{
+    const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(makeP12(dir, "good.p12", "secret1"), folder + "/good.p12"));
+    {
+        QFile damaged(folder + "/damaged.p12");
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a PKCS#12 file");
+    }
+    // The older form of the list: passwords beside the paths.
+    QVariantMap root;
+    root.insert("2026-01-01 10:00:00 1", QVariantMap{{"FilePathKey", folder + "/good.p12"}, {"PassWordKey", "secret1"}});
+    root.insert("2026-01-01 10:00:00 2", QVariantMap{{"FilePathKey", folder + "/damaged.p12"}});
+    root.insert("2026-01-01 10:00:00 3", QVariantMap{{"FilePathKey", folder + "/gone.p12"}});
+    {
+        QFile list(DSignatureConstants::kDigitalSignaturePlistPath());
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(writePropertyList(root));
+    }
+    auto& store = ZQDSignatureManager::defaultManager();
+    store.loadNow();
+    const auto models = store.signatures();
+    ASSERT_EQ(models.size(), 2);
+    for (const auto& model : models) {
+        if (model->filePath == folder + "/good.p12") {
+            EXPECT_EQ(model->password, QStringLiteral("secret1"));
+            EXPECT_TRUE(model->certificate);
+            EXPECT_TRUE(model->name.has_value());
+        } else {
+            EXPECT_EQ(model->filePath, folder + "/damaged.p12");
+            EXPECT_FALSE(model->certificate);
+            EXPECT_FALSE(model->name || model->issusName || model->DN || model->expiresDate);
+        }
+    }
+    if (!SKKeychain::isAvailable()) {
+        // Without a keyring the password has nowhere else to go: the file keeps it.
+        EXPECT_TRUE(listFile().contains("secret1"));
+        return;
+    }
+    EXPECT_FALSE(listFile().contains("secret1"));
+    EXPECT_FALSE(listFile().contains("PassWordKey"));
+    // The next load reads the password from the keyring.
+    store.loadNow();
+    for (const auto& model : store.signatures()) {
+        if (model->filePath == folder + "/good.p12") {
+            EXPECT_EQ(model->password, QStringLiteral("secret1"));
+        }
+    }
+}
+
+TEST(DigitalIdNamesTest, FreePathsNumberFilesBeforeTheirExtensionAndFoldersAtTheEnd)
+{
+    FixtureFolder dir;
+    const QString root = QString::fromStdString(dir.path().string());
+    QDir(root).mkdir("Certs");
+    dir.writeFile("Untitled.p12", "x");
+    dir.writeFile("id.p12", "x");
+    dir.writeFile("id(1).p12", "x");
+    QDir(root).mkdir("Folder.p12");
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"new.p12", "new.p12"},
+        {"Untitled.p12", "Untitled(1).p12"},
+        {"id.p12", "id(2).p12"},
+        {"Certs", "Certs(1)"},
+        {"Folder.p12", "Folder.p12(1)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZQDSignatureManager::getUniqueFilePath(root + "/" + c.given), root + "/" + c.expected) << c.given;
+}
+
+TEST(DigitalIdNamesTest, DistinguishedNameLineAndLineOrder)
+{
+    EXPECT_EQ(ZQDSignatureManager::stringFromDNwithSubjectName({}), QString());
+    EXPECT_EQ(ZQDSignatureManager::stringFromDNwithSubjectName({{"C", "DE"}, {"CN", "A"}}), QStringLiteral("cn=A,c=DE"));
+    EXPECT_EQ(ZQDSignatureManager::stringFromDNwithSubjectName(
+                  {{"C", "DE"}, {"ST", "Bay"}, {"L", "Mu"}, {"emailAddress", "a@b"}, {"OU", "U"}, {"O", "Org"}, {"CN", "A"}}),
+              QStringLiteral("cn=A,o=Org,ou=U,email=a@b,l=Mu,s=Bay,c=DE"));
+
+    using namespace DSignatureConstants;
+    const auto sorted = ZQDSignatureManager::sortContens(
+        {{LOCATION_KEY(), "here"}, {NAME_KEY(), "first"}, {NAME_KEY(), "second"}, {"Other", "x"}});
+    ASSERT_EQ(sorted.size(), 2);
+    EXPECT_EQ(sorted[0].value, QStringLiteral("second"));
+    EXPECT_EQ(sorted[1].value, QStringLiteral("here"));
+    const auto all = ZQDSignatureManager::sortContens({{LOCATION_KEY(), "l"}, {VERSION_KEY(), "v"}, {DN_KEY(), "dn"},
+                                                       {REASON_KEY(), "r"}, {DATE_KEY(), "d"}, {NAME_KEY(), "n"}});
+    QStringList order;
+    for (const auto& item : all)
+        order.append(item.value);
+    EXPECT_EQ(order, (QStringList{"n", "d", "r", "dn", "v", "l"}));
+}
+
+TEST(DigitalIdNamesTest, ConstantsLieInTheAppDataFolder)
+{
+    using namespace DSignatureConstants;
+    EXPECT_TRUE(kDigitalSignaturePlistPath().endsWith("/DigitalSignature/DigitalSignature.plist"));
+    EXPECT_TRUE(kDSignaturePlistPath().endsWith("/CDSignaturesAppearance/CDSignaturesAppearance.plist"));
+    EXPECT_TRUE(kDigitalSignatureFolderPath().startsWith(applicationSupportFolder()));
+    EXPECT_EQ(SAVEFILEPATH_KEY, QStringLiteral("FilePathKey"));
+    EXPECT_EQ(PASSWORD_KEY, QStringLiteral("PassWordKey"));
+}
+
+}  // namespace digitalidtest

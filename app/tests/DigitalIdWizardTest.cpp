@@ -1,0 +1,420 @@
+// The digital-ID wizard: its steps and where each report leads, the import's password and file
+// checks, the sign step's password check, and a field signed end to end with an imported ID.
+
+#include "signatures/digitalid/DSignatureConfigWindowController.h"
+#include "signatures/digitalid/DSignatureSigning.h"
+
+#include "stamps/ZQNSignatureConfigureOptionsView.h"
+
+#include <QCheckBox>
+
+#include "theme/ComponentLibrary.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
+
+#include "support/FixtureFolder.h"
+#include "support/TestPki.h"
+
+#include <QDir>
+#include <QApplication>
+#include <QComboBox>
+#include <QScreen>
+#include <QTest>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace digitalidwizardtest {
+
+using orlo::test::FixtureFolder;
+
+QString makeP12(const FixtureFolder& dir, const std::string& name, const std::string& password)
+{
+    using orlo::test::pkiFile;
+    const auto made = orlo::test::runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
+                                           pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
+                                           "-passout", "pass:" + password, "-out", dir.file(name).string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return QString::fromStdString(dir.file(name).string());
+}
+
+// With ORLO_SCREENSHOT_DIR set (under a real X server), the step shown is saved there as a PNG.
+void screenshot(DSignatureConfigWindowController& controller, const char* name)
+{
+    const QByteArray folder = qgetenv("ORLO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QWidget* window = controller.window();
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
+    // What the X server shows, not a render of the widgets.
+    window->screen()->grabWindow(window->winId()).save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// The app's theme, as the app loads it at launch, for the screenshots.
+void loadThemeForScreenshots()
+{
+    static bool loaded = false;
+    if (loaded || qEnvironmentVariableIsEmpty("ORLO_SCREENSHOT_DIR"))
+        return;
+    loaded = true;
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->parserExcel(QString());
+}
+
+// A wizard over an empty store, recording how it ended and what it handed back.
+struct Wizard {
+    DSignatureConfigWindowController controller;
+    int ended = 0;
+    int handed = 0;
+    QVariantMap data;
+    TPDFSignatureConfig config;
+    Wizard()
+    {
+        loadThemeForScreenshots();
+        QDir(DSignatureConstants::kDigitalSignatureFolderPath()).removeRecursively();
+        ZQDSignatureManager::defaultManager().clear();
+        controller.actionBlock = [this](DSignatureConfigWindowController*, DSignatureActionType action) {
+            EXPECT_EQ(action, DSignatureActionType::cancel);
+            ++ended;
+        };
+        controller.complentionHandle = [this](bool success, const QVariantMap& given, const TPDFSignatureConfig& made,
+                                              bool lock) {
+            EXPECT_TRUE(success);
+            EXPECT_FALSE(lock);
+            ++handed;
+            data = given;
+            config = made;
+        };
+        controller.window();
+        controller.setViewType(DSignatureViewType::fileList);
+    }
+    // Imports the file with the password through the import step; true when it was taken.
+    bool import(const QString& path, const QString& password)
+    {
+        controller.setViewType(DSignatureViewType::fromFile);
+        controller.fromFileVC->pathTextField->setText(path);
+        controller.fromFileVC->passwordTextField->setText(password);
+        controller.fromFileVC->continueButton->click();
+        return controller.viewType() == DSignatureViewType::addFileList;
+    }
+};
+
+TEST(DigitalIdWizardTest, ChooserCreateAndImportStepsLeadWhereTheirButtonsSay)
+{
+    Wizard wizard;
+    auto& c = wizard.controller;
+    EXPECT_EQ(c.window()->height(), 456);
+    screenshot(c, "chooser-empty");
+    EXPECT_FALSE(c.fileListVC->continueButton->isEnabled()) << "nothing to sign with yet";
+    c.fileListVC->createButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create);
+    c.createVC->continueButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create) << "nothing chosen: stay";
+    c.createVC->fromFileCard->mouseDownAction();
+    screenshot(c, "create");
+    c.createVC->continueButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fromFile);
+    c.fromFileVC->previousButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create);
+    c.createVC->previousButton->click();
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fileList);
+    EXPECT_EQ(wizard.ended, 0);
+
+    // Values with no step of their own show nothing new and size the window as the default.
+    c.setViewType(DSignatureViewType::unnamed);
+    EXPECT_EQ(c.viewType(), DSignatureViewType::unnamed);
+    EXPECT_EQ(DSignatureConfigWindowController::heightForViewType(DSignatureViewType::none), 500);
+    EXPECT_EQ(DSignatureConfigWindowController::heightForViewType(DSignatureViewType::certificateCustom), 772);
+}
+
+TEST(DigitalIdWizardTest, CloseButtonsEndTheWizardOnceExceptInTheAddFromFileList)
+{
+    FixtureFolder dir;
+    {
+        Wizard wizard;
+        ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", "pw"), "pw"));
+        // Previous Step of the add-from-file list goes back to the import.
+        wizard.controller.fileListVC->cancelButton->click();
+        EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fromFile);
+        EXPECT_EQ(wizard.ended, 0);
+        wizard.controller.fromFileVC->closeButton->click();
+        EXPECT_EQ(wizard.ended, 1);
+        wizard.controller.closeAction();
+        EXPECT_EQ(wizard.ended, 1) << "the wizard ends once";
+        EXPECT_EQ(wizard.handed, 0);
+    }
+    for (auto type : {DSignatureViewType::fileList, DSignatureViewType::create, DSignatureViewType::certifyDetail}) {
+        Wizard wizard;
+        wizard.controller.setViewType(type);
+        QWidget* shown = type == DSignatureViewType::fileList ? static_cast<QWidget*>(wizard.controller.fileListVC)
+            : type == DSignatureViewType::create              ? static_cast<QWidget*>(wizard.controller.createVC)
+                                                              : wizard.controller.certifyDetailVC.data();
+        shown->findChild<QPushButton*>("closeButton")->click();
+        EXPECT_EQ(wizard.ended, 1) << int(type);
+        EXPECT_EQ(wizard.handed, 0) << int(type);
+    }
+}
+
+TEST(DigitalIdWizardTest, ImportRefusesWrongAndEmptyPasswordsAndAFileGoneBeforeContinue)
+{
+    FixtureFolder dir;
+    const QString id = makeP12(dir, "id.p12", "right");
+    Wizard wizard;
+    const struct {
+        QString path;
+        const char* password;
+        const char* message;
+    } refused[] = {
+        {id, "wrong", "Password is incorrect. Please re-enter the password."},
+        {id, "", "Password is incorrect. Please re-enter the password."},
+        {QString::fromStdString(dir.file("gone.p12").string()), "right", "Failed to import the P12 file!"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(wizard.import(r.path, QString::fromLatin1(r.password))) << r.password;
+        EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fromFile);
+        EXPECT_FALSE(wizard.controller.fromFileVC->errorLabel->isHidden());
+        EXPECT_EQ(wizard.controller.fromFileVC->errorLabel->text(), QString::fromLatin1(r.message));
+        EXPECT_TRUE(ZQDSignatureManager::defaultManager().signatures().isEmpty());
+    }
+    ASSERT_TRUE(wizard.import(id, "right"));
+    EXPECT_TRUE(wizard.controller.fromFileVC->errorLabel->isHidden());
+    // The add-from-file list shows the one new ID; Continue goes on to choosing.
+    ASSERT_EQ(wizard.controller.fileListVC->rows.size(), 1);
+    EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->titleLabel->text().endsWith("(Digital ID file)"));
+    EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->subtitleLabel->text().startsWith("Issued by:"));
+    wizard.controller.fileListVC->continueButton->click();
+    EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
+    EXPECT_FALSE(wizard.controller.fileListVC->cancelButton->text() == "Previous Step");
+}
+
+// A one-page form with one unsigned signature field "Approval", written by qpdf.
+std::filesystem::path formWithField(const FixtureFolder& dir)
+{
+    dir.writeFile("form.raw", orlo::test::pdfFromObjects({
+                                  "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+                                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R] >>",
+                                  "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                                  "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+                              }));
+    const auto made = orlo::test::runTool({"qpdf", dir.file("form.raw").string(), dir.file("form.pdf").string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return dir.file("form.pdf");
+}
+
+std::shared_ptr<TPDFSignatureWidgetAnnotation> firstSignatureField(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto page = document->pageAtIndex(0);
+    for (const auto& annotation : page ? page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})
+                                       : std::vector<std::shared_ptr<TPDFAnnotation>>{})
+        if (auto widget = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation))
+            return widget;
+    return nullptr;
+}
+
+TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
+{
+    FixtureFolder dir;
+    Wizard wizard;
+    ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", "s3cret"), "s3cret"));
+    wizard.controller.fileListVC->continueButton->click();
+    wizard.controller.fileListVC->continueButton->click();
+    ASSERT_EQ(wizard.controller.viewType(), DSignatureViewType::certifyDetail);
+    auto* step = wizard.controller.certifyDetailVC.data();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(wizard.controller.window()->height(), 484);
+    EXPECT_FALSE(step->drawImageView->pixmap().isNull()) << "the preview shows the kit's appearance";
+    EXPECT_TRUE(step->signAsLabel->text().startsWith("Sign as: "));
+    screenshot(wizard.controller, "sign-step");
+
+    step->passwordTextField->setText("wrong");
+    step->continueButton->click();
+    EXPECT_FALSE(step->errorLabel->isHidden());
+    EXPECT_EQ(wizard.handed, 0);
+    EXPECT_EQ(wizard.ended, 0);
+    screenshot(wizard.controller, "sign-step-wrong-password");
+    // Previous Step and back makes a fresh sign step with an empty password.
+    step->previousButton->click();
+    EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
+    screenshot(wizard.controller, "chooser");
+    wizard.controller.fileListVC->continueButton->click();
+    step = wizard.controller.certifyDetailVC.data();
+    EXPECT_TRUE(step->passwordTextField->text().isEmpty());
+    // A designed appearance: a typed text, labelled lines and the logo.
+    step->addAppearanceButton->click();
+    ASSERT_EQ(wizard.controller.viewType(), DSignatureViewType::certificateCustom);
+    auto* custom = wizard.controller.certificateCustomVC;
+    custom->nameTextField->setText("Designed");
+    custom->signTextField->setText("J. G.");
+    custom->drawLogoCheck->setChecked(true);
+    for (auto* check : custom->lineChecks)
+        check->setChecked(check->text() != DSignatureConstants::VERSION_KEY());
+    screenshot(wizard.controller, "customisation");
+    ASSERT_TRUE(custom->saveAction());
+    step = wizard.controller.certifyDetailVC.data();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->config.text, QStringLiteral("J. G."));
+    step->reasonTextField->setText("Approved");
+    step->locationTextField->setText("Berlin");
+    step->passwordTextField->setText("s3cret");
+    step->continueButton->click();
+    ASSERT_EQ(wizard.handed, 1);
+    EXPECT_EQ(wizard.ended, 1);
+    const QString path = wizard.data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
+    EXPECT_TRUE(path.startsWith(DSignatureConstants::kDigitalSignatureFolderPath()));
+    EXPECT_EQ(wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(), QStringLiteral("s3cret"));
+
+    // The field of a document signed with what the wizard handed back.
+    const auto form = formWithField(dir);
+    auto document = TPDFDocument::createWithURL(QString::fromStdString(form.string()));
+    auto field = firstSignatureField(document);
+    ASSERT_TRUE(field);
+    const QString target = QString::fromStdString(dir.file("signed.pdf").string());
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(document, field, path, "s3cret", wizard.config, target));
+    EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("signed.pdf")));
+    const auto verdict = orlo::test::runTool({"pdfsig", "-no-ocsp", "-nocert", dir.file("signed.pdf").string()}).output;
+    EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
+    auto reopened = TPDFDocument::createWithURL(target);
+    const auto signatures = reopened->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    ASSERT_EQ(signatures.size(), 1u);
+    EXPECT_EQ(signatures[0]->reason(), QStringLiteral("Approved"));
+    EXPECT_EQ(signatures[0]->location(), QStringLiteral("Berlin"));
+    EXPECT_FALSE(field->isSigned()) << "the tab's document keeps an unsigned field";
+    // A wrong password writes nothing.
+    const QString other = QString::fromStdString(dir.file("other.pdf").string());
+    EXPECT_FALSE(DSignatureSigning::signWidgetToFile(document, field, path, "wrong", wizard.config, other));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    // No copy of a digital ID is left in the app's folders but the digital-ID folder's own.
+    const QString app = DSignatureConstants::applicationSupportFolder();
+    for (QDirIterator it(app, {"*.p12"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString found = it.next();
+        EXPECT_TRUE(found.startsWith(DSignatureConstants::kDigitalSignatureFolderPath())) << found.toStdString();
+    }
+}
+
+TEST(DigitalIdWizardTest, IdentityNeedsANameAndAValidAddress)
+{
+    const struct {
+        const char* address;
+        bool valid;
+    } addresses[] = {
+        {"a@b.de", true},     {"A.B+c@Mail.Example.INFO", true}, {"a@b.d", false}, {"a@b.media", false},
+        {"a b@c.de", false},  {"a@b.de.", false},                {"", false},      {"@b.de", false},
+    };
+    for (const auto& a : addresses)
+        EXPECT_EQ(DSignatureCreateInfoViewController::isValidEmail(QString::fromLatin1(a.address)), a.valid) << a.address;
+
+    DSignatureCreateInfoViewController step;
+    step.nameTextField->setText("A");
+    step.emailTextField->setText("a@b.d");
+    EXPECT_FALSE(step.continueButton->isEnabled());
+    step.emailTextField->setText("a@b.de");
+    EXPECT_TRUE(step.continueButton->isEnabled());
+    step.nameTextField->clear();
+    EXPECT_FALSE(step.continueButton->isEnabled());
+    step.nameTextField->setText("A");
+    const int de = int(step.codes.indexOf("DE"));
+    ASSERT_GE(de, 0);
+    step.countryPopup->setCurrentIndex(de);
+    EXPECT_EQ(step.subject(), (QVariantMap{{"CN", "A"}, {"emailAddress", "a@b.de"}, {"C", "DE"}}));
+    step.organizationTextField->setText("Org");
+    step.unitTextField->setText("Unit");
+    EXPECT_EQ(step.subject().value("O"), QVariant("Org"));
+    EXPECT_EQ(step.subject().value("OU"), QVariant("Unit"));
+    EXPECT_EQ(step.purposePopup->count(), 3);
+}
+
+TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)
+{
+    FixtureFolder dir;
+    Wizard wizard;
+    auto& c = wizard.controller;
+    c.fileListVC->createButton->click();
+    c.createVC->createCard->mouseDownAction();
+    c.createVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::saveType);
+    c.saveTypeVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::createInfo);
+    c.createInfoVC->nameTextField->setText("New Signer");
+    c.createInfoVC->emailTextField->setText("new@signer.test");
+    c.createInfoVC->purposePopup->setCurrentIndex(2);
+    c.createInfoVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::saveFolder);
+    screenshot(c, "save-folder");
+    EXPECT_EQ(c.certUsage, 3);
+    EXPECT_EQ(c.certDictionary.value("CN"), QVariant("New Signer"));
+
+    auto* save = c.saveFolderTypeVC;
+    EXPECT_FALSE(save->continueButton->isEnabled()) << "no folder yet";
+    const QString folder = QString::fromStdString(dir.path().string());
+    dir.writeFile("Untitled.p12", "taken");
+    save->chooseFolder(folder);
+    EXPECT_EQ(save->fileInputView->text(), folder + "/Untitled(1).p12");
+    const struct {
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    } refused[] = {{"", "", "Please enter password"}, {"one", "two", "Passwords do not match"}};
+    for (const auto& r : refused) {
+        save->passwordInputView->setText(r.password);
+        save->confirmPasswordInputView->setText(r.confirmation);
+        EXPECT_FALSE(save->continueAction()) << r.message;
+        EXPECT_EQ(save->errorLabel->text(), QString::fromLatin1(r.message));
+        EXPECT_FALSE(save->errorLabel->isHidden());
+        EXPECT_EQ(c.viewType(), DSignatureViewType::saveFolder);
+    }
+    save->passwordInputView->setText("n3w-pass");
+    save->confirmPasswordInputView->setText("n3w-pass");
+    ASSERT_TRUE(save->continueAction());
+    EXPECT_EQ(c.viewType(), DSignatureViewType::fileList);
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Untitled(1).p12"));
+    const auto models = ZQDSignatureManager::defaultManager().signatures();
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_EQ(models[0]->name, QStringLiteral("New Signer"));
+    EXPECT_EQ(models[0]->filePath, DSignatureConstants::kDigitalSignatureFolderPath() + "/Untitled(1).p12");
+
+    // Signing with it.
+    c.fileListVC->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::certifyDetail);
+    c.certifyDetailVC->passwordTextField->setText("n3w-pass");
+    ASSERT_TRUE(c.certifyDetailVC->continueAction());
+    ASSERT_EQ(wizard.handed, 1);
+    const auto form = formWithField(dir);
+    auto document = TPDFDocument::createWithURL(QString::fromStdString(form.string()));
+    auto field = firstSignatureField(document);
+    ASSERT_TRUE(field);
+    const auto target = dir.file("signed.pdf");
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(document, field,
+                                                    wizard.data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString(),
+                                                    wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(),
+                                                    wizard.config, QString::fromStdString(target.string())));
+    EXPECT_TRUE(orlo::test::qpdfCheck(target));
+    const auto verdict = orlo::test::runTool({"pdfsig", "-no-ocsp", target.string()}).output;
+    EXPECT_NE(verdict.find("New Signer"), std::string::npos) << verdict;
+    EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
+}
+
+TEST(DigitalIdWizardTest, ReasonAndLocationPlaceholdersBecomeNone)
+{
+    using namespace DSignatureConstants;
+    TPDFSignatureConfig config;
+    config.contents = {{NAME_KEY(), "A"}, {REASON_KEY(), ""}, {LOCATION_KEY(), "Berlin"}};
+    const auto taken = DSignatureSigning::takeReasonAndLocation(config);
+    EXPECT_EQ(taken.reason, QStringLiteral(" none"));
+    EXPECT_EQ(taken.location, QStringLiteral("Berlin"));
+    EXPECT_EQ(config.contents[1].value, QStringLiteral(" none"));
+    TPDFSignatureConfig bare;
+    EXPECT_EQ(DSignatureSigning::takeReasonAndLocation(bare).reason, QStringLiteral("none"));
+}
+
+}  // namespace digitalidwizardtest
