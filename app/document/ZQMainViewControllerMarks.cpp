@@ -31,12 +31,7 @@ namespace {
 
 void ask(const QString& message, const QString& informative, const QStringList& buttons, std::function<void(int)> answer)
 {
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Warning;
-    alert.message = message;
-    alert.informativeText = informative;
-    alert.buttons = buttons;
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, std::move(answer));
+    zqMarkAlert(false, message, informative, buttons, std::move(answer));
 }
 
 // The top bar and the open mode over the tab; it answers both and carries out Apply and Exit.

@@ -52,14 +52,9 @@ const QStringList kFontSizes = {QStringLiteral("6"),  QStringLiteral("8"),  QStr
                                 QStringLiteral("96"), QStringLiteral("112")};
 
 void alert(const QString& message, const QString& informative, const QStringList& buttons,
-           std::function<void(int)> answer = [](int) {})
+           std::function<void(int)> answer = {})
 {
-    orlo::AlertRequest request;
-    request.style = orlo::AlertRequest::Style::Critical;
-    request.message = message;
-    request.informativeText = informative;
-    request.buttons = buttons;
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, std::move(answer));
+    zqMarkAlert(true, message, informative, buttons, std::move(answer));
 }
 
 void showUnreadableFile(const QString& path)
@@ -181,6 +176,20 @@ QImage firstPageImage(const std::shared_ptr<TPDFDocument>& document)
 }
 
 }  // namespace
+
+void zqMarkAlert(bool critical, const QString& message, const QString& informative, const QStringList& buttons,
+                 std::function<void(int)> answer)
+{
+    orlo::AlertRequest request;
+    request.style = critical ? orlo::AlertRequest::Style::Critical : orlo::AlertRequest::Style::Warning;
+    request.message = message;
+    request.informativeText = informative;
+    request.buttons = buttons;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [answer = std::move(answer)](int chosen) {
+        if (answer)
+            answer(chosen);
+    });
+}
 
 // --- the shared rows ---
 

@@ -28,6 +28,11 @@ class QToolButton;
 class QVBoxLayout;
 class ZQMarkPropertyPanel;
 
+// Asks through the document layer's prompts, as a sheet of no document; the answer is the index
+// of the button chosen.
+void zqMarkAlert(bool critical, const QString& message, const QString& informative, const QStringList& buttons,
+                 std::function<void(int)> answer = {});
+
 // The numbers, position and chrome that the watermark and background panels share. The panel
 // edits its model in place and reports every change; it never writes the document. Lengths
 // are shown in millimetres and kept in points.

@@ -1,6 +1,7 @@
 #include "pages/ZQMarkTemplateLists.h"
 
 #include "controls/ComponentButton.h"
+#include "pages/ZQMarkPropertyPanels.h"
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "platform/DocumentController.h"
 #include "shell/ZQAppStandIns.h"
@@ -24,19 +25,6 @@ namespace {
 constexpr QSize kCardSize(168, 237);
 constexpr QSize kPictureSize(148, 200);
 const QString kTagKey = QStringLiteral("tag");
-
-template <class Model>
-int rowOf(const std::vector<Model>& list, const Model& model)
-{
-    const auto found = std::find(list.begin(), list.end(), model);
-    return model && found != list.end() ? int(found - list.begin()) : -1;
-}
-
-template <class Model>
-Model at(const std::vector<Model>& list, int row)
-{
-    return row >= 0 && row < int(list.size()) ? list[size_t(row)] : nullptr;
-}
 
 QPixmap cardPicture(const QImage& preview)
 {
@@ -223,12 +211,10 @@ void ZQMarkTemplateList::confirmDeleteTemplate(int row)
     if (row < 0 || row >= templateCount())
         return;
     const QString tag = templateTag(row);
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Critical;
-    alert.message = appLocalizedString(m_kind.deleteQuestion);
-    alert.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
     QPointer<ZQMarkTemplateList> alive = this;
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [alive, tag](int answer) {
+    zqMarkAlert(true, appLocalizedString(m_kind.deleteQuestion), QString(),
+                {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))},
+                [alive, tag](int answer) {
         if (!alive || answer != 0)
             return;
         int found = -1;
@@ -250,12 +236,10 @@ void ZQMarkTemplateList::confirmDeleteTemplate(int row)
 
 void ZQMarkTemplateList::confirmDeleteAllTemplates()
 {
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Critical;
-    alert.message = appLocalizedString(QStringLiteral("Are you sure to delete all templates?"));
-    alert.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
     QPointer<ZQMarkTemplateList> alive = this;
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [alive](int answer) {
+    zqMarkAlert(true, appLocalizedString(QStringLiteral("Are you sure to delete all templates?")), QString(),
+                {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))},
+                [alive](int answer) {
         if (!alive || answer != 0 || !alive->deleteAll())
             return;
         if (alive->hasSelection()) {
@@ -292,66 +276,13 @@ void ZQMarkTemplateList::deleteAllItemsNoti()
 // --- watermark templates ---
 
 ZQNWatermarkTemplateController::ZQNWatermarkTemplateController(QWidget* parent)
-    : ZQMarkTemplateList({QStringLiteral("Click “+” below to add a custom watermark."), QStringLiteral("Add Watermark"),
+    : ZQMarkTemplateListOf({QStringLiteral("Click “+” below to add a custom watermark."), QStringLiteral("Add Watermark"),
                           QStringLiteral("Are you sure you want to remove the watermark?"),
                           QStringLiteral("kWatermarkListDeleteNotiName"), QStringLiteral("kWatermarkListDeleteAllNotiName"),
                           ZQWaterMarkDatasUpdateNotiName},
                          parent)
 {
     reloadData();
-}
-
-int ZQNWatermarkTemplateController::templateCount() const
-{
-    return int(ZQWatermarkManager::manager().watermarks().size());
-}
-
-QString ZQNWatermarkTemplateController::templateName(int row) const
-{
-    const auto model = at(ZQWatermarkManager::manager().watermarks(), row);
-    return model ? model->watermarkName : QString();
-}
-
-QString ZQNWatermarkTemplateController::templateTag(int row) const
-{
-    const auto model = at(ZQWatermarkManager::manager().watermarks(), row);
-    return model ? model->tag : QString();
-}
-
-QImage ZQNWatermarkTemplateController::templatePreview(int row) const
-{
-    const auto model = at(ZQWatermarkManager::manager().watermarks(), row);
-    return model ? ZQWatermarkManager::previewImage(*model) : QImage();
-}
-
-int ZQNWatermarkTemplateController::selectedRow() const
-{
-    return rowOf(ZQWatermarkManager::manager().watermarks(), selectedWatermark);
-}
-
-void ZQNWatermarkTemplateController::selectRow(int row)
-{
-    selectedWatermark = at(ZQWatermarkManager::manager().watermarks(), row);
-}
-
-bool ZQNWatermarkTemplateController::renameRow(int row, const QString& name)
-{
-    const auto model = at(ZQWatermarkManager::manager().watermarks(), row);
-    if (!model)
-        return false;
-    model->watermarkName = name;
-    return ZQWatermarkManager::manager().updateTemplate(model);
-}
-
-bool ZQNWatermarkTemplateController::deleteRow(int row)
-{
-    const auto model = at(ZQWatermarkManager::manager().watermarks(), row);
-    return model && ZQWatermarkManager::manager().deleteTemplate(model);
-}
-
-bool ZQNWatermarkTemplateController::deleteAll()
-{
-    return ZQWatermarkManager::manager().deleteAllTemplates();
 }
 
 void ZQNWatermarkTemplateController::tellSelectionChanged()
@@ -371,73 +302,20 @@ void ZQNWatermarkTemplateController::tellAdd()
 
 void ZQNWatermarkTemplateController::tellEdit(int row)
 {
-    if (const auto model = at(ZQWatermarkManager::manager().watermarks(), row); model && delegate)
+    if (const auto model = at(row); model && delegate)
         delegate->templateControllerDidEditWatermarkData(this, model);
 }
 
 // --- background templates ---
 
 ZQBGTemplateController::ZQBGTemplateController(QWidget* parent)
-    : ZQMarkTemplateList({QStringLiteral("Click “+” below to add a custom background template."),
+    : ZQMarkTemplateListOf({QStringLiteral("Click “+” below to add a custom background template."),
                           QStringLiteral("Add Background"), QStringLiteral("Are you sure you want to remove the background?"),
                           QStringLiteral("kBackgroundListDeleteNotiName"),
                           QStringLiteral("kBackgroundListDeleteAllNotiName"), ZQBackgroundDatasUpdateNotiName},
                          parent)
 {
     reloadData();
-}
-
-int ZQBGTemplateController::templateCount() const
-{
-    return int(ZQBackgroundManager::manager().datas().size());
-}
-
-QString ZQBGTemplateController::templateName(int row) const
-{
-    const auto model = at(ZQBackgroundManager::manager().datas(), row);
-    return model ? model->name : QString();
-}
-
-QString ZQBGTemplateController::templateTag(int row) const
-{
-    const auto model = at(ZQBackgroundManager::manager().datas(), row);
-    return model ? model->backgroundID : QString();
-}
-
-QImage ZQBGTemplateController::templatePreview(int row) const
-{
-    const auto model = at(ZQBackgroundManager::manager().datas(), row);
-    return model ? model->drawImageWithRect() : QImage();
-}
-
-int ZQBGTemplateController::selectedRow() const
-{
-    return rowOf(ZQBackgroundManager::manager().datas(), selectedBackground);
-}
-
-void ZQBGTemplateController::selectRow(int row)
-{
-    selectedBackground = at(ZQBackgroundManager::manager().datas(), row);
-}
-
-bool ZQBGTemplateController::renameRow(int row, const QString& name)
-{
-    const auto model = at(ZQBackgroundManager::manager().datas(), row);
-    if (!model)
-        return false;
-    model->name = name;
-    return ZQBackgroundManager::manager().updateTemplate(model);
-}
-
-bool ZQBGTemplateController::deleteRow(int row)
-{
-    const auto model = at(ZQBackgroundManager::manager().datas(), row);
-    return model && ZQBackgroundManager::manager().deleteTemplate(model);
-}
-
-bool ZQBGTemplateController::deleteAll()
-{
-    return ZQBackgroundManager::manager().deleteAllTemplates();
 }
 
 void ZQBGTemplateController::tellSelectionChanged()
@@ -454,6 +332,6 @@ void ZQBGTemplateController::tellAdd()
 
 void ZQBGTemplateController::tellEdit(int row)
 {
-    if (const auto model = at(ZQBackgroundManager::manager().datas(), row); model && delegate)
+    if (const auto model = at(row); model && delegate)
         delegate->templateControllerDidEditData(this, model);
 }

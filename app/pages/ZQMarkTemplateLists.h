@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 class ComponentButton;
@@ -76,6 +77,73 @@ private:
     std::vector<orlo::ObserverToken> m_observers;
 };
 
+// The list's reading and writing of one kind's store, through the kind's traits.
+template <class Traits>
+class ZQMarkTemplateListOf : public ZQMarkTemplateList {
+public:
+    using Model = typename Traits::Model;
+    Model selected;
+
+protected:
+    using ZQMarkTemplateList::ZQMarkTemplateList;
+    static const std::vector<Model>& items() { return Traits::store().items(); }
+    static Model at(int row) { return row >= 0 && row < int(items().size()) ? items()[size_t(row)] : nullptr; }
+
+    int templateCount() const override { return int(items().size()); }
+    QString templateName(int row) const override { return at(row) ? Traits::name(*at(row)) : QString(); }
+    QString templateTag(int row) const override { return at(row) ? Traits::tag(*at(row)) : QString(); }
+    QImage templatePreview(int row) const override { return at(row) ? Traits::preview(*at(row)) : QImage(); }
+    int selectedRow() const override
+    {
+        const auto found = std::find(items().begin(), items().end(), selected);
+        return selected && found != items().end() ? int(found - items().begin()) : -1;
+    }
+    bool hasSelection() const override { return selected != nullptr; }
+    void selectRow(int row) override { selected = at(row); }
+    bool renameRow(int row, const QString& name) override
+    {
+        const Model model = at(row);
+        if (!model)
+            return false;
+        const QString before = Traits::name(*model);
+        Traits::name(*model) = name;
+        if (Traits::store().updateTemplate(model))
+            return true;
+        Traits::name(*model) = before;
+        return false;
+    }
+    bool deleteRow(int row) override { return at(row) && Traits::store().deleteTemplate(at(row)); }
+    bool deleteAll() override { return Traits::store().deleteAllTemplates(); }
+};
+
+struct ZQWatermarkListTraits {
+    using Model = ZQWatermarkManager::Model;
+    struct Store {
+        const std::vector<Model>& items() const { return ZQWatermarkManager::manager().watermarks(); }
+        bool updateTemplate(const Model& m) const { return ZQWatermarkManager::manager().updateTemplate(m); }
+        bool deleteTemplate(const Model& m) const { return ZQWatermarkManager::manager().deleteTemplate(m); }
+        bool deleteAllTemplates() const { return ZQWatermarkManager::manager().deleteAllTemplates(); }
+    };
+    static Store store() { return {}; }
+    static QString& name(ZQWatermarkModel& m) { return m.watermarkName; }
+    static QString tag(const ZQWatermarkModel& m) { return m.tag; }
+    static QImage preview(const ZQWatermarkModel& m) { return ZQWatermarkManager::previewImage(m); }
+};
+
+struct ZQBackgroundListTraits {
+    using Model = ZQBackgroundManager::Model;
+    struct Store {
+        const std::vector<Model>& items() const { return ZQBackgroundManager::manager().datas(); }
+        bool updateTemplate(const Model& m) const { return ZQBackgroundManager::manager().updateTemplate(m); }
+        bool deleteTemplate(const Model& m) const { return ZQBackgroundManager::manager().deleteTemplate(m); }
+        bool deleteAllTemplates() const { return ZQBackgroundManager::manager().deleteAllTemplates(); }
+    };
+    static Store store() { return {}; }
+    static QString& name(ZQBackgroundModel& m) { return m.name; }
+    static QString tag(const ZQBackgroundModel& m) { return m.backgroundID; }
+    static QImage preview(const ZQBackgroundModel& m) { return m.drawImageWithRect(); }
+};
+
 class ZQNWatermarkTemplateController;
 class ZQNWatermarkTemplateControllerDelegate {
 public:
@@ -85,24 +153,15 @@ public:
     virtual void templateControllerDidEditWatermarkData(ZQNWatermarkTemplateController*, const ZQWatermarkManager::Model&) {}
 };
 
-class ZQNWatermarkTemplateController : public ZQMarkTemplateList {
+// The watermark templates; the owner hears of a selection after the event that made it.
+class ZQNWatermarkTemplateController : public ZQMarkTemplateListOf<ZQWatermarkListTraits> {
     Q_OBJECT
 public:
     explicit ZQNWatermarkTemplateController(QWidget* parent = nullptr);
-    ZQWatermarkManager::Model selectedWatermark;
+    ZQWatermarkManager::Model& selectedWatermark = selected;
     ZQNWatermarkTemplateControllerDelegate* delegate = nullptr;
 
 protected:
-    int templateCount() const override;
-    QString templateName(int row) const override;
-    QString templateTag(int row) const override;
-    QImage templatePreview(int row) const override;
-    int selectedRow() const override;
-    bool hasSelection() const override { return selectedWatermark != nullptr; }
-    void selectRow(int row) override;
-    bool renameRow(int row, const QString& name) override;
-    bool deleteRow(int row) override;
-    bool deleteAll() override;
     void tellSelectionChanged() override;
     void tellAdd() override;
     void tellEdit(int row) override;
@@ -117,24 +176,15 @@ public:
     virtual void templateControllerDidEditData(ZQBGTemplateController*, const ZQBackgroundManager::Model&) {}
 };
 
-class ZQBGTemplateController : public ZQMarkTemplateList {
+// The background templates; the owner hears of a selection at once.
+class ZQBGTemplateController : public ZQMarkTemplateListOf<ZQBackgroundListTraits> {
     Q_OBJECT
 public:
     explicit ZQBGTemplateController(QWidget* parent = nullptr);
-    ZQBackgroundManager::Model selectedBackground;
+    ZQBackgroundManager::Model& selectedBackground = selected;
     ZQBGTemplateControllerDelegate* delegate = nullptr;
 
 protected:
-    int templateCount() const override;
-    QString templateName(int row) const override;
-    QString templateTag(int row) const override;
-    QImage templatePreview(int row) const override;
-    int selectedRow() const override;
-    bool hasSelection() const override { return selectedBackground != nullptr; }
-    void selectRow(int row) override;
-    bool renameRow(int row, const QString& name) override;
-    bool deleteRow(int row) override;
-    bool deleteAll() override;
     void tellSelectionChanged() override;
     void tellAdd() override;
     void tellEdit(int row) override;
