@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -525,4 +526,26 @@ TEST_F(MarkEditModesTest, ThePreviewsPageFieldAndZoom)
     panels->alertAnswers = {1};
     mode->editControllerDidExitClicked(&preview);
     EXPECT_FALSE(tab->markEditMode());
+}
+
+// The Edit strip's items open the modes over the tab; leaving brings the page view back.
+TEST_F(MarkEditModesTest, TheEditStripOpensTheModes)
+{
+    const auto tab = openShown(makePdf("strip.pdf", 2));
+    ASSERT_TRUE(tab);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    for (const char* item : {"edit_addBG", "edit_addWatermark"}) {
+        SCOPED_TRACE(item);
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_%1_Identifier").arg(QLatin1String(item)));
+        QWidget* host = tab->markEditMode();
+        ASSERT_TRUE(host && host->isVisible());
+        const bool watermark = QLatin1String(item) == QLatin1String("edit_addWatermark");
+        EXPECT_EQ(host->findChild<ZQWatermarkController*>() != nullptr, watermark);
+        EXPECT_EQ(host->findChild<ZQBackgroundController*>() != nullptr, !watermark);
+        EXPECT_EQ(bar(*tab)->titleLabel()->text(), watermark ? QStringLiteral("Add Watermark") : QStringLiteral("Add Background"));
+        panels->alertAnswers = {1};
+        press(bar(*tab)->exitButton());
+        EXPECT_FALSE(tab->markEditMode());
+        EXPECT_TRUE(tab->listView()->isVisible());
+    }
 }
