@@ -99,8 +99,9 @@ protected:
         EXPECT_TRUE(host && host->isVisible());
         Mode* mode = host ? host->findChild<Mode*>() : nullptr;
         EXPECT_TRUE(mode);
-        if (mode)
+        if (mode) {
             EXPECT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
+        }
         return mode;
     }
     static ZQEditToolbarView* bar(ZQMainViewController& tab) { return tab.markEditMode()->findChild<ZQEditToolbarView*>(); }
