@@ -5,6 +5,8 @@
 #include "pdfview/TPDFListViewDelegate.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "page/TPDFPage.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQLocalNumbers.h"
 
@@ -126,9 +128,24 @@ ZQEditDocumentController::ZQEditDocumentController(QWidget* parent) : QWidget(pa
     m_zoomField->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9%") + QRegularExpression::escape(localNumberCharacters()) + QStringLiteral("]*")),
         m_zoomField));
+    m_zoomPresets = new QToolButton(m_paginationBGView);
+    m_zoomPresets->setArrowType(Qt::DownArrow);
+    m_zoomPresets->setAutoRaise(true);
+    m_zoomPresets->setPopupMode(QToolButton::InstantPopup);
+    auto* presets = new QMenu(m_zoomPresets);
+    for (const auto& item : ZQPDFToolbarConfig::zoomMenuItemProperties()) {
+        const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item);
+        if (!entry || entry->identifier.isEmpty()) {
+            presets->addSeparator();
+            continue;
+        }
+        const QString identifier = entry->identifier;
+        presets->addAction(entry->text, this, [this, identifier] { chooseZoomPreset(identifier); });
+    }
+    m_zoomPresets->setMenu(presets);
     for (QWidget* part : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_pageField),
                           static_cast<QWidget*>(m_pageTotal), static_cast<QWidget*>(m_next), divider,
-                          static_cast<QWidget*>(m_zoomField)})
+                          static_cast<QWidget*>(m_zoomField), static_cast<QWidget*>(m_zoomPresets)})
         layout->addWidget(part);
     connect(m_previous, &QToolButton::clicked, this, [this] { goToPageNumber(m_pdfView->currentPageIndex()); });
     connect(m_next, &QToolButton::clicked, this, [this] { goToPageNumber(m_pdfView->currentPageIndex() + 2); });
@@ -207,6 +224,37 @@ void ZQEditDocumentController::applyTypedZoom(const QString& text)
     if (factor >= kSmallestZoom) {
         m_pdfView->setAutoScales(false);
         m_pdfView->setScaleFactor(factor);
+    }
+    updatePagination();
+}
+
+void ZQEditDocumentController::chooseZoomPreset(const QString& identifier)
+{
+    static const QString head = QStringLiteral("ZQPDFToolbar_Zoom_");
+    static const QString tail = QStringLiteral("_Identifier");
+    if (!identifier.startsWith(head) || !identifier.endsWith(tail))
+        return;
+    const QString name = identifier.mid(head.size(), identifier.size() - head.size() - tail.size());
+    if (name == QLatin1String("AdapWidth")) {
+        m_pdfView->setAutoScales(true);
+    } else if (name == QLatin1String("AdapPage")) {
+        const auto page = m_pdfView->currentPage();
+        const double height = page ? page->bounds().height() : 0;
+        const TPDFEdgeInsets margins = m_pdfView->pageBreakMargins();
+        if (height > 0) {
+            m_pdfView->setAutoScales(false);
+            m_pdfView->setScaleFactor((m_pdfView->height() - margins.top - margins.bottom) / height);
+        }
+    } else if (name == QLatin1String("ActualSize")) {
+        m_pdfView->setAutoScales(false);
+        m_pdfView->setScaleFactor(1);
+    } else {
+        bool ok = false;
+        const int percent = name.toInt(&ok);
+        if (!ok || percent <= 0)
+            return;
+        m_pdfView->setAutoScales(false);
+        m_pdfView->setScaleFactor(percent / 100.0);
     }
     updatePagination();
 }

@@ -66,6 +66,10 @@ public:
     void goToPageNumber(int64_t number);
     // A typed zoom in percent; below 1 % it is refused and the current zoom shown again.
     void applyTypedZoom(const QString& text);
+    // A preset of the zoom list, by its identifier ("ZQPDFToolbar_Zoom_150_Identifier", ...);
+    // another identifier changes nothing.
+    void chooseZoomPreset(const QString& identifier);
+    QToolButton* zoomPresetsButton() const { return m_zoomPresets; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,5 +86,6 @@ private:
     QLineEdit* m_pageField = nullptr;
     QLabel* m_pageTotal = nullptr;
     QLineEdit* m_zoomField = nullptr;
+    QToolButton* m_zoomPresets = nullptr;
     std::shared_ptr<ViewOwner> m_viewOwner;
 };

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -522,6 +524,18 @@ TEST_F(MarkEditModesTest, ThePreviewsPageFieldAndZoom)
     preview.applyTypedZoom(QStringLiteral("0"));
     EXPECT_NEAR(preview.pdfView()->scaleFactor(), 1.5, 0.01) << "refused";
     EXPECT_EQ(preview.zoomField()->text(), QStringLiteral("150%"));
+    // The zoom list's presets.
+    struct Preset {
+        const char* identifier;
+        double scale;
+    };
+    for (const Preset p : {Preset{"ZQPDFToolbar_Zoom_400_Identifier", 4}, Preset{"ZQPDFToolbar_Zoom_ActualSize_Identifier", 1},
+                           Preset{"ZQPDFToolbar_Zoom_25_Identifier", 0.25}, Preset{"ZQPDFToolbar_Zoom_Bogus_Identifier", 0.25}}) {
+        preview.chooseZoomPreset(QString::fromLatin1(p.identifier));
+        EXPECT_NEAR(preview.pdfView()->scaleFactor(), p.scale, 0.01) << p.identifier;
+    }
+    ASSERT_TRUE(preview.zoomPresetsButton()->menu());
+    EXPECT_EQ(preview.zoomPresetsButton()->menu()->actions().first()->text(), QStringLiteral("Fit Width"));
     EXPECT_TRUE(mode->editControllerDidExitEnable(&preview));
     EXPECT_EQ(mode->editControllerDidApplyEnable(&preview), mode->canApply());
     panels->alertAnswers = {1};
