@@ -466,6 +466,17 @@ public:
     // The document information sheet of the shown document; edits of its General section are
     // written into the document and saved.
     void showFileInfo();
+    // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
+    // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
+    // of the document; Apply writes the mark into the document, Apply and Exit bring the tab
+    // back as it was.
+    void showWatermarkWindow();
+    void showBackgroundWindow();
+    // Opens the editor of the view state's edit type (1 watermark, 2 background); nothing when
+    // one is open already or the tab has no document.
+    void enterMarkEditMode();
+    void leaveMarkEditMode();
+    QWidget* markEditMode() const { return m_markEditMode; }
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
@@ -881,6 +892,7 @@ private:
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
+    QPointer<QWidget> m_markEditMode;
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;

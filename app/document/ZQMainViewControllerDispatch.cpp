@@ -224,7 +224,13 @@ void ZQMainViewController::dispatchMarkupItem(const QString& identifier)
 
 void ZQMainViewController::dispatchEditItem(const QString& identifier)
 {
-    // The document-mark editors and batch windows are not in the tab yet; their events are.
+    // The watermark and background editors open over the tab.
+    if (identifier == id("edit_addWatermark") || identifier == id("edit_addBG")) {
+        identifier == id("edit_addWatermark") ? showWatermarkWindow() : showBackgroundWindow();
+        return;
+    }
+    // The other document-mark editors and the batch windows are not in the tab yet; their
+    // events are.
     for (const Entry& entry : kEditEvents)
         if (identifier == id(entry.middle))
             trackSubtoolbar("Edit", entry.event);

@@ -170,9 +170,13 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         }
         const int64_t editor = int64_t(m_viewManager->editType());
         if (editor >= 1 && editor <= 4) {
-            // A document-mark editor shows its own preview instead.
+            // A document-mark editor shows its own preview instead; the watermark and background
+            // editors lie over the whole tab.
             view->setHidden(true);
             view->setToolMode(kToolNone);
+            enterMarkEditMode();
+        } else if (m_markEditMode) {
+            leaveMarkEditMode();
         }
         if (subTool == 0 && previous != kToolContentEditing)
             showGuideInfoWindow(kGuideEditPDF);

@@ -52,8 +52,8 @@ const QStringList& ZQMenuTargets::missingCalls()
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // watermark, background, header and footer, and Bates number editors
-        "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBackgroundWindow",
-        "showBatesWindow", "showHeaderFooterWindow", "showWatermarkWindow",
+        "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBatesWindow",
+        "showHeaderFooterWindow",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
         "showOCRWindow", "showTextToSpeech",
@@ -141,6 +141,8 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showSecureWindow"), &ZQMainViewController::showSecureWindow},
     {QLatin1String("showRemoveSecureWindow"), &ZQMainViewController::showRemoveSecureWindow},
     {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
+    {QLatin1String("showWatermarkWindow"), &ZQMainViewController::showWatermarkWindow},
+    {QLatin1String("showBackgroundWindow"), &ZQMainViewController::showBackgroundWindow},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {

@@ -5,6 +5,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQLocalNumbers.h"
+#include "tools/ZQPageUnits.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -21,7 +22,7 @@ double toMillimetres(pageSizeUnit unit, double value)
     case pageSizeUnit::mm: return value;
     case pageSizeUnit::cm: return value * 10;
     case pageSizeUnit::inch: return value * 25.4;
-    case pageSizeUnit::pt: return value * (25.4 / 72);
+    case pageSizeUnit::pt: return ZQPageUnits::pointsToMillimetres(value);
     case pageSizeUnit::p: return value * (25.4 / 6);
     }
     return value;
@@ -33,7 +34,7 @@ double fromMillimetres(pageSizeUnit unit, double millimetres)
     case pageSizeUnit::mm: return millimetres;
     case pageSizeUnit::cm: return millimetres / 10;
     case pageSizeUnit::inch: return millimetres / 25.4;
-    case pageSizeUnit::pt: return millimetres / 25.4 * 72;
+    case pageSizeUnit::pt: return ZQPageUnits::millimetresToPoints(millimetres);
     case pageSizeUnit::p: return millimetres / 25.4 * 6;
     }
     return millimetres;

@@ -3,6 +3,8 @@
 #include "pages/ZQCropController.h"
 #include "pages/ZQCropManager.h"
 #include "pages/ZQEditDocumentController.h"
+
+#include <QLineEdit>
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
 
@@ -97,9 +99,10 @@ TEST(CropControllerTest, ThePreviewGetsItsDocumentOnTheMainQueue)
     preview.refreshPreview();
     EXPECT_EQ(preview.pdfView()->document(), nullptr) << "the document waits for the main queue";
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview.pdfView()->document() == preview.pdfDocument; }, 5000));
-    auto* counter = preview.paginationBGView()->findChild<QLabel*>();
-    ASSERT_NE(counter, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter->text() == QLatin1String("3 / 3"); }, 5000)) << counter->text().toStdString();
+    auto* total = preview.paginationBGView()->findChild<QLabel*>();
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return total->text() == QLatin1String("/ 3"); }, 5000)) << total->text().toStdString();
+    EXPECT_EQ(preview.pageField()->text(), QLatin1String("3"));
 }
 
 TEST(CropControllerTest, TheLoadedPreviewTakesTheSelectionAndTellsTheDelegate)

@@ -140,3 +140,25 @@ TEST(ZQNTagLabelTest, DirectionsByLanguageAndGradientAddedOnce)
 }
 
 }  // namespace
+
+// The fade over a view: one overlay however often it is added, clear at the top and the colour
+// at the bottom, following the view's size.
+TEST(AlphaGradientOverlayTest, OneFadeThatFollowsTheView)
+{
+    QWidget view;
+    view.resize(40, 100);
+    zq_addAlphaGradient(&view, QColor(10, 20, 200, 40));
+    ZQAlphaGradientOverlay* overlay = zq_addAlphaGradient(&view, QColor(10, 20, 200));
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("AlphaGradientLayer")).size(), 1);
+    EXPECT_EQ(view.children().size(), 1);
+    view.show();
+    view.resize(60, 140);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->geometry(), QRect(0, 0, 60, 140));
+    QImage drawn(overlay->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    overlay->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_LT(qAlpha(drawn.pixel(30, 0)), 10);
+    EXPECT_GT(qAlpha(drawn.pixel(30, 139)), 245);
+    EXPECT_EQ(QColor(drawn.pixel(30, 139)).blue(), 200);
+}

@@ -2,6 +2,7 @@
 
 #include "tools/ZQTools.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QPainter>
@@ -255,4 +256,43 @@ void LeftTopRoundedRectView::paintEvent(QPaintEvent*)
 void RightTopRoundedRectView::paintEvent(QPaintEvent*)
 {
     drawBubble(this, fillColor, lineColor, false);
+}
+
+ZQAlphaGradientOverlay::ZQAlphaGradientOverlay(QWidget* view, const QColor& colour) : QWidget(view), color(colour)
+{
+    setObjectName(QLatin1String(kName));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+    raise();
+    show();
+}
+
+bool ZQAlphaGradientOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZQAlphaGradientOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient fade(QPointF(0, 0), QPointF(0, height()));
+    QColor clear = color;
+    clear.setAlpha(0);
+    QColor full = color;
+    full.setAlpha(255);
+    fade.setColorAt(0, clear);
+    fade.setColorAt(1, full);
+    painter.fillRect(rect(), fade);
+}
+
+ZQAlphaGradientOverlay* zq_addAlphaGradient(QWidget* view, const QColor& color)
+{
+    if (!view)
+        return nullptr;
+    for (QWidget* old : view->findChildren<QWidget*>(QLatin1String(ZQAlphaGradientOverlay::kName), Qt::FindDirectChildrenOnly))
+        delete old;
+    return new ZQAlphaGradientOverlay(view, color);
 }

@@ -133,3 +133,20 @@ class CustomCornerView : public QWidget {
 public:
     explicit CustomCornerView(QWidget* parent = nullptr) : QWidget(parent) {}
 };
+
+// A fade laid over a view: clear at its top edge, the full colour at its bottom edge, always
+// covering the view. It passes the mouse through to what lies under it.
+class ZQAlphaGradientOverlay : public QWidget {
+    Q_OBJECT
+public:
+    static inline const char* kName = "AlphaGradientLayer";
+    ZQAlphaGradientOverlay(QWidget* view, const QColor& color);
+    QColor color;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Adds the fade over the view, in place of one it had.
+ZQAlphaGradientOverlay* zq_addAlphaGradient(QWidget* view, const QColor& color);
