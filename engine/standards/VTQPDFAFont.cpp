@@ -322,6 +322,27 @@ bool VTQPDFAFont::SetPDFA2Font(const std::vector<uint32_t>& codes)
     return true;  // Type 3 fonts are drawn by the document itself.
 }
 
+bool VTQPDFAFont::SetPDFA3Font(const std::vector<uint32_t>& codes)
+{
+    fz_context* ctx = vtq::ctx();
+    if (ctx && pdf_is_dict(ctx, m_font) && pdf_is_indirect(ctx, m_font))
+        std::printf("num : %d\n", pdf_to_num(ctx, m_font));
+    return SetPDFA2Font(codes);
+}
+
+void VTQPDFAFont::SetPDFA1Font()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !pdf_is_dict(ctx, m_font)) {
+        std::puts("空字体");
+        return;
+    }
+    if (isSubtype(ctx, m_font, PDF_NAME(Type1)) || isSubtype(ctx, m_font, PDF_NAME(MMType1)))
+        SetPDFA2Type1Font();
+    else if (isSubtype(ctx, m_font, PDF_NAME(TrueType)))
+        SetPDFA2TrueTypeFont();
+}
+
 bool VTQPDFAFont::SetPDFA2Type1Font()
 {
     fz_context* ctx = vtq::ctx();

@@ -22,6 +22,10 @@ public:
     // PDF/A-2a, and at PDF/A-2u when the encoding alone does not give the text.
     bool SetPDFA2Font(const std::vector<uint32_t>& codes, PDFAType level);
     bool SetPDFA2Font(const std::vector<uint32_t>& codes);
+    // The PDF/A-2b fixes, after printing the font dictionary's object number.
+    bool SetPDFA3Font(const std::vector<uint32_t>& codes);
+    // Only the Type 1 and TrueType fixes: PDF/A-1 takes no code list and no ToUnicode here.
+    void SetPDFA1Font();
     bool SetPDFA2Type1Font();
     bool SetPDFA2TrueTypeFont();
     bool SetPDFA2CIDFont(const std::vector<uint32_t>& codes);

@@ -171,3 +171,57 @@ TEST(FontRepair, StandardFontBecomesAnEmbeddedCompositeFontInTheSameObject)
     ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
 }
+
+TEST(FontRepair, PDFA1AndPDFA3EntriesRunTheirShareOfTheFixes)
+{
+    LoadedPdf loaded(unembeddedFonts());
+    pdf_document* doc = loaded.document.GetDocument();
+    auto embeddedProgram = [&](pdf_obj* font) {
+        return pdf_dict_get(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(FontDescriptor)),
+                            PDF_NAME(FontFile2)) != nullptr;
+    };
+
+    // PDF/A-1: the simple fonts get their programs but no ToUnicode; the composite font is left alone.
+    for (int num : {5, 6, 8}) {
+        SCOPED_TRACE(num);
+        pdf_obj* font = loaded.object(num);
+        const bool simple = num != 8;
+        VTQPDFAFont(doc, font).SetPDFA1Font();
+        EXPECT_EQ(embeddedProgram(font), simple);
+        if (simple)
+            EXPECT_EQ(pdf_dict_get(loaded.ctx, font, PDF_NAME(ToUnicode)), nullptr);
+        else
+            EXPECT_EQ(pdf_dict_get(loaded.ctx, pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, font,
+                                                                                      PDF_NAME(DescendantFonts)), 0),
+                                   PDF_NAME(W)),
+                      nullptr);
+        pdf_drop_obj(loaded.ctx, font);
+    }
+
+    // PDF/A-3 names the font dictionary's object, then runs the composite fix as PDF/A-2b does.
+    pdf_obj* composite = loaded.object(8);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(VTQPDFAFont(doc, composite).SetPDFA3Font(codesOf(kText)));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("num : 8\n", 0), 0u);
+    pdf_obj* descendant = pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, composite, PDF_NAME(DescendantFonts)), 0);
+    EXPECT_NE(pdf_dict_get(loaded.ctx, descendant, PDF_NAME(W)), nullptr);
+    EXPECT_NE(pdf_dict_get(loaded.ctx, descendant, PDF_NAME(CIDToGIDMap)), nullptr);
+    pdf_drop_obj(loaded.ctx, composite);
+
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+
+    // Without a font both only say so.
+    for (bool pdfa3 : {false, true}) {
+        testing::internal::CaptureStdout();
+        VTQPDFAFont missing(doc, nullptr);
+        if (pdfa3)
+            EXPECT_FALSE(missing.SetPDFA3Font({}));
+        else
+            missing.SetPDFA1Font();
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "空字体\n") << pdfa3;
+    }
+}
