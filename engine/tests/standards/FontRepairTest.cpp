@@ -225,3 +225,59 @@ TEST(FontRepair, PDFA1AndPDFA3EntriesRunTheirShareOfTheFixes)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "空字体\n") << pdfa3;
     }
 }
+
+TEST(FontRepair, EmbeddedReplacementsAreSharedPerFontAndWidthsCoverEveryCode)
+{
+    LoadedPdf loaded({kCatalog, kPages,
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding >>"});
+    pdf_document* doc = loaded.document.GetDocument();
+
+    // One replacement per font dictionary, however often the font is met.
+    std::vector<ToPDFA1::FontRange> list;
+    auto record = [&](int num) {
+        ToPDFA1::FontRange r;
+        r.font = VTQAdoptObj(loaded.object(num));
+        r.objNum = num;
+        return r;
+    };
+    pdf_obj* helvetica = GetEmbeddedFont(doc, record(3), list);
+    ASSERT_NE(helvetica, nullptr);
+    EXPECT_EQ(GetEmbeddedFont(doc, record(3), list), helvetica);
+    pdf_obj* times = GetEmbeddedFont(doc, record(4), list);
+    ASSERT_NE(times, nullptr);
+    EXPECT_NE(times, helvetica);
+    EXPECT_EQ(list.size(), 2u);
+
+    pdf_obj* arial = loaded.object(5);
+    SetEmbededFile(doc, arial);
+    pdf_drop_obj(loaded.ctx, arial);
+    const std::string objects = std::to_string(pdf_to_num(loaded.ctx, helvetica)) + "," +
+        std::to_string(pdf_to_num(loaded.ctx, times)) + ",5";
+
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    // Every code from FirstChar to LastChar has the width fontTools reads from the program,
+    // accented letters past the codes without glyphs included.
+    const ToolResult check = runTool({"/usr/bin/python3", "-c", R"(
+import io, sys, pikepdf
+from fontTools.ttLib import TTFont
+pdf = pikepdf.open(sys.argv[1])
+for num in sys.argv[2].split(','):
+    f = pdf.get_object((int(num), 0))
+    assert f.Subtype == '/TrueType', (num, f.Subtype)
+    tt = TTFont(io.BytesIO(f.FontDescriptor.FontFile2.read_bytes()))
+    cmap, hmtx, upem = tt.getBestCmap(), tt['hmtx'], tt['head'].unitsPerEm
+    first, last = int(f.FirstChar), int(f.LastChar)
+    assert len(f.Widths) == last - first + 1 and last == 255, (num, first, last, len(f.Widths))
+    for ch in 'Hd\u00e9\u00ff':
+        want = round(hmtx[cmap[ord(ch)]][0] * 1000 / upem)
+        got = int(f.Widths[ord(ch) - first])
+        assert abs(got - want) <= 1, (num, ch, got, want)
+print('ok')
+)",
+                                      out.string(), objects});
+    EXPECT_EQ(check.output, "ok\n") << check.output;
+}
