@@ -322,6 +322,27 @@ bool VTQPDFAFont::SetPDFA2Font(const std::vector<uint32_t>& codes)
     return true;  // Type 3 fonts are drawn by the document itself.
 }
 
+bool VTQPDFAFont::SetPDFA3Font(const std::vector<uint32_t>& codes)
+{
+    fz_context* ctx = vtq::ctx();
+    if (ctx && pdf_is_dict(ctx, m_font) && pdf_is_indirect(ctx, m_font))
+        std::printf("num : %d\n", pdf_to_num(ctx, m_font));
+    return SetPDFA2Font(codes);
+}
+
+void VTQPDFAFont::SetPDFA1Font()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !pdf_is_dict(ctx, m_font)) {
+        std::puts("空字体");
+        return;
+    }
+    if (isSubtype(ctx, m_font, PDF_NAME(Type1)) || isSubtype(ctx, m_font, PDF_NAME(MMType1)))
+        SetPDFA2Type1Font();
+    else if (isSubtype(ctx, m_font, PDF_NAME(TrueType)))
+        SetPDFA2TrueTypeFont();
+}
+
 bool VTQPDFAFont::SetPDFA2Type1Font()
 {
     fz_context* ctx = vtq::ctx();
@@ -634,4 +655,94 @@ bool VTQPDFAFont::SetStandardFont(pdf_document* document, pdf_obj* font)
     });
     pdf_drop_obj(ctx, built);
     return ok;
+}
+
+VTQObjRef VTQAdoptObj(pdf_obj* obj)
+{
+    VTQObjRef ref(obj);
+    pdf_drop_obj(vtq::ctx(), obj);
+    return ref;
+}
+
+namespace {
+
+// The program's first character code when it is below 256 and has a glyph; -1 otherwise.
+int firstSimpleCode(FT_Face face)
+{
+    if (!face)
+        return -1;
+    FT_UInt glyph = 0;
+    const FT_ULong code = FT_Get_First_Char(face, &glyph);
+    return glyph != 0 && code <= 255 ? int(code) : -1;
+}
+
+}  // namespace
+
+pdf_obj* GetEmbeddedFont(pdf_document* document, ToPDFA1::FontRange record, std::vector<ToPDFA1::FontRange>& list)
+{
+    for (const ToPDFA1::FontRange& known : list) {
+        if (known.objNum == record.objNum)
+            return known.embeddedFont.get();
+    }
+    record.embeddedFont = VTQAdoptObj(GetEmbeddedFont(document, record.font.get()));
+    list.push_back(record);
+    if (record.embeddedFont)
+        UpdateEmbeddedWidth(record.embeddedFont.get());
+    return record.embeddedFont.get();
+}
+
+void UpdateEmbeddedWidth(pdf_obj* font)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, font))
+        return;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* file = pdf_dict_get(ctx, descriptorOf(ctx, font), PDF_NAME(FontFile2));
+        if (!pdf_is_stream(ctx, file))
+            return;
+        Program program;
+        program.load(ctx, file);
+        const int first = firstSimpleCode(program.face());
+        if (first < 0)
+            return;
+        pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), first);
+        updateSimpleWidths(ctx, pdf_get_bound_document(ctx, font), font, program.face());
+    });
+}
+
+void SetEmbededFile(pdf_document* document, pdf_obj* font, const std::string& /*unused*/)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !pdf_is_dict(ctx, font))
+        return;
+    vtq::guarded(ctx, [&] {
+        Program program;
+        pdf_obj* own = pdf_dict_get(ctx, descriptorOf(ctx, font), PDF_NAME(FontFile2));
+        const std::string name = nameOf(ctx, font, PDF_NAME(BaseFont));
+        if (pdf_is_stream(ctx, own))
+            program.load(ctx, own);
+        else {
+            program.bytes = installedProgram(name);
+            program.load(ctx);
+        }
+        FT_Face face = program.face();
+        const int first = firstSimpleCode(face);
+        if (first < 0)
+            return;
+        if (!pdf_is_stream(ctx, own))
+            embedTrueType(ctx, document, font, program, name.empty() ? "Untitled" : name);
+        const std::vector<std::string> names = glyphNames(ctx, font);
+        const bool symbolic = !FontIsNonSymbolic(pdf_dict_get_int(ctx, descriptorOf(ctx, font), PDF_NAME(Flags)));
+        int last = first;
+        for (int code = 255; code > first; --code) {
+            if (glyphOf(face, names[size_t(code)], symbolic, uint32_t(code)) != 0) {
+                last = code;
+                break;
+            }
+        }
+        pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(TrueType));
+        pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), first);
+        pdf_dict_put_int(ctx, font, PDF_NAME(LastChar), last);
+        updateSimpleWidths(ctx, document, font, face);
+    });
 }

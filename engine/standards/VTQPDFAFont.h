@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standards/ToPDFA1.h"
 #include "standards/VTQPDFPDFA.h"
 
 #include <cstdint>
@@ -22,6 +23,10 @@ public:
     // PDF/A-2a, and at PDF/A-2u when the encoding alone does not give the text.
     bool SetPDFA2Font(const std::vector<uint32_t>& codes, PDFAType level);
     bool SetPDFA2Font(const std::vector<uint32_t>& codes);
+    // The PDF/A-2b fixes, after printing the font dictionary's object number.
+    bool SetPDFA3Font(const std::vector<uint32_t>& codes);
+    // Only the Type 1 and TrueType fixes: PDF/A-1 takes no code list and no ToUnicode here.
+    void SetPDFA1Font();
     bool SetPDFA2Type1Font();
     bool SetPDFA2TrueTypeFont();
     bool SetPDFA2CIDFont(const std::vector<uint32_t>& codes);
@@ -50,3 +55,17 @@ bool VTQIsConvertedFontName(const std::string& name);
 void UpdateFontName(pdf_obj* dict, pdf_obj* key);
 // Sets /W of every descendant to "CID [width]" pairs for the codes, in code order.
 void UpdateCIDW(pdf_document* document, pdf_obj* font, std::vector<uint32_t> codes);
+
+// The embedded replacement of the record's font: the one already made for a record of the same
+// object number in `list`, else a new simple font with the installed program that stands for the
+// font's name (Helvetica's when none does), whose record is added to `list`. Null when no
+// program can be had. The list keeps the replacement alive.
+pdf_obj* GetEmbeddedFont(pdf_document* document, ToPDFA1::FontRange record, std::vector<ToPDFA1::FontRange>& list);
+// Rewrites an embedded simple font's widths from its program: FirstChar becomes the program's
+// first character code, and every code up to LastChar gets its glyph's width (0 without a glyph).
+void UpdateEmbeddedWidth(pdf_obj* font);
+// Embeds the font's TrueType program (its own, else the installed one that stands for its name)
+// under a new descriptor and makes it a TrueType font with widths for every code from the
+// program's first character code to the last code below 256 that has a glyph. Nothing happens
+// when the program has no such code.
+void SetEmbededFile(pdf_document* document, pdf_obj* font, const std::string& unused = {});

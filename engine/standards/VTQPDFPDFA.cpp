@@ -7,6 +7,46 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+bool VTQReadIntentProfile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    if (path.empty())
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // An ICC header is 128 bytes with the signature "acsp" at offset 36.
+    constexpr size_t kHeaderSize = 128;
+    constexpr size_t kSignatureOffset = 36;
+    if (in.bad() || bytes.size() < kHeaderSize || std::memcmp(bytes.data() + kSignatureOffset, "acsp", 4) != 0) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The profile a conversion gets: the caller's bytes when there are any, else the intent file.
+bool resolveProfile(const std::string& intentPath, const unsigned char*& profile, size_t& size,
+                    std::vector<unsigned char>& storage)
+{
+    if (profile && size != 0)
+        return true;
+    if (!VTQReadIntentProfile(intentPath, storage))
+        return false;
+    profile = storage.data();
+    size = storage.size();
+    return true;
+}
+
+}  // namespace
+
 bool VTQRemoveCatalogMetadata(pdf_document* document)
 {
     fz_context* ctx = vtq::ctx();
@@ -38,10 +78,11 @@ bool VTQPDFPDFA::GeneratePDF()
 
 bool VTQPDFPDFA::GenerateDoc(PDFAType type, const unsigned char* profile, size_t size)
 {
-    (void)profile;
-    (void)size;
     if (type == PDFATypeNone)
         return GeneratePDF();
+    std::vector<unsigned char> storage;
+    if (!resolveProfile(m_intentPath, profile, size, storage))
+        return false;
     // The PDF/A-1, PDF/A-2 and PDF/A-3 converters are not part of this build: no conversion
     // happened, so none is reported.
     return false;
@@ -54,10 +95,11 @@ bool VTQPDFE::GeneratePDF()
 
 bool VTQPDFE::GenerateDoc(PDFEType type, const unsigned char* profile, size_t size)
 {
-    (void)profile;
-    (void)size;
     if (type == PDFETypeNone)
         return GeneratePDF();
+    std::vector<unsigned char> storage;
+    if (!resolveProfile(m_intentPath, profile, size, storage))
+        return false;
     // No PDF/E converter in this build.
     return false;
 }

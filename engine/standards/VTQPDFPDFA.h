@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct pdf_document pdf_document;
 class VTQPDFDocument;
@@ -60,3 +61,8 @@ private:
 
 // Removes the catalog's /Metadata; false without a catalog or on a MuPDF error.
 bool VTQRemoveCatalogMetadata(pdf_document* document);
+
+// Reads the output-intent profile at `path` whole. False, with `bytes` emptied, when the file
+// cannot be read, is empty or does not carry the ICC signature: a conversion must not embed a
+// file that no reader takes as a profile.
+bool VTQReadIntentProfile(const std::string& path, std::vector<unsigned char>& bytes);

@@ -171,3 +171,113 @@ TEST(FontRepair, StandardFontBecomesAnEmbeddedCompositeFontInTheSameObject)
     ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
 }
+
+TEST(FontRepair, PDFA1AndPDFA3EntriesRunTheirShareOfTheFixes)
+{
+    LoadedPdf loaded(unembeddedFonts());
+    pdf_document* doc = loaded.document.GetDocument();
+    auto embeddedProgram = [&](pdf_obj* font) {
+        return pdf_dict_get(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(FontDescriptor)),
+                            PDF_NAME(FontFile2)) != nullptr;
+    };
+
+    // PDF/A-1: the simple fonts get their programs but no ToUnicode; the composite font is left alone.
+    for (int num : {5, 6, 8}) {
+        SCOPED_TRACE(num);
+        pdf_obj* font = loaded.object(num);
+        const bool simple = num != 8;
+        VTQPDFAFont(doc, font).SetPDFA1Font();
+        EXPECT_EQ(embeddedProgram(font), simple);
+        if (simple)
+            EXPECT_EQ(pdf_dict_get(loaded.ctx, font, PDF_NAME(ToUnicode)), nullptr);
+        else
+            EXPECT_EQ(pdf_dict_get(loaded.ctx, pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, font,
+                                                                                      PDF_NAME(DescendantFonts)), 0),
+                                   PDF_NAME(W)),
+                      nullptr);
+        pdf_drop_obj(loaded.ctx, font);
+    }
+
+    // PDF/A-3 names the font dictionary's object, then runs the composite fix as PDF/A-2b does.
+    pdf_obj* composite = loaded.object(8);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(VTQPDFAFont(doc, composite).SetPDFA3Font(codesOf(kText)));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("num : 8\n", 0), 0u);
+    pdf_obj* descendant = pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, composite, PDF_NAME(DescendantFonts)), 0);
+    EXPECT_NE(pdf_dict_get(loaded.ctx, descendant, PDF_NAME(W)), nullptr);
+    EXPECT_NE(pdf_dict_get(loaded.ctx, descendant, PDF_NAME(CIDToGIDMap)), nullptr);
+    pdf_drop_obj(loaded.ctx, composite);
+
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+
+    // Without a font both only say so.
+    for (bool pdfa3 : {false, true}) {
+        testing::internal::CaptureStdout();
+        VTQPDFAFont missing(doc, nullptr);
+        if (pdfa3)
+            EXPECT_FALSE(missing.SetPDFA3Font({}));
+        else
+            missing.SetPDFA1Font();
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "空字体\n") << pdfa3;
+    }
+}
+
+TEST(FontRepair, EmbeddedReplacementsAreSharedPerFontAndWidthsCoverEveryCode)
+{
+    LoadedPdf loaded({kCatalog, kPages,
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding >>"});
+    pdf_document* doc = loaded.document.GetDocument();
+
+    // One replacement per font dictionary, however often the font is met.
+    std::vector<ToPDFA1::FontRange> list;
+    auto record = [&](int num) {
+        ToPDFA1::FontRange r;
+        r.font = VTQAdoptObj(loaded.object(num));
+        r.objNum = num;
+        return r;
+    };
+    pdf_obj* helvetica = GetEmbeddedFont(doc, record(3), list);
+    ASSERT_NE(helvetica, nullptr);
+    EXPECT_EQ(GetEmbeddedFont(doc, record(3), list), helvetica);
+    pdf_obj* times = GetEmbeddedFont(doc, record(4), list);
+    ASSERT_NE(times, nullptr);
+    EXPECT_NE(times, helvetica);
+    EXPECT_EQ(list.size(), 2u);
+
+    pdf_obj* arial = loaded.object(5);
+    SetEmbededFile(doc, arial);
+    pdf_drop_obj(loaded.ctx, arial);
+    const std::string objects = std::to_string(pdf_to_num(loaded.ctx, helvetica)) + "," +
+        std::to_string(pdf_to_num(loaded.ctx, times)) + ",5";
+
+    const auto out = loaded.folder.file("out.pdf");
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    // Every code from FirstChar to LastChar has the width fontTools reads from the program,
+    // accented letters past the codes without glyphs included.
+    const ToolResult check = runTool({"/usr/bin/python3", "-c", R"(
+import io, sys, pikepdf
+from fontTools.ttLib import TTFont
+pdf = pikepdf.open(sys.argv[1])
+for num in sys.argv[2].split(','):
+    f = pdf.get_object((int(num), 0))
+    assert f.Subtype == '/TrueType', (num, f.Subtype)
+    tt = TTFont(io.BytesIO(f.FontDescriptor.FontFile2.read_bytes()))
+    cmap, hmtx, upem = tt.getBestCmap(), tt['hmtx'], tt['head'].unitsPerEm
+    first, last = int(f.FirstChar), int(f.LastChar)
+    assert len(f.Widths) == last - first + 1 and last == 255, (num, first, last, len(f.Widths))
+    for ch in 'Hd\u00e9\u00ff':
+        want = round(hmtx[cmap[ord(ch)]][0] * 1000 / upem)
+        got = int(f.Widths[ord(ch) - first])
+        assert abs(got - want) <= 1, (num, ch, got, want)
+print('ok')
+)",
+                                      out.string(), objects});
+    EXPECT_EQ(check.output, "ok\n") << check.output;
+}

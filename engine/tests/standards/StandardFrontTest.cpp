@@ -202,3 +202,45 @@ TEST(ICCProfileHeader, ShippedProfilesAndOtherBytes)
     EXPECT_EQ(empty.ColorSpace(), VTQPDFICC::kUnknownSpace);
     EXPECT_EQ(empty.ProfileClass(), VTQPDFICC::kUnknownClass);
 }
+
+TEST(ICCProfileHeader, IntentFileIsReadWholeOnlyWhenItIsAProfile)
+{
+    FixtureFolder folder;
+    std::string header(128, '\0');
+    header.replace(36, 4, "acsp");
+    folder.writeFile("other.bin", std::string(200, 'x'));
+    folder.writeFile("empty.icc", "");
+    folder.writeFile("short.icc", header.substr(0, 127));
+    struct Case {
+        std::string path;
+        bool read;
+    };
+    const Case cases[] = {
+        {ORLO_ICC_PROFILE_DIR "/sRGB2014.icc", true},
+        {ORLO_ICC_PROFILE_DIR "/CoatedFOGRA39.icc", true},
+        {folder.file("other.bin").string(), false},
+        {folder.file("empty.icc").string(), false},
+        {folder.file("short.icc").string(), false},
+        {folder.file("none.icc").string(), false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<unsigned char> bytes {1, 2, 3};
+        EXPECT_EQ(VTQReadIntentProfile(c.path, bytes), c.read);
+        if (c.read)
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), fileBytes(c.path));
+        else
+            EXPECT_TRUE(bytes.empty());
+    }
+
+    // Plain PDF needs no profile; a conversion without bytes and without a readable intent file
+    // answers false and leaves the document alone.
+    for (PDFAType type : {PDFATypeNone, PDFATypeA2b}) {
+        LoadedPdf loaded(catalogWithMetadata());
+        VTQPDFPDFA pdfa(loaded.document.GetDocument());
+        pdfa.SetIntentPath(folder.file("other.bin").string());
+        EXPECT_EQ(pdfa.GenerateDoc(type, nullptr, 0), type == PDFATypeNone);
+        EXPECT_EQ(loaded.catalogEntry(PDF_NAME(Metadata)) != nullptr, type != PDFATypeNone);
+    }
+}
