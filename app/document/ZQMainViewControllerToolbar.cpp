@@ -421,9 +421,11 @@ void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
 namespace {
 // The kit has no page-content census yet: a page with no text at all counts as an image page,
 // which is what a scanner gives.
+// The engine's classification: a page drawing mostly pictures and no real words. A page that draws
+// nothing (a new blank document) is no scan.
 bool isImagePage(TPDFPage& page)
 {
-    return page.numberOfCharacters() == 0;
+    return page.isImagePage();
 }
 }  // namespace
 

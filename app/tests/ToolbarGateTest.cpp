@@ -217,13 +217,15 @@ namespace {
 
 class ScannedCheckTest : public ToolbarGateTest {
 protected:
-    // Pages of nothing but a filled box stand for scanned pages; "text" pages carry a word.
+    // Pages of nothing but a filled box stand for scanned pages; "text" pages carry a word; blank
+    // pages draw nothing.
     std::filesystem::path pages(const std::string& name, const std::string& kinds)
     {
         std::vector<std::string> list;
         for (const char kind : kinds)
-            list.push_back(kind == 'i' ? "0.5 g 20 20 200 300 re f"
-                                       : "BT /Helv 12 Tf 72 700 Td (Words) Tj ET");
+            list.push_back(kind == 'i'   ? "0.5 g 20 20 200 300 re f"
+                           : kind == 'b' ? ""
+                                         : "BT /Helv 12 Tf 72 700 Td (Words) Tj ET");
         return fixtures.makePdfFromPages(name, list);
     }
 };
@@ -232,6 +234,7 @@ TEST_F(ScannedCheckTest, TheFirstSixPagesDecide)
 {
     const std::pair<const char*, bool> cases[] = {
         {"iiiiii", true}, {"iiiiit", false}, {"iiiiiit", true}, {"iii", true}, {"iit", false}, {"t", false},
+        {"b", false},  {"bb", false},
     };
     for (const auto& [kinds, scanned] : cases) {
         SCOPED_TRACE(kinds);

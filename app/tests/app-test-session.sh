@@ -7,7 +7,7 @@
 if [ "$1" != "--helpers" ]; then
   app=$(realpath "$1")
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap '[ -n "${ORLO_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
   mkdir -p "$work/config/OrloPDF" "$work/data" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
