@@ -1,0 +1,47 @@
+#include "signatures/document/ZQNSignatureListViewController.h"
+
+#include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+
+#include "pdfview/TPDFListView.h"
+
+#include <QVBoxLayout>
+
+ZQNSignatureListViewController::ZQNSignatureListViewController(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_listView = new ZQNSignatureListView(this);
+    layout->addWidget(m_listView);
+    m_stateVC = new CDSignatureCertificateStateViewController(this);
+    QPointer<ZQNSignatureListViewController> self = this;
+    m_listView->viewSignatureDetail = [self](const std::shared_ptr<TPDFSignature>& signature) {
+        if (self)
+            self->showSignatureState(signature);
+    };
+}
+
+void ZQNSignatureListViewController::setPdfView(TPDFListView* view)
+{
+    m_listView->handdler().listView = view;
+    reloadData();
+}
+
+void ZQNSignatureListViewController::reloadData()
+{
+    m_listView->reloadData();
+}
+
+void ZQNSignatureListViewController::showSignatureState(const std::shared_ptr<TPDFSignature>& signature)
+{
+    m_stateVC->signature = signature;
+    QPointer<ZQNSignatureListViewController> self = this;
+    m_stateVC->actionBlock = [self](CDSignatureCertificateStateViewController* panel, int code) {
+        if (!self || !panel)
+            return;
+        if (code == CDSignatureCertificateStateViewController::kActionClose)
+            panel->done(QDialog::Rejected);
+    };
+    m_stateVC->reloadData();
+    m_stateVC->open();
+}

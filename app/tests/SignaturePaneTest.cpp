@@ -1,0 +1,331 @@
+#include "AnnotationPaneTestSupport.h"
+#include "SignatureTestSupport.h"
+
+#include "formfields/SignatureWidgetTools.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "signature/TPDFSignature.h"
+#include "signature/TPDFSigner.h"
+#include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+using annotpanetest::PromptScript;
+using sigapp::qpath;
+
+namespace {
+
+std::vector<std::shared_ptr<TPDFSignature>> verified(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto list = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    for (const auto& signature : list)
+        signature->verifySignatureWithDocument(document);
+    return list;
+}
+
+// The pane over a page view of one file, its signatures verified as the tab does.
+struct SignaturePane {
+    FixtureFolder folder;
+    std::shared_ptr<TPDFDocument> document;
+    TPDFListView view;
+    ZQNSignatureListViewController pane;
+    std::shared_ptr<PromptScript> prompts = std::make_shared<PromptScript>();
+    int passwordPrompts = 0;
+    QString typedPassword = QStringLiteral("owner");
+    int passwordResult = 0;
+
+    void open(const std::filesystem::path& file)
+    {
+        orlo::DocumentController::shared().setPrompts(prompts);
+        document = TPDFDocument::createWithURL(qpath(file));
+        ASSERT_TRUE(document);
+        view.resize(400, 500);
+        view.setDocument(document);
+        view.setSignatures(verified(document));
+        pane.signatureListView()->ownerPasswordGate().setPrompt(
+            [this](const QString&, std::function<bool(int, const QString&)> answer) {
+                ++passwordPrompts;
+                answer(passwordResult, typedPassword);
+            });
+        pane.setPdfView(&view);
+    }
+    ZQNSignatureListView& list() { return *pane.signatureListView(); }
+    QStringList imageNames()
+    {
+        QStringList names;
+        for (int row = 0; row < list().tableView()->model()->rowCount(); ++row)
+            names << list().tableView()->model()->index(row, 0).data(ZQNSignatureListModel::kImageNameRole).toString();
+        return names;
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QListView* table = list().tableView();
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+};
+
+// Two signed files merged would need an incremental writer; several rows come from one
+// document's list given more than once, each a verified signature of its own.
+std::vector<std::shared_ptr<TPDFSignature>> signaturesOf(const std::vector<std::filesystem::path>& files,
+                                                         std::vector<std::shared_ptr<TPDFDocument>>& keep)
+{
+    std::vector<std::shared_ptr<TPDFSignature>> all;
+    for (const auto& file : files) {
+        keep.push_back(TPDFDocument::createWithURL(qpath(file)));
+        for (const auto& signature : verified(keep.back()))
+            all.push_back(signature);
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(SignaturePane, RowsAndIconsFollowTheLastVerification)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    const auto tampered = sigapp::tamperedPdf(dir, "tampered.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    auto trustedList = signaturesOf({good}, keep);
+    auto tamperedList = signaturesOf({tampered}, keep);
+    sigapp::trustOnly({});
+    auto untrustedList = signaturesOf({good}, keep);
+
+    SignaturePane pane;
+    pane.open(good);
+    std::vector<std::shared_ptr<TPDFSignature>> mixed = {trustedList[0], untrustedList[0], tamperedList[0]};
+    // A signature without signers (the unsigned second field) has no row.
+    for (const auto& unsigned_ : pane.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (unsigned_->signers().empty())
+            mixed.push_back(unsigned_);
+    pane.view.setSignatures(mixed);
+    pane.list().reloadData();
+    EXPECT_EQ(pane.imageNames(), (QStringList{"ZQNImageNameSigntureVerifySuccess", "ZQNImageNameSigntureTrustedFailure",
+                                              "ZQNImageNameSigntureVerifyFailures"}));
+    EXPECT_EQ(pane.list().dataSource()[0].title, QString::fromUtf8("Jürgen Grüße"));
+    EXPECT_FALSE(pane.list().emptyView()->isVisibleTo(&pane.pane));
+
+    // Trusted but not verified is still not valid.
+    untrustedList[0]->signers().front()->setIsCertTrusted(true);
+    untrustedList[0]->signers().front()->setIsSignVerified(false);
+    pane.list().reloadData();
+    EXPECT_EQ(pane.imageNames()[1], "ZQNImageNameSigntureVerifyFailures");
+}
+
+TEST(SignaturePane, UnsignedDocumentShowsNoSignatures)
+{
+    FixtureFolder dir;
+    SignaturePane pane;
+    pane.open(sigapp::formPdf(dir, "form.pdf"));
+    EXPECT_EQ(pane.list().tableView()->model()->rowCount(), 0);
+    EXPECT_TRUE(pane.list().emptyView()->isVisibleTo(&pane.pane));
+    EXPECT_EQ(pane.list().emptyView()->text(), "No Signatures");
+    EXPECT_TRUE(pane.list().menuIdentifiers().isEmpty());
+}
+
+TEST(SignaturePane, ClickGoesToThePageAndModifiersExtendTheSelection)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    auto list = signaturesOf({good, good, good}, keep);
+    SignaturePane pane;
+    pane.open(sigapp::formPdf(dir, "three.pdf", 3));
+    pane.view.setSignatures(list);
+    pane.pane.resize(260, 500);
+    pane.pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane.pane));
+    pane.list().reloadData();
+    ASSERT_EQ(pane.list().dataSource().size(), 3u);
+
+    pane.view.goToPageIndex(2, false);
+    pane.click(1);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(pane.view.currentPageIndex(), 0) << "the signature's field is on the first page";
+
+    pane.click(2, Qt::ControlModifier);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1, 2}));
+    pane.click(0, Qt::ShiftModifier);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{0, 1, 2}));
+    pane.click(1);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1})) << "a plain click narrows the selection";
+}
+
+TEST(SignaturePane, MenuItemsFollowTheSelection)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    SignaturePane pane;
+    pane.open(good);
+    pane.view.setSignatures(signaturesOf({good, good}, keep));
+    pane.list().reloadData();
+
+    const struct {
+        std::vector<int> rows;
+        QStringList identifiers;
+    } cases[] = {
+        {{0}, {"View signature details", "—", "Delete"}},
+        {{0, 1}, {"Delete"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        pane.list().tableView()->clearSelection();
+        for (int row : c.rows)
+            pane.list().tableView()->selectionModel()->select(pane.list().tableView()->model()->index(row, 0),
+                                                                QItemSelectionModel::Select);
+        EXPECT_EQ(pane.list().menuIdentifiers(), c.identifiers) << c.rows.size() << " rows";
+        std::unique_ptr<QMenu> menu(pane.list().makeMenu(nullptr));
+        QStringList data;
+        for (QAction* action : menu->actions())
+            data << (action->isSeparator() ? QStringLiteral("—") : action->data().toString());
+        EXPECT_EQ(data, c.identifiers);
+        for (QAction* action : menu->actions())
+            EXPECT_TRUE(action->isEnabled());
+    }
+}
+
+TEST(SignaturePane, DetailsOpenTheStatePanelOfTheSelectedSignature)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    pane.list().selectIndexWithIndex(0);
+    pane.list().runMenuAction("View signature details");
+    CDSignatureCertificateStateViewController* panel = pane.pane.signaturestateVC();
+    ASSERT_TRUE(panel->signature);
+    EXPECT_EQ(panel->signature, pane.list().dataSource()[0].signature);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
+    EXPECT_FALSE(panel->signPropertiesButton()->isVisibleTo(panel));
+    panel->closeButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(SignaturePane, DeletionAsksFirstAndRemovesTheSignature)
+{
+    const struct {
+        const char* name;
+        int answer;  // the index of the button pressed
+        bool removed;
+    } cases[] = {{"cancel", 1, false}, {"delete", 0, true}};
+    for (const auto& c : cases) {
+        FixtureFolder dir;
+        sigapp::trustOnly({"good.pem"});
+        SignaturePane pane;
+        pane.open(sigapp::signedPdf(dir, "good.pdf"));
+        int posted = 0;
+        auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+            kSignatureTrustCerDidChangeNotification, &pane.view, [&](const orlo::Notification&) { ++posted; });
+        pane.prompts->alertAnswer = c.answer;
+        pane.list().selectIndexWithIndex(0);
+        pane.list().runMenuAction("Delete");
+        ASSERT_EQ(pane.prompts->alerts.size(), 1) << c.name;
+        EXPECT_EQ(pane.prompts->alerts[0].message, "Do you want to delete Signature?");
+        const auto field = sigapp::fieldNamed(pane.document, "Approval");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(!field->signature(), c.removed) << c.name;
+        EXPECT_EQ(posted, c.removed ? 1 : 0) << c.name;
+        EXPECT_EQ(pane.list().dataSource().size(), c.removed ? 0u : 1u) << c.name;
+    }
+}
+
+TEST(SignaturePane, RestrictedDocumentAsksForTheOwnerPasswordOnce)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
+    // Restricted with an owner password, readable without one.
+    const auto made = orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
+                                           signedFile.string(), dir.file("restricted.pdf").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+
+    const struct {
+        const char* name;
+        int result;
+        const char* password;
+        int alerts;  // the confirmation when the password gave owner rights
+        bool removed;
+    } cases[] = {
+        {"right", 0, "owner", 1, true},
+        {"cancelled", 1, "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SignaturePane pane;
+        pane.passwordResult = c.result;
+        pane.typedPassword = c.password;
+        pane.prompts->alertAnswer = 0;
+        pane.open(dir.file("restricted.pdf"));
+        ASSERT_FALSE(pane.document->allowsDocumentChanges());
+        ASSERT_EQ(pane.list().dataSource().size(), 1u);
+        pane.list().selectIndexWithIndex(0);
+        pane.list().deleteSignatureAction();
+        QTRY_COMPARE(pane.passwordPrompts, 1);
+        QTest::qWait(50);
+        EXPECT_EQ(pane.passwordPrompts, 1) << c.name;
+        EXPECT_EQ(pane.prompts->alerts.size(), c.alerts) << c.name;
+        EXPECT_EQ(pane.list().dataSource().empty(), c.removed) << c.name;
+    }
+}
+
+TEST(SignaturePane, StillRestrictedAfterTheUnlockTellsOnceInsteadOfAskingAgain)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
+    const auto made = orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
+                                           signedFile.string(), dir.file("restricted.pdf").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    SignaturePane pane;
+    pane.open(dir.file("restricted.pdf"));
+    // The file on disk is replaced by an unencrypted one: the gate answers yes without a
+    // password, and the open document stays restricted.
+    std::filesystem::copy_file(signedFile, dir.file("restricted.pdf"), std::filesystem::copy_options::overwrite_existing);
+    pane.prompts->alertAnswer = 0;
+    pane.list().selectIndexWithIndex(0);
+    pane.list().deleteSignatureAction();
+    QTest::qWait(100);
+    EXPECT_EQ(pane.passwordPrompts, 0);
+    ASSERT_EQ(pane.prompts->alerts.size(), 1);
+    EXPECT_EQ(pane.prompts->alerts[0].message, "This document does not allow changes.");
+    EXPECT_EQ(pane.list().dataSource().size(), 1u);
+}
+
+TEST(SignatureFieldNames, NewNamesAvoidEveryFieldOfTheDocument)
+{
+    FixtureFolder dir;
+    auto document = TPDFDocument::createWithURL(qpath(sigapp::formPdf(dir, "form.pdf", 2)));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(nullptr), "Signature");
+    auto first = sigapp::fieldNamed(document, "Approval");
+    ASSERT_TRUE(first);
+    first->setFieldName("Signature1");
+    // The second page has no field of its own; its new field must not be "Signature1" again.
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(document->pageAtIndex(1)), "Signature2");
+    sigapp::fieldNamed(document, "Second")->setFieldName("Signature2");
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(document->pageAtIndex(0)), "Signature3");
+
+    const struct {
+        QStringList names;
+        QStringList taken;
+    } cases[] = {
+        {{"Signature3.a"}, {"Signature3.a", "Signature3"}},
+        {{"A.b.c"}, {"A.b.c", "A", "A.b"}},
+        {{"signature1", "Signature 1"}, {"signature1", "Signature 1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SignatureWidgetTools::takenFieldNames(c.names), c.taken);
+}
