@@ -44,7 +44,7 @@ void ZQMainViewController::verifyDigitalSignatures()
                 return;
             target->setSignatures(verified);
             ++m_signatureVerifications;
-            if (m_botaViewController)
+            if (m_botaViewController && m_botaViewController->leftsideType == ZQPDFSidebarType::signature)
                 m_botaViewController->scheduleReload();
             // A state panel on screen shows the new verdict of the field under edit.
             const auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(target->editAnnotation());

@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -328,4 +331,89 @@ TEST(SignatureFieldNames, NewNamesAvoidEveryFieldOfTheDocument)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SignatureWidgetTools::takenFieldNames(c.names), c.taken);
+}
+
+namespace {
+
+// The field's dictionary, its signature value and the form's field list of a saved copy, as
+// qpdf prints them.
+QJsonObject fieldObjects(const std::shared_ptr<TPDFDocument>& document, const std::filesystem::path& copy)
+{
+    EXPECT_TRUE(document->writeCopyToURL(qpath(copy)));
+    const auto json = orlo::test::runTool({"qpdf", "--json=2", "--json-key=qpdf", copy.string()});
+    const QJsonObject objects =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.output)).object().value("qpdf").toArray().at(1).toObject();
+    // A reference is followed to its object.
+    const auto resolved = [&](const QJsonValue& value) {
+        return value.isString() ? objects.value("obj:" + value.toString()).toObject().value("value") : value;
+    };
+    QJsonObject picked;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        const QJsonObject dict = it.value().toObject().value("value").toObject();
+        if (dict.value("/T").toString() == "u:Approval") {
+            // A drawn appearance is a new object each time; that there is one counts.
+            QJsonObject field = dict;
+            if (field.contains("/AP"))
+                field.insert("/AP", true);
+            picked.insert("field", field);
+            picked.insert("value", resolved(dict.value("/V")));
+        }
+        if (dict.contains("/AcroForm"))
+            picked.insert("form", resolved(dict.value("/AcroForm")));
+    }
+    return picked;
+}
+
+}  // namespace
+
+TEST(SignaturePane, UndoPutsTheSignatureBackAndRedoRemovesItAgain)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    const QJsonObject before = fieldObjects(pane.document, dir.file("before.pdf"));
+    ASSERT_TRUE(before.contains("field"));
+    ASSERT_TRUE(before.value("value").toObject().contains("/Contents"));
+
+    int posted = 0;
+    auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+        kSignatureTrustCerDidChangeNotification, &pane.view, [&](const orlo::Notification&) { ++posted; });
+    pane.prompts->alertAnswer = 0;
+    pane.list().selectIndexWithIndex(0);
+    pane.list().deleteSignatureAction();
+    pane.view.undoManager().closeEventGroupNow();
+    const QJsonObject removed = fieldObjects(pane.document, dir.file("removed.pdf"));
+    EXPECT_FALSE(removed.value("value").toObject().contains("/Contents"));
+    EXPECT_NE(removed.value("form"), before.value("form"));
+    ASSERT_TRUE(pane.view.undoManager().canUndo());
+
+    ASSERT_TRUE(pane.view.undoManager().undo());
+    EXPECT_EQ(fieldObjects(pane.document, dir.file("undone.pdf")), before);
+    EXPECT_TRUE(sigapp::fieldNamed(pane.document, "Approval")->signature());
+    // The restored signature verifies as before.
+    const auto again = verified(pane.document);
+    const auto restored = std::find_if(again.begin(), again.end(), [](const auto& s) { return !s->signers().empty(); });
+    ASSERT_NE(restored, again.end());
+    EXPECT_EQ(signatureStateOf(*restored), CPromptDignSignaturesStateTrusted);
+
+    ASSERT_TRUE(pane.view.undoManager().redo());
+    EXPECT_EQ(fieldObjects(pane.document, dir.file("redone.pdf")), removed);
+    EXPECT_EQ(posted, 3) << "removal, undo and redo each start a verification";
+}
+
+TEST(SignaturePane, NothingRemovedRegistersNoUndoStep)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    const auto signature = pane.list().dataSource().at(0).signature;
+    EXPECT_TRUE(pane.list().handdler().removeSignature(signature));
+    pane.view.undoManager().closeEventGroupNow();
+    // The field holds no signature any more: a second removal changes nothing.
+    EXPECT_FALSE(pane.list().handdler().removeSignature(signature));
+    pane.view.undoManager().closeEventGroupNow();
+    ASSERT_TRUE(pane.view.undoManager().undo());
+    EXPECT_FALSE(pane.view.undoManager().canUndo()) << "one step, for the one removal";
 }

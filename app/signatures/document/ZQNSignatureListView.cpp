@@ -88,6 +88,7 @@ ZQNSignatureListView::ZQNSignatureListView(QWidget* parent)
             selectIndexWithIndex(index.row());
         showMenuAt(m_tableView->viewport()->mapToGlobal(point));
     });
+    m_handdler.didRemove = [this] { reloadData(); };
     m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
     updateUIThemeColor();
     updateUILanguage();

@@ -68,7 +68,9 @@ QIcon signatureStateIcon(CPromptDignSignaturesState state, int size)
             painter.drawLine(QPointF(s * 0.66, s * 0.34), QPointF(s * 0.34, s * 0.66));
         }
         painter.end();
-        icon.addPixmap(pixmap);
+        // A selected row keeps the state's colours.
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Selected);
     }
     return icon;
 }
