@@ -1,6 +1,8 @@
 #include "AnnotationPaneTestSupport.h"
 #include "SignatureTestSupport.h"
 
+#include "document/ZQDocumentPageView.h"
+#include "document/ZQMainViewController.h"
 #include "formfields/SignatureWidgetTools.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -416,4 +418,45 @@ TEST(SignaturePane, NothingRemovedRegistersNoUndoStep)
     pane.view.undoManager().closeEventGroupNow();
     ASSERT_TRUE(pane.view.undoManager().undo());
     EXPECT_FALSE(pane.view.undoManager().canUndo()) << "one step, for the one removal";
+}
+
+TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFields)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    auto prompts = std::make_shared<PromptScript>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    ZQMainViewController tab;
+    tab.setDocument(TPDFDocument::createWithURL(qpath(sigapp::signedPdf(dir, "good.pdf"))));
+    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+    tab.view()->resize(900, 700);
+    tab.view()->show();
+    TPDFListView& view = *tab.listView();
+    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
+    const auto signedOne = std::find_if(view.signatures().begin(), view.signatures().end(),
+                                        [](const auto& s) { return !s->signers().empty(); });
+    ASSERT_NE(signedOne, view.signatures().end());
+    EXPECT_EQ(signatureStateOf(*signedOne), CPromptDignSignaturesStateTrusted);
+
+    // Another view's notice is not this tab's.
+    TPDFListView other;
+    orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &other);
+    orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &view);
+    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 2, 5000);
+    QTest::qWait(100);
+    EXPECT_EQ(tab.signatureVerificationCount(), 2);
+
+    // A signed field shows its state panel; an unsigned one goes to the wizard's call point.
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> wizardField;
+    tab.openDigitalIDWizard = [&](const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field) { wizardField = field; };
+    tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Approval"));
+    ASSERT_TRUE(tab.signatureStatePanel());
+    EXPECT_TRUE(tab.signatureStatePanel()->isVisible());
+    EXPECT_EQ(tab.signatureStatePanel()->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
+    EXPECT_FALSE(wizardField);
+    tab.signatureStatePanel()->closeButton()->click();
+    EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
+    const auto second = sigapp::fieldNamed(view.document(), "Second");
+    tab.PDFListViewEditAnnotation(&view, second);
+    EXPECT_EQ(wizardField, second);
 }
