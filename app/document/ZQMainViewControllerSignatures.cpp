@@ -91,11 +91,5 @@ void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFS
         return;
     if (!m_signatureStateVC)
         m_signatureStateVC = new CDSignatureCertificateStateViewController(m_view);
-    m_signatureStateVC->signature = signature;
-    m_signatureStateVC->actionBlock = [](CDSignatureCertificateStateViewController* panel, int code) {
-        if (panel && code == CDSignatureCertificateStateViewController::kActionClose)
-            panel->done(QDialog::Rejected);
-    };
-    m_signatureStateVC->reloadData();
-    m_signatureStateVC->open();
+    m_signatureStateVC->presentSignature(signature);
 }

@@ -92,6 +92,14 @@ std::vector<std::shared_ptr<TPDFSignature>> signaturesOf(const std::vector<std::
     return all;
 }
 
+// The file restricted with the owner password "owner", readable without a password.
+void restrictedCopy(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    const auto made = orlo::test::runTool(
+        {"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", source.string(), target.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
 }  // namespace
 
 TEST(SignaturePane, RowsAndIconsFollowTheLastVerification)
@@ -253,10 +261,7 @@ TEST(SignaturePane, RestrictedDocumentAsksForTheOwnerPasswordOnce)
     FixtureFolder dir;
     sigapp::trustOnly({"good.pem"});
     const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
-    // Restricted with an owner password, readable without one.
-    const auto made = orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
-                                           signedFile.string(), dir.file("restricted.pdf").string()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    restrictedCopy(signedFile, dir.file("restricted.pdf"));
 
     const struct {
         const char* name;
@@ -291,9 +296,7 @@ TEST(SignaturePane, StillRestrictedAfterTheUnlockTellsOnceInsteadOfAskingAgain)
     FixtureFolder dir;
     sigapp::trustOnly({"good.pem"});
     const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
-    const auto made = orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
-                                           signedFile.string(), dir.file("restricted.pdf").string()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    restrictedCopy(signedFile, dir.file("restricted.pdf"));
     SignaturePane pane;
     pane.open(dir.file("restricted.pdf"));
     // The file on disk is replaced by an unencrypted one: the gate answers yes without a

@@ -176,6 +176,17 @@ void CDSignatureCertificateStateViewController::reloadData()
     setWindowTitle(appLocalizedString(QStringLiteral("Signature Properties")));
 }
 
+void CDSignatureCertificateStateViewController::presentSignature(const std::shared_ptr<TPDFSignature>& shown)
+{
+    signature = shown;
+    actionBlock = [](CDSignatureCertificateStateViewController* panel, int code) {
+        if (panel && code == kActionClose)
+            panel->done(QDialog::Rejected);
+    };
+    reloadData();
+    open();
+}
+
 void CDSignatureCertificateStateViewController::signPropertiesButtonClick()
 {
     if (actionBlock)

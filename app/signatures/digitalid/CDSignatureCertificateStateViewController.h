@@ -49,6 +49,8 @@ public:
     bool showsSignatureProperties = false;
 
     void reloadData();
+    // Shows the signature as a window-modal sheet that "Close" dismisses.
+    void presentSignature(const std::shared_ptr<TPDFSignature>& shown);
     void signPropertiesButtonClick();
     void closeButtonClick();
 

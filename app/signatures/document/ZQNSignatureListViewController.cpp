@@ -34,14 +34,5 @@ void ZQNSignatureListViewController::reloadData()
 
 void ZQNSignatureListViewController::showSignatureState(const std::shared_ptr<TPDFSignature>& signature)
 {
-    m_stateVC->signature = signature;
-    QPointer<ZQNSignatureListViewController> self = this;
-    m_stateVC->actionBlock = [self](CDSignatureCertificateStateViewController* panel, int code) {
-        if (!self || !panel)
-            return;
-        if (code == CDSignatureCertificateStateViewController::kActionClose)
-            panel->done(QDialog::Rejected);
-    };
-    m_stateVC->reloadData();
-    m_stateVC->open();
+    m_stateVC->presentSignature(signature);
 }
