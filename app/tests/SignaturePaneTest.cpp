@@ -4,6 +4,7 @@
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainViewController.h"
 #include "formfields/SignatureWidgetTools.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "signature/TPDFSignature.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListView>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -462,4 +464,25 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     const auto second = sigapp::fieldNamed(view.document(), "Second");
     tab.PDFListViewEditAnnotation(&view, second);
     EXPECT_EQ(wizardField, second);
+}
+
+TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane shown;
+    shown.open(sigapp::signedPdf(dir, "good.pdf"));
+    EXPECT_TRUE(ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType::signature));
+    ZQNLeftSideViewController left(shown.document, &shown.view.undoManager());
+    left.pdfView = &shown.view;
+    left.leftsideType = ZQPDFSidebarType::signature;
+    left.showPaneForLeftsideType();
+    auto* pane = qobject_cast<ZQNSignatureListViewController*>(left.bottomBox()->currentWidget());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane, left.signatureViewC());
+    EXPECT_EQ(pane->signatureListView()->dataSource().size(), 1u);
+    // A reload of the sidebar reads the page view's list again.
+    shown.view.setSignatures({});
+    left.reloadIfData();
+    EXPECT_TRUE(pane->signatureListView()->dataSource().empty());
 }
