@@ -60,7 +60,9 @@ struct SignaturePane {
         pane.signatureListView()->ownerPasswordGate().setPrompt(
             [this](const QString&, std::function<bool(int, const QString&)> answer) {
                 ++passwordPrompts;
-                answer(passwordResult, typedPassword);
+                // A password that the gate refuses is followed by Cancel, as a user would.
+                if (!answer(passwordResult, typedPassword))
+                    answer(1, QString());
             });
         pane.setPdfView(&view);
     }
@@ -274,6 +276,7 @@ TEST(SignaturePane, RestrictedDocumentAsksForTheOwnerPasswordOnce)
     } cases[] = {
         {"right", 0, "owner", 1, true},
         {"cancelled", 1, "", 0, false},
+        {"wrong", 0, "wrong", 0, false},
     };
     for (const auto& c : cases) {
         SignaturePane pane;
