@@ -91,5 +91,5 @@ void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFS
         return;
     if (!m_signatureStateVC)
         m_signatureStateVC = new CDSignatureCertificateStateViewController(m_view);
-    m_signatureStateVC->presentSignature(signature);
+    m_signatureStateVC->presentSignature(signature, listView());
 }

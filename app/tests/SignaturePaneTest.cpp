@@ -10,6 +10,7 @@
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSigner.h"
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
 
 #include <QAction>
@@ -194,7 +195,7 @@ TEST(SignaturePane, MenuItemsFollowTheSelection)
         std::vector<int> rows;
         QStringList identifiers;
     } cases[] = {
-        {{0}, {"View signature details", "—", "Delete"}},
+        {{0}, {"View signature details", "View certificate details", "—", "Delete"}},
         {{0, 1}, {"Delete"}},
         {{}, {}},
     };
@@ -227,9 +228,22 @@ TEST(SignaturePane, DetailsOpenTheStatePanelOfTheSelectedSignature)
     EXPECT_EQ(panel->signature, pane.list().dataSource()[0].signature);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
-    EXPECT_FALSE(panel->signPropertiesButton()->isVisibleTo(panel));
+    // Its "Signature Properties" opens the certificate viewer on the signer's chain.
+    ASSERT_TRUE(panel->signPropertiesButton()->isVisibleTo(panel));
+    panel->signPropertiesButton()->click();
+    ASSERT_TRUE(panel->certificateViewer());
+    EXPECT_EQ(panel->certificateViewer()->chainModel()->rowCount(), 3);
+    EXPECT_EQ(panel->certificateViewer()->pdfListView, &pane.view);
+    panel->certificateViewer()->closeButton()->click();
     panel->closeButton()->click();
     EXPECT_FALSE(panel->isVisible());
+
+    // "View certificate details" opens the viewer straight away.
+    pane.list().runMenuAction("View certificate details");
+    ASSERT_TRUE(pane.pane.certificateVC());
+    EXPECT_EQ(pane.pane.certificateVC()->chainModel()->rowCount(), 3);
+    EXPECT_EQ(pane.pane.certificateVC()->signature, pane.list().dataSource()[0].signature);
+    pane.pane.certificateVC()->closeButton()->click();
 }
 
 TEST(SignaturePane, DeletionAsksFirstAndRemovesTheSignature)

@@ -1,5 +1,8 @@
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 
+#include "signatures/document/DSignatureDetailsViewController.h"
+
+#include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
@@ -176,12 +179,19 @@ void CDSignatureCertificateStateViewController::reloadData()
     setWindowTitle(appLocalizedString(QStringLiteral("Signature Properties")));
 }
 
-void CDSignatureCertificateStateViewController::presentSignature(const std::shared_ptr<TPDFSignature>& shown)
+void CDSignatureCertificateStateViewController::presentSignature(const std::shared_ptr<TPDFSignature>& shown,
+                                                                 TPDFListView* view)
 {
     signature = shown;
-    actionBlock = [](CDSignatureCertificateStateViewController* panel, int code) {
-        if (panel && code == kActionClose)
+    showsSignatureProperties = true;
+    QPointer<TPDFListView> target = view;
+    actionBlock = [target](CDSignatureCertificateStateViewController* panel, int code) {
+        if (!panel)
+            return;
+        if (code == kActionClose)
             panel->done(QDialog::Rejected);
+        else if (code == kActionSignatureProperties)
+            panel->m_certificateViewer = showSignerCertificates(panel, panel->signature, target.data(), true);
     };
     reloadData();
     open();
@@ -197,4 +207,9 @@ void CDSignatureCertificateStateViewController::closeButtonClick()
 {
     if (actionBlock)
         actionBlock(this, kActionClose);
+}
+
+DSignatureDetailsViewController* CDSignatureCertificateStateViewController::certificateViewer() const
+{
+    return m_certificateViewer;
 }

@@ -5,14 +5,17 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class DSignatureDetailsViewController;
 class QLabel;
 class QPushButton;
+class TPDFListView;
 class TPDFSignature;
 
 // What the state panel says of a signature, from the kit's last verification of it.
@@ -49,8 +52,11 @@ public:
     bool showsSignatureProperties = false;
 
     void reloadData();
-    // Shows the signature as a window-modal sheet that "Close" dismisses.
-    void presentSignature(const std::shared_ptr<TPDFSignature>& shown);
+    // Shows the signature as a window-modal sheet that "Close" dismisses; "Signature
+    // Properties" opens the certificate viewer on the first signer's chain.
+    void presentSignature(const std::shared_ptr<TPDFSignature>& shown, TPDFListView* view);
+    // The certificate viewer that "Signature Properties" opened, while it is open.
+    DSignatureDetailsViewController* certificateViewer() const;
     void signPropertiesButtonClick();
     void closeButtonClick();
 
@@ -69,4 +75,5 @@ private:
     QPushButton* m_signPropertiesButton = nullptr;
     QPushButton* m_closeButton = nullptr;
     ZQAppearanceHooks m_hooks;
+    QPointer<DSignatureDetailsViewController> m_certificateViewer;
 };

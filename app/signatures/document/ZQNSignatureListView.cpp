@@ -160,7 +160,7 @@ QStringList ZQNSignatureListView::menuIdentifiers() const
         return {};
     if (count > 1)
         return {kDelete};
-    return {kViewSignatureDetails, QStringLiteral("—"), kDelete};
+    return {kViewSignatureDetails, kViewCertificateDetails, QStringLiteral("—"), kDelete};
 }
 
 QMenu* ZQNSignatureListView::makeMenu(QWidget* parent)
@@ -196,18 +196,31 @@ void ZQNSignatureListView::runMenuAction(const QString& identifier)
         deleteSignatureAction();
     else if (identifier == kViewSignatureDetails)
         signatureDetailsAction();
+    else if (identifier == kViewCertificateDetails)
+        certificateRowAction();
 }
 
 void ZQNSignatureListView::signatureDetailsAction()
 {
+    if (const auto signature = firstSelectedSignature(); signature && viewSignatureDetail)
+        viewSignatureDetail(signature);
+}
+
+void ZQNSignatureListView::certificateRowAction()
+{
+    if (const auto signature = firstSelectedSignature(); signature && viewCertificateDetail)
+        viewCertificateDetail(signature);
+}
+
+std::shared_ptr<TPDFSignature> ZQNSignatureListView::firstSelectedSignature() const
+{
     const std::vector<int> rows = selectedRows();
     if (rows.empty())
-        return;
+        return nullptr;
     const auto& signature = dataSource()[size_t(rows.front())].signature;
     if (!signature || signature->signers().empty())
-        return;
-    if (viewSignatureDetail)
-        viewSignatureDetail(signature);
+        return nullptr;
+    return signature;
 }
 
 void ZQNSignatureListView::removeSignatureFor(const std::vector<std::shared_ptr<TPDFSignature>>& signatures)

@@ -51,6 +51,7 @@ class ZQNSignatureListView : public QWidget {
 public:
     static constexpr int kRowHeight = 36;
     static inline const QString kViewSignatureDetails = QStringLiteral("View signature details");
+    static inline const QString kViewCertificateDetails = QStringLiteral("View certificate details");
     static inline const QString kDelete = QStringLiteral("Delete");
 
     explicit ZQNSignatureListView(QWidget* parent = nullptr);
@@ -59,6 +60,8 @@ public:
     ZQOwnerPasswordGate& ownerPasswordGate() { return m_gate; }
     // The state panel of the first selected signature; the list view's delegate answers it.
     std::function<void(const std::shared_ptr<TPDFSignature>&)> viewSignatureDetail;
+    // The certificate viewer of the first selected signature.
+    std::function<void(const std::shared_ptr<TPDFSignature>&)> viewCertificateDetail;
 
     // Rebuilds the rows from the page view's signatures; a signature without signers has none.
     void reloadData();
@@ -69,7 +72,7 @@ public:
     void selectIndexWithIndex(int row);
     std::vector<int> selectedRows() const;
     std::vector<std::shared_ptr<TPDFSignature>> getAllSelectSignature() const;
-    // The menu's items for the selection, by identifier ("—" a separator): the two rows for one
+    // The menu's items for the selection, by identifier ("—" a separator): the three rows for one
     // selected row, "Delete" alone for several, nothing without a selection.
     QStringList menuIdentifiers() const;
     // The row menu for the selection; its actions carry their identifier as data.
@@ -77,6 +80,7 @@ public:
     void runMenuAction(const QString& identifier);
 
     void signatureDetailsAction();
+    void certificateRowAction();
     void deleteSignatureAction() { removeSignatureFor(getAllSelectSignature()); }
     // Asks once for the owner password when the document forbids changes, then whether to
     // delete, and removes each signature in order.
@@ -90,6 +94,7 @@ protected:
 
 private:
     void rowClicked(const QModelIndex& index);
+    std::shared_ptr<TPDFSignature> firstSelectedSignature() const;
     void showMenuAt(const QPoint& point);
     void confirmAndRemove(const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
 

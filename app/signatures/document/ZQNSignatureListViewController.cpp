@@ -1,6 +1,7 @@
 #include "signatures/document/ZQNSignatureListViewController.h"
 
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
 
 #include "pdfview/TPDFListView.h"
 
@@ -19,6 +20,10 @@ ZQNSignatureListViewController::ZQNSignatureListViewController(QWidget* parent)
         if (self)
             self->showSignatureState(signature);
     };
+    m_listView->viewCertificateDetail = [self](const std::shared_ptr<TPDFSignature>& signature) {
+        if (self)
+            self->m_certificateVC = showSignerCertificates(self, signature, self->m_listView->handdler().listView, false);
+    };
 }
 
 void ZQNSignatureListViewController::setPdfView(TPDFListView* view)
@@ -34,5 +39,10 @@ void ZQNSignatureListViewController::reloadData()
 
 void ZQNSignatureListViewController::showSignatureState(const std::shared_ptr<TPDFSignature>& signature)
 {
-    m_stateVC->presentSignature(signature);
+    m_stateVC->presentSignature(signature, m_listView->handdler().listView);
+}
+
+DSignatureDetailsViewController* ZQNSignatureListViewController::certificateVC() const
+{
+    return m_certificateVC;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CDSignatureCertificateStateViewController;
+class DSignatureDetailsViewController;
 class TPDFListView;
 
 // The signature pane as the left sidebar hosts it: the list and the state panel it opens for
@@ -17,6 +18,8 @@ public:
 
     ZQNSignatureListView* signatureListView() const { return m_listView; }
     CDSignatureCertificateStateViewController* signaturestateVC() const { return m_stateVC; }
+    // The certificate viewer that "View certificate details" opened last, while it is open.
+    DSignatureDetailsViewController* certificateVC() const;
     // The page view whose signatures the pane lists; the rows are rebuilt.
     void setPdfView(TPDFListView* view);
     void reloadData();
@@ -26,4 +29,5 @@ public:
 private:
     ZQNSignatureListView* m_listView = nullptr;
     CDSignatureCertificateStateViewController* m_stateVC = nullptr;
+    QPointer<DSignatureDetailsViewController> m_certificateVC;
 };
