@@ -1,0 +1,112 @@
+#include "AnnotationPaneTestSupport.h"
+#include "SignatureTestSupport.h"
+
+#include "formfields/FormsDigitalSignController.h"
+#include "inputs/ComponentInputProperty.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "panels/ZQPropertyPanels.h"
+#include "pdfview/TPDFListView.h"
+#include "selects/ComponentSelectProperties.h"
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+using sigapp::qpath;
+
+namespace {
+
+// The two unsigned signature fields of the form fixture in a page view, with the panel over it.
+struct FieldPanel {
+    FixtureFolder dir;
+    std::shared_ptr<TPDFDocument> document;
+    TPDFListView view;
+    std::unique_ptr<FormsDigitalSignController> panel;
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> approval, second;
+
+    FieldPanel()
+    {
+        document = TPDFDocument::createWithURL(qpath(sigapp::formPdf(dir, "form.pdf")));
+        view.setDocument(document);
+        approval = sigapp::fieldNamed(document, "Approval");
+        second = sigapp::fieldNamed(document, "Second");
+        panel.reset(dynamic_cast<FormsDigitalSignController*>(makePropertyPanel(ZQRightPanelKind::formDigitalSign)));
+        panel->pdfView = &view;
+    }
+    void select(std::vector<std::shared_ptr<TPDFAnnotation>> fields)
+    {
+        view.updateActiveAnnotations(fields);
+        panel->reloadData();
+    }
+    QString selectText() const { return panel->formFieldSelect->properties()->text.value_or(QString()); }
+    void choose(int index)
+    {
+        panel->componentSelectDidSelectWithView(panel->formFieldSelect, panel->formFieldSelect->menuitemPropertys[index]);
+    }
+};
+
+}  // namespace
+
+TEST(SignatureFieldPanel, TheHostMakesItAndItShowsOneField)
+{
+    FieldPanel p;
+    ASSERT_TRUE(p.panel);
+    ASSERT_TRUE(p.approval && p.second);
+    p.select({p.approval});
+    EXPECT_EQ(p.panel->nameInput->properties()->text, "Approval");
+    EXPECT_FALSE(p.panel->nameInput->properties()->isDisabled);
+    EXPECT_EQ(p.selectText(), "Visible");
+    // Nothing selected: both show "-" and the name cannot be typed.
+    p.select({});
+    EXPECT_EQ(p.panel->nameInput->properties()->text, "-");
+    EXPECT_TRUE(p.panel->nameInput->properties()->isDisabled);
+    EXPECT_EQ(p.selectText(), "-");
+}
+
+TEST(SignatureFieldPanel, NamesOfTwoFields)
+{
+    FieldPanel p;
+    p.select({p.approval, p.second});
+    EXPECT_EQ(p.panel->nameInput->properties()->text, "-");
+    EXPECT_TRUE(p.panel->nameInput->properties()->isDisabled);
+
+    p.second->setFieldName("Approval");
+    p.select({p.approval, p.second});
+    EXPECT_EQ(p.panel->nameInput->properties()->text, "Approval");
+    EXPECT_FALSE(p.panel->nameInput->properties()->isDisabled);
+    // Typing renames both at every keystroke.
+    p.panel->nameInput->properties()->text = "Z";
+    p.panel->componentInputDidChanged(p.panel->nameInput);
+    EXPECT_EQ(p.approval->fieldName(), "Z");
+    EXPECT_EQ(p.second->fieldName(), "Z");
+    p.panel->componentInputDidEndEditing(p.panel->nameInput);
+    EXPECT_FALSE(p.panel->nameInput->properties()->isDisabled);
+    EXPECT_EQ(p.panel->nameInput->properties()->text, "Z");
+}
+
+TEST(SignatureFieldPanel, VisibilityChoicesSetDisplayAndPrint)
+{
+    const struct {
+        int index;
+        bool display, print;
+        const char* text;
+    } cases[] = {{0, true, true, "Visible"},
+                 {1, false, false, "Hidden"},
+                 {2, true, false, "Visible but doesn't print"},
+                 {3, false, true, "Hidden but printable"}};
+    for (const auto& c : cases) {
+        FieldPanel p;
+        p.select({p.approval, p.second});
+        p.choose(c.index);
+        for (const auto& field : {p.approval, p.second}) {
+            EXPECT_EQ(field->shouldDisplay(), c.display) << c.index;
+            EXPECT_EQ(field->shouldPrint(), c.print) << c.index;
+        }
+        EXPECT_EQ(p.selectText(), c.text) << c.index;
+    }
+    // Mixed visibility shows "-".
+    FieldPanel p;
+    p.select({p.second});
+    p.choose(1);
+    p.select({p.approval, p.second});
+    EXPECT_EQ(p.selectText(), "-");
+}
