@@ -1,5 +1,6 @@
 #include "formfields/FormsDigitalSignController.h"
 
+#include "formfields/SignatureWidgetTools.h"
 #include "formfields/WidgetTools.h"
 #include "formfields/ZQFormFieldPanel.h"
 
@@ -142,5 +143,5 @@ void FormsDigitalSignController::applyMenuChoice(ComponentSelect* select, const 
         if (select->menuitemPropertys[i].get() == &item || select->menuitemPropertys[i]->text == item.text)
             index = i;
     if (index >= 0 && index <= 3)
-        WidgetTools::updateVisibility(annotations, index, pdfView);
+        TPDFSignatureWidgetAnnotationExtension::updateVisibility(annotations, index, pdfView);
 }

@@ -1,7 +1,9 @@
 #include "AnnotationPaneTestSupport.h"
 #include "SignatureTestSupport.h"
 
+#include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "formfields/FormsDigitalSignController.h"
+#include "formfields/SignatureWidgetTools.h"
 #include "inputs/ComponentInputProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "panels/ZQPropertyPanels.h"
@@ -109,4 +111,28 @@ TEST(SignatureFieldPanel, VisibilityChoicesSetDisplayAndPrint)
     p.choose(1);
     p.select({p.approval, p.second});
     EXPECT_EQ(p.selectText(), "-");
+}
+
+TEST(SignatureFieldExtension, ImageMarkAndVisibilityWithoutAView)
+{
+    FieldPanel p;
+    EXPECT_TRUE(dynamic_cast<TPDFSignatureWidgetAnnotationExtension*>(&TPDFAnnotationExtension::extensionFor(*p.approval)));
+    EXPECT_TRUE(TPDFAnnotationExtension::extensionFor(*p.approval).isMovable(*p.approval));
+    // The fixture's field spans 200 by 50 points.
+    const QImage image = TPDFSignatureWidgetAnnotationExtension::contentImage(*p.approval);
+    EXPECT_EQ(image.size(), p.approval->bounds().size().toSize());
+    EXPECT_FALSE(image.isNull());
+
+    EXPECT_FALSE(TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(p.approval));
+    TPDFSignatureWidgetAnnotationExtension::setIsSignSignatureAdd(p.approval, true);
+    EXPECT_TRUE(TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(p.approval));
+    EXPECT_FALSE(TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(p.second));
+    TPDFSignatureWidgetAnnotationExtension::setIsSignSignatureAdd(p.approval, false);
+    EXPECT_FALSE(TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(p.approval));
+
+    TPDFSignatureWidgetAnnotationExtension::updateVisibility({p.approval}, 1, nullptr);
+    EXPECT_TRUE(p.approval->shouldDisplay());
+    TPDFSignatureWidgetAnnotationExtension::updateVisibility({p.approval}, 3, &p.view);
+    EXPECT_FALSE(p.approval->shouldDisplay());
+    EXPECT_TRUE(p.approval->shouldPrint());
 }
