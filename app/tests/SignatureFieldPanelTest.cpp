@@ -10,6 +10,8 @@
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using orlo::test::FixtureFolder;
@@ -135,4 +137,43 @@ TEST(SignatureFieldExtension, ImageMarkAndVisibilityWithoutAView)
     TPDFSignatureWidgetAnnotationExtension::updateVisibility({p.approval}, 3, &p.view);
     EXPECT_FALSE(p.approval->shouldDisplay());
     EXPECT_TRUE(p.approval->shouldPrint());
+}
+
+TEST(SignatureFieldPanel, RestrictedDocumentRenamesOnlyAfterTheOwnerPassword)
+{
+    const struct {
+        const char* name;
+        int result;  // 0 the password given, 1 Cancel
+        QString expected;
+    } cases[] = {{"cancel", 1, "Approval"}, {"password", 0, "Renamed"}};
+    for (const auto& c : cases) {
+        FieldPanel p;
+        const auto restricted = p.dir.file("restricted.pdf");
+        const auto made = orlo::test::runTool(
+            {"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", p.dir.file("form.pdf").string(), restricted.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        p.document = TPDFDocument::createWithURL(qpath(restricted));
+        ASSERT_TRUE(p.document);
+        ASSERT_FALSE(p.document->allowsDocumentChanges());
+        p.view.setDocument(p.document);
+        p.approval = sigapp::fieldNamed(p.document, "Approval");
+        int asked = 0;
+        p.panel->ownerPasswordGate().setPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+            ++asked;
+            if (!answer(c.result, QStringLiteral("owner")))
+                answer(1, QString());
+        });
+        p.select({p.approval});
+        p.panel->nameInput->properties()->text = "Renamed";
+        p.panel->componentInputDidChanged(p.panel->nameInput);
+        EXPECT_EQ(p.approval->fieldName(), "Approval") << c.name;
+        p.panel->componentInputDidEndEditing(p.panel->nameInput);
+        // The gate asks once the event loop runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000)) << c.name;
+        QTest::qWait(20);
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(p.approval->fieldName(), c.expected) << c.name;
+        if (c.result == 1)
+            EXPECT_EQ(p.panel->nameInput->properties()->text, "Approval") << c.name;
+    }
 }
