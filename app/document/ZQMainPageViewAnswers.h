@@ -61,6 +61,7 @@ public:
     void PDFListViewInkAnnotationInfoChanged(TPDFListView* view) override;
     void PDFListViewAnnotationMeasureInfoChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
     void PDFListViewAddEditAreaTypeChanged(TPDFListView* view) override;
+    void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
 
     // ComponentGroupDelegate
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;

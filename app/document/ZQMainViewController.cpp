@@ -71,6 +71,11 @@ void ZQMainViewController::setupData()
         if (alive.lock() && !m_dataCleared)
             addAutoSaveEvent();
     });
+    // The signatures are verified once the tab has settled.
+    QTimer::singleShot(1000, m_deferred.get(), [this, alive] {
+        if (alive.lock() && !m_dataCleared)
+            verifyDigitalSignatures();
+    });
     updateUndoRedoState();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "page/TPDFPageState.h"
 #include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
@@ -28,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+class TPDFSignature;
+class TPDFSignatureWidgetAnnotation;
 class ComponentMessage;
 class ComponentSelect;
 class HBBrowserWindowControllerProtocol;
@@ -668,6 +671,19 @@ public:
     void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
                                                 bool isRightMenu);
     void PDFListViewDidSelectionEnd(TPDFListView* view);
+
+    // --- digital signatures (ZQMainViewControllerSignatures.cpp) ---
+    // Verifies the document's signatures off the GUI thread; the page view gets the verified
+    // list back on the GUI thread and the left sidebar reloads.
+    void verifyDigitalSignatures();
+    int signatureVerificationCount() const { return m_signatureVerifications; }
+    // A signature field to edit: a signed one shows its state panel, an unsigned one goes to
+    // openDigitalIDWizard.
+    void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation);
+    void popUpSignatureWidgetState(const std::shared_ptr<TPDFSignature>& signature);
+    CDSignatureCertificateStateViewController* signatureStatePanel() const { return m_signatureStateVC; }
+    // The digital-ID wizard on an unsigned signature field; none until the wizard is there.
+    std::function<void(const std::shared_ptr<TPDFSignatureWidgetAnnotation>&)> openDigitalIDWizard;
     // May the view copy, cut or paste: a user-rights document that withholds it is unlocked
     // first and the view's own step answers no.
     bool PDFListViewHaveDocumentAttribute(const QVariantMap& attribute);
@@ -873,6 +889,7 @@ private:
     std::unique_ptr<QObject> m_recoveryOnShow;
     bool m_dataCleared = false;
     void addDocumentObservers();
+    void signatureTrustDidChange(const orlo::Notification& notification);
     void markPDFDocumentEdited(bool edited);
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
@@ -898,6 +915,8 @@ private:
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;
     int m_toolbarBoxHeight = 0;
     ZQOwnerPasswordGate m_ownerPasswordGate{m_deferred.get()};
+    QPointer<CDSignatureCertificateStateViewController> m_signatureStateVC;
+    int m_signatureVerifications = 0;
     // The identifier whose tool the gate is selecting after an unlock; it is not gated again.
     std::optional<QString> m_gatePassing;
     OwnerPasswordPrompt m_ownerPasswordPrompt;

@@ -80,10 +80,11 @@ bool isSignatureOrPlainStamp(const Annotation& a)
     return is<TPDFSignatureAnnotation>(a) || (is<TPDFStampAnnotation>(a) && !isFillAndSignMark(a));
 }
 
-// Signing fields is not built yet: no field counts as signed.
-bool isSignedSignatureField(const Annotation&)
+// A signature field that holds a signature with a signer, as the kit reads it.
+bool isSignedSignatureField(const Annotation& a)
 {
-    return false;
+    const auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(a);
+    return field && field->signature();
 }
 
 QStringList severalAnnotationsList(const std::vector<Annotation>& annotations)

@@ -1,4 +1,5 @@
 #include "document/ZQMainViewController.h"
+#include "signatures/document/ZQNSignatureState.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -50,6 +51,7 @@ void ZQMainViewController::addDocumentObservers()
     observe(TPDFListView::kPageResizeFinishedNotification, &ZQMainViewController::pdfViewPageResizedUpdateNoti);
     observe(kHighlightFormFiledUpdateNotiName, &ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti);
     observe(ZQTabControllerRename, &ZQMainViewController::rename);
+    observe(kSignatureTrustCerDidChangeNotification, &ZQMainViewController::signatureTrustDidChange);
     observe(ZQTabControllerShowInFinder, qOverload<const orlo::Notification&>(&ZQMainViewController::showInFinder));
     m_documentObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
         kApplicationWillTerminateNotification, nullptr, [this](const orlo::Notification&) { applicationWillTerminateNotification(); })));

@@ -3,6 +3,7 @@
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
 #include "formfields/FormsButtonController.h"
+#include "formfields/FormsDigitalSignController.h"
 #include "formfields/FormsListController.h"
 #include "formfields/FormsTextFieldController.h"
 #include "formfields/ZQFormMarkPanel.h"
@@ -36,6 +37,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::formCheckBox: return new FormsCheckBoxController;
     case ZQRightPanelKind::formRadio: return new FormsRadioController;
     case ZQRightPanelKind::formButton: return new FormsButtonController;
+    case ZQRightPanelKind::formDigitalSign: return new FormsDigitalSignController;
     case ZQRightPanelKind::link: return new ZQLinkViewController;
     case ZQRightPanelKind::measure: return new ZQMeasureController;
     default: return new ZQRightSidePanel(kind);

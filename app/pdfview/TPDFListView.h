@@ -51,6 +51,7 @@ class TPDFListStampAnnotation;
 class CStampSignatureObject;
 class ZQAnnotationStamp;
 class ZQSignature;
+class TPDFSignature;
 class TPDFWidgetAnnotation;
 class QContextMenuEvent;
 class QMenu;
@@ -688,6 +689,10 @@ public:
     // A stamp with a picture turned by the angle (its rotation less the angle, within 0 to 359),
     // its appearance made again from the picture, with the opposite turn registered for undo.
     void rotateImageStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp, int64_t angle);
+    // The document's digital signatures as the tab's last verification left them, in document
+    // order; empty until the first verification.
+    const std::vector<std::shared_ptr<TPDFSignature>>& signatures() const { return m_signatures; }
+    void setSignatures(std::vector<std::shared_ptr<TPDFSignature>> signatures) { m_signatures = std::move(signatures); }
     // --- stamps and signatures (TPDFListViewStamps.cpp) ---
     // Arms the stamp (type 12) or signature (type 13) tool with the entry a click places; with
     // keepToolModel it stays armed after each placement. Any other type keeps what it has. The
@@ -1196,6 +1201,7 @@ private:
     QString m_customStampTextValue = QStringLiteral("0");
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
     std::shared_ptr<CStampSignatureObject> m_addStampObject;
+    std::vector<std::shared_ptr<TPDFSignature>> m_signatures;
     QImage m_originImage;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;

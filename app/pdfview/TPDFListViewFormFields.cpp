@@ -14,6 +14,7 @@
 #include "document/TPDFDocument.h"
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/ChoiceWidgetTools.h"
+#include "formfields/SignatureWidgetTools.h"
 #include "formfields/TextWidgetTools.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewUtilities.h"
@@ -69,8 +70,8 @@ std::shared_ptr<TPDFWidgetAnnotation> TPDFListView::addFormAnnotationWithType(in
         choice->setFieldName(ChoiceWidgetTools::getValidNameInPage(*choice, page));
     } else if (dynamic_cast<TPDFTextWidgetAnnotation*>(field.get())) {
         field->setFieldName(TextWidgetTools::getValidNameInPage(page));
-    } else {
-        field->setFieldName(type == 106 ? QStringLiteral("Signature") : QString());
+    } else if (type == 106) {
+        field->setFieldName(SignatureWidgetTools::getValidNameInPage(page));
     }
     undoManager().setActionName(appLocalizedString(kAddNoteActionName, QStringLiteral("Undo action name")));
     updateActiveAnnotations({field});

@@ -53,7 +53,7 @@ bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
 {
     return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark ||
            type == ZQPDFSidebarType::outline || type == ZQPDFSidebarType::search ||
-           type == ZQPDFSidebarType::annotation;
+           type == ZQPDFSidebarType::annotation || type == ZQPDFSidebarType::signature;
 }
 
 int ZQNLeftSideViewController::headerHeight() const
@@ -113,6 +113,16 @@ ZQAnnotationListController* ZQNLeftSideViewController::annotationListC()
         m_annotations->setPdfView(pdfView);
     }
     return m_annotations;
+}
+
+ZQNSignatureListViewController* ZQNLeftSideViewController::signatureViewC()
+{
+    if (!m_signatures) {
+        m_signatures = new ZQNSignatureListViewController(m_bottomBox);
+        m_bottomBox->addWidget(m_signatures);
+        m_signatures->setPdfView(pdfView);
+    }
+    return m_signatures;
 }
 
 void ZQNLeftSideViewController::pdfViewActiveAnnotationsChangedFinish()
@@ -192,6 +202,13 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
         pane->viewDidAppear();
         break;
     }
+    case ZQPDFSidebarType::signature: {
+        ZQNSignatureListViewController* pane = signatureViewC();
+        m_headerBox->setFixedHeight(0);
+        pane->setPdfView(pdfView);
+        showInBottomBox(pane);
+        break;
+    }
     default:
         // Panes that are not hosted yet, and none, leave the boxes as they are.
         break;
@@ -218,6 +235,8 @@ void ZQNLeftSideViewController::reloadIfData()
         outlineViewC()->reloadData();
     else if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
         m_annotations->reloadList();
+    else if (leftsideType == ZQPDFSidebarType::signature && m_signatures)
+        m_signatures->setPdfView(pdfView);
 }
 
 void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)

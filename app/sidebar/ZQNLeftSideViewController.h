@@ -2,6 +2,7 @@
 
 #include "annotations/pane/ZQAnnotationListController.h"
 #include "search/ZQBotaSearchViewController.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
@@ -89,6 +90,7 @@ public:
     ZQOutlineViewController* outlineViewC();
     ZQBotaSearchViewController* searchViewC();
     ZQAnnotationListController* annotationListC();
+    ZQNSignatureListViewController* signatureViewC();
     // The page view's active annotations finished changing: the annotation list follows while
     // it shows.
     void pdfViewActiveAnnotationsChangedFinish();
@@ -137,6 +139,7 @@ private:
     ZQOutlineViewController* m_outline = nullptr;
     ZQBotaSearchViewController* m_search = nullptr;
     ZQAnnotationListController* m_annotations = nullptr;
+    ZQNSignatureListViewController* m_signatures = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };

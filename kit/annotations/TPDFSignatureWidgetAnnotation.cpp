@@ -5,6 +5,7 @@
 #include "document/TPDFKitUtilities.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureConfig.h"
 
@@ -261,6 +262,51 @@ void TPDFSignatureWidgetAnnotation::removeSignature()
         updateAppearanceStream();
     reset();
     onEngine([engine] { delete engine; });
+}
+
+std::shared_ptr<void> TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved()
+{
+    if (!m_annotation)
+        return nullptr;
+    auto page = m_page.lock();
+    auto document = page ? page->document() : nullptr;
+    VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
+    if (!engineDocument)
+        return nullptr;
+    VTQPDFSignature::Removed* removed = nullptr;
+    onEngine([&] {
+        VTQPDFSignature engine(m_annotation);
+        removed = engine.CaptureRemoved(engineDocument).release();
+    });
+    if (!removed)
+        return nullptr;
+    // Dropped on the engine's thread, whoever lets go of it last.
+    std::shared_ptr<void> kept(removed, [](void* gone) {
+        CTaskQueueManager::sharedManager()->submitSyncTask([gone] { delete static_cast<VTQPDFSignature::Removed*>(gone); });
+    });
+    removeSignature();
+    // Whatever the field's reset left, the value goes too, as on a first removal.
+    onEngine([&] { VTQPDFSignature(m_annotation).RemoveValue(); });
+    return kept;
+}
+
+bool TPDFSignatureWidgetAnnotation::restoreRemovedSignature(const std::shared_ptr<void>& removed)
+{
+    auto page = m_page.lock();
+    auto document = page ? page->document() : nullptr;
+    VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
+    if (!m_annotation || !removed || !engineDocument)
+        return false;
+    int restored = 0;
+    onEngine([&] {
+        VTQPDFSignature engine(m_annotation);
+        restored = engine.RestoreRemoved(*static_cast<const VTQPDFSignature::Removed*>(removed.get()), engineDocument);
+    });
+    // The restored appearance is drawn afresh.
+    setApImage({}, 0);
+    markDocumentChanged();
+    page->refreshModifiedState();
+    return restored == 1;
 }
 
 void TPDFSignatureWidgetAnnotation::signAppearanceConfig(const TPDFSignatureConfig& config)

@@ -31,6 +31,11 @@ public:
     std::shared_ptr<TPDFSignature> signature();
     // Removes the signature value, its appearance and the field's form entry, then resets.
     void removeSignature();
+    // The same, keeping what went (the signature value's contents, the appearance, the form
+    // entry) for restoreRemovedSignature; none when the field had nothing to remove.
+    std::shared_ptr<void> removeSignatureKeepingRemoved();
+    // Puts back what removeSignatureKeepingRemoved took; false when it could not.
+    bool restoreRemovedSignature(const std::shared_ptr<void>& removed);
     // The appearance of a digital signature from the configuration.
     void signAppearanceConfig(const TPDFSignatureConfig& config);
     // The same for the appearance that shows the validity state, without the signature image.

@@ -40,6 +40,7 @@
 #include "stamps/TPDFStampAnnotationExtension.h"
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/ChoiceWidgetTools.h"
+#include "formfields/SignatureWidgetTools.h"
 #include "formfields/TextWidgetTools.h"
 
 #include <QDateTime>
@@ -83,7 +84,7 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
     case Slot::ButtonWidget: return std::make_shared<TPDFButtonWidgetAnnotationExtension>();
     case Slot::TextWidget: return std::make_shared<TPDFTextWidgetAnnotationExtension>();
     case Slot::ChoiceWidget: return std::make_shared<TPDFChoiceWidgetAnnotationExtension>();
-    case Slot::SignatureWidget:
+    case Slot::SignatureWidget: return std::make_shared<TPDFSignatureWidgetAnnotationExtension>();
     case Slot::Widget: return std::make_shared<TPDFWidgetAnnotationExtension>();
     default: return std::make_shared<TPDFAnnotationExtension>();
     }

@@ -83,7 +83,7 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
 
 void ZQOwnerPasswordGate::performWithOwnerRights(const std::shared_ptr<TPDFDocument>& shown,
                                                  std::function<bool(const TPDFDocument&)> permitted,
-                                                 std::function<void()> operation)
+                                                 std::function<void()> operation, std::function<void()> stillForbidden)
 {
     if (!shown)
         return;
@@ -93,15 +93,18 @@ void ZQOwnerPasswordGate::performWithOwnerRights(const std::shared_ptr<TPDFDocum
     }
     const std::weak_ptr<TPDFDocument> target = shown;
     QPointer<QObject> alive = m_context;
-    openPermissWithUrl(shown->documentURL(), [alive, target, permitted, operation](bool success, const QString& password) {
+    openPermissWithUrl(shown->documentURL(), [alive, target, permitted, operation, stillForbidden](bool success,
+                                                                                                  const QString& password) {
         const std::shared_ptr<TPDFDocument> document = target.lock();
         if (!success || !alive || !document)
             return;
         // The gate answers for the file on disk; the document on screen gets the same rights
         // only through the same password.
-        if (!permitted(*document) && !document->unlockWithPassword(password))
-            return;
+        if (!permitted(*document))
+            document->unlockWithPassword(password);
         if (permitted(*document))
             operation();
+        else if (stillForbidden)
+            stillForbidden();
     });
 }

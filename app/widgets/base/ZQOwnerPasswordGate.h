@@ -33,9 +33,10 @@ public:
     // document on screen; otherwise asks, unlocks that document with the password the gate
     // returns and runs the operation once, only when the permission then holds. An unlock that
     // gives nothing (a file since made unencrypted, a password with user rights only) runs
-    // nothing and asks nothing more.
+    // nothing and asks nothing more; `stillForbidden`, when given, hears of it.
     void performWithOwnerRights(const std::shared_ptr<TPDFDocument>& shown,
-                                std::function<bool(const TPDFDocument&)> permitted, std::function<void()> operation);
+                                std::function<bool(const TPDFDocument&)> permitted, std::function<void()> operation,
+                                std::function<void()> stillForbidden = {});
 
     bool hasOpenPasswordWindow() const { return m_hasOpenPasswordWindow; }
     // The prompt the gate shows; none: the app's owner-password window on the active window.

@@ -836,6 +836,81 @@ int VTQPDFSignature::RemoveSignature(bool removeAppearance)
     return 1;
 }
 
+VTQPDFSignature::Removed::~Removed()
+{
+    if (fz_context* ctx = vtq::ctx()) {
+        pdf_drop_obj(ctx, value);
+        pdf_drop_obj(ctx, contents);
+        pdf_drop_obj(ctx, appearance);
+    }
+}
+
+std::unique_ptr<VTQPDFSignature::Removed> VTQPDFSignature::CaptureRemoved(VTQPDFDocument* document) const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!ctx || !doc || !m_field)
+        return nullptr;
+    std::unique_ptr<Removed> removed(new Removed);
+    vtq::guarded(ctx, [&] {
+        pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
+        removed->value = pdf_keep_obj(ctx, pdf_dict_get(ctx, field, PDF_NAME(V)));
+        if (pdf_obj* sig = signatureDict())
+            removed->contents = pdf_keep_obj(ctx, pdf_dict_get(ctx, sig, PDF_NAME(Contents)));
+        removed->appearance = pdf_keep_obj(ctx, pdf_dict_get(ctx, field, PDF_NAME(AP)));
+        pdf_obj* fields = sigGet(ctx, sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm)), PDF_NAME(Fields));
+        const int num = pdf_to_num(ctx, m_field);
+        for (int i = 0; pdf_is_array(ctx, fields) && i < pdf_array_len(ctx, fields); ++i)
+            if (pdf_to_num(ctx, pdf_array_get(ctx, fields, i)) == num) {
+                removed->fieldsIndex = i;
+                break;
+            }
+    });
+    return removed;
+}
+
+int VTQPDFSignature::RemoveValue()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_field)
+        return 0;
+    vtq::guarded(ctx, [&] { pdf_dict_del(ctx, pdf_resolve_indirect(ctx, m_field), PDF_NAME(V)); });
+    return 1;
+}
+
+int VTQPDFSignature::RestoreRemoved(const Removed& removed, VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!ctx || !doc || !m_field)
+        return 0;
+    volatile int result = 0;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
+        const auto put = [&](pdf_obj* dict, pdf_obj* key, pdf_obj* value) {
+            if (value)
+                pdf_dict_put(ctx, dict, key, value);
+            else
+                pdf_dict_del(ctx, dict, key);
+        };
+        put(field, PDF_NAME(V), removed.value);
+        if (pdf_obj* sig = signatureDict(); sig && removed.contents)
+            pdf_dict_put(ctx, sig, PDF_NAME(Contents), removed.contents);
+        put(field, PDF_NAME(AP), removed.appearance);
+        pdf_obj* fields = sigGet(ctx, sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm)), PDF_NAME(Fields));
+        if (removed.fieldsIndex >= 0 && pdf_is_array(ctx, fields)) {
+            const int num = pdf_to_num(ctx, m_field);
+            bool listed = false;
+            for (int i = 0; i < pdf_array_len(ctx, fields); ++i)
+                listed = listed || pdf_to_num(ctx, pdf_array_get(ctx, fields, i)) == num;
+            if (!listed)
+                pdf_array_insert(ctx, fields, m_field, std::min(removed.fieldsIndex, pdf_array_len(ctx, fields)));
+        }
+        result = 1;
+    });
+    return result;
+}
+
 // ---- state kept for a failed signing ----
 
 void VTQPDFSignature::rememberState()

@@ -157,6 +157,29 @@ public:
     int AddToAcroForm(VTQPDFDocument* document);
     int RemoveFromAcroForm(VTQPDFDocument* document);
     int RemoveSignature(bool removeAppearance);
+    // What a removal takes away: the field's /V with the signature value's /Contents, the
+    // field's /AP (or that it had none) and the field's place in the form's /Fields. Made and dropped
+    // on the engine's thread.
+    class Removed {
+    public:
+        ~Removed();
+        Removed(const Removed&) = delete;
+        Removed& operator=(const Removed&) = delete;
+
+    private:
+        friend class VTQPDFSignature;
+        Removed() = default;
+        pdf_obj* value = nullptr;
+        pdf_obj* contents = nullptr;
+        pdf_obj* appearance = nullptr;
+        int fieldsIndex = -1;  // -1: not listed
+    };
+    // Before the removal; none without a field.
+    std::unique_ptr<Removed> CaptureRemoved(VTQPDFDocument* document) const;
+    // Takes the signature value out of the field (/V), which then reads as never signed.
+    int RemoveValue();
+    // Puts back what was captured; 1 on success.
+    int RestoreRemoved(const Removed& removed, VTQPDFDocument* document);
 
     // Copies `source` (the file the document was read from) to `destination` (another file) and
     // signs the field into an update appended to the copy: 1 signed, 0 failed. The source is never

@@ -1,0 +1,147 @@
+#include "formfields/FormsDigitalSignController.h"
+
+#include "formfields/SignatureWidgetTools.h"
+#include "formfields/WidgetTools.h"
+#include "formfields/ZQFormFieldPanel.h"
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "inputs/ComponentInputProperty.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "pdfview/TPDFListView.h"
+#include "selects/ComponentSelectProperties.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+const QString kMixed = QStringLiteral("-");
+
+WidgetTools::List asList(const std::vector<std::shared_ptr<TPDFSignatureWidgetAnnotation>>& fields)
+{
+    return WidgetTools::List(fields.begin(), fields.end());
+}
+
+}  // namespace
+
+FormsDigitalSignController::FormsDigitalSignController(QWidget* parent)
+    : ZQPropertyPanel(ZQRightPanelKind::formDigitalSign, parent)
+{
+    setObjectName(QStringLiteral("FormsDigitalSignController"));
+    nameBGView = addSection(localized("Field Name"), &nameLabel);
+    nameInput = new ComponentInput(nameBGView);
+    nameInput->setFixedHeight(28);
+    nameBGView->layout()->addWidget(nameInput);
+    formFieldBGView = addSection(localized("Form Field"), &formFieldLabel);
+    formFieldSelect = new ComponentSelect(formFieldBGView);
+    formFieldSelect->setFixedHeight(28);
+    formFieldBGView->layout()->addWidget(formFieldSelect);
+    contentLayout()->addStretch();
+    setupProperty();
+}
+
+void FormsDigitalSignController::setupProperty()
+{
+    nameInput->setProperties(std::make_shared<ComponentInputProperty>(
+        ComponentSize::s, ComponentState::normal, false, QString(), false, false, false, false, std::nullopt, std::nullopt,
+        QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false));
+    nameInput->delegate = this;
+    formFieldSelect->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, false, QStringLiteral("Visible"), std::nullopt, std::nullopt));
+    formFieldSelect->updateMenuItemsArr(ZQFormFieldPanel::visibilityItems());
+    formFieldSelect->delegate = this;
+    refreshUI();
+}
+
+void FormsDigitalSignController::refreshUI()
+{
+    const ComponentLibrary* theme = ComponentLibrary::shared();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    nameLabel->setText(localized("Field Name"));
+    formFieldLabel->setText(localized("Form Field"));
+    for (QLabel* caption : {nameLabel, formFieldLabel}) {
+        QPalette own = caption->palette();
+        own.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/2")));
+        caption->setPalette(own);
+    }
+}
+
+void FormsDigitalSignController::reloadData()
+{
+    ZQRightSidePanel::reloadData();
+    if (!pdfView)
+        return;
+    signatureFields.clear();
+    for (const auto& annotation : pdfView->activeAnnotations())
+        if (auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation))
+            signatureFields.push_back(field);
+    annotations = asList(signatureFields);
+    const auto first = signatureFields.empty() ? nullptr : signatureFields.front();
+    std::optional<QString> name;
+    std::optional<int64_t> index;
+    if (first) {
+        name = first->fieldName();
+        index = WidgetTools::visibilityIndex(*first);
+        if (WidgetTools::fieldNamesDiffer(annotations))
+            name.reset();
+        if (WidgetTools::visibilitiesDiffer(annotations))
+            index.reset();
+    }
+    // One common name, even an empty one, can be edited; mixed names only show.
+    nameInput->properties()->text = name.value_or(kMixed);
+    nameInput->properties()->isDisabled = !name;
+    nameInput->reloadData();
+    if (index) {
+        formFieldSelect->selectItemAtIndex(int(*index), false);
+    } else {
+        formFieldSelect->properties()->text = kMixed;
+    }
+    formFieldSelect->reloadData();
+}
+
+void FormsDigitalSignController::rename(const QString& name)
+{
+    if (!pdfView)
+        return;
+    for (const auto& field : signatureFields)
+        field->setFieldName(name);
+    pdfView->setNeedsDisplayMultiAnnotations(annotations);
+    if (updatePDFViewCallback)
+        updatePDFViewCallback();
+}
+
+void FormsDigitalSignController::componentInputDidChanged(ComponentInput* input)
+{
+    if (input != nameInput || !pdfView || !pdfView->document() || !pdfView->document()->allowsDocumentChanges())
+        return;
+    rename(nameInput->properties()->text);
+}
+
+void FormsDigitalSignController::componentInputDidEndEditing(ComponentInput* input)
+{
+    if (input != nameInput)
+        return;
+    const QString name = nameInput->properties()->text;
+    performGated([this, name] {
+        rename(name);
+        reloadData();
+    });
+}
+
+void FormsDigitalSignController::applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item)
+{
+    if (select != formFieldSelect || !pdfView)
+        return;
+    int64_t index = -1;
+    for (int i = 0; i < select->menuitemPropertys.size(); ++i)
+        if (select->menuitemPropertys[i].get() == &item || select->menuitemPropertys[i]->text == item.text)
+            index = i;
+    if (index >= 0 && index <= 3)
+        TPDFSignatureWidgetAnnotationExtension::updateVisibility(annotations, index, pdfView);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "signatures/document/ZQNSignatureListHanddler.h"
+#include "signatures/document/ZQNSignatureState.h"
+
+#include "widgets/base/ZQAppearanceHooks.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
+
+#include <QAbstractListModel>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QListView;
+class QMenu;
+class TPDFSignature;
+class TPDFSignatureCertificate;
+
+// One row of the signature pane.
+struct ZQNSignatureListItem {
+    CPromptDignSignaturesState status = CPromptDignSignaturesStateNotVerified;
+    QString title;
+    int64_t documentIdx = 0;
+    std::shared_ptr<TPDFSignature> signature;
+};
+
+// The rows: the signer's name, the state's icon; the image name under kImageNameRole.
+class ZQNSignatureListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int kImageNameRole = Qt::UserRole + 1;
+    using QAbstractListModel::QAbstractListModel;
+    void setItems(std::vector<ZQNSignatureListItem> items);
+    const std::vector<ZQNSignatureListItem>& items() const { return m_items; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<ZQNSignatureListItem> m_items;
+};
+
+// The signature pane of the left sidebar: a title, one row per signature of the page view's
+// last verification, "No Signatures" when there is none, and a row menu to show a signature's
+// state or delete signatures. Ctrl- and Shift-click extend the selection; a click on one row
+// takes the page view to its page.
+class ZQNSignatureListView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 36;
+    static inline const QString kViewSignatureDetails = QStringLiteral("View signature details");
+    static inline const QString kViewCertificateDetails = QStringLiteral("View certificate details");
+    static inline const QString kDelete = QStringLiteral("Delete");
+
+    explicit ZQNSignatureListView(QWidget* parent = nullptr);
+
+    ZQNSignatureListHanddler& handdler() { return m_handdler; }
+    ZQOwnerPasswordGate& ownerPasswordGate() { return m_gate; }
+    // The state panel of the first selected signature; the list view's delegate answers it.
+    std::function<void(const std::shared_ptr<TPDFSignature>&)> viewSignatureDetail;
+    // The certificate viewer of the first selected signature.
+    std::function<void(const std::shared_ptr<TPDFSignature>&)> viewCertificateDetail;
+
+    // Rebuilds the rows from the page view's signatures; a signature without signers has none.
+    void reloadData();
+    const std::vector<ZQNSignatureListItem>& dataSource() const { return m_model->items(); }
+    QListView* tableView() const { return m_tableView; }
+    QLabel* emptyView() const { return m_emptyView; }
+
+    void selectIndexWithIndex(int row);
+    std::vector<int> selectedRows() const;
+    std::vector<std::shared_ptr<TPDFSignature>> getAllSelectSignature() const;
+    // The menu's items for the selection, by identifier ("—" a separator): the three rows for one
+    // selected row, "Delete" alone for several, nothing without a selection.
+    QStringList menuIdentifiers() const;
+    // The row menu for the selection; its actions carry their identifier as data.
+    QMenu* makeMenu(QWidget* parent);
+    void runMenuAction(const QString& identifier);
+
+    void signatureDetailsAction();
+    void certificateRowAction();
+    void deleteSignatureAction() { removeSignatureFor(getAllSelectSignature()); }
+    // Asks once for the owner password when the document forbids changes, then whether to
+    // delete, and removes each signature in order.
+    void removeSignatureFor(const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
+
+    void updateUIThemeColor();
+    void updateUILanguage();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rowClicked(const QModelIndex& index);
+    std::shared_ptr<TPDFSignature> firstSelectedSignature() const;
+    void showMenuAt(const QPoint& point);
+    void confirmAndRemove(const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
+
+    ZQNSignatureListHanddler m_handdler;
+    ZQOwnerPasswordGate m_gate{this};
+    ZQAppearanceHooks m_hooks;
+    ZQNSignatureListModel* m_model = nullptr;
+    QLabel* m_titleTextField = nullptr;
+    QWidget* m_dividView = nullptr;
+    QListView* m_tableView = nullptr;
+    QLabel* m_emptyView = nullptr;
+};

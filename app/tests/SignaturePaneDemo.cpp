@@ -1,0 +1,72 @@
+// The signature pane with three signatures (valid and trusted, unknown signer, invalid) beside
+// the state panel of the second, to take a screenshot of under a virtual X server:
+// signature_pane_demo [light|dark] FOLDER, the folder for the signed files it makes.
+// app/tests/signature-screenshots.sh runs it. Not shipped.
+
+#include "SignatureTestSupport.h"
+
+#include "pdfview/TPDFListView.h"
+#include "signature/TPDFSignature.h"
+#include "signature/TPDFSigner.h"
+#include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
+
+#include "DemoPalette.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QStyleFactory>
+
+using sigapp::qpath;
+
+namespace {
+
+std::shared_ptr<TPDFSignature> verifiedSignature(const std::shared_ptr<TPDFDocument>& document)
+{
+    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (!signature->signers().empty()) {
+            signature->verifySignatureWithDocument(document);
+            return signature;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    const bool dark = argc > 1 && QString(argv[1]) == "dark";
+    applyDemoLook(dark);
+    orlo::test::FixtureFolder dir;
+
+    sigapp::trustOnly({"good.pem"});
+    auto good = TPDFDocument::createWithURL(qpath(sigapp::signedPdf(dir, "good.pdf")));
+    auto tampered = TPDFDocument::createWithURL(qpath(sigapp::tamperedPdf(dir, "tampered.pdf")));
+    const auto trusted = verifiedSignature(good), invalid = verifiedSignature(tampered);
+    sigapp::trustOnly({});
+    auto second = TPDFDocument::createWithURL(qpath(dir.file("good.pdf")));
+    const auto unknown = verifiedSignature(second);
+
+    TPDFListView view;
+    view.setDocument(good);
+    view.setSignatures({trusted, unknown, invalid});
+
+    QWidget window;
+    window.setWindowTitle(QString("Signatures (%1)").arg(dark ? "dark" : "light"));
+    auto* row = new QHBoxLayout(&window);
+    auto* pane = new ZQNSignatureListViewController;
+    pane->setFixedSize(264, 420);
+    pane->setPdfView(&view);
+    pane->signatureListView()->selectIndexWithIndex(1);
+    row->addWidget(pane, 0, Qt::AlignTop);
+    auto* panel = new CDSignatureCertificateStateViewController;
+    panel->setWindowFlags(Qt::Widget);
+    panel->signature = unknown;
+    panel->reloadData();
+    row->addWidget(panel, 0, Qt::AlignTop);
+    window.move(0, 0);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,505 @@
+#include "AnnotationPaneTestSupport.h"
+#include "SignatureTestSupport.h"
+
+#include "document/ZQDocumentPageView.h"
+#include "document/ZQMainViewController.h"
+#include "formfields/SignatureWidgetTools.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "signature/TPDFSignature.h"
+#include "signature/TPDFSigner.h"
+#include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListView>
+#include <QStackedWidget>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+using annotpanetest::PromptScript;
+using sigapp::qpath;
+
+namespace {
+
+std::vector<std::shared_ptr<TPDFSignature>> verified(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto list = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    for (const auto& signature : list)
+        signature->verifySignatureWithDocument(document);
+    return list;
+}
+
+// The pane over a page view of one file, its signatures verified as the tab does.
+struct SignaturePane {
+    FixtureFolder folder;
+    std::shared_ptr<TPDFDocument> document;
+    TPDFListView view;
+    ZQNSignatureListViewController pane;
+    std::shared_ptr<PromptScript> prompts = std::make_shared<PromptScript>();
+    int passwordPrompts = 0;
+    QString typedPassword = QStringLiteral("owner");
+    int passwordResult = 0;
+
+    void open(const std::filesystem::path& file)
+    {
+        orlo::DocumentController::shared().setPrompts(prompts);
+        document = TPDFDocument::createWithURL(qpath(file));
+        ASSERT_TRUE(document);
+        view.resize(400, 500);
+        view.setDocument(document);
+        view.setSignatures(verified(document));
+        pane.signatureListView()->ownerPasswordGate().setPrompt(
+            [this](const QString&, std::function<bool(int, const QString&)> answer) {
+                ++passwordPrompts;
+                // A password that the gate refuses is followed by Cancel, as a user would.
+                if (!answer(passwordResult, typedPassword))
+                    answer(1, QString());
+            });
+        pane.setPdfView(&view);
+    }
+    ZQNSignatureListView& list() { return *pane.signatureListView(); }
+    QStringList imageNames()
+    {
+        QStringList names;
+        for (int row = 0; row < list().tableView()->model()->rowCount(); ++row)
+            names << list().tableView()->model()->index(row, 0).data(ZQNSignatureListModel::kImageNameRole).toString();
+        return names;
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QListView* table = list().tableView();
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+};
+
+// Two signed files merged would need an incremental writer; several rows come from one
+// document's list given more than once, each a verified signature of its own.
+std::vector<std::shared_ptr<TPDFSignature>> signaturesOf(const std::vector<std::filesystem::path>& files,
+                                                         std::vector<std::shared_ptr<TPDFDocument>>& keep)
+{
+    std::vector<std::shared_ptr<TPDFSignature>> all;
+    for (const auto& file : files) {
+        keep.push_back(TPDFDocument::createWithURL(qpath(file)));
+        for (const auto& signature : verified(keep.back()))
+            all.push_back(signature);
+    }
+    return all;
+}
+
+// The file restricted with the owner password "owner", readable without a password.
+void restrictedCopy(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    const auto made = orlo::test::runTool(
+        {"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", source.string(), target.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+}  // namespace
+
+TEST(SignaturePane, RowsAndIconsFollowTheLastVerification)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    const auto tampered = sigapp::tamperedPdf(dir, "tampered.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    auto trustedList = signaturesOf({good}, keep);
+    auto tamperedList = signaturesOf({tampered}, keep);
+    sigapp::trustOnly({});
+    auto untrustedList = signaturesOf({good}, keep);
+
+    SignaturePane pane;
+    pane.open(good);
+    std::vector<std::shared_ptr<TPDFSignature>> mixed = {trustedList[0], untrustedList[0], tamperedList[0]};
+    // A signature without signers (the unsigned second field) has no row.
+    for (const auto& unsigned_ : pane.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (unsigned_->signers().empty())
+            mixed.push_back(unsigned_);
+    pane.view.setSignatures(mixed);
+    pane.list().reloadData();
+    EXPECT_EQ(pane.imageNames(), (QStringList{"ZQNImageNameSigntureVerifySuccess", "ZQNImageNameSigntureTrustedFailure",
+                                              "ZQNImageNameSigntureVerifyFailures"}));
+    EXPECT_EQ(pane.list().dataSource()[0].title, QString::fromUtf8("Jürgen Grüße"));
+    EXPECT_FALSE(pane.list().emptyView()->isVisibleTo(&pane.pane));
+
+    // Trusted but not verified is still not valid.
+    untrustedList[0]->signers().front()->setIsCertTrusted(true);
+    untrustedList[0]->signers().front()->setIsSignVerified(false);
+    pane.list().reloadData();
+    EXPECT_EQ(pane.imageNames()[1], "ZQNImageNameSigntureVerifyFailures");
+}
+
+TEST(SignaturePane, UnsignedDocumentShowsNoSignatures)
+{
+    FixtureFolder dir;
+    SignaturePane pane;
+    pane.open(sigapp::formPdf(dir, "form.pdf"));
+    EXPECT_EQ(pane.list().tableView()->model()->rowCount(), 0);
+    EXPECT_TRUE(pane.list().emptyView()->isVisibleTo(&pane.pane));
+    EXPECT_EQ(pane.list().emptyView()->text(), "No Signatures");
+    EXPECT_TRUE(pane.list().menuIdentifiers().isEmpty());
+}
+
+TEST(SignaturePane, ClickGoesToThePageAndModifiersExtendTheSelection)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    auto list = signaturesOf({good, good, good}, keep);
+    SignaturePane pane;
+    pane.open(sigapp::formPdf(dir, "three.pdf", 3));
+    pane.view.setSignatures(list);
+    pane.pane.resize(260, 500);
+    pane.pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane.pane));
+    pane.list().reloadData();
+    ASSERT_EQ(pane.list().dataSource().size(), 3u);
+
+    pane.view.goToPageIndex(2, false);
+    pane.click(1);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(pane.view.currentPageIndex(), 0) << "the signature's field is on the first page";
+
+    pane.click(2, Qt::ControlModifier);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1, 2}));
+    pane.click(0, Qt::ShiftModifier);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{0, 1, 2}));
+    pane.click(1);
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1})) << "a plain click narrows the selection";
+}
+
+TEST(SignaturePane, MenuItemsFollowTheSelection)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    SignaturePane pane;
+    pane.open(good);
+    pane.view.setSignatures(signaturesOf({good, good}, keep));
+    pane.list().reloadData();
+
+    const struct {
+        std::vector<int> rows;
+        QStringList identifiers;
+    } cases[] = {
+        {{0}, {"View signature details", "View certificate details", "—", "Delete"}},
+        {{0, 1}, {"Delete"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        pane.list().tableView()->clearSelection();
+        for (int row : c.rows)
+            pane.list().tableView()->selectionModel()->select(pane.list().tableView()->model()->index(row, 0),
+                                                                QItemSelectionModel::Select);
+        EXPECT_EQ(pane.list().menuIdentifiers(), c.identifiers) << c.rows.size() << " rows";
+        std::unique_ptr<QMenu> menu(pane.list().makeMenu(nullptr));
+        QStringList data;
+        for (QAction* action : menu->actions())
+            data << (action->isSeparator() ? QStringLiteral("—") : action->data().toString());
+        EXPECT_EQ(data, c.identifiers);
+        for (QAction* action : menu->actions())
+            EXPECT_TRUE(action->isEnabled());
+    }
+}
+
+TEST(SignaturePane, DetailsOpenTheStatePanelOfTheSelectedSignature)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    pane.list().selectIndexWithIndex(0);
+    pane.list().runMenuAction("View signature details");
+    CDSignatureCertificateStateViewController* panel = pane.pane.signaturestateVC();
+    ASSERT_TRUE(panel->signature);
+    EXPECT_EQ(panel->signature, pane.list().dataSource()[0].signature);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
+    // Its "Signature Properties" opens the certificate viewer on the signer's chain.
+    ASSERT_TRUE(panel->signPropertiesButton()->isVisibleTo(panel));
+    panel->signPropertiesButton()->click();
+    ASSERT_TRUE(panel->certificateViewer());
+    EXPECT_EQ(panel->certificateViewer()->chainModel()->rowCount(), 3);
+    EXPECT_EQ(panel->certificateViewer()->pdfListView, &pane.view);
+    panel->certificateViewer()->closeButton()->click();
+    panel->closeButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+
+    // "View certificate details" opens the viewer straight away.
+    pane.list().runMenuAction("View certificate details");
+    ASSERT_TRUE(pane.pane.certificateVC());
+    EXPECT_EQ(pane.pane.certificateVC()->chainModel()->rowCount(), 3);
+    EXPECT_EQ(pane.pane.certificateVC()->signature, pane.list().dataSource()[0].signature);
+    pane.pane.certificateVC()->closeButton()->click();
+}
+
+TEST(SignaturePane, DeletionAsksFirstAndRemovesTheSignature)
+{
+    const struct {
+        const char* name;
+        int answer;  // the index of the button pressed
+        bool removed;
+    } cases[] = {{"cancel", 1, false}, {"delete", 0, true}};
+    for (const auto& c : cases) {
+        FixtureFolder dir;
+        sigapp::trustOnly({"good.pem"});
+        SignaturePane pane;
+        pane.open(sigapp::signedPdf(dir, "good.pdf"));
+        int posted = 0;
+        auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+            kSignatureTrustCerDidChangeNotification, &pane.view, [&](const orlo::Notification&) { ++posted; });
+        pane.prompts->alertAnswer = c.answer;
+        pane.list().selectIndexWithIndex(0);
+        pane.list().runMenuAction("Delete");
+        ASSERT_EQ(pane.prompts->alerts.size(), 1) << c.name;
+        EXPECT_EQ(pane.prompts->alerts[0].message, "Do you want to delete Signature?");
+        const auto field = sigapp::fieldNamed(pane.document, "Approval");
+        ASSERT_TRUE(field);
+        EXPECT_EQ(!field->signature(), c.removed) << c.name;
+        EXPECT_EQ(posted, c.removed ? 1 : 0) << c.name;
+        EXPECT_EQ(pane.list().dataSource().size(), c.removed ? 0u : 1u) << c.name;
+    }
+}
+
+TEST(SignaturePane, RestrictedDocumentAsksForTheOwnerPasswordOnce)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
+    restrictedCopy(signedFile, dir.file("restricted.pdf"));
+
+    const struct {
+        const char* name;
+        int result;
+        const char* password;
+        int alerts;  // the confirmation when the password gave owner rights
+        bool removed;
+    } cases[] = {
+        {"right", 0, "owner", 1, true},
+        {"cancelled", 1, "", 0, false},
+        {"wrong", 0, "wrong", 0, false},
+    };
+    for (const auto& c : cases) {
+        SignaturePane pane;
+        pane.passwordResult = c.result;
+        pane.typedPassword = c.password;
+        pane.prompts->alertAnswer = 0;
+        pane.open(dir.file("restricted.pdf"));
+        ASSERT_FALSE(pane.document->allowsDocumentChanges());
+        ASSERT_EQ(pane.list().dataSource().size(), 1u);
+        pane.list().selectIndexWithIndex(0);
+        pane.list().deleteSignatureAction();
+        QTRY_COMPARE(pane.passwordPrompts, 1);
+        QTest::qWait(50);
+        EXPECT_EQ(pane.passwordPrompts, 1) << c.name;
+        EXPECT_EQ(pane.prompts->alerts.size(), c.alerts) << c.name;
+        EXPECT_EQ(pane.list().dataSource().empty(), c.removed) << c.name;
+    }
+}
+
+TEST(SignaturePane, StillRestrictedAfterTheUnlockTellsOnceInsteadOfAskingAgain)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto signedFile = sigapp::signedPdf(dir, "good.pdf");
+    restrictedCopy(signedFile, dir.file("restricted.pdf"));
+    SignaturePane pane;
+    pane.open(dir.file("restricted.pdf"));
+    // The file on disk is replaced by an unencrypted one: the gate answers yes without a
+    // password, and the open document stays restricted.
+    std::filesystem::copy_file(signedFile, dir.file("restricted.pdf"), std::filesystem::copy_options::overwrite_existing);
+    pane.prompts->alertAnswer = 0;
+    pane.list().selectIndexWithIndex(0);
+    pane.list().deleteSignatureAction();
+    QTest::qWait(100);
+    EXPECT_EQ(pane.passwordPrompts, 0);
+    ASSERT_EQ(pane.prompts->alerts.size(), 1);
+    EXPECT_EQ(pane.prompts->alerts[0].message, "This document does not allow changes.");
+    EXPECT_EQ(pane.list().dataSource().size(), 1u);
+}
+
+TEST(SignatureFieldNames, NewNamesAvoidEveryFieldOfTheDocument)
+{
+    FixtureFolder dir;
+    auto document = TPDFDocument::createWithURL(qpath(sigapp::formPdf(dir, "form.pdf", 2)));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(nullptr), "Signature");
+    auto first = sigapp::fieldNamed(document, "Approval");
+    ASSERT_TRUE(first);
+    first->setFieldName("Signature1");
+    // The second page has no field of its own; its new field must not be "Signature1" again.
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(document->pageAtIndex(1)), "Signature2");
+    sigapp::fieldNamed(document, "Second")->setFieldName("Signature2");
+    EXPECT_EQ(SignatureWidgetTools::getValidNameInPage(document->pageAtIndex(0)), "Signature3");
+
+    const struct {
+        QStringList names;
+        QStringList taken;
+    } cases[] = {
+        {{"Signature3.a"}, {"Signature3.a", "Signature3"}},
+        {{"A.b.c"}, {"A.b.c", "A", "A.b"}},
+        {{"signature1", "Signature 1"}, {"signature1", "Signature 1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SignatureWidgetTools::takenFieldNames(c.names), c.taken);
+}
+
+namespace {
+
+// The field's dictionary, its signature value and the form's field list of a saved copy, as
+// qpdf prints them.
+QJsonObject fieldObjects(const std::shared_ptr<TPDFDocument>& document, const std::filesystem::path& copy)
+{
+    EXPECT_TRUE(document->writeCopyToURL(qpath(copy)));
+    const auto json = orlo::test::runTool({"qpdf", "--json=2", "--json-key=qpdf", copy.string()});
+    const QJsonObject objects =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.output)).object().value("qpdf").toArray().at(1).toObject();
+    // A reference is followed to its object.
+    const auto resolved = [&](const QJsonValue& value) {
+        return value.isString() ? objects.value("obj:" + value.toString()).toObject().value("value") : value;
+    };
+    QJsonObject picked;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        const QJsonObject dict = it.value().toObject().value("value").toObject();
+        if (dict.value("/T").toString() == "u:Approval") {
+            // A drawn appearance is a new object each time; that there is one counts.
+            QJsonObject field = dict;
+            if (field.contains("/AP"))
+                field.insert("/AP", true);
+            picked.insert("field", field);
+            picked.insert("value", resolved(dict.value("/V")));
+        }
+        if (dict.contains("/AcroForm"))
+            picked.insert("form", resolved(dict.value("/AcroForm")));
+    }
+    return picked;
+}
+
+}  // namespace
+
+TEST(SignaturePane, UndoPutsTheSignatureBackAndRedoRemovesItAgain)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    const QJsonObject before = fieldObjects(pane.document, dir.file("before.pdf"));
+    ASSERT_TRUE(before.contains("field"));
+    ASSERT_TRUE(before.value("value").toObject().contains("/Contents"));
+
+    int posted = 0;
+    auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+        kSignatureTrustCerDidChangeNotification, &pane.view, [&](const orlo::Notification&) { ++posted; });
+    pane.prompts->alertAnswer = 0;
+    pane.list().selectIndexWithIndex(0);
+    pane.list().deleteSignatureAction();
+    pane.view.undoManager().closeEventGroupNow();
+    const QJsonObject removed = fieldObjects(pane.document, dir.file("removed.pdf"));
+    EXPECT_FALSE(removed.value("value").toObject().contains("/Contents"));
+    EXPECT_NE(removed.value("form"), before.value("form"));
+    ASSERT_TRUE(pane.view.undoManager().canUndo());
+
+    ASSERT_TRUE(pane.view.undoManager().undo());
+    EXPECT_EQ(fieldObjects(pane.document, dir.file("undone.pdf")), before);
+    EXPECT_TRUE(sigapp::fieldNamed(pane.document, "Approval")->signature());
+    // The restored signature verifies as before.
+    const auto again = verified(pane.document);
+    const auto restored = std::find_if(again.begin(), again.end(), [](const auto& s) { return !s->signers().empty(); });
+    ASSERT_NE(restored, again.end());
+    EXPECT_EQ(signatureStateOf(*restored), CPromptDignSignaturesStateTrusted);
+
+    ASSERT_TRUE(pane.view.undoManager().redo());
+    EXPECT_EQ(fieldObjects(pane.document, dir.file("redone.pdf")), removed);
+    EXPECT_EQ(posted, 3) << "removal, undo and redo each start a verification";
+}
+
+TEST(SignaturePane, NothingRemovedRegistersNoUndoStep)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane pane;
+    pane.open(sigapp::signedPdf(dir, "good.pdf"));
+    const auto signature = pane.list().dataSource().at(0).signature;
+    EXPECT_TRUE(pane.list().handdler().removeSignature(signature));
+    pane.view.undoManager().closeEventGroupNow();
+    // The field holds no signature any more: a second removal changes nothing.
+    EXPECT_FALSE(pane.list().handdler().removeSignature(signature));
+    pane.view.undoManager().closeEventGroupNow();
+    ASSERT_TRUE(pane.view.undoManager().undo());
+    EXPECT_FALSE(pane.view.undoManager().canUndo()) << "one step, for the one removal";
+}
+
+TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFields)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    auto prompts = std::make_shared<PromptScript>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    ZQMainViewController tab;
+    tab.setDocument(TPDFDocument::createWithURL(qpath(sigapp::signedPdf(dir, "good.pdf"))));
+    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+    tab.view()->resize(900, 700);
+    tab.view()->show();
+    TPDFListView& view = *tab.listView();
+    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
+    const auto signedOne = std::find_if(view.signatures().begin(), view.signatures().end(),
+                                        [](const auto& s) { return !s->signers().empty(); });
+    ASSERT_NE(signedOne, view.signatures().end());
+    EXPECT_EQ(signatureStateOf(*signedOne), CPromptDignSignaturesStateTrusted);
+
+    // Another view's notice is not this tab's.
+    TPDFListView other;
+    orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &other);
+    orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &view);
+    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 2, 5000);
+    QTest::qWait(100);
+    EXPECT_EQ(tab.signatureVerificationCount(), 2);
+
+    // A signed field shows its state panel; an unsigned one goes to the wizard's call point.
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> wizardField;
+    tab.openDigitalIDWizard = [&](const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field) { wizardField = field; };
+    tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Approval"));
+    ASSERT_TRUE(tab.signatureStatePanel());
+    EXPECT_TRUE(tab.signatureStatePanel()->isVisible());
+    EXPECT_EQ(tab.signatureStatePanel()->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
+    EXPECT_FALSE(wizardField);
+    tab.signatureStatePanel()->closeButton()->click();
+    EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
+    const auto second = sigapp::fieldNamed(view.document(), "Second");
+    tab.PDFListViewEditAnnotation(&view, second);
+    EXPECT_EQ(wizardField, second);
+}
+
+TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    SignaturePane shown;
+    shown.open(sigapp::signedPdf(dir, "good.pdf"));
+    EXPECT_TRUE(ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType::signature));
+    ZQNLeftSideViewController left(shown.document, &shown.view.undoManager());
+    left.pdfView = &shown.view;
+    left.leftsideType = ZQPDFSidebarType::signature;
+    left.showPaneForLeftsideType();
+    auto* pane = qobject_cast<ZQNSignatureListViewController*>(left.bottomBox()->currentWidget());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane, left.signatureViewC());
+    EXPECT_EQ(pane->signatureListView()->dataSource().size(), 1u);
+    // A reload of the sidebar reads the page view's list again.
+    shown.view.setSignatures({});
+    left.reloadIfData();
+    EXPECT_TRUE(pane->signatureListView()->dataSource().empty());
+}

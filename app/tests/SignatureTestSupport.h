@@ -1,0 +1,118 @@
+// Signed documents for the app's signature tests: a page with two signature fields, the first
+// signed through the kit with the test PKI's good leaf; trust set by hand.
+#pragma once
+
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "signature/TPDFSignatureTrustStore.h"
+
+#include "support/FixtureFolder.h"
+#include "support/TestPki.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sigapp {
+
+inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+inline std::string readBytes(const std::filesystem::path& path)
+{
+    std::stringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// The user's trusted certificates hold exactly these files of the test PKI.
+inline void trustOnly(const std::vector<std::string>& names)
+{
+    QDir(TPDFSignatureTrustStore::userTrustFolder()).removeRecursively();
+    ASSERT_TRUE(TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder()));
+    for (const auto& name : names)
+        ASSERT_TRUE(QFile::copy(qpath(orlo::test::pkiFile(name)),
+                                TPDFSignatureTrustStore::userTrustFolder() + "/" + QString::fromStdString(name)));
+}
+
+// A one-page form with two unsigned signature fields, "Approval" and "Second"; with `pages`
+// more blank pages after it.
+inline std::filesystem::path formPdf(const orlo::test::FixtureFolder& dir, const std::string& name, int pages = 1)
+{
+    std::string kids = "3 0 R";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] >> >>", "",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+        "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Second) /Rect [20 100 220 150] /F 4 /P 3 0 R >>"};
+    for (int i = 1; i < pages; ++i) {
+        kids += " " + std::to_string(objects.size() + 1) + " 0 R";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    dir.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return dir.file(name);
+}
+
+// A PKCS#12 digital ID (password "pw") of the good leaf with its chain.
+inline QString digitalId(const orlo::test::FixtureFolder& dir)
+{
+    using orlo::test::pkiFile;
+    const auto made = orlo::test::runTool({"openssl", "pkcs12", "-export", "-inkey", pkiFile("good.key").string(), "-in",
+                                           pkiFile("good.pem").string(), "-certfile", pkiFile("chain.pem").string(),
+                                           "-passout", "pass:pw", "-out", dir.file("id.p12").string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return qpath(dir.file("id.p12"));
+}
+
+inline std::shared_ptr<TPDFSignatureWidgetAnnotation> fieldNamed(const std::shared_ptr<TPDFDocument>& document,
+                                                                  const QString& name)
+{
+    for (uint64_t p = 0; p < document->pageCount(); ++p) {
+        const auto page = document->pageAtIndex(p);
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& annotation : *page->annotations())
+            if (auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
+                field && field->fieldName() == name)
+                return field;
+    }
+    return nullptr;
+}
+
+// The form with "Approval" signed (DocMDP `permissions`) into `name`.
+inline std::filesystem::path signedPdf(const orlo::test::FixtureFolder& dir, const std::string& name,
+                                       int64_t permissions = 2)
+{
+    const auto form = formPdf(dir, name + ".form.pdf");
+    const QString id = digitalId(dir);
+    auto document = TPDFDocument::createWithURL(qpath(form));
+    EXPECT_TRUE(document);
+    auto field = fieldNamed(document, "Approval");
+    EXPECT_TRUE(field);
+    EXPECT_TRUE(document->writeSignatureToURL(qpath(dir.file(name)), field, id, "pw", QString("Berlin"),
+                                              QString("Because"), permissions));
+    return dir.file(name);
+}
+
+// The signed file with a byte of the page content changed after signing.
+inline std::filesystem::path tamperedPdf(const orlo::test::FixtureFolder& dir, const std::string& name)
+{
+    std::string bytes = readBytes(signedPdf(dir, name + ".signed.pdf"));
+    const auto at = bytes.find("0 0 1 rg");
+    EXPECT_NE(at, std::string::npos);
+    bytes[at] = '1';
+    dir.writeFile(name, bytes);
+    return dir.file(name);
+}
+
+}  // namespace sigapp

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Screenshots of the signature pane with its three states beside the state panel, light and
+# dark, under a virtual X server.
+#   app/tests/signature-screenshots.sh [OUTPUT-PREFIX] [DEMO-BINARY]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+prefix=$(realpath -m "${1:-build/signatures}")
+demo=$(realpath "${2:-build/bin/signature_pane_demo}")
+for look in light dark; do
+  home=$(mktemp -d)
+  xvfb-run -a -s "-screen 0 900x560x24" sh -c "
+    HOME='$home' XDG_CACHE_HOME='$home/cache' '$demo' $look '$home' & pid=\$!
+    sleep 6
+    import -window root '$prefix-$look.png'
+    kill \$pid"
+  rm -rf "$home"
+  echo "wrote $prefix-$look.png"
+done
