@@ -52,7 +52,7 @@ public:
     void PDFListViewDidSelectionEnd(TPDFListView* view) override;
     void PDFListViewChangedToolMode(TPDFListView* view, int64_t toolMode) override;
     void PDFListViewAnnotationEditModeChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
-    // An unsigned signature field opens the digital-ID wizard.
+    // A signature field to edit: its state panel, or the digital-ID wizard when unsigned.
     void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
     bool PDFListViewMenuValidate(TPDFListView* view, QAction* item, bool* takesEffect) override;
     bool PDFListViewSplitModeShowBar() override;
@@ -61,7 +61,6 @@ public:
     void PDFListViewInkAnnotationInfoChanged(TPDFListView* view) override;
     void PDFListViewAnnotationMeasureInfoChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
     void PDFListViewAddEditAreaTypeChanged(TPDFListView* view) override;
-    void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
 
     // ComponentGroupDelegate
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;

@@ -677,13 +677,11 @@ public:
     // list back on the GUI thread and the left sidebar reloads.
     void verifyDigitalSignatures();
     int signatureVerificationCount() const { return m_signatureVerifications; }
-    // A signature field to edit: a signed one shows its state panel, an unsigned one goes to
-    // openDigitalIDWizard.
+    // A signature field to edit: a signed one shows its state panel, an unsigned one opens the
+    // digital-ID wizard (showDigitalSignWindow).
     void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation);
     void popUpSignatureWidgetState(const std::shared_ptr<TPDFSignature>& signature);
     CDSignatureCertificateStateViewController* signatureStatePanel() const { return m_signatureStateVC; }
-    // The digital-ID wizard on an unsigned signature field; none until the wizard is there.
-    std::function<void(const std::shared_ptr<TPDFSignatureWidgetAnnotation>&)> openDigitalIDWizard;
     // May the view copy, cut or paste: a user-rights document that withholds it is unlocked
     // first and the view's own step answers no.
     bool PDFListViewHaveDocumentAttribute(const QVariantMap& attribute);

@@ -20,13 +20,6 @@
 #include <QPointer>
 #include <QTimer>
 
-void ZQMainPageViewAnswers::PDFListViewEditAnnotation(TPDFListView*, const std::shared_ptr<TPDFAnnotation>& annotation)
-{
-    auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
-    if (field && !field->isSigned())
-        m_tab.showDigitalSignWindow(field);
-}
-
 void ZQMainViewController::showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field)
 {
     if (!field || !document())

@@ -81,8 +81,7 @@ void ZQMainViewController::PDFListViewEditAnnotation(TPDFListView* view, const s
         popUpSignatureWidgetState(shown);
         return;
     }
-    if (openDigitalIDWizard)
-        openDigitalIDWizard(field);
+    showDigitalSignWindow(field);
 }
 
 void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFSignature>& signature)

@@ -10,6 +10,7 @@
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSigner.h"
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
 
@@ -21,6 +22,7 @@
 #include <QListView>
 #include <QStackedWidget>
 #include <QMenu>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -468,19 +470,23 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     QTest::qWait(100);
     EXPECT_EQ(tab.signatureVerificationCount(), 2);
 
-    // A signed field shows its state panel; an unsigned one goes to the wizard's call point.
-    std::shared_ptr<TPDFSignatureWidgetAnnotation> wizardField;
-    tab.openDigitalIDWizard = [&](const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field) { wizardField = field; };
+    // A signed field shows its state panel; an unsigned one opens the digital-ID wizard.
+    const auto wizards = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<DSignatureConfigWindowController*>(widget) && widget->isVisible())
+                ++shown;
+        return shown;
+    };
     tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Approval"));
     ASSERT_TRUE(tab.signatureStatePanel());
     EXPECT_TRUE(tab.signatureStatePanel()->isVisible());
     EXPECT_EQ(tab.signatureStatePanel()->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
-    EXPECT_FALSE(wizardField);
+    EXPECT_EQ(wizards(), 0);
     tab.signatureStatePanel()->closeButton()->click();
     EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
-    const auto second = sigapp::fieldNamed(view.document(), "Second");
-    tab.PDFListViewEditAnnotation(&view, second);
-    EXPECT_EQ(wizardField, second);
+    tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Second"));
+    EXPECT_EQ(wizards(), 1);
 }
 
 TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)
