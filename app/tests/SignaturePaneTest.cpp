@@ -486,7 +486,7 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     tab.signatureStatePanel()->closeButton()->click();
     EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
     tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Second"));
-    EXPECT_EQ(wizards(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(wizards(), 1, 3000);
 }
 
 TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)

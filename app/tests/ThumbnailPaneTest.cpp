@@ -386,7 +386,7 @@ TEST(SidebarHost, PaneTable)
         {ZQPDFSidebarType::outline, 0, true, "outline", true},
         {ZQPDFSidebarType::bookmark, 0, true, "bookmarks", true},
         {ZQPDFSidebarType::annotation, 0, false, "annotations", true},
-        {ZQPDFSidebarType::signature, 0, false, "none", false},
+        {ZQPDFSidebarType::signature, 0, false, "signatures", true},
         {ZQPDFSidebarType::aiTools, 0, false, "none", false},
     };
     for (const Case& c : cases) {
@@ -402,6 +402,7 @@ TEST(SidebarHost, PaneTable)
                                   : current == h.host.outlineViewC()           ? "outline"
                                   : current == h.host.searchViewC()            ? "search"
                                   : current == h.host.annotationListC()->view() ? "annotations"
+                                  : current == h.host.signatureViewC()         ? "signatures"
                                                                               : "other";
         EXPECT_EQ(shown, c.pane);
         EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.hosted);
