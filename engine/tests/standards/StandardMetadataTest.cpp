@@ -87,7 +87,7 @@ TEST(PDFAMetadata, InfoTextsAreEscapedEmptiesRemovedAndDatesNormalised)
         streamObject("/Type /Metadata /Filter /ASCIIHexDecode", "3C783E2F>"),
     });
     // pdfFromObjects makes the first object the catalogue; the Info has to be named by the trailer.
-    pdf_dict_put(f.ctx, pdf_trailer(f.ctx, f.document.GetDocument()), PDF_NAME(Info),
+    pdf_dict_put_drop(f.ctx, pdf_trailer(f.ctx, f.document.GetDocument()), PDF_NAME(Info),
                  pdf_new_indirect(f.ctx, f.document.GetDocument(), 3, 0));
     VTQPDFAMetaData(f.document.GetDocument()).SetMetaData("1", "A");
     EXPECT_EQ(info(f, "Title"), "A & B \"quoted\"");
