@@ -6,6 +6,7 @@
 
 #include "platform/MainQueue.h"
 
+#include "core/document/VTQLibrary.h"
 #include "core/page/VTQPDFTextPage.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,8 @@ void TPDFDocumentTextReader::runSlice()
         return;
     }
     m_readAll = true;
+    // Reading every page loaded every page's fonts; the text is all that is wanted of them.
+    VTQLibrary::EmptyResourceStore();
     QMetaObject::invokeMethod(QCoreApplication::instance(), [self, document = std::move(document)] {
         if (self->m_cancelled || !self->m_context || !self->m_completion)
             return;

@@ -4,6 +4,8 @@
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 
+#include <mupdf/fitz.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -54,6 +56,12 @@ VTQPDFFont* VTQLibrary::GetVTQPDFFont()
     if (!g_fontService)
         g_fontService = std::make_unique<VTQPDFFont>();
     return g_fontService.get();
+}
+
+void VTQLibrary::EmptyResourceStore()
+{
+    if (fz_context* context = vtq::ctx())
+        fz_empty_store(context);
 }
 
 std::string VTQLibrary::GetLibVersion() { return VTQPDFSDKVersion::GetSDKVersion().ToString(); }

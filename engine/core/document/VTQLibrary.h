@@ -28,6 +28,12 @@ public:
     static VTQPDFFont* GetVTQPDFFont();
 
     static std::string GetLibVersion();
+
+    // Lets go of the fonts, pictures and colour spaces kept for reuse across pages and
+    // documents. Whatever a page still uses stays alive with it; the rest is loaded again when
+    // next drawn. For after a pass over every page of a long document, which would otherwise
+    // leave the whole document's resources in the store.
+    static void EmptyResourceStore();
 };
 
 // The current local time as a PDF date string (D:YYYYMMDDHHmmSS+HH'00), allocated with malloc;
