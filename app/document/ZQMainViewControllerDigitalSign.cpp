@@ -14,6 +14,7 @@
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "signatures/digitalid/ZQCertificateManager.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ void ZQMainViewController::showDigitalSignWindow(const std::shared_ptr<TPDFSigna
 {
     if (!field || !document())
         return;
+    ZQCertificateManager::standard().scheduleDownload();
     auto* wizard = new DSignatureConfigWindowController(m_deferred.get());
     const std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<TPDFSignatureWidgetAnnotation> weakField = field;

@@ -22,6 +22,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
+#include "tools/ZQTools.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -419,17 +420,6 @@ void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
 // --- the scanned-document check -----------------------------------------------------------------
 
 namespace {
-// The kit has no page-content census yet: a page with no text at all counts as an image page,
-// which is what a scanner gives.
-// The engine's classification: a page drawing mostly pictures and no real words. A page that draws
-// nothing (a new blank document) is no scan.
-bool isImagePage(TPDFPage& page)
-{
-    return page.isImagePage();
-}
-}  // namespace
-
-namespace {
 // The pages the check looks at: the kit's page list is the GUI thread's, so they are made there
 // and only read on the worker.
 std::vector<std::shared_ptr<TPDFPage>> pagesToCheck(const std::shared_ptr<TPDFDocument>& document)
@@ -454,7 +444,7 @@ bool pagesLookScanned(const std::vector<std::shared_ptr<TPDFPage>>& pages, uint6
             continue;
         if (index >= 6)
             return images >= 5;
-        if (!isImagePage(*page))
+        if (!ZQTools::isImagePageWithPage(page))
             return false;
         ++images;
     }

@@ -7,6 +7,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "tools/ZQTools.h"
 
 #include "platform/MainQueue.h"
 
@@ -60,7 +61,7 @@ std::optional<QImage> closeImage()
 // The same rule as the tab's scanned-document check: a page without any text is a picture.
 void defaultImagePageTest(const std::shared_ptr<TPDFPage>& page, std::function<void(bool)> answer)
 {
-    QTimer::singleShot(0, [page, answer] { answer(page && page->numberOfCharacters() == 0); });
+    ZQTools::isImagePageAsyncWithPage(page, std::move(answer));
 }
 
 // A banner that keeps its detail button disabled while its action has no target; the alert

@@ -5,6 +5,7 @@
 #include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
 #include "shell/ZQServerConfig.h"
+#include "signatures/digitalid/ZQCertificateTrustLists.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
@@ -104,6 +105,7 @@ void AppDelegate::applicationWillFinishLaunching()
     migrateSettings(earlierEditionSuiteFile());
     // The addresses of the maker's services.
     ZQServerConfig::registerDefaults();
+    ZQCertificateTrustLists::install();
     // Page pictures live for one run: what the last one left is gone before a document opens.
     ZQNThumbnailManager::clearAllCache();
 

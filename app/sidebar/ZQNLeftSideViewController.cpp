@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "signatures/digitalid/ZQCertificateManager.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>
@@ -205,6 +206,8 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
     case ZQPDFSidebarType::signature: {
         ZQNSignatureListViewController* pane = signatureViewC();
         m_headerBox->setFixedHeight(0);
+        // The signatures' verdicts draw on the downloadable trust lists: bring them up to date.
+        ZQCertificateManager::standard().scheduleDownload();
         pane->setPdfView(pdfView);
         showInBottomBox(pane);
         break;

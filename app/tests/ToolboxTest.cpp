@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -30,13 +31,39 @@ namespace {
 
 class ToolboxTest : public DocumentShellTest {};
 
-// A document of `textPages` pages with text followed by `imagePages` pages without any.
-std::shared_ptr<TPDFDocument> mixedDocument(const QString& textFile, int imagePages)
+// A document of `textPages` pages of words, then `imagePages` pages that draw one picture over
+// the page, as a scanner gives, then `blankPages` that draw nothing, made by mutool.
+std::shared_ptr<TPDFDocument> mixedDocument(const QString& folder, int textPages, int imagePages, int blankPages = 0)
 {
-    std::shared_ptr<TPDFDocument> document = textFile.isEmpty() ? TPDFDocument::create() : TPDFDocument::createWithURL(textFile);
+    QDir().mkpath(folder);
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(QColor(236, 232, 220));
+    QPainter painter(&picture);
+    for (int row = 20; row < 380; row += 16)
+        painter.fillRect(20, row, 200 + row % 60, 6, Qt::black);
+    painter.end();
+    const QString png = folder + "/scan.png";
+    picture.save(png);
+    const std::string out = (folder + "/mixed.pdf").toStdString();
+    std::vector<std::string> command = {"mutool", "create", "-o", out};
+    const auto page = [&](const QString& content) {
+        const QString file = folder + QStringLiteral("/page%1.txt").arg(command.size());
+        QFile text(file);
+        text.open(QIODevice::WriteOnly);
+        text.write(content.toUtf8());
+        command.push_back(file.toStdString());
+    };
+    for (int i = 0; i < textPages; ++i)
+        page("%%MediaBox 0 0 200 200\n%%Font F1 Helvetica\nBT /F1 12 Tf 20 150 Td (Words on a page of text) Tj ET\n");
     for (int i = 0; i < imagePages; ++i)
-        document->insertPage(QSizeF(200, 200), document->pageCount());
-    return document;
+        page("%%MediaBox 0 0 200 200\n%%Image Im0 " + png + "\nq 200 0 0 200 0 0 cm /Im0 Do Q\n");
+    for (int i = 0; i < blankPages; ++i)
+        page("%%MediaBox 0 0 200 200\n");
+    if (command.size() == 4)
+        return TPDFDocument::create();
+    if (runTool(command).exitCode != 0)
+        return nullptr;
+    return TPDFDocument::createWithURL(QString::fromStdString(out));
 }
 
 }  // namespace
@@ -101,20 +128,25 @@ TEST_F(ToolboxTest, ScannedPagesAreCountedAgainstHalfTheDocument)
     struct Case {
         int textPages;
         int imagePages;
+        int blankPages;  // pages that draw nothing, as a new document's: no scans
         bool any;
         bool mostly;
     };
-    for (const Case& c : std::vector<Case>{{0, 1, true, true},
-                                           {2, 2, true, true},
-                                           {3, 2, true, false},
-                                           {1, 0, false, false},
-                                           {0, 0, false, false}}) {
-        const QString text = c.textPages ? makePdf("text" + std::to_string(c.textPages) + ".pdf", c.textPages) : QString();
-        const auto document = mixedDocument(text, c.imagePages);
-        ASSERT_EQ(document->pageCount(), uint64_t(c.textPages + c.imagePages));
-        EXPECT_EQ(ZQTools::isImageDocumentWithPdfDocument(document), c.any) << c.textPages << "+" << c.imagePages;
+    for (const Case& c : std::vector<Case>{{0, 1, 0, true, true},
+                                           {2, 2, 0, true, true},
+                                           {3, 2, 0, true, false},
+                                           {1, 0, 0, false, false},
+                                           {0, 0, 2, false, false},
+                                           {1, 1, 2, true, false},
+                                           {0, 0, 0, false, false}}) {
+        const auto document = mixedDocument(path(QStringLiteral("mixed-%1-%2-%3").arg(c.textPages).arg(c.imagePages).arg(c.blankPages).toStdString()),
+                                            c.textPages, c.imagePages, c.blankPages);
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->pageCount(), uint64_t(c.textPages + c.imagePages + c.blankPages));
+        EXPECT_EQ(ZQTools::isImageDocumentWithPdfDocument(document), c.any)
+            << c.textPages << "+" << c.imagePages << "+" << c.blankPages;
         EXPECT_EQ(ZQTools::isImageDocumentPageGreaterThanOrEqualTo_50WithPdfDocument(document), c.mostly)
-            << c.textPages << "+" << c.imagePages;
+            << c.textPages << "+" << c.imagePages << "+" << c.blankPages;
     }
     EXPECT_FALSE(ZQTools::isImageDocumentWithPdfDocument(nullptr));
     EXPECT_FALSE(ZQTools::isImagePageWithPage(nullptr));
@@ -122,7 +154,8 @@ TEST_F(ToolboxTest, ScannedPagesAreCountedAgainstHalfTheDocument)
     // The callback form answers on the GUI thread.
     std::optional<bool> answer;
     Qt::HANDLE thread = nullptr;
-    ZQTools::isImageDocumentAsyncWithPdfDocument(mixedDocument(QString(), 1), [&](bool scanned) {
+    const auto scan = mixedDocument(path("async"), 0, 1);
+    ZQTools::isImageDocumentAsyncWithPdfDocument(scan, [&](bool scanned) {
         answer = scanned;
         thread = QThread::currentThreadId();
     });

@@ -133,7 +133,7 @@ std::optional<QString> writeFreshCopy(const std::shared_ptr<TPDFDocument>& docum
 std::shared_ptr<TPDFDocument> openCopy(const QString& path, const TPDFDocument& source, bool unlockEncrypted)
 {
     const std::shared_ptr<TPDFDocument> copy = TPDFDocument::createWithURL(path);
-    if (!copy || copy->pageCount() == 0 && !copy->isLocked())
+    if (!copy || (copy->pageCount() == 0 && !copy->isLocked()))
         return nullptr;
     const QString password = source.password().value_or(QString());
     if (!password.isEmpty() && (copy->isLocked() || (unlockEncrypted && copy->isEncrypted())))
@@ -380,8 +380,9 @@ std::shared_ptr<TPDFDocument> ZQTools::saveDocumentToTemporaryDirectoryWithDocum
 
 bool ZQTools::isImagePageWithPage(const std::shared_ptr<TPDFPage>& page)
 {
-    // The kit has no census of page content yet: a page with no text at all is a scan.
-    return page && page->numberOfCharacters() == 0;
+    // The engine's classification: a page drawing mostly pictures and no real words. A page that
+    // draws nothing (a new blank document) is no scan.
+    return page && page->isImagePage();
 }
 
 namespace {

@@ -120,8 +120,18 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
     });
 }
 
-HttpAnswer LoopbackHttpServer::answerFor(const QByteArray& method, const QString& path)
+void LoopbackHttpServer::respond(const QByteArray& method, const QString& path, Responder responder)
 {
+    m_responders.insert(routeKey(method, path), std::move(responder));
+}
+
+HttpAnswer LoopbackHttpServer::answerFor(const HttpRequestRecord& request)
+{
+    const QByteArray& method = request.method;
+    const QString& path = request.path;
+    for (const QString& key : {routeKey(method, path), routeKey("*", path)})
+        if (const auto responder = m_responders.constFind(key); responder != m_responders.cend())
+            return (*responder)(request);
     for (const QString& key : {routeKey(method, path), routeKey("*", path), routeKey("*", QString())}) {
         auto found = m_routes.find(key);
         if (found == m_routes.end() || found->empty())
@@ -160,7 +170,7 @@ bool LoopbackHttpServer::answerIfComplete(QTcpSocket* socket)
     socket->setProperty(kBufferProperty, buffer.mid(headerEnd + 4 + length));
     m_requests.append(record);
 
-    const HttpAnswer answer = answerFor(record.method, record.path);
+    const HttpAnswer answer = answerFor(record);
     if (answer.silent)
         return true;
     QByteArray reply = answer.raw;

@@ -73,6 +73,10 @@ public:
     void routeSequence(const QByteArray& method, const QString& path, const QList<HttpAnswer>& answers);
     // The same answer for every request.
     void answerAll(const HttpAnswer& answer) { route("*", QString(), answer); }
+    // Answers a method and a path from the request itself (its query, headers or body); it comes
+    // before the fixed routes of that method and path.
+    using Responder = std::function<HttpAnswer(const HttpRequestRecord& request)>;
+    void respond(const QByteArray& method, const QString& path, Responder responder);
 
     const QList<HttpRequestRecord>& requests() const { return m_requests; }
     QList<HttpRequestRecord> requestsTo(const QString& path) const;
@@ -84,11 +88,12 @@ private:
     void start();
     void serve(QTcpSocket* socket);
     bool answerIfComplete(QTcpSocket* socket);
-    HttpAnswer answerFor(const QByteArray& method, const QString& path);
+    HttpAnswer answerFor(const HttpRequestRecord& request);
 
     QTcpServer* m_server = nullptr;
     bool m_tls = false;
     QHash<QString, std::deque<HttpAnswer>> m_routes;
+    QHash<QString, Responder> m_responders;
     QList<HttpRequestRecord> m_requests;
 };
 
