@@ -403,6 +403,13 @@ void SettingsGeneralView::resetWarningAction(ComponentButton*)
                   });
 }
 
+void SettingsGeneralView::mousePressEvent(QMouseEvent* event)
+{
+    ZQWindowContentBaseView::mousePressEvent(event);
+    if (QWidget* editing = window()->focusWidget())
+        editing->clearFocus();
+}
+
 void SettingsGeneralView::componentInputDidEndEditing(ComponentInput* inputView)
 {
     if (inputView == authorInputView)

@@ -94,6 +94,9 @@ public:
 protected:
     explicit SettingsGeneralView(QWidget* parent = nullptr);
     void initContentView() override;
+    // A click on the pane's background takes the focus from the field being edited, which ends
+    // the author's editing.
+    void mousePressEvent(QMouseEvent* event) override;
     friend class ZQWindowContentBaseView;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -82,20 +83,26 @@ QHash<QString, QString> parseTable(const QString& text)
     return table;
 }
 
-const QHash<QString, QString>& tableOf(const QString& folder)
+void registerTables()
 {
     static const bool registered = (initLanguageResources(), true);
     (void)registered;
+}
+
+const QHash<QString, QString>& tableOf(const QString& folder, const QString& name)
+{
+    registerTables();
     static QMutex mutex;
     static QHash<QString, QHash<QString, QString>> tables;
     QMutexLocker lock(&mutex);
-    auto found = tables.find(folder);
+    const QString path = QStringLiteral(":/orlopdf/lang/%1.lproj/%2.strings").arg(folder, name);
+    auto found = tables.find(path);
     if (found == tables.end()) {
-        QFile file(QStringLiteral(":/orlopdf/lang/%1.lproj/Localizable.strings").arg(folder));
+        QFile file(path);
         QHash<QString, QString> table;
         if (file.open(QIODevice::ReadOnly))
             table = parseTable(QString::fromUtf8(file.readAll()));
-        found = tables.insert(folder, table);
+        found = tables.insert(path, table);
     }
     return *found;
 }
@@ -134,11 +141,17 @@ std::optional<QString> ZQOCLanguage::systemFolder()
     return QStringLiteral("en");
 }
 
-QString ZQOCLanguage::lookup(const std::optional<QString>& folder, const QString& key)
+bool ZQOCLanguage::hasFolder(const QString& folder)
+{
+    registerTables();
+    return QFileInfo(QStringLiteral(":/orlopdf/lang/%1.lproj").arg(folder)).isDir();
+}
+
+QString ZQOCLanguage::lookup(const std::optional<QString>& folder, const QString& key, const QString& name)
 {
     if (!folder)
         return key;
-    const QHash<QString, QString>& table = tableOf(*folder);
+    const QHash<QString, QString>& table = tableOf(*folder, name.isEmpty() ? QStringLiteral("Localizable") : name);
     const auto found = table.constFind(key);
     return found == table.constEnd() || found->isEmpty() ? key : *found;
 }

@@ -26,8 +26,12 @@ public:
     // The folder the system's preferred languages choose; English ("en") when the app has none
     // of them, as under the C locale.
     static std::optional<QString> systemFolder();
-    // The text of the key in a folder's table "Localizable"; the key when the table or the
-    // entry is missing. The tables are read once and kept.
-    static QString lookup(const std::optional<QString>& folder, const QString& key);
+    // The text of the key in a folder's table ("Localizable" unless another is named, as the
+    // account screens' "MemberCenterLocalizable"); the key when the table or the entry is
+    // missing. The tables are read once and kept.
+    static QString lookup(const std::optional<QString>& folder, const QString& key,
+                          const QString& table = QStringLiteral("Localizable"));
+    // Whether the app carries a folder of texts of that name.
+    static bool hasFolder(const QString& folder);
     static int64_t languageNumber();
 };

@@ -290,6 +290,36 @@ TEST_F(SettingsManagerTest, TextsComeFromTheChosenLanguageAndFallBackToTheKey)
     }
 }
 
+TEST_F(SettingsManagerTest, ANamedTableIsLookedUpInTheChosenLanguagesFolderAlone)
+{
+    struct Case {
+        int language;
+        std::optional<QString> table;
+        QString key;
+        QString expected;
+    };
+    store().setValue(SettingsManager::kLanguageKey, 5);
+    const QString frenchFind = appLocalizedString(QStringLiteral("Find"));
+    ASSERT_NE(frenchFind, QStringLiteral("Find"));
+    const Case cases[] = {
+        {5, QStringLiteral("MemberCenterLocalizable"), QStringLiteral("Sign In"), QStringLiteral("Se connecter (comptes)")},
+        // The named table lacks the key: the key, not the default table's text.
+        {5, QStringLiteral("MemberCenterLocalizable"), QStringLiteral("Find"), QStringLiteral("Find")},
+        {5, QString(), QStringLiteral("Find"), frenchFind},
+        {5, std::nullopt, QStringLiteral("Find"), frenchFind},
+        // Following the system (English here), which has no such table.
+        {0, QStringLiteral("MemberCenterLocalizable"), QStringLiteral("Sign In"), QStringLiteral("Sign In")},
+        {0, QString(), QStringLiteral("Toolbar Page"), QStringLiteral("Page")},
+    };
+    for (const Case& c : cases) {
+        store().setValue(SettingsManager::kLanguageKey, c.language);
+        EXPECT_EQ(appLocalizedString(c.key, c.table, QString()), c.expected)
+            << c.language << " " << c.table.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_EQ(appLocalizedString(c.key, c.table, QStringLiteral("any comment")), c.expected);
+    }
+    store().remove(SettingsManager::kLanguageKey);
+}
+
 class PreferenceManagerTest : public ::testing::Test {};
 
 TEST_F(PreferenceManagerTest, PerDocumentKeysKeepAnyPathThroughTheStoresFile)

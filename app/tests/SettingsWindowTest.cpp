@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,29 @@ TEST_F(SettingsWindowTest, ClosingTheWindowTakesTheAuthorAndSavesWhatWasKeptInMe
     EXPECT_EQ(windowStore().value(SettingsManager::kLeftPanelKey).toInt(), 2);
     settings().leftPanelType = 0;
     settings().saveAll();
+}
+
+TEST_F(SettingsWindowTest, AClickOnTheGeneralPanesBackgroundEndsTheAuthorsEditing)
+{
+    SettingsWindowController& controller = SettingsWindowController::shared();
+    controller.showWindow();
+    QWidget* window = controller.window();
+    QApplication::setActiveWindow(window);
+    SettingsGeneralView* general = controller.generalContendView;
+    auto* field = general->authorInputView->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Grace Hopper"));
+    EXPECT_NE(settings().author(), QStringLiteral("Grace Hopper"));
+    // A point of the pane that no control covers.
+    const QPoint background(4, 4);
+    ASSERT_EQ(general->childAt(background), nullptr);
+    QTest::mouseClick(general, Qt::LeftButton, {}, background);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(settings().author(), QStringLiteral("Grace Hopper"));
+    window->close();
 }
 
 TEST_F(SettingsWindowTest, GeneralControlsChangeTheirSettingAndWriteTheImmediateKeys)
