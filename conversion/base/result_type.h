@@ -155,6 +155,10 @@ struct TextSpan {
     float metric = -1;
 
     void cleanup();
+    // Adds `c` to a cleaned span as cleanup() would leave it, without going over the other
+    // characters again where that cannot change them (no rule drawn as underscores, every
+    // place known).
+    void add_cleaned(const Char& c);
     std::vector<TextSpan> split(const Rect& r) const;
     void merge(TextSpan& other);
     bool is_all_for_char(uint32_t unicode) const;

@@ -36,12 +36,39 @@ bool is_kept_blank(uint32_t unicode)
 
 // TextSpan
 
+namespace {
+
+bool dropped_by_cleanup(const Char& c)
+{
+    return !is_valid_rect(c.box) && !is_kept_blank(c.unicode) && c.box.x1 - c.box.x0 < 0.1f && !c.is_assigned;
+}
+
+bool left_of(const Char& a, const Char& b)
+{
+    return a.origin.x < b.origin.x;
+}
+
+}  // namespace
+
+void TextSpan::add_cleaned(const Char& c)
+{
+    const auto unplain = [](const Char& k) { return k.unicode == 0x5F || std::isnan(k.origin.x); };
+    if (unplain(c) || std::any_of(chars.begin(), chars.end(), unplain)) {
+        chars.push_back(c);
+        cleanup();
+        return;
+    }
+    // The others are in order and stay as they are; the new one goes after those not right of
+    // it, as cleanup()'s stable sort would put it.
+    if (!dropped_by_cleanup(c))
+        chars.insert(std::upper_bound(chars.begin(), chars.end(), c, left_of), c);
+    char_count = int32_t(chars.size());
+    rect = box_union(chars, [](const Char& k) -> const Rect& { return k.box; });
+}
+
 void TextSpan::cleanup()
 {
-    std::erase_if(chars, [](const Char& c) {
-        return !is_valid_rect(c.box) && !is_kept_blank(c.unicode) && c.box.x1 - c.box.x0 < 0.1f && !c.is_assigned;
-    });
-    const auto left_of = [](const Char& a, const Char& b) { return a.origin.x < b.origin.x; };
+    std::erase_if(chars, dropped_by_cleanup);
     // A span is cleaned again after each character added to it: the ones before are in order
     // then, and the new one moves in after those not right of it, as a stable sort would put it.
     const bool ordered = std::none_of(chars.begin(), chars.end(), [](const Char& c) { return std::isnan(c.origin.x); });

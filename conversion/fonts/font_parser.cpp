@@ -25,10 +25,9 @@ FontParser::FontParser(const uint8_t* data, uint32_t size)
     FT_Library library = nimbra::base::PDFManager::get_ft_library();
     if (!data || size == 0 || !library)
         return;
-    if (FT_New_Memory_Face(library, data, (FT_Long)size, 0, &face) != 0) {
-        face = nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, data, (FT_Long)size, 0, &face) != 0)
         return;
-    }
     if (const char* name = FT_Get_Postscript_Name(face))
         postscript_name = name;
     if (FT_IS_FIXED_WIDTH(face) && panose[kProportion] == 0)
@@ -47,13 +46,10 @@ FontParser::FontParser(const uint8_t* data, uint32_t size)
             panose[kSerifStyle] = kNormalSans;
     }
     initialized = true;
+    FT_Done_Face(face);
 }
 
-FontParser::~FontParser()
-{
-    if (initialized && face)
-        FT_Done_Face(face);
-}
+FontParser::~FontParser() = default;
 
 void FontParser::apply_to_fontinfo(FontInfo& info) const
 {

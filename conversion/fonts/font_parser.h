@@ -1,15 +1,13 @@
 #pragma once
 
 // Reads the classification of a font program held in memory: the OS/2 bold and italic bits,
-// the PANOSE digits and the Unicode- and code-page-range bits. The bytes are not copied and must
-// outlive the parser.
+// the PANOSE digits and the Unicode- and code-page-range bits. The bytes are read while the
+// parser is made and not kept: the parser is a plain record afterwards.
 
 #include "conversion/fonts/font_info.h"
 
 #include <cstdint>
 #include <string>
-
-typedef struct FT_FaceRec_* FT_Face;
 
 namespace nimbra::base::font {
 
@@ -31,9 +29,6 @@ public:
     uint8_t panose[10] = {};
     uint32_t unicode_range[4] = {};
     uint32_t code_page_range[2] = {};
-
-private:
-    FT_Face face = nullptr;
 };
 
 }  // namespace nimbra::base::font

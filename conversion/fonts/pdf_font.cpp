@@ -96,7 +96,7 @@ bool contains_italic(const std::string& name)
 // What one font of the page gives every character drawn in it: its facts and the parsed program.
 struct PageFont {
     VTQTextFontFacts facts;
-    std::unique_ptr<FontParser> parser;
+    std::shared_ptr<const FontParser> parser;
     std::string key;
     bool named_italic = false;  // the base name says italic
     bool named_bold = false;    // the key says bold
@@ -178,6 +178,25 @@ FontInfo& PDFFontManager::add_char(FontInfo record, uint32_t unicode, float widt
     return *target;
 }
 
+std::shared_ptr<const FontParser> PDFFontManager::parsed_program(const uint8_t* data, size_t length)
+{
+    constexpr size_t kParsedBytes = size_t(64) << 20;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+    const size_t hash = std::hash<std::string_view>{}(bytes);
+    const auto [from, to] = parsed_.equal_range(hash);
+    for (auto it = from; it != to; ++it)
+        if (it->second.bytes == bytes)
+            return it->second.parser;
+    auto parser = std::make_shared<const FontParser>(data, (uint32_t)length);
+    if (parsed_bytes_ + length > kParsedBytes) {
+        parsed_.clear();
+        parsed_bytes_ = 0;
+    }
+    parsed_.emplace(hash, Parsed{std::string(bytes), parser});
+    parsed_bytes_ += length;
+    return parser;
+}
+
 void PDFFontManager::load_page_font(VTQPDFPage* page, const VTQPDFTextPage* text_page)
 {
     if (!page)
@@ -205,7 +224,7 @@ void PDFFontManager::load_page_font(VTQPDFPage* page, const VTQPDFTextPage* text
                 const uint8_t* data = nullptr;
                 size_t length = 0;
                 if (VTQGetLoadedFontProgram(object, &data, &length) && length <= UINT32_MAX)
-                    font.parser = std::make_unique<FontParser>(data, (uint32_t)length);
+                    font.parser = parsed_program(data, length);
                 font.key = nimbra::utils::StringUtils::str_to_u8str(
                     normalized_font_name(get_base14_font_name(font.facts.baseName)));
                 font.named_italic = contains_italic(font.facts.baseName);

@@ -8,7 +8,9 @@
 #include "conversion/base/result_type.h"
 #include "conversion/fonts/font_info.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +20,8 @@ class VTQPDFPage;
 class VTQPDFTextPage;
 
 namespace nimbra::base::font {
+
+class FontParser;
 
 class PDFFontManager {
 public:
@@ -62,8 +66,20 @@ public:
     static void set_ocr_language_source(std::function<int32_t()> source);
 
 private:
+    // The classification of a font program, read once for all the pages (and documents) that
+    // draw with the same bytes.
+    std::shared_ptr<const FontParser> parsed_program(const uint8_t* data, size_t length);
+
     FontInfo default_font_info_;
     Catalogue pdf_fonts_;
+    // Parsed programs by a hash of their bytes; each entry keeps the bytes to tell programs
+    // whose hashes meet apart. Emptied when it holds more than kParsedBytes.
+    struct Parsed {
+        std::string bytes;
+        std::shared_ptr<const FontParser> parser;
+    };
+    std::unordered_multimap<size_t, Parsed> parsed_;
+    size_t parsed_bytes_ = 0;
 };
 
 // The family key of a catalogue key: the key without one trailing style word.

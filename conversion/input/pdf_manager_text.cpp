@@ -315,9 +315,7 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
             }
             if (!frame.overlaps(mapped))
                 continue;
-            span.chars.push_back(record);
-            ++span.char_count;
-            span.cleanup();
+            span.add_cleaned(record);
             break;
         }
     }

@@ -19,7 +19,38 @@ struct Segment {
 struct Line {
     Rect rect;
     std::vector<Segment> segments;  // left to right
+    bool fixed_pitch = false;       // set in a typewriter face, as code is
 };
+
+// Whether a line's characters (left to right, spaces left out) are set in a typewriter face:
+// eight or more, each drawn a whole number of one advance from the one before. A line of a
+// proportional face fails on its letters' advances; digits of one width in a table's cells fail
+// on the gaps between the cells.
+template <typename Pieces>
+bool is_fixed_pitch(const Pieces& row)
+{
+    constexpr size_t kFewest = 8;
+    std::vector<float> starts;
+    for (const auto& p : row)
+        if (!p.space)
+            starts.push_back(p.origin);
+    if (starts.size() < kFewest)
+        return false;
+    float pitch = 0;
+    for (size_t k = 1; k < starts.size(); ++k) {
+        const float step = starts[k] - starts[k - 1];
+        if (step > 0.5f && (pitch == 0 || step < pitch))
+            pitch = step;
+    }
+    if (pitch == 0)
+        return false;
+    for (size_t k = 1; k < starts.size(); ++k) {
+        const float steps = (starts[k] - starts[k - 1]) / pitch;
+        if (steps < 0.5f || std::fabs(steps - std::round(steps)) > 0.05f)
+            return false;
+    }
+    return true;
+}
 
 bool overlaps(const Rect& a, const Rect& b)
 {
@@ -33,6 +64,7 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
     struct Piece {
         Rect rect;
         bool space;
+        float origin;  // where the character's advance starts
     };
     std::vector<Piece> pieces;
     for (const TextSpan& span : spans) {
@@ -45,7 +77,7 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
             continue;
         for (const base::Char& c : span.chars)
             if (c.box.x1 > c.box.x0 && c.box.y1 > c.box.y0)
-                pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0});
+                pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0, c.origin.x});
     }
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rect.y0 < b.rect.y0; });
 
@@ -76,7 +108,7 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         const float height = row_boxes[r].y1 - row_boxes[r].y0;
         // Wider than any word space of set text, narrower than the gap between two columns.
         const float column_gap = std::max(4.0f, 0.75f * height);
-        Line line{row_boxes[r], {}};
+        Line line{row_boxes[r], {}, is_fixed_pitch(row)};
         Segment current;
         bool open = false, after_space = false;
         float right = 0;
@@ -156,6 +188,10 @@ bool is_grid(const std::vector<const Line*>& rows)
     if (rows.size() < kRows)
         return false;
     if (2 * size_t(std::count_if(rows.begin(), rows.end(), [](const Line* l) { return is_set_text(*l); })) >=
+        rows.size())
+        return false;
+    // Code lined up in columns (declarations, values, comments) is a listing, not a table.
+    if (2 * size_t(std::count_if(rows.begin(), rows.end(), [](const Line* l) { return l->fixed_pitch; })) >=
         rows.size())
         return false;
     const auto bands = bands_of(rows);

@@ -41,8 +41,8 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point ori
         rect.y0 += table.position.y0;
         rect.y1 += table.position.y0;
     }
-    // The clustering of one cell's colours does not depend on any other's (each reseeds its own
-    // thread's generator), so the cells are clustered side by side.
+    // Cells are read one after another: a cell is a few hundred pixels, far less than the cost of
+    // waking a pool of threads, whose workers would then spin waiting for more.
     std::vector<Color> colours(table.table_cells.size());
     // A cell's colour is its inside's: its rulings (and their smoothed edges) are left out, so
     // a plain cell is one colour and needs no clustering.
@@ -53,11 +53,8 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point ori
         const float x = float(origin.x), y = float(origin.y);
         return Rect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y};
     };
-    cv::parallel_for_(cv::Range(0, int(colours.size())), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k)
-            colours[size_t(k)] =
-                NimCVUtils::get_main_color(NimCVUtils::image_crop(page, inside(table.table_cells[size_t(k)].second)));
-    });
+    for (size_t k = 0; k < colours.size(); ++k)
+        colours[k] = NimCVUtils::get_main_color(NimCVUtils::image_crop(page, inside(table.table_cells[k].second)));
     table.cell_colors.insert(table.cell_colors.end(), colours.begin(), colours.end());
 }
 

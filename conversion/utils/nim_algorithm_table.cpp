@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/paths/pdf_path.h"
 #include "conversion/table/nimtable.h"
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
@@ -51,7 +52,15 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
     const cv::Point origin(std::max(truncate_to_int32(std::floor(extent.x0)), 0),
                            std::max(truncate_to_int32(std::floor(extent.y0)), 0));
     const cv::Point end(truncate_to_int32(std::ceil(extent.x1)) + 1, truncate_to_int32(std::ceil(extent.y1)) + 1);
-    const cv::Mat paths = is_valid_rect(extent) ? NimCVUtils::render_table_path(cv::Rect(origin, end)) : cv::Mat();
+    // The rules come from the page's paths as read; only a part whose paths cv cannot draw as the
+    // engine would (curves, see-through colours) is drawn by the engine.
+    cv::Mat paths;
+    if (is_valid_rect(extent)) {
+        const cv::Rect part(origin, end);
+        paths = NimCVUtils::draw_table_paths(PDFPath::get_path_objects_from_page(PDFManager::get_page(), false), part);
+        if (paths.empty())
+            paths = NimCVUtils::render_table_path(part);
+    }
     const auto cut = [&](const Rect& r) {
         if (r.x0 < 0 || r.y0 < 0)
             return cv::Mat();

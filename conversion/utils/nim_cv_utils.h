@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/base/path_object.h"
 #include "conversion/base/result_type.h"
 
 class VTQPDFPage;
@@ -34,6 +35,12 @@ public:
     // The part `area` (pixels of render_table_path's picture) of that picture, pixel for pixel,
     // with only the part drawn; empty where the part holds no pixel.
     static cv::Mat render_table_path(const cv::Rect& area);
+    // The same part drawn from the page's paths as read (display space, one point a pixel)
+    // instead of by the engine: outlines filled in their colour, strokes at their width, marks
+    // thinner than a pixel widened to one. Empty where the part holds no pixel, or where a path
+    // in it has a curve, a colour that is not opaque, or several filled outlines (whose holes
+    // depend on the fill rule): such a part is left to render_table_path.
+    static cv::Mat draw_table_paths(const std::vector<nimbra::base::PathObject>& paths, const cv::Rect& area);
     // The same with only the paths that may be table rules (small marks, paths with a horizontal
     // or vertical side and few distinct coordinates) and the forms, whole.
     static cv::Mat render_table_path_no_delete_path();

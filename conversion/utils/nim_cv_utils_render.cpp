@@ -201,6 +201,100 @@ cv::Mat NimCVUtils::render_table_path(const cv::Rect& area)
         area);
 }
 
+cv::Mat NimCVUtils::draw_table_paths(const std::vector<nimbra::base::PathObject>& paths, const cv::Rect& area)
+{
+    using namespace nimbra::base;
+    const cv::Size page = table_picture_size();
+    const cv::Rect part = area & cv::Rect(0, 0, page.width, page.height);
+    if (part.empty())
+        return cv::Mat();
+    cv::Mat picture(part.height, part.width, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    const float left = float(part.x), top = float(part.y);
+    // Points in the picture's pixels with four bits of fraction, as cv's drawing takes them.
+    constexpr int kShift = 4;
+    const auto fixed = [&](float x, float y) {
+        return cv::Point(int(std::lround((x - left) * (1 << kShift))), int(std::lround((y - top) * (1 << kShift))));
+    };
+    const auto bgra = [](const Color& c) { return cv::Scalar(c.b, c.g, c.r, 255); };
+    for (const PathObject& path : paths) {
+        const Rect& r = path.rect;
+        if (r.x1 < left || r.y1 < top || r.x0 > left + float(part.width) || r.y0 > top + float(part.height))
+            continue;
+        std::vector<std::vector<cv::Point2f>> outlines;
+        std::vector<bool> closed;
+        for (const PathCommand& command : path.commands) {
+            if (command.kind == kClosePath) {
+                if (!closed.empty())
+                    closed.back() = true;
+                continue;
+            }
+            if ((command.kind != kMoveTo && command.kind != kLineTo) || command.values.size() < 2)
+                return cv::Mat();
+            if (command.kind == kMoveTo || outlines.empty()) {
+                outlines.emplace_back();
+                closed.push_back(false);
+            }
+            outlines.back().emplace_back(command.values[0], command.values[1]);
+        }
+        if ((path.fill_enabled && path.fill_color.a < 255) || (path.stroke_enabled && path.stroke_color.a < 255))
+            return cv::Mat();
+        if (path.fill_enabled) {
+            std::vector<std::vector<cv::Point>> areas;
+            for (const auto& outline : outlines) {
+                if (outline.size() < 2)
+                    continue;
+                const cv::Rect2f box = cv::boundingRect(outline);
+                if (box.width >= 1.5f && box.height >= 1.5f) {
+                    areas.emplace_back();
+                    for (const cv::Point2f& p : outline)
+                        areas.back().push_back(fixed(p.x, p.y));
+                    continue;
+                }
+                // A rule thinner than a pixel still covers the pixels it touches.
+                const cv::Point from(int(std::floor(box.x - left)), int(std::floor(box.y - top)));
+                const cv::Point to(std::max(from.x, int(std::ceil(box.x + box.width - left)) - 1),
+                                   std::max(from.y, int(std::ceil(box.y + box.height - top)) - 1));
+                cv::rectangle(picture, from, to, bgra(path.fill_color), cv::FILLED, cv::LINE_8);
+            }
+            if (areas.size() > 1)
+                return cv::Mat();
+            if (!areas.empty())
+                cv::fillPoly(picture, areas, bgra(path.fill_color), cv::LINE_8, kShift);
+        }
+        if (path.stroke_enabled) {
+            // A thin stroke is a line of one pixel; a wider one the band it covers, its open ends
+            // cut square (butt caps) and its joined ends carried on by half its width, which closes
+            // the corners of straight joins as a miter does.
+            const float half = path.stroke_width / 2;
+            const auto segment = [&](cv::Point2f a, cv::Point2f b, bool joined_a, bool joined_b) {
+                if (path.stroke_width < 1.5f) {
+                    cv::line(picture, fixed(a.x, a.y), fixed(b.x, b.y), bgra(path.stroke_color), 1, cv::LINE_8, kShift);
+                    return;
+                }
+                const cv::Point2f d = b - a;
+                const float length = std::hypot(d.x, d.y);
+                if (length <= 0)
+                    return;
+                const cv::Point2f along = d * (half / length), across(-along.y, along.x);
+                a -= joined_a ? along : cv::Point2f();
+                b += joined_b ? along : cv::Point2f();
+                const cv::Point band[4] = {fixed((a + across).x, (a + across).y), fixed((b + across).x, (b + across).y),
+                                           fixed((b - across).x, (b - across).y), fixed((a - across).x, (a - across).y)};
+                cv::fillConvexPoly(picture, band, 4, bgra(path.stroke_color), cv::LINE_8, kShift);
+            };
+            for (size_t k = 0; k < outlines.size(); ++k) {
+                const auto& outline = outlines[k];
+                const bool ring = closed[k] && outline.size() > 2;
+                for (size_t i = 0; i + 1 < outline.size(); ++i)
+                    segment(outline[i], outline[i + 1], ring || i > 0, ring || i + 2 < outline.size());
+                if (ring)
+                    segment(outline.back(), outline[0], true, true);
+            }
+        }
+    }
+    return picture;
+}
+
 cv::Mat NimCVUtils::render_table_path_no_delete_path()
 {
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();

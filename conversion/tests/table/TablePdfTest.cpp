@@ -9,14 +9,17 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/paths/pdf_path.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/pdf_utils.h"
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace orlo::test {
 namespace {
@@ -277,6 +280,88 @@ TEST_F(TablePdfTest, FilledCellsAndARunAcrossTwoCells)
     EXPECT_THAT(cellText(tables[0], 2), ::testing::HasSubstr("1234567"));
     EXPECT_THAT(cellText(tables[0], 2), ::testing::Not(::testing::HasSubstr("89012")));
     EXPECT_THAT(cellText(tables[0], 3), ::testing::HasSubstr("89012"));
+}
+
+// Pixels of a table picture where something is drawn (any channel below 250).
+cv::Mat inkOf(const cv::Mat& picture)
+{
+    cv::Mat grey, ink;
+    cv::cvtColor(picture, grey, cv::COLOR_BGRA2GRAY);
+    cv::threshold(grey, ink, 249, 255, cv::THRESH_BINARY_INV);
+    return ink;
+}
+
+// How many pixels of `a`'s ink lie more than a pixel away from any of `b`'s.
+int inkAwayFrom(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat near, away;
+    cv::dilate(b, near, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    cv::bitwise_and(a, 255 - near, away);
+    return cv::countNonZero(away);
+}
+
+TEST_F(TablePdfTest, RulesDrawnFromThePathsMatchTheEnginesPicture)
+{
+    struct Case {
+        std::string what;
+        std::function<std::filesystem::path()> pdf;
+        bool drawn;  // false: the part is left to the engine
+    };
+    const std::string page = "%%MediaBox 0 0 400 400\n";
+    const std::vector<Case> cases = {
+        {"TeX rules thinner than a pixel",
+         [&] {
+             return tex("\\begin{tabular}{|l|c|r|}\\hline Left & Centre & Right\\\\\\hline alpha & beta & "
+                        "gamma\\\\\\hline\\end{tabular}");
+         },
+         true},
+        {"filled cells and stroked rules", [&] { return folder.makePdfFromPages("filled.pdf", {kFilledTable}); }, true},
+        {"a thick stroke off the pixel grid",
+         [&] { return folder.makePdfFromPages("thick.pdf", {page + "0 0 1 RG 3.5 w 100.3 260.6 m 300.2 260.6 l S\n"}); },
+         true},
+        {"a thick frame and a rule ending on it",
+         [&] {
+             return folder.makePdfFromPages("frame.pdf",
+                                            {page + "0.2 g 2.5 w 100.4 260.2 200 40 re S 200.5 260.2 m 200.5 300.2 l S\n"});
+         },
+         true},
+        {"a rounded frame", [&] {
+             return folder.makePdfFromPages("round.pdf", {page + "1 w 110 250 m 290 250 l 300 250 300 260 300 270 c "
+                                                                 "300 300 l 100 300 l 100 260 l S\n"});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(PDFManager::load_document(c.pdf().string(), ""), kSuccess);
+        ASSERT_NE(PDFManager::load_page(0), nullptr);
+        const Rect bounds = pathBounds(4);
+        const cv::Rect part(cv::Point(int(std::floor(bounds.x0)), int(std::floor(bounds.y0))),
+                            cv::Point(int(std::ceil(bounds.x1)), int(std::ceil(bounds.y1))));
+        const cv::Mat drawn = nimbra::utils::NimCVUtils::draw_table_paths(
+            PDFPath::get_path_objects_from_page(PDFManager::get_page(), false), part);
+        const cv::Mat rendered = nimbra::utils::NimCVUtils::render_table_path(part);
+        ASSERT_FALSE(rendered.empty());
+        if (!c.drawn) {
+            EXPECT_TRUE(drawn.empty());
+        } else {
+            ASSERT_EQ(drawn.size(), rendered.size());
+            const cv::Mat a = inkOf(drawn), b = inkOf(rendered);
+            EXPECT_GT(cv::countNonZero(a), 100);
+            EXPECT_EQ(inkAwayFrom(a, b), 0);
+            EXPECT_EQ(inkAwayFrom(b, a), 0);
+            // The same colours where both drew a solid area.
+            cv::Mat solid;
+            cv::erode(a & b, solid, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+            for (int y = 0; y < solid.rows; ++y)
+                for (int x = 0; x < solid.cols; ++x)
+                    if (solid.at<uchar>(y, x))
+                        for (int k = 0; k < 3; ++k)
+                            ASSERT_NEAR(drawn.at<cv::Vec4b>(y, x)[k], rendered.at<cv::Vec4b>(y, x)[k], 3) << x << "," << y;
+        }
+        PDFManager::close_page(PDFManager::get_page());
+        PDFManager::close_document();
+    }
 }
 
 TEST_F(TablePdfTest, AnUnruledBoxOverARuledTableKeepsTheRuledGrid)

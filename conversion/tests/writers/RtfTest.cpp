@@ -387,9 +387,9 @@ int pdfPages(const std::filesystem::path& pdf)
 }
 
 // Manuals of headings, flowing paragraphs and ruled tables converted on the default path:
-// LibreOffice opens the RTF at once. A one-column manual comes back on about as many pages as
-// the source with its words in order; a two-column one keeps every word (its page count and
-// order follow the layout's bands, where a heading inside a column starts a new band).
+// LibreOffice opens the RTF and the Word document at once, and lays the RTF out on about as many
+// pages as the source. A one-column manual comes back with its words in order; a two-column one
+// keeps every word (its order follows the layout's bands).
 TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
 {
     if (!std::filesystem::exists("/usr/bin/soffice"))
@@ -455,14 +455,35 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
     const int pages = pdfPages(laid_out);
     ASSERT_GT(pages, 0);
     const std::vector<std::string> theirs_again = wordsOf(runTool({"pdftotext", laid_out.string(), "-"}).output);
-    if (page_by_page) {
-        EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
-        EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
+    if (page_by_page)
         EXPECT_GE(wordsInOrder(theirs, theirs_again), theirs.size() * 98 / 100);
-    }
+    // Either layout comes back on about as many pages as the source.
+    EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
+    EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
     std::printf("RTF of a %d-page manual (%s): %d pages in LibreOffice, laid out in %.1f s; %zu of %zu words in order\n",
                 source_pages, layout.empty() ? "one column" : layout.c_str(), pages, seconds,
                 wordsInOrder(theirs, theirs_again), theirs.size());
+
+    // The Word document of the same manual: LibreOffice lays it out in time.
+    const auto docx = folder.file("manual.docx");
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx.c_str(), defaults, nullptr),
+              kSuccess);
+    if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+        std::filesystem::copy_file(docx, keep + layout + ".docx", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder.file("lo-docx"));
+    const auto docx_started = std::chrono::steady_clock::now();
+    const ToolResult lo_docx = runTool({"timeout", "60", "soffice", "-env:UserInstallation=file://" + profile.string(),
+                                        "--headless", "--convert-to", "pdf", "--outdir",
+                                        folder.file("lo-docx").string(), docx.string()});
+    const double docx_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - docx_started).count();
+    ASSERT_EQ(lo_docx.exitCode, 0) << lo_docx.output;
+    EXPECT_LT(docx_seconds, 60);
+    // Its page count is printed, not held to the source's yet: a page whose text LibreOffice sets a
+    // little taller than the source spills its last line onto a page of its own.
+    const int docx_pages = pdfPages(folder.file("lo-docx") / "manual.pdf");
+    EXPECT_GE(docx_pages, source_pages);
+    std::printf("DOCX of the same manual: %d pages in LibreOffice, laid out in %.1f s\n", docx_pages, docx_seconds);
 }
 
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)

@@ -4,7 +4,8 @@
 // tabular, and a word processor's borderless table placed cell by cell), each converted to
 // every format that keeps tables, and read back by the programs people open them with
 // (python-docx, openpyxl, pandoc, xmllint). Text without rules that is no table (a page set in
-// two columns, a justified paragraph, a contents list, a description list) stays text.
+// two columns, a justified paragraph, a contents list, a description list, a code listing whose
+// parts line up in columns) stays text.
 
 #include "docx/DocxChecks.h"
 #include "writers/WriterFixtures.h"
@@ -250,12 +251,27 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
     std::string description = "\\documentclass[11pt]{article}\\begin{document}\\begin{description}\n";
     for (int k = 0; k < 5; ++k)
         description += "\\item[option" + std::to_string(k) + "] what it changes in the output\n";
+    // A code listing whose declarations, values and comments line up in columns, as code is
+    // laid out: a listing, not a table.
+    std::string listing = "\\documentclass[11pt]{article}\\pagestyle{empty}\\begin{document}\n"
+                          "The converter reads the settings below.\n\\begin{verbatim}\n"
+                          "int    width    = 12;     // columns of the grid\n"
+                          "int    height   = 40;     // rows of the grid\n"
+                          "char  *label    = \"x\";    // shown above the grid\n"
+                          "float  scale    = 1.5;    // points per unit\n"
+                          "for (int row = 0; row < height; ++row)\n"
+                          "    total += cells[row];\n"
+                          "mov    eax,     1        ; start\n"
+                          "add    ebx,     eax      ; step\n"
+                          "cmp    ecx,     10       ; done?\n"
+                          "\\end{verbatim}\n";
     const std::vector<std::string> words = {"converter", "paragraphs", "readers"};
     const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n", words},
                                      {"justified", justified + "\\end{document}\n", words},
                                      {"contents", contents + "\\end{document}\n", {"Reading", "Writing", "readers"}},
                                      {"description", description + "\\end{description}\\end{document}\n",
-                                      {"option3", "changes"}}};
+                                      {"option3", "changes"}},
+                                     {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}}};
     const ConvertOptions defaults;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
