@@ -215,6 +215,12 @@ TEST(CertificateViewer, TrustingACertificateReverifiesAndTellsOnce)
     EXPECT_EQ(viewer->trustSettingsignImageView()->property("imageName").toString(), "ImageNameSigntureTrustedIcon");
     EXPECT_FALSE(viewer->addToTrustButton()->isEnabled());
     EXPECT_EQ(chainCellLayout(&viewer->chainModel()->models()[2], false).imageName, "ZQNImageNameSigntureCerTrustedKeySuccess");
+    // The signature verified again takes the store as it now is: its signer is trusted, and so is
+    // the signer of the same signature read afresh from the document.
+    EXPECT_TRUE(signedView.signature->signers().front()->isCertTrusted());
+    const auto reread = signedView.document->signatures();
+    ASSERT_TRUE(reread && !reread->empty());
+    EXPECT_TRUE(reread->front()->signers().front()->isCertTrusted());
 }
 
 TEST(CertificateViewer, ClosedWhileTheCheckRunsStillTellsTheDocument)

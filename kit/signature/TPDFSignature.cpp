@@ -131,22 +131,15 @@ void TPDFSignature::loadData()
         return;
     VTQPDFSignature* engine = m_signature.get();
     std::vector<VTQPDFSigner*> engineSigners;
-    STACK_OF(X509)* carried = nullptr;
     onEngine([&] {
         for (const auto& signer : engine->GetSigners())
             if (signer)
                 engineSigners.push_back(signer.get());
-        carried = engine->GetPKCS7Cert();
     });
-    bool anyTrustedByChain = false;
+    // The chain is worked out before the signers are read: each signer's certificates are the
+    // chain as verified.
+    const TrustCheck trust = checkChains(engineSigners);
     for (VTQPDFSigner* engineSigner : engineSigners) {
-        // Each signer is judged on its own chain alone.
-        int chainResult = 0;
-        const QByteArray folder = nimbraKit_UTF8String(trustedSearchFolder());
-        onEngine([&] {
-            if (VTQPDFX509* certificate = engineSigner->GetCertificate())
-                chainResult = certificate->VerifyGetChain(carried, folder.constData());
-        });
         auto signer = TPDFSigner::initWithSigner(engineSigner, m_signature);
         m_signers.push_back(signer);
         VTQPDFSignature* token = nullptr;
@@ -161,15 +154,50 @@ void TPDFSignature::loadData()
             timestamp->verifyTimestamp();
             signer->setTimestampSignature(timestamp);
         }
-        if (chainResult == 1) {
-            signer->markTrusted();
-            if (m_signers.size() == 1)
-                anyTrustedByChain = true;
+    }
+    applyTrust(trust);
+}
+
+TPDFSignature::TrustCheck TPDFSignature::checkChains(const std::vector<VTQPDFSigner*>& engineSigners) const
+{
+    TrustCheck check;
+    check.searchFolder = trustedSearchFolder();
+    VTQPDFSignature* engine = m_signature.get();
+    const QByteArray folder = nimbraKit_UTF8String(check.searchFolder);
+    onEngine([&] {
+        STACK_OF(X509)* carried = engine->GetPKCS7Cert();
+        // Each signer is judged on its own chain alone.
+        for (VTQPDFSigner* engineSigner : engineSigners) {
+            VTQPDFX509* certificate = engineSigner ? engineSigner->GetCertificate() : nullptr;
+            check.chains.push_back(certificate && certificate->VerifyGetChain(carried, folder.constData()) == 1);
         }
+    });
+    return check;
+}
+
+void TPDFSignature::applyTrust(const TrustCheck& check)
+{
+    for (size_t i = 0; i < m_signers.size() && i < check.chains.size(); ++i) {
+        if (!m_signers[i])
+            continue;
+        if (check.chains[i])
+            m_signers[i]->markTrusted();
+        else
+            m_signers[i]->setIsCertTrusted(false);
     }
     // The first signer's own certificate may be trusted by itself, without a chain to a root.
-    if (!anyTrustedByChain)
-        checkCertificateIsTrusted();
+    if (check.chains.empty() || !check.chains.front())
+        checkLeafTrust(check.searchFolder);
+}
+
+void TPDFSignature::assessTrust()
+{
+    if (!m_signature || m_signers.empty())
+        return;
+    std::vector<VTQPDFSigner*> engineSigners;
+    for (const auto& signer : m_signers)
+        engineSigners.push_back(signer ? signer->signer() : nullptr);
+    applyTrust(checkChains(engineSigners));
 }
 
 void TPDFSignature::checkCertificateIsTrusted() { checkLeafTrust(trustedSearchFolder()); }
@@ -418,6 +446,9 @@ void TPDFSignature::verifySignatureWithDocument(const std::shared_ptr<TPDFDocume
             if (auto timestamp = signer->timestampSignature())
                 timestamp->verifyTimestamp();
     }
+    // A certificate trusted (or let go of) since the signature was read changes its verdict.
+    if (checkCertIsTrusted)
+        assessTrust();
     std::vector<TPDFModifyInfo> infos;
     onEngine([&] {
         for (const VTQ_DocDiff_Info& record : m_signature->GetModifications()) {

@@ -106,6 +106,18 @@ private:
     std::shared_ptr<TPDFSigner> firstSigner() const;
     // Judges the first signer's own certificate against the trusted certificates.
     void checkLeafTrust(const QString& searchFolder);
+    // Whether each signer's chain reaches a trusted certificate, and the search folder it was
+    // judged against.
+    struct TrustCheck {
+        std::vector<bool> chains;
+        QString searchFolder;
+    };
+    TrustCheck checkChains(const std::vector<VTQPDFSigner*>& engineSigners) const;
+    // Marks the signers the check trusts; the first signer's own certificate is judged when its
+    // chain does not reach a trusted one.
+    void applyTrust(const TrustCheck& check);
+    // Judges every signer again against the trusted certificates as they are now.
+    void assessTrust();
     int runTimestampCheck(const TPDFSigner& signer) const;
     // The first signer over the file's signed bytes, or the changes since signing; true for 1.
     bool checkFile(const std::shared_ptr<TPDFDocument>& document, bool signedBytes);
