@@ -2,10 +2,12 @@
 // checks, the sign step's password check, and a field signed end to end with an imported ID.
 
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 
 #include "theme/ComponentLibrary.h"
@@ -14,6 +16,8 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "signature/TPDFSignature.h"
+#include "signature/TPDFSignatureCertificate.h"
+#include "controls/ComponentButton.h"
 
 #include "support/FixtureFolder.h"
 #include "support/TestPki.h"
@@ -192,6 +196,16 @@ TEST(DigitalIdWizardTest, ImportRefusesWrongAndEmptyPasswordsAndAFileGoneBeforeC
     ASSERT_EQ(wizard.controller.fileListVC->rows.size(), 1);
     EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->titleLabel->text().endsWith("(Digital ID file)"));
     EXPECT_TRUE(wizard.controller.fileListVC->rows[0]->subtitleLabel->text().startsWith("Issued by:"));
+    // "View Details" shows the new ID's certificate, one row, as an ID kept in a file.
+    QTest::mouseClick(wizard.controller.fileListVC->rows[0]->rightButton->findChild<QAbstractButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.controller.lastDetailsViewer != nullptr; }, 5000));
+    DSignatureDetailsViewController* viewer = wizard.controller.lastDetailsViewer;
+    EXPECT_TRUE(viewer->isDigitalFile);
+    ASSERT_EQ(viewer->certificates.size(), 1u);
+    EXPECT_EQ(viewer->certificates.front()->serialNumber(), ZQDSignatureManager::defaultManager().signatures().front()->certificate->serialNumber());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->chainModel()->rowCount() == 1; }, 10000));
+    viewer->actionClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.controller.lastDetailsViewer == nullptr; }, 5000));
     wizard.controller.fileListVC->continueButton->click();
     EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
     EXPECT_FALSE(wizard.controller.fileListVC->cancelButton->text() == "Previous Step");

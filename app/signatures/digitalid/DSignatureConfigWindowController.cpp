@@ -1,6 +1,7 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
 
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
@@ -249,8 +250,8 @@ void DSignatureFileListViewController::reloadData()
         card->titleLabel->setText(rowTitle(*model));
         card->subtitleLabel->setText(rowSubtitle(*model));
         card->radioButton->setVisible(!m_isFileList);
-        card->rightButton->hide();
-        card->setRightButtonWidthConstraint(0);
+        // "View Details" opens the ID's certificate in the viewer.
+        card->rightButton->setTarget(this, [this, row](ComponentButton*) { showDetails(row); });
         card->mouseDownAction = [this, row] { chooseRow(row); };
         card->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(card, &QWidget::customContextMenuRequested, this,
@@ -263,6 +264,18 @@ void DSignatureFileListViewController::reloadData()
         currentModel = signatureArrays.first();
     continueButton->setEnabled(!signatureArrays.isEmpty());
     refreshSelectedState();
+}
+
+void DSignatureFileListViewController::showDetails(int row)
+{
+    if (row < 0 || row >= signatureArrays.size())
+        return;
+    const ZQDSignatureModel& model = *signatureArrays[row];
+    std::shared_ptr<TPDFSignatureCertificate> certificate = model.certificate;
+    if (!certificate && model.filePath)
+        certificate = ZQDSignatureManager::privateKeyFromP12File(*model.filePath, model.password);
+    if (certificate && viewCertDetailBlock)
+        viewCertDetailBlock(this, certificate, !model.isFormKeyChain);
 }
 
 void DSignatureFileListViewController::chooseRow(int row)
@@ -1023,6 +1036,15 @@ void DSignatureConfigWindowController::windowDidLoad()
     ZQNBaseWindowController::windowDidLoad();
     fileListVC->actionBlock = [this](DSignatureFileListViewController*, DSignatureActionType action) {
         fileListAction(action);
+    };
+    fileListVC->viewCertDetailBlock = [this](DSignatureFileListViewController*,
+                                             const std::shared_ptr<TPDFSignatureCertificate>& certificate, bool isFile) {
+        auto* viewer = new DSignatureDetailsViewController(window());
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->certificates = {certificate};
+        viewer->isDigitalFile = isFile;
+        viewer->present();
+        lastDetailsViewer = viewer;
     };
     createVC->actionBlock = [this](DSignatureCreateViewController*, DSignatureActionType action) { createAction(action); };
     fromFileVC->actionBlock = [this](DSignatureFromFileViewController*, DSignatureActionType action) {

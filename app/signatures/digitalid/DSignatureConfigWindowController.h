@@ -27,7 +27,9 @@ class QLineEdit;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
+class TPDFSignatureCertificate;
 class TPDFSignatureWidgetAnnotation;
+class DSignatureDetailsViewController;
 class ZQNSignatureConfigureOptionsView;
 class ZQNSignatureTipCommonView;
 
@@ -61,10 +63,15 @@ public:
     void refreshSelectedState();
     // Chooses the row (its radio card).
     void chooseRow(int row);
+    // Hands the row's certificate to `viewCertDetailBlock`; nothing when the ID does not open.
+    void showDetails(int row);
 
     ZQDSignatureModelPtr currentModel;
     QList<ZQDSignatureModelPtr> signatureArrays;
     std::function<void(DSignatureFileListViewController*, DSignatureActionType)> actionBlock;
+    // Shows a certificate's details; true for an ID kept in a file.
+    std::function<void(DSignatureFileListViewController*, const std::shared_ptr<TPDFSignatureCertificate>&, bool)>
+        viewCertDetailBlock;
 
     ZQNSignatureTipCommonView* tipsView = nullptr;
     QPushButton* updateButton = nullptr;
@@ -285,6 +292,8 @@ public:
     DSignatureCreateInfoViewController* createInfoVC = nullptr;
     DSignatureSaveFolderViewController* saveFolderTypeVC = nullptr;
     CDSignatureCertificateCustomViewController* certificateCustomVC = nullptr;
+    // The certificate viewer "View Details" opened last, while it is open.
+    QPointer<DSignatureDetailsViewController> lastDetailsViewer;
 
     std::shared_ptr<TPDFSignatureWidgetAnnotation> appearanceWidget;
     bool isCreatDS = false;
