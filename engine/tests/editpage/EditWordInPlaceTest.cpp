@@ -693,3 +693,35 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
         EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, redone))), rewritten);
     }
 }
+
+// A subset whose glyphs are not those of the installed face of its name (here a serif cut
+// named as the monospace face) is not grown from that face: its program stays as it was, and the
+// new letters come from a separately added face.
+TEST(EditWordInPlaceTest, ASubsetOfAnotherFaceOfTheSameNameIsNotGrownFromTheInstalledOne)
+{
+    FixtureFolder folder;
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kListing));
+    std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
+    for (const std::string& line : kListing)
+        content += "(" + pdfEscaped(line) + ") Tj T*\n";
+    content += "ET\n";
+    const auto source = subsetFontPage(folder, "other-face.pdf", "QWERTY+DejaVuSansMono", subset, content);
+    const char* const program = "pages/1/Resources/Font/F1/FontDescriptor/FontFile2";
+    auto programOf = [&](const std::filesystem::path& pdf) {
+        const auto out = folder.file("program.ttf");
+        EXPECT_EQ(runTool({"mutool", "show", "-b", "-o", out.string(), pdf.string(), program}).exitCode, 0);
+        return folder.readFile("program.ttf");
+    };
+
+    auto page = openForEditing(source);
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord("count", range);
+    ASSERT_NE(area, nullptr);
+    area->ReplaceText(range, "zebra", 1, true);
+    const auto edited = folder.file("edited.pdf");
+    ASSERT_TRUE(page->save(edited));
+    EXPECT_TRUE(qpdfCheck(edited));
+    EXPECT_NE(layoutText(edited).find("zebra"), std::string::npos) << layoutText(edited);
+    EXPECT_EQ(fontCount(edited), fontCount(source) + 1);
+    EXPECT_EQ(programOf(edited), programOf(source));
+}
