@@ -301,6 +301,7 @@ void VTQPDFPageContentGenerator::DirtyAllObject()
 {
     if (!m_pObjects)
         return;
+    m_writeWhole = true;
     VTQForEachPageObject(*m_pObjects, [](const VTQPageObject& object, int) {
         const_cast<VTQPageObject&>(object).dirty = true;
     });
@@ -530,7 +531,7 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
         VTQPageObjectList read;
         bool haveRead = false;
         for (int index : changed) {
-            if (index < 0 || m_lostStreams.count(index))
+            if (index < 0 || m_lostStreams.count(index) || m_writeWhole)
                 continue;
             if (!haveRead) {
                 haveRead = true;

@@ -34,7 +34,7 @@ public:
     VTQPDFPageContentGenerator(const VTQPDFPageContentGenerator&) = delete;
     VTQPDFPageContentGenerator& operator=(const VTQPDFPageContentGenerator&) = delete;
 
-    // Marks every object dirty, inside forms too.
+    // Marks every object dirty, inside forms too: every stream with objects is written whole.
     void DirtyAllObject();
     // Streams that lost objects since the page was parsed: they are rewritten with what is left.
     void AddDirtyStream(int index) { m_lostStreams.insert(index); }
@@ -112,6 +112,7 @@ protected:
     std::set<int> m_lostStreams;
     bool m_failed = false;
     bool m_splicing = false;  // writing text objects between the source's own
+    bool m_writeWhole = false;  // no stream keeps bytes of its own
 
 private:
     void writeColor(std::string& buffer, const VTQColor& color, bool fill, bool force);
