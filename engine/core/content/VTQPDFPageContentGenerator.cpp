@@ -487,6 +487,9 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
             ProcessPageObject(out, *text);
         m_splicing = false;
         out += "Q\n";
+        // Only text after it can use the state it leaves.
+        if (k + 1 == count && index + 1 == (int)contentStreams().size())
+            continue;
         for (const char* op : {"Tf", "Tc", "Tw", "Tz", "TL", "Ts", "Tr"}) {
             auto it = block.leaves.find(op);
             if (it != block.leaves.end())
