@@ -791,10 +791,30 @@ bool VTQPDFEditFontMap::addGlyphToSubset(int32_t index, uint16_t word)
         const int gid = fz_encode_character(ctx, face, word);
         if (gid <= 0)
             return;
+        // The subset gains the glyph only when it was cut from this face: every character it shows
+        // must be the face's own glyph.
+        std::vector<std::pair<uint32_t, uint32_t>> same;
+        auto pair = [&](uint32_t character, uint32_t glyph) {
+            const int theirs = fz_encode_character(ctx, face, (int)character);
+            if (theirs <= 0)
+                return false;
+            same.emplace_back(glyph, (uint32_t)theirs);
+            return true;
+        };
+        for (const auto& [character, glyph] : subset.characters)
+            if (!pair(character, glyph))
+                return;
+        if (subset.toUnicode && font->to_unicode) {
+            int ucs[256];
+            for (unsigned code = 1; code <= 0xFFFF; ++code)
+                if (pdf_lookup_cmap_full(font->to_unicode, code, ucs) == 1 && ucs[0] > 0 && !pair((uint32_t)ucs[0], code))
+                    return;
+        }
         subsetData = pdf_load_stream(ctx, subset.file);
         unsigned char* subsetBytes = nullptr;
         const size_t subsetSize = fz_buffer_storage(ctx, subsetData, &subsetBytes);
-        grown = AddGlyphsFromFace(subsetBytes, subsetSize, faceBytes, faceSize, subset.characters, {{word, (uint32_t)gid}});
+        grown = AddGlyphsFromFace(subsetBytes, subsetSize, faceBytes, faceSize, subset.characters, {{word, (uint32_t)gid}},
+                                  same);
     });
     fz_drop_font(ctx, face);
     fz_drop_buffer(ctx, faceData);

@@ -5,6 +5,7 @@
 #include "fonttables/SFNTReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -115,11 +116,37 @@ std::vector<uint8_t> withoutInstructions(const uint8_t* glyph, uint32_t size)
     return out;
 }
 
+// Whether glyph `a` of one program and `b` of another are the same glyph: advance, side bearing,
+// box and outline (a simple glyph's without its instructions, which hinting may have changed).
+bool sameGlyph(const Outlines& one, uint32_t a, const Outlines& other, uint32_t b)
+{
+    if (a >= one.numGlyphs || b >= other.numGlyphs || one.advance(a) != other.advance(b) ||
+        one.bearing(a) != other.bearing(b))
+        return false;
+    const uint32_t size = one.glyphSize(a), otherSize = other.glyphSize(b);
+    if (size < 10 || otherSize < 10)
+        return size < 10 && otherSize < 10;
+    if (std::memcmp(one.glyph(a), other.glyph(b), 10) != 0)
+        return false;
+    if (int16_t(SFNT::uchar2touint16(one.glyph(a))) < 0)
+        return true;  // a composite: its components are numbered in each program's own way
+    // Each program pads its glyphs in its own way.
+    auto outline = [](const Outlines& font, uint32_t g, uint32_t glyphSize) {
+        std::vector<uint8_t> bytes = withoutInstructions(font.glyph(g), glyphSize);
+        while (!bytes.empty() && bytes.back() == 0)
+            bytes.pop_back();
+        return bytes;
+    };
+    const std::vector<uint8_t> mine = outline(one, a, size);
+    return !mine.empty() && mine == outline(other, b, otherSize);
+}
+
 }  // namespace
 
 GlyphAddResult AddGlyphsFromFace(const uint8_t* subset, size_t subsetSize, const uint8_t* face, size_t faceSize,
                                  const std::vector<std::pair<uint32_t, uint32_t>>& subsetCharacters,
-                                 const std::vector<std::pair<uint32_t, uint32_t>>& wanted)
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& wanted,
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& sameGlyphs)
 {
     GlyphAddResult result;
     if (!subset || !face || subsetSize < 12 || faceSize < 12)
@@ -127,6 +154,9 @@ GlyphAddResult AddGlyphsFromFace(const uint8_t* subset, size_t subsetSize, const
     Outlines own(subset, subsetSize), full(face, faceSize);
     if (!own.read() || !full.read() || own.unitsPerEm() != full.unitsPerEm())
         return result;
+    for (const auto& [mine, theirs] : sameGlyphs)
+        if (!sameGlyph(own, mine, full, theirs))
+            return result;
 
     // The new ids: the face's glyphs after the subset's, each component given one before it is
     // written into its composite.

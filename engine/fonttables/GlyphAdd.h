@@ -23,6 +23,11 @@ struct GlyphAddResult {
 // is not in the face. Glyph instructions are kept only when both carry the same hinting
 // programs. Tables that number glyphs and are not rebuilt here (layout, kerning, device metrics)
 // are left out; 'post' keeps no glyph names.
+//
+// `sameGlyphs` are (subset glyph, face glyph) pairs that must be one glyph: when any differs in
+// advance, side bearing, box or outline, the subset was not cut from this face and nothing is
+// added (an empty program).
 GlyphAddResult AddGlyphsFromFace(const uint8_t* subset, size_t subsetSize, const uint8_t* face, size_t faceSize,
                                  const std::vector<std::pair<uint32_t, uint32_t>>& subsetCharacters,
-                                 const std::vector<std::pair<uint32_t, uint32_t>>& wanted);
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& wanted,
+                                 const std::vector<std::pair<uint32_t, uint32_t>>& sameGlyphs = {});

@@ -9,8 +9,10 @@
 #include "core/page/VTQPDFPage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,143 @@ struct TransparencyState {
     }
 };
 
+// One BT ... ET of a content stream as the stream has it.
+struct SourceTextBlock {
+    size_t begin = 0;
+    size_t end = 0;
+    fz_matrix ctm = fz_identity;  // in force at BT, read from the stream's own q, Q and cm
+    // Only text state, positioning and showing inside: writing it anew inside q ... Q and then
+    // setting the text state it leaves behind gives what follows the same state.
+    bool plain = true;
+    bool shows = false;
+    // The text state operators it runs (Tf, Tc, Tw, Tz, TL, Ts, Tr): the last setting of each,
+    // as a text that sets it outside a text object.
+    std::map<std::string, std::string> leaves;
+};
+
+std::optional<double> numberOf(const VTQContentTokenizer::Token& token)
+{
+    if (token.kind != VTQContentTokenizer::Number)
+        return std::nullopt;
+    std::string_view text = token.text;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+// The stream's BT ... ET objects in order; false when the stream's text objects and matrices
+// cannot be told apart by reading it alone (nesting, a q, Q or cm inside a text object, a text
+// object left open, a cm that is not six numbers).
+bool readTextBlocks(std::string_view text, std::vector<SourceTextBlock>& blocks)
+{
+    static const std::set<std::string, std::less<>> kPositioning = {"Td", "Tm", "T*"};
+    static const std::set<std::string, std::less<>> kState = {"Tf", "Tc", "Tw", "Tz", "TL", "Ts", "Tr"};
+    static const std::set<std::string, std::less<>> kShowing = {"Tj", "TJ", "'", "\""};
+    std::vector<fz_matrix> saved;
+    fz_matrix ctm = fz_identity;
+    bool inside = false;
+    bool ok = true;
+    SourceTextBlock block;
+    VTQContentTokenizer::forEachOperation(text, [&](const VTQContentTokenizer::Operation& op) {
+        if (op.op == "BT") {
+            ok = !inside;
+            inside = true;
+            block = {};
+            block.begin = op.begin;
+            block.ctm = ctm;
+        } else if (op.op == "ET") {
+            ok = inside;
+            inside = false;
+            block.end = op.end;
+            blocks.push_back(std::move(block));
+        } else if (op.op == "q") {
+            ok = !inside;
+            saved.push_back(ctm);
+        } else if (op.op == "Q") {
+            ok = !inside;
+            if (!saved.empty()) {
+                ctm = saved.back();
+                saved.pop_back();
+            }
+        } else if (op.op == "cm") {
+            double v[6] = {};
+            ok = !inside && op.operands.size() == 6;
+            for (size_t i = 0; ok && i < 6; ++i) {
+                const std::optional<double> n = numberOf(op.operands[i]);
+                ok = n.has_value();
+                v[i] = n.value_or(0);
+            }
+            if (ok)
+                ctm = fz_concat(fz_make_matrix((float)v[0], (float)v[1], (float)v[2], (float)v[3], (float)v[4], (float)v[5]),
+                                ctm);
+        } else if (!inside) {
+        } else if (kShowing.count(op.op)) {
+            block.shows = true;
+            if (op.op == "\"" && op.operands.size() == 3) {
+                block.leaves["Tw"] = std::string(op.operands[0].text) + " Tw";
+                block.leaves["Tc"] = std::string(op.operands[1].text) + " Tc";
+            }
+        } else if (kState.count(op.op)) {
+            block.leaves[op.op] = std::string(text.substr(op.begin, op.end - op.begin));
+            if (op.op == "Tr" && (op.operands.size() != 1 || numberOf(op.operands[0]).value_or(4) >= 4))
+                block.plain = false;  // a clipping mode clips what follows the object
+        } else if (op.op == "TD") {
+            const std::optional<double> ty = op.operands.size() == 2 ? numberOf(op.operands[1]) : std::nullopt;
+            if (ty) {
+                std::string leading;
+                vtq::appendNumber(leading, -*ty);
+                block.leaves["TL"] = leading + " TL";
+            } else {
+                block.plain = false;
+            }
+        } else if (!kPositioning.count(op.op)) {
+            block.plain = false;
+        }
+        return ok;
+    });
+    return ok && !inside;
+}
+
+bool sameMatrix(const fz_matrix& a, const fz_matrix& b)
+{
+    const float scale = std::max({1.f, std::fabs(a.e), std::fabs(a.f)});
+    return std::fabs(a.a - b.a) < 1e-4f && std::fabs(a.b - b.b) < 1e-4f && std::fabs(a.c - b.c) < 1e-4f &&
+           std::fabs(a.d - b.d) < 1e-4f && std::fabs(a.e - b.e) < 1e-4f * scale && std::fabs(a.f - b.f) < 1e-4f * scale;
+}
+
+// Whether two text objects draw the same glyphs of the same font at the same places in the same
+// colours (the state they are written with may differ).
+bool drawsAlike(const VTQTextObject& a, const VTQTextObject& b)
+{
+    const VTQTextState& s = a.textState;
+    const VTQTextState& t = b.textState;
+    if (a.chars.size() != b.chars.size() || s.render != t.render || !s.fontObj ||
+        pdf_resolve_indirect(vtq::ctx(), s.fontObj) != pdf_resolve_indirect(vtq::ctx(), t.fontObj))
+        return false;
+    for (size_t i = 0; i < a.chars.size(); ++i) {
+        const VTQTextGlyph& g = a.chars[i];
+        const VTQTextGlyph& h = b.chars[i];
+        const fz_matrix& m = g.trm;
+        const fz_matrix& n = h.trm;
+        if (g.code != h.code || std::fabs(g.origin.x - h.origin.x) > 0.01f || std::fabs(g.origin.y - h.origin.y) > 0.01f ||
+            std::fabs(m.a - n.a) > 1e-3f || std::fabs(m.b - n.b) > 1e-3f || std::fabs(m.c - n.c) > 1e-3f ||
+            std::fabs(m.d - n.d) > 1e-3f)
+            return false;
+    }
+    const VTQGraphState& f = a.graphState;
+    const VTQGraphState& g = b.graphState;
+    const bool fills = s.render == 0 || s.render == 2;
+    const bool strokes = s.render == 1 || s.render == 2;
+    return (!fills || (f.fill.rgb() == g.fill.rgb() && f.fill.patternName == g.fill.patternName &&
+                       f.fillAlpha == g.fillAlpha)) &&
+           (!strokes || (f.stroke.rgb() == g.stroke.rgb() && f.stroke.patternName == g.stroke.patternName &&
+                         f.strokeAlpha == g.strokeAlpha && f.lineWidth == g.lineWidth));
+}
+
 void appendCode(std::string& bytes, const VTQTextGlyph& ch)
 {
     int n = std::clamp(ch.codeBytes, 1, 4);
@@ -162,6 +301,7 @@ void VTQPDFPageContentGenerator::DirtyAllObject()
 {
     if (!m_pObjects)
         return;
+    m_writeWhole = true;
     VTQForEachPageObject(*m_pObjects, [](const VTQPageObject& object, int) {
         const_cast<VTQPageObject&>(object).dirty = true;
     });
@@ -235,6 +375,137 @@ std::string VTQPDFPageContentGenerator::streamText(int index)
     return text;
 }
 
+bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList& read, std::string& out)
+{
+    const std::string source = streamText(index);
+    std::vector<SourceTextBlock> blocks;
+    if (source.empty() || !readTextBlocks(source, blocks) || blocks.empty())
+        return false;
+    const int count = (int)blocks.size();
+
+    // The text the stream draws now, with the BT ... ET each object was shown in.
+    std::vector<const VTQTextObject*> shown;
+    std::vector<int> expected(count, 0);
+    for (const auto& object : read) {
+        if (object->contentStream != index || object->type() != VTQPageObjectText)
+            continue;
+        const auto& text = static_cast<const VTQTextObject&>(*object);
+        if (text.textBlock < 0 || text.textBlock >= count || !sameMatrix(text.matrix, blocks[text.textBlock].ctm))
+            return false;
+        if (text.chars.empty())
+            continue;
+        ++expected[text.textBlock];
+        shown.push_back(&text);
+    }
+
+    // Each object to write stands for the next drawn one it draws alike, in order; the others
+    // (what the edit changed) go with a BT ... ET that lost text between those around them (the
+    // one whose text they replace), else with the one before them, else the one after.
+    std::vector<std::vector<VTQTextObject*>> members(count);
+    std::vector<int> present(count, 0);
+    std::vector<bool> anew(count, false);
+    std::vector<std::pair<VTQTextObject*, int>> order;  // with its BT ... ET, -1 for changed text
+    size_t cursor = 0;
+    for (auto& object : *m_pObjects) {
+        if (object->contentStream != index)
+            continue;
+        if (object->type() != VTQPageObjectText) {
+            // Only text is written anew here; anything else that changed needs the whole stream.
+            if (subtreeChanged(*object))
+                return false;
+            continue;
+        }
+        auto& text = static_cast<VTQTextObject&>(*object);
+        if (text.textState.render >= 4)
+            return false;
+        if (text.chars.empty())
+            continue;
+        int block = -1;
+        for (size_t i = cursor; i < shown.size() && block < 0; ++i)
+            if (drawsAlike(text, *shown[i])) {
+                block = shown[i]->textBlock;
+                cursor = i + 1;
+            }
+        if (block >= 0)
+            ++present[block];
+        order.emplace_back(&text, block);
+    }
+    auto lost = [&](int k) { return present[k] < expected[k]; };
+    std::vector<VTQTextObject*> made;
+    int previous = -1;
+    auto place = [&](int next) {
+        if (made.empty())
+            return true;
+        int chosen = -1;
+        for (int k = std::max(previous, 0); k <= (next < 0 ? count - 1 : next) && chosen < 0; ++k)
+            if (lost(k))
+                chosen = k;
+        if (chosen < 0)
+            chosen = previous >= 0 ? previous : next;
+        if (chosen < 0)
+            return false;
+        members[chosen].insert(members[chosen].end(), made.begin(), made.end());
+        anew[chosen] = true;
+        made.clear();
+        return true;
+    };
+    for (const auto& [text, k] : order) {
+        if (k < 0) {
+            made.push_back(text);
+            continue;
+        }
+        if (!place(k))
+            return false;
+        members[k].push_back(text);
+        previous = k;
+    }
+    if (!place(-1))
+        return false;
+
+    out.clear();
+    size_t at = 0;
+    for (int k = 0; k < count; ++k) {
+        const SourceTextBlock& block = blocks[k];
+        out.append(source, at, block.begin - at);
+        at = block.end;
+        if (!anew[k] && !lost(k)) {
+            out.append(source, block.begin, block.end - block.begin);
+            continue;
+        }
+        if (!block.plain)
+            return false;
+        out += "q\n";
+        const fz_matrix ctm = localMatrix(block.ctm);
+        if (!sameMatrix(ctm, fz_identity)) {
+            if (degenerate(ctm))
+                return false;
+            vtq::appendMatrix(out, fz_invert_matrix(ctm));
+            out += " cm\n";
+        }
+        m_splicing = true;
+        for (VTQTextObject* text : members[k])
+            ProcessPageObject(out, *text);
+        m_splicing = false;
+        out += "Q\n";
+        // Only text after it can use the state it leaves.
+        if (k + 1 == count && index + 1 == (int)contentStreams().size())
+            continue;
+        for (const char* op : {"Tf", "Tc", "Tw", "Tz", "TL", "Ts", "Tr"}) {
+            auto it = block.leaves.find(op);
+            if (it != block.leaves.end())
+                out += it->second + "\n";
+        }
+    }
+    out.append(source, at, std::string::npos);
+    if (out.size() > kMaxStreamBytes)
+        return false;
+    // Every object of the stream is written (the kept ones as they stand).
+    for (auto& object : *m_pObjects)
+        if (object->contentStream == index)
+            clearDirty(*object);
+    return true;
+}
+
 std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
 {
     std::map<int, std::string> result;
@@ -253,10 +524,29 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
     for (int index : m_lostStreams)
         if (index >= 0 && index < count)
             changed.insert(m_isPage ? index : 0);
+    // A stream whose changes are text can keep the bytes of every BT ... ET nobody touched and
+    // of everything between them; it leaves what follows the state it left before.
+    std::map<int, std::string> spliced;
     if (m_isPage) {
         for (int i = 0; i < count; ++i)
             if (!used.count(i))
                 changed.insert(i);
+        VTQPageObjectList read;
+        bool haveRead = false;
+        for (int index : changed) {
+            if (index < 0 || m_lostStreams.count(index) || m_writeWhole)
+                continue;
+            if (!haveRead) {
+                haveRead = true;
+                if (!VTQBuildPageObjects(m_ctx, m_pDocument, m_pHolder, read))
+                    break;
+            }
+            std::string text;
+            if (spliceStream(index, read, text))
+                spliced[index] = std::move(text);
+        }
+        for (const auto& entry : spliced)
+            changed.erase(entry.first);
         // A stream that leaves state behind for the streams after it (a bare cm, unbalanced q,
         // a colour set outside q) cannot be rewritten on its own, and a rewritten stream must
         // start from the initial state: from the first such stream on, every stream is rewritten.
@@ -272,11 +562,15 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
             if (relevant && !VTQContentTokenizer::isStateNeutral(streamText(i)))
                 from = i;
         }
+        if (from >= 0 && !changed.empty())
+            for (int i = from; i < count; ++i) {
+                changed.insert(i);
+                spliced.erase(i);
+            }
+        for (auto& [index, text] : spliced)
+            result[index] = std::move(text);
         if (changed.empty())
             return result;
-        if (from >= 0)
-            for (int i = from; i < count; ++i)
-                changed.insert(i);
     } else if (changed.empty()) {
         return result;
     }
@@ -526,9 +820,11 @@ void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQT
                                                  const fz_matrix& tm, int renderMode)
 {
     // On a page, what differs from the initial state; in a form, what the form set itself.
-    const bool force = !m_isPage && (text.graphState.setInForm & VTQStateText);
+    // Written between the stream's own text objects, whose text state it must not rely on, it
+    // sets every entry.
+    const bool force = m_splicing || (!m_isPage && (text.graphState.setInForm & VTQStateText));
     const bool clipText = renderMode != text.textState.render;
-    if ((m_isPage ? renderMode != 0 : force) || clipText) {
+    if ((m_isPage && !m_splicing ? renderMode != 0 : force) || clipText) {
         buffer += std::to_string(renderMode);
         buffer += " Tr\n";
     }
@@ -543,7 +839,7 @@ void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQT
     vtq::appendNumber(buffer, ts.size);
     buffer += " Tf\n";
     auto line = [&](float value, float standard, const char* op, float factor = 1) {
-        if (m_isPage ? value != standard : force) {
+        if (m_isPage && !m_splicing ? value != standard : force) {
             vtq::appendNumber(buffer, value * factor);
             buffer += op;
         }

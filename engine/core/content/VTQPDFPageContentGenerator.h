@@ -34,7 +34,7 @@ public:
     VTQPDFPageContentGenerator(const VTQPDFPageContentGenerator&) = delete;
     VTQPDFPageContentGenerator& operator=(const VTQPDFPageContentGenerator&) = delete;
 
-    // Marks every object dirty, inside forms too.
+    // Marks every object dirty, inside forms too: every stream with objects is written whole.
     void DirtyAllObject();
     // Streams that lost objects since the page was parsed: they are rewritten with what is left.
     void AddDirtyStream(int index) { m_lostStreams.insert(index); }
@@ -111,6 +111,8 @@ protected:
     CmykTransform m_cmykTransform;
     std::set<int> m_lostStreams;
     bool m_failed = false;
+    bool m_splicing = false;  // writing text objects between the source's own
+    bool m_writeWhole = false;  // no stream keeps bytes of its own
 
 private:
     void writeColor(std::string& buffer, const VTQColor& color, bool fill, bool force);
@@ -122,6 +124,11 @@ private:
     void changeMarks(std::string& buffer, const std::vector<VTQContentMark>& previous,
                      const std::vector<VTQContentMark>& next);
     std::string streamText(int index);
+    // A page stream's source with only the BT ... ET objects whose text changed written anew
+    // (inside q ... Q, then the text state they leave set again), told apart by comparing the
+    // objects with `read`, what the page draws now; false when its changes are not text only or
+    // its text objects cannot be read apart, and it is then written whole.
+    bool spliceStream(int index, const VTQPageObjectList& read, std::string& out);
     std::vector<pdf_obj*> contentStreams();
     bool subtreeChanged(const VTQPageObject& object) const;
     bool sharedStream(pdf_obj* stream);

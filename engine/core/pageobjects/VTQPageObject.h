@@ -249,6 +249,9 @@ public:
     fz_matrix textMatrix = fz_identity;      // Tm when the object starts
     fz_matrix textLineMatrix = fz_identity;  // Tlm when the object starts
     std::vector<VTQTextGlyph> chars;
+    // The ordinal of the BT ... ET the object was shown in, in the page content stream it was
+    // read from; -1 for text made by edits and text inside forms.
+    int textBlock = -1;
     bool vertical() const { return font && font->wmode == 1; }
     // A copy that keeps its own reference to the font.
     std::shared_ptr<VTQTextObject> clone() const;

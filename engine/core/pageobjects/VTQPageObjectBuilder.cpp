@@ -138,6 +138,9 @@ struct Builder {
     std::vector<pdf_obj*> forms;
     VTQPageObjectList* target = nullptr;
     int streamIndex = 0;
+    // The BT ... ET objects of the page's current content stream so far, and the one open.
+    int textBlocks = 0;
+    int textBlock = -1;
 
     VTQPath path;
     int pendingClip = 0;  // 0 none, 1 non-zero, 2 even-odd
@@ -456,6 +459,7 @@ struct Builder {
         object->textState = cur.text;
         object->textMatrix = tos.tm;
         object->textLineMatrix = tos.tlm;
+        object->textBlock = forms.empty() ? textBlock : -1;
         return object;
     }
 
@@ -773,6 +777,8 @@ void installOps(pdf_processor* p)
     p->op_BT = [](fz_context*, pdf_processor* p) {
         guarded(p, [&](Builder& b) {
             b.inText = true;
+            if (b.forms.empty())
+                b.textBlock = b.textBlocks++;
             b.tos.tm = fz_identity;
             b.tos.tlm = fz_identity;
             b.textClipBox = fz_empty_rect;
@@ -784,6 +790,8 @@ void installOps(pdf_processor* p)
     p->op_ET = [](fz_context*, pdf_processor* p) {
         guarded(p, [&](Builder& b) {
             b.inText = false;
+            if (b.forms.empty())
+                b.textBlock = -1;
             if (b.textClipPending) {
                 auto node = std::make_shared<VTQClipNode>();
                 node->kind = VTQClipNode::TextClip;
@@ -980,6 +988,8 @@ void installOps(pdf_processor* p)
                 // Points at the end of a stream stay in that stream.
                 b.flushPoints(*b.target);
                 ++b.streamIndex;
+                b.textBlocks = 0;
+                b.textBlock = -1;
                 return;
             }
             b.addPoint(ctx, tag, nullptr, nullptr, false);

@@ -566,3 +566,162 @@ TEST(EditWordInPlaceTest, UntouchedAdjustmentsAreWrittenBackAsThePageHadThem)
                   std::vector<std::string>());
     }
 }
+
+namespace {
+
+// The listing with one text object per line under a moved origin, as office programs write it
+// when a page starts with a cm: the first line sets the font, spacing and leading that the
+// later lines only inherit.
+std::filesystem::path makeInheritingListing(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    std::string content = "q 1 0 0 1 8 -24 cm\n0.2 0 0.4 rg\n";
+    for (size_t i = 0; i < kListing.size(); ++i) {
+        const std::string& line = kListing[i];
+        const size_t indent = line.find_first_not_of(' ');
+        std::ostringstream s;
+        s << "BT\n";
+        if (i == 0)
+            s << "/F1 9.96 Tf 0.25 Tc 11.6 TL\n";
+        s << "1 0 0 1 " << 64 + 6.0 * (double)indent << ' ' << 724 - 11.6 * (double)i << " Tm\n("
+          << pdfEscaped(line.substr(indent)) << ") Tj\nET\n";
+        content += s.str();
+    }
+    content += "Q\n";
+    return subsetFontPage(folder, "inheriting.pdf", "MNBVCX+DejaVuSansMono", subset, content);
+}
+
+// The BT ... ET objects of a content text, with the text before the first and after the last.
+struct TextObjects {
+    std::vector<std::string> objects;
+    std::string before;
+    std::string after;
+};
+
+TextObjects textObjects(const std::string& content)
+{
+    auto keyword = [&](const char* word, size_t from) {
+        for (size_t at = content.find(word, from); at != std::string::npos; at = content.find(word, at + 1)) {
+            const bool starts = at == 0 || std::isspace((unsigned char)content[at - 1]);
+            const bool ends = at + 2 >= content.size() || std::isspace((unsigned char)content[at + 2]);
+            if (starts && ends)
+                return at;
+        }
+        return std::string::npos;
+    };
+    TextObjects found;
+    size_t end = 0;
+    for (size_t begin = keyword("BT", 0); begin != std::string::npos; begin = keyword("BT", end)) {
+        if (found.objects.empty())
+            found.before = content.substr(0, begin);
+        const size_t close = keyword("ET", begin);
+        if (close == std::string::npos)
+            break;
+        end = close + 2;
+        found.objects.push_back(content.substr(begin, end - begin));
+    }
+    found.after = content.substr(end);
+    return found;
+}
+
+// The source's text objects that `edited` does not hold as they stand, in order, and whether
+// the text around them is kept.
+std::vector<std::string> rewrittenObjects(const TextObjects& source, const TextObjects& edited)
+{
+    std::vector<std::string> missing;
+    size_t from = 0;
+    for (const std::string& object : source.objects) {
+        auto it = std::find(edited.objects.begin() + (std::ptrdiff_t)from, edited.objects.end(), object);
+        if (it == edited.objects.end()) {
+            missing.push_back(object);
+            continue;
+        }
+        from = size_t(it - edited.objects.begin()) + 1;
+    }
+    if (edited.before.compare(0, source.before.size(), source.before) != 0)
+        missing.push_back("the text before the first text object");
+    if (edited.after.size() < source.after.size() ||
+        edited.after.compare(edited.after.size() - source.after.size(), std::string::npos, source.after) != 0)
+        missing.push_back("the text after the last text object");
+    return missing;
+}
+
+}  // namespace
+
+// A word edit writes only the text object that holds the word again: every other BT ... ET,
+// and the cm, colour, q and Q around them, keep the bytes the page had, and the lines after the
+// edited one still draw in the font and spacing it set for them.
+TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
+{
+    const WordEdit cases[] = {
+        {"office listing", makeOfficeListing, "count", "total"},
+        {"office listing, typed", makeOfficeListing, "count", "total", true},
+        {"inherited state, word in the line that sets it", makeInheritingListing, "main", "tall"},
+        {"inherited state, word in a line that inherits it", makeInheritingListing, "count", "total"},
+        {"inherited state, shorter word", makeInheritingListing, "return", "total"},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const TextObjects read = textObjects(pageContent(folder, source));
+        ASSERT_EQ(read.objects.size(), kListing.size());
+        const std::vector<PopplerWord> before = popplerWords(source);
+        const auto edited = folder.file("edited.pdf");
+        auto page = replaceAndSave(c, source, edited);
+        ASSERT_NE(page, nullptr);
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
+        const std::vector<std::string> rewritten = rewrittenObjects(read, textObjects(pageContent(folder, edited)));
+        EXPECT_EQ(rewritten.size(), 1u) << pageContent(folder, edited);
+        if (!rewritten.empty())
+            EXPECT_NE(rewritten[0].find(c.word), std::string::npos) << rewritten[0];
+
+        // Undo and redo write the same object again, and the others still stand as read.
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(undone));
+        EXPECT_TRUE(qpdfCheck(undone));
+        EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
+        EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, undone))).size(), 1u);
+        while (page->edit->CanRedo())
+            page->edit->Redo();
+        const auto redone = folder.file("redone.pdf");
+        ASSERT_TRUE(page->save(redone));
+        EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
+        EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, redone))), rewritten);
+    }
+}
+
+// A subset whose glyphs are not those of the installed face of its name (here a serif cut
+// named as the monospace face) is not grown from that face: its program stays as it was, and the
+// new letters come from a separately added face.
+TEST(EditWordInPlaceTest, ASubsetOfAnotherFaceOfTheSameNameIsNotGrownFromTheInstalledOne)
+{
+    FixtureFolder folder;
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kListing));
+    std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
+    for (const std::string& line : kListing)
+        content += "(" + pdfEscaped(line) + ") Tj T*\n";
+    content += "ET\n";
+    const auto source = subsetFontPage(folder, "other-face.pdf", "QWERTY+DejaVuSansMono", subset, content);
+    const char* const program = "pages/1/Resources/Font/F1/FontDescriptor/FontFile2";
+    auto programOf = [&](const std::filesystem::path& pdf) {
+        const auto out = folder.file("program.ttf");
+        EXPECT_EQ(runTool({"mutool", "show", "-b", "-o", out.string(), pdf.string(), program}).exitCode, 0);
+        return folder.readFile("program.ttf");
+    };
+
+    auto page = openForEditing(source);
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord("count", range);
+    ASSERT_NE(area, nullptr);
+    area->ReplaceText(range, "zebra", 1, true);
+    const auto edited = folder.file("edited.pdf");
+    ASSERT_TRUE(page->save(edited));
+    EXPECT_TRUE(qpdfCheck(edited));
+    EXPECT_NE(layoutText(edited).find("zebra"), std::string::npos) << layoutText(edited);
+    EXPECT_EQ(fontCount(edited), fontCount(source) + 1);
+    EXPECT_EQ(programOf(edited), programOf(source));
+}
