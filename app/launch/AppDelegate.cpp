@@ -1,6 +1,8 @@
 #include "fillsign/ZQProfileInfo.h"
 #include "launch/AppDelegate.h"
 
+#include "home/ZQFileThumbManager.h"
+#include "home/ZQHomeRightView.h"
 #include "account/ZQMemberInfo.h"
 #include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
@@ -101,6 +103,8 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 
 void AppDelegate::applicationWillFinishLaunching()
 {
+    // Home tabs show the recent files and folders.
+    ZQMainDocument::setHomeContentFactory([](QWidget* home) { return ZQHomeRightView::createForHomeTab(home); });
     migrateSettings(earlierEditionSuiteFile());
     // The addresses of the maker's services.
     ZQServerConfig::registerDefaults();
@@ -390,6 +394,13 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
     controller->browser()->addHomeTabContents();
     controller->showWindow();
     ZQBrowserWindowList::shared().setMain(controller);
+    // Once the first window is up, the recent documents' pictures are brought up to date in the
+    // background.
+    static bool synchronized = false;
+    if (!synchronized) {
+        synchronized = true;
+        QTimer::singleShot(0, [] { ZQFileThumbManager::manager().syncThumbnailsWithRecentDocuments(); });
+    }
     return controller;
 }
 
