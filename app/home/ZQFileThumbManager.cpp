@@ -83,6 +83,14 @@ void ZQFileThumbManager::saveThumbnail(const QString& path, QSizeF size)
     m_queue.async([this, path, size] { writeThumbnail(path, size); });
 }
 
+void ZQFileThumbManager::saveThumbnailIfMissing(const QString& path)
+{
+    m_queue.async([this, path] {
+        if (m_folder && !QFileInfo::exists(QDir(*m_folder).filePath(thumbnailFileName(path))))
+            writeThumbnail(path, default_IconSize);
+    });
+}
+
 void ZQFileThumbManager::writeThumbnail(const QString& path, QSizeF size)
 {
     if (!m_folder || path.isEmpty())

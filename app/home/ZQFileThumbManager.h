@@ -33,6 +33,8 @@ public:
 
     // Queues the picture of the document at the size; returns at once.
     void saveThumbnail(const QString& path, QSizeF size = default_IconSize);
+    // Queues the picture when the document has none yet; returns at once.
+    void saveThumbnailIfMissing(const QString& path);
     // Queues a read; the completion runs once, later, on the GUI thread, with the stored picture
     // or none.
     void loadThumbnail(const QString& path, Completion completion);

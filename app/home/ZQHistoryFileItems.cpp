@@ -117,8 +117,7 @@ void ZQHistoryFileThumbItem::reloadData()
         record->propertyInfo->iconImageHeight = 126;
         record->propertyInfo->iconImageWidth = 126;
         record->propertyInfo->infoLabelHeight = 16;
-        cardFileItem->setProperties(record);
-        cardFileItem->reloadData();
+        showCard(record);
         return;
     }
     const HistoryFile entry(*fileURL, QSizeF(126, 168));
@@ -127,10 +126,11 @@ void ZQHistoryFileThumbItem::reloadData()
                                                               std::nullopt, std::nullopt);
     record->state = state;
     cardFileItem->setToolTip(QString());
-    cardFileItem->setProperties(record);
-    cardFileItem->reloadData();
+    showCard(record);
     QPointer<ZQHistoryFileThumbItem> self(this);
     const QString shown = *fileURL;
+    // A document opened since the last start has no picture until its tab closes: it gets one now.
+    ZQFileThumbManager::manager().saveThumbnailIfMissing(shown);
     ZQFileThumbManager::manager().loadThumbnail(shown, [self, record, shown](std::optional<QImage> image) {
         // A card handed another entry since keeps that one's picture.
         if (!self || self->cardFileItem->properties() != record || self->fileURL != shown)
@@ -143,6 +143,20 @@ void ZQHistoryFileThumbItem::reloadData()
         }
         self->cardFileItem->reloadData();
     });
+}
+
+void ZQHistoryFileThumbItem::showCard(const std::shared_ptr<ComponentCardFileProperty>& record)
+{
+    cardFileItem->setProperties(record);
+    cardFileItem->reloadData();
+    // A title wider than the card (172 wide) is cut in its middle, in the card's own font.
+    const QString full = record->text.value_or(QString());
+    const QString cut = cardFileItem->infoLabel->fontMetrics().elidedText(full, Qt::ElideMiddle,
+                                                                         172 - 16);
+    if (cut != full) {
+        record->text = cut;
+        cardFileItem->reloadData();
+    }
 }
 
 void ZQHistoryFileThumbItem::resizeEvent(QResizeEvent* event)
@@ -204,6 +218,7 @@ void ZQHistoryFileListItem::reloadData()
     iconImage->clear();
     QPointer<ZQHistoryFileListItem> self(this);
     const QString shown = *fileURL;
+    ZQFileThumbManager::manager().saveThumbnailIfMissing(shown);
     ZQFileThumbManager::manager().loadThumbnail(shown, [self, shown](std::optional<QImage> image) {
         if (!self || self->fileURL != shown)
             return;

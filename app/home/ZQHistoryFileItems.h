@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class ComponentButton;
 class ComponentCardFile;
+class ComponentCardFileProperty;
 class ComponentEmpty;
 class ZQHistoryFileItem;
 
@@ -61,6 +63,9 @@ public:
 protected:
     void selectionChanged() override { reloadData(); }
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showCard(const std::shared_ptr<ComponentCardFileProperty>& record);
 };
 
 // A row: picture, name, date and size for a file; folder picture and path for a folder.

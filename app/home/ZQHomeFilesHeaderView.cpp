@@ -111,8 +111,9 @@ void ZQHomeFilesHeaderView::setUpProperty()
     browse->buttonText = appLocalizedString(QStringLiteral("Browse"));
     browse->keepPressState = false;
     folderBrowserButton->configProperty(true);
-    if (folderBrowserButton->widthConstraint)
-        folderBrowserButton->setFixedWidth(int(std::ceil(*folderBrowserButton->widthConstraint)));
+    folderBrowserButton->reloadData();
+    const int browseWidth = folderBrowserButton->widthConstraint ? int(std::ceil(*folderBrowserButton->widthConstraint)) : 0;
+    folderBrowserButton->setFixedSize(std::max(browseWidth, 64), 24);
     folderBrowserButton->setTarget(this, [this](ComponentButton*) {
         if (delegate)
             delegate->homeFilesHeaderViewBrowseButtonClicked(this);
