@@ -294,3 +294,28 @@ TEST_F(FileThumbnailsTest, StartUpSynchronisationMakesMissingPicturesAndDropsThe
 }
 
 }  // namespace
+
+namespace {
+
+// A document shown on the home tab gets a picture when it has none, and keeps the one it has.
+TEST_F(FileThumbnailsTest, AMissingPictureIsMadeOnceAsked)
+{
+    ZQFileThumbManager store(pictures());
+    folder.writeFile("new.pdf", pagePdf("0 0 300 400", ""));
+    const QString path = qpath(folder.file("new.pdf"));
+    const QString picture = QDir(pictures()).filePath(ZQFileThumbManager::thumbnailFileName(path));
+    store.saveThumbnailIfMissing(path);
+    store.queue().drain();
+    EXPECT_EQ(QImage(picture).size(), QSize(378, 504));
+    QFile::remove(picture);
+    QFile marker(picture);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("kept");
+    marker.close();
+    store.saveThumbnailIfMissing(path);
+    store.queue().drain();
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), QByteArray("kept"));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "controls/ComponentButton.h"
+#include "document/ZQMainDocument.h"
 #include "home/HistoryFilesManager.h"
 #include "home/ZQHistoryFileItems.h"
 #include "home/ZQHomeRightView.h"
@@ -451,6 +452,18 @@ TEST_F(RecentFilesTest, TheMoreMenuAndItsCommands)
 
     HistoryFilesManager::manager().homeSourceType = HistorySourceType::folder;
     EXPECT_EQ(view->moreMenuItems().size(), 2);
+}
+
+// The app fills every home tab with the recent entries.
+TEST_F(RecentFilesTest, AHomeTabShowsTheRecentEntries)
+{
+    ZQMainDocument::setHomeContentFactory([](QWidget* home) { return ZQHomeRightView::createForHomeTab(home); });
+    const std::shared_ptr<ZQMainDocument> home = ZQMainDocument::createWithBaseTabContents(nullptr);
+    ZQMainDocument::setHomeContentFactory({});
+    ASSERT_TRUE(home->homeView());
+    EXPECT_TRUE(home->homeView()->findChild<ZQHomeRightView*>());
+    const std::shared_ptr<ZQMainDocument> plain = ZQMainDocument::createWithBaseTabContents(nullptr);
+    EXPECT_FALSE(plain->homeView()->findChild<ZQHomeRightView*>());
 }
 
 }  // namespace
