@@ -21,13 +21,14 @@
 #include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabStripModel.h"
 #include "tabs/HBUtil.h"
+#include "tools/ZQFileUtilities.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -110,6 +111,19 @@ std::shared_ptr<ZQMainDocument> ZQMainDocument::create()
     return document;
 }
 
+namespace {
+std::function<QWidget*(QWidget*)>& homeContentFactory()
+{
+    static std::function<QWidget*(QWidget*)> factory;
+    return factory;
+}
+}  // namespace
+
+void ZQMainDocument::setHomeContentFactory(std::function<QWidget*(QWidget* home)> factory)
+{
+    homeContentFactory() = std::move(factory);
+}
+
 std::shared_ptr<ZQMainDocument> ZQMainDocument::createWithBaseTabContents(const std::shared_ptr<HBTabContents>& base)
 {
     std::shared_ptr<ZQMainDocument> document(new ZQMainDocument(base));
@@ -117,6 +131,11 @@ std::shared_ptr<ZQMainDocument> ZQMainDocument::createWithBaseTabContents(const 
         // The home screen is filled in by the home subsystem; the tab shows its view.
         document->m_homeView = new QWidget;
         document->m_homeView->setObjectName(QStringLiteral("ZQNHomeViewController"));
+        if (homeContentFactory()) {
+            auto* homeLayout = new QVBoxLayout(document->m_homeView);
+            homeLayout->setContentsMargins(0, 0, 0, 0);
+            homeLayout->addWidget(homeContentFactory()(document->m_homeView));
+        }
         document->setView(document->m_homeView);
     }
     document->refreshTitle();
@@ -385,7 +404,7 @@ QString ZQMainDocument::keychainAccount(const TPDFDocument& pdf)
     const std::optional<QString> url = pdf.documentURL();
     if (!url || url->isEmpty())
         return {};
-    return QString::fromLatin1(QCryptographicHash::hash(url->toUtf8(), QCryptographicHash::Sha256).toHex());
+    return pathDigest(*url);
 }
 
 void ZQMainDocument::tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& document)

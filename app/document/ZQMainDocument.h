@@ -79,6 +79,8 @@ public:
     std::shared_ptr<ZQMainViewController> mainViewControllerObject() const { return m_mainViewController; }
     HBDocumentViewController* mainViewController() const override;
     QWidget* homeView() const { return m_homeView; }
+    // What fills a home tab's view (the home screen, made by the layer above); none leaves it empty.
+    static void setHomeContentFactory(std::function<QWidget*(QWidget* home)> factory);
     bool isNewCreated() const { return m_isNewCreated; }
     // A new document lives in the app's own folder until the user saves it somewhere.
     bool isDraft() const override { return m_isNewCreated; }

@@ -1,6 +1,5 @@
 #include "fillsign/ZQProfileInfo.h"
 #include "launch/AppDelegate.h"
-
 #include "account/ZQMemberInfo.h"
 #include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
@@ -8,6 +7,8 @@
 #include "signatures/digitalid/ZQCertificateTrustLists.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
+#include "home/ZQFileThumbManager.h"
+#include "home/ZQHomeRightView.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
 #include "widgets/ZQPasswordInputWindow.h"
@@ -102,6 +103,8 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 
 void AppDelegate::applicationWillFinishLaunching()
 {
+    // Home tabs show the recent files and folders.
+    ZQMainDocument::setHomeContentFactory([](QWidget* home) { return ZQHomeRightView::createForHomeTab(home); });
     migrateSettings(earlierEditionSuiteFile());
     // The addresses of the maker's services.
     ZQServerConfig::registerDefaults();
@@ -392,6 +395,13 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
     controller->browser()->addHomeTabContents();
     controller->showWindow();
     ZQBrowserWindowList::shared().setMain(controller);
+    // Once the first window is up, the recent documents' pictures are brought up to date in the
+    // background.
+    static bool synchronized = false;
+    if (!synchronized) {
+        synchronized = true;
+        QTimer::singleShot(0, [] { ZQFileThumbManager::manager().syncThumbnailsWithRecentDocuments(); });
+    }
     return controller;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The least the later subsystems' services give the shell until those subsystems are built:
-// the usage-event log and the home screen's recent folders. The in-app string lookup comes with
+// the usage-event log. The in-app string lookup comes with
 // them for the screens that reach it through this header.
 
 #include "shell/AppLocalizedString.h"
@@ -34,14 +34,6 @@ public:
 
 private:
     QList<Event> m_events;
-};
-
-// The home screen's recent folders, newest first, in the settings store.
-class HistoryFolderManager {
-public:
-    static HistoryFolderManager& shared();
-    void addRecentFolder(const QString& path);
-    QStringList recentFolders() const;
 };
 
 // The feature guides come with their window; until then no guide is available to show.

@@ -3,6 +3,7 @@
 #include "document/ZQMainDocument.h"
 #include "platform/Document.h"
 #include "platform/pdf/PDFDocument.h"
+#include "shell/HistoryFolderManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
@@ -102,7 +103,7 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
                       std::optional<orlo::DocumentError> error) {
         if (document) {
             trackOpen(QStringLiteral("File_Open_All"));
-            HistoryFolderManager::shared().addRecentFolder(QFileInfo(absolute).absolutePath());
+            HistoryFolderManager::manager().addFolder(QFileInfo(absolute).absolutePath());
             trackOpen(QStringLiteral("File_Open_Success"));
         } else {
             trackOpen(QStringLiteral("File_Open_fail"));

@@ -58,15 +58,6 @@ TEST(FileAttributeTest, PageRangeGrammar)
     }
 }
 
-TEST(FileAttributeTest, SizeText)
-{
-    const orlo::test::DefaultLocale english("en_US");
-    const std::pair<float, const char*> cases[] = {
-        {1536, "1.5 K"}, {5000000, "4.8 M"}, {0, "0.0 K"}, {1048575, "1024.0 K"}, {3.0f * 1073741824.0f, "3.0 G"}};
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(ZQNFileAttribute::fileSizeText(bytes), QString::fromUtf8(text)) << bytes;
-}
-
 TEST(FileAttributeTest, ReloadFillsTheRow)
 {
     FixtureFolder folder;

@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "tools/ZQLocalNumbers.h"
+#include "tools/ZQFileUtilities.h"
 #include "tools/ZQPageRangeTools.h"
 
 #include <QFileInfo>
@@ -61,7 +61,7 @@ void ZQNFileAttribute::reloadData()
     pdfDocument = document;
 
     fileName = QFileInfo(oriFilePath.value_or(filePath)).fileName();
-    fileSizeString = fileSizeText(float(fileSize));
+    fileSizeString = shortFileSizeString(float(fileSize));
 
     if (isLocked) {
         fileImage = lockIcon();
@@ -69,23 +69,6 @@ void ZQNFileAttribute::reloadData()
         std::shared_ptr<TPDFPage> page = pdfDocument ? pdfDocument->pageAtIndex(0) : nullptr;
         fileImage = page ? page->thumbnailOfSize(page->size()) : QImage();
     }
-}
-
-QString ZQNFileAttribute::fileSizeText(float bytes)
-{
-    const float k = bytes / 1024.0f;
-    float value = k;
-    QChar unit = 'K';
-    if (k >= 1024.0f) {
-        if (k < 1048576.0f) {
-            value = k / 1024.0f;
-            unit = 'M';
-        } else {
-            value = k / 1048576.0f;
-            unit = 'G';
-        }
-    }
-    return localNumberText(double(value), 1) + QLatin1Char(' ') + unit;
 }
 
 int64_t ZQNFileAttribute::rangePageCount() const

@@ -51,9 +51,6 @@ public:
     // pages it names, in the order written (every page when `bAllPage` is set), or empty.
     bool isInvalidString(const QString& text);
 
-    // "1.5 K", "4.8 M", "2.0 G": one decimal, worked out in single precision.
-    static QString fileSizeText(float bytes);
-
 private:
     int64_t rangePageCount() const;
 };

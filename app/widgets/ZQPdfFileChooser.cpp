@@ -2,13 +2,14 @@
 
 #include <QFileDialog>
 
-void choosePdfFile(QWidget* window, const ZQPdfFileChooser& chooser, std::function<void(std::optional<QString>)> chosen)
+void choosePdfFile(QWidget* window, const ZQPdfFileChooser& chooser, std::function<void(std::optional<QString>)> chosen,
+                   const QString& directory)
 {
     if (chooser) {
         chooser(window, std::move(chosen));
         return;
     }
-    auto* panel = new QFileDialog(window, QString(), QString(), QStringLiteral("PDF (*.pdf *.PDF)"));
+    auto* panel = new QFileDialog(window, QString(), directory, QStringLiteral("PDF (*.pdf *.PDF)"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
