@@ -14,7 +14,19 @@ HistoryFolderManager& HistoryFolderManager::manager()
 void HistoryFolderManager::loadFolders()
 {
     folders.clear();
-    const QVariant stored = orlo::SettingsStore::standard().value(kSavedKey);
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    // Earlier builds kept the folders, newest first, under another key: they move over once.
+    if (!store.contains(kSavedKey) && store.contains(kEarlierKey)) {
+        const QStringList earlier = store.value(kEarlierKey).toStringList();
+        for (const QString& path : earlier)
+            if (!path.isEmpty() && folders.size() < maxCount && !folders.contains(HistoryFolder(path)))
+                folders.append(HistoryFolder(path));
+        changed();
+        store.remove(kEarlierKey);
+        store.synchronize();
+        return;
+    }
+    const QVariant stored = store.value(kSavedKey);
     for (const QVariant& element : stored.toList()) {
         // Only paths are ever stored; anything else is no folder.
         if (element.typeId() != QMetaType::QString || element.toString().isEmpty())

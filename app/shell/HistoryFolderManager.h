@@ -25,6 +25,8 @@ class HistoryFolderManager {
 public:
     static constexpr int maxCount = 10;
     static inline const QString kSavedKey = QStringLiteral("HistoryFolderSavedDefaultKey");
+    // Where earlier builds kept the list; read once when the list above is not stored yet.
+    static inline const QString kEarlierKey = QStringLiteral("ZQHistoryRecentFolders");
 
     // Made on first use; the stored list is read then.
     static HistoryFolderManager& manager();

@@ -223,6 +223,22 @@ TEST_F(RecentFilesTest, RecentFoldersKeepTenNewestFirst)
     EXPECT_EQ(folders.folders.size(), 10);
     EXPECT_EQ(folders.folders.last().fileUrl, QStringLiteral("/stored/9"));
 
+    // The list an earlier build kept under its own key moves over once: its first ten, no
+    // duplicates; the old key goes.
+    store().remove(HistoryFolderManager::kSavedKey);
+    QStringList earlier;
+    for (int i = 0; i < 12; ++i)
+        earlier << QStringLiteral("/earlier/%1").arg(i % 11);
+    store().setValue(HistoryFolderManager::kEarlierKey, earlier);
+    folders.loadFolders();
+    ASSERT_EQ(folders.folders.size(), 10);
+    EXPECT_EQ(folders.folders.first().fileUrl, QStringLiteral("/earlier/0"));
+    EXPECT_EQ(folders.folders.last().fileUrl, QStringLiteral("/earlier/9"));
+    EXPECT_FALSE(store().contains(HistoryFolderManager::kEarlierKey));
+    EXPECT_EQ(store().value(HistoryFolderManager::kSavedKey).toList().size(), 10);
+    store().setValue(HistoryFolderManager::kSavedKey, twelve);
+    folders.loadFolders();
+
     folders.removeFolders(std::nullopt);
     EXPECT_EQ(folders.folders.size(), 10);
     folders.removeFolders(QStringList{QStringLiteral("/stored/0"), QStringLiteral("/not/there")});

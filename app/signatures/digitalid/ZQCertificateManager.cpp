@@ -99,14 +99,9 @@ ZQCertificateModel ZQCertificateModel::fromDictionary(const QVariantMap& diction
 
 ZQCertificateModel ZQCertificateModel::fromJson(const QJsonObject& result, ZQCertificateType type)
 {
-    ZQCertificateModel model;
-    model.id = text(result.value(QStringLiteral("id")));
-    model.fileName = text(result.value(QStringLiteral("fileName")));
-    model.filePath = text(result.value(QStringLiteral("filePath")));
-    model.type = type;
-    model.uploadDate = text(result.value(QStringLiteral("uploadDate")));
-    model.isActive = result.value(QStringLiteral("isActive")).toBool(false);
-    model.version = text(result.value(QStringLiteral("version")));
+    ZQCertificateModel model = fromDictionary(result.toVariantMap(), type);
+    // An entry from the server has not been saved here.
+    model.dateString.clear();
     return model;
 }
 
