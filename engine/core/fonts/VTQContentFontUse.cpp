@@ -866,7 +866,22 @@ void VTQContentFontUse::countReferences()
     m_references = ReferenceCounts(m_ctx, m_doc);
 }
 
-std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_document* doc)
+namespace {
+
+// Puts the values of a dictionary, or the items of an array, on the stack.
+void pushMembers(fz_context* ctx, pdf_obj* o, std::vector<pdf_obj*>& stack)
+{
+    if (pdf_is_dict(ctx, o)) {
+        for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
+            stack.push_back(pdf_dict_get_val(ctx, o, k));
+    } else if (pdf_is_array(ctx, o)) {
+        for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
+            stack.push_back(pdf_array_get(ctx, o, k));
+    }
+}
+
+// The references every object of the table holds, whether anything reaches it or not.
+std::map<int, int> everyObjectsReferences(fz_context* ctx, pdf_document* doc)
 {
     std::map<int, int> counts;
     guarded(ctx, [&] {
@@ -883,18 +898,64 @@ std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_docum
                 if (pdf_is_indirect(ctx, o)) {
                     if (const int target = pdf_to_num(ctx, o); target != i)
                         ++counts[target];
-                } else if (pdf_is_dict(ctx, o)) {
-                    for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_dict_get_val(ctx, o, k));
-                } else if (pdf_is_array(ctx, o)) {
-                    for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_array_get(ctx, o, k));
+                } else {
+                    pushMembers(ctx, o, stack);
                 }
             }
             pdf_drop_obj(ctx, object);
         }
     });
     return counts;
+}
+
+}  // namespace
+
+std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_document* doc)
+{
+    // Only what the trailer reaches counts: an object nothing reaches any more (a page's old
+    // resource dictionary that an edit replaced) keeps no font in use. When an object on the way
+    // cannot be read, every object of the table counts, as what it reaches is not known.
+    const int length = pdf_xref_len(ctx, doc);
+    std::map<int, int> counts;
+    std::vector<char> reached(size_t(std::max(length, 0)), 0);
+    std::vector<int> pending;
+    std::vector<pdf_obj*> stack;
+    // The references one value holds; `holder` is the number of the object it is in, 0 for the
+    // trailer. An object's references to itself are left out.
+    const auto scan = [&](pdf_obj* value, int holder) {
+        volatile bool whole = false;
+        const bool read = guarded(ctx, [&] {
+            stack.assign(1, value);
+            size_t visited = 0;
+            while (!stack.empty() && visited < 100000) {
+                pdf_obj* o = stack.back();
+                stack.pop_back();
+                ++visited;
+                if (pdf_is_indirect(ctx, o)) {
+                    const int target = pdf_to_num(ctx, o);
+                    if (target != holder)
+                        ++counts[target];
+                    if (target > 0 && target < length && !reached[size_t(target)]) {
+                        reached[size_t(target)] = 1;
+                        pending.push_back(target);
+                    }
+                } else {
+                    pushMembers(ctx, o, stack);
+                }
+            }
+            whole = stack.empty();
+        });
+        return read && whole;
+    };
+    bool complete = scan(pdf_trailer(ctx, doc), 0);
+    while (complete && !pending.empty()) {
+        const int num = pending.back();
+        pending.pop_back();
+        pdf_obj* volatile object = nullptr;
+        complete = guarded(ctx, [&] { object = pdf_load_object(ctx, doc, num); }) && scan(object, num);
+        pdf_drop_obj(ctx, object);
+    }
+    return complete ? counts : everyObjectsReferences(ctx, doc);
 }
 
 std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(pdf_obj* font)>& encoderOf)
