@@ -306,6 +306,14 @@ void ZQContentEditCallbacks::PDFViewEditingAreaDidChanged(TPDFView*)
         groupListMenuGroup->removeGroupView();
 }
 
+// A word or paragraph picked with a double or triple click: the text keeps the keys, so what is
+// typed next replaces it.
+void ZQContentEditCallbacks::PDFViewEditingSelectionDidChanged(TPDFView*)
+{
+    const PageFocusKeeper keeper(listView);
+    reloadPopUIWindow();
+}
+
 void ZQContentEditCallbacks::PDFViewEditingSelectCharDidChanged(TPDFView*)
 {
     const PageFocusKeeper keeper(listView);

@@ -84,7 +84,7 @@ public:
     void PDFViewScaleDidChanged(TPDFView*) override { refreshWhileEditing(); }
     void PDFViewCurrentPageDidChanged(TPDFView*) override { refreshWhileEditing(); }
     void PDFViewEditingAreaDidChanged(TPDFView* sender) override;
-    void PDFViewEditingSelectionDidChanged(TPDFView*) override { reloadPopUIWindow(); }
+    void PDFViewEditingSelectionDidChanged(TPDFView*) override;
     void PDFViewEditingSelectCharDidChanged(TPDFView*) override;
     void PDFViewPDFSelectionAttributeDidChanged(TPDFView*) override;
     void PDFViewEditingOperationDidChanged(TPDFView*) override;

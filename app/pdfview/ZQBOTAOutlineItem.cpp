@@ -19,7 +19,7 @@ bool ZQBOTAOutlineItem::isPlaceholder() const
 int ZQBOTAOutlineItem::depth() const
 {
     int count = 0;
-    for (auto up = parent; up; up = up->parent)
+    for (auto up = parentRow(); up; up = up->parentRow())
         ++count;
     return count;
 }
@@ -27,24 +27,13 @@ int ZQBOTAOutlineItem::depth() const
 std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineItem::topmost(const std::shared_ptr<ZQBOTAOutlineItem>& self) const
 {
     auto top = self;
-    while (top && top->parent)
-        top = top->parent;
-    return top;
-}
-
-void ZQBOTAOutlineItem::releaseTree(const std::shared_ptr<ZQBOTAOutlineItem>& root)
-{
-    if (!root)
-        return;
-    ZQBOTAOutlineItems stack{root};
-    while (!stack.empty()) {
-        auto item = stack.back();
-        stack.pop_back();
-        for (auto& child : item->children)
-            stack.push_back(child);
-        item->children.clear();
-        item->searchChildren.clear();
+    while (top) {
+        auto up = top->parentRow();
+        if (!up)
+            break;
+        top = std::move(up);
     }
+    return top;
 }
 
 namespace zqoutline {

@@ -13,9 +13,9 @@ class TPDFDocument;
 class TPDFOutline;
 class TPDFPage;
 
-// One row of the sidebar's outline tree. Rows hold their parent strongly, so a row taken out of
-// the tree (kept by an undo step) still knows where it belonged; a rebuilt tree breaks the links
-// of the old one (releaseTree).
+// One row of the sidebar's outline tree. A row holds its children; its parent only weakly, so no
+// two rows hold each other. Whatever keeps a row out of the tree (an undo step) keeps its parent
+// row too, so the row still knows where it belonged.
 class ZQBOTAOutlineItem {
 public:
     ZQBOTAOutlineItem();
@@ -28,7 +28,7 @@ public:
     // Title and destination a placeholder's outline gets when it is made.
     QString label;
     std::shared_ptr<TPDFDestination> destination;
-    std::shared_ptr<ZQBOTAOutlineItem> parent;
+    std::weak_ptr<ZQBOTAOutlineItem> parent;
     std::vector<std::shared_ptr<ZQBOTAOutlineItem>> children;
     bool select = false;
     bool hover = false;
@@ -40,11 +40,10 @@ public:
     bool isPlaceholder() const;
     // The number of rows above this one up to the root row.
     int depth() const;
+    // The parent row; null for the root row and once nothing holds the parent any more.
+    std::shared_ptr<ZQBOTAOutlineItem> parentRow() const { return parent.lock(); }
     // The row at the top of this row's tree.
     std::shared_ptr<ZQBOTAOutlineItem> topmost(const std::shared_ptr<ZQBOTAOutlineItem>& self) const;
-    // Clears the children lists of the whole tree below `root`; rows keep their parent, so a row
-    // an undo step holds still knows its place, and no row holds its parent in a cycle.
-    static void releaseTree(const std::shared_ptr<ZQBOTAOutlineItem>& root);
 };
 
 using ZQBOTAOutlineItems = std::vector<std::shared_ptr<ZQBOTAOutlineItem>>;

@@ -88,9 +88,10 @@ QModelIndex ZQBOTAOutlineModel::index(int row, int column, const QModelIndex& pa
 
 QModelIndex ZQBOTAOutlineModel::indexOf(const ZQBOTAOutlineItem* item) const
 {
-    if (!item || item == m_view->data.get() || !item->parent)
+    const auto parent = item ? item->parentRow() : nullptr;
+    if (!item || item == m_view->data.get() || !parent)
         return {};
-    const auto* rows = rowsOf(item->parent.get());
+    const auto* rows = rowsOf(parent.get());
     const auto it = std::find_if(rows->begin(), rows->end(), [item](const auto& row) { return row.get() == item; });
     return it == rows->end() ? QModelIndex() : createIndex(int(it - rows->begin()), 0, const_cast<ZQBOTAOutlineItem*>(item));
 }
@@ -98,7 +99,8 @@ QModelIndex ZQBOTAOutlineModel::indexOf(const ZQBOTAOutlineItem* item) const
 QModelIndex ZQBOTAOutlineModel::parent(const QModelIndex& child) const
 {
     const auto* item = itemOf(child);
-    return child.isValid() && item->parent ? indexOf(item->parent.get()) : QModelIndex();
+    const auto parent = child.isValid() ? item->parentRow() : nullptr;
+    return parent ? indexOf(parent.get()) : QModelIndex();
 }
 
 int ZQBOTAOutlineModel::rowCount(const QModelIndex& parent) const
@@ -290,10 +292,7 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
     });
 }
 
-ZQBOTAOutlineView::~ZQBOTAOutlineView()
-{
-    ZQBOTAOutlineItem::releaseTree(data);
-}
+ZQBOTAOutlineView::~ZQBOTAOutlineView() = default;
 
 std::optional<std::shared_ptr<ZQImageToolTipContext>> ZQBOTAOutlineView::outlineViewImageContextForItem(ZQTocOutlineView*,
                                                                                                        const QModelIndex& item)
@@ -363,11 +362,11 @@ void ZQBOTAOutlineView::reloadData(int expandType)
         }
         m_quiet = true;
         m_model->beginReset();
+        // The old rows live on until the model has let go of them.
         const auto old = std::exchange(data, root);
         if (isValidSearchMode())
             reloadSearchChildrenWithItem(data);
         m_model->endReset();
-        ZQBOTAOutlineItem::releaseTree(old);
         applyExpansion();
         m_quiet = false;
     }
@@ -510,9 +509,10 @@ std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineView::sharedItem(const ZQBOTAOut
         return nullptr;
     if (item == data.get())
         return data;
-    if (!item->parent)
+    const auto parent = item->parentRow();
+    if (!parent)
         return nullptr;
-    for (const auto& sibling : item->parent->children) {
+    for (const auto& sibling : parent->children) {
         if (sibling.get() == item)
             return sibling;
     }
@@ -542,7 +542,7 @@ void ZQBOTAOutlineView::didSelect(bool notify)
     ZQBOTAOutlineItems kept;
     for (const auto& item : collected) {
         bool below = false;
-        for (auto up = item->parent; up && !below; up = up->parent)
+        for (auto up = item->parentRow(); up && !below; up = up->parentRow())
             below = std::find(collected.begin(), collected.end(), up) != collected.end();
         if (!below) {
             item->select = true;

@@ -51,30 +51,15 @@ std::shared_ptr<TPDFDocument> ZQNOutlineHanddler::document() const
 
 namespace {
 
-// The rows an add or a removal keeps for its undo step. A row out of the tree still holds its
-// children and they hold it (each knows its parent), so when the step goes and nothing but that
-// cycle keeps a row any more, its tree is let go.
+// The rows an add or a removal keeps for its undo step, with their parent rows: a row holds its
+// parent only weakly, and the rebuilt tree no longer holds the rows it had before.
 struct HeldRows {
     ZQBOTAOutlineItems items;
-    explicit HeldRows(ZQBOTAOutlineItems rows) : items(std::move(rows)) {}
-    HeldRows(const HeldRows&) = delete;
-    HeldRows& operator=(const HeldRows&) = delete;
-    ~HeldRows()
+    ZQBOTAOutlineItems parents;
+    explicit HeldRows(ZQBOTAOutlineItems rows) : items(std::move(rows))
     {
-        for (const auto& item : items) {
-            if (!item)
-                continue;
-            long heldByChildren = 0;
-            for (const auto& child : item->children)
-                if (child && child->parent == item)
-                    ++heldByChildren;
-            // Out of its parent's rows (removed and not brought back), or held by nothing else.
-            const auto& parent = item->parent;
-            const bool detached = !parent || std::find(parent->children.begin(), parent->children.end(), item) ==
-                                                 parent->children.end();
-            if (detached || item.use_count() == 1 + heldByChildren)
-                ZQBOTAOutlineItem::releaseTree(item);
-        }
+        for (const auto& item : items)
+            parents.push_back(item ? item->parentRow() : nullptr);
     }
 };
 
@@ -91,7 +76,7 @@ void ZQNOutlineHanddler::add(const ZQBOTAOutlineItems& items)
     ZQBOTAOutlineItems sorted = items;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->toIndex < b->toIndex; });
     for (const auto& item : sorted) {
-        const auto& parent = item->parent;
+        const auto parent = item->parentRow();
         const uint64_t index = item->toIndex < 0 ? 0 : uint64_t(item->toIndex);
         if (!item->isPlaceholder()) {
             if (parent)
@@ -108,9 +93,10 @@ void ZQNOutlineHanddler::add(const ZQBOTAOutlineItems& items)
         }
         item->isItemExpanded = true;
     }
+    // Taken before the pane rebuilds its rows, while the parents are still held.
+    auto held = std::make_shared<HeldRows>(sorted);
     if (delegate)
         delegate->handdlerDidAdd(this, sorted);
-    auto held = std::make_shared<HeldRows>(sorted);
     registerUndo([this, held] { remove(held->items); });
 }
 
@@ -126,7 +112,7 @@ void ZQNOutlineHanddler::remove(const ZQBOTAOutlineItems& items)
         item->outline->removeFromParent();
         if (linked)
             item->toIndex = index;
-        if (const auto& parent = item->parent) {
+        if (const auto parent = item->parentRow()) {
             const int64_t row = positionIn(parent->children, item.get());
             if (row >= 0)
                 parent->children.erase(parent->children.begin() + row);
@@ -134,9 +120,9 @@ void ZQNOutlineHanddler::remove(const ZQBOTAOutlineItems& items)
                 item->toIndex = row;
         }
     }
+    auto held = std::make_shared<HeldRows>(sorted);
     if (delegate)
         delegate->handdlerDidRemove(this, sorted);
-    auto held = std::make_shared<HeldRows>(sorted);
     registerUndo([this, held] { add(held->items); });
 }
 
@@ -203,14 +189,18 @@ bool ZQNOutlineHanddler::moveOutline(const std::shared_ptr<ZQBOTAOutlineItem>& i
     }
     if (!item || !parent)
         return false;
-    const auto oldParent = item->parent;
+    const auto oldParent = item->parentRow();
     const int64_t oldIndex = int64_t(item->outline->index());
     // Checked before anything changes: a refused move must not take the item out of the outline.
     if (!zqoutline::move(item->outline, parent->outline, uint64_t(index)))
         return false;
     if (delegate)
         delegate->handdlerDidMove(this, item, parent, index);
-    registerUndo([this, item, oldIndex, oldParent] { moveOutline(item, oldIndex, oldParent); });
+    // The step keeps the new parent row too, so that the row it moved still has it when undone.
+    registerUndo([this, item, oldIndex, oldParent, newParent = parent] {
+        (void)newParent;
+        moveOutline(item, oldIndex, oldParent);
+    });
     return true;
 }
 

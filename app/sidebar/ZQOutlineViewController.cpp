@@ -553,8 +553,8 @@ void ZQOutlineViewController::addItemAction()
             return;
         std::shared_ptr<ZQBOTAOutlineItem> parent;
         int64_t index = 0;
-        if (const auto last = lastSelectedItem(); last && last->parent) {
-            parent = last->parent;
+        if (const auto last = lastSelectedItem(); last && last->parentRow()) {
+            parent = last->parentRow();
             index = int64_t(last->outline->index()) + 1;
         } else if (m_tree->data && !m_tree->data->children.empty() && doc->outlineRoot()) {
             parent = m_tree->data;
@@ -586,8 +586,8 @@ void ZQOutlineViewController::addHigherItemAction()
 {
     permissionCheck([this] {
         const auto item = lastSelectedItem();
-        const auto parent = item ? item->parent : nullptr;
-        const auto grandparent = parent ? parent->parent : nullptr;
+        const auto parent = item ? item->parentRow() : nullptr;
+        const auto grandparent = parent ? parent->parentRow() : nullptr;
         if (!grandparent)
             return;
         const int64_t page = m_handdler.pdfView ? m_handdler.pdfView->currentPageIndex() : 0;
@@ -783,8 +783,8 @@ void ZQOutlineViewController::promoteItemAction()
 {
     permissionCheck([this] {
         const auto item = clickedItem();
-        const auto parent = item ? item->parent : nullptr;
-        const auto grandparent = parent ? parent->parent : nullptr;
+        const auto parent = item ? item->parentRow() : nullptr;
+        const auto grandparent = parent ? parent->parentRow() : nullptr;
         if (grandparent)
             m_handdler.moveOutline(item, int64_t(parent->outline->index()) + 1, grandparent);
     });
@@ -794,7 +794,7 @@ void ZQOutlineViewController::demoteItemAction()
 {
     permissionCheck([this] {
         const auto item = clickedItem();
-        const auto parent = item ? item->parent : nullptr;
+        const auto parent = item ? item->parentRow() : nullptr;
         if (!parent)
             return;
         const uint64_t index = item->outline->index();
@@ -915,7 +915,7 @@ bool ZQOutlineViewController::acceptDrop(const std::shared_ptr<ZQBOTAOutlineItem
     for (const auto& row : dragged) {
         const int64_t position = childIndex;
         const auto target = parent ? parent : row->topmost(row);
-        if (row->parent == target) {
+        if (row->parentRow() == target) {
             // Among its siblings: the position counts the siblings without the row.
             const int64_t at = int64_t(row->outline->index()) > position ? position : position - 1;
             m_handdler.moveOutline(row, at, target);
@@ -1015,8 +1015,8 @@ void ZQOutlineViewController::handdlerDidMove(ZQNOutlineHanddler*, const std::sh
     if (!item)
         return;
     // The row tree follows the document's outline.
-    if (item->parent) {
-        auto& siblings = item->parent->children;
+    if (const auto oldParent = item->parentRow()) {
+        auto& siblings = oldParent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
     }
     if (parent) {

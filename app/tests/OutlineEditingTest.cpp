@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -203,6 +204,66 @@ TEST(OutlineEditing, RemovedItemsComeBackThemselves)
     const auto url = std::dynamic_pointer_cast<TPDFURLAction>(reopened->outlineRoot()->childAtIndex(3)->action());
     ASSERT_TRUE(url);
     EXPECT_EQ(url->url(), QStringLiteral("https://example.com/Web"));
+}
+
+// The rows of every tree the pane showed, and of those an edit left out, are let go with the pane
+// and its document: rows used to hold their parent while the parent held them, and a row an undo
+// step put back under a row of an older tree kept both. An edit undone and redone twice still
+// finds the rows it moved between.
+TEST(OutlineEditing, RowsAreLetGoWithThePane)
+{
+    struct Case {
+        const char* title;
+        std::function<void(Expanded&)> edit;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"delete a parent with its children", [](Expanded& p) { p.select({3}); p.pane.deleteItemAction(); },
+         "Intro:1,Part A:2(A1:2),Part B:4(B1:4,B2:5,B3:5),Web:-"},
+        {"add a child", [](Expanded& p) { p.select({3}); p.pane.addChildItemAction(); },
+         "Intro:1,Part A:2(A1:2,A2:3(A2a:3,Page3:3)),Part B:4(B1:4,B2:5,B3:5),Web:-"},
+        {"promote a grandchild", [](Expanded& p) { p.click(4); p.pane.promoteItemAction(); },
+         "Intro:1,Part A:2(A1:2,A2:3,A2a:3),Part B:4(B1:4,B2:5,B3:5),Web:-"},
+        {"drag into another parent", [](Expanded& p) { EXPECT_TRUE(p.drag(0, 3, 1)); },
+         "Part A:2(A1:2,A2:3(A2a:3,Intro:1)),Part B:4(B1:4,B2:5,B3:5),Web:-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::weak_ptr<ZQBOTAOutlineItem>> seen;
+        {
+            Expanded p;
+            const auto collect = [&] {
+                std::vector<std::shared_ptr<ZQBOTAOutlineItem>> stack{p.tree().data};
+                while (!stack.empty()) {
+                    const auto row = stack.back();
+                    stack.pop_back();
+                    if (!row)
+                        continue;
+                    seen.push_back(row);
+                    stack.insert(stack.end(), row->children.begin(), row->children.end());
+                }
+            };
+            collect();
+            c.edit(p);
+            drain();
+            ASSERT_EQ(p.file.tree(), c.after);
+            for (int round = 0; round < 2; ++round) {
+                collect();
+                p.pane.undo();
+                drain();
+                EXPECT_EQ(p.file.tree(), kNested) << "undo " << round + 1;
+                collect();
+                p.pane.redo();
+                drain();
+                EXPECT_EQ(p.file.tree(), c.after) << "redo " << round + 1;
+            }
+            EXPECT_EQ(p.file.saved(), c.after);
+            collect();
+        }
+        drain();
+        const auto kept = std::count_if(seen.begin(), seen.end(), [](const auto& row) { return !row.expired(); });
+        EXPECT_EQ(kept, 0);
+    }
 }
 
 // A document opened without the right to change it asks for the owner password once; the action

@@ -866,7 +866,39 @@ void VTQContentFontUse::countReferences()
     m_references = ReferenceCounts(m_ctx, m_doc);
 }
 
-std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_document* doc)
+namespace {
+
+// Counts the references one value holds, each but those to `holder` (the number of the object the
+// value is in, 0 for the trailer), and hands each reference's number to `reached`. False when the
+// value was too big to walk whole.
+template <typename Reached>
+bool countReferencesOf(fz_context* ctx, pdf_obj* value, int holder, std::map<int, int>& counts,
+                       std::vector<pdf_obj*>& stack, Reached&& reached)
+{
+    stack.assign(1, value);
+    size_t visited = 0;
+    while (!stack.empty() && visited < 100000) {
+        pdf_obj* o = stack.back();
+        stack.pop_back();
+        ++visited;
+        if (pdf_is_indirect(ctx, o)) {
+            const int target = pdf_to_num(ctx, o);
+            if (target != holder)
+                ++counts[target];
+            reached(target);
+        } else if (pdf_is_dict(ctx, o)) {
+            for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
+                stack.push_back(pdf_dict_get_val(ctx, o, k));
+        } else if (pdf_is_array(ctx, o)) {
+            for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
+                stack.push_back(pdf_array_get(ctx, o, k));
+        }
+    }
+    return stack.empty();
+}
+
+// The references every object of the table holds, whether anything reaches it or not.
+std::map<int, int> everyObjectsReferences(fz_context* ctx, pdf_document* doc)
 {
     std::map<int, int> counts;
     guarded(ctx, [&] {
@@ -874,27 +906,45 @@ std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_docum
         std::vector<pdf_obj*> stack;
         for (int i = 1; i < length; ++i) {
             pdf_obj* object = pdf_load_object(ctx, doc, i);
-            stack.assign(1, object);
-            size_t visited = 0;
-            while (!stack.empty() && visited < 100000) {
-                pdf_obj* o = stack.back();
-                stack.pop_back();
-                ++visited;
-                if (pdf_is_indirect(ctx, o)) {
-                    if (const int target = pdf_to_num(ctx, o); target != i)
-                        ++counts[target];
-                } else if (pdf_is_dict(ctx, o)) {
-                    for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_dict_get_val(ctx, o, k));
-                } else if (pdf_is_array(ctx, o)) {
-                    for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
-                        stack.push_back(pdf_array_get(ctx, o, k));
-                }
-            }
+            countReferencesOf(ctx, object, i, counts, stack, [](int) {});
             pdf_drop_obj(ctx, object);
         }
     });
     return counts;
+}
+
+}  // namespace
+
+std::map<int, int> VTQContentFontUse::ReferenceCounts(fz_context* ctx, pdf_document* doc)
+{
+    // Only what the trailer reaches counts: an object nothing reaches any more (a page's old
+    // resource dictionary that an edit replaced) keeps no font in use. When an object on the way
+    // cannot be read, every object of the table counts, as what it reaches is not known.
+    const int length = pdf_xref_len(ctx, doc);
+    std::map<int, int> counts;
+    std::vector<char> seen(size_t(std::max(length, 0)), 0);
+    std::vector<int> pending;
+    std::vector<pdf_obj*> stack;
+    const auto reached = [&](int target) {
+        if (target > 0 && target < length && !seen[size_t(target)]) {
+            seen[size_t(target)] = 1;
+            pending.push_back(target);
+        }
+    };
+    const auto scan = [&](pdf_obj* value, int holder) {
+        volatile bool whole = false;
+        const bool read = guarded(ctx, [&] { whole = countReferencesOf(ctx, value, holder, counts, stack, reached); });
+        return read && whole;
+    };
+    bool complete = scan(pdf_trailer(ctx, doc), 0);
+    while (complete && !pending.empty()) {
+        const int num = pending.back();
+        pending.pop_back();
+        pdf_obj* volatile object = nullptr;
+        complete = guarded(ctx, [&] { object = pdf_load_object(ctx, doc, num); }) && scan(object, num);
+        pdf_drop_obj(ctx, object);
+    }
+    return complete ? counts : everyObjectsReferences(ctx, doc);
 }
 
 std::vector<int> VTQContentFontUse::Rewrite(const std::function<const Encoder*(pdf_obj* font)>& encoderOf)

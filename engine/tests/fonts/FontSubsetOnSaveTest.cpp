@@ -3,8 +3,10 @@
 #include "PageFixtures.h"
 #include "SubsetChecks.h"
 #include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQContentFontUse.h"
 #include "core/fonts/VTQFontSubsetOnSave.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/page/VTQPDFPage.h"
@@ -116,6 +118,34 @@ TEST(FontSubsetOnSaveTest, NothingChangedLeavesTheDocumentAlone)
     EXPECT_TRUE(doc.GetSubsetResult().empty());
     const auto listed = runTool({"pdffonts", out.string()});
     EXPECT_TRUE(std::regex_search(listed.output, std::regex(R"(\nDejaVuSans +TrueType +WinAnsi +no)"))) << listed.output;
+}
+
+// A font that only an object nothing reaches names (a page's old resources after an edit) is in
+// use by nothing: counted there, its whole program stayed in every saved file.
+TEST(FontSubsetOnSaveTest, OnlyWhatTheTrailerReachesHoldsAFontInUse)
+{
+    FixtureFolder folder;
+    const auto in = orlo::test::makeRawPdf(folder, "orphan.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        orlo::test::streamObject("", "BT /F1 12 Tf 10 100 Td (Hello) Tj ET\n"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Font << /F1 5 0 R /F2 7 0 R >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+    });
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    const std::map<int, int> counts = VTQContentFontUse::ReferenceCounts(vtq::ctx(), doc.GetDocument());
+    const auto count = [&](int num) {
+        const auto found = counts.find(num);
+        return found == counts.end() ? 0 : found->second;
+    };
+    EXPECT_EQ(count(5), 1);  // the page's font; not again from the unreached dictionary
+    EXPECT_EQ(count(7), 0);
+    EXPECT_EQ(count(6), 0);
+    EXPECT_EQ(count(2), 2);  // the catalog's pages and the page's parent
+    EXPECT_EQ(count(4), 1);
 }
 
 // Installed here: DejaVu Sans, Inter (CFF outlines) and a collection holding DejaVu Serif and
