@@ -401,7 +401,7 @@ void ZQPageTextsPropertyPanel::showSaveAsTemplateWindow()
 // --- header and footer ---
 
 ZQHeaderPropertyController::ZQHeaderPropertyController(QWidget* parent)
-    : ZQPageTextsPropertyPanel(QStringLiteral("Add Header & Footer"), parent)
+    : ZQPageTextsPanelOf(QStringLiteral("Add Header & Footer"), parent)
 {
     setObjectName(QStringLiteral("ZQHeaderPropertyController"));
     headerFooterModel = ZQHeaderFooterManager::manager().defaultHeaderFooter;
@@ -461,26 +461,10 @@ void ZQHeaderPropertyController::insertItem(const QString& identifier)
     appendToken(format.isEmpty() ? QString() : QStringLiteral("<<") + format + QStringLiteral(">>"));
 }
 
-bool ZQHeaderPropertyController::storeAdd() { return ZQHeaderFooterManager::manager().addTemplate(headerFooterModel); }
-bool ZQHeaderPropertyController::storeUpdate() { return ZQHeaderFooterManager::manager().updateTemplate(headerFooterModel); }
-void ZQHeaderPropertyController::storeRestore(const QVariantMap& entry)
-{
-    ZQHeaderFooterManager::manager().restore(*headerFooterModel, entry);
-}
-QVariantMap ZQHeaderPropertyController::storeDictionary() const
-{
-    return ZQHeaderFooterManager::templateDictionary(*headerFooterModel);
-}
-bool ZQHeaderPropertyController::storeDiffers(const QVariantMap& entry) const
-{
-    return ZQHeaderFooterManager::differsFromTemplate(*headerFooterModel, entry);
-}
-QString ZQHeaderPropertyController::storeNextName() const { return ZQHeaderFooterManager::manager().nextTemplateName(); }
-
 // --- Bates ---
 
 ZQBatesPropertyController::ZQBatesPropertyController(QWidget* parent)
-    : ZQPageTextsPropertyPanel(QStringLiteral("Add Bates Numbers"), parent)
+    : ZQPageTextsPanelOf(QStringLiteral("Add Bates Numbers"), parent)
 {
     setObjectName(QStringLiteral("ZQBatesPropertyController"));
     batesModel = ZQBatesManager::manager().defaultModel;
@@ -544,16 +528,6 @@ void ZQBatesPropertyController::reloadOwn()
     const QSignalBlocker quiet(m_digits);
     m_digits->setValue(int(std::clamp<int64_t>(batesModel->digits, 1, kMaxDigits)));
 }
-
-bool ZQBatesPropertyController::storeAdd() { return ZQBatesManager::manager().addTemplate(batesModel); }
-bool ZQBatesPropertyController::storeUpdate() { return ZQBatesManager::manager().updateTemplate(batesModel); }
-void ZQBatesPropertyController::storeRestore(const QVariantMap& entry) { ZQBatesManager::manager().restore(*batesModel, entry); }
-QVariantMap ZQBatesPropertyController::storeDictionary() const { return ZQBatesManager::templateDictionary(*batesModel); }
-bool ZQBatesPropertyController::storeDiffers(const QVariantMap& entry) const
-{
-    return ZQBatesManager::differsFromTemplate(*batesModel, entry);
-}
-QString ZQBatesPropertyController::storeNextName() const { return ZQBatesManager::manager().nextTemplateName(); }
 
 // --- template cards and lists ---
 
@@ -893,39 +867,20 @@ void ZQPageTextsEditMode::editControllerDidApplyClicked(ZQEditDocumentController
         delegate->pageTextsModeDidChooseApply(this);
 }
 
-ZQHeaderFooterController::ZQHeaderFooterController(QWidget* parent)
-    : ZQPageTextsEditMode(new ZQHeaderPropertyController, new ZQHFTemplateController, parent),
-      m_property(static_cast<ZQHeaderPropertyController*>(pageTextsPanel())),
-      m_templates(static_cast<ZQHFTemplateController*>(pageTextsList()))
+ZQHeaderFooterController::ZQHeaderFooterController(QWidget* parent) : ZQPageTextsEditModeOf(parent)
 {
     setObjectName(QStringLiteral("ZQHeaderFooterController"));
 }
 
-void ZQHeaderFooterController::resetDefaultModel()
+std::shared_ptr<ZQBatesModel> ZQBatesModeTraits::newModel()
 {
-    ZQHeaderFooterManager::manager().defaultHeaderFooter = std::make_shared<ZQHeaderFooterModel>();
+    auto model = std::make_shared<ZQBatesModel>();
+    if (const auto colour = userDefaultsColor(ZQBatesPropertyController::kDefaultColorKey))
+        model->color = *colour;
+    return model;
 }
 
-void ZQHeaderFooterController::setPanelModel(const std::shared_ptr<ZQPageTextsModel>& model)
-{
-    m_property->headerFooterModel = std::static_pointer_cast<ZQHeaderFooterModel>(model);
-}
-
-std::shared_ptr<ZQPageTextsModel> ZQHeaderFooterController::defaultModel() const
-{
-    return ZQHeaderFooterManager::manager().defaultHeaderFooter;
-}
-
-QVariantMap ZQHeaderFooterController::templateDictionary(const ZQPageTextsModel& model) const
-{
-    return ZQHeaderFooterManager::templateDictionary(static_cast<const ZQHeaderFooterModel&>(model));
-}
-
-
-ZQBatesController::ZQBatesController(QWidget* parent)
-    : ZQPageTextsEditMode(new ZQBatesPropertyController, new ZQBatesTemplateController, parent),
-      m_property(static_cast<ZQBatesPropertyController*>(pageTextsPanel())),
-      m_templates(static_cast<ZQBatesTemplateController*>(pageTextsList()))
+ZQBatesController::ZQBatesController(QWidget* parent) : ZQPageTextsEditModeOf(parent)
 {
     setObjectName(QStringLiteral("ZQBatesController"));
     // A numbering not begun yet starts in the colour last chosen.
@@ -934,28 +889,3 @@ ZQBatesController::ZQBatesController(QWidget* parent)
         if (const auto colour = userDefaultsColor(ZQBatesPropertyController::kDefaultColorKey))
             ZQBatesManager::manager().defaultModel->color = *colour;
 }
-
-void ZQBatesController::resetDefaultModel()
-{
-    auto model = std::make_shared<ZQBatesModel>();
-    // A new numbering starts in the colour last chosen.
-    if (const auto colour = userDefaultsColor(ZQBatesPropertyController::kDefaultColorKey))
-        model->color = *colour;
-    ZQBatesManager::manager().defaultModel = model;
-}
-
-void ZQBatesController::setPanelModel(const std::shared_ptr<ZQPageTextsModel>& model)
-{
-    m_property->batesModel = std::static_pointer_cast<ZQBatesModel>(model);
-}
-
-std::shared_ptr<ZQPageTextsModel> ZQBatesController::defaultModel() const
-{
-    return ZQBatesManager::manager().defaultModel;
-}
-
-QVariantMap ZQBatesController::templateDictionary(const ZQPageTextsModel& model) const
-{
-    return ZQBatesManager::templateDictionary(static_cast<const ZQBatesModel&>(model));
-}
-

@@ -109,14 +109,30 @@ private:
     QToolButton* m_insert = nullptr;
 };
 
+// A panel over one kind's model and store.
+template <class Model, class Store>
+class ZQPageTextsPanelOf : public ZQPageTextsPropertyPanel {
+public:
+    std::shared_ptr<ZQPageTextsModel> pageTextsModel() const override { return typedModel(); }
+
+protected:
+    using ZQPageTextsPropertyPanel::ZQPageTextsPropertyPanel;
+    virtual std::shared_ptr<Model> typedModel() const = 0;
+    bool storeAdd() override { return Store::manager().addTemplate(typedModel()); }
+    bool storeUpdate() override { return Store::manager().updateTemplate(typedModel()); }
+    void storeRestore(const QVariantMap& entry) override { Store::manager().restore(*typedModel(), entry); }
+    QVariantMap storeDictionary() const override { return Store::templateDictionary(*typedModel()); }
+    bool storeDiffers(const QVariantMap& entry) const override { return Store::differsFromTemplate(*typedModel(), entry); }
+    QString storeNextName() const override { return Store::manager().nextTemplateName(); }
+};
+
 // The header-footer panel: page-number and date formats, inserted as "<<format>>".
-class ZQHeaderPropertyController : public ZQPageTextsPropertyPanel {
+class ZQHeaderPropertyController : public ZQPageTextsPanelOf<ZQHeaderFooterModel, ZQHeaderFooterManager> {
     Q_OBJECT
 public:
     explicit ZQHeaderPropertyController(QWidget* parent = nullptr);
 
     ZQHeaderFooterManager::Model headerFooterModel;
-    std::shared_ptr<ZQPageTextsModel> pageTextsModel() const override { return headerFooterModel; }
 
     QComboBox* dateSelect() const { return m_date; }
     QComboBox* pageSelect() const { return m_page; }
@@ -124,14 +140,9 @@ public:
     void insertItem(const QString& identifier);
 
 protected:
+    std::shared_ptr<ZQHeaderFooterModel> typedModel() const override { return headerFooterModel; }
     void reloadOwn() override;
     void insertClicked() override;
-    bool storeAdd() override;
-    bool storeUpdate() override;
-    void storeRestore(const QVariantMap& entry) override;
-    QVariantMap storeDictionary() const override;
-    bool storeDiffers(const QVariantMap& entry) const override;
-    QString storeNextName() const override;
 
 private:
     QComboBox* m_date = nullptr;
@@ -139,7 +150,7 @@ private:
 };
 
 // The Bates panel: prefix, suffix, digits and start number make the token that Insert appends.
-class ZQBatesPropertyController : public ZQPageTextsPropertyPanel {
+class ZQBatesPropertyController : public ZQPageTextsPanelOf<ZQBatesModel, ZQBatesManager> {
     Q_OBJECT
 public:
     static inline const QString kDefaultColorKey = QStringLiteral("ZQBatesDefaultColorKey");
@@ -148,7 +159,6 @@ public:
     explicit ZQBatesPropertyController(QWidget* parent = nullptr);
 
     ZQBatesManager::Model batesModel;
-    std::shared_ptr<ZQPageTextsModel> pageTextsModel() const override { return batesModel; }
 
     QLineEdit* prefixInput() const { return m_prefix; }
     QLineEdit* suffixInput() const { return m_suffix; }
@@ -157,15 +167,10 @@ public:
     QString batesToken() const;
 
 protected:
+    std::shared_ptr<ZQBatesModel> typedModel() const override { return batesModel; }
     void reloadOwn() override;
     void insertClicked() override;
     void colourChosen(const QColor& colour) override;
-    bool storeAdd() override;
-    bool storeUpdate() override;
-    void storeRestore(const QVariantMap& entry) override;
-    QVariantMap storeDictionary() const override;
-    bool storeDiffers(const QVariantMap& entry) const override;
-    QString storeNextName() const override;
 
 private:
     QLineEdit* m_prefix = nullptr;
@@ -367,40 +372,70 @@ private:
     int m_rebuilds = 0;
 };
 
-class ZQHeaderFooterController : public ZQPageTextsEditMode {
+// One kind's panel, list, model and store over the shared mode.
+template <class Traits>
+class ZQPageTextsEditModeOf : public ZQPageTextsEditMode {
+public:
+    using Panel = typename Traits::Panel;
+    using List = typename Traits::List;
+    using Model = typename Traits::Model;
+    Panel* propertyController() const { return m_property; }
+    List* templatesController() const { return m_templates; }
+    bool isBates() const override { return Traits::kBates; }
+    void resetDefaultModel() override { Traits::defaultModel() = Traits::newModel(); }
+
+protected:
+    explicit ZQPageTextsEditModeOf(QWidget* parent)
+        : ZQPageTextsEditMode(new Panel, new List, parent), m_property(static_cast<Panel*>(pageTextsPanel())),
+          m_templates(static_cast<List*>(pageTextsList()))
+    {
+    }
+    void setPanelModel(const std::shared_ptr<ZQPageTextsModel>& model) override
+    {
+        Traits::panelModel(*m_property) = std::static_pointer_cast<Model>(model);
+    }
+    std::shared_ptr<ZQPageTextsModel> defaultModel() const override { return Traits::defaultModel(); }
+    QVariantMap templateDictionary(const ZQPageTextsModel& model) const override
+    {
+        return Traits::Store::templateDictionary(static_cast<const Model&>(model));
+    }
+
+private:
+    Panel* m_property;
+    List* m_templates;
+};
+
+struct ZQHeaderFooterModeTraits {
+    using Panel = ZQHeaderPropertyController;
+    using List = ZQHFTemplateController;
+    using Model = ZQHeaderFooterModel;
+    using Store = ZQHeaderFooterManager;
+    static constexpr bool kBates = false;
+    static std::shared_ptr<Model>& panelModel(Panel& panel) { return panel.headerFooterModel; }
+    static std::shared_ptr<Model>& defaultModel() { return Store::manager().defaultHeaderFooter; }
+    static std::shared_ptr<Model> newModel() { return std::make_shared<Model>(); }
+};
+
+struct ZQBatesModeTraits {
+    using Panel = ZQBatesPropertyController;
+    using List = ZQBatesTemplateController;
+    using Model = ZQBatesModel;
+    using Store = ZQBatesManager;
+    static constexpr bool kBates = true;
+    static std::shared_ptr<Model>& panelModel(Panel& panel) { return panel.batesModel; }
+    static std::shared_ptr<Model>& defaultModel() { return Store::manager().defaultModel; }
+    // A new numbering starts in the colour last chosen.
+    static std::shared_ptr<Model> newModel();
+};
+
+class ZQHeaderFooterController : public ZQPageTextsEditModeOf<ZQHeaderFooterModeTraits> {
     Q_OBJECT
 public:
     explicit ZQHeaderFooterController(QWidget* parent = nullptr);
-    ZQHeaderPropertyController* propertyController() const { return m_property; }
-    bool isBates() const override { return false; }
-    ZQHFTemplateController* templatesController() const { return m_templates; }
-    void resetDefaultModel() override;
-
-protected:
-    void setPanelModel(const std::shared_ptr<ZQPageTextsModel>& model) override;
-    std::shared_ptr<ZQPageTextsModel> defaultModel() const override;
-    QVariantMap templateDictionary(const ZQPageTextsModel& model) const override;
-
-private:
-    ZQHeaderPropertyController* m_property;
-    ZQHFTemplateController* m_templates;
 };
 
-class ZQBatesController : public ZQPageTextsEditMode {
+class ZQBatesController : public ZQPageTextsEditModeOf<ZQBatesModeTraits> {
     Q_OBJECT
 public:
     explicit ZQBatesController(QWidget* parent = nullptr);
-    ZQBatesPropertyController* propertyController() const { return m_property; }
-    bool isBates() const override { return true; }
-    ZQBatesTemplateController* templatesController() const { return m_templates; }
-    void resetDefaultModel() override;
-
-protected:
-    void setPanelModel(const std::shared_ptr<ZQPageTextsModel>& model) override;
-    std::shared_ptr<ZQPageTextsModel> defaultModel() const override;
-    QVariantMap templateDictionary(const ZQPageTextsModel& model) const override;
-
-private:
-    ZQBatesPropertyController* m_property;
-    ZQBatesTemplateController* m_templates;
 };

@@ -1,7 +1,7 @@
 // The header-footer and Bates edit modes opened in a document's tab: the panel's positions and
 // tokens on the preview's page in view, Apply on chosen pages (read back with poppler and qpdf),
 // the template lists and cards, and template saving.
-#include "SavingTestSupport.h"
+#include "MarkModeTestSupport.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -63,17 +63,17 @@ std::string lineHolding(const QString& file, int page, const std::string& word)
 
 }  // namespace
 
-class PageTextModesTest : public SavingTest {
+class PageTextModesTest : public MarkModeTest {
 protected:
     void SetUp() override
     {
-        SavingTest::SetUp();
+        MarkModeTest::SetUp();
         clearStores();
     }
     void TearDown() override
     {
         clearStores();
-        SavingTest::TearDown();
+        MarkModeTest::TearDown();
     }
     static void clearStores()
     {
@@ -97,25 +97,7 @@ protected:
     template <class Mode>
     Mode* openMode(ZQMainViewController& tab, const char* call)
     {
-        ZQMenuTargets::shared().perform(QString::fromLatin1(call), &tab, {});
-        QWidget* host = tab.markEditMode();
-        EXPECT_TRUE(host && host->isVisible());
-        Mode* mode = host ? host->findChild<Mode*>() : nullptr;
-        EXPECT_TRUE(mode);
-        if (mode)
-            EXPECT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
-        return mode;
-    }
-    static ZQEditToolbarView* bar(ZQMainViewController& tab) { return tab.markEditMode()->findChild<ZQEditToolbarView*>(); }
-    static void choosePages(ZQMainViewController& tab, int type, const QString& typed = {})
-    {
-        bar(tab)->selectPageRange(type, typed);
-        QCoreApplication::processEvents();
-    }
-    static void press(ComponentButton* button)
-    {
-        button->contendButtonClick(nullptr);
-        QCoreApplication::processEvents();
+        return openModeBy<Mode>(tab, QString::fromLatin1(call));
     }
     static void waitForRebuild(ZQPageTextsEditMode& mode, int after)
     {
@@ -128,17 +110,6 @@ protected:
         const QString out = path(name);
         QFile::remove(out);
         EXPECT_TRUE(mode.pdfDocument->writeCopyToURL(out));
-        return out;
-    }
-    QString applyAndWrite(ZQMainViewController& tab, const std::string& name)
-    {
-        press(bar(tab)->applyButton());
-        EXPECT_FALSE(tab.markEditMode());
-        const QString out = path(name);
-        QFile::remove(out);
-        EXPECT_TRUE(tab.document()->writeCopyToURL(out));
-        const auto check = runTool({"qpdf", "--check", out.toStdString()});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
         return out;
     }
     static void chooseCell(ZQPageTextsPropertyPanel& panel, int row, int column)
