@@ -475,7 +475,13 @@ public:
     // back as it was.
     void showWatermarkWindow();
     void showBackgroundWindow();
-    // Opens the editor of the view state's edit type (1 watermark, 2 background); nothing when
+    void showHeaderFooterWindow();
+    void showBatesWindow();
+    // Take the document's header and footer, or its Bates numbers, off every page.
+    void removeHeaderFooter();
+    void removeBates();
+    // Opens the editor of the view state's edit type (1 watermark, 2 background, 3 header and
+    // footer, 4 Bates numbers); nothing when
     // one is open already or the tab has no document.
     void enterMarkEditMode();
     void leaveMarkEditMode();
@@ -908,6 +914,7 @@ private:
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
+    void removePageTexts(bool bates);
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;

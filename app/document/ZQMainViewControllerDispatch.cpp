@@ -229,6 +229,21 @@ void ZQMainViewController::dispatchEditItem(const QString& identifier)
         identifier == id("edit_addWatermark") ? showWatermarkWindow() : showBackgroundWindow();
         return;
     }
+    // So do the header-footer and Bates editors; their marks come off every page at once.
+    const std::pair<const char*, void (ZQMainViewController::*)()> pageTexts[] = {
+        {"edit_addHF", &ZQMainViewController::showHeaderFooterWindow},
+        {"edit_addBates", &ZQMainViewController::showBatesWindow},
+        {"edit_removeHF", &ZQMainViewController::removeHeaderFooter},
+        {"edit_removeBates", &ZQMainViewController::removeBates},
+    };
+    for (const auto& [middle, call] : pageTexts)
+        if (identifier == id(middle)) {
+            for (const Entry& entry : kEditEvents)
+                if (identifier == id(entry.middle))
+                    trackSubtoolbar("Edit", entry.event);
+            (this->*call)();
+            return;
+        }
     // The other document-mark editors and the batch windows are not in the tab yet; their
     // events are.
     for (const Entry& entry : kEditEvents)

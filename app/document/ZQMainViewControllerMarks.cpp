@@ -12,6 +12,8 @@
 #include "marks/TPDFWatermark.h"
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQMarkEditModes.h"
+#include "pages/ZQPageTextEditModes.h"
+#include "pages/ZQPageTextMarks.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "preferences/ZQPDFViewManager.h"
@@ -38,7 +40,8 @@ void ask(const QString& message, const QString& informative, const QStringList& 
 class ZQMarkEditHost : public QWidget,
                        public ZQEditToolbarViewDelegate,
                        public ZQWatermarkControllerDelegate,
-                       public ZQBackgroundControllerDelegate {
+                       public ZQBackgroundControllerDelegate,
+                       public ZQPageTextsEditModeDelegate {
 public:
     ZQMarkEditHost(ZQMainViewController& tab, QWidget& over, ZQPDFEditModeType type)
         : QWidget(&over), m_tab(&tab), m_type(type)
@@ -56,6 +59,15 @@ public:
             auto* mode = new ZQWatermarkController(this);
             mode->delegate = this;
             m_watermark = mode;
+            m_mode = mode;
+        } else if (type == ZQPDFEditModeType::headerFooter || type == ZQPDFEditModeType::bates) {
+            ZQPageTextsEditMode* mode = nullptr;
+            if (type == ZQPDFEditModeType::headerFooter)
+                mode = new ZQHeaderFooterController(this);
+            else
+                mode = new ZQBatesController(this);
+            mode->delegate = this;
+            m_pageTexts = mode;
             m_mode = mode;
         } else {
             auto* mode = new ZQBackgroundController(this);
@@ -75,6 +87,8 @@ public:
             m_watermark->delegate = nullptr;
         if (m_background)
             m_background->delegate = nullptr;
+        if (m_pageTexts)
+            m_pageTexts->delegate = nullptr;
     }
 
     ZQMarkEditMode* mode() const { return m_mode; }
@@ -85,8 +99,13 @@ public:
         const std::shared_ptr<TPDFDocument> document = m_tab->document();
         if (!document || !m_folder.isValid())
             return false;
-        const QString path = m_folder.filePath(m_type == ZQPDFEditModeType::watermark ? QStringLiteral("watermark.pdf")
-                                                                                     : QStringLiteral("background.pdf"));
+        const QString names[] = {QStringLiteral("background.pdf"), QStringLiteral("watermark.pdf"),
+                                 QStringLiteral("headerFooter.pdf"), QStringLiteral("bates.pdf")};
+        const int kind = m_type == ZQPDFEditModeType::watermark      ? 1
+                         : m_type == ZQPDFEditModeType::headerFooter ? 2
+                         : m_type == ZQPDFEditModeType::bates        ? 3
+                                                                     : 0;
+        const QString path = m_folder.filePath(names[kind]);
         if (!document->writeCopyToURL(path))
             return false;
         auto preview = TPDFDocument::createWithURL(path);
@@ -96,8 +115,12 @@ public:
             return false;
         TPDFListView* view = m_tab->listView();
         const int64_t current = view ? view->currentPageIndex() : 0;
-        const bool hasTemplates = m_watermark ? !ZQWatermarkManager::manager().watermarks().empty()
-                                              : !ZQBackgroundManager::manager().datas().empty();
+        const std::shared_ptr<ZQPageTextsModel> firstTexts = firstPageTextsTemplate();
+        const bool hasTemplates = m_pageTexts  ? firstTexts != nullptr
+                                  : m_watermark ? !ZQWatermarkManager::manager().watermarks().empty()
+                                                : !ZQBackgroundManager::manager().datas().empty();
+        if (m_pageTexts)
+            m_pageTexts->totalPDFCount = int64_t(preview->pageCount());
         m_bar->editSubType = hasTemplates ? ZQPDFEditSubModeType::templates : ZQPDFEditSubModeType::add;
         m_mode->pdfDocument = preview;
         m_mode->pdfViewCurrentIndex = current;
@@ -106,7 +129,11 @@ public:
         m_mode->showEditSubTypeView();
         m_mode->reloadEditMode();
         if (hasTemplates) {
-            if (m_watermark) {
+            if (m_pageTexts) {
+                m_pageTexts->pageTextsList()->selectPageTexts(firstTexts);
+                m_pageTexts->pageTextsList()->listView()->updateSelectedItem();
+                m_pageTexts->templateControllerDidSelectedChanged(m_pageTexts->pageTextsList());
+            } else if (m_watermark) {
                 m_watermark->templatesController()->selectedWatermark = ZQWatermarkManager::manager().watermarks().front();
                 m_watermark->templatesController()->updateSelectedItem();
                 m_watermark->templateControllerDidSelectedChanged(m_watermark->templatesController());
@@ -183,6 +210,18 @@ public:
     void zqBackgroundControllerDidChooseExit(ZQBackgroundController*) override { exit(); }
     std::optional<QVariantMap> fetchCurrentBackgroundPageRangeInfo(ZQBackgroundController*) override { return rangeInfo(); }
 
+    // --- the header-footer and Bates modes ---
+    void pageTextsModeDidUpdateMode(ZQPageTextsEditMode* mode) override { takeSubType(mode); }
+    void pageTextsModeDidModelDataUpdated(ZQPageTextsEditMode*) override { updateApply(); }
+    void pageTextsModeDidSelectedChanged(ZQPageTextsEditMode* mode) override
+    {
+        if (const auto model = mode->currentModel())
+            m_bar->selectPageRange(model->pageRangeType, model->pageRangeString);
+    }
+    void pageTextsModeDidChooseApply(ZQPageTextsEditMode*) override { apply(); }
+    void pageTextsModeDidChooseExit(ZQPageTextsEditMode*) override { exit(); }
+    std::optional<QVariantMap> fetchCurrentPageRangeInfo(ZQPageTextsEditMode*) override { return rangeInfo(); }
+
     // Writes the mark into the document, as one change, and leaves.
     void apply()
     {
@@ -210,7 +249,9 @@ public:
         if (!m_mode->canApply())
             return;
         bool written = false;
-        if (m_watermark) {
+        if (m_pageTexts) {
+            written = m_pageTexts->writeMarks(document, *pages);
+        } else if (m_watermark) {
             const auto model = m_watermark->currentWatermark();
             auto watermark = ZQWatermarkModel::returnWaterMarkWith(*model, document);
             if (watermark && watermark->document()) {
@@ -299,7 +340,9 @@ private:
     }
     void refreshMark()
     {
-        if (m_watermark)
+        if (m_pageTexts)
+            m_pageTexts->updatePreview();
+        else if (m_watermark)
             m_watermark->loadData();
         else
             m_background->updatePreviewBackground();
@@ -308,6 +351,15 @@ private:
     {
         m_bar->applyEnable = m_mode->canApply();
         m_bar->reloadData();
+    }
+    // The newest template of the open header-footer or Bates mode's store; none without one.
+    std::shared_ptr<ZQPageTextsModel> firstPageTextsTemplate() const
+    {
+        if (m_type == ZQPDFEditModeType::headerFooter && !ZQHeaderFooterManager::manager().headFooterObjects().empty())
+            return ZQHeaderFooterManager::manager().headFooterObjects().front();
+        if (m_type == ZQPDFEditModeType::bates && !ZQBatesManager::manager().datas().empty())
+            return ZQBatesManager::manager().datas().front();
+        return nullptr;
     }
     QVariantMap rangeInfo() const
     {
@@ -328,6 +380,7 @@ private:
     ZQMarkEditMode* m_mode = nullptr;
     ZQWatermarkController* m_watermark = nullptr;
     ZQBackgroundController* m_background = nullptr;
+    ZQPageTextsEditMode* m_pageTexts = nullptr;
     QTemporaryDir m_folder{QDir(QDir::tempPath()).filePath(QStringLiteral("EditTemp-XXXXXX"))};
 };
 
@@ -349,10 +402,48 @@ void ZQMainViewController::showBackgroundWindow()
     enterMarkEditMode();
 }
 
+void ZQMainViewController::showHeaderFooterWindow()
+{
+    if (m_markEditMode)
+        return;
+    m_viewManager->setEditType(ZQPDFEditModeType::headerFooter);
+    enterMarkEditMode();
+}
+
+void ZQMainViewController::showBatesWindow()
+{
+    if (m_markEditMode)
+        return;
+    m_viewManager->setEditType(ZQPDFEditModeType::bates);
+    enterMarkEditMode();
+}
+
+void ZQMainViewController::removeHeaderFooter()
+{
+    removePageTexts(false);
+}
+
+void ZQMainViewController::removeBates()
+{
+    removePageTexts(true);
+}
+
+void ZQMainViewController::removePageTexts(bool bates)
+{
+    if (m_markEditMode || !ZQPageTextMarks::clear(document(), bates))
+        return;
+    if (const auto owner = myDocument())
+        owner->updateChangeCount(orlo::Document::ChangeDone);
+    if (TPDFListView* view = listView()) {
+        view->layoutDocumentView();
+        view->setNeedsDisplayForVisiblePages();
+    }
+}
+
 void ZQMainViewController::enterMarkEditMode()
 {
     const ZQPDFEditModeType type = m_viewManager->editType();
-    if (m_markEditMode || !m_view || (type != ZQPDFEditModeType::watermark && type != ZQPDFEditModeType::background))
+    if (m_markEditMode || !m_view || type == ZQPDFEditModeType::none)
         return;
     auto* host = new ZQMarkEditHost(*this, *m_view, type);
     m_markEditMode = host;
@@ -369,6 +460,8 @@ void ZQMainViewController::leaveMarkEditMode()
     // The next editor starts again from the default settings.
     if (m_markEditMode && m_markEditMode->findChild<ZQWatermarkController*>())
         ZQWatermarkManager::manager().defaultWatermarkData = ZQWatermarkModel::defaultWDData();
+    else if (auto* texts = m_markEditMode ? m_markEditMode->findChild<ZQPageTextsEditMode*>() : nullptr)
+        texts->resetDefaultModel();
     else if (m_markEditMode)
         ZQBackgroundManager::manager().defaultModel = std::make_shared<ZQBackgroundModel>();
     m_viewManager->setEditType(ZQPDFEditModeType::none);

@@ -51,9 +51,8 @@ const QStringList& ZQMenuTargets::missingCalls()
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
-        // watermark, background, header and footer, and Bates number editors
-        "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBatesWindow",
-        "showHeaderFooterWindow",
+        // watermark and background removal
+        "removeBackground", "removeWatermark",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
         "showOCRWindow", "showTextToSpeech",
@@ -143,6 +142,10 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
     {QLatin1String("showWatermarkWindow"), &ZQMainViewController::showWatermarkWindow},
     {QLatin1String("showBackgroundWindow"), &ZQMainViewController::showBackgroundWindow},
+    {QLatin1String("showHeaderFooterWindow"), &ZQMainViewController::showHeaderFooterWindow},
+    {QLatin1String("showBatesWindow"), &ZQMainViewController::showBatesWindow},
+    {QLatin1String("removeHeaderFooter"), &ZQMainViewController::removeHeaderFooter},
+    {QLatin1String("removeBates"), &ZQMainViewController::removeBates},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {

@@ -6,10 +6,13 @@
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +124,9 @@ void ZQEditToolbarView::reloadData()
     if (!title.isEmpty()) {
         m_titleLabel->setText(appLocalizedString(title));
         m_addButton->properties()->buttonText = appLocalizedString(title);
+        // The longer titles ("Add Header & Footer") keep their last letters.
+        const QFont font = ComponentLibrary::shared()->font(QStringLiteral("mac/body-m-medium"));
+        m_addButton->setMinimumWidth(std::max(150, QFontMetrics(font).horizontalAdvance(appLocalizedString(title)) + 48));
     }
     m_pageRangeSelectView->setEnabled(editType != ZQPDFEditModeType::none);
     setPressed(m_templateButton, editSubType == ZQPDFEditSubModeType::templates);

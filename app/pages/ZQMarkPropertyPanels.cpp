@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int kPanelWidth = 264;
-constexpr double kLargestTypedFontSize = 288;
 constexpr int kLengthLimitMm = 1000;
 const QStringList kFontSizes = {QStringLiteral("6"),  QStringLiteral("8"),  QStringLiteral("10"), QStringLiteral("12"),
                                 QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"),
@@ -64,7 +63,7 @@ void showUnreadableFile(const QString& path)
           {QStringLiteral("Cancel")});
 }
 
-void showTemplateSaveFailure()
+void templateSaveFailure()
 {
     alert(appLocalizedString(QStringLiteral("The template could not be saved.")),
           appLocalizedString(QStringLiteral("Your changes are kept. Check that the template folder can be written and try again.")),
@@ -90,7 +89,7 @@ QSpinBox* lengthInput(QWidget* parent, int minimum)
     return input;
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts)
+QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
 {
     auto* line = new QWidget(parent);
     auto* layout = new QHBoxLayout(line);
@@ -114,7 +113,7 @@ const QList<QColor>& paletteColours()
     return colours;
 }
 
-QComboBox* colourSelect(QWidget* parent)
+QComboBox* colourList(QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     for (const QColor& colour : paletteColours()) {
@@ -126,7 +125,7 @@ QComboBox* colourSelect(QWidget* parent)
     return box;
 }
 
-void showColour(QComboBox* box, const QColor& colour)
+void showListColour(QComboBox* box, const QColor& colour)
 {
     const QSignalBlocker quiet(box);
     const QColor opaque(colour.red(), colour.green(), colour.blue());
@@ -144,7 +143,7 @@ void showColour(QComboBox* box, const QColor& colour)
 }
 
 // The colour chosen in the list: a swatch, or one picked in the colour window.
-std::optional<QColor> chosenColour(QComboBox* box, int index, const QColor& current)
+std::optional<QColor> chosenListColour(QComboBox* box, int index, const QColor& current)
 {
     if (index < 0)
         return std::nullopt;
@@ -192,6 +191,24 @@ void zqMarkAlert(bool critical, const QString& message, const QString& informati
 }
 
 // --- the shared rows ---
+
+QComboBox* ZQMarkPropertyPanel::makeFontSizeSelect(QWidget* parent)
+{
+    return numberSelect(parent, kFontSizes, QStringLiteral(" pt"), QStringLiteral("0123456789 pt"));
+}
+
+QComboBox* ZQMarkPropertyPanel::colourSelect(QWidget* parent) { return colourList(parent); }
+
+void ZQMarkPropertyPanel::showColour(QComboBox* box, const QColor& colour) { showListColour(box, colour); }
+
+std::optional<QColor> ZQMarkPropertyPanel::chosenColour(QComboBox* box, int index, const QColor& current)
+{
+    return chosenListColour(box, index, current);
+}
+
+QWidget* ZQMarkPropertyPanel::row(QWidget* parent, std::initializer_list<QWidget*> parts) { return rowOf(parent, parts); }
+
+void ZQMarkPropertyPanel::showTemplateSaveFailure() { templateSaveFailure(); }
 
 ZQMarkPropertyPanel::ZQMarkPropertyPanel(QWidget* parent) : QWidget(parent)
 {
@@ -273,6 +290,9 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     }
     m_tabsRow = row(this, {m_firstTab, m_fileTab});
     column->addWidget(m_tabsRow);
+    // A panel of texts only has no choice between a text and a file.
+    m_hasTabs = !firstTabTitle.isEmpty();
+    m_tabsRow->setVisible(m_hasTabs);
     connect(m_firstTab, &QPushButton::clicked, this, [this] { typeChosen(false); });
     connect(m_fileTab, &QPushButton::clicked, this, [this] { typeChosen(true); });
 
@@ -420,7 +440,7 @@ void ZQMarkPropertyPanel::reloadHeader(const QString& addTitle)
     const bool editing = editSubType == ZQPDFEditSubModeType::edit;
     m_titleLabel->setText(appLocalizedString(editing ? QStringLiteral("Edit Template") : addTitle));
     m_leftTopButton->setVisible(editing);
-    m_tabsRow->setVisible(!editing);
+    m_tabsRow->setVisible(m_hasTabs && !editing);
     m_saveBar->setVisible(!editing);
     m_templateButton->properties()->buttonText = appLocalizedString(editing ? QStringLiteral("Save") : QStringLiteral("Templates"));
     m_templateButton->properties()->isDisabled = editing && !templateChanged();

@@ -116,12 +116,20 @@ protected:
     void reloadHeader(const QString& addTitle);
     void setSaveEnabled(bool enabled);
     void fetchPageRangeIntoModel();
-    void handleBack();
+    virtual void handleBack();
     void reportChange();
     // Writes a typed or chosen number with its unit stripped.
     static double numberIn(const QString& text, const QString& unit);
     static void setComboText(QComboBox* box, const QString& text);
     QWidget* blockTitle(const QString& key, bool millimetres = false);
+    // The controls the text panels build the same way.
+    static QComboBox* makeFontSizeSelect(QWidget* parent);
+    static QComboBox* colourSelect(QWidget* parent);
+    static void showColour(QComboBox* box, const QColor& colour);
+    static std::optional<QColor> chosenColour(QComboBox* box, int index, const QColor& current);
+    static QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts);
+    static void showTemplateSaveFailure();
+    static constexpr double kLargestTypedFontSize = 288;
     bool m_loading = false;
 
 private:
@@ -132,6 +140,7 @@ private:
     ComponentButton* m_templateButton = nullptr;
     ComponentButton* m_saveButton = nullptr;
     QWidget* m_tabsRow = nullptr;
+    bool m_hasTabs = true;
     QPushButton* m_firstTab = nullptr;
     QPushButton* m_fileTab = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -120,13 +120,37 @@ void ZQMarkTemplateList::reloadData()
         return;
     m_reloading = true;
     m_collection->clear();
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < count && m_textCards; ++row) {
+        auto* item = new QListWidgetItem(m_collection);
+        item->setData(Qt::ToolTipRole, templateName(row));
+        item->setData(Qt::AccessibleTextRole, templateName(row));
+        item->setSizeHint(cardSize(row));
+        m_collection->setItemWidget(item, makeCard(row));
+    }
+    for (int row = 0; row < count && !m_textCards; ++row) {
         auto* item = new QListWidgetItem(QIcon(cardPicture(templatePreview(row))), templateName(row), m_collection);
         item->setSizeHint(kCardSize);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
     m_reloading = false;
     updateSelectedItem();
+}
+
+QSize ZQMarkTemplateList::cardSize(int) const
+{
+    return kCardSize;
+}
+
+void ZQMarkTemplateList::useTextCards()
+{
+    m_textCards = true;
+    m_collection->setViewMode(QListView::ListMode);
+    m_collection->setFlow(QListView::TopToBottom);
+    m_collection->setGridSize(QSize());
+    m_collection->setIconSize(QSize());
+    m_collection->setSpacing(4);
+    m_collection->setUniformItemSizes(false);
+    m_collection->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void ZQMarkTemplateList::updateSelectedItem()

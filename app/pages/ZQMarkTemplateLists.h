@@ -64,6 +64,10 @@ protected:
     void selectionDidChange();
     void deleteItemNoti(const QString& tag);
     void deleteAllItemsNoti();
+    // Cards drawn as widgets of their own height, one under the other, instead of pictures.
+    void useTextCards();
+    virtual QWidget* makeCard(int /*row*/) { return nullptr; }
+    virtual QSize cardSize(int row) const;
 
 private:
     void showContextMenu(const QPoint& at);
@@ -74,6 +78,7 @@ private:
     QWidget* m_createBar = nullptr;
     ComponentButton* m_createButton = nullptr;
     bool m_reloading = false;
+    bool m_textCards = false;
     std::vector<orlo::ObserverToken> m_observers;
 };
 

@@ -1,6 +1,6 @@
 // The watermark and background edit modes opened in a document's tab: the preview copy, the
 // panels and lists, Apply into the document (read back with poppler and qpdf) and Exit.
-#include "SavingTestSupport.h"
+#include "MarkModeTestSupport.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -64,11 +64,11 @@ std::optional<float> wordLeft(const QString& file, const QString& word)
 
 }  // namespace
 
-class MarkEditModesTest : public SavingTest {
+class MarkEditModesTest : public MarkModeTest {
 protected:
     void SetUp() override
     {
-        SavingTest::SetUp();
+        MarkModeTest::SetUp();
         ZQWatermarkManager::manager().deleteAllTemplates();
         ZQBackgroundManager::manager().deleteAllTemplates();
         ZQWatermarkManager::manager().defaultWatermarkData = ZQWatermarkModel::defaultWDData();
@@ -78,7 +78,7 @@ protected:
     {
         ZQWatermarkManager::manager().deleteAllTemplates();
         ZQBackgroundManager::manager().deleteAllTemplates();
-        SavingTest::TearDown();
+        MarkModeTest::TearDown();
     }
 
     // Four pages with a dark word on each, as mutool makes them.
@@ -94,39 +94,8 @@ protected:
     template <class Mode>
     Mode* openMode(ZQMainViewController& tab, ZQPDFEditModeType type)
     {
-        ZQMenuTargets::shared().perform(type == ZQPDFEditModeType::watermark ? QStringLiteral("showWatermarkWindow")
-                                                                             : QStringLiteral("showBackgroundWindow"),
-                                        &tab, {});
-        QWidget* host = tab.markEditMode();
-        EXPECT_TRUE(host && host->isVisible());
-        Mode* mode = host ? host->findChild<Mode*>() : nullptr;
-        EXPECT_TRUE(mode);
-        if (mode) {
-            EXPECT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
-        }
-        return mode;
-    }
-    static ZQEditToolbarView* bar(ZQMainViewController& tab) { return tab.markEditMode()->findChild<ZQEditToolbarView*>(); }
-    static void choosePages(ZQMainViewController& tab, int type, const QString& typed = {})
-    {
-        bar(tab)->selectPageRange(type, typed);
-        QCoreApplication::processEvents();
-    }
-    static void press(ComponentButton* button)
-    {
-        button->contendButtonClick(nullptr);
-        QCoreApplication::processEvents();
-    }
-    // Apply, then the document as it would be saved.
-    QString applyAndWrite(ZQMainViewController& tab, const std::string& name)
-    {
-        press(bar(tab)->applyButton());
-        EXPECT_FALSE(tab.markEditMode());
-        const QString out = path(name);
-        EXPECT_TRUE(tab.document()->writeCopyToURL(out));
-        const auto check = runTool({"qpdf", "--check", out.toStdString()});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-        return out;
+        return openModeBy<Mode>(tab, type == ZQPDFEditModeType::watermark ? QStringLiteral("showWatermarkWindow")
+                                                                           : QStringLiteral("showBackgroundWindow"));
     }
     // A text watermark typed into the add panel, in front, unrotated and centred.
     static void typeWatermark(ZQWatermarkController& mode, const QString& text)

@@ -173,7 +173,7 @@ TEST(MarkModelsTest, HeaderFooterAndBatesTextsReachThePage)
     EXPECT_EQ(header->margin().left, 40);
     EXPECT_LT(header->margin().bottom, 30);
     EXPECT_EQ(header->textAtIndex(0), QStringLiteral("Sheet <<5>> of 2"));
-    EXPECT_EQ(header->textAtIndex(4), QStringLiteral("Page 5"));
+    EXPECT_EQ(header->textAtIndex(4), QStringLiteral("Page <<5>>"));
     header->setPageString(QStringLiteral("0-1"));
     header->update();
 
@@ -209,8 +209,9 @@ TEST(MarkModelsTest, PageAndDateTokens)
     const Case cases[] = {
         {"<<1>>", "<<3>>"},
         {"<<1/n>>", "<<3>>/7"},
-        {"<<Page 1>> and <<Page 1>>", "Page 3 and Page 3"},
-        {"<<Page 1 of n>>", "Page 3 of 7"},
+        // The "Page" forms number every page too.
+        {"<<Page 1>> and <<Page 1>>", "Page <<3>> and Page <<3>>"},
+        {"<<Page 1 of n>>", "Page <<3>> of 7"},
         {"<<Page>> <<yyyy>>", "<<Page>> <<yyyy>>"},
         {"m/d outside", "m/d outside"},
         {"<<mm/dd/yy>> <<yy-mm-dd>>", "01/31/24 24-01-31"},
@@ -219,7 +220,7 @@ TEST(MarkModelsTest, PageAndDateTokens)
         const QString paged = ZQPageTexts::replacingPageTokens(QString::fromUtf8(c.text), "3", "7");
         EXPECT_EQ(ZQPageTexts::replacingDateTokens(paged, day), QString::fromUtf8(c.resolved)) << c.text;
     }
-    EXPECT_EQ(ZQPageTexts::replacingPageTokens("<<1>> <<Page 1>>", "", "7"), "<<>> Page ");
+    EXPECT_EQ(ZQPageTexts::replacingPageTokens("<<1>> <<Page 1>>", "", "7"), "<<>> Page <<>>");
     ZQBatesModel empty;
     for (const QString& text : ZQBatesManager::resolvedTexts(empty, 10))
         EXPECT_TRUE(text.isEmpty());

@@ -1,14 +1,19 @@
-// The watermark edit mode (its template list or its panel) or the background edit mode under
-// their top bar, over a document's copy, to take screenshots of; not shipped.
-// Usage: mark_modes_demo FILE.pdf [watermark-list|watermark-panel|background] [light|dark]
+// The watermark edit mode (its template list or its panel), the background edit mode, or the
+// header-footer or Bates edit mode (list or panel) under their top bar, over a document's copy,
+// to take screenshots of; not shipped.
+// Usage: mark_modes_demo FILE.pdf [watermark-list|watermark-panel|background|headerfooter-list|
+//        headerfooter-panel|bates-list|bates-panel] [light|dark]
 #include "DemoPalette.h"
 #include "document/TPDFDocument.h"
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQMarkEditModes.h"
+#include "pages/ZQPageTextEditModes.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 int main(int argc, char** argv)
 {
@@ -31,7 +36,53 @@ int main(int argc, char** argv)
     auto* bar = new ZQEditToolbarView(&window);
     column->addWidget(bar);
     ZQMarkEditMode* mode = nullptr;
-    if (shown == QLatin1String("background")) {
+    const bool list = shown.endsWith(QLatin1String("-list"));
+    if (shown.startsWith(QLatin1String("headerfooter"))) {
+        bar->editType = ZQPDFEditModeType::headerFooter;
+        auto* texts = new ZQHeaderFooterController(&window);
+        const auto fill = [](ZQHeaderFooterModel& m, const char* name, const char* left, const char* right) {
+            m.name = QString::fromLatin1(name);
+            m.topLeftString = QString::fromLatin1(left);
+            m.bottomCenterString = QStringLiteral("<<Page 1 of n>>");
+            m.bottomRightString = QString::fromLatin1(right);
+        };
+        if (list) {
+            int second = 0;
+            for (const auto& [name, left, right] : {std::tuple{"Report", "Quarterly report", "<<yyyy-mm-dd>>"},
+                                                    std::tuple{"Pages", "", ""}}) {
+                auto model = std::make_shared<ZQHeaderFooterModel>();
+                fill(*model, name, left, right);
+                model->tag = QStringLiteral("2026010100000%1").arg(second++);
+                ZQHeaderFooterManager::manager().addTemplate(model);
+            }
+            texts->templatesController()->selectedModel = ZQHeaderFooterManager::manager().headFooterObjects().front();
+        } else {
+            fill(*ZQHeaderFooterManager::manager().defaultHeaderFooter, "", "Quarterly report", "<<yyyy-mm-dd>>");
+        }
+        texts->totalPDFCount = int64_t(document->pageCount());
+        mode = texts;
+    } else if (shown.startsWith(QLatin1String("bates"))) {
+        bar->editType = ZQPDFEditModeType::bates;
+        auto* texts = new ZQBatesController(&window);
+        if (list) {
+            int second = 0;
+            for (const char* prefix : {"ACME-", "EXHIBIT-"}) {
+                auto model = std::make_shared<ZQBatesModel>();
+                model->name = QString::fromLatin1(prefix).chopped(1);
+                model->bottomRightString = QStringLiteral("<<#6#123#%1>>").arg(QLatin1String(prefix));
+                model->tag = QStringLiteral("2026010100000%1").arg(second++);
+                ZQBatesManager::manager().addTemplate(model);
+            }
+            texts->templatesController()->selectedDataModel = ZQBatesManager::manager().datas().front();
+        } else {
+            ZQBatesManager::manager().defaultModel->bottomRightString = QStringLiteral("<<#6#123#ACME->>");
+            ZQBatesManager::manager().defaultModel->prefixString = QStringLiteral("ACME-");
+            ZQBatesManager::manager().defaultModel->digits = 6;
+            ZQBatesManager::manager().defaultModel->startString = QStringLiteral("123");
+        }
+        texts->totalPDFCount = int64_t(document->pageCount());
+        mode = texts;
+    } else if (shown == QLatin1String("background")) {
         bar->editType = ZQPDFEditModeType::background;
         auto* background = new ZQBackgroundController(&window);
         background->propertyController()->backgroundData->color = QColor(214, 233, 255);
@@ -55,7 +106,7 @@ int main(int argc, char** argv)
         mode = watermark;
     }
     column->addWidget(mode, 1);
-    bar->editSubType = shown == QLatin1String("watermark-list") ? ZQPDFEditSubModeType::templates : ZQPDFEditSubModeType::add;
+    bar->editSubType = list ? ZQPDFEditSubModeType::templates : ZQPDFEditSubModeType::add;
     mode->editSubType = bar->editSubType;
     mode->pdfDocument = document;
     mode->validPageString = bar->validPageString(document, 0);
@@ -63,11 +114,17 @@ int main(int argc, char** argv)
     mode->reloadEditMode();
     if (auto* watermark = qobject_cast<ZQWatermarkController*>(mode))
         watermark->loadData();
+    if (auto* texts = qobject_cast<ZQPageTextsEditMode*>(mode))
+        texts->updatePreview();
     bar->applyEnable = mode->canApply();
     bar->reloadData();
     window.show();
     const int code = app.exec();
     if (shown == QLatin1String("watermark-list"))
         ZQWatermarkManager::manager().deleteAllTemplates();
+    if (shown == QLatin1String("headerfooter-list"))
+        ZQHeaderFooterManager::manager().deleteAllTemplates();
+    if (shown == QLatin1String("bates-list"))
+        ZQBatesManager::manager().deleteAllTemplates();
     return code;
 }

@@ -6,6 +6,9 @@
 
 #include "core/marks/VTQPDFHeaderFooter.h"
 
+#include <algorithm>
+#include <climits>
+
 using tpdf::marks::onEngine;
 
 TPDFHeaderFooter::TPDFHeaderFooter(const std::shared_ptr<TPDFDocument>& document) : m_document(document)
@@ -106,6 +109,17 @@ void TPDFHeaderFooter::setFontName(const std::optional<QString>& name, int index
     if (!slotInRange(index))
         return;
     m_headerFooter->texts[index].SetFontName(name ? nimbraKit_UTF8String(*name).constData() : nullptr);
+}
+
+int64_t TPDFHeaderFooter::pageOffset() const
+{
+    return m_headerFooter ? m_headerFooter->pageOffset : 0;
+}
+
+void TPDFHeaderFooter::setPageOffset(int64_t offset)
+{
+    if (m_headerFooter)
+        m_headerFooter->pageOffset = int32_t(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
 }
 
 void TPDFHeaderFooter::update()

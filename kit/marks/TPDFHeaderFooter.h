@@ -44,6 +44,10 @@ public:
     void setFontSize(double size, int index);
     std::optional<QString> fontNameAtIndex(int index) const;
     void setFontName(const std::optional<QString>& name, int index);
+    // Added to every running number: a page of index i gets start + i + offset, so an offset of
+    // minus the first marked page's index numbers the marked pages from their start.
+    int64_t pageOffset() const;
+    void setPageOffset(int64_t offset);
 
     // These rewrite page content; the document's page objects are made anew after each.
     // update() takes the mark off every page first, then writes it on the pages of the string.

@@ -610,3 +610,31 @@ TEST(KitBates, NarrowedRangeLeavesNoOldNumbers)
     EXPECT_TRUE(loaded->clear());
     EXPECT_EQ(popplerPageText(savedCopy(reopened, folder, "bates-cleared.pdf"), 1).find("-000"), std::string::npos);
 }
+
+// A page offset of minus the first marked page numbers the marked pages from the start number,
+// for a header/footer and for Bates numbers alike, and is read back from the file.
+TEST(KitHeaderFooter, APageOffsetNumbersFromTheFirstMarkedPage)
+{
+    FixtureFolder folder;
+    auto document = openMarked(markPages(folder, "offset.pdf", 5));
+    auto header = Marks::headerFooter(document);
+    header->setText(QStringLiteral("No.<<1>>"), 4);
+    header->setPageOffset(-2);
+    header->setPageString(QStringLiteral("2-4"));
+    header->update();
+    auto bates = Marks::bates(document);
+    bates->setText(QStringLiteral("<<#3#7#B#>>"), 5);
+    bates->setPageOffset(-2);
+    bates->setPageString(QStringLiteral("2-4"));
+    bates->update();
+    const auto out = savedCopy(document, folder, "offset-out.pdf");
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = popplerPageText(out, page);
+        const bool marked = page >= 3;
+        EXPECT_EQ(text.find("No." + std::to_string(page - 2)) != std::string::npos, marked);
+        EXPECT_EQ(text.find("B00" + std::to_string(7 + page - 3)) != std::string::npos, marked);
+    }
+    auto reopened = openMarked(out);
+    EXPECT_EQ(Marks::headerFooter(reopened)->pageOffset(), -2);
+}

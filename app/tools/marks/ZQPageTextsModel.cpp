@@ -104,8 +104,8 @@ QString replacingPageTokens(const QString& text, const QString& start, const QSt
         number,
         number + QStringLiteral(" of ") + pageCount,
         number + QStringLiteral("/") + pageCount,
-        QStringLiteral("Page ") + start,
-        QStringLiteral("Page ") + start + QStringLiteral(" of ") + pageCount,
+        QStringLiteral("Page ") + number,
+        QStringLiteral("Page ") + number + QStringLiteral(" of ") + pageCount,
     };
     QString result = text;
     for (int i = 0; i < pageFormats().size(); ++i)

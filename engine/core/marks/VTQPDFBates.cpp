@@ -122,7 +122,7 @@ std::string VTQPDFBatesMaker::FormatStringR2(const char* text, int pageIndex)
         }
         const int64_t digits = fields.size() > 1 ? leadingNumber(fields[1]) : 0;
         const int64_t start = fields.size() > 2 ? leadingNumber(fields[2]) : 0;
-        std::string number = std::to_string(start + pageIndex);
+        std::string number = std::to_string(start + pageIndex + owner->pageOffset);
         const size_t pad = size_t(std::min<int64_t>(digits, kMaxNumberWidth));
         if (pad > number.size())
             number.insert(0, pad - number.size(), '0');
