@@ -5,7 +5,7 @@
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "shell/ZQApplication.h"
-#include "shell/ZQDocumentController.h"
+#include "document/ZQMainDocumentKind.h"
 #include "platform/NotificationCenter.h"
 #include "tools/ZQGalleryPages.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     if (instance.forwardToRunningInstance(files, 1000, schemeURLs))
         return 0;
 
-    ZQDocumentController::install();
+    ZQMainDocumentKind::install();
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching();
     instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); },

@@ -2,9 +2,6 @@
 
 #include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
-#include "document/ZQMainDocument.h"
-#include "document/ZQMainViewController.h"
-#include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
@@ -54,14 +51,19 @@ ZQBookmark::DocumentOpener& installedOpener()
     return opener;
 }
 
+std::shared_ptr<ZQBookmark::PageTarget>& installedPageTarget()
+{
+    static std::shared_ptr<ZQBookmark::PageTarget> target;
+    return target;
+}
+
 void showPage(const std::shared_ptr<orlo::Document>& opened, uint64_t pageIndex)
 {
     // Index 0 is the page a document opens on; every later page is gone to.
-    if (pageIndex < 1)
+    if (pageIndex < 1 || !opened)
         return;
-    const auto document = std::dynamic_pointer_cast<ZQMainDocument>(opened);
-    if (const std::shared_ptr<ZQMainViewController> controller = document ? document->mainViewControllerObject() : nullptr)
-        controller->setPageNumber(pageIndex + 1);
+    if (const std::shared_ptr<ZQBookmark::PageTarget> target = installedPageTarget())
+        target->showPage(opened, pageIndex);
 }
 
 void openWithApp(const QString& path, uint64_t pageIndex)
@@ -77,11 +79,9 @@ void openWithApp(const QString& path, uint64_t pageIndex)
     }
     // A document opening goes to where its file was last read once its pages are laid out:
     // that is the bookmarked page now.
-    if (pageIndex >= 1) {
-        ZQReadingPosition position = ZQReadingPosition::load(path).value_or(ZQReadingPosition{0, 0});
-        position.pageIndex = int64_t(std::min<uint64_t>(pageIndex, uint64_t(INT64_MAX)));
-        ZQReadingPosition::save(path, position);
-    }
+    if (pageIndex >= 1)
+        if (const std::shared_ptr<ZQBookmark::PageTarget> target = installedPageTarget())
+            target->rememberPage(path, pageIndex);
     // A file that cannot be opened is reported in an alert by the checked path.
     controller->openDocumentChecked(path, true, true,
                                     [pageIndex](std::shared_ptr<orlo::Document> document, bool,
@@ -303,6 +303,8 @@ void ZQBookmark::open()
 }
 
 void ZQBookmark::setDocumentOpener(DocumentOpener opener) { installedOpener() = std::move(opener); }
+
+void ZQBookmark::setPageTarget(std::shared_ptr<PageTarget> target) { installedPageTarget() = std::move(target); }
 
 void ZQBookmark::insertChild(qsizetype index, const Ptr& child)
 {

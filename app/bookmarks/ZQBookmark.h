@@ -16,6 +16,9 @@
 #include <optional>
 
 class ZQSessionBookmark;
+namespace orlo {
+class Document;
+}
 
 // The keys of a stored bookmark entry and of a document setup.
 namespace ZQBookmarkKeys {
@@ -87,6 +90,17 @@ public:
     // the document through the checked path; tests record. None restores the app's own.
     using DocumentOpener = std::function<void(const QString& path, uint64_t pageIndex)>;
     static void setDocumentOpener(DocumentOpener opener);
+
+    // How the app's own opener goes to a bookmarked page: in a document that is open, and in a
+    // file about to open, where it is remembered as the page to open on. The document window
+    // supplies it; without it the app's own opener opens the file on its remembered page.
+    class PageTarget {
+    public:
+        virtual ~PageTarget() = default;
+        virtual void showPage(const std::shared_ptr<orlo::Document>& document, uint64_t pageIndex) = 0;
+        virtual void rememberPage(const QString& path, uint64_t pageIndex) = 0;
+    };
+    static void setPageTarget(std::shared_ptr<PageTarget> target);
 
 protected:
     // Builds the children list in place (used by the readers).

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QVariant>
 #include <QList>
+#include <QMenu>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QAction;
-class QMenu;
 class QObject;
 class QToolBar;
 class QWidget;

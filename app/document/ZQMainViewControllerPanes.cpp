@@ -29,7 +29,7 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "toolbar/ZQRightSideController.h"
 #include "view/TPDFScrollView.h"
 

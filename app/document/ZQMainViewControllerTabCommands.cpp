@@ -12,9 +12,8 @@
 #include "shell/AutoSaveManager.h"
 #include "widgets/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
+#include "tabs/HBTabCommands.h"
 #include "sidebar/ZQNLeftSideViewController.h"
-#include "tabstrip/HBTabController.h"
-#include "tabstrip/HBTabView.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
@@ -161,7 +160,7 @@ void ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti(const orlo::Notif
 
 bool ZQMainViewController::isTabOfThisFile(const orlo::Notification& notification) const
 {
-    const auto* tab = static_cast<const HBTabController*>(notification.object);
+    const auto* tab = dynamic_cast<const HBTabCommandSource*>(static_cast<const QObject*>(notification.object));
     const std::optional<QString> url = m_document ? m_document->documentURL() : std::nullopt;
     if (!url)
         return !tab || tab->title().isEmpty();
@@ -180,7 +179,7 @@ void ZQMainViewController::rename(const orlo::Notification& notification)
     QWidget* host = m_view ? m_view->window() : nullptr;
     if (!host || host == m_view.data() || !host->isVisible() || !isTabOfThisFile(notification))
         return;
-    QPointer<QObject> tab = const_cast<HBTabController*>(static_cast<const HBTabController*>(notification.object));
+    QPointer<QObject> tab = const_cast<QObject*>(static_cast<const QObject*>(notification.object));
     const std::shared_ptr<ZQMainDocument> document = myDocument();
     if (!document || !m_document)
         return;
@@ -243,8 +242,8 @@ void ZQMainViewController::finishRename(const QString& chosen, const QPointer<QO
     const QString target = QFileInfo(source).absolutePath() + QLatin1Char('/') + name;
     if (name.isEmpty() || target == source || QFileInfo::exists(target) || !QFile::rename(source, target))
         return;
-    if (auto* tabController = qobject_cast<HBTabController*>(tab.data()))
-        tabController->setTitle(name);
+    if (auto* source = dynamic_cast<HBTabCommandSource*>(tab.data()))
+        source->setTitle(name);
     const std::shared_ptr<TPDFDocument> renamed = TPDFDocument::createWithURL(target);
     if (!renamed)
         return;

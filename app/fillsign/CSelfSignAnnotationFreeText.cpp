@@ -5,7 +5,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "fillsign/FillSignSettings.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "tools/ZQColorText.h"
 
 namespace {

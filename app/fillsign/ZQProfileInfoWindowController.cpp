@@ -1,7 +1,7 @@
 #include "fillsign/ZQProfileInfoWindowController.h"
 
 #include "fillsign/ZQProfileInfo.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "tools/ZQAppearance.h"
 #include "shell/ZQOCLanguage.h"
 #include "widgets/base/ZQBaseWindow.h"

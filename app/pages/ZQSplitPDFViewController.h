@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdfview/TPDFListView.h"
 #include "pdfview/ZQPageNumberPromptView.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/ZQPDFViewManager.h"
@@ -12,7 +13,6 @@
 #include <optional>
 
 class ComponentEmpty;
-class TPDFListView;
 class ZQSplitPDFViewController;
 
 // Every method is optional.

@@ -2,9 +2,8 @@
 
 #include "pdfview/TPDFListView.h"
 
+#include <QComboBox>
 #include <QPointer>
-
-class QComboBox;
 
 // The page view of a snapshot window: a scale pop-up made on first request, the zoom steps of
 // the page view and a flag that keeps the snapshot fitted to the window while it is resized.

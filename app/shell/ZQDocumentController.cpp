@@ -1,9 +1,9 @@
 #include "shell/ZQDocumentController.h"
 
-#include "document/ZQMainDocument.h"
 #include "platform/Document.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/HistoryFolderManager.h"
+#include "shell/ZQAppDocumentKind.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
@@ -11,6 +11,7 @@
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
+#include "tabs/HBTabContents.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,19 +28,19 @@ void trackOpen(const QString& action)
 }
 }  // namespace
 
-ZQDocumentController::ZQDocumentController()
+ZQDocumentController::ZQDocumentController(std::shared_ptr<const ZQAppDocumentKind> kind) : m_kind(std::move(kind))
 {
-    setDocumentFactory([](const QString& type) -> std::shared_ptr<orlo::Document> {
+    setDocumentFactory([kind = m_kind](const QString& type) -> std::shared_ptr<orlo::Document> {
         if (type != QLatin1String(orlo::kPDFDocumentType))
             return nullptr;
-        return ZQMainDocument::create();
+        return kind->makeDocument();
     });
 }
 
-bool ZQDocumentController::install()
+bool ZQDocumentController::install(std::shared_ptr<const ZQAppDocumentKind> kind)
 {
-    auto controller = std::make_unique<ZQDocumentController>();
-    controller->setPrompts(std::make_shared<ZQWidgetDocumentPrompts>());
+    auto controller = std::make_unique<ZQDocumentController>(kind);
+    controller->setPrompts(std::make_shared<ZQWidgetDocumentPrompts>(kind));
     return orlo::DocumentController::setShared(std::move(controller));
 }
 
@@ -109,7 +110,7 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
             trackOpen(QStringLiteral("File_Open_fail"));
             trackOpen(QStringLiteral("File_Open_All"));
             if (!error)
-                error = ZQMainDocument::openError(absolute, ZQMainDocument::OpenFailure::Damaged);
+                error = m_kind->damagedFileError(absolute);
             if (alert) {
                 // A window that asked and has gone since leaves the alert to the main window.
                 showOpenFailures({error->message}, askedForWindow ? asked.data() : nullptr);
@@ -120,27 +121,27 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
             completion(document, alreadyOpen, error);
     };
     // What the file system alone says against the file needs no document to be made.
-    if (const std::optional<ZQMainDocument::OpenFailure> failure = ZQMainDocument::failureBeforeOpening(absolute)) {
-        finish(nullptr, false, ZQMainDocument::openError(absolute, *failure));
+    if (std::optional<orlo::DocumentError> error = m_kind->errorBeforeOpening(absolute)) {
+        finish(nullptr, false, std::move(error));
         return;
     }
     // The document joins the register at once, so that asking for the file again while it
     // loads brings its tab forward; the file is read off the GUI thread.
-    const std::shared_ptr<ZQMainDocument> document = ZQMainDocument::create();
+    const std::shared_ptr<orlo::Document> document = m_kind->makeDocument();
     document->setFileURL(absolute);
     document->setFileType(typeForContentsOfURL(absolute));
     addDocument(document);
     m_opening.push_back(document);
     if (display)
-        document->showLoadingTab();
-    const ZQMainDocument* key = document.get();
-    document->readFromURLInBackground([this, key, display, finish,
-                                       completion](std::optional<orlo::DocumentError> error) {
+        m_kind->setLoadingTabShown(*document, true);
+    const orlo::Document* key = document.get();
+    m_kind->readInBackground(*document, [this, key, display, finish,
+                                          completion](std::optional<orlo::DocumentError> error) {
         const auto held = std::find_if(m_opening.begin(), m_opening.end(),
-                                       [key](const std::shared_ptr<ZQMainDocument>& d) { return d.get() == key; });
+                                       [key](const std::shared_ptr<orlo::Document>& d) { return d.get() == key; });
         if (held == m_opening.end())
             return;
-        const std::shared_ptr<ZQMainDocument> document = *held;
+        const std::shared_ptr<orlo::Document> document = *held;
         m_opening.erase(held);
         if (!documents().contains(document)) {
             // Closed while it loaded: the user has seen the end of it.
@@ -149,7 +150,7 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
             return;
         }
         if (error) {
-            document->removeLoadingTab();
+            m_kind->setLoadingTabShown(*document, false);
             removeDocument(document.get());
             finish(nullptr, false, error);
             return;
@@ -209,7 +210,7 @@ bool ZQDocumentController::selectOpenDocumentTab(const QString& path)
     const std::shared_ptr<orlo::Document> open = documentForURL(path);
     if (!open || !documents().contains(open))
         return false;
-    const auto document = std::dynamic_pointer_cast<ZQMainDocument>(open);
+    const auto document = std::dynamic_pointer_cast<HBTabContents>(open);
     const std::shared_ptr<HBBrowser> browser = document ? document->browser() : nullptr;
     if (!browser)
         return true;
@@ -239,8 +240,8 @@ void ZQDocumentController::openBlankPage()
                                           prompts().presentError(nullptr, *error);
                                           return;
                                       }
-                                      if (const auto main = std::dynamic_pointer_cast<ZQMainDocument>(document))
-                                          main->setIsNewCreated(false);
+                                      if (document)
+                                          m_kind->setNewCreated(*document, false);
                                   });
 }
 

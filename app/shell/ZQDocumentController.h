@@ -11,19 +11,19 @@
 #include <vector>
 
 class QWidget;
-class ZQMainDocument;
+class ZQAppDocumentKind;
 
-// The application's document controller: every PDF file becomes a ZQMainDocument, the recent
+// The application's document controller: every PDF file becomes a document of the app's kind, the recent
 // list is as long as the preference says, and the app's own code opens files through
 // openDocumentChecked.
 class ZQDocumentController : public orlo::DocumentController {
 public:
-    ZQDocumentController();
+    explicit ZQDocumentController(std::shared_ptr<const ZQAppDocumentKind> kind);
 
-    // Makes this class the shared document controller, asking through window-modal sheets;
-    // call before anything asks for it.
+    // Makes this class the shared document controller of documents of the kind, asking through
+    // window-modal sheets; call before anything asks for it.
     // False when another controller was installed first.
-    static bool install();
+    static bool install(std::shared_ptr<const ZQAppDocumentKind> kind);
     // The shared controller when it is one of this class.
     static ZQDocumentController* shared();
 
@@ -53,6 +53,7 @@ private:
     static QWidget* alertWindow(QWidget* asked);
     void showOpenFailures(const QStringList& messages, QWidget* window);
 
+    std::shared_ptr<const ZQAppDocumentKind> m_kind;
     // Documents whose file is being read, held until their read ends.
-    std::vector<std::shared_ptr<ZQMainDocument>> m_opening;
+    std::vector<std::shared_ptr<orlo::Document>> m_opening;
 };

@@ -1,8 +1,9 @@
 #include "shell/ZQWidgetDocumentPrompts.h"
 
-#include "document/ZQMainDocument.h"
+#include "shell/ZQAppDocumentKind.h"
 #include "shell/ZQAppStandIns.h"
 #include "tabs/HBBrowser.h"
+#include "tabs/HBTabContents.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,9 +36,9 @@ QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& mes
     return box;
 }
 
-QString filterForType(const QString& type)
+QString filterForType(const ZQAppDocumentKind& kind, const QString& type)
 {
-    const QString extension = ZQMainDocument::extensionForType(type);
+    const QString extension = kind.extensionForType(type);
     return QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
 }
 // A file panel of the request, opened (not run); `chosen` hears the files once, none on cancel.
@@ -109,8 +110,8 @@ void ZQWidgetDocumentPrompts::runFileSavePanel(const orlo::FilePanelRequest& req
 
 QWidget* ZQWidgetDocumentPrompts::windowFor(const orlo::Document* document)
 {
-    if (const auto* main = dynamic_cast<const ZQMainDocument*>(document))
-        if (const std::shared_ptr<HBBrowser> browser = main->browser())
+    if (const auto* contents = dynamic_cast<const HBTabContents*>(document))
+        if (const std::shared_ptr<HBBrowser> browser = contents->browser())
             if (QWidget* window = browser->window())
                 return window;
     return QApplication::activeWindow();
@@ -125,6 +126,8 @@ void ZQWidgetDocumentPrompts::raiseWindow(QWidget* window)
         if (sheet->isVisible() && sheet->isWindow())
             sheet->raise();
 }
+
+ZQWidgetDocumentPrompts::ZQWidgetDocumentPrompts(std::shared_ptr<const ZQAppDocumentKind> kind) : m_kind(std::move(kind)) {}
 
 void ZQWidgetDocumentPrompts::askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer)
 {
@@ -155,8 +158,9 @@ void ZQWidgetDocumentPrompts::runSavePanel(const orlo::Document& document, const
     if (!request.directory.isEmpty())
         panel->setDirectory(request.directory);
     QStringList filters;
-    for (const QString& type : request.fileTypes)
-        filters.append(filterForType(type));
+    if (m_kind)
+        for (const QString& type : request.fileTypes)
+            filters.append(filterForType(*m_kind, type));
     panel->setNameFilters(filters);
     panel->selectFile(request.nameFieldValue);
     const QStringList types = request.fileTypes;

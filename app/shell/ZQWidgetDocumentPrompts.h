@@ -2,13 +2,19 @@
 
 #include "platform/DocumentPrompts.h"
 
+#include <memory>
+
 class QWidget;
+class ZQAppDocumentKind;
 
 // The document layer's questions as window-modal sheets of the document's window (application
 // modal when it has none). Every dialog is opened, never run: the answer arrives through the
 // continuation when the user chooses, and the caller goes on at once.
 class ZQWidgetDocumentPrompts : public orlo::DocumentPrompts {
 public:
+    // The kind names the file-name extension of each type a save panel offers.
+    explicit ZQWidgetDocumentPrompts(std::shared_ptr<const ZQAppDocumentKind> kind);
+
     void askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer) override;
     void runSavePanel(const orlo::Document& document, const orlo::SavePanelRequest& request,
                       std::function<void(std::optional<orlo::SavePanelResult>)> answer) override;
@@ -26,4 +32,7 @@ public:
     // Raises the window and then the sheets it shows, so that an alert never ends up behind
     // the window it belongs to (without a window manager nothing else keeps it above).
     static void raiseWindow(QWidget* window);
+
+private:
+    std::shared_ptr<const ZQAppDocumentKind> m_kind;
 };

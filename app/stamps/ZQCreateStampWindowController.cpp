@@ -3,7 +3,7 @@
 #include "document/TPDFTemporaryFolder.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQAnnotationStamp.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "stamps/ZQPDFSignatureImageView.h"
 #include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"

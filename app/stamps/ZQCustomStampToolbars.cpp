@@ -4,7 +4,7 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "stamps/ZQStampManager.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQSharedPanels.h"

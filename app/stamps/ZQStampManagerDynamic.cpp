@@ -3,7 +3,7 @@
 
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "tools/ZQTools.h"
 
 

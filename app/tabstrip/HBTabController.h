@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "tabs/HBTabCommands.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,11 +21,6 @@ class QMenu;
 class QMouseEvent;
 class QWidget;
 
-inline const QString ZQTabControllerRename = QStringLiteral("ZQTabControllerRename");
-inline const QString ZQTabControllerShowInFinder = QStringLiteral("ZQTabControllerShowInFinder");
-inline const QString ZQTabControllerCloseTabs = QStringLiteral("ZQTabControllerCloseTabs");
-inline const QString ZQTabControllerCloseAllTabs = QStringLiteral("ZQTabControllerCloseAllTabs");
-inline const QString ZQTabControllerOpenNewWindow = QStringLiteral("ZQTabControllerOpenNewWindow");
 inline const QString BrowserThemeDidChangeNotification = QStringLiteral("BrowserThemeDidChangeNotification");
 inline const QString APPLanguageChangedNotificationName = QStringLiteral("APPLanguageChangedNotificationName");
 
@@ -40,7 +36,7 @@ public:
 
 // The controller of one tab button: which parts of the button show, its three looks (normal,
 // hover, selected) in light and dark, and its tab menu, whose commands become notifications.
-class HBTabController : public QObject {
+class HBTabController : public QObject, public HBTabCommandSource {
     Q_OBJECT
 public:
     enum Look { LookNormal = 0, LookHover = 1, LookSelected = 2 };
@@ -60,8 +56,8 @@ public:
 
     HBTabView* tabView() const { return m_view; }
 
-    QString title() const { return m_title; }
-    void setTitle(const QString& title);
+    QString title() const override { return m_title; }
+    void setTitle(const QString& title) override;
     QString toolTip() const;
     QWidget* iconView() const { return m_iconView; }
     void setIconView(QWidget* iconView);

@@ -13,7 +13,7 @@
 #include "stamps/ZQCustomStampLists.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
 #include "stamps/ZQCustomStampWindowController.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "stamps/ZQStampManager.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ZQDocumentController.h"
+#include "document/ZQMainDocumentKind.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ZQDocumentController::install();
+    ZQMainDocumentKind::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #include "StampsTestSupport.h"
 
 #include "preferences/UserDefaults.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "stamps/ZQStampManager.h"
 #include "tools/ZQTools.h"
 

@@ -9,7 +9,7 @@
 #include "fillsign/FillTickController.h"
 #include "fonts/TPDFFont.h"
 #include "page/TPDFPage.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "platform/SettingsStore.h"
 #include "toolbar/ZQRightSideController.h"
 

@@ -9,7 +9,7 @@
 #include "fillsign/FillTickController.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "page/TPDFPage.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
 #include "preferences/ZQPDFViewManager.h"

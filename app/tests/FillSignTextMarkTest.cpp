@@ -5,7 +5,7 @@
 #include "fillsign/CSelfSignAnnotationFreeText.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>

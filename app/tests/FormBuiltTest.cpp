@@ -7,7 +7,7 @@
 #include "formfields/FormsTextFieldController.h"
 #include "formfields/TextWidgetTools.h"
 #include "formfields/WidgetTools.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 
 #include <QFile>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/FormsButtonController.h"
 #include "navigation/TPDFAction.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 
 #include <gtest/gtest.h>
 

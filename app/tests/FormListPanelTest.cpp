@@ -2,7 +2,7 @@
 
 #include "formfields/ChoiceWidgetTools.h"
 #include "formfields/FormsListController.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"
 
 #include "platform/NotificationCenter.h"

@@ -3,7 +3,7 @@
 
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/ZQFormMarkPanel.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
 #include "support/DefaultLocale.h"

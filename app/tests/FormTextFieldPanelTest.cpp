@@ -2,7 +2,7 @@
 
 #include "formfields/FormsTextFieldController.h"
 #include "formfields/TextWidgetTools.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "fonts/TPDFFont.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"

@@ -7,7 +7,7 @@
 #include "panels/link/ZQLinkPropertyController.h"
 #include "panels/link/ZQLinkViewController.h"
 #include "platform/NotificationCenter.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"
 #include "toolbar/ZQRightSideController.h"
 

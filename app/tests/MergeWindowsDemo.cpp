@@ -7,7 +7,7 @@
 #include "pages/ZQNSplitPDFWindowController.h"
 
 #include "document/TPDFDocument.h"
-#include "shell/ZQDocumentController.h"
+#include "document/ZQMainDocumentKind.h"
 #include "support/FixtureFolder.h"
 #include "theme/ComponentLibrary.h"
 
@@ -35,7 +35,7 @@ void save(QWidget* window, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ZQDocumentController::install();
+    ZQMainDocumentKind::install();
     ComponentLibrary::shared()->parserExcel(QString());
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     orlo::test::FixtureFolder folder;

@@ -5,7 +5,7 @@
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
 #include "panels/ZQPenController.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "panels/ZQRectangleController.h"
 #include "toolbar/ZQRightSideController.h"
 

@@ -6,7 +6,7 @@
 #include "formfields/SignatureWidgetTools.h"
 #include "inputs/ComponentInputProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
 

@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "document/ZQMainDocumentKind.h"
 #include "print/ZQPrintAccessoryController.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "widgets/ZQPasswordInputWindow.h"
@@ -31,7 +32,7 @@ T* openDialog()
 
 class WidgetPromptsTest : public DocumentShellTest {
 protected:
-    ZQWidgetDocumentPrompts widgets;
+    ZQWidgetDocumentPrompts widgets{std::make_shared<ZQMainDocumentKind>()};
 };
 
 TEST_F(WidgetPromptsTest, TheCloseQuestionIsASheetOfTheDocumentsWindowAndReturnsAtOnce)
@@ -84,6 +85,7 @@ TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
     widgets.runSavePanel(*document, request, [&](std::optional<orlo::SavePanelResult> r) { result = r; });
     QFileDialog* panel = openDialog<QFileDialog>();
     ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->nameFilters(), QStringList{"RTF (*.rtf)"}) << "the document's kind names the extension";
     panel->reject();
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value()) << "a cancelled panel answers none";

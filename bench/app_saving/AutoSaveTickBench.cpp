@@ -8,6 +8,7 @@
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
+#include "document/ZQMainDocumentKind.h"
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(home.path() + "/settings.conf"));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QApplication app(argc, argv);
-    ZQDocumentController::install();
+    ZQMainDocumentKind::install();
     orlo::SettingsStore::standard().setValue(QStringLiteral("settingsAutoSaveFileKey"), true);
 
     orlo::test::FixtureFolder fixtures;

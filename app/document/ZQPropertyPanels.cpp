@@ -1,4 +1,4 @@
-#include "panels/ZQPropertyPanels.h"
+#include "document/ZQPropertyPanels.h"
 
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"

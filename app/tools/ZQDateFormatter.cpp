@@ -1,4 +1,4 @@
-#include "stamps/ZQDateFormatter.h"
+#include "tools/ZQDateFormatter.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
