@@ -225,6 +225,12 @@ std::filesystem::path makeSpacedOfficeListing(const FixtureFolder& folder)
     return makeOfficeListing(folder, "0.4 Tc");
 }
 
+// The office listing narrowed with a horizontal scale.
+std::filesystem::path makeScaledOfficeListing(const FixtureFolder& folder)
+{
+    return makeOfficeListing(folder, "95 Tz");
+}
+
 const std::vector<std::string> kParagraph = {
     "The quick brown fox jumps over the lazy dog while",
     "seven wise owls watch from the old oak tree and",
@@ -384,6 +390,9 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         {"letter-spaced listing", makeSpacedOfficeListing, "count", "total"},
         {"letter-spaced listing, typed", makeSpacedOfficeListing, "count", "total", true},
         {"letter-spaced listing, typed shorter word", makeSpacedOfficeListing, "return", "total", true},
+        {"scaled listing", makeScaledOfficeListing, "count", "total"},
+        {"scaled listing, typed", makeScaledOfficeListing, "count", "total", true},
+        {"scaled listing, typed shorter word", makeScaledOfficeListing, "return", "total", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,6 +689,7 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
         {"inherited state, shorter word", makeInheritingListing, "return", "total"},
         {"inherited state, typed", makeInheritingListing, "count", "total", true},
         {"inherited state, typed shorter word", makeInheritingListing, "return", "total", true},
+        {"scaled listing, typed", makeScaledOfficeListing, "count", "total", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
