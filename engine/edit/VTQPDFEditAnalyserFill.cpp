@@ -32,7 +32,7 @@ VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items
     ch.unicode = u ? u : 32;
     ch.char_flag = 0;
     const float size = object.textState.size;
-    const float fullWidth = size != 0 ? style.font_size * g.width / size : 0;
+    const float fullWidth = size != 0 ? style.font_size * g.width * object.textState.scale / size : 0;
     if (i + 1 >= items.size() || items[i + 1].kerning)
         ch.width = fullWidth;
     else
@@ -44,7 +44,7 @@ VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items
     ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x + ch.width, ch.origin.y + ch.ascent};
     ch.char_space = 0;
     ch.character_spacing = 0;
-    ch.word_space = style.word_space;
+    ch.word_space = style.word_space * style.horizontal_scale;
     ch.script = 0;
     ch.kerning_before = g.kerningBefore;
     return ch;
@@ -115,6 +115,8 @@ bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFE
     VTQPDFEditTextStyle spaceStyle = style;
     spaceStyle.font_index = font;
     spaceStyle.word_space = ch.word_space;
+    // The space spans the gap as measured, whatever the scale of the text around it.
+    spaceStyle.horizontal_scale = 1;
     fz_matrix tm = fz_make_matrix(1, 0, 0, 1, 0, 0);
     auto object = VTQPDFEditPageObjectGenerator::MakeTextObject(spaceStyle, map, {ch.origin.x, ch.origin.y}, tm,
                                                                 holder != &page);

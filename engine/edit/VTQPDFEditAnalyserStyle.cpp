@@ -47,6 +47,7 @@ VTQPDFEditTextStyle commonStyle(const VTQTextObject& object, VTQPDFEditTextData*
     style.font_size = y * ts.size;
     style.char_space = y * ts.charSpace;
     style.word_space = y * ts.wordSpace;
+    style.horizontal_scale = ts.scale;
     VTQPDFEditFontMap* map = data->GetSheet() ? data->GetSheet()->GetFontMap() : nullptr;
     fontIndex = fontIndexOf(object, map);
     style.font_index = fontIndex;

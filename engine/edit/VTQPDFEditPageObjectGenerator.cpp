@@ -254,7 +254,7 @@ std::unique_ptr<VTQTextObject> VTQPDFEditPageObjectGenerator::MakeTextObject(con
     ts.size = style.font_size;
     ts.charSpace = style.char_space;
     ts.wordSpace = style.word_space;
-    ts.scale = 1;
+    ts.scale = style.horizontal_scale;
     ts.render = style.render_mode >= 1 && style.render_mode <= 7 ? style.render_mode : 0;
     VTQGraphState& gs = object->graphState;
     gs.fill = rgbColor(style.color_red, style.color_green, style.color_blue);
@@ -291,9 +291,9 @@ void VTQPDFEditPageObjectGenerator::AppendChar(VTQTextObject& object, int32_t co
     if (!object.chars.empty()) {
         const VTQTextGlyph& prev = object.chars.back();
         fz_point local = fz_transform_point(prev.origin, fz_invert_matrix(fz_concat(object.textMatrix, object.matrix)));
-        x = local.x + prev.width + ts.charSpace + (prev.code == 32 && prev.codeBytes == 1 ? ts.wordSpace : 0);
+        x = local.x + (prev.width + ts.charSpace + (prev.code == 32 && prev.codeBytes == 1 ? ts.wordSpace : 0)) * ts.scale;
     }
-    x -= kerning * 0.001f * ts.size;
+    x -= kerning * 0.001f * ts.size * ts.scale;
     VTQTextGlyph g;
     g.code = (unsigned)code;
     g.codeBytes = codeBytesOf(font, (unsigned)code);
@@ -302,7 +302,8 @@ void VTQPDFEditPageObjectGenerator::AppendChar(VTQTextObject& object, int32_t co
     g.unicode.assign(&u, &u + (unicode ? 1 : 0));
     const fz_matrix tm = fz_concat(object.textMatrix, object.matrix);
     g.origin = fz_transform_point_xy(x, 0, tm);
-    g.trm = fz_make_matrix(ts.size * tm.a, ts.size * tm.b, ts.size * tm.c, ts.size * tm.d, g.origin.x, g.origin.y);
+    const float across = ts.size * ts.scale;
+    g.trm = fz_make_matrix(across * tm.a, across * tm.b, ts.size * tm.c, ts.size * tm.d, g.origin.x, g.origin.y);
     volatile int cid = 0, gid = 0;
     volatile float width = 0;
     fz_rect box = fz_empty_rect;
@@ -389,11 +390,12 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
         if ((ch.char_flag != 0 && ch.char_flag != 2 && ch.char_flag != 4) || ch.char_code == -1)
             continue;
         kerning = 0;
-        if (prev && !vertical && size != 0) {
+        if (prev && !vertical && size != 0 && style.horizontal_scale != 0) {
             float advance = map->TableWidth(style.font_index, prevCode) * size / 1000;
             if (prev->char_code == 32)
                 advance += style.word_space;
             advance += style.char_space;
+            advance *= style.horizontal_scale;
             // Measured from where the previous glyph went, so that the rounding of each
             // adjustment to thousandths does not add up along the line.
             const double prevX = run.rotation == 0 && !object->chars.empty() ? object->chars.back().origin.x : prev->origin.x;
@@ -401,7 +403,7 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
             double gap = run.rotation == 0 ? advance + dx : advance - std::sqrt(dx * dx + dy * dy);
             // Where the character stands as the page placed it, the page's own adjustment is
             // written again as it was, not rounded.
-            const double exact = gap / size * 1000;
+            const double exact = gap / (size * style.horizontal_scale) * 1000;
             kerning = ch.kerning_before != 0 && std::fabs(exact - ch.kerning_before) < 0.5
                           ? ch.kerning_before
                           : (float)roundHalfAway(exact);

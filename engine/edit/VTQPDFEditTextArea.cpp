@@ -109,7 +109,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::CharItemFromBlock(const VTQPDFEditCharPla
         if (p.char_index < 0)
             x = ch.origin.x, y = ch.origin.y;
     } else {
-        x = ch.origin.x + ch.width + (styled ? sheet->GetTextStyle(ch.style_index).char_space : 0);
+        x = ch.origin.x + ch.width + (styled ? sheet->GetVTQTextCharSpace(ch) : 0);
         y = ch.origin.y;
     }
     if (p.char_index < 0)

@@ -259,6 +259,8 @@ private:
     // takes a style the run does not have, or the edit empties its run: the paragraph is then
     // laid out again.
     bool placeInLine(const InLineEdit& before, int32_t inserted);
+    // The character whose line and run an edit at `first` of `section` stays in.
+    int32_t heldChar(int32_t section, int32_t first, int32_t removed) const;
     // Where the last in-line deletion took its characters from, for text typed there next.
     struct DeletedAt {
         int32_t section = -1;

@@ -104,13 +104,12 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
     const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
     const int32_t first = charBefore(range.begin_pos) + 1, last = charBefore(range.end_pos);
     const int32_t removed = last - first + 1;
-    // An insertion follows the character before it on its line.
-    const int32_t held = removed > 0 ? first : first - 1;
+    const int32_t held = heldChar(s, first, removed);
     if (section.rotation != 0 || held < 0 || removed < 0 || last >= (int32_t)section.chars.size() ||
         (removed == 0 && text.empty()))
         return edit;
     // An insertion at the head of a line is not one after the line above.
-    if (removed == 0 && isLineHead(range.begin_pos))
+    if (removed == 0 && held < first && isLineHead(range.begin_pos))
         return edit;
     for (size_t l = 0; l < section.lines.size(); ++l) {
         const VTQPDFEditTextLine& line = section.lines[l];
@@ -136,7 +135,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         return false;
     VTQPDFEditTextSection& section = *m_block->GetSeciont(before.section);
     const int32_t first = before.first, removed = before.removed, tail = first + removed, delta = inserted - removed;
-    const int32_t held = removed > 0 ? first : first - 1;
+    const int32_t held = heldChar(before.section, first, removed);
     if ((removed == 0 && inserted == 0) || held < 0 ||
         (int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
         return false;
@@ -150,8 +149,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     for (const VTQPDFEditTextRun& r : oldLine.runs)
         if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
             run = &r;
-    // A run the edit would empty, or a deletion at the head of a line, goes with a new layout.
-    if (!run || run->last_char - run->first_char + 1 + delta <= 0 || (inserted == 0 && first == oldLine.first_char))
+    // A run the edit would empty goes with a new layout.
+    if (!run || run->last_char - run->first_char + 1 + delta <= 0)
         return false;
     // Only a line set left to right on one baseline stands as it is (not right-to-left or
     // vertical text, nor raised or lowered characters).
@@ -174,7 +173,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     float x = head.origin.x;
     if (removed == 0) {
         // Typing where a deletion just left a gap starts where the deleted text began.
-        if (m_deletedAt.section == before.section && m_deletedAt.index == first)
+        if (held == first)
             x = m_deletedAt.x;
         else
             x += sheet->GetVTQTextCharWidth(head) + advance(head) - head.width;
@@ -221,11 +220,14 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         VTQPDFEditTextLine& line = lines[i];
-        moved(line.first_char);
-        if (i == l)
+        // The edited line holds the held character: it starts where it did, even when the
+        // text goes into a gap at its head.
+        if (i == l) {
             line.last_char += delta;
-        else
+        } else {
+            moved(line.first_char);
             moved(line.last_char);
+        }
         for (VTQPDFEditTextRun& r : line.runs) {
             r.text_object = nullptr;
             if (i != l) {
@@ -235,6 +237,10 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
             }
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;
+                // A run whose head the edit took away or filled again starts at its first
+                // character as it now stands.
+                if (first == r.first_char)
+                    r.origin.x = section.chars[(size_t)r.first_char].origin.x;
                 const VTQTextChar& end = section.chars[(size_t)r.last_char];
                 r.width = end.origin.x + end.width - section.chars[(size_t)r.first_char].origin.x;
             } else {
@@ -247,6 +253,17 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     if (inserted == 0)
         m_deletedAt = {before.section, first, head.origin.x};
     return true;
+}
+
+int32_t VTQPDFEditTextArea::heldChar(int32_t section, int32_t first, int32_t removed) const
+{
+    if (removed > 0)
+        return first;
+    // Text typed into the gap a deletion left keeps the line of the character after the gap
+    // (the gap may open the line); other insertions follow the character before them.
+    if (m_deletedAt.section == section && m_deletedAt.index == first)
+        return first;
+    return first - 1;
 }
 
 _VTQ_RECT VTQPDFEditTextArea::commandFrame()

@@ -67,9 +67,10 @@ void VTQPDFEditTextSection::changeSize(VTQTextChar& ch, int32_t charIndex, doubl
     VTQPDFEditTextStyle style = sheet->GetTextStyle(ch.style_index);
     // The size setters clamp; a script change keeps its exact ratio so that it can be undone.
     float size = setFirstStyle ? std::max((float)newSize, kMinimumFontSize) : (float)newSize;
-    // A style of size 0 has no ratio to scale its word spacing by: it keeps its spacing.
-    if (style.font_size != 0)
-        style.word_space = (float)(size / style.font_size * ch.word_space);
+    // A style of size 0 has no ratio to scale its word spacing by: it keeps its spacing. The
+    // character's spacing is on the page, the style's before the horizontal scale.
+    if (style.font_size != 0 && style.horizontal_scale != 0)
+        style.word_space = (float)(size / style.font_size * ch.word_space / style.horizontal_scale);
     style.font_size = size;
     ch.style_index = sheet->AddTextStyle(style);
     if (setFirstStyle && charIndex == 0)

@@ -61,17 +61,18 @@ float VTQPDFEditTextSheet::GetVTQTextCharWidth(const VTQTextChar& ch) const
     // Some fonts give a space no glyph advance: the width table has it.
     if (w < 0.001f)
         w = m_fontMap->TableWidth(style->font_index, ch.char_code) * style->font_size * 0.001f;
-    return w;
+    // The advance and the spacing are all narrowed or widened by the horizontal scale.
+    return w * style->horizontal_scale;
 }
 
 float VTQPDFEditTextSheet::GetVTQTextCharSpace(const VTQTextChar& ch) const
 {
     const VTQPDFEditTextStyle* style = styleOf(ch.style_index);
-    return style ? style->char_space : 0;
+    return style ? style->char_space * style->horizontal_scale : 0;
 }
 
 float VTQPDFEditTextSheet::GetVTQTextCharWordSpace(const VTQTextChar& ch) const
 {
     const VTQPDFEditTextStyle* style = styleOf(ch.style_index);
-    return style ? style->word_space : 0;
+    return style ? style->word_space * style->horizontal_scale : 0;
 }

@@ -12,6 +12,7 @@ struct VTQPDFEditTextStyle {
     int32_t color_blue = 0;
     float char_space = 0;
     float word_space = 0;
+    float horizontal_scale = 1;  // of the glyphs and the spacing, as a fraction
     float transparency = 1.0f;
     int32_t reserved = 0;  // carried, not compared
     bool italic = false;
@@ -26,7 +27,7 @@ struct VTQPDFEditTextStyle {
         auto near = [](float x, float y) { return std::fabs(x - y) < 0.01f; };
         return a.font_index == b.font_index && a.font_size == b.font_size && a.color_red == b.color_red &&
                a.color_green == b.color_green && a.color_blue == b.color_blue && a.char_space == b.char_space &&
-               a.word_space == b.word_space && a.transparency == b.transparency && a.render_mode == b.render_mode &&
+               a.word_space == b.word_space && a.horizontal_scale == b.horizontal_scale && a.transparency == b.transparency && a.render_mode == b.render_mode &&
                a.stroke_width == b.stroke_width && a.italic == b.italic && a.bold == b.bold && near(a.matrix_a, b.matrix_a) &&
                near(a.matrix_b, b.matrix_b) && near(a.matrix_c, b.matrix_c) && near(a.matrix_d, b.matrix_d);
     }

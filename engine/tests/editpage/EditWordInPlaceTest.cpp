@@ -197,8 +197,9 @@ std::filesystem::path makeCompositeListing(const FixtureFolder& folder, const st
     return makeCompositeListing(folder, kListing, extra);
 }
 
-// One text object per line at its own place, the indent as an x offset, as office programs write.
-std::filesystem::path makeOfficeListing(const FixtureFolder& folder)
+// One text object per line at its own place, the indent as an x offset, as office programs write,
+// each line setting `state` after its font.
+std::filesystem::path makeOfficeListing(const FixtureFolder& folder, const std::string& state)
 {
     const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
     std::string content;
@@ -206,11 +207,28 @@ std::filesystem::path makeOfficeListing(const FixtureFolder& folder)
         const std::string& line = kListing[i];
         const size_t indent = line.find_first_not_of(' ');
         std::ostringstream s;
-        s << "BT /F1 9.96 Tf 1 0 0 1 " << 72 + 6.0 * (double)indent << ' ' << 700 - 11.6 * (double)i << " Tm ("
-          << pdfEscaped(line.substr(indent)) << ") Tj ET\n";
+        s << "BT /F1 9.96 Tf " << state << " 1 0 0 1 " << 72 + 6.0 * (double)indent << ' ' << 700 - 11.6 * (double)i
+          << " Tm (" << pdfEscaped(line.substr(indent)) << ") Tj ET\n";
         content += s.str();
     }
     return subsetFontPage(folder, "office.pdf", "ZXCVBN+DejaVuSansMono", subset, content);
+}
+
+std::filesystem::path makeOfficeListing(const FixtureFolder& folder)
+{
+    return makeOfficeListing(folder, "");
+}
+
+// The office listing letter-spaced with Tc.
+std::filesystem::path makeSpacedOfficeListing(const FixtureFolder& folder)
+{
+    return makeOfficeListing(folder, "0.4 Tc");
+}
+
+// The office listing narrowed with a horizontal scale.
+std::filesystem::path makeScaledOfficeListing(const FixtureFolder& folder)
+{
+    return makeOfficeListing(folder, "95 Tz");
 }
 
 const std::vector<std::string> kParagraph = {
@@ -365,6 +383,16 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         {"office listing, typed", makeOfficeListing, "count", "total", true},
         {"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true},
         {"justified paragraph, typed in TJ", makeJustifiedParagraph, "wise", "swift", true},
+        // The rest of the line keeps its place when the typed word is shorter than the one it
+        // replaces.
+        {"typewriter listing, typed shorter word", makeTypewriterListing, "return", "total", true},
+        {"office listing, typed shorter word", makeOfficeListing, "return", "total", true},
+        {"letter-spaced listing", makeSpacedOfficeListing, "count", "total"},
+        {"letter-spaced listing, typed", makeSpacedOfficeListing, "count", "total", true},
+        {"letter-spaced listing, typed shorter word", makeSpacedOfficeListing, "return", "total", true},
+        {"scaled listing", makeScaledOfficeListing, "count", "total"},
+        {"scaled listing, typed", makeScaledOfficeListing, "count", "total", true},
+        {"scaled listing, typed shorter word", makeScaledOfficeListing, "return", "total", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,6 +687,9 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
         {"inherited state, word in the line that sets it", makeInheritingListing, "main", "tall"},
         {"inherited state, word in a line that inherits it", makeInheritingListing, "count", "total"},
         {"inherited state, shorter word", makeInheritingListing, "return", "total"},
+        {"inherited state, typed", makeInheritingListing, "count", "total", true},
+        {"inherited state, typed shorter word", makeInheritingListing, "return", "total", true},
+        {"scaled listing, typed", makeScaledOfficeListing, "count", "total", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
