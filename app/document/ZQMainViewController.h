@@ -38,6 +38,7 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
+class ZQRedactConfirmWindowController;
 class ZQRedactPropertiesWindowController;
 class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
@@ -480,6 +481,33 @@ public:
     void enterMarkEditMode();
     void leaveMarkEditMode();
     QWidget* markEditMode() const { return m_markEditMode; }
+    // Takes the watermarks, or the background, off every page after the change gate and a
+    // question; "Could not find…" when there is no watermark to take off.
+    void removeWatermark();
+    void removeBackground();
+    // --- the modes that take the tab's layout over (document/ZQMainViewControllerModeRecord.cpp) ---
+    enum class TakenMode { crop, markEdit, redaction };
+    // What a mode took away from the tab when it began, given back from here when it ends, also
+    // when it could not begin.
+    struct ModeRecord {
+        TakenMode mode = TakenMode::crop;
+        ZQPDFSidebarType sidebar = ZQPDFSidebarType::none;
+        bool rightPane = false;
+        bool banners = false;
+        ZQPDFToolsMode toolMode = ZQPDFToolsMode::none;
+        ZQPDFSubToolMode subTool = ZQPDFSubToolMode::none;
+    };
+    // The left pane goes away (its kind kept under kSidebarOriginalKey), and for crop and the
+    // mark editors the banners; crop opens the right pane for its panel. Nothing when a mode is
+    // on already.
+    void beginTakenMode(TakenMode mode);
+    // Gives back what `mode` took: the left pane of the kind it had, the right pane as it was
+    // (kept open when the panel opens by itself), the banners; with `toolbarToo` also the
+    // toolbar's mode and sub-tool, for an exit from inside the mode or a failed start (a mode
+    // left by choosing another keeps the one chosen). Nothing when `mode` is not on.
+    void endTakenMode(TakenMode mode, bool toolbarToo);
+    const std::optional<ModeRecord>& modeRecord() const { return m_modeRecord; }
+    static inline const QString kSidebarOriginalKey = QStringLiteral("TPDFViewSideBarTypeOriginalKey");
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
@@ -852,9 +880,11 @@ private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
-    // Asks for a file and writes a copy of the document with the marks applied; the open
-    // document stays as it is.
+    // Asks in the redaction confirmation window, then for a file, and writes a copy of the
+    // document with the marks applied, which then opens; the open document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
+    // The save panel, then the marks applied on a copy of the shown document written there.
+    void saveRedactedCopy(TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
@@ -908,6 +938,10 @@ private:
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
+    std::optional<ModeRecord> m_modeRecord;
+    QPointer<ZQRedactConfirmWindowController> m_redactConfirmWindowController;
+    // The change gate, the question and the removal of removeWatermark and removeBackground.
+    void removeMarks(bool watermark);
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;

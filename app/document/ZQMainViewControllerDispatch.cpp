@@ -229,6 +229,10 @@ void ZQMainViewController::dispatchEditItem(const QString& identifier)
         identifier == id("edit_addWatermark") ? showWatermarkWindow() : showBackgroundWindow();
         return;
     }
+    if (identifier == id("edit_removeWatermark") || identifier == id("edit_removeBG")) {
+        identifier == id("edit_removeWatermark") ? removeWatermark() : removeBackground();
+        return;
+    }
     // The other document-mark editors and the batch windows are not in the tab yet; their
     // events are.
     for (const Entry& entry : kEditEvents)

@@ -9,14 +9,17 @@
 #include "page/TPDFPage.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
+#include "security/ZQRedactConfirmWindowController.h"
 #include "security/ZQRedactPropertiesWindowController.h"
 #include "security/ZQRedactSelectPagesWindowController.h"
+#include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +70,31 @@ void ZQMainViewController::applyRedactions(TPDFListView* view)
 
 void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
 {
+    QWidget* parent = this->view() ? this->view()->window() : nullptr;
+    if (!view || !view->document() || !parent)
+        return;
+    // The last question first: what the marks cover is gone from the new file for good.
+    if (m_redactConfirmWindowController)
+        m_redactConfirmWindowController->deleteLater();
+    auto* confirm = new ZQRedactConfirmWindowController(m_deferred.get());
+    m_redactConfirmWindowController = confirm;
+    confirm->myType = ZQRedactConfirmType::redactAll;
+    QPointer<ZQRedactConfirmWindowController> sheet = confirm;
+    QPointer<TPDFListView> target = view;
+    const std::weak_ptr<bool> alive = m_alive;
+    confirm->itemClick = [this, alive, sheet, target](int answer) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+        if (answer == ZQRedactConfirmWindowController::kApply && !alive.expired() && target)
+            saveRedactedCopy(target);
+    };
+    confirm->own_beginSheetModalFor(parent, {});
+}
+
+void ZQMainViewController::saveRedactedCopy(TPDFListView* view)
+{
     const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
     if (!view || !view->document() || !owner)
         return;
@@ -97,7 +125,12 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
                                         ? appLocalizedString(QStringLiteral("No redaction mark removed anything."))
                                         : appLocalizedString(QStringLiteral("The file could not be written to %1.")).arg(result->path);
             shown->prompts().runAlert(shown.get(), alert, [](int) {});
+            return;
         }
+        // The tab keeps its document, its marks and its edited state; the new file opens beside it.
+        QTimer::singleShot(300, m_deferred.get(), [path = result->path] {
+            orlo::DocumentController::shared().openDocumentWithContentsOfURL(path, true, {});
+        });
     });
 }
 

@@ -52,7 +52,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // watermark, background, header and footer, and Bates number editors
-        "removeBackground", "removeBates", "removeHeaderFooter", "removeWatermark", "showBatesWindow",
+        "removeBates", "removeHeaderFooter", "showBatesWindow",
         "showHeaderFooterWindow",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
@@ -143,6 +143,8 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
     {QLatin1String("showWatermarkWindow"), &ZQMainViewController::showWatermarkWindow},
     {QLatin1String("showBackgroundWindow"), &ZQMainViewController::showBackgroundWindow},
+    {QLatin1String("removeWatermark"), &ZQMainViewController::removeWatermark},
+    {QLatin1String("removeBackground"), &ZQMainViewController::removeBackground},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {
