@@ -95,12 +95,11 @@ void ZQMainViewController::endTakenMode(TakenMode mode, bool toolbarToo)
         refreshToolbarRightViewInfo();
     }
 
-    if (takesBanners(mode) && m_alertTipArea) {
+    if (takesBanners(mode) && m_alertTipArea)
         m_alertTipArea->setVisible(record.banners);
-        if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
-            banners->reloadAllAlerts();
-            banners->layoutAlerts();
-        }
+    if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
+        banners->reloadAllAlerts();
+        banners->layoutAlerts();
     }
 
     if (ZQPDFToolbarController* bar = m_pdfToolbarController.get()) {

@@ -32,6 +32,11 @@ void showFailure(const QString& message)
 }
 }  // namespace
 
+ZQSecurityWindowController* ZQMainViewController::securityWindowController() const
+{
+    return m_securityWindowController;
+}
+
 void ZQMainViewController::showSecureWindow()
 {
     const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;

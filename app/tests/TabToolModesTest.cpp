@@ -1,0 +1,329 @@
+// The modes that take a document tab's layout over (crop, the mark editors, redaction): what each
+// takes away and gives back, also when it cannot start; taking marks off; the redacted copy and
+// the protected copy made from the document as shown.
+#include "SavingTestSupport.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "document/ZQNAlertTipViewController.h"
+#include "document/ZQMenuTargets.h"
+#include "marks/TPDFDocumentMarks.h"
+#include "marks/TPDFWatermark.h"
+#include "pages/ZQCropModeHost.h"
+#include "pages/ZQMarkEditModes.h"
+#include "pdfview/TPDFListView.h"
+#include "preferences/SettingsManager.h"
+#include "security/ZQSecureEncryptModel.h"
+#include "security/ZQSecurityWindowController.h"
+#include "support/FixtureFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+using namespace savingtest;
+using orlo::test::runTool;
+
+namespace {
+
+using Mode = ZQMainViewController::TakenMode;
+
+// One page with two words, the first under a redaction mark; the mark shows the redaction
+// banner above the pages.
+std::string markedPage()
+{
+    const std::string text = "BT /F1 24 Tf 72 700 Td (SECRET) Tj 200 0 Td (PUBLIC) Tj ET";
+    return orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R "
+        "/Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Annot /Subtype /Redact /Rect [66 690 170 730] >>",
+    });
+}
+
+std::string pdftotext(const QString& file)
+{
+    return runTool({"pdftotext", file.toStdString(), "-"}).output;
+}
+
+QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
+
+// The buttons of the open redaction confirmation window: cancel first, then apply.
+QList<QPushButton*> confirmButtons()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (QWidget* host = window->isVisible() ? window->findChild<QWidget*>(QStringLiteral("ZQRedactConfirmWindowController")) : nullptr)
+            return host->findChildren<QPushButton*>();
+    return {};
+}
+
+}  // namespace
+
+class TabToolModesTest : public SavingTest {
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        SettingsManager::sharedInstance().autoExpandPropertyPanel = false;
+        store().setValue(QStringLiteral("kRedact"), QStringLiteral("YES"));
+        ZQWatermarkManager::manager().deleteAllTemplates();
+        ZQBackgroundManager::manager().deleteAllTemplates();
+    }
+    void TearDown() override
+    {
+        store().remove(QStringLiteral("kRedact"));
+        store().remove(ZQMainViewController::kSidebarOriginalKey);
+        SavingTest::TearDown();
+    }
+
+    // The tab as the page view's load report leaves it: banners, left pane.
+    std::shared_ptr<ZQMainViewController> openLoaded(const QString& file)
+    {
+        auto tab = openShown(file);
+        if (!tab)
+            return nullptr;
+        tab->PDFViewDocumentDidLoaded();
+        EXPECT_TRUE(waitUntil([&] { return tab->botaViewController() != nullptr; }));
+        return tab;
+    }
+    std::shared_ptr<ZQMainViewController> openMarked(const std::string& name)
+    {
+        fixtures.writeFile(name, markedPage());
+        auto tab = openLoaded(path(name));
+        if (tab)
+            EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab) && bannerArea(*tab)->isVisible(); })) << "the redaction banner";
+        return tab;
+    }
+    // A folder nobody can write into, root included: one under a plain file.
+    QString unwritableFolder()
+    {
+        fixtures.writeFile("plain-file", "x");
+        return QDir(path("plain-file")).filePath(QStringLiteral("folder"));
+    }
+    static void choose(ZQMainViewController& tab, ZQPDFToolsMode mode, ZQPDFSubToolMode sub)
+    {
+        tab.viewManager()->setToolMode(mode);
+        tab.viewManager()->setSubToolMode(sub);
+        tab.toolbarViewModeChanged();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Each mode puts the left pane away (keeping its kind in the settings), crop opens the right pane
+// for its panel, the banners go; leaving gives all of it back and the toolbar its mode.
+TEST_F(TabToolModesTest, EveryModeGivesBackWhatItTook)
+{
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::function<void(ZQMainViewController&)> enter;
+        std::function<void(ZQMainViewController&)> leave;
+        bool opensRightPane;
+        ZQPDFToolsMode toolAfter;
+    };
+    const auto leaveCrop = [](ZQMainViewController& tab) {
+        ZQCropController* crop = ZQCropModeHost::controllerBeside(*tab.listView());
+        ASSERT_TRUE(crop);
+        crop->delegate->zqCropControllerDidExitController(crop);
+    };
+    const std::vector<Case> cases = {
+        {"crop", Mode::crop, [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop); },
+         leaveCrop, true, ZQPDFToolsMode::edit},
+        {"watermark", Mode::markEdit,
+         [](ZQMainViewController& tab) { ZQMenuTargets::shared().perform(QStringLiteral("showWatermarkWindow"), &tab, {}); },
+         [](ZQMainViewController& tab) { tab.leaveMarkEditMode(); }, false, ZQPDFToolsMode::none},
+        {"background", Mode::markEdit,
+         [](ZQMainViewController& tab) { ZQMenuTargets::shared().perform(QStringLiteral("showBackgroundWindow"), &tab, {}); },
+         [](ZQMainViewController& tab) { tab.leaveMarkEditMode(); }, false, ZQPDFToolsMode::none},
+        {"redaction", Mode::redaction,
+         [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact); },
+         [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::none); }, false,
+         ZQPDFToolsMode::protect},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tab = openMarked("modes-" + std::to_string(n++) + ".pdf");
+        ASSERT_TRUE(tab);
+        tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+        ASSERT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+        ASSERT_FALSE(tab->viewManager()->showRightSide());
+
+        c.enter(*tab);
+        ASSERT_TRUE(tab->modeRecord());
+        EXPECT_EQ(tab->modeRecord()->mode, c.mode);
+        EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::none);
+        EXPECT_EQ(store().value(ZQMainViewController::kSidebarOriginalKey).toLongLong(), qlonglong(ZQPDFSidebarType::thumbnail));
+        EXPECT_EQ(tab->viewManager()->showRightSide(), c.opensRightPane);
+        // A census of the banners while the mode is on does not bring them back.
+        tab->alertTipViewController()->reloadAllAlerts();
+        waitFor(50);
+        // (The redaction tool hides them by itself: its own strip stands there.)
+        EXPECT_FALSE(bannerArea(*tab)->isVisible());
+
+        c.leave(*tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tab->modeRecord());
+        EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+        EXPECT_FALSE(store().contains(ZQMainViewController::kSidebarOriginalKey));
+        EXPECT_FALSE(tab->viewManager()->showRightSide());
+        EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab)->isVisible(); }, 3000));
+        EXPECT_EQ(tab->viewManager()->toolMode(), c.toolAfter);
+        EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::none);
+        EXPECT_EQ(tab->viewManager()->editType(), ZQPDFEditModeType::none);
+        EXPECT_TRUE(tab->listView()->isVisible());
+    }
+}
+
+// Leaving crop by choosing another tool keeps that tool; a second choice of crop makes no second
+// preview.
+TEST_F(TabToolModesTest, CropLeftByAnotherToolKeepsThatTool)
+{
+    const auto tab = openMarked("crop-switch.pdf");
+    ASSERT_TRUE(tab);
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    EXPECT_EQ(tab->listView()->parentWidget()->findChildren<ZQCropController*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::none);
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_FALSE(ZQCropModeHost::controllerBeside(*tab->listView()));
+    EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::markup);
+    EXPECT_TRUE(tab->listView()->isVisible());
+}
+
+// A mark editor whose working copy cannot be made says so and gives the tab back as it was.
+TEST_F(TabToolModesTest, AMarkEditorThatCannotStartGivesTheTabBack)
+{
+    const auto tab = openMarked("no-copy.pdf");
+    ASSERT_TRUE(tab);
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+    // The working copy goes to the temporary folder: one where nobody makes folders, root included.
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    const qsizetype alerts = prompts->alerts.size();
+    tab->showWatermarkWindow();
+    qputenv("TMPDIR", before);
+    EXPECT_FALSE(tab->markEditMode());
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_GT(prompts->alerts.size(), alerts);
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+    EXPECT_EQ(tab->viewManager()->editType(), ZQPDFEditModeType::none);
+    EXPECT_TRUE(bannerArea(*tab)->isVisible());
+    EXPECT_TRUE(tab->listView()->isVisible());
+}
+
+// Remove Watermark says when there is none; with one it asks, takes it off and marks the
+// document edited; Cancel keeps it.
+TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
+{
+    const auto tab = openLoaded(makePdf("plain.pdf", 2));
+    ASSERT_TRUE(tab);
+    prompts->alerts.clear();
+    ZQMenuTargets::shared().perform(QStringLiteral("removeWatermark"), tab.get(), {});
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_TRUE(prompts->alerts[0].message.startsWith("Could not find a removable watermark"));
+
+    auto watermark = std::make_shared<TPDFWatermark>(tab->document(), TPDFWatermark::Text);
+    watermark->setText(QStringLiteral("DRAFT"));
+    ASSERT_TRUE(TPDFDocumentMarks::addWatermark(tab->document(), watermark));
+    ASSERT_TRUE(TPDFDocumentMarks::watermarks(tab->document()));
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {answer};
+        ZQMenuTargets::shared().perform(QStringLiteral("removeWatermark"), tab.get(), {});
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, "Are you sure you want to remove the watermark?");
+        EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Delete", "Cancel"}));
+        EXPECT_EQ(bool(TPDFDocumentMarks::watermarks(tab->document())), answer == 1);
+    }
+    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeWatermark")));
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
+}
+
+// Apply & Save as asks in the confirmation window, writes the marks applied on a copy of the
+// document as shown, and leaves the tab's document, its marks, its other edits and its edited
+// state alone; a file that cannot be written is reported and changes nothing either.
+TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
+{
+    const auto tab = openMarked("marked.pdf");
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    ASSERT_TRUE(tab->model().isPDFDocumentEdited);
+    struct Case {
+        const char* name;
+        bool confirm;
+        QString target;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", false, path("never.pdf"), false},
+        {"read-only folder", true, QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
+        {"written", true, path("marked_redacted.pdf"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->alerts.clear();
+        prompts->panels = {orlo::SavePanelResult{c.target}};
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+        ASSERT_TRUE(waitUntil([] { return confirmButtons().size() == 2; }, 3000));
+        confirmButtons().at(c.confirm ? 1 : 0)->click();
+        waitFor(400);
+        EXPECT_EQ(QFileInfo::exists(c.target), c.written);
+        EXPECT_EQ(prompts->alerts.size(), c.confirm && !c.written ? 1 : 0);
+        // The tab is as it was: its mark, its turned page, its edited state.
+        EXPECT_TRUE(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value());
+        EXPECT_EQ(tab->document()->pageAtIndex(0)->rotation(), 90);
+        EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+        EXPECT_NE(pdftotext(tab->document()->documentURL().value_or(QString())).find("SECRET"), std::string::npos);
+    }
+    const QString out = path("marked_redacted.pdf");
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    const std::string text = pdftotext(out);
+    EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
+    EXPECT_NE(text.find("PUBLIC"), std::string::npos) << text;
+    EXPECT_EQ(rotationOf(out), 90);
+    // The new file opens in a tab of its own.
+    EXPECT_TRUE(waitUntil([&] { return controller().documentForURL(out) != nullptr; }, 3000));
+}
+
+// The protected copy of an edited document carries the edit; a folder that cannot be written is
+// reported and the sheet stays for another.
+TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
+{
+    const auto tab = openLoaded(makePdf("report.pdf"));
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    QTemporaryDir out;
+    std::deque<QString> folders = {unwritableFolder(), out.path()};
+    tab->chooseSecureFolder = [&folders](QWidget*) -> std::optional<QString> {
+        if (folders.empty())
+            return std::nullopt;
+        const QString next = folders.front();
+        folders.pop_front();
+        return next;
+    };
+    ZQSecureEncryptModel model;
+    model.openPasswordOn = true;
+    model.openPassword = "open";
+    const QVariantMap options = ZQSecurityWindowController::writeOptions(model);
+    tab->showSecureWindow();
+    ZQSecurityWindowController* sheet = tab->securityWindowController();
+    ASSERT_TRUE(sheet);
+    prompts->alerts.clear();
+    sheet->doneAction(sheet, options, {});
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "The protected copy could not be written to the folder you chose.");
+    sheet->doneAction(sheet, options, {});
+    const QString copy = QDir(out.path()).filePath(QStringLiteral("report_SetPassword.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(runTool({"qpdf", "--check", "--password=open", copy.toStdString()}).exitCode, 0);
+    const auto reread = TPDFDocument::createWithURL(copy);
+    ASSERT_TRUE(reread->unlockWithPassword(QStringLiteral("open")));
+    EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
+}
