@@ -20,6 +20,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -485,6 +486,16 @@ public:
     // question; "Could not find…" when there is no watermark to take off.
     void removeWatermark();
     void removeBackground();
+    // --- page crop (document/ZQMainViewControllerPageCrop.cpp) ---
+    // The k-th listed page gets rectangle k modulo their count, within its media box, as one undo
+    // step of the page view; the view then shows crop boxes, on the same part of the same page.
+    void cropPagesAtIndexs(const std::vector<int64_t>& indexes, const std::vector<QRectF>& rects);
+    // The white-margin crop of the listed pages, worked out off the GUI thread and then set as
+    // one crop; `done` says whether the pages were cropped (not when cancelled, when an index
+    // names no page or when one runs already).
+    void autoCropPagesWhiteMargin(const std::vector<int64_t>& indexes, std::function<void(bool)> done = {});
+    // Stops the running white-margin crop between two pages; nothing is cropped.
+    void cancelWhiteMarginCrop();
     // --- the modes that take the tab's layout over (document/ZQMainViewControllerModeRecord.cpp) ---
     enum class TakenMode { crop, markEdit, redaction };
     // What a mode took away from the tab when it began, given back from here when it ends, also
@@ -940,6 +951,7 @@ private:
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
     std::optional<ModeRecord> m_modeRecord;
+    std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;
     QPointer<ZQRedactConfirmWindowController> m_redactConfirmWindowController;
     // The change gate, the question and the removal of removeWatermark and removeBackground.
     void removeMarks(bool watermark);

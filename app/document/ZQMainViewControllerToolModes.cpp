@@ -168,10 +168,21 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                 m_viewManager->setSubToolMode(ZQPDFSubToolMode::none);
                 endTakenMode(TakenMode::crop, true);
             };
-            ZQCropModeHost::enter(*view, [this, leaveCrop, alive = std::weak_ptr<bool>(m_alive)] {
-                if (TPDFListView* shown = alive.lock() ? listView() : nullptr)
-                    leaveCrop(*shown);
-            });
+            const std::weak_ptr<bool> alive = m_alive;
+            ZQCropModeHost::enter(
+                *view,
+                [this, leaveCrop, alive] {
+                    if (TPDFListView* shown = alive.lock() ? listView() : nullptr)
+                        leaveCrop(*shown);
+                },
+                [this, alive](const std::vector<int64_t>& chosen) {
+                    if (alive.expired())
+                        return;
+                    autoCropPagesWhiteMargin(chosen, [this, alive](bool cropped) {
+                        if (cropped && !alive.expired())
+                            markPDFDocumentEdited(true);
+                    });
+                });
             if (!ZQCropModeHost::controllerBeside(*view)) {
                 // No preview (no page to show): the tab is given back as it was, not left blank.
                 leaveCrop(*view);

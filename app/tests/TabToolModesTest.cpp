@@ -8,9 +8,12 @@
 #include "document/ZQMenuTargets.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
+#include "pages/ZQCropManager.h"
 #include "pages/ZQCropModeHost.h"
 #include "pages/ZQMarkEditModes.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "preferences/SettingsManager.h"
 #include "security/ZQSecureEncryptModel.h"
 #include "security/ZQSecurityWindowController.h"
@@ -19,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 
 using namespace savingtest;
@@ -47,6 +53,22 @@ std::string markedPage()
 std::string pdftotext(const QString& file)
 {
     return runTool({"pdftotext", file.toStdString(), "-"}).output;
+}
+
+// The crop boxes qpdf reads from the saved file, page by page; the media box where none is set.
+std::vector<QRectF> qpdfCropBoxes(const QString& file)
+{
+    const auto result = runTool({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", file.toStdString()});
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+    const QJsonObject objects = root.value("qpdf").toArray().at(1).toObject();
+    std::vector<QRectF> boxes;
+    for (const QJsonValue page : root.value("pages").toArray()) {
+        const QString ref = page.toObject().value("object").toString();
+        const QJsonObject dict = objects.value("obj:" + ref).toObject().value("value").toObject();
+        const QJsonArray a = (dict.contains("/CropBox") ? dict.value("/CropBox") : dict.value("/MediaBox")).toArray();
+        boxes.emplace_back(a[0].toDouble(), a[1].toDouble(), a[2].toDouble() - a[0].toDouble(), a[3].toDouble() - a[1].toDouble());
+    }
+    return boxes;
 }
 
 QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
@@ -326,4 +348,100 @@ TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
     const auto reread = TPDFDocument::createWithURL(copy);
     ASSERT_TRUE(reread->unlockWithPassword(QStringLiteral("open")));
     EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
+}
+
+// The common size is the largest content box; each page keeps its content's top edge and the side
+// nearer to it, and stays on its sheet.
+TEST(WhiteMarginBoxesTest, OneSizePlacedOverEachPagesContent)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRectF> foregrounds, media, expected;
+    };
+    const QRectF letter(0, 0, 612, 792);
+    const std::vector<Case> cases = {
+        {"left content keeps its left edge", {{90, 490, 220, 120}, {50, 100, 100, 60}}, {letter, letter},
+         {{90, 490, 220, 120}, {50, 40, 220, 120}}},
+        {"right content keeps its right edge", {{400, 600, 150, 100}, {100, 100, 220, 120}}, {letter, letter},
+         {{330, 580, 220, 120}, {100, 100, 220, 120}}},
+        {"pushed back onto the sheet", {{0, 700, 300, 92}, {500, 10, 40, 20}}, {letter, letter},
+         {{0, 700, 300, 92}, {240, 0, 300, 92}}},
+        {"a small page is whole in the larger direction", {{10, 10, 500, 300}, {5, 5, 50, 50}},
+         {letter, QRectF(0, 0, 200, 400)}, {{10, 10, 500, 300}, {0, 0, 200, 300}}},
+        {"nothing listed", {}, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQCropping::whiteMarginBoxes(c.foregrounds, c.media), c.expected) << c.name;
+}
+
+// Crops are clipped to each sheet, undo and redo give each page its own box back, and the view
+// stays on the same part of the same page.
+TEST_F(TabToolModesTest, CropsAreClippedUndoableAndKeepTheView)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("crop.pdf", {"%%MediaBox 0 0 612 792\n", "%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    const auto first = view.document()->pageAtIndex(0);
+    view.scrollToRect(QRectF(0, 600, 10, 10), first, false);
+    QCoreApplication::processEvents();
+    const auto topShown = [&] {
+        const QRectF shown = view.convertRectToPage(QRectF(view.rect()), first);
+        return shown.top() + shown.height();
+    };
+    const double topBefore = topShown();
+    const auto box = [&](int i) { return view.document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxCropBox); };
+    const std::vector<QRectF> before = {box(0), box(1), box(2)};
+    tab->cropPagesAtIndexs({2, 1, 0}, {QRectF(100, 100, 300, 400), QRectF(-50, 200, 1000, 1000), QRectF(0, 0, 612, 700)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(2), QRectF(100, 100, 300, 400));
+    EXPECT_EQ(box(1), QRectF(0, 200, 300, 200));
+    EXPECT_EQ(box(0), QRectF(0, 0, 612, 700));
+    EXPECT_EQ(view.displayBox(), kTPDFDisplayBoxCropBox);
+    EXPECT_EQ(view.document()->indexForPage(view.currentPage()), 0u);
+    EXPECT_NEAR(topShown(), topBefore, 2.0) << "the same part of the page is in view";
+
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(box(0), before[0]);
+    EXPECT_EQ(box(1), before[1]);
+    EXPECT_EQ(box(2), before[2]);
+    ASSERT_TRUE(view.undoManager().redo());
+    EXPECT_EQ(box(1), QRectF(0, 200, 300, 200));
+    EXPECT_EQ(box(2), QRectF(100, 100, 300, 400));
+}
+
+// The white-margin crop of known content, a blank page among them, as qpdf reads it after saving.
+TEST_F(TabToolModesTest, WhiteMarginCropGivesTheExpectedBoxes)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("margins.pdf", {"%%MediaBox 0 0 612 792\n0 g 100 500 200 100 re f\n",
+                                                  "%%MediaBox 0 0 612 792\n0 g 300 200 250 50 re f\n",
+                                                  "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    std::optional<bool> cropped;
+    tab->autoCropPagesWhiteMargin({0, 1, 2}, [&](bool done) { cropped = done; });
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_TRUE(*cropped);
+    const QString out = path("margins-cropped.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    // Content boxes grown by 10: (90, 490, 220 x 120), (290, 190, 270 x 70) and the blank page's
+    // 20 x 20 around its centre; one size of 270 x 120 for all.
+    const std::vector<QRectF> expected = {{90, 490, 270, 120}, {290, 140, 270, 120}, {296, 286, 270, 120}};
+    EXPECT_EQ(qpdfCropBoxes(out), expected);
+    // Undone in one step.
+    ASSERT_TRUE(tab->listView()->undoManager().undo());
+    EXPECT_EQ(tab->document()->pageAtIndex(1)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+
+    // Cancelled between pages, or with an index that names no page: nothing is cropped.
+    cropped.reset();
+    tab->autoCropPagesWhiteMargin({0, 1, 9}, [&](bool done) { cropped = done; });
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_FALSE(*cropped);
+    cropped.reset();
+    tab->autoCropPagesWhiteMargin({0, 1, 2}, [&](bool done) { cropped = done; });
+    tab->cancelWhiteMarginCrop();
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_FALSE(*cropped);
+    EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
 }
