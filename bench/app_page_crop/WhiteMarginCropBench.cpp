@@ -11,6 +11,8 @@
 
 #include "support/FixtureFolder.h"
 
+#include "../common/GuiStall.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -44,21 +46,14 @@ int main(int argc, char** argv)
         indexes[size_t(i)] = i;
 
     QEventLoop loop;
-    qint64 longestStall = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    orlo::bench::GuiStall stall;
     orlo::UndoManager undo;
     size_t cropped = 0;
+    qint64 settingMs = 0;
     int progressed = 0;
     QElapsedTimer clock;
     clock.start();
-    sinceTick.start();
-    ticker.start();
+    stall.start();
     ZQCropping::whiteMarginBoxesAsync(
         document, indexes, std::make_shared<std::atomic_bool>(false), [&](int done) { progressed = done; },
         [&](std::optional<std::vector<QRectF>> boxes) {
@@ -66,18 +61,22 @@ int main(int argc, char** argv)
                 std::vector<std::shared_ptr<TPDFPage>> chosen;
                 for (const int64_t index : indexes)
                     chosen.push_back(document->pageAtIndex(uint64_t(index)));
+                QElapsedTimer setting;
+                setting.start();
                 ZQCropping::setCropBoxes(chosen, *boxes, &undo);
+                settingMs = setting.elapsed();
                 cropped = boxes->size();
             }
             // One more tick after the boxes are set, so that their cost counts as a stall.
             QTimer::singleShot(5, &loop, &QEventLoop::quit);
         });
     loop.exec();
-    ticker.stop();
+    stall.stop();
     const qint64 total = clock.elapsed();
     std::printf("white-margin crop, 200 pages: %lld ms in all (target <= 5000), %.1f ms per page\n",
                 static_cast<long long>(total), double(total) / 200.0);
-    std::printf("GUI thread's longest stall: %lld ms (target <= 16)\n", static_cast<long long>(longestStall));
-    std::printf("pages cropped: %zu, progress reports: %d\n", cropped, progressed);
-    return cropped == 200 && total <= 5000 && longestStall <= 16 ? 0 : 1;
+    std::printf("GUI thread's longest stall: %lld ms (target <= 16)\n", static_cast<long long>(stall.longest()));
+    std::printf("pages cropped: %zu, progress reports: %d, boxes set on the GUI thread in %lld ms\n", cropped, progressed,
+                static_cast<long long>(settingMs));
+    return cropped == 200 && total <= 5000 && stall.longest() <= 16 ? 0 : 1;
 }
