@@ -275,6 +275,8 @@ public:
     // --- tool modes ---
     static inline const QString kMeasureTypeKey = QStringLiteral("CMeasureTypeKey");
     static inline const QString kDigitalSignatureKey = QStringLiteral("kDigitalSignature");
+    // Present: the explanation of redaction's two steps is not shown again.
+    static inline const QString kRedactExplainedKey = QStringLiteral("kRedact");
     // Puts the page view into the tool and annotation type of the view state's mode and sub-tool.
     void updatePDFViewAnnotationMode();
     // After the toolbar changed the mode.
@@ -518,6 +520,9 @@ public:
     // left by choosing another keeps the one chosen). Nothing when `mode` is not on.
     void endTakenMode(TakenMode mode, bool toolbarToo);
     const std::optional<ModeRecord>& modeRecord() const { return m_modeRecord; }
+    // Redaction mode begins: Apply follows the marks there are, and redaction's two steps are
+    // explained (0.3 s later) until the user asks not to see that again.
+    void enterRedactionMode();
     static inline const QString kSidebarOriginalKey = QStringLiteral("TPDFViewSideBarTypeOriginalKey");
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;

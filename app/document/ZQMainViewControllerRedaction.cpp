@@ -14,6 +14,8 @@
 #include "security/ZQRedactSelectPagesWindowController.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
+#include "platform/SettingsStore.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "document/ZQNAlertTipViewController.h"
 
@@ -31,6 +33,33 @@ QString redactedFileName(const QString& path)
 }
 
 }  // namespace
+
+void ZQMainViewController::enterRedactionMode()
+{
+    beginTakenMode(TakenMode::redaction);
+    TPDFListView* view = listView();
+    setRedactApplyEnabled(view && documentHasRedactionMarks(view->document()));
+    QTimer::singleShot(300, m_deferred.get(), [this] {
+        orlo::SettingsStore& store = orlo::SettingsStore::standard();
+        if (store.contains(kRedactExplainedKey) || m_viewManager->subToolMode() != ZQPDFSubToolMode::protectRedact)
+            return;
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Informational;
+        alert.message = appLocalizedString(QStringLiteral("Redaction requires two steps:\n1. Mark for Redaction\n2. Apply Redactions"));
+        alert.informativeText =
+            appLocalizedString(QStringLiteral("Redaction allows you to permanently mask and remove sensitive content."));
+        alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+        alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
+        alert.suppressionAnswer = [](bool suppressed) {
+            if (!suppressed)
+                return;
+            orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+            settings.setValue(kRedactExplainedKey, QStringLiteral("YES"));
+            settings.synchronize();
+        };
+        orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+    });
+}
 
 void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFListView* view)
 {

@@ -234,7 +234,8 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             view->setToolMode(kToolSignatureField);
             showDigitalSignatureFieldHint();
         } else if (subTool == int64_t(ZQPDFSubToolMode::protectRedact)) {
-            beginTakenMode(TakenMode::redaction);
+            if (!m_modeRecord)
+                enterRedactionMode();
             view->setAnnotationType(kCAnnotationTypeRedact);
             view->setToolMode(kToolRedact);
         }

@@ -200,6 +200,32 @@ TEST_F(TabToolModesTest, EveryModeGivesBackWhatItTook)
     }
 }
 
+// Redaction's two steps are explained on entering until the box "Do not show this message again"
+// is ticked; Apply is enabled only with marks there.
+TEST_F(TabToolModesTest, RedactionIsExplainedUntilTheUserSaysNo)
+{
+    const auto tab = openMarked("explained.pdf");
+    ASSERT_TRUE(tab);
+    store().remove(ZQMainViewController::kRedactExplainedKey);
+    const auto explained = [&] {
+        int n = 0;
+        for (const auto& alert : prompts->alerts)
+            n += alert.message.startsWith("Redaction requires two steps:");
+        return n;
+    };
+    for (const bool tick : {false, true, false}) {
+        SCOPED_TRACE(tick);
+        prompts->tickSuppression = tick;
+        const int before = explained();
+        const bool stillAsked = !store().contains(ZQMainViewController::kRedactExplainedKey);
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+        waitFor(400);
+        EXPECT_EQ(explained(), before + (stillAsked ? 1 : 0));
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::none);
+    }
+    EXPECT_EQ(store().value(ZQMainViewController::kRedactExplainedKey).toString(), "YES");
+}
+
 // Leaving crop by choosing another tool keeps that tool; a second choice of crop makes no second
 // preview.
 TEST_F(TabToolModesTest, CropLeftByAnotherToolKeepsThatTool)
