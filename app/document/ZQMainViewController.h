@@ -39,7 +39,6 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
-class ZQRedactConfirmWindowController;
 class ZQRedactPropertiesWindowController;
 class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
@@ -897,8 +896,8 @@ private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
-    // Asks in the redaction confirmation window, then for a file, and writes a copy of the
-    // document with the marks applied, which then opens; the open document stays as it is.
+    // Asks for a file and writes a copy of the document with the marks applied, which then
+    // opens; the open document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
     // The save panel, then the marks applied on a copy of the shown document written there.
     void saveRedactedCopy(TPDFListView* view);
@@ -957,7 +956,6 @@ private:
     QPointer<QWidget> m_markEditMode;
     std::optional<ModeRecord> m_modeRecord;
     std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;
-    QPointer<ZQRedactConfirmWindowController> m_redactConfirmWindowController;
     // The change gate, the question and the removal of removeWatermark and removeBackground.
     void removeMarks(bool watermark);
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;

@@ -19,13 +19,11 @@
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPushButton>
 
 using namespace savingtest;
 using orlo::test::runTool;
@@ -72,15 +70,6 @@ std::vector<QRectF> qpdfCropBoxes(const QString& file)
 }
 
 QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
-
-// The buttons of the open redaction confirmation window: cancel first, then apply.
-QList<QPushButton*> confirmButtons()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (QWidget* host = window->isVisible() ? window->findChild<QWidget*>(QStringLiteral("ZQRedactConfirmWindowController")) : nullptr)
-            return host->findChildren<QPushButton*>();
-    return {};
-}
 
 }  // namespace
 
@@ -293,8 +282,7 @@ TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
 }
 
-// Apply & Save as asks in the confirmation window, writes the marks applied on a copy of the
-// document as shown, and leaves the tab's document, its marks, its other edits and its edited
+// Apply & Save as writes the marks applied on a copy of the document as shown, and leaves the tab's document, its marks, its other edits and its edited
 // state alone; a file that cannot be written is reported and changes nothing either.
 TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
 {
@@ -304,26 +292,24 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
     ASSERT_TRUE(tab->model().isPDFDocumentEdited);
     struct Case {
         const char* name;
-        bool confirm;
-        QString target;
+        std::optional<QString> target;
         bool written;
     };
     const std::vector<Case> cases = {
-        {"cancelled", false, path("never.pdf"), false},
-        {"read-only folder", true, QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
-        {"written", true, path("marked_redacted.pdf"), true},
+        {"cancelled", std::nullopt, false},
+        {"read-only folder", QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
+        {"written", path("marked_redacted.pdf"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompts->alerts.clear();
-        prompts->panels = {orlo::SavePanelResult{c.target}};
+        prompts->panels = {c.target ? std::optional<orlo::SavePanelResult>(orlo::SavePanelResult{*c.target}) : std::nullopt};
         choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
         tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
-        ASSERT_TRUE(waitUntil([] { return confirmButtons().size() == 2; }, 3000));
-        confirmButtons().at(c.confirm ? 1 : 0)->click();
         waitFor(400);
-        EXPECT_EQ(QFileInfo::exists(c.target), c.written);
-        EXPECT_EQ(prompts->alerts.size(), c.confirm && !c.written ? 1 : 0);
+        if (c.target)
+            EXPECT_EQ(QFileInfo::exists(*c.target), c.written);
+        EXPECT_EQ(prompts->alerts.size(), c.target && !c.written ? 1 : 0);
         // The tab is as it was: its mark, its turned page, its edited state.
         EXPECT_TRUE(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value());
         EXPECT_EQ(tab->document()->pageAtIndex(0)->rotation(), 90);
