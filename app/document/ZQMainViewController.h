@@ -20,6 +20,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -273,6 +274,8 @@ public:
     // --- tool modes ---
     static inline const QString kMeasureTypeKey = QStringLiteral("CMeasureTypeKey");
     static inline const QString kDigitalSignatureKey = QStringLiteral("kDigitalSignature");
+    // Present: the explanation of redaction's two steps is not shown again.
+    static inline const QString kRedactExplainedKey = QStringLiteral("kRedact");
     // Puts the page view into the tool and annotation type of the view state's mode and sub-tool.
     void updatePDFViewAnnotationMode();
     // After the toolbar changed the mode.
@@ -486,8 +489,49 @@ public:
     void enterMarkEditMode();
     void leaveMarkEditMode();
     QWidget* markEditMode() const { return m_markEditMode; }
+    // Takes the watermarks, or the background, off every page after the change gate and a
+    // question; "Could not find…" when there is no watermark to take off.
+    void removeWatermark();
+    void removeBackground();
+    // --- page crop (document/ZQMainViewControllerPageCrop.cpp) ---
+    // The k-th listed page gets rectangle k modulo their count, within its media box, as one undo
+    // step of the page view; the view then shows crop boxes, on the same part of the same page.
+    void cropPagesAtIndexs(const std::vector<int64_t>& indexes, const std::vector<QRectF>& rects);
+    // The white-margin crop of the listed pages, worked out off the GUI thread and then set as
+    // one crop; `done` says whether the pages were cropped (not when cancelled, when an index
+    // names no page or when one runs already).
+    void autoCropPagesWhiteMargin(const std::vector<int64_t>& indexes, std::function<void(bool)> done = {});
+    // Stops the running white-margin crop between two pages; nothing is cropped.
+    void cancelWhiteMarginCrop();
+    // --- the modes that take the tab's layout over (document/ZQMainViewControllerModeRecord.cpp) ---
+    enum class TakenMode { crop, markEdit, redaction };
+    // What a mode took away from the tab when it began, given back from here when it ends, also
+    // when it could not begin.
+    struct ModeRecord {
+        TakenMode mode = TakenMode::crop;
+        ZQPDFSidebarType sidebar = ZQPDFSidebarType::none;
+        bool rightPane = false;
+        bool banners = false;
+        ZQPDFToolsMode toolMode = ZQPDFToolsMode::none;
+        ZQPDFSubToolMode subTool = ZQPDFSubToolMode::none;
+    };
+    // The left pane goes away (its kind kept under kSidebarOriginalKey), and for crop and the
+    // mark editors the banners; crop opens the right pane for its panel. Nothing when a mode is
+    // on already.
+    void beginTakenMode(TakenMode mode);
+    // Gives back what `mode` took: the left pane of the kind it had, the right pane as it was
+    // (kept open when the panel opens by itself), the banners; with `toolbarToo` also the
+    // toolbar's mode and sub-tool, for an exit from inside the mode or a failed start (a mode
+    // left by choosing another keeps the one chosen). Nothing when `mode` is not on.
+    void endTakenMode(TakenMode mode, bool toolbarToo);
+    const std::optional<ModeRecord>& modeRecord() const { return m_modeRecord; }
+    // Redaction mode begins: Apply follows the marks there are, and redaction's two steps are
+    // explained (0.3 s later) until the user asks not to see that again.
+    void enterRedactionMode();
+    static inline const QString kSidebarOriginalKey = QStringLiteral("TPDFViewSideBarTypeOriginalKey");
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
+    ZQSecurityWindowController* securityWindowController() const;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
@@ -858,9 +902,11 @@ private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
-    // Asks for a file and writes a copy of the document with the marks applied; the open
-    // document stays as it is.
+    // Asks for a file and writes a copy of the document with the marks applied, which then
+    // opens; the open document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
+    // The save panel, then the marks applied on a copy of the shown document written there.
+    void saveRedactedCopy(TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
@@ -915,6 +961,10 @@ private:
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
     void removePageTexts(bool bates);
+    std::optional<ModeRecord> m_modeRecord;
+    std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;
+    // The change gate, the question and the removal of removeWatermark and removeBackground.
+    void removeMarks(bool watermark);
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;

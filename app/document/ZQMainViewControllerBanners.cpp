@@ -76,11 +76,13 @@ void ZQMainViewController::setupAlertTips()
             m_pdfToolbarController->showApplyRedactionAlert();
     };
     QPointer<QWidget> area = m_alertTipArea;
-    banners.heightCallback = [area](double height) {
+    banners.heightCallback = [this, alive, area](double height) {
         if (!area)
             return;
         area->setFixedHeight(int(height));
-        area->setVisible(height > 0);
+        // A mode that took the banners away keeps them away until it ends.
+        const bool taken = alive && m_modeRecord && m_modeRecord->mode != TakenMode::redaction;
+        area->setVisible(height > 0 && !taken);
     };
     banners.listView = pages;
     banners.subView = m_alertTipArea;

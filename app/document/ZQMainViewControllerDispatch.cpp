@@ -229,6 +229,10 @@ void ZQMainViewController::dispatchEditItem(const QString& identifier)
         identifier == id("edit_addWatermark") ? showWatermarkWindow() : showBackgroundWindow();
         return;
     }
+    if (identifier == id("edit_removeWatermark") || identifier == id("edit_removeBG")) {
+        identifier == id("edit_removeWatermark") ? removeWatermark() : removeBackground();
+        return;
+    }
     // So do the header-footer and Bates editors; their marks come off every page at once.
     const std::pair<const char*, void (ZQMainViewController::*)()> pageTexts[] = {
         {"edit_addHF", &ZQMainViewController::showHeaderFooterWindow},

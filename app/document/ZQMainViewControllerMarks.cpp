@@ -445,11 +445,12 @@ void ZQMainViewController::enterMarkEditMode()
     const ZQPDFEditModeType type = m_viewManager->editType();
     if (m_markEditMode || !m_view || type == ZQPDFEditModeType::none)
         return;
+    beginTakenMode(TakenMode::markEdit);
     auto* host = new ZQMarkEditHost(*this, *m_view, type);
     m_markEditMode = host;
     if (!host->open()) {
         delete host;
-        m_viewManager->setEditType(ZQPDFEditModeType::none);
+        endTakenMode(TakenMode::markEdit, true);
         ask(appLocalizedString(QStringLiteral("The document could not be prepared for editing.")), QString(),
             {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
     }
@@ -474,4 +475,5 @@ void ZQMainViewController::leaveMarkEditMode()
         view->setHidden(false);
         view->setFocus();
     }
+    endTakenMode(TakenMode::markEdit, true);
 }

@@ -11,12 +11,16 @@
 #include "pdfview/TPDFListView.h"
 #include "security/ZQRedactPropertiesWindowController.h"
 #include "security/ZQRedactSelectPagesWindowController.h"
+#include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
+#include "platform/SettingsStore.h"
+#include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +32,33 @@ QString redactedFileName(const QString& path)
 }
 
 }  // namespace
+
+void ZQMainViewController::enterRedactionMode()
+{
+    beginTakenMode(TakenMode::redaction);
+    TPDFListView* view = listView();
+    setRedactApplyEnabled(view && documentHasRedactionMarks(view->document()));
+    QTimer::singleShot(300, m_deferred.get(), [this] {
+        orlo::SettingsStore& store = orlo::SettingsStore::standard();
+        if (store.contains(kRedactExplainedKey) || m_viewManager->subToolMode() != ZQPDFSubToolMode::protectRedact)
+            return;
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Informational;
+        alert.message = appLocalizedString(QStringLiteral("Redaction requires two steps:\n1. Mark for Redaction\n2. Apply Redactions"));
+        alert.informativeText =
+            appLocalizedString(QStringLiteral("Redaction allows you to permanently mask and remove sensitive content."));
+        alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+        alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
+        alert.suppressionAnswer = [](bool suppressed) {
+            if (!suppressed)
+                return;
+            orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+            settings.setValue(kRedactExplainedKey, QStringLiteral("YES"));
+            settings.synchronize();
+        };
+        orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+    });
+}
 
 void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFListView* view)
 {
@@ -67,6 +98,12 @@ void ZQMainViewController::applyRedactions(TPDFListView* view)
 
 void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
 {
+    // The toolbar's question before has asked already.
+    saveRedactedCopy(view);
+}
+
+void ZQMainViewController::saveRedactedCopy(TPDFListView* view)
+{
     const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
     if (!view || !view->document() || !owner)
         return;
@@ -97,7 +134,12 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
                                         ? appLocalizedString(QStringLiteral("No redaction mark removed anything."))
                                         : appLocalizedString(QStringLiteral("The file could not be written to %1.")).arg(result->path);
             shown->prompts().runAlert(shown.get(), alert, [](int) {});
+            return;
         }
+        // The tab keeps its document, its marks and its edited state; the new file opens beside it.
+        QTimer::singleShot(300, m_deferred.get(), [path = result->path] {
+            orlo::DocumentController::shared().openDocumentWithContentsOfURL(path, true, {});
+        });
     });
 }
 

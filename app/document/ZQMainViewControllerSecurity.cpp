@@ -32,6 +32,11 @@ void showFailure(const QString& message)
 }
 }  // namespace
 
+ZQSecurityWindowController* ZQMainViewController::securityWindowController() const
+{
+    return m_securityWindowController;
+}
+
 void ZQMainViewController::showSecureWindow()
 {
     const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
@@ -75,8 +80,20 @@ void ZQMainViewController::showSecureWindow()
             return;
         const std::shared_ptr<TPDFDocument> document = weak.lock();
         const std::optional<QString> password = document ? document->password() : std::nullopt;
+        // Unsaved changes go into the copy too: it is made from the document as shown, through a
+        // copy of the same name in a private folder that goes afterwards.
+        QString from = source;
+        QString privateFolder;
+        if (document && document->isModified()) {
+            privateFolder = ZQSmallUtilities::uniqueFolderURL();
+            const QString copy = QDir(privateFolder).filePath(QFileInfo(source).fileName());
+            if (!privateFolder.isEmpty() && document->writeCopyToURL(copy, SettingsManager::sharedInstance().embedFonts))
+                from = copy;
+        }
         const std::optional<QString> written =
-            ZQSecurityWindowController::writeProtectedCopy(source, password, *folder, options);
+            ZQSecurityWindowController::writeProtectedCopy(from, password, *folder, options);
+        if (!privateFolder.isEmpty())
+            QDir(privateFolder).removeRecursively();
         if (!written) {
             // Nothing was written: the sheet stays for another folder.
             showFailure(QStringLiteral("The protected copy could not be written to the folder you chose."));

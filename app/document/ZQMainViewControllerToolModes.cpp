@@ -86,8 +86,13 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
     const int64_t subTool = int64_t(m_viewManager->subToolMode());
     const int64_t previous = view->toolMode();
     view->setHidden(false);
-    if (mode != ZQPDFToolsMode::edit || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::editCrop)
+    // A mode left by choosing another gives back what it took; the toolbar keeps the choice.
+    if (mode != ZQPDFToolsMode::edit || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::editCrop) {
         ZQCropModeHost::leave(*view);
+        endTakenMode(TakenMode::crop, false);
+    }
+    if (mode != ZQPDFToolsMode::protect || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::protectRedact)
+        endTakenMode(TakenMode::redaction, false);
 
     switch (mode) {
     case ZQPDFToolsMode::none:
@@ -147,24 +152,47 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             view->setToolMode(kToolLink);
             view->setAnnotationType(kCAnnotationTypeLink);
             break;
-        case ZQPDFSubToolMode::editCrop:
+        case ZQPDFSubToolMode::editCrop: {
             // The crop editor takes the page view's place.
+            const bool entering = !ZQCropModeHost::controllerBeside(*view);
+            if (entering)
+                beginTakenMode(TakenMode::crop);
             view->setHidden(true);
             view->setToolMode(kToolCrop);
             // Exit and Escape bring the page view back as it is, crops applied and undoable:
             // edit mode's own entry would start content editing and clear the undo history.
-            ZQCropModeHost::enter(*view, [this, alive = std::weak_ptr<bool>(m_alive)] {
-                TPDFListView* shown = alive.lock() ? listView() : nullptr;
-                if (!shown)
-                    return;
+            const auto leaveCrop = [this](TPDFListView& shown) {
+                ZQCropModeHost::leave(shown);
+                shown.setToolMode(kToolNone);
+                shown.setHidden(false);
                 m_viewManager->setSubToolMode(ZQPDFSubToolMode::none);
-                if (m_pdfToolbarController)
-                    m_pdfToolbarController->resetSecondToolbarItems(m_viewManager->toolMode());
-                ZQCropModeHost::leave(*shown);
-                shown->setToolMode(kToolNone);
-                shown->setHidden(false);
-            });
+                endTakenMode(TakenMode::crop, true);
+            };
+            const std::weak_ptr<bool> alive = m_alive;
+            ZQCropModeHost::enter(
+                *view,
+                [this, leaveCrop, alive] {
+                    if (TPDFListView* shown = alive.lock() ? listView() : nullptr)
+                        leaveCrop(*shown);
+                },
+                [this, alive](const std::vector<int64_t>& chosen) {
+                    if (alive.expired())
+                        return;
+                    autoCropPagesWhiteMargin(chosen, [this, alive](bool cropped) {
+                        if (cropped && !alive.expired())
+                            markPDFDocumentEdited(true);
+                    });
+                });
+            if (!ZQCropModeHost::controllerBeside(*view)) {
+                // No preview (no page to show): the tab is given back as it was, not left blank.
+                leaveCrop(*view);
+                break;
+            }
+            // The crop panel is tied to the preview that is there now.
+            if (entering)
+                refreshRightSide();
             break;
+        }
         default:
             break;
         }
@@ -206,6 +234,8 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             view->setToolMode(kToolSignatureField);
             showDigitalSignatureFieldHint();
         } else if (subTool == int64_t(ZQPDFSubToolMode::protectRedact)) {
+            if (!m_modeRecord)
+                enterRedactionMode();
             view->setAnnotationType(kCAnnotationTypeRedact);
             view->setToolMode(kToolRedact);
         }

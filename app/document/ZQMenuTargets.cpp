@@ -51,8 +51,6 @@ const QStringList& ZQMenuTargets::missingCalls()
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
-        // watermark and background removal
-        "removeBackground", "removeWatermark",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
         "showOCRWindow", "showTextToSpeech",
@@ -146,6 +144,8 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showBatesWindow"), &ZQMainViewController::showBatesWindow},
     {QLatin1String("removeHeaderFooter"), &ZQMainViewController::removeHeaderFooter},
     {QLatin1String("removeBates"), &ZQMainViewController::removeBates},
+    {QLatin1String("removeWatermark"), &ZQMainViewController::removeWatermark},
+    {QLatin1String("removeBackground"), &ZQMainViewController::removeBackground},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {

@@ -3,8 +3,12 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQCropTools.h"
+#include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -142,6 +146,72 @@ std::vector<std::shared_ptr<TPDFPage>> cropEach(TPDFDocument& document, const st
 }
 
 }  // namespace
+
+std::vector<QRectF> whiteMarginBoxes(const std::vector<QRectF>& foregrounds, const std::vector<QRectF>& mediaBoxes)
+{
+    double w = 0, h = 0;
+    for (const QRectF& g : foregrounds) {
+        w = std::max(w, g.width());
+        h = std::max(h, g.height());
+    }
+    std::vector<QRectF> boxes;
+    for (size_t i = 0; i < foregrounds.size() && i < mediaBoxes.size(); ++i) {
+        const QRectF& g = foregrounds[i];
+        const QRectF& b = mediaBoxes[i];
+        const double width = std::min(b.width(), w), height = std::min(b.height(), h);
+        // Rectangles here are in page space: y grows upwards, so the top edge is y + height.
+        const double leftMargin = g.left() - b.left(), rightMargin = (b.left() + b.width()) - (g.left() + g.width());
+        double x = leftMargin > rightMargin ? g.left() + g.width() - w : g.left();
+        double y = g.top() + g.height() - h;
+        if (x < b.left())
+            x = b.left();
+        else if (x + width > b.left() + b.width())
+            x = b.left() + b.width() - width;
+        if (y < b.top())
+            y = b.top();
+        else if (y + height > b.top() + b.height())
+            y = b.top() + b.height() - height;
+        boxes.emplace_back(x, y, width, height);
+    }
+    return boxes;
+}
+
+void whiteMarginBoxesAsync(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
+                           std::shared_ptr<std::atomic_bool> cancel, std::function<void(int)> progress,
+                           std::function<void(std::optional<std::vector<QRectF>>)> done)
+{
+    orlo::GlobalQueue::async([document, indexes, cancel, progress = std::move(progress), done = std::move(done)]() mutable {
+        // One drawing per page: the first pass's content boxes serve the second pass too.
+        std::map<int64_t, QRectF> contentBoxes;
+        std::vector<QRectF> foregrounds, mediaBoxes;
+        bool complete = document != nullptr;
+        for (size_t k = 0; complete && k < indexes.size(); ++k) {
+            if (cancel && cancel->load()) {
+                complete = false;
+                break;
+            }
+            const auto page = indexes[k] >= 0 ? document->pageAtIndex(uint64_t(indexes[k])) : nullptr;
+            if (!page) {
+                complete = false;
+                break;
+            }
+            auto found = contentBoxes.find(indexes[k]);
+            if (found == contentBoxes.end())
+                found = contentBoxes.emplace(indexes[k], ZQCropTools::getPageForegroundBox(*page)).first;
+            foregrounds.push_back(found->second);
+            mediaBoxes.push_back(page->boundsForBox(kTPDFDisplayBoxMediaBox));
+            if (progress)
+                orlo::MainQueue::async([progress, n = int(k + 1)] { progress(n); });
+        }
+        std::optional<std::vector<QRectF>> boxes;
+        if (complete)
+            boxes = whiteMarginBoxes(foregrounds, mediaBoxes);
+        orlo::MainQueue::async([done = std::move(done), boxes = std::move(boxes)] {
+            if (done)
+                done(boxes);
+        });
+    });
+}
 
 void setCropBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages, const std::vector<QRectF>& boxes,
                   orlo::UndoManager* undo)

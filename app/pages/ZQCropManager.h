@@ -2,7 +2,9 @@
 
 #include <QRectF>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +80,20 @@ std::vector<std::shared_ptr<TPDFPage>> cropContentBased(TPDFDocument& document, 
 // Ratio-fixed: the selection as it is, also beyond a smaller page.
 std::vector<std::shared_ptr<TPDFPage>> cropRatioFixed(TPDFDocument& document, const std::vector<int64_t>& chosen,
                                                       const QRectF& selection, orlo::UndoManager* undo);
+
+// The white-margin crop of pages whose content boxes (grown by the margin) and media boxes are
+// given, in the same order: every page gets one size, the largest content box within its own
+// sheet, placed over its content from the content's top edge and from the side the content is
+// nearer to, and never beyond the sheet.
+std::vector<QRectF> whiteMarginBoxes(const std::vector<QRectF>& foregrounds, const std::vector<QRectF>& mediaBoxes);
+
+// The white-margin boxes of the listed pages, worked out on the thread pool: each page is drawn
+// once at one pixel per point and its content box kept for both passes. `progress` (pages done)
+// and `done` run on the GUI thread; `done` gets none when `cancel` was set (it is read between
+// pages) or an index names no page. The document is only read.
+void whiteMarginBoxesAsync(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
+                           std::shared_ptr<std::atomic_bool> cancel, std::function<void(int)> progress,
+                           std::function<void(std::optional<std::vector<QRectF>>)> done);
 
 // Sets the boxes (one per page) and registers the inverse with the undo manager, if any.
 void setCropBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages, const std::vector<QRectF>& boxes,

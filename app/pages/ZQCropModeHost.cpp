@@ -19,8 +19,9 @@ namespace {
 // What the crop preview's requests do to the document shown in the page view.
 class CropModeActions : public QObject, public ZQCropControllerDelegate {
 public:
-    CropModeActions(TPDFListView& pages, ZQCropController& controller, std::function<void()> exit)
-        : QObject(&controller), m_pages(&pages), m_exit(std::move(exit))
+    CropModeActions(TPDFListView& pages, ZQCropController& controller, std::function<void()> exit,
+                    std::function<void(const std::vector<int64_t>&)> whiteMargins)
+        : QObject(&controller), m_pages(&pages), m_exit(std::move(exit)), m_whiteMargins(std::move(whiteMargins))
     {
     }
 
@@ -46,6 +47,12 @@ public:
     }
     void zqCropControllerDidCropAuto(ZQCropController* controller, ZQPageRangeSelectView* range, const QRectF& rect) override
     {
+        if (m_whiteMargins) {
+            TPDFListView* pages = m_pages;
+            if (pages && pages->document())
+                m_whiteMargins(chosenPages(*pages, range));
+            return;
+        }
         crop(controller, range, [&](TPDFDocument& document, const std::vector<int64_t>& chosen, orlo::UndoManager* undo) {
             return ZQCropping::cropRatioFixed(document, chosen, rect, undo);
         });
@@ -76,14 +83,11 @@ public:
     }
 
 private:
-    template <class Crop>
-    void crop(ZQCropController* controller, ZQPageRangeSelectView* range, Crop&& apply)
+    // The pages the panel's range chooses, the current page without a range.
+    static std::vector<int64_t> chosenPages(TPDFListView& pages, ZQPageRangeSelectView* range)
     {
-        TPDFListView* pages = m_pages;
-        const auto document = pages ? pages->document() : nullptr;
-        if (!document || !controller)
-            return;
-        const auto current = pages->currentPage();
+        const auto document = pages.document();
+        const auto current = pages.currentPage();
         const int64_t currentIndex = current ? int64_t(document->indexForPage(current)) : 0;
         std::vector<int64_t> numbers;
         bool currentChosen = true;
@@ -92,7 +96,17 @@ private:
             numbers.assign(chosenNumbers.begin(), chosenNumbers.end());
             currentChosen = isCurrent;
         }
-        const std::vector<int64_t> chosen = ZQCropping::chosenPageIndexes(numbers, currentChosen, currentIndex);
+        return ZQCropping::chosenPageIndexes(numbers, currentChosen, currentIndex);
+    }
+
+    template <class Crop>
+    void crop(ZQCropController* controller, ZQPageRangeSelectView* range, Crop&& apply)
+    {
+        TPDFListView* pages = m_pages;
+        const auto document = pages ? pages->document() : nullptr;
+        if (!document || !controller)
+            return;
+        const std::vector<int64_t> chosen = chosenPages(*pages, range);
         const auto changed = apply(*document, chosen, &pages->undoManager());
         if (changed.empty())
             return;
@@ -104,6 +118,7 @@ private:
 
     QPointer<TPDFListView> m_pages;
     std::function<void()> m_exit;
+    std::function<void(const std::vector<int64_t>&)> m_whiteMargins;
 };
 
 }  // namespace
@@ -116,14 +131,14 @@ ZQCropController* controllerBeside(const TPDFListView& pages)
     return host ? host->findChild<ZQCropController*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void enter(TPDFListView& pages, std::function<void()> exit)
+void enter(TPDFListView& pages, std::function<void()> exit, std::function<void(const std::vector<int64_t>&)> whiteMargins)
 {
     QWidget* host = pages.parentWidget();
     const auto document = pages.document();
     if (!host || !document || controllerBeside(pages))
         return;
     auto* controller = new ZQCropController(host);
-    auto* actions = new CropModeActions(pages, *controller, std::move(exit));
+    auto* actions = new CropModeActions(pages, *controller, std::move(exit), std::move(whiteMargins));
     controller->delegate = actions;
     // Escape anywhere in the preview is its Exit.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), controller);

@@ -79,12 +79,25 @@ QImage ZQCropTools::newBitmapImageRepForBoxForCustomStamp(TPDFPage& page, int64_
 QRectF ZQCropTools::foregroundRect(const QImage& bitmap)
 {
     const QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            if (qAlpha(p) == 0 || (qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255))
+    const int width = image.width(), height = image.height();
+    const auto ink = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return false;
+        const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+        return !(qAlpha(p) == 0 || (qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255));
+    };
+    // A speck, an inked pixel without one inked neighbour, is dust rather than content.
+    const auto speck = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((dx || dy) && ink(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!ink(x, y) || speck(x, y))
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);

@@ -21,8 +21,9 @@ public:
     static QImage newBitmapImageRepForBox(TPDFPage& page, int64_t box);
     // The same, drawn with the page's editing drawing (the custom-stamp editor).
     static QImage newBitmapImageRepForBoxForCustomStamp(TPDFPage& page, int64_t box);
-    // The bounding rectangle of the pixels that are neither white nor transparent, in pixels with
-    // the origin at the lower left; empty when there are none.
+    // The bounding rectangle of the pixels that are neither white nor transparent, isolated
+    // specks (such a pixel without one such neighbour) left out, in pixels with the origin at the
+    // lower left; empty when there are none.
     static QRectF foregroundRect(const QImage& bitmap);
     // The media box's foreground in page points; the 20 × 20 square around the box's centre for a
     // page that is all background, the box itself when no bitmap can be made.

@@ -294,7 +294,7 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         bool disabled;
     };
     const Case cases[] = {
-        {"edit_addWatermark", false},    {"edit_removeBG", true},       {"edit_addHF", false},
+        {"edit_addWatermark", false},    {"edit_removeBG", false},      {"edit_addHF", false},
         {"edit_batch_AddBates", true},  {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", true},
         {"tools_extractImage", true},   {"convert_word", true},        {"convert_Text", true},

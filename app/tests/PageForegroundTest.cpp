@@ -143,3 +143,25 @@ TEST(PageForegroundTest, LabelsAndTheBoxTransform)
         EXPECT_EQ(t.map(QPointF(510, 720)), c.upperRight) << c.rotation;
     }
 }
+
+// Dust is no content: a pixel with no inked neighbour is left out, two touching pixels are kept.
+TEST(PageForegroundTest, IsolatedSpecksAreNoContent)
+{
+    struct Case {
+        std::vector<QPoint> inked;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {{{5, 5}}, {}},
+        {{{5, 5}, {6, 6}}, {5, 17, 2, 2}},
+        {{{1, 1}, {10, 10}, {11, 10}}, {10, 13, 2, 1}},
+        {{{0, 0}, {0, 1}, {23, 23}}, {0, 22, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        QImage bitmap(24, 24, QImage::Format_ARGB32);
+        bitmap.fill(Qt::white);
+        for (const QPoint& p : c.inked)
+            bitmap.setPixel(p, qRgb(0, 0, 0));
+        EXPECT_EQ(ZQCropTools::foregroundRect(bitmap), c.expected) << c.inked.size();
+    }
+}

@@ -102,7 +102,9 @@ TEST_F(ToolModeTest, EveryModeAndSubToolPutsThePageViewIntoItsTool)
         {2, 0, 0, 0},     {2, 3, 0, kUntouched},
         // content editing on a document that may be changed
         {3, 0, 7, kUntouched}, {3, 16, 7, kUntouched}, {3, 17, 7, kUntouched}, {3, 18, 8, 2},
-        {3, 19, 13, kUntouched, true}, {3, 30, 0, kUntouched},
+        // crop: its preview needs the document in the page view, which this view has not loaded
+        // yet, so the tab is given back rather than left with the page view hidden
+        {3, 19, 0, kUntouched, false}, {3, 30, 0, kUntouched},
         // form fields
         {4, 0, 6, 0},     {4, 20, 6, 102},  {4, 21, 6, 101},  {4, 22, 6, 100},  {4, 23, 6, 104}, {4, 24, 6, 103},
         {4, 25, 6, 105},  {4, 26, 6, 106},  {4, 1, 6, kUntouched},
@@ -115,6 +117,7 @@ TEST_F(ToolModeTest, EveryModeAndSubToolPutsThePageViewIntoItsTool)
         {9, 39, 14, kUntouched}, {9, 38, 12, kUntouched}, {9, 40, 0, kUntouched},
     };
     prompts->tickSuppression = true;
+    ASSERT_FALSE(view->document());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", sub-tool " << c.subTool);
         view->setToolMode(0);

@@ -29,8 +29,7 @@ click_window 366 75    # the Edit tab
 click_window -23 115   # the strip's overflow
 click_window $((WIDTH + 16)) 151  # Crop
 sleep 1
-click_window -27 75    # the properties panel
-sleep 1
+# Crop mode opens the properties panel by itself.
 click_window -209 350  # the left margin
 xdotool key ctrl+a
 xdotool type --delay 20 50

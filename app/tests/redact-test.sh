@@ -34,6 +34,13 @@ launch() {
 enter_redaction() {
   click_window 683 74   # the Protect tab
   click_window 186 114  # Redact
+  # Redaction's two steps are explained on entering until the user says not again: OK.
+  for _ in $(seq 20); do [ "$(prompts)" -gt 0 ] && break; sleep 0.1; done
+  if [ "$(prompts)" -gt 0 ]; then
+    wait_prompt "the two steps of redaction"
+    xdotool key Return
+    sleep 0.3
+  fi
   # The thumbnails pane comes up beside the page a moment later and moves it: the page is
   # measured once it stands still on the screen.
   local previous=

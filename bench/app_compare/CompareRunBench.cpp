@@ -9,6 +9,8 @@
 
 #include "support/FixtureFolder.h"
 
+#include "../common/GuiStall.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -50,19 +52,11 @@ int main(int argc, char** argv)
     QProgressBar bar;
     QObject context;
     QEventLoop loop;
-    qint64 longestStall = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    orlo::bench::GuiStall stall;
     ZQCompareOutcome result;
     QElapsedTimer clock;
     clock.start();
-    sinceTick.start();
-    ticker.start();
+    stall.start();
     const auto run = ZQCompareRun::start(
         request, &context, [&](double percent) { bar.setValue(int(percent)); },
         [&](const ZQCompareOutcome& outcome) {
@@ -70,14 +64,14 @@ int main(int argc, char** argv)
             loop.quit();
         });
     loop.exec();
-    ticker.stop();
+    stall.stop();
     const qint64 total = clock.elapsed();
     int64_t differences = 0;
     for (const auto& set : result.results)
         differences += int64_t(set->textResults().size());
     std::printf("content compare, 200 page pairs, text: %lld ms in all, %.1f ms per page pair\n",
                 static_cast<long long>(total), double(total) / 200.0);
-    std::printf("GUI thread's longest stall: %lld ms (target <= 16)\n", static_cast<long long>(longestStall));
+    std::printf("GUI thread's longest stall: %lld ms (target <= 16)\n", static_cast<long long>(stall.longest()));
     std::printf("result: %zu pairs, %lld differences (5 words changed)\n", result.results.size(),
                 static_cast<long long>(differences));
     return result.status == ZQCompareOutcome::finished ? 0 : 1;

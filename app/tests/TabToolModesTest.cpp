@@ -1,0 +1,459 @@
+// The modes that take a document tab's layout over (crop, the mark editors, redaction): what each
+// takes away and gives back, also when it cannot start; taking marks off; the redacted copy and
+// the protected copy made from the document as shown.
+#include "SavingTestSupport.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "document/ZQNAlertTipViewController.h"
+#include "document/ZQMenuTargets.h"
+#include "marks/TPDFDocumentMarks.h"
+#include "marks/TPDFWatermark.h"
+#include "pages/ZQCropManager.h"
+#include "pages/ZQCropModeHost.h"
+#include "pages/ZQMarkEditModes.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
+#include "preferences/SettingsManager.h"
+#include "security/ZQSecureEncryptModel.h"
+#include "security/ZQSecurityWindowController.h"
+#include "support/FixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace savingtest;
+using orlo::test::runTool;
+
+namespace {
+
+using Mode = ZQMainViewController::TakenMode;
+
+// One page with two words, the first under a redaction mark; the mark shows the redaction
+// banner above the pages.
+std::string markedPage()
+{
+    const std::string text = "BT /F1 24 Tf 72 700 Td (SECRET) Tj 200 0 Td (PUBLIC) Tj ET";
+    return orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R "
+        "/Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Annot /Subtype /Redact /Rect [66 690 170 730] >>",
+    });
+}
+
+std::string pdftotext(const QString& file)
+{
+    return runTool({"pdftotext", file.toStdString(), "-"}).output;
+}
+
+// The crop boxes qpdf reads from the saved file, page by page; the media box where none is set.
+std::vector<QRectF> qpdfCropBoxes(const QString& file)
+{
+    const auto result = runTool({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", file.toStdString()});
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+    const QJsonObject objects = root.value("qpdf").toArray().at(1).toObject();
+    std::vector<QRectF> boxes;
+    for (const QJsonValue page : root.value("pages").toArray()) {
+        const QString ref = page.toObject().value("object").toString();
+        const QJsonObject dict = objects.value("obj:" + ref).toObject().value("value").toObject();
+        const QJsonArray a = (dict.contains("/CropBox") ? dict.value("/CropBox") : dict.value("/MediaBox")).toArray();
+        boxes.emplace_back(a[0].toDouble(), a[1].toDouble(), a[2].toDouble() - a[0].toDouble(), a[3].toDouble() - a[1].toDouble());
+    }
+    return boxes;
+}
+
+QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
+
+}  // namespace
+
+class TabToolModesTest : public SavingTest {
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        SettingsManager::sharedInstance().autoExpandPropertyPanel = false;
+        store().setValue(QStringLiteral("kRedact"), QStringLiteral("YES"));
+        ZQWatermarkManager::manager().deleteAllTemplates();
+        ZQBackgroundManager::manager().deleteAllTemplates();
+    }
+    void TearDown() override
+    {
+        store().remove(QStringLiteral("kRedact"));
+        store().remove(ZQMainViewController::kSidebarOriginalKey);
+        SavingTest::TearDown();
+    }
+
+    // The tab as the page view's load report leaves it: banners, left pane.
+    std::shared_ptr<ZQMainViewController> openLoaded(const QString& file)
+    {
+        auto tab = openShown(file);
+        if (!tab)
+            return nullptr;
+        tab->PDFViewDocumentDidLoaded();
+        EXPECT_TRUE(waitUntil([&] { return tab->botaViewController() != nullptr; }));
+        return tab;
+    }
+    std::shared_ptr<ZQMainViewController> openMarked(const std::string& name)
+    {
+        fixtures.writeFile(name, markedPage());
+        auto tab = openLoaded(path(name));
+        if (tab)
+            EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab) && bannerArea(*tab)->isVisible(); })) << "the redaction banner";
+        return tab;
+    }
+    // A folder nobody can write into, root included: one under a plain file.
+    QString unwritableFolder()
+    {
+        fixtures.writeFile("plain-file", "x");
+        return QDir(path("plain-file")).filePath(QStringLiteral("folder"));
+    }
+    static void choose(ZQMainViewController& tab, ZQPDFToolsMode mode, ZQPDFSubToolMode sub)
+    {
+        tab.viewManager()->setToolMode(mode);
+        tab.viewManager()->setSubToolMode(sub);
+        tab.toolbarViewModeChanged();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Each mode puts the left pane away (keeping its kind in the settings), crop opens the right pane
+// for its panel, the banners go; leaving gives all of it back and the toolbar its mode.
+TEST_F(TabToolModesTest, EveryModeGivesBackWhatItTook)
+{
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::function<void(ZQMainViewController&)> enter;
+        std::function<void(ZQMainViewController&)> leave;
+        bool opensRightPane;
+        ZQPDFToolsMode toolAfter;
+    };
+    const auto leaveCrop = [](ZQMainViewController& tab) {
+        ZQCropController* crop = ZQCropModeHost::controllerBeside(*tab.listView());
+        ASSERT_TRUE(crop);
+        crop->delegate->zqCropControllerDidExitController(crop);
+    };
+    const std::vector<Case> cases = {
+        {"crop", Mode::crop, [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop); },
+         leaveCrop, true, ZQPDFToolsMode::edit},
+        {"watermark", Mode::markEdit,
+         [](ZQMainViewController& tab) { ZQMenuTargets::shared().perform(QStringLiteral("showWatermarkWindow"), &tab, {}); },
+         [](ZQMainViewController& tab) { tab.leaveMarkEditMode(); }, false, ZQPDFToolsMode::none},
+        {"background", Mode::markEdit,
+         [](ZQMainViewController& tab) { ZQMenuTargets::shared().perform(QStringLiteral("showBackgroundWindow"), &tab, {}); },
+         [](ZQMainViewController& tab) { tab.leaveMarkEditMode(); }, false, ZQPDFToolsMode::none},
+        {"redaction", Mode::redaction,
+         [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact); },
+         [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::none); }, false,
+         ZQPDFToolsMode::protect},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tab = openMarked("modes-" + std::to_string(n++) + ".pdf");
+        ASSERT_TRUE(tab);
+        tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+        ASSERT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+        ASSERT_FALSE(tab->viewManager()->showRightSide());
+
+        c.enter(*tab);
+        ASSERT_TRUE(tab->modeRecord());
+        EXPECT_EQ(tab->modeRecord()->mode, c.mode);
+        EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::none);
+        EXPECT_EQ(store().value(ZQMainViewController::kSidebarOriginalKey).toLongLong(), qlonglong(ZQPDFSidebarType::thumbnail));
+        EXPECT_EQ(tab->viewManager()->showRightSide(), c.opensRightPane);
+        // A census of the banners while the mode is on does not bring them back.
+        tab->alertTipViewController()->reloadAllAlerts();
+        waitFor(50);
+        // (The redaction tool hides them by itself: its own strip stands there.)
+        EXPECT_FALSE(bannerArea(*tab)->isVisible());
+
+        c.leave(*tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tab->modeRecord());
+        EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+        EXPECT_FALSE(store().contains(ZQMainViewController::kSidebarOriginalKey));
+        EXPECT_FALSE(tab->viewManager()->showRightSide());
+        EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab)->isVisible(); }, 3000));
+        EXPECT_EQ(tab->viewManager()->toolMode(), c.toolAfter);
+        EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::none);
+        EXPECT_EQ(tab->viewManager()->editType(), ZQPDFEditModeType::none);
+        EXPECT_TRUE(tab->listView()->isVisible());
+    }
+}
+
+// Redaction's two steps are explained on entering until the box "Do not show this message again"
+// is ticked; Apply is enabled only with marks there.
+TEST_F(TabToolModesTest, RedactionIsExplainedUntilTheUserSaysNo)
+{
+    const auto tab = openMarked("explained.pdf");
+    ASSERT_TRUE(tab);
+    store().remove(ZQMainViewController::kRedactExplainedKey);
+    const auto explained = [&] {
+        int n = 0;
+        for (const auto& alert : prompts->alerts)
+            n += alert.message.startsWith("Redaction requires two steps:");
+        return n;
+    };
+    for (const bool tick : {false, true, false}) {
+        SCOPED_TRACE(tick);
+        prompts->tickSuppression = tick;
+        const int before = explained();
+        const bool stillAsked = !store().contains(ZQMainViewController::kRedactExplainedKey);
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+        waitFor(400);
+        EXPECT_EQ(explained(), before + (stillAsked ? 1 : 0));
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::none);
+    }
+    EXPECT_EQ(store().value(ZQMainViewController::kRedactExplainedKey).toString(), "YES");
+}
+
+// Leaving crop by choosing another tool keeps that tool; a second choice of crop makes no second
+// preview.
+TEST_F(TabToolModesTest, CropLeftByAnotherToolKeepsThatTool)
+{
+    const auto tab = openMarked("crop-switch.pdf");
+    ASSERT_TRUE(tab);
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    EXPECT_EQ(tab->listView()->parentWidget()->findChildren<ZQCropController*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::none);
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_FALSE(ZQCropModeHost::controllerBeside(*tab->listView()));
+    EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::markup);
+    EXPECT_TRUE(tab->listView()->isVisible());
+}
+
+// A mark editor whose working copy cannot be made says so and gives the tab back as it was.
+TEST_F(TabToolModesTest, AMarkEditorThatCannotStartGivesTheTabBack)
+{
+    const auto tab = openMarked("no-copy.pdf");
+    ASSERT_TRUE(tab);
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+    // The working copy goes to the temporary folder: one where nobody makes folders, root included.
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    const qsizetype alerts = prompts->alerts.size();
+    tab->showWatermarkWindow();
+    qputenv("TMPDIR", before);
+    EXPECT_FALSE(tab->markEditMode());
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_GT(prompts->alerts.size(), alerts);
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::thumbnail);
+    EXPECT_EQ(tab->viewManager()->editType(), ZQPDFEditModeType::none);
+    EXPECT_TRUE(bannerArea(*tab)->isVisible());
+    EXPECT_TRUE(tab->listView()->isVisible());
+}
+
+// Remove Watermark says when there is none; with one it asks, takes it off and marks the
+// document edited; Cancel keeps it.
+TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
+{
+    const auto tab = openLoaded(makePdf("plain.pdf", 2));
+    ASSERT_TRUE(tab);
+    prompts->alerts.clear();
+    ZQMenuTargets::shared().perform(QStringLiteral("removeWatermark"), tab.get(), {});
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_TRUE(prompts->alerts[0].message.startsWith("Could not find a removable watermark"));
+
+    auto watermark = std::make_shared<TPDFWatermark>(tab->document(), TPDFWatermark::Text);
+    watermark->setText(QStringLiteral("DRAFT"));
+    ASSERT_TRUE(TPDFDocumentMarks::addWatermark(tab->document(), watermark));
+    ASSERT_TRUE(TPDFDocumentMarks::watermarks(tab->document()));
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {answer};
+        ZQMenuTargets::shared().perform(QStringLiteral("removeWatermark"), tab.get(), {});
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, "Are you sure you want to remove the watermark?");
+        EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Delete", "Cancel"}));
+        EXPECT_EQ(bool(TPDFDocumentMarks::watermarks(tab->document())), answer == 1);
+    }
+    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeWatermark")));
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
+}
+
+// Apply & Save as writes the marks applied on a copy of the document as shown, and leaves the tab's document, its marks, its other edits and its edited
+// state alone; a file that cannot be written is reported and changes nothing either.
+TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
+{
+    const auto tab = openMarked("marked.pdf");
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    ASSERT_TRUE(tab->model().isPDFDocumentEdited);
+    struct Case {
+        const char* name;
+        std::optional<QString> target;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", std::nullopt, false},
+        {"read-only folder", QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
+        {"written", path("marked_redacted.pdf"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->alerts.clear();
+        prompts->panels = {c.target ? std::optional<orlo::SavePanelResult>(orlo::SavePanelResult{*c.target}) : std::nullopt};
+        choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+        waitFor(400);
+        if (c.target)
+            EXPECT_EQ(QFileInfo::exists(*c.target), c.written);
+        EXPECT_EQ(prompts->alerts.size(), c.target && !c.written ? 1 : 0);
+        // The tab is as it was: its mark, its turned page, its edited state.
+        EXPECT_TRUE(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value());
+        EXPECT_EQ(tab->document()->pageAtIndex(0)->rotation(), 90);
+        EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+        EXPECT_NE(pdftotext(tab->document()->documentURL().value_or(QString())).find("SECRET"), std::string::npos);
+    }
+    const QString out = path("marked_redacted.pdf");
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    const std::string text = pdftotext(out);
+    EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
+    EXPECT_NE(text.find("PUBLIC"), std::string::npos) << text;
+    EXPECT_EQ(rotationOf(out), 90);
+    // The new file opens in a tab of its own.
+    EXPECT_TRUE(waitUntil([&] { return controller().documentForURL(out) != nullptr; }, 3000));
+}
+
+// The protected copy of an edited document carries the edit; a folder that cannot be written is
+// reported and the sheet stays for another.
+TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
+{
+    const auto tab = openLoaded(makePdf("report.pdf"));
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    QTemporaryDir out;
+    std::deque<QString> folders = {unwritableFolder(), out.path()};
+    tab->chooseSecureFolder = [&folders](QWidget*) -> std::optional<QString> {
+        if (folders.empty())
+            return std::nullopt;
+        const QString next = folders.front();
+        folders.pop_front();
+        return next;
+    };
+    ZQSecureEncryptModel model;
+    model.openPasswordOn = true;
+    model.openPassword = "open";
+    const QVariantMap options = ZQSecurityWindowController::writeOptions(model);
+    tab->showSecureWindow();
+    ZQSecurityWindowController* sheet = tab->securityWindowController();
+    ASSERT_TRUE(sheet);
+    prompts->alerts.clear();
+    sheet->doneAction(sheet, options, {});
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "The protected copy could not be written to the folder you chose.");
+    sheet->doneAction(sheet, options, {});
+    const QString copy = QDir(out.path()).filePath(QStringLiteral("report_SetPassword.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(runTool({"qpdf", "--check", "--password=open", copy.toStdString()}).exitCode, 0);
+    const auto reread = TPDFDocument::createWithURL(copy);
+    ASSERT_TRUE(reread->unlockWithPassword(QStringLiteral("open")));
+    EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
+}
+
+// The common size is the largest content box; each page keeps its content's top edge and the side
+// nearer to it, and stays on its sheet.
+TEST(WhiteMarginBoxesTest, OneSizePlacedOverEachPagesContent)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRectF> foregrounds, media, expected;
+    };
+    const QRectF letter(0, 0, 612, 792);
+    const std::vector<Case> cases = {
+        {"left content keeps its left edge", {{90, 490, 220, 120}, {50, 100, 100, 60}}, {letter, letter},
+         {{90, 490, 220, 120}, {50, 40, 220, 120}}},
+        {"right content keeps its right edge", {{400, 600, 150, 100}, {100, 100, 220, 120}}, {letter, letter},
+         {{330, 580, 220, 120}, {100, 100, 220, 120}}},
+        {"pushed back onto the sheet", {{0, 700, 300, 92}, {500, 10, 40, 20}}, {letter, letter},
+         {{0, 700, 300, 92}, {240, 0, 300, 92}}},
+        {"a small page is whole in the larger direction", {{10, 10, 500, 300}, {5, 5, 50, 50}},
+         {letter, QRectF(0, 0, 200, 400)}, {{10, 10, 500, 300}, {0, 0, 200, 300}}},
+        {"nothing listed", {}, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQCropping::whiteMarginBoxes(c.foregrounds, c.media), c.expected) << c.name;
+}
+
+// Crops are clipped to each sheet, undo and redo give each page its own box back, and the view
+// stays on the same part of the same page.
+TEST_F(TabToolModesTest, CropsAreClippedUndoableAndKeepTheView)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("crop.pdf", {"%%MediaBox 0 0 612 792\n", "%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    const auto first = view.document()->pageAtIndex(0);
+    view.scrollToRect(QRectF(0, 600, 10, 10), first, false);
+    QCoreApplication::processEvents();
+    const auto topShown = [&] {
+        const QRectF shown = view.convertRectToPage(QRectF(view.rect()), first);
+        return shown.top() + shown.height();
+    };
+    const double topBefore = topShown();
+    const auto box = [&](int i) { return view.document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxCropBox); };
+    const std::vector<QRectF> before = {box(0), box(1), box(2)};
+    tab->cropPagesAtIndexs({2, 1, 0}, {QRectF(100, 100, 300, 400), QRectF(-50, 200, 1000, 1000), QRectF(0, 0, 612, 700)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box(2), QRectF(100, 100, 300, 400));
+    EXPECT_EQ(box(1), QRectF(0, 200, 300, 200));
+    EXPECT_EQ(box(0), QRectF(0, 0, 612, 700));
+    EXPECT_EQ(view.displayBox(), kTPDFDisplayBoxCropBox);
+    EXPECT_EQ(view.document()->indexForPage(view.currentPage()), 0u);
+    EXPECT_NEAR(topShown(), topBefore, 2.0) << "the same part of the page is in view";
+
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(box(0), before[0]);
+    EXPECT_EQ(box(1), before[1]);
+    EXPECT_EQ(box(2), before[2]);
+    ASSERT_TRUE(view.undoManager().redo());
+    EXPECT_EQ(box(1), QRectF(0, 200, 300, 200));
+    EXPECT_EQ(box(2), QRectF(100, 100, 300, 400));
+}
+
+// The white-margin crop of known content, a blank page among them, as qpdf reads it after saving.
+TEST_F(TabToolModesTest, WhiteMarginCropGivesTheExpectedBoxes)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("margins.pdf", {"%%MediaBox 0 0 612 792\n0 g 100 500 200 100 re f\n",
+                                                  "%%MediaBox 0 0 612 792\n0 g 300 200 250 50 re f\n",
+                                                  "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    std::optional<bool> cropped;
+    tab->autoCropPagesWhiteMargin({0, 1, 2}, [&](bool done) { cropped = done; });
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_TRUE(*cropped);
+    const QString out = path("margins-cropped.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    // Content boxes grown by 10: (90, 490, 220 x 120), (290, 190, 270 x 70) and the blank page's
+    // 20 x 20 around its centre; one size of 270 x 120 for all.
+    const std::vector<QRectF> expected = {{90, 490, 270, 120}, {290, 140, 270, 120}, {296, 286, 270, 120}};
+    EXPECT_EQ(qpdfCropBoxes(out), expected);
+    // Undone in one step.
+    ASSERT_TRUE(tab->listView()->undoManager().undo());
+    EXPECT_EQ(tab->document()->pageAtIndex(1)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+
+    // Cancelled between pages, or with an index that names no page: nothing is cropped.
+    cropped.reset();
+    tab->autoCropPagesWhiteMargin({0, 1, 9}, [&](bool done) { cropped = done; });
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_FALSE(*cropped);
+    cropped.reset();
+    tab->autoCropPagesWhiteMargin({0, 1, 2}, [&](bool done) { cropped = done; });
+    tab->cancelWhiteMarginCrop();
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_FALSE(*cropped);
+    EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+}
