@@ -394,6 +394,13 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
         if (isDict(field) && textOf(inherited(field, "T")) == name)
             found = field;
     }
+    // The entry of /Fields is the only holder of that reference: taking the field out of the
+    // form below would free it while it is still read and written.
+    struct Held {
+        fz_context* ctx;
+        pdf_obj* obj;
+        ~Held() { vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, obj); }); }
+    } heldFound{vtq::ctx(), pdf_keep_obj(vtq::ctx(), found)};
     pdf_obj* oldParent = parentDict(m_dict);
     if (found && oldParent && objectNumber(found) == objectNumber(oldParent))
         return 1;  // already a member of that group
