@@ -24,6 +24,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QThreadPool>
 
 using namespace savingtest;
 using orlo::test::runTool;
@@ -85,6 +87,10 @@ protected:
     }
     void TearDown() override
     {
+        // A crop preview left at once may still be drawing its pages: they finish and are let go
+        // of before the next test, and before the program's end is checked for leaks.
+        QThreadPool::globalInstance()->waitForDone(10000);
+        QTest::qWait(300);
         store().remove(QStringLiteral("kRedact"));
         store().remove(ZQMainViewController::kSidebarOriginalKey);
         SavingTest::TearDown();
