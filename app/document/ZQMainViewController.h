@@ -318,6 +318,9 @@ public:
     void showToolsGuideIfIdle();
     // How to place a signature field, window-modal, until the user ticks "do not show again".
     void showDigitalSignatureFieldHint();
+    // An informational alert with "Do not show this message again", shown until the user ticks
+    // that box, which stores "YES" under the key.
+    void showHintUntilDeclined(const QString& key, const QString& message, const QString& informativeText = QString());
 
     // --- the toolbar box ---
     // The box at the top of the tab and the main toolbar it holds; made by initToolbar().

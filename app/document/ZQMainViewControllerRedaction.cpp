@@ -39,24 +39,12 @@ void ZQMainViewController::enterRedactionMode()
     TPDFListView* view = listView();
     setRedactApplyEnabled(view && documentHasRedactionMarks(view->document()));
     QTimer::singleShot(300, m_deferred.get(), [this] {
-        orlo::SettingsStore& store = orlo::SettingsStore::standard();
-        if (store.contains(kRedactExplainedKey) || m_viewManager->subToolMode() != ZQPDFSubToolMode::protectRedact)
+        if (m_viewManager->subToolMode() != ZQPDFSubToolMode::protectRedact)
             return;
-        orlo::AlertRequest alert;
-        alert.style = orlo::AlertRequest::Style::Informational;
-        alert.message = appLocalizedString(QStringLiteral("Redaction requires two steps:\n1. Mark for Redaction\n2. Apply Redactions"));
-        alert.informativeText =
-            appLocalizedString(QStringLiteral("Redaction allows you to permanently mask and remove sensitive content."));
-        alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
-        alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
-        alert.suppressionAnswer = [](bool suppressed) {
-            if (!suppressed)
-                return;
-            orlo::SettingsStore& settings = orlo::SettingsStore::standard();
-            settings.setValue(kRedactExplainedKey, QStringLiteral("YES"));
-            settings.synchronize();
-        };
-        orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+        showHintUntilDeclined(
+            kRedactExplainedKey,
+            appLocalizedString(QStringLiteral("Redaction requires two steps:\n1. Mark for Redaction\n2. Apply Redactions")),
+            appLocalizedString(QStringLiteral("Redaction allows you to permanently mask and remove sensitive content.")));
     });
 }
 

@@ -299,21 +299,28 @@ void ZQMainViewController::showToolsGuideIfIdle()
 
 void ZQMainViewController::showDigitalSignatureFieldHint()
 {
-    orlo::SettingsStore& store = orlo::SettingsStore::standard();
-    if (store.contains(kDigitalSignatureKey))
+    showHintUntilDeclined(kDigitalSignatureKey,
+                          appLocalizedString(QStringLiteral(
+                              "Using your mouse, click and drag to draw the area where you would like the signature to "
+                              "appear. Once you finish dragging out the desired area, you will be taken to the next step "
+                              "of the signing process.")));
+}
+
+void ZQMainViewController::showHintUntilDeclined(const QString& key, const QString& message, const QString& informativeText)
+{
+    if (orlo::SettingsStore::standard().contains(key))
         return;
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Informational;
-    alert.message = appLocalizedString(QStringLiteral(
-        "Using your mouse, click and drag to draw the area where you would like the signature to appear. Once you "
-        "finish dragging out the desired area, you will be taken to the next step of the signing process."));
+    alert.message = message;
+    alert.informativeText = informativeText;
     alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
     alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
-    alert.suppressionAnswer = [](bool suppressed) {
+    alert.suppressionAnswer = [key](bool suppressed) {
         if (!suppressed)
             return;
         orlo::SettingsStore& settings = orlo::SettingsStore::standard();
-        settings.setValue(kDigitalSignatureKey, QStringLiteral("YES"));
+        settings.setValue(key, QStringLiteral("YES"));
         settings.synchronize();
     };
     orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "conversion/nimbra_conversion.h"
+#include "conversion/utils/number_text.h"
 #include "conversion/writers/rtf/librtf.h"
 #include "conversion/writers/rtf/nimrtf.h"
 #include "conversion/writers/rtf/rtf.h"
@@ -483,7 +484,8 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
     // little taller than the source spills its last line onto a page of its own.
     const int docx_pages = pdfPages(folder.file("lo-docx") / "manual.pdf");
     EXPECT_GE(docx_pages, source_pages);
-    std::printf("DOCX of the same manual: %d pages in LibreOffice, laid out in %.1f s\n", docx_pages, docx_seconds);
+    std::printf("DOCX of the same manual: %d pages in LibreOffice, laid out in %s s\n", docx_pages,
+                nimbra::utils::fixed_text(docx_seconds, 1).c_str());
 }
 
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
