@@ -101,7 +101,12 @@ ZQPDFViewManager::ZQPDFViewManager()
 
 void ZQPDFViewManager::loadMarkupContinueState()
 {
-    m_markupIsContinue = userDefaultsBool(kMarkupIsContinueKey).value_or(true);
+    const std::optional<bool> stored = userDefaultsBool(kMarkupIsContinueKey);
+    m_markupIsContinue = stored.value_or(true);
+    // Every tab's manager reads it as it opens: the file is written only the first time, not
+    // flushed to disk on the GUI thread for every document opened.
+    if (stored)
+        return;
     orlo::SettingsStore& store = orlo::SettingsStore::standard();
     store.setValue(kMarkupIsContinueKey, m_markupIsContinue);
     store.synchronize();

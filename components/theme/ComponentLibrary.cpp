@@ -177,17 +177,26 @@ std::optional<QImage> ComponentLibrary::image(const QString& name) const
 {
     if (name.isEmpty() || name.contains('/'))
         return std::nullopt;
-    // The double-resolution artwork keeps icons crisp on high-density screens.
-    const QString hi = componentBundle() + "/images/" + name + "@2x.png";
-    QImage image;
-    if (QFile::exists(hi) && image.load(hi)) {
-        image.setDevicePixelRatio(2.0);
-        return image;
+    const QString folder = componentBundle() + "/images/";
+    const QString key = folder + name;
+    {
+        const std::lock_guard guard(m_imageLock);
+        const auto known = m_images.constFind(key);
+        if (known != m_images.constEnd())
+            return *known;
     }
-    const QString lo = componentBundle() + "/images/" + name + ".png";
-    if (QFile::exists(lo) && image.load(lo))
-        return image;
-    return std::nullopt;
+    std::optional<QImage> found;
+    // The double-resolution artwork keeps icons crisp on high-density screens.
+    QImage image;
+    if (const QString hi = folder + name + "@2x.png"; QFile::exists(hi) && image.load(hi)) {
+        image.setDevicePixelRatio(2.0);
+        found = image;
+    } else if (const QString lo = folder + name + ".png"; QFile::exists(lo) && image.load(lo)) {
+        found = image;
+    }
+    const std::lock_guard guard(m_imageLock);
+    m_images.insert(key, found);
+    return found;
 }
 
 std::optional<QJsonValue> ComponentLibrary::getComponentValueFromKey(const QString& key) const

@@ -194,4 +194,8 @@ private:
     mutable QList<QJsonObject> m_indexedBrand;
     mutable QHash<QString, QJsonValue> m_index;
     mutable bool m_indexBuilt = false;
+    // Pictures read once a bundle: a toolbar or banner asks for its icons every time it is
+    // laid out. An absent picture is remembered too.
+    mutable std::mutex m_imageLock;
+    mutable QHash<QString, std::optional<QImage>> m_images;
 };

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -887,20 +888,30 @@ std::vector<std::optional<uint64_t>> TPDFDocument::firstPagesWithAnnotationSubty
     std::vector<std::string> names;
     for (const QString& subtype : subtypes)
         names.push_back(subtype.toStdString());
-    // A range of pages an engine task: on a manual of thousands of pages, each with its links,
-    // reading every annotation takes long, and the first page and the window's own engine calls
-    // are served between the ranges.
-    constexpr int kPagesATask = 32;
+    // A few milliseconds of pages an engine task: on a manual of thousands of pages, each with
+    // its links, reading every annotation takes long (the first read of a page's annotations may
+    // parse a whole object stream), and the first page and the window's own engine calls are
+    // served between the tasks. A count of pages would not bound the wait: what a page costs
+    // depends on how the file is written.
+    constexpr auto kSlice = std::chrono::milliseconds(4);
     const int count = int(std::min<uint64_t>(pageCount(), uint64_t(std::numeric_limits<int>::max())));
     size_t missing = names.size();
-    for (int from = 0; from < count && missing > 0; from += kPagesATask) {
-        std::vector<int> first;
-        onEngine([&] { first = VTQFirstPagesWithAnnotSubtypes(*m_document, names, from, from + kPagesATask); });
-        for (size_t i = 0; i < first.size() && i < result.size(); ++i)
-            if (first[i] >= 0 && !result[i]) {
-                result[i] = uint64_t(first[i]);
-                --missing;
-            }
+    for (int from = 0; from < count && missing > 0;) {
+        const int sliceStart = from;
+        onEngine([&] {
+            const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
+            do {
+                const std::vector<int> first = VTQFirstPagesWithAnnotSubtypes(*m_document, names, from, from + 1);
+                for (size_t i = 0; i < first.size() && i < result.size(); ++i)
+                    if (first[i] >= 0 && !result[i]) {
+                        result[i] = uint64_t(first[i]);
+                        --missing;
+                    }
+                ++from;
+            } while (from < count && missing > 0 && std::chrono::steady_clock::now() < sliceEnd);
+        });
+        if (from == sliceStart)
+            break;
     }
     return result;
 }

@@ -156,8 +156,8 @@ std::filesystem::path annotatedPages(const FixtureFolder& folder, const std::str
 
 TEST(DocumentAttributes, FirstPagesWithAnnotationSubtypesOverEveryPage)
 {
-    // Large documents are read a range of pages at a time: answers on either side of a range's
-    // end, on the last page, and none at all.
+    // Large documents are read a few milliseconds of pages an engine task: answers on the first
+    // pages, further on, on the last page, and none at all.
     struct Case {
         int widget, redact;
     };
