@@ -9,6 +9,13 @@ namespace {
 using aitest::AIOutcome;
 using orlotest::HttpAnswer;
 
+HttpAnswer redirectTo(const QByteArray& location)
+{
+    HttpAnswer answer;
+    answer.raw = "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    return answer;
+}
+
 class AIDownloadTest : public aitest::AIRequestTest {
 protected:
     void SetUp() override
@@ -73,6 +80,9 @@ TEST_F(AIDownloadTest, AFailedTransferLeavesTheTargetAsItWas)
     const std::pair<const char*, HttpAnswer> cases[] = {
         {"not found", {404, "text/html", "<html>no such file</html>"}},
         {"server error", {500, "text/plain", "oops"}},
+        {"a redirect without an address", {302, "text/html", "<html>moved</html>"}},
+        {"not modified", {304, "text/html", ""}},
+        {"a redirect to a local file", redirectTo("file:///etc/hostname")},
         {"cut off", HttpAnswer::cutOff("%PDF-half")},
         {"dropped", HttpAnswer::dropped()},
     };

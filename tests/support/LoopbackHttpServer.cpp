@@ -27,6 +27,8 @@ QByteArray reasonOf(int status)
         return "Unauthorized";
     case 404:
         return "Not Found";
+    case 304:
+        return "Not Modified";
     case 500:
         return "Internal Server Error";
     default:
