@@ -35,8 +35,13 @@ QString appSpecificMachineIdentifier(const QByteArray& machineIdText, const QByt
 
 QString platformUUIDString()
 {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        QFile file(QString::fromLatin1(path));
+    return machineIdentifierFromFiles({QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")});
+}
+
+QString machineIdentifierFromFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString id = appSpecificMachineIdentifier(file.read(64), kAppIdentifier);

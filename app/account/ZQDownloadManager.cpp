@@ -77,6 +77,12 @@ void ZQDownloadTask::start(const QUrl& source)
             finish(std::nullopt, ZQRequestError{m_reply->error(), status, {}, m_reply->errorString()});
             return;
         }
+        // An answer that is not the file (a redirect left unfollowed, for one) is not saved.
+        if (status < 200 || status > 299) {
+            finish(std::nullopt, ZQRequestError{QNetworkReply::UnknownServerError, status, {},
+                                                QStringLiteral("unexpected status %1").arg(status)});
+            return;
+        }
         if (m_file) {
             const QByteArray rest = m_reply->readAll();
             if (m_file->write(rest) != rest.size() || !m_file->commit()) {

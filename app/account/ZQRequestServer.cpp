@@ -20,18 +20,6 @@
 namespace {
 std::atomic<int> g_transferTimeout{60000};
 
-// The content types a reply may carry; anything else fails even with status 200.
-bool isAcceptedContentType(const QByteArray& header)
-{
-    const QByteArray type = header.split(';').value(0).trimmed().toLower();
-    static const QByteArray accepted[] = {"application/json", "text/html",  "text/json",
-                                          "text/javascript",  "text/plain", "image/gif"};
-    for (const QByteArray& candidate : accepted)
-        if (type == candidate)
-            return true;
-    return false;
-}
-
 // Any JSON value, a bare text or number included.
 std::optional<QJsonValue> parseJson(const QByteArray& body)
 {
@@ -97,6 +85,17 @@ void classRequest(Service service, ZQRequestServerMethodType method, Token token
         });
 }
 }  // namespace
+
+bool ZQRequestServer::isAcceptedContentType(const QByteArray& header)
+{
+    const QByteArray type = header.split(';').value(0).trimmed().toLower();
+    static const QByteArray accepted[] = {"application/json", "text/html",  "text/json",
+                                          "text/javascript",  "text/plain", "image/gif"};
+    for (const QByteArray& candidate : accepted)
+        if (type == candidate)
+            return true;
+    return false;
+}
 
 ZQRequestServer& ZQRequestServer::requestServer()
 {

@@ -87,6 +87,9 @@ public:
     // "&" in a value reaches the service as it is).
     static QString queryString(const QList<std::pair<QString, QString>>& items);
 
+    // The content types a reply may carry; anything else fails even with status 200.
+    static bool isAcceptedContentType(const QByteArray& header);
+
     // The transfer time-out of every request; tests shorten it.
     static int transferTimeout();
     static void setTransferTimeout(int milliseconds);

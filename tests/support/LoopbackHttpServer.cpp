@@ -27,6 +27,8 @@ QByteArray reasonOf(int status)
         return "Unauthorized";
     case 404:
         return "Not Found";
+    case 304:
+        return "Not Modified";
     case 500:
         return "Internal Server Error";
     default:
@@ -38,7 +40,73 @@ QString routeKey(const QByteArray& method, const QString& path)
 {
     return QString::fromLatin1(method) + QLatin1Char(' ') + path;
 }
+
+// The value of a parameter such as name="file" in a header value; empty when it is not there.
+QByteArray headerParameter(const QByteArray& value, const QByteArray& parameter)
+{
+    for (const QByteArray& piece : value.split(';')) {
+        const QByteArray item = piece.trimmed();
+        if (!item.startsWith(parameter + '='))
+            continue;
+        QByteArray found = item.mid(parameter.size() + 1);
+        if (found.size() >= 2 && found.startsWith('"') && found.endsWith('"'))
+            found = found.mid(1, found.size() - 2);
+        return found;
+    }
+    return {};
+}
 }  // namespace
+
+QList<HttpFormPart> HttpRequestRecord::formParts() const
+{
+    const QByteArray type = header("content-type");
+    if (!type.trimmed().toLower().startsWith("multipart/form-data"))
+        return {};
+    const QByteArray boundary = headerParameter(type, "boundary");
+    if (boundary.isEmpty())
+        return {};
+    const QByteArray delimiter = "--" + boundary;
+    QList<HttpFormPart> parts;
+    qsizetype at = body.indexOf(delimiter);
+    while (at >= 0) {
+        at += delimiter.size();
+        if (body.mid(at, 2) == "--")
+            break;
+        at += 2;  // the line break after the delimiter
+        const qsizetype next = body.indexOf("\r\n" + delimiter, at);
+        if (next < 0)
+            break;
+        const QByteArray chunk = body.mid(at, next - at);
+        const qsizetype headerEnd = chunk.indexOf("\r\n\r\n");
+        HttpFormPart part;
+        for (const QByteArray& line : chunk.left(headerEnd < 0 ? 0 : headerEnd).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = headerParameter(value, "name");
+                part.fileName = headerParameter(value, "filename");
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.body = headerEnd < 0 ? QByteArray() : chunk.mid(headerEnd + 4);
+        parts.append(part);
+        at = next + 2;
+    }
+    return parts;
+}
+
+QList<HttpFormPart> HttpRequestRecord::formParts(const QByteArray& name) const
+{
+    QList<HttpFormPart> found;
+    for (const HttpFormPart& part : formParts())
+        if (part.name == name)
+            found.append(part);
+    return found;
+}
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent)
 {
@@ -159,8 +227,11 @@ bool LoopbackHttpServer::answerIfComplete(QTcpSocket* socket)
     record.query = QUrlQuery(target.query(QUrl::FullyEncoded));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0)
-            record.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0) {
+            const QByteArray name = lines[i].left(colon).trimmed().toLower();
+            record.headers.insert(name, lines[i].mid(colon + 1).trimmed());
+            record.headerOrder.append(name);
+        }
     }
     const qsizetype length = record.header("content-length").toLongLong();
     if (buffer.size() < headerEnd + 4 + length)
@@ -173,6 +244,10 @@ bool LoopbackHttpServer::answerIfComplete(QTcpSocket* socket)
     const HttpAnswer answer = answerFor(record);
     if (answer.silent)
         return true;
+    if (answer.drop) {
+        socket->abort();
+        return false;
+    }
     QByteArray reply = answer.raw;
     if (reply.isEmpty()) {
         reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";

@@ -2,7 +2,9 @@
 
 // A small HTTP server on the loopback address for the tests of the app's network clients. Each
 // route answers a method and a path with a status, a content type, a body and an optional delay;
-// a silent route never answers. Every request is recorded, so a test can check what was sent.
+// a silent route never answers and a dropping one closes the connection without an answer. Every
+// request is recorded with its headers in the order they came and, for a multipart form, its
+// parts, so a test can check what was sent.
 
 #include <QByteArray>
 #include <QHash>
@@ -32,6 +34,7 @@ struct HttpAnswer {
     QByteArray body;
     int delayMilliseconds = 0;
     bool silent = false;       // keep the connection open and never answer
+    bool drop = false;         // close the connection at once, without an answer
     bool sendLength = true;    // without it the body ends when the connection closes
     QByteArray raw;            // when set, sent as it is in place of the parts above
 
@@ -42,6 +45,30 @@ struct HttpAnswer {
         answer.silent = true;
         return answer;
     }
+    static HttpAnswer dropped()
+    {
+        HttpAnswer answer;
+        answer.drop = true;
+        return answer;
+    }
+    // A 200 that promises more body than it sends, then closes: a transfer cut off half-way.
+    static HttpAnswer cutOff(const QByteArray& partialBody, const QByteArray& contentType = "application/octet-stream")
+    {
+        HttpAnswer answer;
+        answer.raw = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                     "\r\nContent-Length: " + QByteArray::number(partialBody.size() + 4096) +
+                     "\r\nConnection: close\r\n\r\n" + partialBody;
+        return answer;
+    }
+};
+
+// One part of a multipart form: its field name, the file name when it is a file, its own content
+// type, and its bytes.
+struct HttpFormPart {
+    QByteArray name;
+    QByteArray fileName;
+    QByteArray contentType;
+    QByteArray body;
 };
 
 struct HttpRequestRecord {
@@ -49,9 +76,14 @@ struct HttpRequestRecord {
     QString path;  // without the query
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QList<QByteArray> headerOrder;          // the names, in lower case, as they came
     QByteArray body;
     qint64 receivedAt = 0;  // milliseconds since the epoch
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    // The parts of a "multipart/form-data" body, in order; none for any other body.
+    QList<HttpFormPart> formParts() const;
+    // The parts of that name.
+    QList<HttpFormPart> formParts(const QByteArray& name) const;
 };
 
 class LoopbackHttpServer : public QObject {

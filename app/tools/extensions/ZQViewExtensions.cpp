@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace ZQViewExtensions {
@@ -529,6 +531,30 @@ QScreen* screenContaining(const QPointF& point)
         frames << QRectF(screen->geometry());
     const std::optional<qsizetype> index = screenIndexContaining(point, frames);
     return index ? screens[*index] : nullptr;
+}
+
+void selectValidRows(QAbstractItemView& view, const QList<int>& rows, bool byExtendingSelection)
+{
+    QAbstractItemModel* model = view.model();
+    QItemSelectionModel* selection = view.selectionModel();
+    if (!model || !selection)
+        return;
+    const int count = model->rowCount(view.rootIndex());
+    QList<int> kept;
+    for (int row : rows)
+        if (row >= 0 && row < count)
+            kept.append(row);
+    if (kept.isEmpty())
+        return;
+    std::sort(kept.begin(), kept.end());
+    QItemSelection wanted;
+    for (int row : kept) {
+        const QModelIndex index = model->index(row, 0, view.rootIndex());
+        wanted.select(index, index);
+    }
+    const QItemSelectionModel::SelectionFlags flags =
+        QItemSelectionModel::Rows | (byExtendingSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    selection->select(wanted, flags);
 }
 
 }  // namespace ZQViewExtensions

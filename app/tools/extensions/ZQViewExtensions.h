@@ -113,4 +113,8 @@ std::optional<T> selectedItem(const QAbstractItemView& view)
 std::optional<qsizetype> screenIndexContaining(const QPointF& point, const QList<QRectF>& frames);
 QScreen* screenContaining(const QPointF& point);
 
+// Selects the rows among the given ones that the view's model has (0 to its row count - 1),
+// adding them to the selection or replacing it; when none of them exists the selection stays.
+void selectValidRows(QAbstractItemView& view, const QList<int>& rows, bool byExtendingSelection);
+
 }  // namespace ZQViewExtensions
