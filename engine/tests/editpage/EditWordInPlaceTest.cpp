@@ -802,6 +802,7 @@ TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirB
         {{"justified paragraph", makeJustifiedParagraph, "quick", "swift"}, 1},
         {{"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true}, 1},
         {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, 2},
+        {{"justified paragraph, last line", makeJustifiedParagraph, "end", "top"}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.name);
