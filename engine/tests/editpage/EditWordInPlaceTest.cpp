@@ -821,26 +821,19 @@ TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirB
         EXPECT_EQ(textObjects(content).objects.size(), 1u) << content;
         EXPECT_EQ(rewrittenLines(read, content), std::vector<size_t>{c.line}) << content;
         // Undo and redo write the edited line again (or as the page had it), never another one.
-        auto otherLinesRewritten = [&](const std::filesystem::path& pdf) {
-            std::vector<size_t> others = rewrittenLines(read, pageContent(folder, pdf));
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undone" : "redone");
+            while (undo ? page->edit->CanUndo() : page->edit->CanRedo())
+                undo ? page->edit->Undo() : page->edit->Redo();
+            const auto saved = folder.file(undo ? "undone.pdf" : "redone.pdf");
+            ASSERT_TRUE(page->save(saved));
+            EXPECT_TRUE(qpdfCheck(saved));
+            EXPECT_EQ(misplacedWords(undo ? before : after, popplerWords(saved)), std::vector<std::string>())
+                << layoutText(saved);
+            std::vector<size_t> others = rewrittenLines(read, pageContent(folder, saved));
             others.erase(std::remove(others.begin(), others.end(), c.line), others.end());
-            return others;
-        };
-
-        while (page->edit->CanUndo())
-            page->edit->Undo();
-        const auto undone = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(undone));
-        EXPECT_TRUE(qpdfCheck(undone));
-        EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
-        EXPECT_EQ(otherLinesRewritten(undone), std::vector<size_t>()) << pageContent(folder, undone);
-        while (page->edit->CanRedo())
-            page->edit->Redo();
-        const auto redone = folder.file("redone.pdf");
-        ASSERT_TRUE(page->save(redone));
-        EXPECT_TRUE(qpdfCheck(redone));
-        EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
-        EXPECT_EQ(otherLinesRewritten(redone), std::vector<size_t>()) << pageContent(folder, redone);
+            EXPECT_EQ(others, std::vector<size_t>()) << pageContent(folder, saved);
+        }
     }
 }
 
