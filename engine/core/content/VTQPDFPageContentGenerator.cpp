@@ -9,6 +9,7 @@
 #include "core/page/VTQPDFPage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -204,6 +205,18 @@ bool sameMatrix(const fz_matrix& a, const fz_matrix& b)
            std::fabs(a.d - b.d) < 1e-4f && std::fabs(a.e - b.e) < 1e-4f * scale && std::fabs(a.f - b.f) < 1e-4f * scale;
 }
 
+// Whether text in `render` mode paints alike in the states `f` and `g`: the same colours where it
+// fills or strokes, and the same line width where it strokes.
+bool paintsAlike(const VTQGraphState& f, const VTQGraphState& g, int render)
+{
+    const bool fills = render == 0 || render == 2;
+    const bool strokes = render == 1 || render == 2;
+    return (!fills || (f.fill.rgb() == g.fill.rgb() && f.fill.patternName == g.fill.patternName &&
+                       f.fillAlpha == g.fillAlpha)) &&
+           (!strokes || (f.stroke.rgb() == g.stroke.rgb() && f.stroke.patternName == g.stroke.patternName &&
+                         f.strokeAlpha == g.strokeAlpha && f.lineWidth == g.lineWidth));
+}
+
 // Whether two text objects draw the same glyphs of the same font at the same places in the same
 // colours (the state they are written with may differ).
 bool drawsAlike(const VTQTextObject& a, const VTQTextObject& b)
@@ -223,14 +236,41 @@ bool drawsAlike(const VTQTextObject& a, const VTQTextObject& b)
             std::fabs(m.d - n.d) > 1e-3f)
             return false;
     }
-    const VTQGraphState& f = a.graphState;
-    const VTQGraphState& g = b.graphState;
-    const bool fills = s.render == 0 || s.render == 2;
-    const bool strokes = s.render == 1 || s.render == 2;
-    return (!fills || (f.fill.rgb() == g.fill.rgb() && f.fill.patternName == g.fill.patternName &&
-                       f.fillAlpha == g.fillAlpha)) &&
-           (!strokes || (f.stroke.rgb() == g.stroke.rgb() && f.stroke.patternName == g.stroke.patternName &&
-                         f.strokeAlpha == g.strokeAlpha && f.lineWidth == g.lineWidth));
+    return paintsAlike(a.graphState, b.graphState, s.render);
+}
+
+// Whether text in `render` mode painted in the state `text` holds looks as it does in the state
+// `kept` holds, and is clipped and marked alike: text written between the showings of one text
+// object is painted in the state they are painted in.
+bool paintedInSameState(const VTQTextObject& text, const VTQTextObject& kept)
+{
+    const VTQGraphState& f = text.graphState;
+    const VTQGraphState& g = kept.graphState;
+    if (text.clip != kept.clip || text.marks.size() != kept.marks.size())
+        return false;
+    for (size_t i = 0; i < text.marks.size(); ++i)
+        if (!sameMark(text.marks[i], kept.marks[i]))
+            return false;
+    const bool strokes = text.textState.render == 1 || text.textState.render == 2;
+    return paintsAlike(f, g, text.textState.render) && f.blendMode == g.blendMode && f.softMask.get() == g.softMask.get() &&
+           f.extGStates == g.extGStates &&
+           (!strokes || (f.lineCap == g.lineCap && f.lineJoin == g.lineJoin && f.miterLimit == g.miterLimit &&
+                         f.dash == g.dash && f.dashPhase == g.dashPhase));
+}
+
+// Whether a showing operator's strings hold any character code: one that shows none draws no
+// text object.
+bool showsCharacters(std::string_view operation)
+{
+    VTQContentTokenizer lexer(operation);
+    for (auto t = lexer.next(); t.kind != VTQContentTokenizer::End; t = lexer.next()) {
+        if (t.kind == VTQContentTokenizer::String && t.text.size() > 2)
+            return true;
+        if (t.kind == VTQContentTokenizer::HexString &&
+            std::any_of(t.text.begin(), t.text.end(), [](char c) { return std::isxdigit((unsigned char)c); }))
+            return true;
+    }
+    return false;
 }
 
 void appendCode(std::string& bytes, const VTQTextGlyph& ch)
@@ -405,6 +445,7 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
     std::vector<int> present(count, 0);
     std::vector<bool> anew(count, false);
     std::vector<std::pair<VTQTextObject*, int>> order;  // with its BT ... ET, -1 for changed text
+    std::map<const VTQTextObject*, const VTQTextObject*> drawnAs;  // kept object -> what the stream shows
     size_t cursor = 0;
     for (auto& object : *m_pObjects) {
         if (object->contentStream != index)
@@ -424,6 +465,7 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
         for (size_t i = cursor; i < shown.size() && block < 0; ++i)
             if (drawsAlike(text, *shown[i])) {
                 block = shown[i]->textBlock;
+                drawnAs[&text] = shown[i];
                 cursor = i + 1;
             }
         if (block >= 0)
@@ -474,6 +516,22 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
         }
         if (!block.plain)
             return false;
+        // Within the object, the showings nobody changed keep their bytes where that draws the same.
+        std::vector<const VTQTextObject*> readHere;
+        for (const VTQTextObject* text : shown)
+            if (text->textBlock == k)
+                readHere.push_back(text);
+        std::vector<std::pair<VTQTextObject*, const VTQTextObject*>> writeHere;
+        for (VTQTextObject* text : members[k]) {
+            auto it = drawnAs.find(text);
+            writeHere.emplace_back(text, it == drawnAs.end() ? nullptr : it->second);
+        }
+        std::string inside;
+        if (spliceTextObject(std::string_view(source).substr(block.begin, block.end - block.begin), block.ctm, readHere,
+                             writeHere, inside)) {
+            out += inside;
+            continue;
+        }
         out += "q\n";
         const fz_matrix ctm = localMatrix(block.ctm);
         if (!sameMatrix(ctm, fz_identity)) {
@@ -504,6 +562,167 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
         if (object->contentStream == index)
             clearDirty(*object);
     return true;
+}
+
+bool VTQPDFPageContentGenerator::spliceTextObject(std::string_view text, const fz_matrix& ctm,
+                                                  const std::vector<const VTQTextObject*>& read,
+                                                  const std::vector<std::pair<VTQTextObject*, const VTQTextObject*>>& objects,
+                                                  std::string& out)
+{
+    static const std::set<std::string, std::less<>> kShowing = {"Tj", "TJ", "'", "\""};
+    static const std::set<std::string, std::less<>> kMoving = {"Td", "TD", "Tm", "T*", "'", "\""};
+    struct Step {
+        std::string op;
+        size_t begin = 0;
+        size_t end = 0;
+        int shown = -1;  // the showing's place in `read`
+    };
+    std::vector<Step> steps;
+    int showings = 0;
+    VTQContentTokenizer::forEachOperation(text, [&](const VTQContentTokenizer::Operation& op) {
+        Step step{op.op, op.begin, op.end};
+        if (kShowing.count(op.op) && showsCharacters(text.substr(op.begin, op.end - op.begin)))
+            step.shown = showings++;
+        steps.push_back(std::move(step));
+        return true;
+    });
+    if (showings != (int)read.size() || degenerate(ctm))
+        return false;
+
+    // The showings kept, in order, and a kept object whose state the changed text must share.
+    std::vector<bool> kept(read.size(), false);
+    const VTQTextObject* like = nullptr;
+    int last = -1;
+    for (const auto& [object, drawn] : objects) {
+        if (!drawn)
+            continue;
+        const int at = int(std::find(read.begin(), read.end(), drawn) - read.begin());
+        if (at <= last || at >= (int)read.size())
+            return false;
+        last = at;
+        kept[at] = true;
+        if (!like)
+            like = object;
+    }
+    if (!like)
+        return false;
+    for (const auto& [object, drawn] : objects) {
+        const int render = object->textState.render;
+        if (!drawn && (!paintedInSameState(*object, *like) ||
+                       ((render == 1 || render == 2) && !sameMatrix(object->matrix, ctm))))
+            return false;
+    }
+
+    const fz_matrix inverse = fz_invert_matrix(ctm);
+    out.clear();
+    auto separate = [&] {
+        if (!out.empty() && !std::isspace((unsigned char)out.back()))
+            out += '\n';
+    };
+    size_t next = 0;  // the first of `objects` not written
+    // The changed objects before the next kept one; true when there were any.
+    auto writeChanged = [&] {
+        bool wrote = false;
+        for (; next < objects.size() && !objects[next].second; ++next) {
+            separate();
+            VTQTextObject& object = *objects[next].first;
+            m_splicing = true;
+            ProcessClipText(out, object, fz_concat(fz_concat(object.textMatrix, object.matrix), inverse),
+                            object.textState.render);
+            m_splicing = false;
+            wrote = true;
+        }
+        return wrote;
+    };
+    // Sets the line matrix `line` and, when `state`, the text state `shownAs` was shown with; with
+    // `textMatrix` the text matrix too, moved from the line matrix along the line by a TJ
+    // adjustment (Tm alone sets both).
+    auto restore = [&](const VTQTextObject& shownAs, const fz_matrix& line, const fz_matrix* textMatrix, bool state) {
+        const VTQTextState& ts = shownAs.textState;
+        separate();
+        if (state) {
+            if (ts.fontName.empty())
+                return false;
+            vtq::appendName(out, ts.fontName);
+            out += ' ';
+            vtq::appendNumber(out, ts.size);
+            out += " Tf\n";
+            for (const auto& [value, op] : {std::pair{ts.charSpace, " Tc\n"}, std::pair{ts.wordSpace, " Tw\n"},
+                                            std::pair{ts.scale * 100, " Tz\n"}, std::pair{ts.leading, " TL\n"},
+                                            std::pair{ts.rise, " Ts\n"}}) {
+                vtq::appendNumber(out, value);
+                out += op;
+            }
+            out += std::to_string(ts.render) + " Tr\n";
+        }
+        vtq::appendMatrix(out, line);
+        out += " Tm\n";
+        if (!textMatrix)
+            return true;
+        if (degenerate(line))
+            return false;
+        const fz_matrix d = fz_concat(*textMatrix, fz_invert_matrix(line));
+        const bool vertical = shownAs.vertical();
+        const float along = vertical ? d.f : d.e;
+        const float across = vertical ? d.e : d.f;
+        const float unit = ts.size * 0.001f * (vertical ? 1 : ts.scale);
+        if (!sameMatrix(fz_make_matrix(d.a, d.b, d.c, d.d, 0, 0), fz_identity) || std::fabs(across) > 1e-3f)
+            return false;
+        if (std::fabs(along) <= 1e-4f)
+            return true;
+        if (std::fabs(unit) < 1e-6f)
+            return false;
+        out += '[';
+        vtq::appendNumber(out, -along / unit);
+        out += "]TJ\n";
+        return true;
+    };
+
+    size_t at = 0;
+    bool moved = false;  // the text matrix lacks the advance of a showing left out
+    for (const Step& step : steps) {
+        const bool newline = step.op == "'" || step.op == "\"";
+        if (step.shown < 0) {
+            out.append(text, at, step.end - at);
+            at = step.end;
+            moved = moved && !kMoving.count(step.op);
+            continue;
+        }
+        const VTQTextObject& shownAs = *read[step.shown];
+        if (!kept[step.shown]) {
+            // Left out; what it set for the text after it is set again.
+            out.append(text, at, step.begin - at);
+            at = step.end;
+            const bool wrote = writeChanged();
+            if ((wrote || newline) && !restore(shownAs, shownAs.textLineMatrix, nullptr, wrote || step.op == "\""))
+                return false;
+            moved = true;
+            continue;
+        }
+        if (writeChanged()) {
+            // The state the showing starts from; a newline showing moves down from its line first.
+            const fz_matrix line = newline ? fz_pre_translate(shownAs.textLineMatrix, 0, shownAs.textState.leading)
+                                           : shownAs.textLineMatrix;
+            if (!restore(shownAs, line, newline ? nullptr : &shownAs.textMatrix, true))
+                return false;
+        } else if (moved && !newline && !restore(shownAs, shownAs.textLineMatrix, &shownAs.textMatrix, false)) {
+            return false;
+        }
+        if (next >= objects.size() || objects[next].second != &shownAs)
+            return false;
+        ++next;
+        out.append(text, at, step.end - at);
+        at = step.end;
+        moved = false;
+        // Changed text after the last showing follows it.
+        if (step.shown + 1 == showings && writeChanged()) {
+            if (!restore(shownAs, shownAs.textLineMatrix, nullptr, true))
+                return false;
+            moved = true;
+        }
+    }
+    out.append(text, at, std::string_view::npos);
+    return next == objects.size();
 }
 
 std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()

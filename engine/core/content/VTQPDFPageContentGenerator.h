@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,13 @@ private:
     // objects with `read`, what the page draws now; false when its changes are not text only or
     // its text objects cannot be read apart, and it is then written whole.
     bool spliceStream(int index, const VTQPageObjectList& read, std::string& out);
+    // One BT ... ET of the source (`text`, drawn under `ctm`) with the showings of `read` that
+    // `objects` keeps (paired with the showing each stands for; null for changed text) as they
+    // stand, and only the changed text written anew with the text state set again after it;
+    // false when the object cannot be written so and must be written whole.
+    bool spliceTextObject(std::string_view text, const fz_matrix& ctm, const std::vector<const VTQTextObject*>& read,
+                          const std::vector<std::pair<VTQTextObject*, const VTQTextObject*>>& objects,
+                          std::string& out);
     std::vector<pdf_obj*> contentStreams();
     bool subtreeChanged(const VTQPageObject& object) const;
     bool sharedStream(pdf_obj* stream);

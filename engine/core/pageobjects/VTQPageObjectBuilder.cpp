@@ -460,6 +460,9 @@ struct Builder {
         object->textMatrix = tos.tm;
         object->textLineMatrix = tos.tlm;
         object->textBlock = forms.empty() ? textBlock : -1;
+        // An adjustment shown before (a TJ without strings) has already moved the text matrix
+        // the object starts from.
+        pendingKerning = 0;
         return object;
     }
 

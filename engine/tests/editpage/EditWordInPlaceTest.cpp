@@ -705,8 +705,9 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
         EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
         const std::vector<std::string> rewritten = rewrittenObjects(read, textObjects(pageContent(folder, edited)));
         EXPECT_EQ(rewritten.size(), 1u) << pageContent(folder, edited);
-        if (!rewritten.empty())
+        if (!rewritten.empty()) {
             EXPECT_NE(rewritten[0].find(c.word), std::string::npos) << rewritten[0];
+        }
 
         // Undo and redo write the same object again, and the others still stand as read.
         while (page->edit->CanUndo())
@@ -722,6 +723,117 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
         ASSERT_TRUE(page->save(redone));
         EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
         EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, redone))), rewritten);
+    }
+}
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        found.push_back(line);
+    return found;
+}
+
+// The places (from 0) of the lines of `source` that `edited` does not hold as they stand, in order.
+std::vector<size_t> rewrittenLines(const std::string& source, const std::string& edited)
+{
+    const std::vector<std::string> from = lines(source);
+    const std::vector<std::string> to = lines(edited);
+    std::vector<size_t> missing;
+    auto next = to.begin();
+    for (size_t i = 0; i < from.size(); ++i) {
+        auto it = std::find(next, to.end(), from[i]);
+        if (it == to.end())
+            missing.push_back(i);
+        else
+            next = it + 1;
+    }
+    return missing;
+}
+
+std::filesystem::path makeCompositeListingWithTotal(const FixtureFolder& folder)
+{
+    return makeCompositeListing(folder, "total");
+}
+
+// The typewriter listing with every word (and the spaces after it) shown on its own, one after
+// the other along the line, each showing on a line of the content.
+std::filesystem::path makePiecewiseListing(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
+    for (const std::string& line : kListing) {
+        for (size_t at = 0; at < line.size();) {
+            const size_t word = line.find_first_not_of(' ', at);
+            size_t end = std::min(line.find(' ', word), line.size());
+            while (end < line.size() && line[end] == ' ')
+                ++end;
+            content += "(" + pdfEscaped(line.substr(at, end - at)) + ") Tj" + (end == line.size() ? " T*\n" : "\n");
+            at = end;
+        }
+    }
+    content += "ET\n";
+    return subsetFontPage(folder, "piecewise.pdf", "PLMOKN+DejaVuSansMono", subset, content);
+}
+
+}  // namespace
+
+// A word edit in a text object that holds a whole listing or paragraph, a line a showing with
+// its positioning, writes only the line that holds the word again: every other line keeps the
+// bytes the page had inside the same BT ... ET and draws where it did, the text state and
+// leading the edited line leaves reach the lines after it.
+TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirBytes)
+{
+    struct Case {
+        WordEdit edit;
+        size_t line;  // of the content, the first (0) opening the text object
+    } cases[] = {
+        {{"typewriter listing", makeTypewriterListing, "count", "total"}, 3},
+        {{"typewriter listing, typed", makeTypewriterListing, "count", "total", true}, 3},
+        {{"typewriter listing, typed shorter word", makeTypewriterListing, "return", "total", true}, 6},
+        {{"typewriter listing, first line", makeTypewriterListing, "main", "tall"}, 1},
+        {{"listing in a composite font", makeCompositeListingWithTotal, "count", "total"}, 3},
+        // The showing after the word starts where the word's advance left the text matrix.
+        {{"listing shown word by word", makePiecewiseListing, "count", "total"}, 5},
+        {{"listing shown word by word, typed shorter word", makePiecewiseListing, "return", "total", true}, 20},
+        {{"justified paragraph", makeJustifiedParagraph, "quick", "swift"}, 1},
+        {{"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true}, 1},
+        {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, 2},
+        {{"justified paragraph, last line", makeJustifiedParagraph, "end", "top"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit.name);
+        FixtureFolder folder;
+        const auto source = c.edit.make(folder);
+        const std::string read = pageContent(folder, source);
+        ASSERT_EQ(textObjects(read).objects.size(), 1u);
+        const std::vector<PopplerWord> before = popplerWords(source);
+        const auto edited = folder.file("edited.pdf");
+        auto page = replaceAndSave(c.edit, source, edited);
+        ASSERT_NE(page, nullptr);
+        const std::vector<PopplerWord> after = popplerWords(edited);
+        EXPECT_EQ(misplacedWords(before, after, c.edit.word, c.edit.replacement), std::vector<std::string>())
+            << layoutText(edited);
+        const std::string content = pageContent(folder, edited);
+        EXPECT_EQ(textObjects(content).objects.size(), 1u) << content;
+        EXPECT_EQ(rewrittenLines(read, content), std::vector<size_t>{c.line}) << content;
+        // Undo and redo write the edited line again (or as the page had it), never another one.
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undone" : "redone");
+            while (undo ? page->edit->CanUndo() : page->edit->CanRedo())
+                undo ? page->edit->Undo() : page->edit->Redo();
+            const auto saved = folder.file(undo ? "undone.pdf" : "redone.pdf");
+            ASSERT_TRUE(page->save(saved));
+            EXPECT_TRUE(qpdfCheck(saved));
+            EXPECT_EQ(misplacedWords(undo ? before : after, popplerWords(saved)), std::vector<std::string>())
+                << layoutText(saved);
+            std::vector<size_t> others = rewrittenLines(read, pageContent(folder, saved));
+            others.erase(std::remove(others.begin(), others.end(), c.line), others.end());
+            EXPECT_EQ(others, std::vector<size_t>()) << pageContent(folder, saved);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PageFixtures.h"
 
+#include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -74,6 +75,44 @@ TEST(PageObjectModel, RecordsEachPaintingOperatorWithItsState)
     EXPECT_EQ(clipped->clip->kind, VTQClipNode::PathClip);
     EXPECT_NEAR(clipped->clip->box.x1, 100, 1e-4);
     EXPECT_FALSE(rect->clip);
+}
+
+// Adjustments shown without strings (a TJ of numbers alone, or after a TJ's last string) move
+// where the next showing starts, which is where its object starts: they are not its own, and
+// the object written again draws where it did.
+TEST(PageObjectModel, AdjustmentsBeforeAShowingAreNotItsOwn)
+{
+    FixtureFolder folder;
+    auto path = makeContentPdf(folder, "adjusted.pdf", "%%MediaBox 0 0 300 300\n%%Font F1 Helvetica",
+                               "BT /F1 12 Tf 20 200 Td [-500] TJ (Hi) Tj [(A) -250] TJ (B) Tj ET\n");
+    auto doc = open(path);
+    auto originsOf = [&] {
+        VTQPDFPage page(doc.get(), 0);
+        std::vector<float> origins;
+        EXPECT_EQ(page.ParseContent(), 1);
+        for (int i = 0; i < page.CountObjects(); ++i) {
+            const auto* text = static_cast<const VTQTextObject*>(page.GetObject(i));
+            EXPECT_EQ(text->type(), VTQPageObjectText);
+            if (text->type() == VTQPageObjectText && !text->chars.empty()) {
+                EXPECT_FLOAT_EQ(text->chars[0].kerningBefore, 0) << i;
+                origins.push_back(text->chars[0].origin.x);
+            }
+        }
+        return origins;
+    };
+    const std::vector<float> read = originsOf();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_NEAR(read[0], 20 + 6, 1e-3);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        ASSERT_TRUE(generator.GenerateContent());
+    }
+    const std::vector<float> written = originsOf();
+    ASSERT_EQ(written.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_NEAR(written[i], read[i], 1e-3) << i;
 }
 
 TEST(PageObjectModel, NumbersContentStreamsAndNestsForms)
