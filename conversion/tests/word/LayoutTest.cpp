@@ -31,6 +31,91 @@ TEST(LayoutTest, HeaderAndFooterPicturesLieBehindAndInFront)
     EXPECT_EQ(Count(rels, "//*[local-name()='Relationship']"), 1u);
 }
 
+// A last line that only holds the page's number is a frame at its place, taking no room from
+// the flowing text; any other last line stays a paragraph.
+TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        Rect where;
+        bool text_below;  // a paragraph under the number
+        bool frame;
+    } cases[] = {
+        {"digits", "12", {300, 744, 311, 753}, false, true},
+        {"roman between dashes", "- iv -", {296, 744, 316, 753}, false, true},
+        {"between en dashes", "\xE2\x80\x93 7 \xE2\x80\x93", {296, 744, 316, 753}, false, true},
+        {"a word", "12 apples", {290, 744, 330, 753}, false, false},
+        {"not a numeral", "mxm", {300, 744, 318, 753}, false, false},
+        {"in the middle of the page", "12", {300, 400, 311, 409}, false, false},
+        {"text under it", "12", {300, 744, 311, 753}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(text({"Body text"}, {72, 100, 540, 112})));
+        objects.push_back(text_object(text({c.value}, c.where)));
+        if (c.text_below)
+            objects.push_back(text_object(text({"Closing words"}, {72, 760, 540, 770})));
+        std::vector<Page> list;
+        list.push_back(page(std::move(objects)));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const std::string value = c.value;
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='" + value + "']"), c.frame ? 0u : 1u);
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='" + value + "']"), c.frame ? 1u : 0u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='Body text']"), 1u);
+        if (c.frame) {
+            // At the line's place on the page, in front of the text and not pushing it aside.
+            EXPECT_EQ(Value(body, "string(.//wp:anchor[.//w:t='" + value + "']/wp:positionV/wp:posOffset)"),
+                      emu(c.where.y0));
+            EXPECT_EQ(Count(body, ".//wp:anchor[.//w:t='" + value + "']/wp:wrapNone"), 1u);
+        }
+    }
+}
+
+// Two one-line texts side by side (a heading's number and its title) are one paragraph, the left
+// one first and the right one at a tab stop at its indent; others stay paragraphs of their own.
+TEST(LayoutTest, TextsSideBySideShareOneLine)
+{
+    struct Case {
+        const char* name;
+        Rect title;
+        AlignmentType alignment;
+        bool one_line;
+    } cases[] = {
+        {"beside the number", {95, 72, 200, 86}, kAlignLeft, true},
+        {"under the number", {95, 90, 200, 104}, kAlignLeft, false},
+        {"centred", {95, 72, 200, 86}, kAlignCenter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextObject title = text({"Chapter part 1"}, c.title, 14);
+        title.left_indent = 23;
+        title.alignment = c.alignment;
+        TextObject number = text({"1"}, {72, 72, 80, 86}, 14);
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(title));  // the title comes first: it starts no lower
+        objects.push_back(text_object(number));
+        objects.push_back(text_object(text({"Body text"}, {72, 110, 540, 122})));
+        std::vector<Page> list;
+        list.push_back(page(std::move(objects)));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        const pugi::xml_node line = body.select_node("w:p[w:r/w:t='Chapter part 1']").node();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(texts(line), c.one_line ? "1Chapter part 1" : "Chapter part 1");
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t]"), c.one_line ? 2u : 3u);
+        if (c.one_line) {
+            EXPECT_EQ(Count(line, "w:r[w:tab]/preceding-sibling::w:r[w:t='1']"), 1u);
+            EXPECT_EQ(Count(line, "w:r[w:tab]/following-sibling::w:r[w:t='Chapter part 1']"), 1u);
+            EXPECT_EQ(Value(line, "string(w:pPr/w:tabs/w:tab/@w:pos)"), "460");
+        }
+    }
+}
+
 TEST(LayoutTest, BandsBecomeContinuousSectionsWithTheirColumns)
 {
     Page p = page({});

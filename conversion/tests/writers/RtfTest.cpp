@@ -388,7 +388,7 @@ int pdfPages(const std::filesystem::path& pdf)
 }
 
 // Manuals of headings, flowing paragraphs and ruled tables converted on the default path:
-// LibreOffice opens the RTF and the Word document at once, and lays the RTF out on about as many
+// LibreOffice opens the RTF and the Word document at once, and lays both out on about as many
 // pages as the source. A one-column manual comes back with its words in order; a two-column one
 // keeps every word (its order follows the layout's bands).
 TEST_F(RtfWriterTest, TexManualFlowsPageByPageInLibreOffice)
@@ -441,8 +441,9 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
     const std::set<std::string> held(ours.begin(), ours.end());
     for (const std::string& word : theirs)
         EXPECT_TRUE(held.count(word)) << word;
-    if (page_by_page)
+    if (page_by_page) {
         EXPECT_GE(wordsInOrder(theirs, ours), theirs.size() * 98 / 100) << theirs.size() << " words";
+    }
 
     const auto profile = folder.file("lo-profile");
     const auto started = std::chrono::steady_clock::now();
@@ -456,8 +457,9 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
     const int pages = pdfPages(laid_out);
     ASSERT_GT(pages, 0);
     const std::vector<std::string> theirs_again = wordsOf(runTool({"pdftotext", laid_out.string(), "-"}).output);
-    if (page_by_page)
+    if (page_by_page) {
         EXPECT_GE(wordsInOrder(theirs, theirs_again), theirs.size() * 98 / 100);
+    }
     // Either layout comes back on about as many pages as the source.
     EXPECT_GE(pages * 4, source_pages * 3) << pages << " pages for " << source_pages;
     EXPECT_LE(pages * 4, source_pages * 5) << pages << " pages for " << source_pages;
@@ -466,7 +468,9 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
                 wordsInOrder(theirs, theirs_again), theirs.size());
 
     // The Word document of the same manual: LibreOffice lays it out in time.
+    // An existing file keeps its name (the conversion writes beside it under a numbered one).
     const auto docx = folder.file("manual.docx");
+    std::filesystem::remove(docx);
     ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx.c_str(), defaults, nullptr),
               kSuccess);
     if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
@@ -480,10 +484,20 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - docx_started).count();
     ASSERT_EQ(lo_docx.exitCode, 0) << lo_docx.output;
     EXPECT_LT(docx_seconds, 60);
-    // Its page count is printed, not held to the source's yet: a page whose text LibreOffice sets a
-    // little taller than the source spills its last line onto a page of its own.
+    // It also comes back on about as many pages as the source: a page's own number, on its last
+    // line, must not spill onto a page of its own.
     const int docx_pages = pdfPages(folder.file("lo-docx") / "manual.pdf");
-    EXPECT_GE(docx_pages, source_pages);
+    EXPECT_GE(docx_pages * 4, source_pages * 3) << docx_pages << " pages for " << source_pages;
+    EXPECT_LE(docx_pages * 4, source_pages * 5) << docx_pages << " pages for " << source_pages;
+    const std::vector<std::string> docx_words =
+        wordsOf(runTool({"pdftotext", (folder.file("lo-docx") / "manual.pdf").string(), "-"}).output);
+    const std::set<std::string> docx_held(docx_words.begin(), docx_words.end());
+    if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+        std::filesystem::copy_file(folder.file("lo-docx") / "manual.pdf", keep + layout + "-docx.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The page numbers taken out of the flowing text are still printed.
+    for (int number = 1; number <= source_pages; ++number)
+        EXPECT_TRUE(docx_held.count(std::to_string(number))) << number;
     std::printf("DOCX of the same manual: %d pages in LibreOffice, laid out in %s s\n", docx_pages,
                 nimbra::utils::fixed_text(docx_seconds, 1).c_str());
 }

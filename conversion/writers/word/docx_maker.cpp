@@ -104,6 +104,12 @@ void DocxMaker::make_page(const Page& page)
                       page);
 
     anchor_paragraph_ = append_structural_paragraph();
+    // The line that only holds the page's number stands at its place in a frame: as a paragraph
+    // it takes the room a reader setting the text a little taller needs, and then spills alone
+    // onto a page of its own before the page break.
+    number_line_ = trailing_page_number(page);
+    if (number_line_)
+        make_page_number(*number_line_);
     current_paragraph_ = append_structural_paragraph();
 
     if (page.sections.size() == 1 && page.sections[0].column_count == 1) {
@@ -125,6 +131,7 @@ void DocxMaker::make_page(const Page& page)
     }
     previous_column_object_ = nullptr;
     previous_fat_object_ = nullptr;
+    number_line_ = nullptr;
 }
 
 void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section, nimdocx::Section::PageTextDirection)
@@ -140,7 +147,17 @@ void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section
 
 void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
 {
-    for (const PageObject& object : objects) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const PageObject& object = objects[k];
+        if (&object == number_line_)
+            continue;
+        const PageObject* beside = k + 1 < objects.size() ? &objects[k + 1] : nullptr;
+        if (beside && beside != number_line_ && one_line_beside(object, *beside)) {
+            make_line(*object.get_text(), *beside->get_text());
+            previous_column_object_ = beside;
+            ++k;
+            continue;
+        }
         if (is_paragraph_kind(object.type)) {
             make_text(object.get_text(), false);
         } else {
@@ -194,6 +211,49 @@ const TextSpan* first_span(const TextObject& text)
 }
 
 }  // namespace
+
+bool DocxMaker::one_line_beside(const PageObject& a, const PageObject& b)
+{
+    if (!is_paragraph_kind(a.type) || !is_paragraph_kind(b.type))
+        return false;
+    const TextObject* first = a.get_text();
+    const TextObject* second = b.get_text();
+    for (const TextObject* text : {first, second})
+        if (!text || text->lines.size() != 1 || text->rotation != 0 || text->alignment == kAlignCenter ||
+            text->alignment == kAlignRight || !text->images.empty())
+            return false;
+    const Rect& r = a.position;
+    const Rect& q = b.position;
+    const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
+    return shared > 0.5f * std::min(r.y1 - r.y0, q.y1 - q.y0) && (r.x1 <= q.x0 || q.x1 <= r.x0);
+}
+
+void DocxMaker::make_line(const TextObject& first, const TextObject& second)
+{
+    // The paragraph keeps the spacing of the text that comes first and the taller line; the
+    // right text starts at a tab stop at its own indent.
+    const bool in_order = first.position.x0 <= second.position.x0;
+    const TextObject& left = in_order ? first : second;
+    const TextObject& right = in_order ? second : first;
+    TextObject style = first;
+    style.left_indent = left.left_indent;
+    style.first_line_indent = left.first_line_indent;
+    style.hanging_indent = left.hanging_indent;
+    style.right_indent = 0;
+    style.alignment = kAlignLeft;
+    style.line_spacing = std::max(first.line_spacing, second.line_spacing);
+    style.line_spacing_multiple = false;
+    style.tab_stops = left.tab_stops;
+    style.tab_stops.insert(right.left_indent);
+    current_paragraph_ = document_.AppendParagraph();
+    for (const TextObject* text : {&first, &second})
+        if (text->is_bookmark_target)
+            append_bookmark(current_paragraph_, text->bookmark_point);
+    set_paragraph_style(current_paragraph_, style, false);
+    set_paragraph_text(current_paragraph_, left, false);
+    current_paragraph_.AppendRun().AppendTabs(1);
+    set_paragraph_text(current_paragraph_, right, false);
+}
 
 void DocxMaker::make_text(TextObject* text, bool)
 {

@@ -45,6 +45,11 @@ public:
     static void set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines);
     void make_page_objects(const std::vector<nimbra::base::PageObject>& objects);
     void make_text(nimbra::base::TextObject* text, bool unused);
+    // Two one-line texts side by side on one line (a heading's number and its title): neither
+    // centred nor right-aligned, overlapping by half the lower one's height.
+    static bool one_line_beside(const nimbra::base::PageObject& a, const nimbra::base::PageObject& b);
+    // Such a pair as one paragraph, the left text first and the right one after a tab.
+    void make_line(const nimbra::base::TextObject& first, const nimbra::base::TextObject& second);
     static void set_paragraph_style(nimdocx::Paragraph& paragraph, const nimbra::base::TextObject& text,
                                     bool without_spacing);
     void make_table(nimbra::base::TableObject* table);
@@ -52,6 +57,12 @@ public:
 
     // Headers, footers, bands and composite objects.
     void make_headerfooter(nimdocx::Footer* footer, nimdocx::Header* header, const nimbra::base::Page& page);
+    // The page-number line as a frame at its page place, anchored on the page's first paragraph:
+    // it takes no room from the flowing text.
+    void make_page_number(const nimbra::base::PageObject& number);
+    // The body line that only holds the page's number, under everything else in the page's
+    // lowest fifth (digits or a roman numeral, perhaps between dashes); null without one.
+    static const nimbra::base::PageObject* trailing_page_number(const nimbra::base::Page& page);
     void make_headerfooter_image(nimdocx::Paragraph& paragraph, const nimbra::base::ImageObject* image,
                                  nimdocx::Header* header, nimdocx::Footer* footer) const;
     void make_single_column(const nimbra::base::Column& column);
@@ -112,6 +123,8 @@ private:
     std::string language_;
     const nimbra::base::PageObject* previous_column_object_ = nullptr;
     const nimbra::base::PageObject* previous_fat_object_ = nullptr;
+    // The page-number line of the page being written, a frame rather than a body paragraph.
+    const nimbra::base::PageObject* number_line_ = nullptr;
     nimdocx::Paragraph current_paragraph_;
     nimdocx::Paragraph anchor_paragraph_;
     nimdocx::Paragraph header_paragraph_;
