@@ -129,8 +129,8 @@ HBBrowserWindowController* HBBrowserWindowController::browserWindowControllerFor
 }
 
 namespace {
-// The tab model and the shell sit below this class: they make and find its controllers through
-// what it supplies here, before main() runs.
+// The tab model, the shell and the tab strip's drag sit below this class: they make and find its
+// controllers through what it supplies here, before main() runs.
 [[maybe_unused]] const bool kProtocolSupplied = [] {
     HBBrowserWindowControllerProtocol::supply(
         {[](const std::shared_ptr<HBBrowser>& browser) -> std::shared_ptr<HBBrowserWindowControllerProtocol> {
@@ -140,6 +140,9 @@ namespace {
          [](const QWidget* window) -> HBBrowserWindowControllerProtocol* {
              return HBBrowserWindowController::browserWindowControllerForWindow(window);
          }});
+    HBTabWindowDragOperations::supplyLookup([](const QWidget* window) -> HBTabWindowDragOperations* {
+        return HBBrowserWindowController::browserWindowControllerForWindow(window);
+    });
     return true;
 }();
 }  // namespace
@@ -245,9 +248,13 @@ void HBBrowserWindowController::commandDispatch(int command)
         m_browser->executeCommand(command);
 }
 
-void HBBrowserWindowController::moveTabView(HBTabView* view, HBBrowserWindowController* source)
+void HBBrowserWindowController::moveTabView(HBTabView* view, HBTabWindowDragOperations* source)
 {
-    zq_moveTabView(view, source, std::nullopt);
+    // Tabs come only from another browser window's strip; a source of any other kind moves none.
+    auto* other = dynamic_cast<HBBrowserWindowController*>(source);
+    if (source && !other)
+        return;
+    zq_moveTabView(view, other, std::nullopt);
 }
 
 void HBBrowserWindowController::zq_moveTabView(HBTabView* view, HBBrowserWindowController* source,

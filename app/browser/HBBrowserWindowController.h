@@ -3,6 +3,7 @@
 #include "browser/HBTabWindowController.h"
 #include "platform/NotificationCenter.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
+#include "tabstrip/HBTabWindowDragOperations.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -24,7 +25,9 @@ class QPushButton;
 
 // The controller of one browser window. It and its browser hold each other while the window is
 // open, so an open window needs no other owner; closing it lets both go.
-class HBBrowserWindowController : public HBTabWindowController, public HBBrowserWindowControllerProtocol {
+class HBBrowserWindowController : public HBTabWindowController,
+                                  public HBBrowserWindowControllerProtocol,
+                                  public HBTabWindowDragOperations {
     Q_OBJECT
 public:
     explicit HBBrowserWindowController(const std::shared_ptr<HBBrowser>& browser);
@@ -49,7 +52,7 @@ public:
     void close() override;
 
     const std::shared_ptr<HBBrowser>& browser() const override { return m_browser; }
-    HBTabStripController* tabStripController() const { return m_tabStripController.get(); }
+    HBTabStripController* tabStripController() const override { return m_tabStripController.get(); }
     HBToolbarController* toolbarController() const { return m_toolbarController.get(); }
     virtual bool hasToolbar() const { return m_toolbarController != nullptr; }
 
@@ -59,11 +62,11 @@ public:
     void setShowsNewTabButton(bool shows) override;
     bool tabDraggingAllowed() const override;
     bool isTabFullyVisible(const HBTabView* view) const override;
-    HBTabView* activeTabView() const;
+    HBTabView* activeTabView() const override;
     void layoutTabs();
 
-    int numberOfTabs() const;
-    bool hasLiveTabs() const { return numberOfTabs() > 0; }
+    int numberOfTabs() const override;
+    bool hasLiveTabs() const override { return numberOfTabs() > 0; }
     int activeTabIndex() const;
     std::shared_ptr<HBTabContents> activeTabContents() const;
     QString activeTabTitle() const;
@@ -75,11 +78,11 @@ public:
     void commandDispatch(int command);
 
     // Tab moves between windows; a null source moves within this window.
-    bool canReceiveFrom(const HBTabWindowController* controller) const { return controller != nullptr; }
-    void moveTabView(HBTabView* view, HBBrowserWindowController* source);
+    bool canReceiveFrom(const HBTabWindowDragOperations* controller) const override { return controller != nullptr; }
+    void moveTabView(HBTabView* view, HBTabWindowDragOperations* source) override;
     void zq_moveTabView(HBTabView* view, HBBrowserWindowController* source, std::optional<int> toIndex);
     void appendBrowserWindowController(HBBrowserWindowController* other, HBTabView* anchor);
-    HBBrowserWindowController* detachTabToNewWindow(HBTabView* view);
+    HBBrowserWindowController* detachTabToNewWindow(HBTabView* view) override;
     // Move Tab to New Window: the tab goes to a window of its own, shown a step below and right
     // of this one. Nothing for the home tab or the window's only tab.
     HBBrowserWindowController* moveTabToNewWindow(HBTabView* view);
@@ -90,6 +93,13 @@ public:
 
     bool tabTearingAllowed() const override { return !isFullscreen(); }
     bool windowMovementAllowed() const override { return !isFullscreen(); }
+    // The drag operations the tab window keeps.
+    QObject* controllerObject() override { return this; }
+    HBTabStripView* tabStripView() const override { return HBTabWindowController::tabStripView(); }
+    bool isTabDraggable(const HBTabView* tab) const override { return HBTabWindowController::isTabDraggable(tab); }
+    void showOverlay() override { HBTabWindowController::showOverlay(); }
+    void removeOverlay() override { HBTabWindowController::removeOverlay(); }
+    TabWindowOverlayWindow* overlayWindow() const override { return HBTabWindowController::overlayWindow(); }
     void willStartTearingTab() override;
     void willEndTearingTab() override;
     void didEndTearingTab() override;

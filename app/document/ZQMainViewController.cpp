@@ -15,6 +15,7 @@
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFViewFitting.h"
+#include "pdfview/ZQSnapshotWindowController.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
@@ -22,6 +23,7 @@
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -54,7 +56,8 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value)
 
 ZQMainViewController::ZQMainViewController()
     : m_viewManager(std::make_shared<ZQPDFViewManager>()), m_toolbarManager(std::make_shared<ZQPDFToolbarManager>()),
-      m_deferred(std::make_unique<QObject>())
+      m_deferred(std::make_unique<QObject>()),
+      m_ownerPasswordGate(std::make_unique<ZQOwnerPasswordGate>(m_deferred.get()))
 {
 }
 
@@ -77,6 +80,14 @@ void ZQMainViewController::setupData()
             verifyDigitalSignatures();
     });
     updateUndoRedoState();
+}
+
+bool ZQMainViewController::hasOpenPasswordWindow() const { return m_ownerPasswordGate->hasOpenPasswordWindow(); }
+
+void ZQMainViewController::setOwnerPasswordPrompt(OwnerPasswordPrompt prompt)
+{
+    m_ownerPasswordGate->setPrompt(prompt);
+    m_ownerPasswordPrompt = std::move(prompt);
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const

@@ -2,11 +2,9 @@
 
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "page/TPDFPageState.h"
-#include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "tools/ZQAlertTool.h"
-#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QList>
 #include <QColor>
@@ -73,6 +71,9 @@ class ZQPageNumberPromptView;
 class ZQPDFSideBarController;
 class ZQRightSideController;
 class ZQSplitPDFViewController;
+class ZQOwnerPasswordGate;
+class ZQSnapshotWindowController;
+class ZQSnapshotWindowControllerDelegate;
 class ZQNSearchHanddler;
 class ZQSearchReplaceWindowController;
 class ZQNPageEditViewController;
@@ -348,16 +349,12 @@ public:
     // The owner-password gate: calls back (true, password) once the file grants owner rights,
     // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
     void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);
-    bool hasOpenPasswordWindow() const { return m_ownerPasswordGate.hasOpenPasswordWindow(); }
+    bool hasOpenPasswordWindow() const;
     // Shows the owner-password prompt for the file; each answer (result 0 with a password, 1 for
     // Cancel) is put to the handler, which says whether the prompt may close.
     using OwnerPasswordPrompt =
         std::function<void(const QString& url, std::function<bool(int result, const QString& password)> answer)>;
-    void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt)
-    {
-        m_ownerPasswordGate.setPrompt(prompt);
-        m_ownerPasswordPrompt = std::move(prompt);
-    }
+    void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt);
 
     // --- permissions and the floating annotation toolbar (popbar/ZQMainViewControllerPopWindows.cpp) ---
     // Whether the shown document is restricted for commenting, for changes, for page assembly:
@@ -972,7 +969,7 @@ private:
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;
     int m_toolbarBoxHeight = 0;
-    ZQOwnerPasswordGate m_ownerPasswordGate{m_deferred.get()};
+    std::unique_ptr<ZQOwnerPasswordGate> m_ownerPasswordGate;
     QPointer<CDSignatureCertificateStateViewController> m_signatureStateVC;
     int m_signatureVerifications = 0;
     // The identifier whose tool the gate is selecting after an unlock; it is not gated again.

@@ -25,6 +25,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "widgets/ZQToolbarImages.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QFileInfo>
 
@@ -312,7 +313,7 @@ void ZQMainViewController::resetForm()
         reset();
         return;
     }
-    m_ownerPasswordGate.performWithOwnerRights(
+    m_ownerPasswordGate->performWithOwnerRights(
         document, [](const TPDFDocument& shown) { return shown.allowsFormFieldEntry(); }, reset);
 }
 

@@ -15,7 +15,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "platform/NotificationCenter.h"
 #include "pdfview/TPDFListViewPresentation.h"
 #include "search/ZQBotaSearchViewController.h"

@@ -31,6 +31,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QClipboard>
 #include <QMouseEvent>
@@ -463,7 +464,7 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
                     target->copy();
             };
             if (activeIsField() && !document->allowsFormFieldEntry()) {
-                m_ownerPasswordGate.performWithOwnerRights(document, [](const TPDFDocument& d) { return d.allowsFormFieldEntry(); }, copy);
+                m_ownerPasswordGate->performWithOwnerRights(document, [](const TPDFDocument& d) { return d.allowsFormFieldEntry(); }, copy);
                 return;
             }
             copy();

@@ -16,6 +16,7 @@
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include "menus/ComponentGroup.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QApplication>
 #include <QFileInfo>

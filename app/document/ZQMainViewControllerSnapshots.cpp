@@ -1,6 +1,7 @@
 #include "document/ZQMainViewController.h"
 
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQSnapshotWindowController.h"
 
 namespace {
 

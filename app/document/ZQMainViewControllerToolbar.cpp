@@ -23,6 +23,7 @@
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "tools/ZQTools.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -414,7 +415,7 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
 void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
                                               std::function<void(bool, const QString&)> callback)
 {
-    m_ownerPasswordGate.openPermissWithUrl(url, std::move(callback));
+    m_ownerPasswordGate->openPermissWithUrl(url, std::move(callback));
 }
 
 // --- the scanned-document check -----------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "fillsign/FillDateController.h"
 
 #include "controls/ComponentCheckBox.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "fonts/TPDFFont.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"

@@ -2,7 +2,7 @@
 
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "page/TPDFPage.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"

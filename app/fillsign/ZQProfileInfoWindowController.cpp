@@ -1,6 +1,6 @@
 #include "fillsign/ZQProfileInfoWindowController.h"
 
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "tools/ZQDateFormatter.h"
 #include "tools/ZQAppearance.h"
 #include "shell/ZQOCLanguage.h"

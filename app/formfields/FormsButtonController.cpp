@@ -2,7 +2,7 @@
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "fonts/TPDFFont.h"
-#include "formfields/ButtonWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/TPDFAction.h"
 #include "pdfview/TPDFListView.h"

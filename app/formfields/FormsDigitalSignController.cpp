@@ -1,7 +1,7 @@
 #include "formfields/FormsDigitalSignController.h"
 
-#include "formfields/SignatureWidgetTools.h"
-#include "formfields/WidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
+#include "annotations/widgets/WidgetTools.h"
 #include "formfields/ZQFormFieldPanel.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"

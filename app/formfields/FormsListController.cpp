@@ -1,7 +1,7 @@
 #include "formfields/FormsListController.h"
 
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
-#include "formfields/ChoiceWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/ZQPDFViewManager.h"

@@ -2,7 +2,7 @@
 
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 #include "pdfview/TPDFListView.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "controls/ComponentCheckBox.h"
 #include "fonts/TPDFFont.h"
-#include "formfields/WidgetTools.h"
+#include "annotations/widgets/WidgetTools.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "formfields/ZQFormMarkPanel.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
-#include "formfields/ButtonWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"

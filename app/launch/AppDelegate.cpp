@@ -1,4 +1,4 @@
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "launch/AppDelegate.h"
 #include "account/ZQMemberInfo.h"
 #include "preferences/SettingsManager.h"

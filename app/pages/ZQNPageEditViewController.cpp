@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QProcess>
 

@@ -12,6 +12,7 @@
 #include "platform/MainQueue.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QAbstractListModel>
 #include <QDir>

@@ -186,7 +186,8 @@ public:
     void insertFromClipboard();
     void insertFromScanner();
     // The grid's owner-password gate: a success also unlocks currentDocument with the password.
-    void openPermissWithUrl(const std::optional<QString>& url, ZQOwnerPasswordGate::Callback callback);
+    void openPermissWithUrl(const std::optional<QString>& url,
+                            std::function<void(bool success, const QString& password)> callback);
     // The refusal toast, 30 points above the bottom of the grid; the last text shown.
     void showSelectionMessage(const QString& key);
     QString lastSelectionMessage;

@@ -31,8 +31,8 @@ constexpr int kPadY = int(ZQNThumbnailBaseViewController::kLineSpacing / 2);
 
 }  // namespace
 
-void ZQNThumbnailBaseViewController::openPermissWithUrl(const std::optional<QString>& url,
-                                                        ZQOwnerPasswordGate::Callback callback)
+void ZQNThumbnailBaseViewController::openPermissWithUrl(
+    const std::optional<QString>& url, std::function<void(bool success, const QString& password)> callback)
 {
     QPointer<ZQNThumbnailBaseViewController> grid = this;
     ZQNBaseViewController::openPermissWithUrl(url, [grid, callback](bool success, const QString& password) {

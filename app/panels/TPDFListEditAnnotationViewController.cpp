@@ -19,7 +19,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "pdfview/TPDFListView.h"
 #include "theme/ComponentLibrary.h"
 

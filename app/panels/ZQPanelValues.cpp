@@ -9,7 +9,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "fonts/TPDFFont.h"
 #include "tools/ZQLocalNumbers.h"
 

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "selects/ComponentSelectProperties.h"
 #include "tools/ZQLocalNumbers.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 #include "shell/ZQOCLanguage.h"
 #include "widgets/ZQSharedPanels.h"
 
@@ -49,7 +50,7 @@ ComponentCColorGroup* groupOf(QWidget* view)
 
 }  // namespace
 
-ZQPropertyPanel::ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent), m_gate(this)
+ZQPropertyPanel::ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent), m_gate(std::make_unique<ZQOwnerPasswordGate>(this))
 {
     // The placeholder's caption goes: the panel shows its own controls.
     delete findChild<QLabel*>(QStringLiteral("placeholderLabel"));
@@ -88,7 +89,7 @@ void ZQPropertyPanel::performGated(std::function<void()> change)
     }
     QPointer<ZQPropertyPanel> self = this;
     const std::weak_ptr<TPDFDocument> target = document;
-    m_gate.openPermissWithUrl(document->documentURL(), [self, target, change](bool success, const QString& password) {
+    m_gate->openPermissWithUrl(document->documentURL(), [self, target, change](bool success, const QString& password) {
         if (!self)
             return;
         const std::shared_ptr<TPDFDocument> shown = target.lock();

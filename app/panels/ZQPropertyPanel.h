@@ -4,7 +4,6 @@
 #include "cards/ComponentCSelectorGroup.h"
 #include "panels/ZQPanelValues.h"
 #include "panels/ZQRightSidePanel.h"
-#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include "inputs/ComponentSlider.h"
 #include "selects/ComponentSelect.h"
@@ -25,6 +24,7 @@
 // slider runs over min ... max as a fraction.
 class ComponentMenuitemProperty;
 class TPDFFont;
+class ZQOwnerPasswordGate;
 
 struct ZQValueRow {
     ComponentSlider* slider = nullptr;
@@ -103,7 +103,7 @@ public:
     explicit ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent = nullptr);
     ~ZQPropertyPanel() override;
 
-    ZQOwnerPasswordGate& ownerPasswordGate() { return m_gate; }
+    ZQOwnerPasswordGate& ownerPasswordGate() { return *m_gate; }
     const std::vector<ZQValueRow>& valueRows() const { return m_rows; }
 
     // Runs the change when the document allows changes (or there is none); otherwise asks for the
@@ -209,7 +209,7 @@ private:
     void applyNumber(ComponentSelect* select, double number);
     std::optional<size_t> rowOf(const QObject* control) const;
 
-    ZQOwnerPasswordGate m_gate;
+    std::unique_ptr<ZQOwnerPasswordGate> m_gate;
     QVBoxLayout* m_layout = nullptr;
     std::vector<ZQValueRow> m_rows;
     QPointer<ComponentCColorGroup> m_colorPanelGroup;

@@ -1,6 +1,6 @@
 #include "pdfview/TPDFAnnotationGestureRules.h"
 
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "tools/ZQLocalNumbers.h"
 
 #include <algorithm>

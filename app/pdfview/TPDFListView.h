@@ -75,7 +75,7 @@ QRectF integralRect(TPDFView& view, const QRectF& rect, const std::shared_ptr<TP
 // The app's page view of one document tab: the kit's page view with the display settings the
 // tab keeps (page colour modes, split mode, hidden notes, form-field names) and the tool state
 // the annotation tools will work on.
-class TPDFListView : public TPDFView, public TPDFAnnotationRedrawing {
+class TPDFListView : public TPDFView, public TPDFAnnotationEditingView {
     Q_OBJECT
 public:
     static inline const QString kToolModeChangeNotification = QStringLiteral("TPDFListViewToolModeChangeNotification");
@@ -260,7 +260,7 @@ public:
 
     // --- moving, turning, handle dragging and page resizing, with undo ---
     // The angle is applied in whole degrees, cut toward zero.
-    void rotateAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double rotateAngle);
+    void rotateAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double rotateAngle) override;
     void moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& newActivePage,
                         const QPointF& offset);
     void moveAnnotations(const AnnotationList& annotations, const QPointF& offset);
@@ -489,6 +489,22 @@ public:
 
     // --- redisplay and geometry ---
     void setNeedsDisplayMultiAnnotations(const AnnotationList& annotations) override;
+    bool isEditWithCurrentFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) const override
+    {
+        return TPDFView::isEditWithCurrentFreeText(annotation);
+    }
+    void commitEditAnnotationFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) override
+    {
+        TPDFView::commitEditAnnotationFreeText(annotation);
+    }
+    void updateAnnotationFreeTextFont(const std::shared_ptr<TPDFAnnotation>& annotation) override
+    {
+        TPDFView::updateAnnotationFreeTextFont(annotation);
+    }
+    void updateAnnotationFreeTextBounds(const std::shared_ptr<TPDFAnnotation>& annotation) override
+    {
+        TPDFView::updateAnnotationFreeTextBounds(annotation);
+    }
     void setNeedsDisplayAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
     void updateHighLightAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
     // The union of the bounds, grown by the border offset.

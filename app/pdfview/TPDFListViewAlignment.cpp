@@ -7,7 +7,7 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "view/TPDFScrollView.h"
 
 #include <QMouseEvent>

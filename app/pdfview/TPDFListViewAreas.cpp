@@ -8,7 +8,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

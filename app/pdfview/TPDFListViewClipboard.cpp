@@ -17,18 +17,18 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/table/ZQTableAnnotation.h"
 #include "annotations/defaults/TPDFAnnotationModelSeams.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "document/TPDFDocument.h"
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/ChoiceWidgetTools.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewGeometry.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "text/TPDFSelection.h"
 
 #include "platform/ClipboardText.h"
@@ -119,7 +119,7 @@ void renamePastedField(TPDFWidgetAnnotation& widget, const std::shared_ptr<TPDFP
         if (kind == 1)
             name = QStringLiteral("Group%1").arg(view.radioButtonGroupIndex());
         else if (kind == 0 || kind == 2)
-            name = ButtonWidgetTools::getValidNameInPage(*button, page, &view);
+            name = ButtonWidgetTools::getValidNameInPage(*button, page, view.radioButtonGroupIndex());
         // A radio button already of the group keeps its name: written again, it would be a field
         // inside the group's field.
         if (widget.fieldName() != name)

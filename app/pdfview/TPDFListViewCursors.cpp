@@ -1,6 +1,6 @@
 #include "pdfview/TPDFListViewCursors.h"
 
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"

@@ -8,7 +8,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "page/TPDFImageFiles.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "shell/ZQAppStandIns.h"

@@ -4,8 +4,8 @@
 #include "pdfview/TPDFListView.h"
 
 #include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
-#include "fillsign/CSelfSignAnnotation.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "tools/ZQTools.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -37,8 +37,8 @@
 #include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListHoverAnnotationViewController.h"
-#include "pdfview/TPDFListViewGeometry.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "pdfview/TPDFViewHistory.h"
 #include "text/TPDFSelection.h"
 #include "platform/SettingsStore.h"

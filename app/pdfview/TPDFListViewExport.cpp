@@ -4,8 +4,8 @@
 #include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/TPDFListStampAnnotation.h"
-#include "stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
 
 #include "annotations/TPDFStampAnnotation.h"
 #include "document/TPDFDocument.h"

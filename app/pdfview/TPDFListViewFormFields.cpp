@@ -12,12 +12,12 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "annotations/extensions/TPDFSquareAnnotationExtension.h"
 #include "document/TPDFDocument.h"
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/ChoiceWidgetTools.h"
-#include "formfields/SignatureWidgetTools.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "shell/ZQAppStandIns.h"
 
 #include <algorithm>
@@ -62,9 +62,9 @@ std::shared_ptr<TPDFWidgetAnnotation> TPDFListView::addFormAnnotationWithType(in
     if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(field.get())) {
         if (type == 100) {
             button->setFieldName(QStringLiteral("Group%1").arg(radioButtonGroupIndex()));
-            button->setButtonWidgetStateString(ButtonWidgetTools::getValidNameInPage(*button, page, this));
+            button->setButtonWidgetStateString(ButtonWidgetTools::getValidNameInPage(*button, page, radioButtonGroupIndex()));
         } else {
-            button->setFieldName(ButtonWidgetTools::getValidNameInPage(*button, page, this));
+            button->setFieldName(ButtonWidgetTools::getValidNameInPage(*button, page, radioButtonGroupIndex()));
         }
     } else if (auto* choice = dynamic_cast<TPDFChoiceWidgetAnnotation*>(field.get())) {
         choice->setFieldName(ChoiceWidgetTools::getValidNameInPage(*choice, page));

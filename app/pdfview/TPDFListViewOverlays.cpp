@@ -12,8 +12,8 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "navigation/TPDFDestination.h"
-#include "pdfview/TPDFListViewDrawing.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "shell/ZQAppStandIns.h"
 
 #include <QFontMetricsF>

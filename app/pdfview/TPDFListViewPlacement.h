@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "stamps/CStampSignatureObject.h"
+#include "annotations/stamps/CStampSignatureObject.h"
 
 #include <cstdint>
 

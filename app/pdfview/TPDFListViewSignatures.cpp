@@ -11,8 +11,8 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/ZQAnnotationStamp.h"
-#include "stamps/ZQSignature.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/ZQSignature.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -7,7 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/ZQCropTools.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "platform/SpellChecker.h"
 #include "text/TPDFSelection.h"
 #include "widgets/ZQSpellingPanel.h"

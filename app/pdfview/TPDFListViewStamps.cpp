@@ -12,11 +12,11 @@
 #include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListSignatureAnnotation.h"
-#include "stamps/TPDFListStampAnnotation.h"
-#include "stamps/TPDFStampAnnotationExtension.h"
-#include "stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListSignatureAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFStampAnnotationExtension.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
 #include "text/TPDFSelection.h"
 
 #include <QApplication>

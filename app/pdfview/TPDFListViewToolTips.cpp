@@ -8,7 +8,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewCursors.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"

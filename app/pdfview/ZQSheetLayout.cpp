@@ -1,6 +1,6 @@
 #include "pdfview/ZQSheetLayout.h"
 
-#include "pdfview/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
 
 #include <QAbstractButton>
 #include <QApplication>

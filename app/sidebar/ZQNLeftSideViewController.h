@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annotations/pane/ZQAnnotationListController.h"
+#include "sidebar/annotationlist/ZQAnnotationListController.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
 #include "sidebar/ZQBookMarkViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamps/ZQSignature.h"
+#include "annotations/stamps/ZQSignature.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
 #include "controls/ComponentButton.h"

@@ -2,7 +2,7 @@
 
 #include "document/TPDFTemporaryFolder.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
 #include "tools/ZQDateFormatter.h"
 #include "stamps/ZQPDFSignatureImageView.h"
 #include "widgets/ZQSheetChrome.h"

@@ -6,7 +6,7 @@
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "stamps/ZQPDFSignatureDrawView.h"
 #include "widgets/ZQSharedPanels.h"
 

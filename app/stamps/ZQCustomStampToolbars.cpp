@@ -1,11 +1,11 @@
 #include "stamps/ZQCustomStampToolbars.h"
 
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
 #include "tools/ZQDateFormatter.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQSharedPanels.h"
 #include "widgets/ZQThemeFill.h"

@@ -1,10 +1,10 @@
 #include "stamps/ZQCustomStampWindowController.h"
 
 #include "pdfview/TPDFListView.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "pdfview/ZQCropTools.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/CStampSignatureObject.h"
+#include "annotations/stamps/CStampSignatureObject.h"
 #include "stamps/ZQCustomStampLists.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
 #include "widgets/ZQSharedPanels.h"

@@ -2,7 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
-#include "stamps/CStampSignatureObject.h"
+#include "annotations/stamps/CStampSignatureObject.h"
 #include "stamps/ZQCreateSignWindowController.h"
 
 #include "controls/ComponentButtonProperty.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamps/ZQSignature.h"
+#include "annotations/stamps/ZQSignature.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/TPDFStampAnnotationExtension.h"
+#include "annotations/stamps/TPDFStampAnnotationExtension.h"
 
 #include "controls/ComponentButtonProperty.h"
 #include "widgets/ZQToolbarImages.h"

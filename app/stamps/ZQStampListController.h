@@ -2,7 +2,7 @@
 
 #include "panels/ZQRightSidePanel.h"
 #include "stamps/ZQStampListItem.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 
 #include "controls/ComponentButton.h"
 #include "menus/ComponentGroup.h"

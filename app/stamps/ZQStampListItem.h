@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 
 #include <QAbstractListModel>
 #include <QImage>

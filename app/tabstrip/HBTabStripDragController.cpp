@@ -1,6 +1,5 @@
 #include "tabstrip/HBTabStripDragController.h"
 
-#include "browser/HBBrowserWindowController.h"
 #include "tabs/HBBrowser.h"
 #include "tabstrip/HBTabController.h"
 #include "tabstrip/HBTabStripController.h"
@@ -45,21 +44,6 @@ HBTabStripDragController::~HBTabStripDragController()
     stopWatchingEvents();
 }
 
-HBBrowserWindowController* HBTabStripDragController::sourceController() const
-{
-    return m_sourceController;
-}
-
-HBBrowserWindowController* HBTabStripDragController::draggedController() const
-{
-    return m_draggedController;
-}
-
-HBBrowserWindowController* HBTabStripDragController::targetController() const
-{
-    return m_targetController;
-}
-
 QWidget* HBTabStripDragController::dragWindow() const
 {
     return m_dragWindow;
@@ -82,7 +66,7 @@ bool HBTabStripDragController::tabCanBeDragged(const HBTabView* view) const
     const HBTabController* tab = view->controller();
     if (tab && tab->isHome() && !tab->notFirstHome())
         return false;
-    if (const HBBrowserWindowController* source = HBBrowserWindowController::browserWindowControllerForView(view))
+    if (const HBTabWindowDragOperations* source = HBTabWindowDragOperations::controllerOfWindow(view->window()))
         return source->isTabDraggable(view);
     return true;
 }
@@ -117,7 +101,7 @@ void HBTabStripDragController::startDrag(HBTabView* view, const QPointF& globalM
         return;
     m_sourceWindow = hostWindow(view);
     m_sourceWindowFrame = m_sourceWindow ? m_sourceWindow->geometry() : QRect();
-    m_sourceController = HBBrowserWindowController::browserWindowControllerForView(view);
+    m_sourceController = HBTabWindowDragOperations::controllerOfWindow(view->window());
     m_sourceTabFrame = m_tabStrip ? m_tabStrip->stripFrame(view->geometry()) : QRectF(view->geometry());
     m_draggedTab = view->controller();
     m_tabWasDragged = false;
@@ -201,7 +185,7 @@ void HBTabStripDragController::tearOutIntoWindow()
     if (!m_sourceController || !view)
         return;
     m_sourceController->removePlaceholder();
-    HBBrowserWindowController* dragged = m_sourceController->detachTabToNewWindow(view);
+    HBTabWindowDragOperations* dragged = m_sourceController->detachTabToNewWindow(view);
     if (!dragged)
         return;
     m_draggedController = dragged;
@@ -229,9 +213,9 @@ void HBTabStripDragController::tearOutIntoWindow()
 void HBTabStripDragController::stepTornOut(const QPointF& globalMouse)
 {
     // The window under the pointer, and its strip when the pointer is over it.
-    HBBrowserWindowController* target = nullptr;
+    HBTabWindowDragOperations* target = nullptr;
     const QPoint mouse = globalMouse.toPoint();
-    for (HBBrowserWindowController* candidate : dropTargetsForController(m_draggedController ? m_draggedController
+    for (HBTabWindowDragOperations* candidate : dropTargetsForController(m_draggedController ? m_draggedController
                                                                                             : m_sourceController)) {
         QWidget* window = candidate->window();
         if (!window->frameGeometry().contains(mouse))
@@ -341,7 +325,7 @@ void HBTabStripDragController::endDrag()
                 m_dragWindow->setWindowFlags(m_dragWindowFlags);
             if (m_targetController && m_targetController != m_draggedController) {
                 // The drag window empties into the target and closes.
-                HBBrowserWindowController* target = m_targetController;
+                HBTabWindowDragOperations* target = m_targetController;
                 target->moveTabView(m_draggedController->activeTabView(), m_draggedController);
                 target->window()->update();
                 target->showWindow();
@@ -391,10 +375,10 @@ void HBTabStripDragController::stopWatchingEvents()
     m_watching = false;
 }
 
-QList<HBBrowserWindowController*>
-HBTabStripDragController::dropTargetsForController(const HBBrowserWindowController* controller) const
+QList<HBTabWindowDragOperations*>
+HBTabStripDragController::dropTargetsForController(const HBTabWindowDragOperations* controller) const
 {
-    QList<HBBrowserWindowController*> targets;
+    QList<HBTabWindowDragOperations*> targets;
     const QWidget* own = controller ? controller->window() : nullptr;
     QWidget* active = QApplication::activeWindow();
     QWidgetList windows = QApplication::topLevelWidgets();
@@ -403,7 +387,7 @@ HBTabStripDragController::dropTargetsForController(const HBBrowserWindowControll
     for (QWidget* window : windows) {
         if (window == own || !window->isVisible() || window->isMinimized())
             continue;
-        HBBrowserWindowController* candidate = HBBrowserWindowController::browserWindowControllerForWindow(window);
+        HBTabWindowDragOperations* candidate = HBTabWindowDragOperations::controllerOfWindow(window);
         if (candidate && candidate->window() == window && candidate->canReceiveFrom(controller) &&
             !targets.contains(candidate))
             targets.append(candidate);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tabstrip/HBTabWindowDragOperations.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
@@ -8,7 +10,6 @@
 
 #include <functional>
 
-class HBBrowserWindowController;
 class HBTabController;
 class HBTabStripController;
 class HBTabView;
@@ -48,7 +49,7 @@ public:
 
     // Visible browser windows, other than the controller's own, that take its tabs; the active
     // window first.
-    QList<HBBrowserWindowController*> dropTargetsForController(const HBBrowserWindowController* controller) const;
+    QList<HBTabWindowDragOperations*> dropTargetsForController(const HBTabWindowDragOperations* controller) const;
     void setWindowBackgroundVisibility(bool visible);
     void resetDragControllers();
 
@@ -56,9 +57,9 @@ public:
     bool moveWindowOnDrag() const { return m_moveWindowOnDrag; }
     bool tabWasDragged() const { return m_tabWasDragged; }
     bool draggingWithinTabStrip() const { return m_draggingWithinTabStrip; }
-    HBBrowserWindowController* sourceController() const;
-    HBBrowserWindowController* draggedController() const;
-    HBBrowserWindowController* targetController() const;
+    HBTabWindowDragOperations* sourceController() const { return m_sourceController; }
+    HBTabWindowDragOperations* draggedController() const { return m_draggedController; }
+    HBTabWindowDragOperations* targetController() const { return m_targetController; }
     QWidget* dragWindow() const;
 
     // Seconds on a steady clock; tests put their own clock in place.
@@ -68,6 +69,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A tab window controller held weakly: none once its object is gone.
+    class WeakController {
+    public:
+        WeakController(HBTabWindowDragOperations* controller = nullptr)
+            : m_object(controller ? controller->controllerObject() : nullptr), m_controller(controller)
+        {
+        }
+        HBTabWindowDragOperations* get() const { return m_object ? m_controller : nullptr; }
+        operator HBTabWindowDragOperations*() const { return get(); }
+        HBTabWindowDragOperations* operator->() const { return get(); }
+
+    private:
+        QPointer<QObject> m_object;
+        HBTabWindowDragOperations* m_controller;
+    };
+
     void moveWindow(const QPointF& globalMouse);
     void stepWithinStrip(const QPointF& globalMouse);
     void stepTornOut(const QPointF& globalMouse);
@@ -90,15 +107,15 @@ private:
     QPointF m_tearOrigin;
     QPointF m_dragOrigin;
     QPointF m_lastMouse;
-    QPointer<HBBrowserWindowController> m_sourceController;
+    WeakController m_sourceController;
     QPointer<QWidget> m_sourceWindow;
     QRect m_sourceWindowFrame;
     QRectF m_sourceTabFrame;
     QPointer<HBTabController> m_draggedTab;
-    QPointer<HBBrowserWindowController> m_draggedController;
+    WeakController m_draggedController;
     QPointer<QWidget> m_dragWindow;
     QPointer<QWidget> m_dragOverlay;
-    QPointer<HBBrowserWindowController> m_targetController;
+    WeakController m_targetController;
     Qt::WindowFlags m_dragWindowFlags;
     QTimer* m_stepTimer;
     std::function<double()> m_clock;

@@ -9,7 +9,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/CStampSignatureObject.h"
+#include "annotations/stamps/CStampSignatureObject.h"
 
 #include <QDir>
 #include <QImage>

@@ -10,8 +10,8 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
 #include "theme/Appearance.h"
 

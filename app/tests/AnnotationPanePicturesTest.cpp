@@ -2,7 +2,7 @@
 // delivered to the row that still shows their annotation, upright on turned pages.
 #include "AnnotationPaneTestSupport.h"
 
-#include "annotations/pane/ZQAnnotationListPictures.h"
+#include "sidebar/annotationlist/ZQAnnotationListPictures.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "AnnotationPaneTestSupport.h"
 
 #include "annotations/list/TPDFAnnotationListLookups.h"
-#include "annotations/pane/ZQAnnotItemEditBaseView.h"
-#include "annotations/pane/ZQAnnotationListHeaderView.h"
-#include "annotations/pane/ZQAnnotationListReplyItem.h"
-#include "annotations/pane/ZQAnnotationListReplyView.h"
+#include "sidebar/annotationlist/ZQAnnotItemEditBaseView.h"
+#include "sidebar/annotationlist/ZQAnnotationListHeaderView.h"
+#include "sidebar/annotationlist/ZQAnnotationListReplyItem.h"
+#include "sidebar/annotationlist/ZQAnnotationListReplyView.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 

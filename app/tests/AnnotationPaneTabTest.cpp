@@ -3,8 +3,8 @@
 #include "SavingTestSupport.h"
 
 #include "annotations/list/ZQAnnotationInfoModel.h"
-#include "annotations/pane/ZQAnnotationListCollectionView.h"
-#include "annotations/pane/ZQAnnotationListController.h"
+#include "sidebar/annotationlist/ZQAnnotationListCollectionView.h"
+#include "sidebar/annotationlist/ZQAnnotationListController.h"
 #include "document/ZQMainViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "sidebar/ZQNLeftSideViewController.h"

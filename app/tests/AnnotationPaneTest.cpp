@@ -1,7 +1,7 @@
 #include "AnnotationPaneTestSupport.h"
 
 #include "annotations/list/TPDFAnnotationListLookups.h"
-#include "annotations/pane/ZQAnnotItemEditBaseView.h"
+#include "sidebar/annotationlist/ZQAnnotItemEditBaseView.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "platform/SettingsStore.h"

@@ -8,6 +8,7 @@
 #include "widgets/base/ZQBaseWindow.h"
 #include "widgets/base/ZQNBaseViewController.h"
 #include "widgets/base/ZQNBaseWindowController.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 #include "widgets/base/ZQSheet.h"
 #include "widgets/base/ZQSheetPresentation.h"
 #include "widgets/base/ZQTextFieldSheetController.h"

@@ -11,6 +11,7 @@
 #include "panels/ZQNAlignmentController.h"
 #include "platform/SettingsStore.h"
 #include "toolbar/ZQRightSideController.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 #include "support/DefaultLocale.h"
 
 using namespace contentedittest;

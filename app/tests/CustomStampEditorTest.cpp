@@ -4,17 +4,17 @@
 
 #include "StampsTestSupport.h"
 
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQCropTools.h"
 #include "view/TPDFScrollView.h"
 #include "fonts/TPDFFont.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "stamps/ZQCustomStampLists.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
 #include "stamps/ZQCustomStampWindowController.h"
 #include "tools/ZQDateFormatter.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"

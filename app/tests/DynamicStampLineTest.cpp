@@ -2,7 +2,7 @@
 
 #include "preferences/UserDefaults.h"
 #include "tools/ZQDateFormatter.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "tools/ZQTools.h"
 
 #include <gtest/gtest.h>

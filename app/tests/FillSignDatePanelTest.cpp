@@ -3,8 +3,8 @@
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "controls/ComponentCheckBox.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
 #include "fonts/TPDFFont.h"

@@ -3,7 +3,7 @@
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "page/TPDFPage.h"
 #include "support/FixtureFolder.h"
 

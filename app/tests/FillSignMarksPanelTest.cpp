@@ -5,7 +5,7 @@
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "fillsign/FillTickController.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "page/TPDFPage.h"

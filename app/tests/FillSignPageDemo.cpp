@@ -4,11 +4,11 @@
 //   fillsign_page_demo IN.pdf OUT.pdf OUT.png [dark]
 
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 

@@ -4,8 +4,8 @@
 // scripts/panels-screenshots.sh takes this program as its second argument. Not shipped.
 
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
 #include "page/TPDFPage.h"

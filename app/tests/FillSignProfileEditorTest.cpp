@@ -1,6 +1,6 @@
 #include "AnnotationTestSupport.h"
 
-#include "fillsign/ZQProfileInfo.h"
+#include "tools/ZQProfileInfo.h"
 #include "fillsign/ZQProfileInfoWindowController.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "FillSignTestSupport.h"
 
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "tools/ZQDateFormatter.h"

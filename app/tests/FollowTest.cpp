@@ -19,7 +19,7 @@
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "annotations/list/ZQAnnotationInfoModel.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
-#include "annotations/pane/ZQAnnotationListController.h"
+#include "sidebar/annotationlist/ZQAnnotationListController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "toolbar/ZQRightSideController.h"

@@ -1,12 +1,12 @@
 #include "FormFieldTestSupport.h"
 
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/ChoiceWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
 #include "formfields/FormsButtonController.h"
 #include "formfields/FormsListController.h"
 #include "formfields/FormsTextFieldController.h"
-#include "formfields/TextWidgetTools.h"
-#include "formfields/WidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
+#include "annotations/widgets/WidgetTools.h"
 #include "document/ZQPropertyPanels.h"
 
 #include <QFile>
@@ -61,7 +61,7 @@ TEST_F(FormBuilt, EveryKindSavesAndReadsBack)
     place(check, ButtonWidgetTools::getValidNameInPage(*check, page));
     auto radio = ButtonWidgetTools::initWithPDFListViewNoteWith(document, {350, 700, 24, 24}, 1);
     place(radio, QStringLiteral("Group%1").arg(view.radioButtonGroupIndex()));
-    radio->setButtonWidgetStateString(ButtonWidgetTools::getValidNameInPage(*radio, page, &view));
+    radio->setButtonWidgetStateString(ButtonWidgetTools::getValidNameInPage(*radio, page, view.radioButtonGroupIndex()));
     auto push = ButtonWidgetTools::initWithPDFListViewNoteWith(document, {300, 600, 120, 40}, 0);
     place(push, ButtonWidgetTools::getValidNameInPage(*push, page));
 

@@ -1,6 +1,6 @@
 #include "FormFieldTestSupport.h"
 
-#include "formfields/ButtonWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
 #include "formfields/FormsButtonController.h"
 #include "navigation/TPDFAction.h"
 #include "document/ZQPropertyPanels.h"

@@ -4,12 +4,12 @@
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/ChoiceWidgetTools.h"
-#include "formfields/TextWidgetTools.h"
-#include "formfields/WidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
+#include "annotations/widgets/WidgetTools.h"
 #include "navigation/TPDFAction.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "FormFieldTestSupport.h"
 
-#include "formfields/ChoiceWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
 #include "formfields/FormsListController.h"
 #include "document/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"

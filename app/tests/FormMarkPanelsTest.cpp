@@ -1,7 +1,7 @@
 #include "AppearanceTestSupport.h"
 #include "FormFieldTestSupport.h"
 
-#include "formfields/ButtonWidgetTools.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
 #include "formfields/ZQFormMarkPanel.h"
 #include "document/ZQPropertyPanels.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "FormFieldTestSupport.h"
 
 #include "formfields/FormsTextFieldController.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 #include "document/ZQPropertyPanels.h"
 #include "fonts/TPDFFont.h"
 #include "platform/NotificationCenter.h"

@@ -8,7 +8,7 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
 
 #include <gtest/gtest.h>

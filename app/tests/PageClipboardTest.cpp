@@ -7,10 +7,10 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/table/ZQTableAnnotation.h"
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/TextWidgetTools.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "support/FixtureFolder.h"
 
 #include <QClipboard>

@@ -16,6 +16,7 @@
 #include "platform/DocumentController.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <filesystem>
 #include <fstream>

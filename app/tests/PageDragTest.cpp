@@ -13,6 +13,7 @@
 #include "platform/DocumentController.h"
 #include "shell/ZQDataManager.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "pdfview/ZQNOperationPopToolbarWindow.h"
 #include "pdfview/ZQNPopOperationViewController.h"
 #include "shell/ZQDataManager.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "tools/ZQTools.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"

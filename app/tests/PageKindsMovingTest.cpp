@@ -8,12 +8,12 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "annotations/table/ZQTableAnnotation.h"
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 
 #include <gtest/gtest.h>
 

@@ -615,7 +615,7 @@ TEST_F(EditingCoreTest, OverlaysOnThePage)
 
 // --- default sizes, radio groups, permissions, form-field names and sizes ---
 
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 
 #include <QBuffer>
 #include <QImageReader>

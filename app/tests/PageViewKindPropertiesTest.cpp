@@ -13,7 +13,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "fonts/TPDFFont.h"
 #include "document/TPDFDocument.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"

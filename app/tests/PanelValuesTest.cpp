@@ -9,7 +9,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "panels/ZQPanelValues.h"
 
 #include <gtest/gtest.h>

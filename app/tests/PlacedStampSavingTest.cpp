@@ -3,9 +3,9 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListStampAnnotation.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "support/FixtureFolder.h"
 
 #include <QImage>

@@ -5,9 +5,9 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListStampAnnotation.h"
-#include "stamps/TPDFStampAnnotationExtension.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFStampAnnotationExtension.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>

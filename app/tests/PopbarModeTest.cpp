@@ -2,8 +2,8 @@
 // colour and width edits with the defaults they store.
 #include "AnnotationTestSupport.h"
 
-#include "fillsign/CSelfSignAnnotation.h"
-#include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotationFreeText.h"
 #include "popbar/ZQNAnnotationPopMode.h"
 #include "preferences/UserDefaults.h"
 

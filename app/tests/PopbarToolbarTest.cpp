@@ -15,7 +15,7 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
-#include "fillsign/CSelfSignAnnotation.h"
+#include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "navigation/TPDFDestination.h"
 
 #include "cards/ComponentCSelector.h"

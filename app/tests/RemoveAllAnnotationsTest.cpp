@@ -1,6 +1,6 @@
 #include "PageViewTestSupport.h"
 
-#include "annotations/list/ZQPDFViewRemoveAllAnnotationsStore.h"
+#include "pdfview/ZQPDFViewRemoveAllAnnotationsStore.h"
 #include "support/FixtureFolder.h"
 
 #include <QJsonArray>

@@ -7,8 +7,8 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/TPDFListSignatureAnnotation.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/TPDFListSignatureAnnotation.h"
 #include "support/FixtureFolder.h"
 
 #include <QImage>

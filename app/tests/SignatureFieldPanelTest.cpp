@@ -3,12 +3,13 @@
 
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "formfields/FormsDigitalSignController.h"
-#include "formfields/SignatureWidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "inputs/ComponentInputProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "document/ZQPropertyPanels.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainViewController.h"
-#include "formfields/SignatureWidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -13,6 +13,7 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

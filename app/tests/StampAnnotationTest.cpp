@@ -1,6 +1,6 @@
 #include "StampsTestSupport.h"
 
-#include "stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "StampsTestSupport.h"
 
-#include "stamps/CStampSignatureObject.h"
-#include "stamps/ZQAnnotationStamp.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/CStampSignatureObject.h"
+#include "annotations/stamps/ZQAnnotationStamp.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "support/FixtureFolder.h"
 
 #include <QDir>

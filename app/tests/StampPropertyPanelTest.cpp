@@ -6,7 +6,7 @@
 
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "page/TPDFPage.h"
-#include "stamps/TPDFListStampAnnotation.h"
+#include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "stamps/ZQStampController.h"
 #include "stamps/ZQStampPanels.h"
 

@@ -1,7 +1,7 @@
 #include "StampsTestSupport.h"
 
 #include "shell/PropertyList.h"
-#include "stamps/ZQStampManager.h"
+#include "annotations/stamps/ZQStampManager.h"
 #include "support/FileBytes.h"
 #include "support/FixtureFolder.h"
 

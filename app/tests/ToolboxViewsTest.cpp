@@ -1,7 +1,7 @@
 // The toolbox's view, layout and path extensions, the palette, the design-token bases, the
 // conversion dialogs' document record, the progress sheet and the small utilities.
 #include "document/TPDFDocument.h"
-#include "pdfview/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
 #include "widgets/SKProgressController.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQDesignBase.h"

@@ -10,7 +10,7 @@
 #include "annotations/list/ZQAnnotationInfoModel.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
-#include "annotations/pane/ZQAnnotationListController.h"
+#include "sidebar/annotationlist/ZQAnnotationListController.h"
 #include "pdfview/TPDFListView.h"
 
 #include "document/TPDFDocument.h"

@@ -9,7 +9,7 @@
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 #include "annotations/extensions/TPDFSquareAnnotationExtension.h"
-#include "stamps/TPDFStampAnnotationExtension.h"
+#include "annotations/stamps/TPDFStampAnnotationExtension.h"
 #include "annotations/extensions/TPDFTextAnnotationExtension.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"

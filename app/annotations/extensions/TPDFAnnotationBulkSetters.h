@@ -18,6 +18,19 @@ public:
     virtual void setNeedsDisplayMultiAnnotations(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) = 0;
 };
 
+// What a change made to many annotations at once needs of the view besides a redraw: the text
+// box being typed in is committed first, a text box takes a new font and bounds, an annotation
+// is turned; the page view is one.
+class TPDFAnnotationEditingView : public TPDFAnnotationRedrawing {
+public:
+    // Turns the annotation to the angle in whole degrees, as one step the user can undo.
+    virtual void rotateAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double rotateAngle) = 0;
+    virtual bool isEditWithCurrentFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) const = 0;
+    virtual void commitEditAnnotationFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) = 0;
+    virtual void updateAnnotationFreeTextFont(const std::shared_ptr<TPDFAnnotation>& annotation) = 0;
+    virtual void updateAnnotationFreeTextBounds(const std::shared_ptr<TPDFAnnotation>& annotation) = 0;
+};
+
 // One property of every selected annotation at once, for the property panels. Each setter
 // changes the annotations of the kinds that have the property, in list order, and then asks the
 // view to redraw the whole list once (an empty one too). Without a view, or without a colour for

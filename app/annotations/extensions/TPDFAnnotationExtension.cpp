@@ -35,13 +35,13 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "page/TPDFPage.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
-#include "stamps/TPDFStampAnnotationExtension.h"
-#include "formfields/ButtonWidgetTools.h"
-#include "formfields/ChoiceWidgetTools.h"
-#include "formfields/SignatureWidgetTools.h"
-#include "formfields/TextWidgetTools.h"
+#include "annotations/stamps/TPDFStampAnnotationExtension.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
+#include "annotations/widgets/ChoiceWidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
+#include "annotations/widgets/TextWidgetTools.h"
 
 #include <QDateTime>
 #include <QPainter>

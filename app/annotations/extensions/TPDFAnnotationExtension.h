@@ -2,7 +2,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/defaults/CAnnotationType.h"
-#include "pdfview/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
 
 #include <QColor>
 #include <QDateTime>

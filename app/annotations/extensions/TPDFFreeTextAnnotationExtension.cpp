@@ -5,7 +5,7 @@
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationMarks.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
 #include "platform/SettingsStore.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFInkAnnotation.h"
 #include "document/TPDFDocument.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 

@@ -5,8 +5,8 @@
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "annotations/TPDFLineAnnotation.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 

@@ -5,7 +5,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
 
 #include <QPainter>
 #include <QPainterPath>

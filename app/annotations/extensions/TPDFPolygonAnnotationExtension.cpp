@@ -4,8 +4,8 @@
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 
 #include <QPainter>
 

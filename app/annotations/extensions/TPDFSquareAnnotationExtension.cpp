@@ -7,7 +7,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListViewUtilities.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "preferences/UserDefaults.h"
 #include "text/TPDFSelection.h"
 

@@ -3,8 +3,8 @@
 #include "annotations/defaults/TPDFAnnotationModel.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "preferences/TPDFListViewConfig.h"
-#include "pdfview/TPDFListViewDrawing.h"
-#include "pdfview/TPDFListViewGeometry.h"
+#include "annotations/drawing/TPDFListViewDrawing.h"
+#include "annotations/drawing/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
 
 #include <QPainter>

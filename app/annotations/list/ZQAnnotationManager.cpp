@@ -9,8 +9,8 @@
 #include "annotations/list/ZQMarkupTextCache.h"
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
 #include "annotations/table/ZQTableAnnotation.h"
-#include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
+#include "view/TPDFView.h"
 
 #include "annotations/TPDFLineAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"

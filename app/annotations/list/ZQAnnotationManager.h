@@ -12,7 +12,7 @@
 
 class TPDFAnnotation;
 class TPDFDocument;
-class TPDFListView;
+class TPDFView;
 class ZQAnnotationInfoModel;
 class ZQAnnotationPageModel;
 class ZQAnnotationReplyIndex;
@@ -29,7 +29,7 @@ public:
     ZQAnnotationManager();
     ~ZQAnnotationManager();
 
-    QPointer<TPDFListView> pdfView;
+    QPointer<TPDFView> pdfView;
     int64_t activeAnnotCount = 1;
     bool isSearchMode = false;
     ZQAnnotSortType noteSortType = ZQAnnotSortType::page;

@@ -18,7 +18,7 @@
 
 class QTextEdit;
 class TPDFDocument;
-class TPDFListView;
+class TPDFView;
 
 // One ruled line of a table, in the table's own coordinates ((0, 0) the lower-left corner of its
 // bounds, y up). The join style marks special rows and columns: 1 a header row's top line or a
@@ -166,7 +166,7 @@ public:
     // --- the cell editor ---
     // Opens an editor over the cell under the point, in the view; the cell keeps its text while
     // the editor is open and is left undrawn under it.
-    void editCellText(const QPointF& point, TPDFListView* view);
+    void editCellText(const QPointF& point, TPDFView* view);
     // Follows the editor: the cell takes its text, look and height, and the cell list is stored,
     // so that a save while the editor is open keeps what was typed.
     void textDidChange();
@@ -174,7 +174,7 @@ public:
     bool isEditing() const;
     QTextEdit* textView() const;
     QTextEdit* scrollView() const { return textView(); }
-    TPDFListView* pdfView() const;
+    TPDFView* pdfView() const;
 
     // Undo puts "paths", "bounds" and "contents" back: the lines are then read again from the
     // strokes and the cells from the contents, as for a copy, so that the model follows the file.
@@ -221,6 +221,6 @@ private:
     ZQCell m_currentCell;
     QRectF m_drawRect;
     QPointer<QTextEdit> m_textView;
-    QPointer<TPDFListView> m_pdfView;
+    QPointer<TPDFView> m_pdfView;
 };
 

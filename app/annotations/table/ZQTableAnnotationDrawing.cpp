@@ -5,8 +5,8 @@
 #include "annotations/table/ZQTableTextLayout.h"
 
 #include "page/TPDFPage.h"
-#include "pdfview/TPDFListView.h"
 #include "platform/MainQueue.h"
+#include "view/TPDFView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHash>
@@ -307,9 +307,9 @@ bool ZQTableAnnotation::isEditing() const { return m_textView && m_textView->par
 
 QTextEdit* ZQTableAnnotation::textView() const { return m_textView.data(); }
 
-TPDFListView* ZQTableAnnotation::pdfView() const { return m_pdfView.data(); }
+TPDFView* ZQTableAnnotation::pdfView() const { return m_pdfView.data(); }
 
-void ZQTableAnnotation::editCellText(const QPointF& point, TPDFListView* view)
+void ZQTableAnnotation::editCellText(const QPointF& point, TPDFView* view)
 {
     if (!view)
         return;
@@ -357,7 +357,7 @@ void ZQTableAnnotation::editCellText(const QPointF& point, TPDFListView* view)
 void ZQTableAnnotation::textDidChange()
 {
     QTextEdit* editor = m_textView.data();
-    TPDFListView* view = m_pdfView.data();
+    TPDFView* view = m_pdfView.data();
     const int64_t r = m_currentCell.row, c = m_currentCell.column;
     if (!editor || r < 0 || r >= rowNumber() || c < 0 || c >= columnNumber())
         return;
@@ -406,6 +406,6 @@ void ZQTableAnnotation::completeEditCellText()
     editor->deleteLater();
     m_textView.clear();
     writeFormDataToContents();
-    if (TPDFListView* view = m_pdfView.data())
+    if (TPDFView* view = m_pdfView.data())
         view->setNeedsDisplayAnnotationViewForPage(page());
 }

@@ -1,10 +1,14 @@
 #include "ZQNBaseViewController.h"
 
 #include "widgets/CustomAlertView.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include "platform/MainQueue.h"
 
-ZQNBaseViewController::ZQNBaseViewController(QObject* parent) : QObject(parent), m_gate(this) {}
+ZQNBaseViewController::ZQNBaseViewController(QObject* parent)
+    : QObject(parent), m_gate(std::make_unique<ZQOwnerPasswordGate>(this))
+{
+}
 
 ZQNBaseViewController::~ZQNBaseViewController()
 {
@@ -12,6 +16,14 @@ ZQNBaseViewController::~ZQNBaseViewController()
     if (m_view && !m_view->parent())
         delete m_view.data();
 }
+
+void ZQNBaseViewController::openPermissWithUrl(const std::optional<QString>& url,
+                                               std::function<void(bool success, const QString& password)> callback)
+{
+    m_gate->openPermissWithUrl(url, std::move(callback));
+}
+
+bool ZQNBaseViewController::hasOpenPasswordWindow() const { return m_gate->hasOpenPasswordWindow(); }
 
 QWidget* ZQNBaseViewController::view()
 {

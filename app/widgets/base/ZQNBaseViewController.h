@@ -1,11 +1,16 @@
 #pragma once
 
 #include "ZQAppearanceHooks.h"
-#include "ZQOwnerPasswordGate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ZQOwnerPasswordGate;
 
 // Base of the app's view controllers: the view is made on first use, then the content is built
 // once (initContentView), coloured (updateUIThemeColor) and titled (updateUILanguage); each later
@@ -29,12 +34,10 @@ public:
     virtual void showToast(const QString& key);
 
     // The owner-password gate (ZQOwnerPasswordGate::openPermissWithUrl).
-    void openPermissWithUrl(const std::optional<QString>& url, ZQOwnerPasswordGate::Callback callback)
-    {
-        m_gate.openPermissWithUrl(url, std::move(callback));
-    }
-    bool hasOpenPasswordWindow() const { return m_gate.hasOpenPasswordWindow(); }
-    ZQOwnerPasswordGate& ownerPasswordGate() { return m_gate; }
+    void openPermissWithUrl(const std::optional<QString>& url,
+                            std::function<void(bool success, const QString& password)> callback);
+    bool hasOpenPasswordWindow() const;
+    ZQOwnerPasswordGate& ownerPasswordGate() { return *m_gate; }
 
     // A progress sheet a subclass shows during long work; the base only keeps it.
     QPointer<QObject> progressC;
@@ -46,5 +49,5 @@ protected:
 private:
     QPointer<QWidget> m_view;  // deleted with the controller unless something else took it
     ZQAppearanceHooks m_hooks;
-    ZQOwnerPasswordGate m_gate;
+    std::unique_ptr<ZQOwnerPasswordGate> m_gate;
 };
