@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,6 +59,31 @@ void ZQRedactConfirmWindowController::initContentView()
     layout->addWidget(despLabel);
     layout->addLayout(buttons);
     host->setMinimumWidth(420);
+    funcButton->setFocus();
+}
+
+bool ZQRedactConfirmWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window is no dialog, so its buttons take no Return: the keys that reach the window get
+    // their answers here. Return answers with the button that has the focus, the highlighted
+    // apply button unless the user moved to Cancel; Escape cancels.
+    if (watched == window() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return ZQNBaseWindowController::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (window()->focusWidget() == cancelButton)
+                cancelButtonAction();
+            else
+                funcButtonAction();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            cancelButtonAction();
+            return true;
+        }
+    }
+    return ZQNBaseWindowController::eventFilter(watched, event);
 }
 
 void ZQRedactConfirmWindowController::updateUILanguage()

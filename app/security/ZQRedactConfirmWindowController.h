@@ -33,4 +33,7 @@ public:
     void updateUILanguage() override;
     void funcButtonAction();
     void cancelButtonAction();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
