@@ -155,6 +155,7 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         ComponentSize::s, ComponentState::normal, false, false, appLocalizedString(QStringLiteral("Scroll Sync")),
         m_manager->isSyncScroll ? componentCheckboxType::selected : componentCheckboxType::unselected));
     m_syncCheckBox->setFixedHeight(22);
+    m_syncCheckBox->widthConstraint = 0.0;
     m_syncCheckBox->configProperty(true);
     m_syncCheckBox->setTarget(this, [this](ComponentCheckBox* sender) {
         m_manager->isSyncScroll = sender->properties()->checkboxType == componentCheckboxType::selected;

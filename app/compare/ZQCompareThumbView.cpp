@@ -51,6 +51,10 @@ ZQCompareThumbItem::ZQCompareThumbItem(std::shared_ptr<ZQCompareManager> manager
         half.background = new QWidget(this);
         half.background->setObjectName(isNew ? QStringLiteral("rightBGView") : QStringLiteral("leftBGView"));
         half.background->setFixedWidth(kHalfWidth);
+        // A hidden half keeps its column, so that the other stays on its side.
+        QSizePolicy keep = half.background->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        half.background->setSizePolicy(keep);
         auto* column = new QVBoxLayout(half.background);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);

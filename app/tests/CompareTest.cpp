@@ -10,6 +10,9 @@
 #include "compare/ZQCompareSaveWindow.h"
 #include "compare/ZQCompareSettingsWindow.h"
 #include "compare/ZQCompareThumbView.h"
+#include "compare/ZQCompareView.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
 #include "compare/ZQCompareWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -76,6 +79,11 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
     while (!done() && timer.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+bool doneEnabled(const ZQCompareWindowController& window)
+{
+    return !window.compareView()->doneButton->properties()->isDisabled;
 }
 
 class CompareTest : public ::testing::Test {
@@ -195,7 +203,7 @@ TEST_F(CompareTest, RecentFilesPerSideSurviveARestartAndSkipDeletedFiles)
     EXPECT_EQ(ZQCompareFilesConfig::recentPaths(false), QStringList({qpath(b)}));
 
     ZQCompareWindowController window;
-    QMenu* menu = window.recentButton(false)->menu();
+    QMenu* menu = window.recentMenu(false);
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("b.pdf"));
@@ -466,12 +474,12 @@ TEST_F(CompareTest, AWrongStoredPasswordGivesTheAlertNotNoDifference)
     bool completed = false;
     window.contentComplete = [&](auto...) { completed = true; };
     window.convertButtonAction();
-    EXPECT_FALSE(window.doneButton()->isEnabled()) << "one run at a time";
+    EXPECT_FALSE(doneEnabled(window)) << "one run at a time";
     ASSERT_TRUE(waitFor([&] { return !window.isRunning(); }));
     EXPECT_FALSE(completed);
     ASSERT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(alertTexts().first(), "locked.pdf The password is incorrect. Please reselect the file.");
-    EXPECT_TRUE(window.doneButton()->isEnabled());
+    EXPECT_TRUE(doneEnabled(window));
 }
 
 TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
@@ -479,9 +487,9 @@ TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
     makeContract();
     ZQCompareWindowController window;
     window.setFilePath(qpath(oldFile));
-    EXPECT_FALSE(window.doneButton()->isEnabled());
+    EXPECT_FALSE(doneEnabled(window));
     // The new file comes by a drop; a drop of two files is refused.
-    ZQBlankView* area = window.dropArea(true);
+    ZQBlankView* area = window.compareView()->dropArea(true);
     for (const QList<QUrl>& urls : {QList<QUrl>{QUrl::fromLocalFile(qpath(newFile)), QUrl::fromLocalFile(qpath(oldFile))},
                                     QList<QUrl>{QUrl::fromLocalFile(qpath(newFile))}}) {
         QMimeData data;
@@ -490,17 +498,32 @@ TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
         QApplication::sendEvent(area, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(area, &drop);
-        EXPECT_EQ(window.doneButton()->isEnabled(), urls.size() == 1);
+        EXPECT_EQ(doneEnabled(window), urls.size() == 1);
     }
-    EXPECT_EQ(window.fileLabel(true)->text(), "contract4.pdf");
+    // The side shows the file: its name on the side's button, its pages in the preview.
+    EXPECT_EQ(window.compareView()->fileButton(true)->properties()->buttonText, "contract4.pdf");
+    ASSERT_TRUE(window.compareView()->previewView(true)->document());
+    EXPECT_EQ(window.compareView()->previewView(true)->document()->pageCount(), 4u);
+    EXPECT_TRUE(window.compareView()->previewView(true)->isVisibleTo(&window));
+    EXPECT_TRUE(window.compareView()->previewView(false)->isVisibleTo(&window));
     // The same file again: the alert, and the file stays.
     window.chooseFilePath(qpath(newFile), true);
     EXPECT_EQ(alertTexts(), QStringList({"There is no difference between the two documents."}));
 
     // Clearing "Compare text" is stored.
-    window.compareTextButton()->setChecked(false);
+    ComponentCheckBox* compareText = window.compareView()->compareTextButton;
+    QTest::mouseClick(compareText, Qt::LeftButton);
     EXPECT_FALSE(ZQCompareFilesConfig::isCompareText());
-    window.compareTextButton()->setChecked(true);
+    QTest::mouseClick(compareText, Qt::LeftButton);
+    EXPECT_TRUE(ZQCompareFilesConfig::isCompareText());
+    // The overlay tab hides what only a content compare looks at; the tab left chosen decides.
+    ZQCompareView* view = window.compareView();
+    view->componentTabsDidSelected(view->tabsView, view->overlayCompareProperty);
+    EXPECT_EQ(window.fileType(), ZQCompareFilesType::coverting);
+    EXPECT_FALSE(compareText->isVisibleTo(&window));
+    view->componentTabsDidSelected(view->tabsView, view->sideCompareProperty);
+    EXPECT_EQ(window.fileType(), ZQCompareFilesType::content);
+    EXPECT_TRUE(compareText->isVisibleTo(&window));
 
     std::vector<std::shared_ptr<TPDFCompareResults>> got;
     window.contentComplete = [&](ZQCompareWindowController*, std::shared_ptr<TPDFCompareContent>,
