@@ -62,6 +62,15 @@ void ZQRedactConfirmWindowController::initContentView()
     funcButton->setFocus();
 }
 
+void ZQRedactConfirmWindowController::own_beginSheetModalFor(QWidget* parent, Handler completionHandler)
+{
+    ZQNBaseWindowController::own_beginSheetModalFor(parent, std::move(completionHandler));
+    QWidget* shown = window();
+    shown->raise();
+    shown->activateWindow();
+    funcButton->setFocus();
+}
+
 bool ZQRedactConfirmWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // The window is no dialog, so its buttons take no Return: the keys that reach the window get
@@ -98,7 +107,8 @@ void ZQRedactConfirmWindowController::updateUILanguage()
     despLabel->setText(localized("This action will permanently delete the marked ciphertext information from this "
                                  "document and you will not be able to retrieve the marked ciphertext information."));
     cancelButton->setText(appLocalizedString(QStringLiteral("取消")));
-    funcButton->setText(localized("Apply & Save as"));
+    // A button reads a single "&" as the mark of a shortcut letter: the title's own is doubled.
+    funcButton->setText(localized("Apply & Save as").replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void ZQRedactConfirmWindowController::funcButtonAction()

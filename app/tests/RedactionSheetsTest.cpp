@@ -289,7 +289,8 @@ TEST_F(RedactionSheetsTest, ConfirmationNamesItsKindAndReportsTheAnswer)
         confirm.window();
         EXPECT_EQ(confirm.titleLabel->text(), QString::fromLatin1(c.title));
         EXPECT_EQ(confirm.subTitleLabel->text(), QString::fromLatin1(c.subtitle));
-        EXPECT_EQ(confirm.funcButton->text(), QStringLiteral("Apply & Save as"));
+        // Shown as it reads: the "&" is no shortcut mark.
+        EXPECT_EQ(confirm.funcButton->text(), QStringLiteral("Apply && Save as"));
         EXPECT_EQ(confirm.cancelButton->text(), QStringLiteral("Cancel"));
         QList<int> answers;
         // Without a callback the buttons do nothing.

@@ -142,13 +142,20 @@ launch
 enter_redaction
 ask_apply
 xdotool key Tab space
+# The confirmation is a sheet of the document window: it must come up with the keyboard, found by
+# its title on the focused window, before Return is typed.
+focused_title=
 for _ in $(seq 100); do
-  xdotool search --onlyvisible --pid "$pid" --name "^Apply Redactions$" > /dev/null 2>&1 && break
+  focused_title=$(xdotool getwindowname "$(xdotool getwindowfocus 2>/dev/null || echo 0)" 2>/dev/null || true)
+  case $focused_title in "Apply Redactions"*) break ;; esac
   sleep 0.1
 done
-xdotool search --onlyvisible --pid "$pid" --name "^Apply Redactions$" > /dev/null 2>&1 \
-  || fail "Save as new file showed no redaction confirmation"
-wait_prompt "the redaction confirmation"
+case $focused_title in
+  "Apply Redactions"*) ;;
+  *) fail "Save as new file showed no redaction confirmation with the keyboard (focused: $focused_title)" ;;
+esac
+# The screen with the confirmation up, when $ORLO_REDACT_SHOTS names a folder.
+if [ -n "${ORLO_REDACT_SHOTS:-}" ]; then sleep 0.5; import -window root "$ORLO_REDACT_SHOTS/redact-confirm.png"; fi
 xdotool key Return
 wait_prompt "the file to save the copy as"
 xdotool key ctrl+a
