@@ -4,6 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQThemeFill.h"
 
 #include "navigation/ComponentDivider.h"
 #include "theme/ComponentLibrary.h"
@@ -26,13 +27,6 @@ constexpr int kBoxHeight = 128;
 QColor token(const char* key)
 {
     return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
-}
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 }  // namespace
@@ -103,7 +97,7 @@ void ZQCompareThumbItem::setMarked(bool isNew, bool marked)
     half.box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: %5px; }")
                                 .arg(half.box->objectName(), fill.name(QColor::HexArgb), QString::number(marked ? 2 : 0),
                                      border.name(QColor::HexArgb), QString::number(half.box->property("cornerRadius").toDouble())));
-    setTextColor(half.number, token(marked ? "colorPrimary/text" : "colorText/2"));
+    styleThemeLabel(half.number, nullptr, marked ? "colorPrimary/text" : "colorText/2");
 }
 
 void ZQCompareThumbItem::configure(const std::shared_ptr<TPDFDocument>& oldDocument,
@@ -198,7 +192,6 @@ ZQCompareThumbView::ZQCompareThumbView(QWidget* parent) : QWidget(parent)
     auto* header = new QHBoxLayout(m_headerBGView);
     header->setContentsMargins(12, 8, 12, 8);
     m_infoLbl = new QLabel(m_headerBGView);
-    m_infoLbl->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-m-bold")));
     header->addWidget(m_infoLbl);
     layout->addWidget(m_headerBGView);
     m_dividerView = new ComponentDivider(this);
@@ -231,13 +224,9 @@ void ZQCompareThumbView::updateUILanguage()
 
 void ZQCompareThumbView::updateUIThemeColor()
 {
-    const QColor background = token("colorBg/layout-middle");
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, background);
-    setPalette(palette);
-    m_rows->setAutoFillBackground(true);
-    m_rows->setPalette(palette);
-    setTextColor(m_infoLbl, token("colorText/2"));
+    fillWithThemeColor(this, QStringLiteral("colorBg/layout-middle"));
+    fillWithThemeColor(m_rows, QStringLiteral("colorBg/layout-middle"));
+    styleThemeLabel(m_infoLbl, "mac/body-m-bold", "colorText/2");
 }
 
 void ZQCompareThumbView::setCompareManager(std::shared_ptr<ZQCompareManager> manager)

@@ -5,6 +5,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "view/TPDFView.h"
 #include "widgets/ZQBlankView.h"
+#include "widgets/ZQThemeFill.h"
 #include "platform/SettingsStore.h"
 
 #include "controls/ComponentButton.h"
@@ -29,13 +30,6 @@ QString tr_(const char* key)
 QColor token(const char* key)
 {
     return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
-}
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 void setButtonText(ComponentButton* button, const QString& text)
@@ -66,7 +60,6 @@ ZQCompareView::ZQCompareView(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(24, 16, 24, 20);
     layout->setSpacing(12);
     titleLabel = new QLabel(this);
-    titleLabel->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-m-medium")));
     layout->addWidget(titleLabel);
 
     sideCompareProperty = std::make_shared<ComponentTabsProperty>(ComponentTabsType::fullUnderline, ComponentState::pressed,
@@ -84,10 +77,8 @@ ZQCompareView::ZQCompareView(QWidget* parent) : QWidget(parent)
     auto* files = new QGridLayout;
     files->setHorizontalSpacing(12);
     files->setVerticalSpacing(8);
-    const QFont columnFont = ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-m-regular"));
     const auto makeSide = [&](bool isNew, int column) {
         auto* title = new QLabel(this);
-        title->setFont(columnFont);
         files->addWidget(title, 0, column);
         auto* frame = new QFrame(this);
         frame->setObjectName(isNew ? QStringLiteral("newFileContainerView") : QStringLiteral("oldFileContainerView"));
@@ -224,12 +215,10 @@ void ZQCompareView::updateUILanguage()
 
 void ZQCompareView::updateUIThemeColor()
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, token("colorBg/popup"));
-    setPalette(palette);
-    setTextColor(titleLabel, token("colorText/1"));
-    setTextColor(oldDocumentsTitle, token("comp-form/colorText-label"));
-    setTextColor(documentsNewTitle, token("comp-form/colorText-label"));
+    fillWithThemeColor(this, QStringLiteral("colorBg/popup"));
+    styleThemeLabel(titleLabel, "mac/body-m-medium", "colorText/1");
+    styleThemeLabel(oldDocumentsTitle, "mac/body-m-regular", "comp-form/colorText-label");
+    styleThemeLabel(documentsNewTitle, "mac/body-m-regular", "comp-form/colorText-label");
     const std::optional<QJsonValue> radius = ComponentLibrary::shared()->getComponentValueFromKey(QStringLiteral("radius/m"));
     const double corner = radius && radius->isDouble() ? radius->toDouble() : 4.0;
     for (QFrame* frame : {oldFileContainerView, newFileContainerView})
