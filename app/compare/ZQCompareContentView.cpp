@@ -4,6 +4,7 @@
 #include "controls/ComponentCheckBox.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "text/TPDFSelection.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ZQAppStandIns.h"
 #include "view/TPDFScrollView.h"
@@ -329,8 +330,21 @@ void ZQCompareContentView::selectDifference(int pair, int item)
     m_syncing = true;
     // A whole inserted or deleted page has no rectangle on the other side: that side shows its
     // page of the pair.
-    goTo(m_oldView, result.oldPageIndex >= 0 ? result.oldPageIndex : model.oldPageIndex, result.oldBounds);
-    goTo(m_newView, result.newPageIndex >= 0 ? result.newPageIndex : model.newPageIndex, result.newBounds);
+    const int oldIndex = result.oldPageIndex >= 0 ? result.oldPageIndex : model.oldPageIndex;
+    const int newIndex = result.newPageIndex >= 0 ? result.newPageIndex : model.newPageIndex;
+    goTo(m_oldView, oldIndex, result.oldBounds);
+    goTo(m_newView, newIndex, result.newBounds);
+    // The difference is marked with a red border where it is: a deletion in the old document
+    // only, an insertion in the new one only, anything else in both.
+    const auto mark = [](TPDFView* view, int pageIndex, const QRectF& bounds, bool shown) {
+        const std::shared_ptr<TPDFPage> page = shown && !bounds.isNull() ? pageOf(view, pageIndex) : nullptr;
+        if (page)
+            view->setHighlightSelection(TPDFSelection::create(page, bounds), QColor(Qt::red), QColor(Qt::transparent), true);
+        else
+            view->setHighlightedSelection(nullptr, true);
+    };
+    mark(m_oldView, oldIndex, result.oldBounds, result.type != TPDFCompareResult::Insert);
+    mark(m_newView, newIndex, result.newBounds, result.type != TPDFCompareResult::Delete);
     m_syncing = was;
     m_oldToolbar->reloadData();
     m_newToolbar->reloadData();

@@ -262,6 +262,10 @@ TEST_F(CompareTest, ContentResultListsEveryDifferenceAndTakesBothPanesThere)
             const int index = isNew ? result.newPageIndex : result.oldPageIndex;
             const QRectF bounds = isNew ? result.newBounds : result.oldBounds;
             EXPECT_EQ(pane->currentPageIndex(), index) << pair << isNew;
+            // Marked in red where the difference is: a deletion in the old pane alone, an
+            // insertion in the new pane alone, a replacement in both.
+            const bool marked = isNew ? result.type != TPDFCompareResult::Delete : result.type != TPDFCompareResult::Insert;
+            EXPECT_EQ(pane->highlightedSelectionView() != nullptr, marked && !bounds.isNull()) << pair << isNew;
             if (bounds.isNull())
                 continue;
             const QRectF shown = pane->convertRectFromPage(bounds, pane->document()->pageAtIndex(uint64_t(index)));
