@@ -274,9 +274,13 @@ void ZQMainViewController::fileInfoTabSelected(const orlo::Notification& notific
                               .value<std::shared_ptr<HBTabContents>>();
     if (!contents || contents->mainViewController() != this)
         return;
-    ZQInfoWindowController& sheet = ZQInfoWindowController::shared();
+    // Only a window with a sheet up can have the information sheet on it.
     QWidget* mine = view() ? view()->window() : nullptr;
-    if (!mine || !sheet.isWindowLoaded() || ZQSheet::sheetParent(sheet.window()) != mine || sheet.delegate() == this)
+    QWidget* sheetUp = mine ? ZQSheet::attachedSheet(mine) : nullptr;
+    if (!sheetUp)
+        return;
+    ZQInfoWindowController& sheet = ZQInfoWindowController::shared();
+    if (!sheet.isWindowLoaded() || sheet.window() != sheetUp || sheet.delegate() == this)
         return;
     bindFileInfo(sheet);
 }
