@@ -383,11 +383,11 @@ TEST_F(CompareTest, ToolbarJumpsMoveOneOrBothPanes)
         QApplication::processEvents();
         view.setSyncScroll(c.sync);
         view.toolbar(c.fromNew)->gotoPage(c.page);
+        // The jump is no scroll to mirror, for a second (asked before any event can end it).
+        EXPECT_TRUE(view.isToolbarAction);
         QApplication::processEvents();
         EXPECT_EQ(view.oldPDFView()->currentPageIndex(), c.oldAt);
         EXPECT_EQ(view.newPDFView()->currentPageIndex(), c.newAt);
-        // The jump is no scroll to mirror, for a second.
-        EXPECT_TRUE(view.isToolbarAction);
         EXPECT_TRUE(waitFor([&] { return !view.isToolbarAction; }, 3000));
     }
 }
