@@ -1,8 +1,10 @@
 #include "compare/ZQCompareContentView.h"
 
 #include "compare/ZQCompareSaveWindow.h"
+#include "controls/ComponentCheckBox.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "text/TPDFSelection.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ZQAppStandIns.h"
 #include "view/TPDFScrollView.h"
@@ -12,20 +14,23 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kPairRole = Qt::UserRole + 1;
 constexpr int kItemRole = Qt::UserRole + 2;
-const QSize kThumbSize(180, 120);
 
 QPixmap chip(const QColor& color, int number)
 {
@@ -76,10 +81,17 @@ ZQCompareToolbar::ZQCompareToolbar(TPDFView* view, QWidget* parent) : QWidget(pa
         });
         layout->addWidget(b);
     };
-    button(QStringLiteral("‹"), "Previous Page", &TPDFView::goToPreviousPage);
+    const auto pageButton = [this, layout](const QString& text, const char* tip, int step) {
+        auto* b = new QPushButton(text, this);
+        b->setToolTip(appLocalizedString(QString::fromUtf8(tip)));
+        b->setFixedWidth(32);
+        connect(b, &QPushButton::clicked, this, [this, step] { gotoPage(int(m_view->currentPageIndex()) + step); });
+        layout->addWidget(b);
+    };
+    pageButton(QStringLiteral("‹"), "Previous Page", -1);
     m_pageLabel = new QLabel(this);
     layout->addWidget(m_pageLabel);
-    button(QStringLiteral("›"), "Next Page", &TPDFView::goToNextPage);
+    pageButton(QStringLiteral("›"), "Next Page", 1);
     layout->addStretch(1);
     button(QStringLiteral("−"), "Zoom Out", &TPDFView::zoomOut);
     m_zoomLabel = new QLabel(this);
@@ -93,6 +105,17 @@ ZQCompareToolbar::ZQCompareToolbar(TPDFView* view, QWidget* parent) : QWidget(pa
                 if (!alive.expired())
                     reloadData();
             })));
+    reloadData();
+}
+
+void ZQCompareToolbar::gotoPage(int pageIndex)
+{
+    if (pageIndex < 0)
+        return;
+    if (didGotoPage)
+        didGotoPage(this, pageIndex);
+    else if (const std::shared_ptr<TPDFDocument> document = m_view->document(); document && uint64_t(pageIndex) < document->pageCount())
+        m_view->goToPageIndex(pageIndex, false);
     reloadData();
 }
 
@@ -127,6 +150,18 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
     }
     top->addStretch(1);
+    m_syncCheckBox = new ComponentCheckBox(this);
+    m_syncCheckBox->setObjectName(QStringLiteral("compareSyncCheckBox"));
+    m_syncCheckBox->setProperties(std::make_shared<ComponentCheckBoxProperty>(
+        ComponentSize::s, ComponentState::normal, false, false, appLocalizedString(QStringLiteral("Scroll Sync")),
+        m_manager->isSyncScroll ? componentCheckboxType::selected : componentCheckboxType::unselected));
+    m_syncCheckBox->setFixedHeight(22);
+    m_syncCheckBox->widthConstraint = 0.0;
+    m_syncCheckBox->configProperty(true);
+    m_syncCheckBox->setTarget(this, [this](ComponentCheckBox* sender) {
+        m_manager->isSyncScroll = sender->properties()->checkboxType == componentCheckboxType::selected;
+    });
+    top->addWidget(m_syncCheckBox);
     auto* listButton = new QPushButton(appLocalizedString(QStringLiteral("List")), this);
     auto* thumbButton = new QPushButton(appLocalizedString(QStringLiteral("Thumbnails")), this);
     top->addWidget(listButton);
@@ -146,16 +181,11 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_list->setIconSize(QSize(22, 16));
-    m_thumbs = new QListWidget(m_left);
-    m_thumbs->setObjectName(QStringLiteral("compareThumbnails"));
-    m_thumbs->setViewMode(QListView::IconMode);
-    m_thumbs->setFlow(QListView::TopToBottom);
-    m_thumbs->setWrapping(false);
-    m_thumbs->setIconSize(kThumbSize);
-    m_thumbs->setResizeMode(QListView::Adjust);
+    m_thumbs = new ZQCompareThumbView(m_left);
+    m_thumbs->delegate = this;
     m_left->addWidget(m_list);
     m_left->addWidget(m_thumbs);
-    m_left->setMinimumWidth(220);
+    m_left->setMinimumWidth(ZQCompareThumbItem::kWidth + 24);
 
     const auto makePane = [&](bool isNew) {
         auto* pane = new QWidget(splitter);
@@ -168,6 +198,7 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         view->setAutoScales(true);
         paneLayout->addWidget(view, 1);
         auto* bar = new ZQCompareToolbar(view, pane);
+        bar->didGotoPage = [this](ZQCompareToolbar* sender, int index) { compareToolbarDidGotoPage(sender, index); };
         paneLayout->addWidget(bar);
         (isNew ? m_newView : m_oldView) = view;
         (isNew ? m_newToolbar : m_oldToolbar) = bar;
@@ -178,6 +209,9 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
     splitter->setStretchFactor(2, 1);
     layout->addWidget(splitter, 1);
 
+    connect(m_list, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        m_manager->compareResultModels[size_t(item->data(0, kPairRole).toInt())].isExpand = true;
+    });
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const int pair = item->data(0, kPairRole).toInt();
         if (item->parent())
@@ -185,26 +219,36 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         else
             selectPair(pair);
     });
-    connect(m_thumbs, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            selectPair(row);
-    });
+    // A mirrored scroll ends 0.25 s after its leader's last movement; a toolbar jump's guard 1 s
+    // after the jump.
+    m_scrollFinish = new QTimer(this);
+    m_scrollFinish->setSingleShot(true);
+    m_scrollFinish->setInterval(250);
+    connect(m_scrollFinish, &QTimer::timeout, this, &ZQCompareContentView::scrollFinishEvent);
+    m_toolbarActionEnd = new QTimer(this);
+    m_toolbarActionEnd->setSingleShot(true);
+    m_toolbarActionEnd->setInterval(1000);
+    connect(m_toolbarActionEnd, &QTimer::timeout, this, [this] { isToolbarAction = false; });
 
-    // The panes follow each other through their scroll bars and their scale, never through each
-    // other's answers: the flag stops the echo.
+    // The panes follow each other through their vertical scroll bars only; their scales give the
+    // ratio the distances are converted by, their page changes the thumbnails' selection.
     for (const bool isNew : {false, true}) {
         TPDFView* view = isNew ? m_newView : m_oldView;
-        if (TPDFScrollView* scroll = view->documentView()) {
-            connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, isNew] { syncScroll(isNew); });
-            connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, isNew] { syncScroll(isNew); });
-        }
+        if (TPDFScrollView* scroll = view->documentView())
+            connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, isNew] { boundsDidChange(isNew); });
         std::weak_ptr<bool> alive = m_alive;
         m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(TPDFViewScaleChangedNotification), view, [this, alive, isNew](const orlo::Notification&) {
+            QString::fromLatin1(TPDFViewScaleChangedNotification), view, [this, alive](const orlo::Notification&) {
                 if (!alive.expired())
-                    syncScale(isNew);
+                    scaleDidChange();
+            })));
+        m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(TPDFViewPageChangedNotification), view, [this, alive, isNew](const orlo::Notification&) {
+                if (!alive.expired())
+                    currentPageDidChange(isNew);
             })));
     }
+    scaleDidChange();
     reloadList();
     reloadThumbnails();
 }
@@ -236,70 +280,26 @@ void ZQCompareContentView::reloadList()
         }
         header->setExpanded(model.isExpand);
     }
-    connect(m_list, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        m_manager->compareResultModels[size_t(item->data(0, kPairRole).toInt())].isExpand = true;
-    }, Qt::UniqueConnection);
 }
 
 void ZQCompareContentView::reloadThumbnails()
 {
-    m_thumbs->clear();
-    // Each row asks for its two pages off the GUI thread; an answer goes to the row it was asked
-    // for only while that row still shows the same pair.
-    for (size_t pair = 0; pair < m_manager->compareResultModels.size(); ++pair) {
-        const ZQCompareResultModel& model = m_manager->compareResultModels[pair];
-        auto* item = new QListWidgetItem(model.pageTitle(), m_thumbs);
-        item->setData(kPairRole, int(pair));
-        item->setSizeHint(QSize(kThumbSize.width() + 16, kThumbSize.height() + 28));
-        struct Halves {
-            QImage images[2];
-            int pending = 2;
-        };
-        auto halves = std::make_shared<Halves>();
-        const QPointer<QListWidget> list = m_thumbs;
-        const int row = int(pair);
-        const QString tag = model.pageTitle();
-        const auto deliver = [list, row, tag, halves](int side, const QImage& image) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [list, row, tag, halves, side, image] {
-                    halves->images[side] = image;
-                    if (--halves->pending > 0 || !list)
-                        return;
-                    QListWidgetItem* target = list->item(row);
-                    if (!target || target->text() != tag || target->data(kPairRole).toInt() != row)
-                        return;
-                    QImage joined(kThumbSize, QImage::Format_ARGB32_Premultiplied);
-                    joined.fill(Qt::transparent);
-                    QPainter painter(&joined);
-                    const QSize half(kThumbSize.width() / 2 - 2, kThumbSize.height());
-                    for (int i = 0; i < 2; ++i)
-                        if (!halves->images[i].isNull())
-                            painter.drawImage(QPoint(i * (half.width() + 4), 0),
-                                              halves->images[i].scaled(half, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-                    painter.end();
-                    target->setIcon(QIcon(QPixmap::fromImage(joined)));
-                },
-                Qt::QueuedConnection);
-        };
-        const int indexes[2] = {model.oldPageIndex, model.newPageIndex};
-        const std::shared_ptr<TPDFDocument> documents[2] = {m_manager->oldDocument, m_manager->newDocument};
-        for (int side = 0; side < 2; ++side) {
-            const std::shared_ptr<TPDFDocument>& document = documents[side];
-            if (!document || indexes[side] < 0 || uint64_t(indexes[side]) >= document->pageCount()) {
-                deliver(side, QImage());
-                continue;
-            }
-            const std::shared_ptr<TPDFPage> page = document->pageAtIndex(uint64_t(indexes[side]));
-            const QSizeF size = page->size().scaled(QSizeF(kThumbSize.width() / 2.0, kThumbSize.height()), Qt::KeepAspectRatio);
-            page->thumbnailOfSize(size, true, QColor(Qt::white), [deliver, side](const QImage& image) { deliver(side, image); });
-        }
-    }
+    m_thumbs->setCompareManager(m_manager);
+    m_thumbs->setOldDocument(m_manager->oldDocument);
+    m_thumbs->setNewDocument(m_manager->newDocument);
 }
 
 void ZQCompareContentView::showThumbnails(bool show)
 {
+    m_manager->compareThumbType = show;
     m_left->setCurrentWidget(show ? static_cast<QWidget*>(m_thumbs) : m_list);
+}
+
+void ZQCompareContentView::setSyncScroll(bool on)
+{
+    m_manager->isSyncScroll = on;
+    m_syncCheckBox->properties()->checkboxType = on ? componentCheckboxType::selected : componentCheckboxType::unselected;
+    m_syncCheckBox->reloadData();
 }
 
 void ZQCompareContentView::selectPair(int pair)
@@ -313,10 +313,6 @@ void ZQCompareContentView::selectPair(int pair)
     goTo(m_oldView, model.oldPageIndex, QRectF());
     goTo(m_newView, model.newPageIndex, QRectF());
     m_syncing = was;
-    if (m_thumbs->currentRow() != pair) {
-        const QSignalBlocker blocker(m_thumbs);
-        m_thumbs->setCurrentRow(pair);
-    }
     m_oldToolbar->reloadData();
     m_newToolbar->reloadData();
 }
@@ -334,45 +330,143 @@ void ZQCompareContentView::selectDifference(int pair, int item)
     m_syncing = true;
     // A whole inserted or deleted page has no rectangle on the other side: that side shows its
     // page of the pair.
-    goTo(m_oldView, result.oldPageIndex >= 0 ? result.oldPageIndex : model.oldPageIndex, result.oldBounds);
-    goTo(m_newView, result.newPageIndex >= 0 ? result.newPageIndex : model.newPageIndex, result.newBounds);
+    const int oldIndex = result.oldPageIndex >= 0 ? result.oldPageIndex : model.oldPageIndex;
+    const int newIndex = result.newPageIndex >= 0 ? result.newPageIndex : model.newPageIndex;
+    goTo(m_oldView, oldIndex, result.oldBounds);
+    goTo(m_newView, newIndex, result.newBounds);
+    // The difference is marked with a red border where it is: a deletion in the old document
+    // only, an insertion in the new one only, anything else in both.
+    const auto mark = [](TPDFView* view, int pageIndex, const QRectF& bounds, bool shown) {
+        const std::shared_ptr<TPDFPage> page = shown && !bounds.isNull() ? pageOf(view, pageIndex) : nullptr;
+        if (page)
+            view->setHighlightSelection(TPDFSelection::create(page, bounds), QColor(Qt::red), QColor(Qt::transparent), true);
+        else
+            view->setHighlightedSelection(nullptr, true);
+    };
+    mark(m_oldView, oldIndex, result.oldBounds, result.type != TPDFCompareResult::Insert);
+    mark(m_newView, newIndex, result.newBounds, result.type != TPDFCompareResult::Delete);
     m_syncing = was;
     m_oldToolbar->reloadData();
     m_newToolbar->reloadData();
 }
 
-void ZQCompareContentView::syncScroll(bool fromNew)
+namespace {
+QPoint visibleOrigin(const TPDFScrollView* scroll)
 {
-    if (m_syncing)
-        return;
+    return QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
+}
+}  // namespace
+
+void ZQCompareContentView::boundsDidChange(bool fromNew)
+{
     TPDFScrollView* source = (fromNew ? m_newView : m_oldView)->documentView();
     TPDFScrollView* target = (fromNew ? m_oldView : m_newView)->documentView();
     if (!source || !target)
         return;
-    m_syncing = true;
-    // The same share of each document: pages of different counts stay roughly side by side.
-    for (const auto& [from, to] : {std::pair{source->verticalScrollBar(), target->verticalScrollBar()},
-                                   std::pair{source->horizontalScrollBar(), target->horizontalScrollBar()}}) {
-        const int range = from->maximum() - from->minimum();
-        const double share = range > 0 ? double(from->value() - from->minimum()) / range : 0;
-        to->setValue(to->minimum() + qRound(share * (to->maximum() - to->minimum())));
+    // Where the pane stood before this change: a mirrored scroll starts there, so that its first
+    // movement is mirrored too.
+    const QPoint before = std::exchange(m_lastOrigin[fromNew], visibleOrigin(source));
+    if (m_syncing || !m_manager->isSyncScroll || m_manager->isThumbItemClicked || isToolbarAction
+        || !m_oldView->document() || !m_newView->document())
+        return;
+    bool& leads = fromNew ? m_isNewFileFirst : m_isOldFileFirst;
+    if (!leads) {
+        // The other pane leads: this is the echo of its mirroring.
+        if (fromNew ? m_isOldFileFirst : m_isNewFileFirst)
+            return;
+        (fromNew ? m_newStart : m_oldStart) = before;
+        (fromNew ? m_oldStart : m_newStart) = visibleOrigin(target);
+        leads = true;
     }
-    m_syncing = false;
+    const QPoint& sourceStart = fromNew ? m_newStart : m_oldStart;
+    const QPoint& targetStart = fromNew ? m_oldStart : m_newStart;
+    // The distance on the old pane is the new pane's times the ratio of their scales.
+    double distance = visibleOrigin(source).y() - sourceStart.y();
+    if (m_oldToNewPDFScale > 0)
+        distance = fromNew ? distance * m_oldToNewPDFScale : distance / m_oldToNewPDFScale;
+    const int x = std::max(targetStart.x(), 0);
+    const int y = std::max(int(std::lround(targetStart.y() + distance)), 0);
+    target->horizontalScrollBar()->setValue(x);
+    target->verticalScrollBar()->setValue(y);
+    m_scrollFinish->start();
+}
+
+void ZQCompareContentView::scrollFinishEvent()
+{
+    m_isOldFileFirst = false;
+    m_isNewFileFirst = false;
+}
+
+void ZQCompareContentView::scaleDidChange()
+{
+    const double newScale = m_newView->scaleFactor();
+    m_oldToNewPDFScale = newScale > 0 ? m_oldView->scaleFactor() / newScale : 1.0;
     m_oldToolbar->reloadData();
     m_newToolbar->reloadData();
 }
 
-void ZQCompareContentView::syncScale(bool fromNew)
+void ZQCompareContentView::currentPageDidChange(bool fromNew)
 {
-    TPDFView* source = fromNew ? m_newView : m_oldView;
-    TPDFView* target = fromNew ? m_oldView : m_newView;
-    (fromNew ? m_newToolbar : m_oldToolbar)->reloadData();
-    if (m_syncing || qFuzzyCompare(source->scaleFactor(), target->scaleFactor()))
+    if (m_manager->isSyncScroll) {
+        // The pane that leads the scroll is the selected one; without a leader nothing changes.
+        if (m_isOldFileFirst || m_isNewFileFirst) {
+            m_manager->isSelectedOldPDF = m_isOldFileFirst;
+            m_manager->pdfSelectedIndex = uint64_t(std::max<int64_t>((m_isOldFileFirst ? m_oldView : m_newView)->currentPageIndex(), 0));
+        }
+    } else {
+        m_manager->isSelectedOldPDF = !fromNew;
+        m_manager->pdfSelectedIndex = uint64_t(std::max<int64_t>((fromNew ? m_newView : m_oldView)->currentPageIndex(), 0));
+    }
+    m_oldToolbar->reloadData();
+    m_newToolbar->reloadData();
+    if (m_manager->compareThumbType) {
+        orlo::NotificationCenter::defaultCenter().post(TPDFThumbSelectChangedNoti);
+        m_thumbs->pdfSelectionChanged();
+    }
+}
+
+bool ZQCompareContentView::jump(TPDFView* view, int pageIndex, bool clamp)
+{
+    const std::shared_ptr<TPDFDocument> document = view->document();
+    if (!document || document->pageCount() == 0 || pageIndex < 0)
+        return false;
+    const uint64_t count = document->pageCount();
+    if (uint64_t(pageIndex) >= count && !clamp)
+        return false;
+    view->goToPageIndex(int64_t(std::min<uint64_t>(uint64_t(pageIndex), count - 1)), false);
+    return true;
+}
+
+void ZQCompareContentView::compareToolbarDidGotoPage(ZQCompareToolbar* toolbar, int pageIndex)
+{
+    if (!m_oldView->document() || !m_newView->document())
         return;
-    m_syncing = true;
-    target->setScaleFactor(source->scaleFactor());
-    m_syncing = false;
-    (fromNew ? m_oldToolbar : m_newToolbar)->reloadData();
+    // The jumps are no scroll to mirror.
+    isToolbarAction = true;
+    if (m_manager->isSyncScroll) {
+        jump(m_oldView, pageIndex, true);
+        jump(m_newView, pageIndex, true);
+    } else if (toolbar == m_oldToolbar) {
+        jump(m_oldView, pageIndex, false);
+    } else if (toolbar == m_newToolbar) {
+        jump(m_newView, pageIndex, false);
+    }
+    m_toolbarActionEnd->start();
+    m_oldToolbar->reloadData();
+    m_newToolbar->reloadData();
+}
+
+void ZQCompareContentView::compareThumbViewDidItemClicked(ZQCompareThumbView*)
+{
+    const int index = int(m_manager->pdfSelectedIndex);
+    if (m_manager->isSyncScroll) {
+        jump(m_oldView, index, true);
+        jump(m_newView, index, true);
+    } else {
+        jump(m_manager->isSelectedOldPDF ? m_oldView : m_newView, index, false);
+    }
+    m_oldToolbar->reloadData();
+    m_newToolbar->reloadData();
 }
 
 void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compare/ZQCompareManager.h"
+#include "compare/ZQCompareThumbView.h"
 
 #include <QWidget>
 
@@ -14,8 +15,9 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
+class ComponentCheckBox;
 class QLabel;
-class QListWidget;
+class QTimer;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -31,6 +33,11 @@ public:
     void reloadData();
     QLabel* pageLabel() const { return m_pageLabel; }
     QLabel* zoomLabel() const { return m_zoomLabel; }
+    TPDFView* pdfView() const { return m_view; }
+    // The page the user asked for (previous or next); when set, the owner moves the panes,
+    // otherwise the toolbar moves its own view.
+    std::function<void(ZQCompareToolbar*, int pageIndex)> didGotoPage;
+    void gotoPage(int pageIndex);
 
 private:
     TPDFView* m_view;
@@ -40,10 +47,11 @@ private:
     std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };
 
-// The result of a content compare: the difference list or the page-pair thumbnails on the left,
-// the old and the new document side by side with their toolbars. The panes scroll and zoom
-// together; a difference or a thumbnail takes both panes to its place.
-class ZQCompareContentView : public QWidget {
+// The result of a content compare: the difference list or the page thumbnails on the left, the
+// old and the new document side by side with their toolbars. With "Scroll Sync" on, a vertical
+// scroll of one pane moves the other by the same distance through the ratio of their zooms, and
+// page jumps move both; each pane keeps its own zoom. A difference takes the panes to its place.
+class ZQCompareContentView : public QWidget, public ZQCompareThumbViewDelegate {
     Q_OBJECT
 public:
     explicit ZQCompareContentView(std::shared_ptr<ZQCompareManager> manager, QWidget* parent = nullptr);
@@ -53,7 +61,8 @@ public:
     TPDFView* oldPDFView() const { return m_oldView; }
     TPDFView* newPDFView() const { return m_newView; }
     QTreeWidget* differenceList() const { return m_list; }
-    QListWidget* thumbnails() const { return m_thumbs; }
+    ZQCompareThumbView* thumbnails() const { return m_thumbs; }
+    ComponentCheckBox* syncCheckBox() const { return m_syncCheckBox; }
     ZQCompareToolbar* toolbar(bool isNew) const { return isNew ? m_newToolbar : m_oldToolbar; }
     QLabel* totalLabel() const { return m_totalLabel; }
 
@@ -62,6 +71,17 @@ public:
     // Both panes to the pair's pages.
     void selectPair(int pair);
     void showThumbnails(bool show);
+    void setSyncScroll(bool on);
+
+    // The page-toolbar jump: both panes with "Scroll Sync" (the last page where a document is
+    // shorter), else only the sender's pane when it has the page.
+    void compareToolbarDidGotoPage(ZQCompareToolbar* toolbar, int pageIndex);
+    void compareThumbViewDidItemClicked(ZQCompareThumbView*) override;
+
+    // While true no scroll is mirrored; set for a page-toolbar jump and cleared 1 s after it.
+    bool isToolbarAction = false;
+    // The old pane's scale over the new pane's.
+    double oldToNewPDFScale() const { return m_oldToNewPDFScale; }
 
     std::function<void(ZQCompareContentView*)> saveHandle;
     std::function<void(ZQCompareContentView*)> closeHandle;
@@ -69,8 +89,14 @@ public:
 private:
     void reloadList();
     void reloadThumbnails();
-    void syncScroll(bool fromNew);
-    void syncScale(bool fromNew);
+    // A vertical scroll of one pane, mirrored into the other while Scroll Sync holds.
+    void boundsDidChange(bool fromNew);
+    void scrollFinishEvent();
+    void scaleDidChange();
+    void currentPageDidChange(bool fromNew);
+    // Moves a pane to the page, or to its last page when `clamp` and the document is shorter;
+    // false when it did not move.
+    bool jump(TPDFView* view, int pageIndex, bool clamp);
 
     std::shared_ptr<ZQCompareManager> m_manager;
     TPDFView* m_oldView;
@@ -78,10 +104,21 @@ private:
     ZQCompareToolbar* m_oldToolbar;
     ZQCompareToolbar* m_newToolbar;
     QTreeWidget* m_list;
-    QListWidget* m_thumbs;
+    ZQCompareThumbView* m_thumbs;
     QStackedWidget* m_left;
     QLabel* m_totalLabel;
+    ComponentCheckBox* m_syncCheckBox;
     bool m_syncing = false;
+    // The mirrored scroll under way: who leads and where both panes stood when it began.
+    QPoint m_oldStart;
+    QPoint m_newStart;
+    // Each pane's visible origin as last seen, old first.
+    QPoint m_lastOrigin[2];
+    bool m_isOldFileFirst = false;
+    bool m_isNewFileFirst = false;
+    double m_oldToNewPDFScale = 1.0;
+    QTimer* m_scrollFinish;
+    QTimer* m_toolbarActionEnd;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };

@@ -1,5 +1,9 @@
 #include "compare/ZQCompareManager.h"
 
+#include <algorithm>
+
+#include "document/TPDFDocument.h"
+
 #include "compare/ZQCompareFilesConfig.h"
 #include "shell/ZQAppStandIns.h"
 
@@ -37,6 +41,7 @@ ZQCompareManager::ZQCompareManager(std::shared_ptr<TPDFCompareContent> comparer,
                                    std::shared_ptr<TPDFDocument> oldDoc, std::shared_ptr<TPDFDocument> newDoc)
     : content(std::move(comparer)), oldDocument(std::move(oldDoc)), newDocument(std::move(newDoc))
 {
+    maxPageCount = std::max(oldDocument ? oldDocument->pageCount() : 0, newDocument ? newDocument->pageCount() : 0);
     for (const std::shared_ptr<TPDFCompareResults>& set : results) {
         ZQCompareResultModel model(set);
         // A pair without differences has nothing to list or to show.

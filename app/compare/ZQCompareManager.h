@@ -46,6 +46,16 @@ public:
     std::shared_ptr<TPDFDocument> newDocument;
     std::vector<ZQCompareResultModel> compareResultModels;
     int selectedPair = 0;
+    // The page the thumbnails mark and its side; the larger of the two page counts (the rows).
+    bool isSelectedOldPDF = false;
+    uint64_t pdfSelectedIndex = 0;
+    uint64_t maxPageCount = 0;
+    // Whether the thumbnails are shown instead of the difference list.
+    bool compareThumbType = false;
+    // Whether the panes scroll and jump together ("Scroll Sync").
+    bool isSyncScroll = false;
+    // True for a moment after a thumbnail click, while the panes follow it.
+    bool isThumbItemClicked = false;
 
     int64_t totalCount() const;
     // The group of the pair showing the page of one side; -1 when none.

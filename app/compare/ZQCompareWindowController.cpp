@@ -5,6 +5,8 @@
 #include "compare/ZQCompareOverlayView.h"
 #include "compare/ZQCompareRun.h"
 #include "compare/ZQCompareSettingsWindow.h"
+#include "compare/ZQCompareView.h"
+#include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAlertTool.h"
@@ -16,16 +18,9 @@
 #include "compare/TPDFCompareResults.h"
 #include "platform/SettingsStore.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,91 +36,32 @@ ZQCompareWindowController::ZQCompareWindowController(QWidget* parent) : QDialog(
     setWindowTitle(tr_("Compare"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-
-    auto* tabs = new QHBoxLayout;
-    m_sideTab = new QPushButton(tr_("Side-by-Side View"), this);
-    m_overlayTab = new QPushButton(tr_("Compare by File Overlay"), this);
-    auto* group = new QButtonGroup(this);
-    for (QPushButton* tab : {m_sideTab, m_overlayTab}) {
-        tab->setCheckable(true);
-        group->addButton(tab);
-        tabs->addWidget(tab);
-    }
-    m_sideTab->setChecked(true);
-    connect(m_sideTab, &QPushButton::clicked, this, [this] { setFileType(ZQCompareFilesType::content); });
-    connect(m_overlayTab, &QPushButton::clicked, this, [this] { setFileType(ZQCompareFilesType::coverting); });
-    layout->addLayout(tabs);
-
-    auto* files = new QGridLayout;
-    const auto makeSide = [&](bool isNew, int column) {
-        files->addWidget(new QLabel(tr_(isNew ? "New File" : "Old File"), this), 0, column);
-        auto* area = new ZQBlankView(this);
-        area->setObjectName(isNew ? QStringLiteral("compareNewPreviewView") : QStringLiteral("compareOldPreviewView"));
-        area->titleLabel()->setText(tr_("Drop a PDF file here"));
-        area->addButton()->setText(tr_(isNew ? "Click to add" : "Select File"));
-        area->allowedFileTypes = {QStringLiteral("pdf")};
-        area->registerDragged();
-        area->setMinimumSize(260, 300);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new ZQCompareView(this);
+    layout->addWidget(m_view);
+    m_view->typeAction = [this](ZQCompareView*, ZQCompareFilesType type) { m_fileType = type; };
+    m_view->chooseAction = [this](ZQCompareView*, bool isNew) { openFileDialog(isNew); };
+    m_view->recentAction = [this](ZQCompareView* view, bool isNew) {
+        ComponentButton* arrow = view->recentButton(isNew);
+        fillRecentMenu(isNew);
+        recentMenu(isNew)->popup(arrow->mapToGlobal(QPoint(0, arrow->height())));
+    };
+    m_view->settingAction = [this](ZQCompareView*, ZQCompareFilesType) { settingButtonAction(); };
+    m_view->cancelAction = [this](ZQCompareView*) { reject(); };
+    m_view->doneAction = [this](ZQCompareView*) { convertButtonAction(); };
+    m_view->exchangeButton->setTarget(this, [this](ComponentButton*) { exchangeButtonAction(); });
+    for (const bool isNew : {false, true}) {
         QPointer<ZQCompareWindowController> self = this;
-        area->dragSuccessBlock = [self, isNew](const QStringList& paths) {
+        m_view->dropArea(isNew)->dragSuccessBlock = [self, isNew](const QStringList& paths) {
             // One file per side.
             if (self && paths.size() == 1)
                 self->chooseFilePath(paths.first(), isNew);
         };
-        connect(area->addButton(), &QPushButton::clicked, this, [this, isNew] { openFileDialog(isNew); });
-        files->addWidget(area, 1, column);
-        auto* row = new QHBoxLayout;
-        auto* label = new QLabel(this);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        auto* select = new QPushButton(tr_("Select File"), this);
-        connect(select, &QPushButton::clicked, this, [this, isNew] { openFileDialog(isNew); });
-        auto* recent = new QToolButton(this);
-        recent->setArrowType(Qt::DownArrow);
-        recent->setPopupMode(QToolButton::InstantPopup);
-        recent->setMenu(new QMenu(recent));
-        connect(recent->menu(), &QMenu::aboutToShow, this, [this, isNew] { fillRecentMenu(isNew); });
-        row->addWidget(label, 1);
-        row->addWidget(select);
-        row->addWidget(recent);
-        files->addLayout(row, 2, column);
-        (isNew ? m_newDropArea : m_oldDropArea) = area;
-        (isNew ? m_newFileLabel : m_oldFileLabel) = label;
-        (isNew ? m_newRecentButton : m_oldRecentButton) = recent;
-    };
-    makeSide(false, 0);
-    m_exchangeButton = new QPushButton(QStringLiteral("⇄"), this);
-    m_exchangeButton->setToolTip(tr_("Exchange"));
-    m_exchangeButton->setEnabled(false);
-    connect(m_exchangeButton, &QPushButton::clicked, this, &ZQCompareWindowController::exchangeButtonAction);
-    files->addWidget(m_exchangeButton, 1, 1, Qt::AlignCenter);
-    makeSide(true, 2);
-    layout->addLayout(files, 1);
-
-    auto* bottom = new QHBoxLayout;
-    m_compareTextButton = new QCheckBox(tr_("Compare text"), this);
-    m_compareImageButton = new QCheckBox(tr_("Compare image"), this);
-    connect(m_compareTextButton, &QCheckBox::toggled, this, [](bool on) {
-        orlo::SettingsStore::standard().setValue(ZQCompareFilesConfig::kCompareTextKey, on);
-    });
-    connect(m_compareImageButton, &QCheckBox::toggled, this, [](bool on) {
-        orlo::SettingsStore::standard().setValue(ZQCompareFilesConfig::kCompareImageKey, on);
-    });
-    m_settingButton = new QPushButton(tr_("Settings"), this);
-    connect(m_settingButton, &QPushButton::clicked, this, &ZQCompareWindowController::settingButtonAction);
-    m_cancelButton = new QPushButton(tr_("Cancel"), this);
-    connect(m_cancelButton, &QPushButton::clicked, this, &ZQCompareWindowController::reject);
-    m_doneButton = new QPushButton(tr_("Compare"), this);
-    m_doneButton->setObjectName(QStringLiteral("compareDoneButton"));
-    m_doneButton->setDefault(true);
-    m_doneButton->setEnabled(false);
-    connect(m_doneButton, &QPushButton::clicked, this, &ZQCompareWindowController::convertButtonAction);
-    bottom->addWidget(m_compareTextButton);
-    bottom->addWidget(m_compareImageButton);
-    bottom->addWidget(m_settingButton);
-    bottom->addStretch(1);
-    bottom->addWidget(m_cancelButton);
-    bottom->addWidget(m_doneButton);
-    layout->addLayout(bottom);
+        auto* menu = new QMenu(this);
+        connect(menu, &QMenu::aboutToShow, this, [this, isNew] { fillRecentMenu(isNew); });
+        (isNew ? m_newRecentMenu : m_oldRecentMenu) = menu;
+    }
+    resize(720, 560);
 
     // A new file of an earlier compare window does not count as chosen.
     ZQCompareFilesConfig::shared().fileNewAttribute = std::make_shared<ZQNFileAttribute>();
@@ -173,11 +109,7 @@ void ZQCompareWindowController::setFilePath(const QString& path)
 void ZQCompareWindowController::setFileType(ZQCompareFilesType type)
 {
     m_fileType = type;
-    const bool content = type == ZQCompareFilesType::content;
-    m_sideTab->setChecked(content);
-    m_overlayTab->setChecked(!content);
-    m_compareTextButton->setVisible(content);
-    m_compareImageButton->setVisible(content);
+    m_view->setCompareType(type);
 }
 
 void ZQCompareWindowController::openFileDialog(bool isNew)
@@ -227,15 +159,15 @@ void ZQCompareWindowController::addFilePath(const QString& path, bool isNew, con
     entry->bAllPage = true;
     ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
     (isNew ? config.fileNewAttribute : config.fileOldAttribute) = entry;
-    ZQBlankView* area = dropArea(isNew);
-    if (entry->pdfDocument) {
+    if (entry->pdfDocument)
         ZQCompareFilesConfig::addRecentPath(path, isNew);
-        area->imageView()->setPixmap(QPixmap::fromImage(entry->fileImage.scaled(
-            QSize(220, 240), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        area->titleLabel()->setText(entry->fileName);
-    }
+    // The preview is a view of its own on the file, unlocked as the entry is.
+    std::shared_ptr<TPDFDocument> preview = entry->pdfDocument ? TPDFDocument::createWithURL(path) : nullptr;
+    if (preview && preview->isLocked() && !preview->unlockWithPassword(password))
+        preview.reset();
+    m_view->showDocument(isNew, preview, entry->fileName);
     if (isNew)
-        m_exchangeButton->setEnabled(true);
+        m_view->setExchangeEnabled(true);
     reloadData();
 }
 
@@ -250,7 +182,7 @@ void ZQCompareWindowController::exchangeButtonAction()
 
 void ZQCompareWindowController::fillRecentMenu(bool isNew)
 {
-    QMenu* menu = recentButton(isNew)->menu();
+    QMenu* menu = recentMenu(isNew);
     menu->clear();
     for (const QString& path : ZQCompareFilesConfig::recentPaths(isNew)) {
         QAction* action = menu->addAction(QFileInfo(path).fileName());
@@ -263,16 +195,9 @@ void ZQCompareWindowController::fillRecentMenu(bool isNew)
 
 void ZQCompareWindowController::reloadData()
 {
-    const QSignalBlocker text(m_compareTextButton);
-    const QSignalBlocker image(m_compareImageButton);
-    m_compareTextButton->setChecked(ZQCompareFilesConfig::isCompareText());
-    m_compareImageButton->setChecked(ZQCompareFilesConfig::isCompareImage());
+    m_view->reloadData();
     const ZQCompareFilesConfig& config = ZQCompareFilesConfig::shared();
-    for (const bool isNew : {false, true}) {
-        const std::shared_ptr<ZQNFileAttribute>& entry = isNew ? config.fileNewAttribute : config.fileOldAttribute;
-        fileLabel(isNew)->setText(entry->pdfDocument ? entry->fileName : QString());
-    }
-    m_doneButton->setEnabled(!m_run && config.fileNewAttribute->pdfDocument && config.fileOldAttribute->pdfDocument);
+    m_view->setDoneEnabled(!m_run && config.fileNewAttribute->pdfDocument && config.fileOldAttribute->pdfDocument);
 }
 
 void ZQCompareWindowController::settingButtonAction()

@@ -9,16 +9,16 @@
 #include <memory>
 #include <vector>
 
+class ComponentButton;
+class ComponentCheckBox;
 class ComponentProgressWindowController;
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
+class QMenu;
 class TPDFCompareContent;
 class TPDFCompareResults;
 class TPDFDocument;
 class ZQBlankView;
 class ZQCompareRun;
+class ZQCompareView;
 struct ZQCompareOutcome;
 
 // The compare window: the old and the new file (chosen, dropped or taken from the side's recent
@@ -58,13 +58,9 @@ public:
     void settingButtonAction();
     bool isRunning() const { return m_run != nullptr; }
 
-    QPushButton* doneButton() const { return m_doneButton; }
-    QPushButton* exchangeButton() const { return m_exchangeButton; }
-    QCheckBox* compareTextButton() const { return m_compareTextButton; }
-    QCheckBox* compareImageButton() const { return m_compareImageButton; }
-    ZQBlankView* dropArea(bool isNew) const { return isNew ? m_newDropArea : m_oldDropArea; }
-    QToolButton* recentButton(bool isNew) const { return isNew ? m_newRecentButton : m_oldRecentButton; }
-    QLabel* fileLabel(bool isNew) const { return isNew ? m_newFileLabel : m_oldFileLabel; }
+    ZQCompareView* compareView() const { return m_view; }
+    // The side's recent files, filled each time the side's arrow opens it.
+    QMenu* recentMenu(bool isNew) const { return isNew ? m_newRecentMenu : m_oldRecentMenu; }
 
 protected:
     void reject() override;
@@ -79,20 +75,9 @@ private:
 
     QString m_password;
     ZQCompareFilesType m_fileType = ZQCompareFilesType::content;
-    QPushButton* m_sideTab;
-    QPushButton* m_overlayTab;
-    ZQBlankView* m_oldDropArea;
-    ZQBlankView* m_newDropArea;
-    QLabel* m_oldFileLabel;
-    QLabel* m_newFileLabel;
-    QToolButton* m_oldRecentButton;
-    QToolButton* m_newRecentButton;
-    QPushButton* m_exchangeButton;
-    QCheckBox* m_compareTextButton;
-    QCheckBox* m_compareImageButton;
-    QPushButton* m_settingButton;
-    QPushButton* m_cancelButton;
-    QPushButton* m_doneButton;
+    ZQCompareView* m_view;
+    QMenu* m_oldRecentMenu;
+    QMenu* m_newRecentMenu;
     std::shared_ptr<ZQCompareRun> m_run;
     std::unique_ptr<ComponentProgressWindowController> m_progress;
 };

@@ -3,6 +3,7 @@
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "page/TPDFPageState.h"
 #include "tabs/HBDocumentViewController.h"
+#include "security/ZQInfoWindowControllerDelegate.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "tools/ZQAlertTool.h"
 
@@ -37,6 +38,7 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQRemovePasswordWindowController;
+class ZQRedactConfirmWindowController;
 class ZQRedactPropertiesWindowController;
 class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
@@ -118,7 +120,7 @@ class TPDFPage;
 class ZQMainPageViewAnswers;
 struct ZQMainFollowState;
 
-class ZQMainViewController : public HBDocumentViewController {
+class ZQMainViewController : public HBDocumentViewController, public ZQInfoWindowControllerDelegate {
 public:
     ZQMainViewController();
     ~ZQMainViewController() override;
@@ -186,6 +188,8 @@ public:
 
     // --- document notifications ---
     void documentDidUnlockNotification(const orlo::Notification& notification);
+    // This tab chosen while the window's information sheet shows another tab's document.
+    void fileInfoTabSelected(const orlo::Notification& notification);
     void pdfViewPageResizedUpdateNoti(const orlo::Notification& notification);
     void pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification& notification);
     static inline const QString kHighlightFormFiledUpdateNotiName = QStringLiteral("kPDFViewHighlightFormFiledUpdateNotiName");
@@ -472,6 +476,9 @@ public:
     // The document information sheet of the shown document; edits of its General section are
     // written into the document and saved.
     void showFileInfo();
+    // Gives the information sheet this tab's document to show and what saving its edits means.
+    void bindFileInfo(ZQInfoWindowController& sheet);
+    void zqInfoWindowControllerDidUpdate(ZQInfoWindowController*) override;
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
     // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
     // of the document; Apply writes the mark into the document, Apply and Exit bring the tab
@@ -902,8 +909,8 @@ private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
-    // Asks for a file and writes a copy of the document with the marks applied, which then
-    // opens; the open document stays as it is.
+    // Asks in the redaction confirmation window, then for a file, and writes a copy of the
+    // document with the marks applied, which then opens; the open document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
     // The save panel, then the marks applied on a copy of the shown document written there.
     void saveRedactedCopy(TPDFListView* view);
@@ -963,6 +970,7 @@ private:
     void removePageTexts(bool bates);
     std::optional<ModeRecord> m_modeRecord;
     std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;
+    QPointer<ZQRedactConfirmWindowController> m_redactConfirmWindowController;
     // The change gate, the question and the removal of removeWatermark and removeBackground.
     void removeMarks(bool watermark);
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;

@@ -9,6 +9,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
+#include "security/ZQRedactConfirmWindowController.h"
 #include "security/ZQRedactPropertiesWindowController.h"
 #include "security/ZQRedactSelectPagesWindowController.h"
 #include "platform/DocumentController.h"
@@ -86,8 +87,27 @@ void ZQMainViewController::applyRedactions(TPDFListView* view)
 
 void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
 {
-    // The toolbar's question before has asked already.
-    saveRedactedCopy(view);
+    QWidget* parent = this->view() ? this->view()->window() : nullptr;
+    if (!view || !view->document() || !parent)
+        return;
+    // The last question first: what the marks cover is gone from the new file for good.
+    if (m_redactConfirmWindowController)
+        m_redactConfirmWindowController->deleteLater();
+    auto* confirm = new ZQRedactConfirmWindowController(m_deferred.get());
+    m_redactConfirmWindowController = confirm;
+    confirm->myType = ZQRedactConfirmType::redactAll;
+    QPointer<ZQRedactConfirmWindowController> sheet = confirm;
+    QPointer<TPDFListView> target = view;
+    const std::weak_ptr<bool> alive = m_alive;
+    confirm->itemClick = [this, alive, sheet, target](int answer) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+        if (answer == ZQRedactConfirmWindowController::kApply && !alive.expired() && target)
+            saveRedactedCopy(target);
+    };
+    confirm->own_beginSheetModalFor(parent, {});
 }
 
 void ZQMainViewController::saveRedactedCopy(TPDFListView* view)

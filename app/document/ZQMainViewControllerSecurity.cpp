@@ -12,6 +12,8 @@
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
 #include "shell/ZQAppStandIns.h"
+#include "tabs/HBTabContents.h"
+#include "tabs/HBTabNotifications.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
@@ -239,6 +241,12 @@ void ZQMainViewController::showFileInfo()
         }
         sheet.endOwnSheet();
     }
+    sheet.own_beginSheetModalFor(parent, [](const std::optional<QString>&) { ZQInfoWindowController::shared().releaseDocument(); });
+    bindFileInfo(sheet);
+}
+
+void ZQMainViewController::bindFileInfo(ZQInfoWindowController& sheet)
+{
     const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
     const std::shared_ptr<TPDFDocument> shown = listView() && listView()->document() ? listView()->document() : m_document;
     const std::weak_ptr<bool> alive = m_alive;
@@ -255,7 +263,29 @@ void ZQMainViewController::showFileInfo()
         file->saveDocument();
         return true;
     };
-    sheet.didUpdate = nullptr;
-    sheet.own_beginSheetModalFor(parent, [](const std::optional<QString>&) { ZQInfoWindowController::shared().releaseDocument(); });
+    sheet.setDelegate(this, m_alive);
     sheet.reloadInfo(shown, owner ? owner->fileURL() : QString());
+}
+
+void ZQMainViewController::fileInfoTabSelected(const orlo::Notification& notification)
+{
+    // The window's information sheet shows the document of the tab chosen under it.
+    const auto contents = notification.userInfo.value(HBTabNotifications::HBTabNewContentsUserInfoKey)
+                              .value<std::shared_ptr<HBTabContents>>();
+    if (!contents || contents->mainViewController() != this)
+        return;
+    // Only a window with a sheet up can have the information sheet on it.
+    QWidget* mine = view() ? view()->window() : nullptr;
+    QWidget* sheetUp = mine ? ZQSheet::attachedSheet(mine) : nullptr;
+    if (!sheetUp)
+        return;
+    ZQInfoWindowController& sheet = ZQInfoWindowController::shared();
+    if (!sheet.isWindowLoaded() || sheet.window() != sheetUp || sheet.delegate() == this)
+        return;
+    bindFileInfo(sheet);
+}
+
+void ZQMainViewController::zqInfoWindowControllerDidUpdate(ZQInfoWindowController*)
+{
+    // The edits were written and saved through the tab already; nothing else follows from them.
 }

@@ -1,4 +1,5 @@
 #include "document/ZQMainViewController.h"
+#include "tabs/HBTabNotifications.h"
 #include "signatures/document/ZQNSignatureState.h"
 
 #include "document/TPDFDocument.h"
@@ -47,6 +48,7 @@ void ZQMainViewController::addDocumentObservers()
             center.addObserver(name, nullptr, [this, handler](const orlo::Notification& n) { (this->*handler)(n); })));
     };
     observe(QString::fromLatin1(TPDFDocumentDidUnlockNotification), &ZQMainViewController::documentDidUnlockNotification);
+    observe(HBTabNotifications::HBTabSelectedNotification, &ZQMainViewController::fileInfoTabSelected);
     observe(TPDFListView::kPageResizeFinishedNotification, &ZQMainViewController::pdfViewPageResizedUpdateNoti);
     observe(kHighlightFormFiledUpdateNotiName, &ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti);
     observe(ZQTabControllerRename, &ZQMainViewController::rename);

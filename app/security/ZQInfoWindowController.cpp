@@ -231,9 +231,28 @@ void ZQInfoWindowController::updateDoneButtonTitle()
     doneButton->configProperty(true);
 }
 
+void ZQInfoWindowController::setDelegate(ZQInfoWindowControllerDelegate* delegate, std::weak_ptr<bool> alive)
+{
+    m_delegate = delegate;
+    m_delegateAlive = std::move(alive);
+}
+
+void ZQInfoWindowController::registerObservers()
+{
+    if (m_unlockObserver)
+        return;
+    m_unlockObserver = std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFDocumentDidUnlockNotification), nullptr, [this](const orlo::Notification& n) {
+            if (tPDFDocument && n.object == tPDFDocument.get())
+                reloadInfo(tPDFDocument, m_filePath);
+        }));
+}
+
 void ZQInfoWindowController::reloadInfo(const std::shared_ptr<TPDFDocument>& document, const QString& filePath)
 {
     window();
+    registerObservers();
+    m_filePath = filePath;
     tPDFDocument = document;
     info = infoDictionary(document, filePath);
     fontManager->clear();
@@ -255,7 +274,10 @@ void ZQInfoWindowController::releaseDocument()
     fontManager->clear();
     m_fontsLoaded = false;
     saveAttributes = nullptr;
-    didUpdate = nullptr;
+    m_delegate = nullptr;
+    m_delegateAlive.reset();
+    m_filePath.clear();
+    m_unlockObserver.reset();
 }
 
 void ZQInfoWindowController::selectSection(int index)
@@ -394,8 +416,8 @@ void ZQInfoWindowController::applyDescriptionChanges()
         return;
     if (!saveAttributes(changed))
         return;
-    if (didUpdate)
-        didUpdate();
+    if (ZQInfoWindowControllerDelegate* told = delegate())
+        told->zqInfoWindowControllerDidUpdate(this);
 }
 
 void ZQInfoWindowController::cancelButtonAction()

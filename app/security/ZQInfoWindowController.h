@@ -2,8 +2,10 @@
 
 #include "navigation/ComponentTabs.h"
 #include "security/ZQInfoDescriptionView.h"
+#include "security/ZQInfoWindowControllerDelegate.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/base/ZQNBaseWindowController.h"
+#include "platform/NotificationCenter.h"
 
 #include <QMap>
 #include <QVariantMap>
@@ -62,14 +64,19 @@ public:
     // Writes the changed attributes into the shown document and saves it as one change; true
     // when it was saved. Set by the opener.
     std::function<bool(const QMap<QString, QString>& changed)> saveAttributes;
-    // Told after edits were written and saved.
-    std::function<void()> didUpdate;
+    // The controller that opened the window, told after edits were written and saved; held only
+    // while `alive` lives.
+    void setDelegate(ZQInfoWindowControllerDelegate* delegate, std::weak_ptr<bool> alive);
+    ZQInfoWindowControllerDelegate* delegate() const { return m_delegateAlive.expired() ? nullptr : m_delegate; }
 
     // Shows the document's record; the font list is read again when the Font section shows.
     void reloadInfo(const std::shared_ptr<TPDFDocument>& document, const QString& filePath);
     // Lets go of the shown document once the sheet has ended: the window holds no document while
-    // it is not shown.
+    // it is not shown, and follows no notifications.
     void releaseDocument();
+    // While a document is shown: an unlock of it shows its record again (its permissions and
+    // whether it opens with a password may have changed).
+    void registerObservers();
     void selectSection(int index);
     void updateTabContent();
     void cancelButtonAction();
@@ -92,4 +99,8 @@ private:
     void loadFontsIfNeeded();
     QPointer<WaitingView> m_waiting;
     bool m_fontsLoaded = false;
+    QString m_filePath;
+    ZQInfoWindowControllerDelegate* m_delegate = nullptr;
+    std::weak_ptr<bool> m_delegateAlive;
+    std::unique_ptr<orlo::ObserverToken> m_unlockObserver;
 };

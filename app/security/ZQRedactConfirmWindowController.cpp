@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,6 +59,40 @@ void ZQRedactConfirmWindowController::initContentView()
     layout->addWidget(despLabel);
     layout->addLayout(buttons);
     host->setMinimumWidth(420);
+    funcButton->setFocus();
+}
+
+void ZQRedactConfirmWindowController::own_beginSheetModalFor(QWidget* parent, Handler completionHandler)
+{
+    ZQNBaseWindowController::own_beginSheetModalFor(parent, std::move(completionHandler));
+    QWidget* shown = window();
+    shown->raise();
+    shown->activateWindow();
+    funcButton->setFocus();
+}
+
+bool ZQRedactConfirmWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window is no dialog, so its buttons take no Return: the keys that reach the window get
+    // their answers here. Return answers with the button that has the focus, the highlighted
+    // apply button unless the user moved to Cancel; Escape cancels.
+    if (watched == window() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return ZQNBaseWindowController::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (window()->focusWidget() == cancelButton)
+                cancelButtonAction();
+            else
+                funcButtonAction();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            cancelButtonAction();
+            return true;
+        }
+    }
+    return ZQNBaseWindowController::eventFilter(watched, event);
 }
 
 void ZQRedactConfirmWindowController::updateUILanguage()
@@ -72,7 +107,8 @@ void ZQRedactConfirmWindowController::updateUILanguage()
     despLabel->setText(localized("This action will permanently delete the marked ciphertext information from this "
                                  "document and you will not be able to retrieve the marked ciphertext information."));
     cancelButton->setText(appLocalizedString(QStringLiteral("取消")));
-    funcButton->setText(localized("Apply & Save as"));
+    // A button reads a single "&" as the mark of a shortcut letter: the title's own is doubled.
+    funcButton->setText(localized("Apply & Save as").replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void ZQRedactConfirmWindowController::funcButtonAction()

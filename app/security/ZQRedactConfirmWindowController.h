@@ -30,7 +30,12 @@ public:
     std::function<void(int)> itemClick;
 
     void initContentView() override;
+    // The question takes the keyboard as it comes up, so that Return and Escape answer it.
+    void own_beginSheetModalFor(QWidget* parent, Handler completionHandler) override;
     void updateUILanguage() override;
     void funcButtonAction();
     void cancelButtonAction();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

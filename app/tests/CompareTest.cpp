@@ -9,6 +9,10 @@
 #include "compare/ZQCompareRun.h"
 #include "compare/ZQCompareSaveWindow.h"
 #include "compare/ZQCompareSettingsWindow.h"
+#include "compare/ZQCompareThumbView.h"
+#include "compare/ZQCompareView.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
 #include "compare/ZQCompareWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -36,6 +40,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -74,6 +79,11 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
     while (!done() && timer.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+bool doneEnabled(const ZQCompareWindowController& window)
+{
+    return !window.compareView()->doneButton->properties()->isDisabled;
 }
 
 class CompareTest : public ::testing::Test {
@@ -193,7 +203,7 @@ TEST_F(CompareTest, RecentFilesPerSideSurviveARestartAndSkipDeletedFiles)
     EXPECT_EQ(ZQCompareFilesConfig::recentPaths(false), QStringList({qpath(b)}));
 
     ZQCompareWindowController window;
-    QMenu* menu = window.recentButton(false)->menu();
+    QMenu* menu = window.recentMenu(false);
     emit menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("b.pdf"));
@@ -252,6 +262,10 @@ TEST_F(CompareTest, ContentResultListsEveryDifferenceAndTakesBothPanesThere)
             const int index = isNew ? result.newPageIndex : result.oldPageIndex;
             const QRectF bounds = isNew ? result.newBounds : result.oldBounds;
             EXPECT_EQ(pane->currentPageIndex(), index) << pair << isNew;
+            // Marked in red where the difference is: a deletion in the old pane alone, an
+            // insertion in the new pane alone, a replacement in both.
+            const bool marked = isNew ? result.type != TPDFCompareResult::Delete : result.type != TPDFCompareResult::Insert;
+            EXPECT_EQ(pane->highlightedSelectionView() != nullptr, marked && !bounds.isNull()) << pair << isNew;
             if (bounds.isNull())
                 continue;
             const QRectF shown = pane->convertRectFromPage(bounds, pane->document()->pageAtIndex(uint64_t(index)));
@@ -263,17 +277,19 @@ TEST_F(CompareTest, ContentResultListsEveryDifferenceAndTakesBothPanesThere)
     QApplication::processEvents();
     EXPECT_EQ(view.newPDFView()->currentPageIndex(), 3);
 
-    // Thumbnails select their pair; each row gets its picture.
+    // A thumbnail takes both panes (Scroll Sync on) to its page.
+    view.setSyncScroll(true);
     view.showThumbnails(true);
-    ASSERT_EQ(view.thumbnails()->count(), 4);
-    view.thumbnails()->setCurrentRow(2);
-    EXPECT_EQ(manager->selectedPair, 2);
+    ASSERT_EQ(view.thumbnails()->rowCount(), 4);
+    view.thumbnails()->item(2)->coverButton(true)->click();
     EXPECT_EQ(view.oldPDFView()->currentPageIndex(), 2);
     EXPECT_EQ(view.newPDFView()->currentPageIndex(), 2);
-    EXPECT_TRUE(waitFor([&] { return !view.thumbnails()->item(3)->icon().isNull(); }));
 }
 
-TEST_F(CompareTest, PanesScrollAndZoomTogether)
+// With Scroll Sync on, a vertical scroll of one pane moves the other by the same distance through
+// the ratio of their zooms; the follower's own movements are ignored until the leader has stood
+// still 0.25 s; zoom is never mirrored; with Scroll Sync off nothing follows.
+TEST_F(CompareTest, PanesMirrorScrollDistancesThroughTheirZoomRatio)
 {
     const ZQCompareOutcome outcome = compareContract();
     ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
@@ -283,16 +299,162 @@ TEST_F(CompareTest, PanesScrollAndZoomTogether)
     view.show();
     QApplication::processEvents();
     view.oldPDFView()->setScaleFactor(2.0);
-    EXPECT_TRUE(waitFor([&] { return qFuzzyCompare(view.newPDFView()->scaleFactor(), 2.0); }));
+    view.newPDFView()->setScaleFactor(1.0);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(view.oldToNewPDFScale(), 2.0);
+    EXPECT_DOUBLE_EQ(view.newPDFView()->scaleFactor(), 1.0);
     QScrollBar* oldBar = view.oldPDFView()->documentView()->verticalScrollBar();
     QScrollBar* newBar = view.newPDFView()->documentView()->verticalScrollBar();
-    ASSERT_GT(oldBar->maximum(), 0);
-    ASSERT_GT(newBar->maximum(), 0);
-    oldBar->setValue(oldBar->maximum() / 2);
-    EXPECT_NEAR(double(newBar->value()) / newBar->maximum(), 0.5, 0.05);
-    // And back the other way, without an echo.
-    newBar->setValue(0);
-    EXPECT_EQ(oldBar->value(), 0);
+    ASSERT_GT(oldBar->maximum(), 600);
+    ASSERT_GT(newBar->maximum(), 300);
+    const auto settle = [] { QTest::qWait(350); };
+
+    // Off: the other pane stays.
+    oldBar->setValue(100);
+    newBar->setValue(50);
+    settle();
+    oldBar->setValue(300);
+    EXPECT_EQ(newBar->value(), 50);
+
+    view.setSyncScroll(true);
+    settle();
+    struct Case {
+        const char* name;
+        bool fromNew;
+        int by;
+        int expectedOther;
+    };
+    // The old pane at 300 and the new at 50 when each case begins.
+    for (const Case& c : {Case{"old leads, halved", false, 200, 150}, Case{"new leads, doubled", true, 100, 500},
+                          Case{"below the top is the top", false, -300, 0}}) {
+        SCOPED_TRACE(c.name);
+        view.setSyncScroll(false);
+        oldBar->setValue(300);
+        newBar->setValue(50);
+        settle();
+        view.setSyncScroll(true);
+        QScrollBar* leader = c.fromNew ? newBar : oldBar;
+        QScrollBar* follower = c.fromNew ? oldBar : newBar;
+        leader->setValue(leader->value() + c.by);
+        EXPECT_EQ(follower->value(), c.expectedOther);
+        // While it leads, the follower's own scroll moves nothing back.
+        const int leaderAt = leader->value();
+        follower->setValue(follower->value() + 40);
+        EXPECT_EQ(leader->value(), leaderAt);
+        settle();
+    }
+    // After the pause the other pane may lead, from fresh start points.
+    const int oldAt = oldBar->value();
+    newBar->setValue(newBar->value() + 10);
+    EXPECT_EQ(oldBar->value(), oldAt + 20);
+}
+
+// Page jumps from a pane's toolbar: with Scroll Sync both panes go (a shorter document to its last
+// page), without it only the sender's pane, and only to a page it has.
+TEST_F(CompareTest, ToolbarJumpsMoveOneOrBothPanes)
+{
+    std::vector<std::string> twelve, five;
+    for (int i = 1; i <= 12; ++i) {
+        twelve.push_back("page " + std::to_string(i));
+        if (i <= 5)
+            five.push_back("page " + std::to_string(i));
+    }
+    const auto oldDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "twelve.pdf", twelve)));
+    const auto newDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "five.pdf", five)));
+    ASSERT_EQ(oldDocument->pageCount(), 12u);
+    ASSERT_EQ(newDocument->pageCount(), 5u);
+    struct Case {
+        const char* name;
+        bool sync;
+        bool fromNew;
+        int page;
+        int oldAt, newAt;
+    };
+    for (const Case& c : {Case{"both, the new to its last", true, false, 9, 9, 4},
+                          Case{"both from the new bar", true, true, 3, 3, 3},
+                          Case{"old alone", false, false, 9, 9, 0},
+                          Case{"new alone", false, true, 2, 0, 2},
+                          Case{"new alone, past its end", false, true, 9, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        ZQCompareContentView view(std::make_shared<ZQCompareManager>(nullptr, std::vector<std::shared_ptr<TPDFCompareResults>>{},
+                                                                     oldDocument, newDocument));
+        view.resize(1000, 700);
+        view.show();
+        QApplication::processEvents();
+        view.setSyncScroll(c.sync);
+        view.toolbar(c.fromNew)->gotoPage(c.page);
+        // The jump is no scroll to mirror, for a second (asked before any event can end it).
+        EXPECT_TRUE(view.isToolbarAction);
+        QApplication::processEvents();
+        EXPECT_EQ(view.oldPDFView()->currentPageIndex(), c.oldAt);
+        EXPECT_EQ(view.newPDFView()->currentPageIndex(), c.newAt);
+        EXPECT_TRUE(waitFor([&] { return !view.isToolbarAction; }, 3000));
+    }
+}
+
+// The thumbnails: a row a page index up to the longer document, a half hidden where its document
+// has no page; a click selects that side's page, marks only it and jumps its pane; page changes of
+// the panes move the marking while no click is being followed.
+TEST_F(CompareTest, ThumbnailRowsSelectAPageOfASide)
+{
+    const auto oldDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "three.pdf", {"a", "b", "c"})));
+    const auto newDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "five.pdf", {"a", "b", "c", "d", "e"})));
+    auto manager = std::make_shared<ZQCompareManager>(nullptr, std::vector<std::shared_ptr<TPDFCompareResults>>{},
+                                                      oldDocument, newDocument);
+    ZQCompareContentView view(manager);
+    view.resize(1000, 900);
+    view.show();
+    view.showThumbnails(true);
+    QApplication::processEvents();
+    ZQCompareThumbView* thumbs = view.thumbnails();
+    ASSERT_EQ(thumbs->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(thumbs->item(row)->background(false)->isVisibleTo(thumbs), row < 3) << row;
+        EXPECT_TRUE(thumbs->item(row)->background(true)->isVisibleTo(thumbs)) << row;
+        EXPECT_EQ(thumbs->item(row)->indexLabel(true)->text(), QString::number(row + 1));
+    }
+    const auto marked = [&] {
+        std::vector<std::pair<int, bool>> halves;
+        for (int row = 0; row < thumbs->rowCount(); ++row)
+            for (const bool isNew : {false, true})
+                if (thumbs->item(row)->isMarked(isNew))
+                    halves.emplace_back(row, isNew);
+        return halves;
+    };
+
+    // Scroll Sync off: the old half of row 3 alone, the old pane alone.
+    int posted = 0;
+    const orlo::ObserverToken counting = orlo::NotificationCenter::defaultCenter().addObserver(
+        TPDFThumbSelectChangedNoti, nullptr, [&](const orlo::Notification&) { ++posted; });
+    thumbs->item(2)->coverButton(false)->click();
+    EXPECT_TRUE(manager->isSelectedOldPDF);
+    EXPECT_EQ(manager->pdfSelectedIndex, 2u);
+    EXPECT_GE(posted, 1);
+    EXPECT_EQ(marked(), (std::vector<std::pair<int, bool>>{{2, false}}));
+    EXPECT_EQ(view.oldPDFView()->currentPageIndex(), 2);
+    EXPECT_EQ(view.newPDFView()->currentPageIndex(), 0);
+    EXPECT_TRUE(manager->isThumbItemClicked);
+    EXPECT_TRUE(waitFor([&] { return !manager->isThumbItemClicked; }, 2000));
+
+    // A page change of a pane, once the click is over, marks that pane's page and tells the rows.
+    posted = 0;
+    view.newPDFView()->goToPageIndex(4, false);
+    QApplication::processEvents();
+    EXPECT_GE(posted, 1);
+    EXPECT_FALSE(manager->isSelectedOldPDF);
+    EXPECT_EQ(manager->pdfSelectedIndex, 4u);
+    EXPECT_EQ(marked(), (std::vector<std::pair<int, bool>>{{4, true}}));
+
+    // Scroll Sync on: the clicked row marks both halves and both panes go (the old to its last page).
+    view.setSyncScroll(true);
+    thumbs->item(3)->coverButton(true)->click();
+    EXPECT_EQ(marked(), (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+    EXPECT_EQ(view.newPDFView()->currentPageIndex(), 3);
+    EXPECT_EQ(view.oldPDFView()->currentPageIndex(), 2);
+
+    // The rows in sight get their pictures.
+    EXPECT_TRUE(waitFor([&] { return !thumbs->item(0)->image(false)->pixmap().isNull()
+                                     && !thumbs->item(0)->image(true)->pixmap().isNull(); }));
 }
 
 TEST_F(CompareTest, AWrongStoredPasswordGivesTheAlertNotNoDifference)
@@ -316,12 +478,12 @@ TEST_F(CompareTest, AWrongStoredPasswordGivesTheAlertNotNoDifference)
     bool completed = false;
     window.contentComplete = [&](auto...) { completed = true; };
     window.convertButtonAction();
-    EXPECT_FALSE(window.doneButton()->isEnabled()) << "one run at a time";
+    EXPECT_FALSE(doneEnabled(window)) << "one run at a time";
     ASSERT_TRUE(waitFor([&] { return !window.isRunning(); }));
     EXPECT_FALSE(completed);
     ASSERT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(alertTexts().first(), "locked.pdf The password is incorrect. Please reselect the file.");
-    EXPECT_TRUE(window.doneButton()->isEnabled());
+    EXPECT_TRUE(doneEnabled(window));
 }
 
 TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
@@ -329,9 +491,9 @@ TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
     makeContract();
     ZQCompareWindowController window;
     window.setFilePath(qpath(oldFile));
-    EXPECT_FALSE(window.doneButton()->isEnabled());
+    EXPECT_FALSE(doneEnabled(window));
     // The new file comes by a drop; a drop of two files is refused.
-    ZQBlankView* area = window.dropArea(true);
+    ZQBlankView* area = window.compareView()->dropArea(true);
     for (const QList<QUrl>& urls : {QList<QUrl>{QUrl::fromLocalFile(qpath(newFile)), QUrl::fromLocalFile(qpath(oldFile))},
                                     QList<QUrl>{QUrl::fromLocalFile(qpath(newFile))}}) {
         QMimeData data;
@@ -340,17 +502,32 @@ TEST_F(CompareTest, TheWindowRunsTheCompareAndCancelStopsIt)
         QApplication::sendEvent(area, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(area, &drop);
-        EXPECT_EQ(window.doneButton()->isEnabled(), urls.size() == 1);
+        EXPECT_EQ(doneEnabled(window), urls.size() == 1);
     }
-    EXPECT_EQ(window.fileLabel(true)->text(), "contract4.pdf");
+    // The side shows the file: its name on the side's button, its pages in the preview.
+    EXPECT_EQ(window.compareView()->fileButton(true)->properties()->buttonText, "contract4.pdf");
+    ASSERT_TRUE(window.compareView()->previewView(true)->document());
+    EXPECT_EQ(window.compareView()->previewView(true)->document()->pageCount(), 4u);
+    EXPECT_TRUE(window.compareView()->previewView(true)->isVisibleTo(&window));
+    EXPECT_TRUE(window.compareView()->previewView(false)->isVisibleTo(&window));
     // The same file again: the alert, and the file stays.
     window.chooseFilePath(qpath(newFile), true);
     EXPECT_EQ(alertTexts(), QStringList({"There is no difference between the two documents."}));
 
     // Clearing "Compare text" is stored.
-    window.compareTextButton()->setChecked(false);
+    ComponentCheckBox* compareText = window.compareView()->compareTextButton;
+    QTest::mouseClick(compareText, Qt::LeftButton);
     EXPECT_FALSE(ZQCompareFilesConfig::isCompareText());
-    window.compareTextButton()->setChecked(true);
+    QTest::mouseClick(compareText, Qt::LeftButton);
+    EXPECT_TRUE(ZQCompareFilesConfig::isCompareText());
+    // The overlay tab hides what only a content compare looks at; the tab left chosen decides.
+    ZQCompareView* view = window.compareView();
+    view->componentTabsDidSelected(view->tabsView, view->overlayCompareProperty);
+    EXPECT_EQ(window.fileType(), ZQCompareFilesType::coverting);
+    EXPECT_FALSE(compareText->isVisibleTo(&window));
+    view->componentTabsDidSelected(view->tabsView, view->sideCompareProperty);
+    EXPECT_EQ(window.fileType(), ZQCompareFilesType::content);
+    EXPECT_TRUE(compareText->isVisibleTo(&window));
 
     std::vector<std::shared_ptr<TPDFCompareResults>> got;
     window.contentComplete = [&](ZQCompareWindowController*, std::shared_ptr<TPDFCompareContent>,

@@ -1,6 +1,7 @@
 // The document information window over files whose facts poppler and qpdf report: the record, the
 // fonts, the security section, and the General edits saved through the tab's document.
 #include "SavingTestSupport.h"
+#include "TabContentsStub.h"
 
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
@@ -288,6 +289,61 @@ TEST_F(InfoWindowTest, EditedTitleAndAuthorAreSavedAndAnUntouchedWindowWritesNot
     EXPECT_EQ(read.count("Subject"), 0u);
     const auto check = runTool({"qpdf", "--check", file.toStdString()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// The sheet follows its window: the tab chosen under it is shown and its edits go to that tab's
+// file; an unlock of the shown document reads the record again, another document's does not; the
+// opener is told of written edits only.
+TEST_F(InfoWindowTest, FollowsTheTabChosenUnderItAndItsDocumentsUnlock)
+{
+    const QString first = infoFixture("first.pdf", "/Title (First)");
+    const QString second = infoFixture("second.pdf", "/Title (Second)");
+    const auto one = openShown(first);
+    const auto two = openShown(second);
+    ASSERT_TRUE(one && two);
+    ASSERT_EQ(one->view()->window(), two->view()->window());
+    one->showFileInfo();
+    ZQInfoDescriptionView& general = *window().descriptionView;
+    EXPECT_EQ(general.titleValueInput->properties()->text, "First");
+    EXPECT_EQ(window().delegate(), static_cast<ZQInfoWindowControllerDelegate*>(one.get()));
+
+    postTabSelected(two.get());
+    EXPECT_EQ(general.titleValueInput->properties()->text, "Second");
+    EXPECT_EQ(window().delegate(), static_cast<ZQInfoWindowControllerDelegate*>(two.get()));
+    // A tab of no window of the sheet's changes nothing.
+    postTabSelected(nullptr);
+    EXPECT_EQ(general.titleValueInput->properties()->text, "Second");
+
+    // Unlocks: only the shown document's reads the record again.
+    const std::shared_ptr<TPDFDocument> shown = window().tPDFDocument;
+    ASSERT_TRUE(shown);
+    shown->setDocumentAttributes({{QStringLiteral("Title"), QStringLiteral("Unlocked")}});
+    orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFDocumentDidUnlockNotification), one->document().get());
+    EXPECT_EQ(general.titleValueInput->properties()->text, "Second");
+    orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFDocumentDidUnlockNotification), shown.get());
+    EXPECT_EQ(general.titleValueInput->properties()->text, "Unlocked");
+
+    struct Told : ZQInfoWindowControllerDelegate {
+        int updates = 0;
+        void zqInfoWindowControllerDidUpdate(ZQInfoWindowController*) override { ++updates; }
+    } told;
+    const auto alive = std::make_shared<bool>(true);
+    window().setDelegate(&told, alive);
+    // Nothing changed: no word to the opener.
+    window().continueButtonAction();
+    EXPECT_EQ(told.updates, 0);
+    two->showFileInfo();
+    window().setDelegate(&told, alive);
+    type(window().descriptionView->titleValueInput, QStringLiteral("Second, edited"));
+    const QByteArray firstBefore = checksum(first);
+    window().continueButtonAction();
+    EXPECT_EQ(told.updates, 1);
+    ASSERT_TRUE(waitUntil([&] { return pdfinfo(second).at("Title") == "Second, edited"; }));
+    EXPECT_EQ(checksum(first), firstBefore);
+    // Once the sheet is gone it follows nothing and tells nobody.
+    EXPECT_EQ(window().delegate(), nullptr);
+    postTabSelected(one.get());
+    EXPECT_FALSE(window().tPDFDocument);
 }
 
 // The redaction strip's Properties, as the toolbar posts it, opens the sheet of the defaults of

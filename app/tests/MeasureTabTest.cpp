@@ -5,6 +5,7 @@
 #include "DocumentTestSupport.h"
 #include "MeasureTestSupport.h"
 #include "ShownTabSupport.h"
+#include "TabContentsStub.h"
 
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "document/ZQDocumentPageView.h"
@@ -29,16 +30,6 @@
 namespace {
 
 using pageviewtest::waitFor;
-
-// The tab's contents as the strip holds it, naming the tab's controller.
-class ShownContents : public HBTabContents {
-public:
-    explicit ShownContents(HBDocumentViewController* controller) : HBTabContents(nullptr), m_controller(controller) {}
-    HBDocumentViewController* mainViewController() const override { return m_controller; }
-
-private:
-    HBDocumentViewController* m_controller;
-};
 
 struct MeasureTab : doctest::ShownTab {
     using ShownTab::ShownTab;
@@ -118,10 +109,7 @@ TEST_F(MeasureTabTest, TheDistanceWindowFollowsTheToolTheDrawingAndTheTab)
     // Another tab chosen, then this one again.
     tab.hideMeasureFloatingWindows();
     EXPECT_FALSE(shown.attached(distance));
-    const auto contents = std::make_shared<ShownContents>(&tab);
-    orlo::NotificationCenter::defaultCenter().post(
-        HBTabNotifications::HBTabSelectedNotification, nullptr,
-        {{HBTabNotifications::HBTabNewContentsUserInfoKey, QVariant::fromValue(std::shared_ptr<HBTabContents>(contents))}});
+    postTabSelected(&tab);
     EXPECT_TRUE(shown.attached(distance));
 
     // Escape on a measurement being drawn.

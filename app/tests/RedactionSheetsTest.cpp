@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,8 @@ TEST_F(RedactionSheetsTest, ConfirmationNamesItsKindAndReportsTheAnswer)
         confirm.window();
         EXPECT_EQ(confirm.titleLabel->text(), QString::fromLatin1(c.title));
         EXPECT_EQ(confirm.subTitleLabel->text(), QString::fromLatin1(c.subtitle));
-        EXPECT_EQ(confirm.funcButton->text(), QStringLiteral("Apply & Save as"));
+        // Shown as it reads: the "&" is no shortcut mark.
+        EXPECT_EQ(confirm.funcButton->text(), QStringLiteral("Apply && Save as"));
         EXPECT_EQ(confirm.cancelButton->text(), QStringLiteral("Cancel"));
         QList<int> answers;
         // Without a callback the buttons do nothing.
@@ -298,6 +300,40 @@ TEST_F(RedactionSheetsTest, ConfirmationNamesItsKindAndReportsTheAnswer)
         confirm.cancelButton->click();
         EXPECT_EQ(answers, (QList<int>{ZQRedactConfirmWindowController::kApply, ZQRedactConfirmWindowController::kCancel}));
         EXPECT_TRUE(confirm.window()->isHidden());
+    }
+}
+
+// The window answers the keyboard: Return with the focused button (apply unless the user moved to
+// Cancel), Escape cancels; other keys answer nothing.
+TEST_F(RedactionSheetsTest, ConfirmationAnswersReturnAndEscape)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool focusCancel;
+        QList<int> answers;
+    };
+    const int apply = ZQRedactConfirmWindowController::kApply;
+    const int cancel = ZQRedactConfirmWindowController::kCancel;
+    for (const Case& c : {Case{"Return", Qt::Key_Return, Qt::NoModifier, false, {apply}},
+                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, {apply}},
+                          Case{"Escape", Qt::Key_Escape, Qt::NoModifier, false, {cancel}},
+                          Case{"Return on Cancel", Qt::Key_Return, Qt::NoModifier, true, {cancel}},
+                          Case{"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false, {}},
+                          Case{"a letter", Qt::Key_A, Qt::NoModifier, false, {}}}) {
+        SCOPED_TRACE(c.name);
+        ZQRedactConfirmWindowController confirm;
+        QList<int> answers;
+        confirm.itemClick = [&](int answer) { answers << answer; };
+        QWidget* window = confirm.window();
+        window->show();
+        if (c.focusCancel)
+            confirm.cancelButton->setFocus();
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, c.key, c.modifiers);
+        EXPECT_EQ(answers, c.answers);
+        window->hide();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -72,6 +73,15 @@ std::vector<QRectF> qpdfCropBoxes(const QString& file)
 }
 
 QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
+
+// The open redaction confirmation window, if one is up.
+QWidget* confirmWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (QWidget* host = window->findChild<QWidget*>(QStringLiteral("ZQRedactConfirmWindowController")); host && host->window()->isVisible())
+            return host->window();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -288,8 +298,10 @@ TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
 }
 
-// Apply & Save as writes the marks applied on a copy of the document as shown, and leaves the tab's document, its marks, its other edits and its edited
-// state alone; a file that cannot be written is reported and changes nothing either.
+// Apply & Save as asks in the confirmation window first (answered from the keyboard: Escape
+// cancels, Return applies), writes the marks applied on a copy of the document as shown, and
+// leaves the tab's document, its marks, its other edits and its edited state alone; a file that
+// cannot be written is reported and changes nothing either.
 TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
 {
     const auto tab = openMarked("marked.pdf");
@@ -298,13 +310,15 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
     ASSERT_TRUE(tab->model().isPDFDocumentEdited);
     struct Case {
         const char* name;
+        Qt::Key answer;
         std::optional<QString> target;
         bool written;
     };
     const std::vector<Case> cases = {
-        {"cancelled", std::nullopt, false},
-        {"read-only folder", QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
-        {"written", path("marked_redacted.pdf"), true},
+        {"not confirmed", Qt::Key_Escape, path("never.pdf"), false},
+        {"save panel cancelled", Qt::Key_Return, std::nullopt, false},
+        {"read-only folder", Qt::Key_Return, QDir(unwritableFolder()).filePath(QStringLiteral("out.pdf")), false},
+        {"written", Qt::Key_Return, path("marked_redacted.pdf"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,10 +326,19 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
         prompts->panels = {c.target ? std::optional<orlo::SavePanelResult>(orlo::SavePanelResult{*c.target}) : std::nullopt};
         choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
         tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+        ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));
+        QWidget* confirm = confirmWindow();
+        QTest::keyClick(confirm->focusWidget() ? confirm->focusWidget() : confirm, c.answer);
+        // The answer ends the window, whichever it is.
+        EXPECT_TRUE(waitUntil([] { return confirmWindow() == nullptr; }, 3000));
         waitFor(400);
+        const bool confirmed = c.answer == Qt::Key_Return;
+        // Not confirmed, no file is asked for.
+        EXPECT_EQ(prompts->panels.empty(), confirmed);
+        prompts->panels.clear();
         if (c.target)
             EXPECT_EQ(QFileInfo::exists(*c.target), c.written);
-        EXPECT_EQ(prompts->alerts.size(), c.target && !c.written ? 1 : 0);
+        EXPECT_EQ(prompts->alerts.size(), confirmed && c.target && !c.written ? 1 : 0);
         // The tab is as it was: its mark, its turned page, its edited state.
         EXPECT_TRUE(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value());
         EXPECT_EQ(tab->document()->pageAtIndex(0)->rotation(), 90);

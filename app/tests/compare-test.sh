@@ -2,8 +2,8 @@
 # Drives the real OrloPDF under a virtual X server through a document compare: File → Compare
 # Files… opens the compare window with the open document as the old file; the new file is chosen
 # in the file panel; Compare shows the content result with its difference list; the same pair by
-# overlay shows the drawn document. The windows are saved as compare-window.png, compare-content.png
-# and compare-overlay.png in $ORLO_COMPARE_SHOTS when that is set.
+# overlay shows the drawn document. The windows are saved as compare-window.png, compare-content.png,
+# compare-thumbnails.png and compare-overlay.png in $ORLO_COMPARE_SHOTS when that is set.
 #   compare-test.sh ORLOPDF-BINARY
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=compare-test
@@ -41,7 +41,7 @@ click_in() {
 choose_new_file() {
   local window=$1
   known=$(visible)
-  click_in "$window" -81 -52          # the new side's Select File
+  click_in "$window" -195 -80         # the new side's Select File
   fresh_window > /dev/null || fail "Select File opened no file panel"
   xdotool key ctrl+a
   xdotool type --delay 20 "$work/contract4.pdf"
@@ -57,10 +57,13 @@ compare=$(fresh_window) || fail "Compare Files… opened no window"
 choose_new_file "$compare"
 shot compare-window.png
 known=$(visible)
-click_in "$compare" -52 -23           # Compare
+click_in "$compare" -65 -36           # Compare
 result=$(fresh_window) || fail "Compare showed no result"
 sleep 2
 shot compare-content.png
+click_in "$result" -222 19           # Thumbnails
+sleep 1
+shot compare-thumbnails.png
 xdotool windowclose "$result" 2>/dev/null || xdotool key --window "$result" Escape
 sleep 1
 
@@ -70,10 +73,10 @@ click_browser 82 8
 xdotool key Up Return
 sleep 1
 compare=$(fresh_window) || fail "Compare Files… opened no window the second time"
-click_in "$compare" -163 21          # Compare by File Overlay
+click_in "$compare" -273 62          # Compare by File Overlay
 choose_new_file "$compare"
 known=$(visible)
-click_in "$compare" -52 -23
+click_in "$compare" -65 -36
 overlay=$(fresh_window) || fail "the overlay compare showed nothing"
 sleep 2
 shot compare-overlay.png

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives the real OrloPDF under a virtual X server through redaction, as a user does it: a mark
-# dragged over a line is saved unapplied; "Save as new file" writes a redacted copy and leaves
+# dragged over a line is saved unapplied; "Save as new file", confirmed, writes a redacted copy and leaves
 # the open document and its file as they were; applied, the mark shows filled on the screen, is
 # for good (Ctrl+Z brings nothing back) and, saved, the line is gone for pdftotext, the mark is
 # gone from the file, its area is filled for pdftoppm, the rest of the page draws as before and
@@ -136,11 +136,27 @@ case $(text_of "$file") in *Secret*) ;; *) fail "marking alone removed the line:
 [ "$(redact_marks "$file")" -eq 1 ] || fail "the saved file has $(redact_marks "$file") marks, not 1"
 cp "$file" "$work/marked.pdf"
 
-# "Save as new file" writes the redacted copy; the open document stays as it was.
+# "Save as new file" asks in the redaction confirmation, which Return answers with "Apply & Save
+# as"; the copy is written; the open document stays as it was.
 launch
 enter_redaction
 ask_apply
 xdotool key Tab space
+# The confirmation is a sheet of the document window: it must come up with the keyboard, found by
+# its title on the focused window, before Return is typed.
+focused_title=
+for _ in $(seq 100); do
+  focused_title=$(xdotool getwindowname "$(xdotool getwindowfocus 2>/dev/null || echo 0)" 2>/dev/null || true)
+  case $focused_title in "Apply Redactions"*) break ;; esac
+  sleep 0.1
+done
+case $focused_title in
+  "Apply Redactions"*) ;;
+  *) fail "Save as new file showed no redaction confirmation with the keyboard (focused: $focused_title)" ;;
+esac
+# The screen with the confirmation up, when $ORLO_REDACT_SHOTS names a folder.
+if [ -n "${ORLO_REDACT_SHOTS:-}" ]; then sleep 0.5; import -window root "$ORLO_REDACT_SHOTS/redact-confirm.png"; fi
+xdotool key Return
 wait_prompt "the file to save the copy as"
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/copy.pdf"
