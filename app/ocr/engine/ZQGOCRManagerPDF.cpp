@@ -94,7 +94,11 @@ bool ZQGOCRManager::createPDFFile(const QString& path, const QList<ZQSearchableP
             const QRectF box(b.x() / d, pageSize.height() - (b.y() + b.height()) / d, b.width() / d, b.height() / d);
             const QString family = searchableFontFamily(text);
             QFont font(family);
-            font.setPointSizeF(fittingFontSize(text, box.size(), family));
+            // The kit spreads the characters over the box's width: a size fitted to the box's
+            // height alone leaves gaps that split the words for search and copy. A recognised
+            // box is as high as the glyphs (a line of capitals: their cap height), well under
+            // the face's line height, so the height may grow to twice the box's.
+            font.setPointSizeF(fittingFontSize(text, QSizeF(box.width(), 2 * box.height()), family));
             page->addStringBounds(box, text, font);
         }
     }
