@@ -475,6 +475,9 @@ public:
     // The document information sheet of the shown document; edits of its General section are
     // written into the document and saved.
     void showFileInfo();
+    // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
+    void showOCRWindow();
+    bool canShowOCRWindow() const;
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
     // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
     // of the document; Apply writes the mark into the document, Apply and Exit bring the tab
@@ -944,6 +947,8 @@ private:
     void addDocumentObservers();
     void signatureTrustDidChange(const orlo::Notification& notification);
     void markPDFDocumentEdited(bool edited);
+    void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    QPointer<QWidget> m_searchablePDFSheet;
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
     void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);

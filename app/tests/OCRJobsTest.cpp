@@ -109,7 +109,7 @@ TEST(OCRJobSettings, ANewRecordHasItsStartingValues)
     EXPECT_EQ(model.languageType, 3);
     EXPECT_EQ(model.ocrType, 1);
     EXPECT_EQ(model.saveType, ZQOCRSaveType::pdf);
-    EXPECT_EQ(model.pageRangeType, ZQPageRange::all);
+    EXPECT_EQ(model.pageRangeType, ZQPageRange::allPages);
     ASSERT_TRUE(model.signatures);
     EXPECT_TRUE(model.signatures->empty());
     ZQOCRModel families;
@@ -130,9 +130,9 @@ TEST(OCRJobSettings, PagesAndEnginesFollowTheModel)
         QList<int64_t> expected;
     };
     const Case cases[] = {
-        {ZQPageRange::all, "", {}, {0, 1, 2, 3, 4}},
-        {ZQPageRange::odd, "", {}, {0, 2, 4}},
-        {ZQPageRange::even, "", {}, {1, 3}},
+        {ZQPageRange::allPages, "", {}, {0, 1, 2, 3, 4}},
+        {ZQPageRange::oddPages, "", {}, {0, 2, 4}},
+        {ZQPageRange::evenPages, "", {}, {1, 3}},
         {ZQPageRange::custom, "2-3", {}, {1, 2}},
         {ZQPageRange::custom, "5,3", {}, {4, 2}},
         {ZQPageRange(6), "1,4", {}, {0, 3}},

@@ -119,15 +119,15 @@ QList<int64_t> ZQOCRManager::pageIndexes(const TPDFDocument& document, const ZQO
     const int64_t n = int64_t(document.pageCount());
     QList<int64_t> indexes;
     switch (model.pageRangeType) {
-    case ZQPageRange::all:
+    case ZQPageRange::allPages:
         for (int64_t i = 0; i < n; ++i)
             indexes << i;
         break;
-    case ZQPageRange::odd:
+    case ZQPageRange::oddPages:
         for (int64_t i = 0; i < n; i += 2)
             indexes << i;
         break;
-    case ZQPageRange::even:
+    case ZQPageRange::evenPages:
         for (int64_t i = 1; i < n; i += 2)
             indexes << i;
         break;

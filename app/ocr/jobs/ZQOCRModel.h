@@ -3,6 +3,8 @@
 // The record of one text-recognition job: which pages, in which languages, and what is
 // written. The windows fill it and the runner reads it; it has no behaviour of its own.
 
+#include "tools/ZQAlertTool.h"  // ZQPageRange: 5 and 6 are read like custom
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -16,8 +18,6 @@ class TPDFSignature;
 
 enum class ZQOCRShowType : int64_t { page = 0, area = 1 };
 enum class ZQOCRSaveType : int64_t { pdf = 0, txt = 1 };
-// Values 5 and 6 are not set by the windows; the runner reads them like custom.
-enum class ZQPageRange : int64_t { all = 0, odd = 1, even = 2, custom = 3, currentPage = 4 };
 
 class ZQOCRModel {
 public:
@@ -35,7 +35,7 @@ public:
     bool needTxT = false;
     QList<int64_t> pageRange;
     QString pageRangeString;
-    ZQPageRange pageRangeType = ZQPageRange::all;
+    ZQPageRange pageRangeType = ZQPageRange::allPages;
     QString text;
     bool onlyScanedPage = true;
     std::optional<QUrl> fileUrl;
