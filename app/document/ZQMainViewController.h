@@ -948,6 +948,13 @@ private:
     void signatureTrustDidChange(const orlo::Notification& notification);
     void markPDFDocumentEdited(bool edited);
     void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    // The extract-text panel: its save and language callbacks, and the recognition of the area
+    // dragged out on a page while its tool is on.
+    void connectExtractTextPanel(class ZQExtractTextController* panel);
+    QPointer<class ZQExtractTextController> m_extractTextPanel;
+public:
+    void recognizeSelectedArea();
+private:
     QPointer<QWidget> m_searchablePDFSheet;
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
