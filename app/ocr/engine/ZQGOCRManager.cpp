@@ -251,18 +251,23 @@ void ZQGOCRManager::deliver(uint64_t index, const std::shared_ptr<Run>& run, con
         onDeviceStep(m_finishIndex + 1);
 }
 
-void ZQGOCRManager::onDeviceStep(uint64_t index)
+bool ZQGOCRManager::beginStep(uint64_t index)
 {
     if (index >= uint64_t(m_imageFilePaths.size())) {
         m_run.reset();
         if (auto d = currentDelegate())
             d->GOCRManagerDidFinishOCR(this);
-        return;
+        return false;
     }
     m_finishIndex = index;
     if (auto d = currentDelegate())
         d->GOCRManagerDidStartOCRImageAtIndex(this, int(index));
-    if (!m_run || m_run->cancelled)
+    return m_run && !m_run->cancelled;
+}
+
+void ZQGOCRManager::onDeviceStep(uint64_t index)
+{
+    if (!beginStep(index))
         return;
     m_languages = requestLanguages(m_languages);
     const QString path = m_imageFilePaths.value(qsizetype(index));
@@ -298,16 +303,7 @@ void ZQGOCRManager::onDeviceStep(uint64_t index)
 
 void ZQGOCRManager::documentAIStep(uint64_t index)
 {
-    if (index >= uint64_t(m_imageFilePaths.size())) {
-        m_run.reset();
-        if (auto d = currentDelegate())
-            d->GOCRManagerDidFinishOCR(this);
-        return;
-    }
-    m_finishIndex = index;
-    if (auto d = currentDelegate())
-        d->GOCRManagerDidStartOCRImageAtIndex(this, int(index));
-    if (!m_run || m_run->cancelled)
+    if (!beginStep(index))
         return;
     const QString path = m_imageFilePaths.value(qsizetype(index));
     std::weak_ptr<ZQGOCRManager> self = weak_from_this();

@@ -106,6 +106,9 @@ private:
     ZQGOCRManager() = default;
     struct Run;
 
+    // The end of the run past the last image, else the start of image `index`; false when
+    // there is nothing (more) to do.
+    bool beginStep(uint64_t index);
     void onDeviceStep(uint64_t index);
     void documentAIStep(uint64_t index);
     void cloudRun(const QStringList& paths, const QStringList& languages);

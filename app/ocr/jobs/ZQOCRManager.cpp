@@ -255,42 +255,45 @@ bool ZQOCRManager::beginJob(const Complete& complete)
     return true;
 }
 
+bool ZQOCRManager::takeJob(const std::shared_ptr<ZQOCRModel>& jobModel, Progress progressCallback, Complete complete)
+{
+    if (!beginJob(complete))
+        return false;
+    OCRComplete = std::move(complete);
+    progress = std::move(progressCallback);
+    model = jobModel ? jobModel : std::make_shared<ZQOCRModel>();
+    return true;
+}
+
 void ZQOCRManager::finish(const std::shared_ptr<TPDFDocument>& finished)
 {
-    if (!orlo::MainQueue::isMainThread()) {
-        std::weak_ptr<ZQOCRManager> self = weak_from_this();
-        orlo::MainQueue::async([self, finished] {
-            if (auto manager = self.lock())
-                manager->finish(finished);
-        });
-        return;
-    }
-    removeOCRImageFolder();
-    m_busy = false;
-    Complete complete = std::move(OCRComplete);
-    OCRComplete = nullptr;
-    progress = nullptr;
-    if (complete)
-        complete(finished, QString(), std::nullopt);
+    endJob(finished, QString(), std::nullopt, true);
 }
 
 void ZQOCRManager::reportFailure()
 {
+    endJob(nullptr, QString(), failure(), true);
+}
+
+void ZQOCRManager::endJob(const std::shared_ptr<TPDFDocument>& result, const QString& text,
+                          const std::optional<ZQOCRFailure>& error, bool removeImages)
+{
     if (!orlo::MainQueue::isMainThread()) {
         std::weak_ptr<ZQOCRManager> self = weak_from_this();
-        orlo::MainQueue::async([self] {
+        orlo::MainQueue::async([self, result, text, error, removeImages] {
             if (auto manager = self.lock())
-                manager->reportFailure();
+                manager->endJob(result, text, error, removeImages);
         });
         return;
     }
-    removeOCRImageFolder();
+    if (removeImages)
+        removeOCRImageFolder();
     m_busy = false;
     Complete complete = std::move(OCRComplete);
     OCRComplete = nullptr;
     progress = nullptr;
     if (complete)
-        complete(nullptr, QString(), failure());
+        complete(result, text, error);
 }
 
 void ZQOCRManager::cancel()
@@ -431,11 +434,8 @@ void ZQOCRManager::startRecognition(const QList<int64_t>& pages, const QStringLi
 void ZQOCRManager::recognizeImages(const QList<QImage>& images, const std::shared_ptr<ZQOCRModel>& jobModel,
                                    Progress progressCallback, Complete complete)
 {
-    if (!beginJob(complete))
+    if (!takeJob(jobModel, std::move(progressCallback), std::move(complete)))
         return;
-    OCRComplete = std::move(complete);
-    progress = std::move(progressCallback);
-    model = jobModel ? jobModel : std::make_shared<ZQOCRModel>();
     pageIndexs = model->pageRange;
     const float factor = engineType(model->languageStringKey) == 0 ? 0.8f : 1.0f;
     QList<int64_t> pages;
@@ -480,13 +480,7 @@ void ZQOCRManager::finishRecognition(ZQGOCRManager* manager)
     if (model->showType == ZQOCRShowType::area) {
         const QString text = pageText(ocrDictionary, false);
         OCRManger.reset();
-        removeOCRImageFolder();
-        m_busy = false;
-        Complete complete = std::move(OCRComplete);
-        OCRComplete = nullptr;
-        progress = nullptr;
-        if (complete)
-            complete(nullptr, text, std::nullopt);
+        endJob(nullptr, text, std::nullopt, true);
         return;
     }
     // Each image meets its own page's runs; a page whose recognition failed has none.

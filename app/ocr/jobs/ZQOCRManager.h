@@ -120,6 +120,11 @@ private:
     ZQOCRManager() = default;
     // False (after reporting the failure to `complete`) while another job runs.
     bool beginJob(const Complete& complete);
+    // beginJob, then the job's callbacks and model.
+    bool takeJob(const std::shared_ptr<ZQOCRModel>& jobModel, Progress progressCallback, Complete complete);
+    // The one completion of a job, on the GUI thread.
+    void endJob(const std::shared_ptr<TPDFDocument>& result, const QString& text, const std::optional<ZQOCRFailure>& error,
+                bool removeImages);
     void startRecognition(const QList<int64_t>& pages, const QStringList& imagePaths, const QString& savePath,
                           const QString& language);
     std::shared_ptr<ZQGOCRManager> makeRecogniser();

@@ -35,11 +35,8 @@ QString pageNumbers(const QList<int64_t>& indexes)
 void ZQOCRManager::makeSearchablePDF(const std::shared_ptr<TPDFDocument>& doc, const std::shared_ptr<ZQOCRModel>& jobModel,
                                      Progress progressCallback, Complete complete)
 {
-    if (!beginJob(complete))
+    if (!takeJob(jobModel, std::move(progressCallback), std::move(complete)))
         return;
-    OCRComplete = std::move(complete);
-    progress = std::move(progressCallback);
-    model = jobModel ? jobModel : std::make_shared<ZQOCRModel>();
     if (!doc) {
         reportFailure();
         return;
