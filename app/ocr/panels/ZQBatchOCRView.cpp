@@ -54,7 +54,7 @@ ZQBatchOCRView::ZQBatchOCRView(QWidget* parent) : QWidget(parent)
     connect(&m_applyTimer, &QTimer::timeout, this, &ZQBatchOCRView::performSaveButtonClicked);
     connect(saveAsPDFRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsPDFRadio); });
     connect(saveAsTxtRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsTxtRadio); });
-    connect(autoSwitch, &QCheckBox::toggled, this, [this] { updateApplyButtonState(); });
+    connect(autoSwitch, &QCheckBox::toggled, this, [this] { reloadData(); });
     connect(languageSelect, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         setLanguageChosen(item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked);
     });
@@ -77,6 +77,8 @@ void ZQBatchOCRView::updateUILanguage()
     onlyScanPageCheckBox->setText(appLocalizedString(QStringLiteral("Only Scanned Pages")));
     applyButton->setText(appLocalizedString(QStringLiteral("Apply")));
     cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
+    reportButton->setText(appLocalizedString(QStringLiteral("Feedback")));
+    reportButton->setToolButtonStyle(reportButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     reportButton->setToolTip(appLocalizedString(
         QStringLiteral("If you have any feedback or optimization suggestions about the OCR feature, please contact us")));
 }
@@ -98,6 +100,8 @@ void ZQBatchOCRView::reloadData()
     for (QWidget* control : std::initializer_list<QWidget*>{saveAsPDFRadio, saveAsTxtRadio, autoSwitch, languageSelect,
                                                             onlyScanPageCheckBox})
         control->setEnabled(!m_running);
+    // With automatic detection the languages are not chosen.
+    languageSelect->setEnabled(!m_running && !autoSwitch->isChecked());
     updateCancelButtonState();
     updateApplyButtonState();
 }

@@ -176,6 +176,8 @@ void ZQOCRAreaView::updateUILanguage()
     OCRPlan2Button->setToolTip(appLocalizedString(QStringLiteral("Plan 2 (Offline)")) + QLatin1Char('\n') +
                                appLocalizedString(QStringLiteral("The OCR solution is technically supported by Tesseract.")));
     languageSearch->setPlaceholderText(appLocalizedString(QStringLiteral("Search")));
+    copyButton->setText(appLocalizedString(QStringLiteral("Copy")));
+    copyButton->setToolButtonStyle(copyButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     copyButton->setToolTip(appLocalizedString(QStringLiteral("Copy")));
     updateLanguages();
     updateCopyButtonState();
