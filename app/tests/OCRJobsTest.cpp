@@ -365,3 +365,47 @@ TEST_F(OCRJobTest, ReplacementPutsEachNewPageInBeforeTheOldOneGoes)
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+// A PDF of scanned pages: each a picture of its words, made by img2pdf.
+std::filesystem::path scannedPages(const FixtureFolder& folder, const std::string& name, const QStringList& words)
+{
+    std::vector<std::string> command{"img2pdf", "-o", folder.file(name).string()};
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const auto png = folder.file(name + std::to_string(i) + ".png");
+        wordsPicture({words.at(i)}, 150, 48, QSize(900, 400)).save(qpath(png));
+        command.push_back(png.string());
+    }
+    const ToolResult made = runTool(command);
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return folder.file(name);
+}
+
+// The conversion library reads the document as it is: a page put in but not saved is the one
+// recognised and replaced, not the page the file has at that place.
+TEST_F(OCRJobTest, TheConversionReadsTheEditedDocumentNotItsFile)
+{
+    LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {3});
+    auto document = TPDFDocument::createWithURL(qpath(scannedPages(folder, "scan.pdf", {"Page one", "Page two"})));
+    auto other = TPDFDocument::createWithURL(qpath(scannedPages(folder, "other.pdf", {"Inserted page"})));
+    ASSERT_TRUE(document->insertPageObject(other->pageAtIndex(0), 0));
+    ASSERT_TRUE(document->isModified());
+    auto model = std::make_shared<ZQOCRModel>();
+    model->pageRangeType = ZQPageRange::custom;
+    model->pageRangeString = "1";
+    model->languages = {3};
+    model->onlyScanedPage = false;
+    manager->makeSearchablePDF(document, model, {}, complete());
+    ASSERT_TRUE(waitForOutcome());
+    LibraryManager::releasePagemindModel();
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.document, document);
+    ASSERT_EQ(document->pageCount(), 3u);
+    EXPECT_TRUE(pageString(document, 0).contains("Inserted")) << pageString(document, 0).toStdString();
+    EXPECT_TRUE(pageString(document, 1).isEmpty()) << "the scan after it is left as it was";
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -5,7 +5,8 @@
 
 #include "ocr/engine/ZQOCRLanguages.h"
 
-#include "tools/ZQTools.h"
+#include "shell/ZQDataManager.h"
+#include "tools/ZQSmallUtilities.h"
 
 #include "conversionkit/LibraryManager.h"
 #include "conversionkit/TPDFConversion.h"
@@ -14,10 +15,12 @@
 #include "kit/page/TPDFPage.h"
 #include "platform/MainQueue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -28,6 +31,17 @@ QString pageNumbers(const QList<int64_t>& indexes)
     for (const int64_t index : indexes)
         numbers << QString::number(index + 1);
     return numbers.join(QLatin1Char(','));
+}
+
+// The conversion library is set up once, with its resource folder in the app's data folder.
+void initializeConversionLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString folder = QDir(ZQDataManager::appSupportFolderURL(true).toLocalFile()).filePath(QStringLiteral("Conversion"));
+        QDir().mkpath(folder + QStringLiteral("/fonts"));
+        LibraryManager::initialize(folder);
+    });
 }
 
 }  // namespace
@@ -77,14 +91,18 @@ void ZQOCRManager::convertPages(const std::shared_ptr<TPDFDocument>& doc, const 
     // copy, so that its edited pages are not swapped for those of the file.
     QString input;
     QString password;
+    QString copyFolder;  // removed when the conversion is over
     const QString file = model->fileUrl ? model->fileUrl->toLocalFile() : doc->documentURL().value_or(QString());
     if (doc->isModified() || file.isEmpty() || !QFileInfo::exists(file)) {
-        const auto copy = ZQTools::saveDocumentToTempWithDocument(doc, QStringLiteral("ocr"), true);
-        if (!copy) {
+        // A complete copy in a private folder of its own (mode 0700), without a password.
+        copyFolder = ZQSmallUtilities::uniqueFolderURL();
+        input = QDir(copyFolder).filePath(QStringLiteral("document.pdf"));
+        if (copyFolder.isEmpty() || !doc->writeToFile(input)) {
+            if (!copyFolder.isEmpty())
+                QDir(copyFolder).removeRecursively();
             reportFailure();
             return;
         }
-        input = *copy;
     } else {
         input = file;
         password = doc->password().value_or(QString());
@@ -97,7 +115,8 @@ void ZQOCRManager::convertPages(const std::shared_ptr<TPDFDocument>& doc, const 
     const QString output = outputPath;
     auto cancelled = m_cancelled;
     std::weak_ptr<ZQOCRManager> self = weak_from_this();
-    orlo::GlobalQueue::async([self, cancelled, input, password, output, languages, ocrOption, pages, text] {
+    initializeConversionLibrary();
+    orlo::GlobalQueue::async([self, cancelled, input, password, output, languages, ocrOption, pages, text, copyFolder] {
         LibraryManager::setOCRLanguage(languages);
         int64_t code = 0;
         if (text) {
@@ -113,6 +132,8 @@ void ZQOCRManager::convertPages(const std::shared_ptr<TPDFDocument>& doc, const 
             options.setPageRanges(pages);
             code = TPDFConversion::startPDFToSearchablePDF(input, password, output, options);
         }
+        if (!copyFolder.isEmpty())
+            QDir(copyFolder).removeRecursively();
         orlo::MainQueue::async([self, cancelled, code] {
             auto manager = self.lock();
             if (!manager || *cancelled)
