@@ -91,6 +91,9 @@ packages=(
   python3-pil
   # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
   libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
+  # the app's on-device text recogniser and the languages it offers
+  libtesseract-dev tesseract-ocr-fra tesseract-ocr-ita tesseract-ocr-deu tesseract-ocr-spa
+  tesseract-ocr-por tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
   # the conversion input tests: TeX-made fixtures (ligatures, hyphenation, columns, a hyperref

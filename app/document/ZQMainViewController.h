@@ -479,6 +479,9 @@ public:
     // Gives the information sheet this tab's document to show and what saving its edits means.
     void bindFileInfo(ZQInfoWindowController& sheet);
     void zqInfoWindowControllerDidUpdate(ZQInfoWindowController*) override;
+    // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
+    void showOCRWindow();
+    bool canShowOCRWindow() const;
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
     // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
     // of the document; Apply writes the mark into the document, Apply and Exit bring the tab
@@ -948,6 +951,15 @@ private:
     void addDocumentObservers();
     void signatureTrustDidChange(const orlo::Notification& notification);
     void markPDFDocumentEdited(bool edited);
+    void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    // The extract-text panel: its save and language callbacks, and the recognition of the area
+    // dragged out on a page while its tool is on.
+    void connectExtractTextPanel(class ZQExtractTextController* panel);
+    QPointer<class ZQExtractTextController> m_extractTextPanel;
+public:
+    void recognizeSelectedArea();
+private:
+    QPointer<QWidget> m_searchablePDFSheet;
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
     void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);

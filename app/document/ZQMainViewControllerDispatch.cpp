@@ -404,12 +404,16 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showCompareWindow(0);
     else if (identifier == id("tools_compare_Overlay"))
         showCompareWindow(1);
+    else if (identifier == id("tools_OCR"))
+        showOCRWindow();
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }
 
 void ZQMainViewController::dispatchScanItem(const QString& identifier)
 {
+    if (identifier == id("scan_OCR"))
+        showOCRWindow();
     recognitionItemSteps(identifier, "scan_extractText", "scan_OCR", ZQPDFSubToolMode::scanExtractText);
     toolbarViewModeChanged();
 }

@@ -121,6 +121,8 @@ void ZQMainPageViewAnswers::PDFListViewChangedSelectionOrMagnification(TPDFListV
 {
     // An area dragged out in the area tools brings the area toolbar, as a selection brings the others.
     m_tab.reloadPopUIWindow();
+    // In the extract-text tools the area's text goes to the panel.
+    m_tab.recognizeSelectedArea();
 }
 
 bool ZQMainPageViewAnswers::PDFListViewShowTipView()

@@ -3,6 +3,7 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
+#include "ocr/panels/ZQExtractTextController.h"
 #include "pages/ZQCropModeHost.h"
 #include "pages/ZQNPageEditViewController.h"
 
@@ -700,10 +701,14 @@ void ZQMainViewController::initRightSideController()
         m_rightSideController = new ZQRightSideController;
         m_rightSideController->delegate = m_panesDelegate.get();
         // The crop panel works on the crop preview, which lives with the page tools.
-        m_rightSideController->setPanelFactory([](ZQRightPanelKind kind) -> ZQRightSidePanel* {
+        const std::weak_ptr<bool> owner = m_alive;
+        m_rightSideController->setPanelFactory([this, owner](ZQRightPanelKind kind) -> ZQRightSidePanel* {
             if (kind == ZQRightPanelKind::crop)
                 return new ZQCropSidePanel;
-            return makePropertyPanel(kind);
+            ZQRightSidePanel* panel = makePropertyPanel(kind);
+            if (auto* extract = qobject_cast<ZQExtractTextController*>(panel); extract && !owner.expired())
+                connectExtractTextPanel(extract);
+            return panel;
         });
         // With no saved signature, choosing the signature tool opens the create sheet by itself.
         m_rightSideController->hasSavedSignatures = [] { return !ZQSignatureManager::manager().signatureList().isEmpty(); };

@@ -53,7 +53,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
-        "showOCRWindow", "showTextToSpeech",
+        "showTextToSpeech",
         // signature validation
         "showSignatureValidation",
     };
@@ -194,6 +194,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showCompressControllerWithModel")) {
         controller->showCompressControllerWithModel(argument);
+        return;
+    }
+    if (call == QLatin1String("showOCRWindow")) {
+        controller->showOCRWindow();
         return;
     }
     if (call == QLatin1String("showCompareWindow")) {

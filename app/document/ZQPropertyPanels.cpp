@@ -8,6 +8,8 @@
 #include "formfields/FormsTextFieldController.h"
 #include "formfields/ZQFormMarkPanel.h"
 
+#include "ocr/panels/ZQExtractTextController.h"
+
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
@@ -40,6 +42,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::formDigitalSign: return new FormsDigitalSignController;
     case ZQRightPanelKind::link: return new ZQLinkViewController;
     case ZQRightPanelKind::measure: return new ZQMeasureController;
+    case ZQRightPanelKind::extractText: return new ZQExtractTextController;
     default: return new ZQRightSidePanel(kind);
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The OCR settings of the batch window: searchable PDF or text output, automatic detection or
+// the recognition languages (several for PDF, one for text), "Only Scanned Pages", and Apply,
+// which fills the model and hands it to the batch window. While a batch runs Cancel replaces
+// Apply and the choices are locked. Its host is the batch window, which sets the file list and
+// the running state and installs the two callbacks.
+
+#include "ocr/jobs/ZQOCRModel.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+class ZQBatchOCRView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQBatchOCRView(QWidget* parent = nullptr);
+
+    const std::shared_ptr<ZQOCRModel> model = std::make_shared<ZQOCRModel>();
+    std::function<void(ZQBatchOCRView*, const std::shared_ptr<ZQOCRModel>&)> batchExport;
+    std::function<void(ZQBatchOCRView*)> cancelAction;
+    // Opens the feedback window with the listed files attached.
+    std::function<void(const QStringList& files)> reportAction;
+
+    // The batch window's file list and running state; each refreshes the controls.
+    void setFilesData(const QStringList& files);
+    const QStringList& filesData() const { return m_files; }
+    void setIsDisable(bool running);
+    bool isDisable() const { return m_running; }
+
+    void reloadData();
+    void updateCancelButtonState();
+    void updateApplyButtonState();
+    void saveAsRadioAction(QRadioButton* sender);
+    // Presses within 0.3 s lead to one run.
+    void saveButtonClicked();
+    void performSaveButtonClicked();
+    void cancelButtonAction();
+    void updateUILanguage();
+
+    // The chosen language codes, in the order chosen.
+    const QStringList& languageCodes() const { return m_codes; }
+    void setLanguageChosen(const QString& code, bool chosen);
+
+    QRadioButton* saveAsPDFRadio = nullptr;
+    QRadioButton* saveAsTxtRadio = nullptr;
+    QCheckBox* autoSwitch = nullptr;
+    QListWidget* languageSelect = nullptr;
+    QCheckBox* onlyScanPageCheckBox = nullptr;
+    QPushButton* applyButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QToolButton* reportButton = nullptr;
+
+private:
+    void reloadLanguages(bool multiple);
+
+    QStringList m_files;
+    QStringList m_codes;
+    bool m_running = false;
+    bool m_multiple = true;
+    QTimer m_applyTimer;
+    QLabel* m_saveAsTitle = nullptr;
+};

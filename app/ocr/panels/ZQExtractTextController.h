@@ -1,0 +1,43 @@
+#pragma once
+
+// The right-side panel of the extract-text tool: a description, the area-OCR view with the
+// language and the recognised text, and "Save as TXT". The document window recognises the
+// rectangle the user drags and puts the text in; the last language chosen is restored from the
+// setting "OCRLanguageCode".
+
+#include "ocr/jobs/ZQOCRModel.h"
+#include "ocr/panels/ZQOCRAreaView.h"
+
+#include "panels/ZQRightSidePanel.h"
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+class ZQExtractTextController : public ZQRightSidePanel {
+    Q_OBJECT
+public:
+    explicit ZQExtractTextController(QWidget* parent = nullptr);
+
+    std::function<void(ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&)> doneAction;
+    std::function<void(ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&)> languageChangeAction;
+    std::shared_ptr<ZQOCRModel> model;
+    bool isDisable = false;
+    bool isRuning = false;
+
+    ZQOCRAreaView* areaView = nullptr;
+    QLabel* despLabel = nullptr;
+    QPushButton* saveButton = nullptr;
+
+    void updateSaveButtonState();
+    void reloadOnMainThread();
+    void setDescription(const QString& text);
+    void saveButtonClicked();
+    void updateUILanguage();
+    void reloadData() override;
+
+    // The text goes to a UTF-8 file; false when it cannot be written.
+    static bool writeText(const QString& text, const QString& path);
+};

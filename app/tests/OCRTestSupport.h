@@ -1,0 +1,114 @@
+#pragma once
+
+// What the OCR tests share: pictures of known words drawn at a known resolution, a delegate
+// that records what a recogniser tells it, and waiting on the event loop.
+
+#include "ocr/engine/ZQGOCRManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace orlo::test {
+
+inline QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline void spinFor(int milliseconds)
+{
+    waitUntil([] { return false; }, milliseconds);
+}
+
+inline int dotsPerMeter(double dpi)
+{
+    return int(std::lround(dpi / 0.0254));
+}
+
+// A white picture at `dpi` with each line of text drawn in DejaVu Sans at `pixelSize`, one
+// under the other from the top left; `boxes` receives each line's box in pixels.
+inline QImage wordsPicture(const QStringList& lines, double dpi, int pixelSize = 64, QSize size = QSize(1400, 500),
+                           std::vector<QRect>* boxes = nullptr)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(dotsPerMeter(dpi));
+    image.setDotsPerMeterY(dotsPerMeter(dpi));
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    int y = pixelSize;
+    for (const QString& line : lines) {
+        const QPoint origin(pixelSize, y + metrics.ascent());
+        painter.drawText(origin, line);
+        if (boxes)
+            boxes->push_back(metrics.boundingRect(line).translated(origin));
+        y += metrics.height() * 2;
+    }
+    return image;
+}
+
+// Everything a recogniser reported, in order, as short lines ("start 1", "finish 1: HELLO").
+class RecordingOCRDelegate : public ZQGOCRManagerDelegate {
+public:
+    QStringList events;
+    std::vector<ZQGOCRResultList> lists;
+    std::function<void(int)> onStartImage;
+    bool ended = false;
+
+    void GOCRManagerDidStartOCR(ZQGOCRManager*) override { events << QStringLiteral("run"); }
+    void GOCRManagerDidStartOCRImageAtIndex(ZQGOCRManager*, int index) override
+    {
+        events << QStringLiteral("start %1").arg(index);
+        if (onStartImage)
+            onStartImage(index);
+    }
+    void GOCRManagerDidFinishOCRImageAtIndex(ZQGOCRManager*, int index, const ZQGOCRResultList& results) override
+    {
+        events << QStringLiteral("finish %1").arg(index);
+        lists.push_back(results);
+    }
+    void GOCRManagerDidFailureOCRImageAtIndex(ZQGOCRManager*, int index, const std::optional<ZQGOCRError>& error) override
+    {
+        events << (error ? QStringLiteral("failure %1 error").arg(index) : QStringLiteral("failure %1").arg(index));
+    }
+    void GOCRManagerDidCancelOCRImageAtIndex(ZQGOCRManager*, int index) override
+    {
+        events << QStringLiteral("cancel %1").arg(index);
+    }
+    void GOCRManagerDidFinishOCR(ZQGOCRManager*) override
+    {
+        events << QStringLiteral("end");
+        ended = true;
+    }
+};
+
+}  // namespace orlo::test
