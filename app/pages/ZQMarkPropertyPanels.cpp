@@ -278,6 +278,7 @@ ComponentCheckBox* ZQMarkPropertyPanel::checkBox(QWidget* parent, const QString&
     box->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
                                                                    appLocalizedString(key),
                                                                    componentCheckboxType::unselected));
+    box->setFixedHeight(24);
     return box;
 }
 
@@ -287,6 +288,7 @@ ComponentRadio* ZQMarkPropertyPanel::radio(QWidget* parent, const QString& key)
     made->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
                                                                     appLocalizedString(key),
                                                                     componentCheckboxType::unselected));
+    made->setFixedHeight(24);
     return made;
 }
 
@@ -370,7 +372,8 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     auto* tabsLayout = new QHBoxLayout(m_tabsRow);
     tabsLayout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new ComponentTabs(m_tabsRow);
-    m_tabs->setFixedHeight(32);
+    // The tabs share the width the bar has when they are made.
+    m_tabs->setFixedSize(kPanelWidth, 32);
     const auto tab = [](const QString& key) {
         return std::make_shared<ComponentTabsProperty>(ComponentTabsType::fullUnderline, ComponentState::normal, false,
                                                        appLocalizedString(key), key);

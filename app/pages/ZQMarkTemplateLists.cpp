@@ -146,6 +146,8 @@ void ZQMarkTemplateList::reloadData()
 ComponentCardWatermark* ZQMarkTemplateList::makePictureCard(int row)
 {
     auto* card = new ComponentCardWatermark(m_collection);
+    // The pictures are fitted to the card's size as it is when they are set.
+    card->resize(kCardSize);
     const QImage picture = cardPicture(templatePreview(row));
     card->setProperties(std::make_shared<ComponentCardWMProperty>(
         ComponentState::normal, m_kind.previewFillsCard ? std::nullopt : std::optional<QImage>(picture),
