@@ -167,6 +167,24 @@ QImage firstPageImage(const std::shared_ptr<TPDFDocument>& document)
     return image.scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The key a control's text or tooltip is looked up with, kept for a change of language.
+const char* const kTextKey = "zqTextKey";
+const char* const kTextSuffix = "zqTextSuffix";
+const char* const kToolTipKey = "zqToolTipKey";
+
+// A check box or radio of the panels' size with the text of the key, unticked.
+template <class Mark>
+Mark* titledMark(QWidget* parent, const QString& key)
+{
+    auto* mark = new Mark(parent);
+    mark->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
+                                                                    appLocalizedString(key),
+                                                                    componentCheckboxType::unselected));
+    mark->setFixedHeight(24);
+    mark->setProperty(kTextKey, key);
+    return mark;
+}
+
 }  // namespace
 
 void zqMarkAlert(bool critical, const QString& message, const QString& informative, const QStringList& buttons,
@@ -237,7 +255,10 @@ void ZQMarkPropertyPanel::setComboText(QComboBox* box, const QString& text)
 
 QWidget* ZQMarkPropertyPanel::blockTitle(const QString& key, bool millimetres)
 {
-    auto* label = new QLabel(appLocalizedString(key) + (millimetres ? QStringLiteral(" (mm) ") : QString()), this);
+    const QString suffix = millimetres ? QStringLiteral(" (mm) ") : QString();
+    auto* label = new QLabel(appLocalizedString(key) + suffix, this);
+    label->setProperty(kTextKey, key);
+    label->setProperty(kTextSuffix, suffix);
     label->setFont(ComponentLibrary::shared()->font(QStringLiteral("mac/body-s-medium")));
     return label;
 }
@@ -274,22 +295,12 @@ ComponentInputNumber* ZQMarkPropertyPanel::componentNumberInput(QWidget* parent,
 
 ComponentCheckBox* ZQMarkPropertyPanel::checkBox(QWidget* parent, const QString& key)
 {
-    auto* box = new ComponentCheckBox(parent);
-    box->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
-                                                                   appLocalizedString(key),
-                                                                   componentCheckboxType::unselected));
-    box->setFixedHeight(24);
-    return box;
+    return titledMark<ComponentCheckBox>(parent, key);
 }
 
 ComponentRadio* ZQMarkPropertyPanel::radio(QWidget* parent, const QString& key)
 {
-    auto* made = new ComponentRadio(parent);
-    made->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
-                                                                    appLocalizedString(key),
-                                                                    componentCheckboxType::unselected));
-    made->setFixedHeight(24);
-    return made;
+    return titledMark<ComponentRadio>(parent, key);
 }
 
 ComponentCColorGroup* ZQMarkPropertyPanel::colourGroup(QWidget* parent)
@@ -332,14 +343,64 @@ void ZQMarkPropertyPanel::showChecked(ComponentMarkView* mark, bool checked)
     mark->reloadData();
 }
 
+void ZQMarkPropertyPanel::setToolTipKey(QWidget* widget, const QString& key)
+{
+    // The library's controls show tooltips of their own.
+    if (auto* component = qobject_cast<ComponentBaseXibView*>(widget))
+        component->setToolTip(std::optional<QString>(appLocalizedString(key)));
+    else
+        widget->setToolTip(appLocalizedString(key));
+    widget->setProperty(kToolTipKey, key);
+}
+
+void ZQMarkPropertyPanel::applyTheme()
+{
+    ComponentLibrary* theme = ComponentLibrary::shared();
+    setStyleSheet(QStringLiteral("#markPropertyPanel { background: %1; }")
+                      .arg(theme->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")).name(QColor::HexArgb)));
+    QPalette titleColours = m_titleLabel->palette();
+    titleColours.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/2")));
+    m_titleLabel->setPalette(titleColours);
+}
+
+void ZQMarkPropertyPanel::updateUIThemeColor()
+{
+    applyTheme();
+    reloadData();
+}
+
+void ZQMarkPropertyPanel::updateUILanguage()
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (const QString tip = widget->property(kToolTipKey).toString(); !tip.isEmpty())
+            setToolTipKey(widget, tip);
+        const QString key = widget->property(kTextKey).toString();
+        if (key.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(appLocalizedString(key) + widget->property(kTextSuffix).toString());
+        } else if (auto* mark = qobject_cast<ComponentMarkView*>(widget)) {
+            mark->properties()->text = appLocalizedString(key);
+            mark->reloadData();
+        }
+    }
+    for (const auto& tab : {m_firstTabProperty, m_fileTabProperty})
+        tab->title = appLocalizedString(tab->identifier);
+    m_tabs->refreshItems();
+    m_saveButton->properties()->buttonText = appLocalizedString(QStringLiteral("Save as Template"));
+    m_saveButton->reloadData();
+    if (m_fileInput) {
+        m_fileInput->properties()->placeholder = appLocalizedString(QStringLiteral("Select File"));
+        m_fileInput->reloadData();
+    }
+    languageChanged();
+    reloadData();
+}
+
 void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
 {
     setObjectName(QStringLiteral("markPropertyPanel"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#markPropertyPanel { background: %1; }")
-                      .arg(ComponentLibrary::shared()
-                               ->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"))
-                               .name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
@@ -356,10 +417,6 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     m_leftTopButton = iconButton(QStringLiteral("Back"));
     m_titleLabel = new QLabel(this);
     m_titleLabel->setFont(ComponentLibrary::shared()->font(QStringLiteral("mac/body-m-bold")));
-    QPalette titleColours = m_titleLabel->palette();
-    titleColours.setColor(QPalette::WindowText,
-                          ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/2")));
-    m_titleLabel->setPalette(titleColours);
     m_templateButton = iconButton(QStringLiteral("Templates"));
     header->addWidget(m_leftTopButton);
     header->addWidget(m_titleLabel, 1);
@@ -412,6 +469,8 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     saveRow->addWidget(m_saveButton);
     m_saveButton->setTarget(this, [this](ComponentButton*) { showSaveAsTemplateWindow(); });
     column->addWidget(m_saveBar);
+    applyTheme();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
 }
 
 void ZQMarkPropertyPanel::fitContentSize(const QSize& size)
@@ -438,7 +497,7 @@ void ZQMarkPropertyPanel::addFileBlock()
     m_fileAddon->setProperties(std::make_shared<ComponentInputAddonProperty>(
         ComponentSize::s, ComponentState::normal, false, false, false, InputAddonType::text, std::nullopt, std::nullopt,
         QStringLiteral("…")));
-    m_fileAddon->setToolTip(appLocalizedString(QStringLiteral("Select File")));
+    setToolTipKey(m_fileAddon, QStringLiteral("Select File"));
     m_fileAddon->setFixedSize(32, 28);
     m_fileAddon->setTarget(this, [this](ComponentInputAddon*) { chooseURLAction(); });
     layout->addWidget(m_fileInput, 1);
@@ -452,10 +511,10 @@ void ZQMarkPropertyPanel::addAppearanceBlock(QWidget* extraRow)
     m_rotate = componentSelect(this, true, QStringLiteral("0°"), QStringLiteral("°"), QStringLiteral("0123456789-"),
                                {QStringLiteral("0°"), QStringLiteral("45°"), QStringLiteral("-45°"), QStringLiteral("90°"),
                                 QStringLiteral("-90°")});
-    m_rotate->setToolTip(appLocalizedString(QStringLiteral("Rotate")));
+    setToolTipKey(m_rotate, QStringLiteral("Rotate"));
     m_opacity = componentSelect(this, true, QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("0123456789"),
                                 {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")});
-    m_opacity->setToolTip(appLocalizedString(QStringLiteral("Opacity")));
+    setToolTipKey(m_opacity, QStringLiteral("Opacity"));
     m_body->addWidget(row(this, {m_rotate, m_opacity}));
     m_scaleCheck = checkBox(this, QStringLiteral("Scale"));
     m_scale = componentSelect(this, true, QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("0123456789"),
@@ -787,8 +846,8 @@ ZQNWatermarkPropertyController::ZQNWatermarkPropertyController(QWidget* parent) 
     m_tile = checkBox(this, QStringLiteral("Tile"));
     m_tileH = componentNumberInput(this, 0, kLengthLimitMm);
     m_tileV = componentNumberInput(this, 0, kLengthLimitMm);
-    m_tileH->setToolTip(appLocalizedString(QStringLiteral("Horizontal spacing")));
-    m_tileV->setToolTip(appLocalizedString(QStringLiteral("Vertical spacing")));
+    setToolTipKey(m_tileH, QStringLiteral("Horizontal spacing"));
+    setToolTipKey(m_tileV, QStringLiteral("Vertical spacing"));
     addPositionBlock(row(this, {m_tile, m_tileH, m_tileV}));
     body()->addStretch();
 
@@ -810,6 +869,12 @@ ZQNWatermarkPropertyController::ZQNWatermarkPropertyController(QWidget* parent) 
     });
     reloadData();
     fitContentSize(QSize(kPanelWidth, watermarkData && watermarkData->watermarkType == 1 ? 520 : 672));
+}
+
+void ZQNWatermarkPropertyController::languageChanged()
+{
+    m_text->properties()->placeholderString = appLocalizedString(QStringLiteral("Please enter..."));
+    m_text->reloadData();
 }
 
 QTextEdit* ZQNWatermarkPropertyController::textAreaView() const

@@ -11,6 +11,7 @@
 #include "pages/ZQEditToolbarView.h"
 #include "tools/marks/ZQBackgroundManager.h"
 #include "tools/marks/ZQWatermarkManager.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QVariantMap>
 #include <QWidget>
@@ -106,6 +107,10 @@ public:
     // What the controls show of a length kept in points.
     static int millimetreText(double points);
 
+    // The look's colours, or the texts of the in-app language, again; both reload the model.
+    void updateUIThemeColor();
+    void updateUILanguage();
+
 protected:
     explicit ZQMarkPropertyPanel(QWidget* parent);
 
@@ -141,6 +146,10 @@ protected:
     virtual void colourChosen(const QColor&) {}
     // The palette key of the colour row.
     virtual QString paletteKey() const { return QString(); }
+    // The texts of the subclass's own controls, in the in-app language.
+    virtual void languageChanged() {}
+    // A tooltip of the key, looked up again when the language changes.
+    static void setToolTipKey(QWidget* widget, const QString& key);
 
     void buildChrome(const QString& firstTabTitle);
     QVBoxLayout* body() const { return m_body; }
@@ -184,7 +193,9 @@ protected:
 
 private:
     void positionToFields(int row, int column);
+    void applyTheme();
 
+    ZQAppearanceHooks m_hooks;
     QLabel* m_titleLabel = nullptr;
     ComponentButton* m_leftTopButton = nullptr;
     ComponentButton* m_templateButton = nullptr;
@@ -278,6 +289,7 @@ protected:
     void ownNumberChanged(ComponentInputNumber* input, double millimetres) override;
     void colourChosen(const QColor& colour) override;
     QString paletteKey() const override { return QStringLiteral("ZQ_Watermark_default_ColorsKey"); }
+    void languageChanged() override;
 
 private:
     void writeFontSize(const QString& text);

@@ -1,5 +1,6 @@
 // The watermark and background edit modes opened in a document's tab: the preview copy, the
 // panels and lists, Apply into the document (read back with poppler and qpdf) and Exit.
+#include "AppearanceTestSupport.h"
 #include "MarkModeTestSupport.h"
 #include "controls/ComponentButton.h"
 #include "navigation/ComponentEmpty.h"
@@ -340,6 +341,31 @@ TEST_F(MarkEditModesTest, UndoAndRedoOfApply)
     const QString back = written("undo-green-undone.pdf");
     EXPECT_EQ(rendered(back, 2), rendered(redone, 2));
     EXPECT_TRUE(hasWord(back, 2, kWord));
+}
+
+// A change of look recolours the panels; a change of language looks their texts up again.
+TEST_F(MarkEditModesTest, ThePanelsFollowTheLookAndTheLanguage)
+{
+    ZQNWatermarkPropertyController watermark;
+    ZQBackgroundPropertyController background;
+    for (ZQMarkPropertyPanel* panel : std::initializer_list<ZQMarkPropertyPanel*>{&watermark, &background}) {
+        panel->scaleCheckbox()->properties()->text = QStringLiteral("stale");
+        panel->rotateSelect()->setToolTip(std::optional<QString>(QStringLiteral("stale")));
+        panel->fileTabProperty()->title = QStringLiteral("stale");
+    }
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    for (ZQMarkPropertyPanel* panel : std::initializer_list<ZQMarkPropertyPanel*>{&watermark, &background}) {
+        EXPECT_EQ(panel->scaleCheckbox()->properties()->text, QStringLiteral("Scale"));
+        EXPECT_EQ(panel->rotateSelect()->toolTip(), std::optional<QString>(QStringLiteral("Rotate")));
+        EXPECT_EQ(panel->fileTabProperty()->title, QStringLiteral("File"));
+    }
+    appearancetest::showAppearance(false);
+    const QString light = watermark.styleSheet();
+    appearancetest::showAppearance(true);
+    EXPECT_NE(watermark.styleSheet(), light);
+    EXPECT_EQ(background.styleSheet(), watermark.styleSheet());
+    appearancetest::showAppearance(false);
+    EXPECT_EQ(watermark.styleSheet(), light);
 }
 
 // A colour background on pages 1 and 3 lies behind the text; an image background too.
