@@ -460,6 +460,9 @@ def icons():
     d["pageEdit_rotateLeft"] = layers([arc(10, 11, 6, 100, -280), arrow_head(10 + 6 * math.sin(math.radians(-180)), 11 - 6 * math.cos(math.radians(-180)), 90, 2.6)])
     d["pageEdit_delete"] = layers([line(3, 5, 17, 5), polyline([(7.5, 5), (7.5, 2.8), (12.5, 2.8), (12.5, 5)], 1.3),
                                    polyline([(4.8, 5), (5.8, 17.5), (14.2, 17.5), (15.2, 5)]), line(8.5, 8.5, 8.5, 14.5, 1.2), line(11.5, 8.5, 11.5, 14.5, 1.2)])
+    # The pencil of a template card's edit button.
+    d["watermark_edit"] = layers([polyline([(3.5, 16.5), (4.2, 12.8), (12.8, 4.2), (15.8, 7.2), (7.2, 15.8), (3.5, 16.5)]),
+                                  line(11.2, 5.8, 14.2, 8.8, 1.2)])
     d["pageEdit_zoomout"] = layers(magnifier() + [line(6, 8.5, 11, 8.5)])
     d["pageEdit_zoomin"] = layers(magnifier() + [line(6, 8.5, 11, 8.5), line(8.5, 6, 8.5, 11)])
     return d

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -34,6 +35,33 @@ namespace {
 void ask(const QString& message, const QString& informative, const QStringList& buttons, std::function<void(int)> answer)
 {
     zqMarkAlert(false, message, informative, buttons, std::move(answer));
+}
+
+// Registers the step that puts the pages back as `states` holds them; what the step takes away
+// is registered while it runs, so that it becomes the redo step, and the other way round.
+bool registerPageRestore(TPDFListView* view, const std::weak_ptr<TPDFDocument>& document,
+                         TPDFDocument::PageStates states, const QString& name)
+{
+    QPointer<TPDFListView> alive = view;
+    if (!view->undoManager().registerUndo(view, [alive, document, states, name] {
+            const std::shared_ptr<TPDFDocument> shown = document.lock();
+            if (!alive || !shown)
+                return;
+            TPDFDocument::PageStates now = shown->currentPageStates();
+            // Stamping a mark reads the pages again: the states go to the pages at their places.
+            TPDFDocument::PageStates onPages;
+            for (size_t i = 0; i < states.size(); ++i)
+                onPages.emplace_back(shown->pageAtIndex(i), states[i].second);
+            if (!TPDFDocument::restorePageStates(onPages))
+                return;
+            if (!now.empty())
+                registerPageRestore(alive, document, std::move(now), name);
+            alive->layoutDocumentView();
+            alive->setNeedsDisplayForVisiblePages();
+        }))
+        return false;
+    view->undoManager().setActionName(name);
+    return true;
 }
 
 // The top bar and the open mode over the tab; it answers both and carries out Apply and Exit.
@@ -248,6 +276,8 @@ public:
         }
         if (!m_mode->canApply())
             return;
+        // The pages as they were, for Edit > Undo.
+        TPDFDocument::PageStates before = document->currentPageStates();
         bool written = false;
         if (m_pageTexts) {
             written = m_pageTexts->writeMarks(document, *pages);
@@ -270,9 +300,15 @@ public:
                 {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
             return;
         }
-        if (const auto owner = m_tab->myDocument())
-            owner->updateChangeCount(orlo::Document::ChangeDone);
-        if (TPDFListView* view = m_tab->listView()) {
+        TPDFListView* view = m_tab->listView();
+        // The undo step counts as the document's change; without one the change is counted here.
+        const bool undoable = view && !before.empty() &&
+                              registerPageRestore(view, document, std::move(before), m_bar->titleLabel()->text());
+        if (!undoable) {
+            if (const auto owner = m_tab->myDocument())
+                owner->updateChangeCount(orlo::Document::ChangeDone);
+        }
+        if (view) {
             view->layoutDocumentView();
             view->setNeedsDisplayForVisiblePages();
         }

@@ -1,6 +1,10 @@
 #include "pages/ZQMarkPropertyPanels.h"
 
+#include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "controls/ComponentButton.h"
+#include "inputs/ComponentInputAddon.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "selects/ComponentSelectProperties.h"
 #include "document/TPDFDocument.h"
 #include "fonts/TPDFFont.h"
 #include "page/TPDFPage.h"
@@ -33,6 +37,7 @@
 #include <QToolButton>
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,13 +87,6 @@ QComboBox* numberSelect(QWidget* parent, const QStringList& items, const QString
     return box;
 }
 
-QSpinBox* lengthInput(QWidget* parent, int minimum)
-{
-    auto* input = new QSpinBox(parent);
-    input->setRange(minimum, kLengthLimitMm);
-    return input;
-}
-
 QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
 {
     auto* line = new QWidget(parent);
@@ -100,12 +98,7 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
     return line;
 }
 
-QLabel* caption(QWidget* parent, const QString& key)
-{
-    return new QLabel(appLocalizedString(key), parent);
-}
 
-// The colours a mark's colour list offers; the last entry asks for any colour.
 const QList<QColor>& paletteColours()
 {
     static const QList<QColor> colours = {QColor(128, 128, 128), QColor(0, 0, 0), QColor(227, 58, 58),
@@ -172,6 +165,24 @@ QImage firstPageImage(const std::shared_ptr<TPDFDocument>& document)
     if (image.isNull())
         return {};
     return image.scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The key a control's text or tooltip is looked up with, kept for a change of language.
+const char* const kTextKey = "zqTextKey";
+const char* const kTextSuffix = "zqTextSuffix";
+const char* const kToolTipKey = "zqToolTipKey";
+
+// A check box or radio of the panels' size with the text of the key, unticked.
+template <class Mark>
+Mark* titledMark(QWidget* parent, const QString& key)
+{
+    auto* mark = new Mark(parent);
+    mark->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false, false,
+                                                                    appLocalizedString(key),
+                                                                    componentCheckboxType::unselected));
+    mark->setFixedHeight(24);
+    mark->setProperty(kTextKey, key);
+    return mark;
 }
 
 }  // namespace
@@ -244,19 +255,152 @@ void ZQMarkPropertyPanel::setComboText(QComboBox* box, const QString& text)
 
 QWidget* ZQMarkPropertyPanel::blockTitle(const QString& key, bool millimetres)
 {
-    auto* label = new QLabel(appLocalizedString(key) + (millimetres ? QStringLiteral(" (mm) ") : QString()), this);
+    const QString suffix = millimetres ? QStringLiteral(" (mm) ") : QString();
+    auto* label = new QLabel(appLocalizedString(key) + suffix, this);
+    label->setProperty(kTextKey, key);
+    label->setProperty(kTextSuffix, suffix);
     label->setFont(ComponentLibrary::shared()->font(QStringLiteral("mac/body-s-medium")));
     return label;
+}
+
+ComponentSelect* ZQMarkPropertyPanel::componentSelect(QWidget* parent, bool creatable, const QString& text,
+                                                      const std::optional<QString>& unit,
+                                                      const std::optional<QString>& characters, const QStringList& items)
+{
+    auto* select = new ComponentSelect(parent);
+    select->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, creatable, text, unit, characters));
+    MenuItems entries;
+    for (const QString& item : items)
+        entries.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                   ComponentState::normal, std::nullopt, std::nullopt,
+                                                                   std::nullopt, item, item, QVariant()));
+    select->updateMenuItemsArr(entries);
+    select->delegate = this;
+    select->setFixedHeight(28);
+    return select;
+}
+
+ComponentInputNumber* ZQMarkPropertyPanel::componentNumberInput(QWidget* parent, int minimum, int maximum)
+{
+    auto* input = new ComponentInputNumber(parent);
+    input->setProperties(std::make_shared<ComponentInputNumberProperty>(
+        ComponentTextAlignment::left, ComponentSize::s, ComponentState::normal, false, false, false, false, std::nullopt,
+        false, std::nullopt, minimum, maximum, QStringLiteral("0"), false, inputNumberValueType::integer, true));
+    input->delegate = this;
+    input->setFixedHeight(28);
+    return input;
+}
+
+ComponentCheckBox* ZQMarkPropertyPanel::checkBox(QWidget* parent, const QString& key)
+{
+    return titledMark<ComponentCheckBox>(parent, key);
+}
+
+ComponentRadio* ZQMarkPropertyPanel::radio(QWidget* parent, const QString& key)
+{
+    return titledMark<ComponentRadio>(parent, key);
+}
+
+ComponentCColorGroup* ZQMarkPropertyPanel::colourGroup(QWidget* parent)
+{
+    auto* group = new ComponentCColorGroup(parent);
+    group->setFixedSize(kPanelWidth - 32, 32);
+    group->delegate = this;
+    const QList<QColor> palette = ZQAnnotationPropertiesColorManager::manager().storedColors(paletteKey());
+    ComponentCColorGroup::Records swatches;
+    std::shared_ptr<ComponentCColorProperty> custom;
+    for (int i = 0; i < 5; ++i) {
+        auto record = std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal, i == 4,
+                                                                i < palette.size() ? palette[i] : QColor(Qt::white),
+                                                                true, true);
+        if (i < 4)
+            swatches.push_back(record);
+        else
+            custom = record;
+    }
+    group->setUpWithColorPropertys(swatches, custom);
+    return group;
+}
+
+void ZQMarkPropertyPanel::showSelectText(ComponentSelect* select, const QString& text)
+{
+    select->properties()->text = text;
+    select->reloadData();
+}
+
+void ZQMarkPropertyPanel::showNumber(ComponentInputNumber* input, int value, bool enabled)
+{
+    input->properties()->text = QString::number(value);
+    input->properties()->isDisabled = !enabled;
+    input->reloadData();
+}
+
+void ZQMarkPropertyPanel::showChecked(ComponentMarkView* mark, bool checked)
+{
+    mark->properties()->checkboxType = checked ? componentCheckboxType::selected : componentCheckboxType::unselected;
+    mark->reloadData();
+}
+
+void ZQMarkPropertyPanel::setToolTipKey(QWidget* widget, const QString& key)
+{
+    // The library's controls show tooltips of their own.
+    if (auto* component = qobject_cast<ComponentBaseXibView*>(widget))
+        component->setToolTip(std::optional<QString>(appLocalizedString(key)));
+    else
+        widget->setToolTip(appLocalizedString(key));
+    widget->setProperty(kToolTipKey, key);
+}
+
+void ZQMarkPropertyPanel::applyTheme()
+{
+    ComponentLibrary* theme = ComponentLibrary::shared();
+    setStyleSheet(QStringLiteral("#markPropertyPanel { background: %1; }")
+                      .arg(theme->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")).name(QColor::HexArgb)));
+    QPalette titleColours = m_titleLabel->palette();
+    titleColours.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/2")));
+    m_titleLabel->setPalette(titleColours);
+}
+
+void ZQMarkPropertyPanel::updateUIThemeColor()
+{
+    applyTheme();
+    reloadData();
+}
+
+void ZQMarkPropertyPanel::updateUILanguage()
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (const QString tip = widget->property(kToolTipKey).toString(); !tip.isEmpty())
+            setToolTipKey(widget, tip);
+        const QString key = widget->property(kTextKey).toString();
+        if (key.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(appLocalizedString(key) + widget->property(kTextSuffix).toString());
+        } else if (auto* mark = qobject_cast<ComponentMarkView*>(widget)) {
+            mark->properties()->text = appLocalizedString(key);
+            mark->reloadData();
+        }
+    }
+    for (const auto& tab : {m_firstTabProperty, m_fileTabProperty})
+        tab->title = appLocalizedString(tab->identifier);
+    m_tabs->refreshItems();
+    m_saveButton->properties()->buttonText = appLocalizedString(QStringLiteral("Save as Template"));
+    m_saveButton->reloadData();
+    if (m_fileInput) {
+        m_fileInput->properties()->placeholder = appLocalizedString(QStringLiteral("Select File"));
+        m_fileInput->reloadData();
+    }
+    languageChanged();
+    reloadData();
 }
 
 void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
 {
     setObjectName(QStringLiteral("markPropertyPanel"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#markPropertyPanel { background: %1; }")
-                      .arg(ComponentLibrary::shared()
-                               ->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"))
-                               .name(QColor::HexArgb)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
@@ -281,29 +425,37 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     m_leftTopButton->setTarget(this, [this](ComponentButton*) { handleBack(); });
     m_templateButton->setTarget(this, [this](ComponentButton*) { templateClicked(); });
 
-    m_firstTab = new QPushButton(appLocalizedString(firstTabTitle), this);
-    m_fileTab = new QPushButton(appLocalizedString(QStringLiteral("File")), this);
-    auto* tabs = new QButtonGroup(this);
-    for (QPushButton* tab : {m_firstTab, m_fileTab}) {
-        tab->setCheckable(true);
-        tabs->addButton(tab);
-    }
-    m_tabsRow = row(this, {m_firstTab, m_fileTab});
+    m_tabsRow = new QWidget(this);
+    auto* tabsLayout = new QHBoxLayout(m_tabsRow);
+    tabsLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new ComponentTabs(m_tabsRow);
+    // The tabs share the width the bar has when they are made.
+    m_tabs->setFixedSize(kPanelWidth, 32);
+    const auto tab = [](const QString& key) {
+        return std::make_shared<ComponentTabsProperty>(ComponentTabsType::fullUnderline, ComponentState::normal, false,
+                                                       appLocalizedString(key), key);
+    };
+    m_firstTabProperty = tab(firstTabTitle.isEmpty() ? QStringLiteral("Text") : firstTabTitle);
+    m_fileTabProperty = tab(QStringLiteral("File"));
+    m_tabs->updateItemProperty({m_firstTabProperty, m_fileTabProperty});
+    m_tabs->delegate = this;
+    tabsLayout->addWidget(m_tabs);
     column->addWidget(m_tabsRow);
     // A panel of texts only has no choice between a text and a file.
     m_hasTabs = !firstTabTitle.isEmpty();
     m_tabsRow->setVisible(m_hasTabs);
-    connect(m_firstTab, &QPushButton::clicked, this, [this] { typeChosen(false); });
-    connect(m_fileTab, &QPushButton::clicked, this, [this] { typeChosen(true); });
 
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("infoScrollView"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    auto* content = new QWidget(m_scroll);
-    m_body = new QVBoxLayout(content);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new QWidget(m_scroll);
+    m_content->setObjectName(QStringLiteral("infoContendView"));
+    m_body = new QVBoxLayout(m_content);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(8);
-    m_scroll->setWidget(content);
+    m_scroll->setWidget(m_content);
     column->addWidget(m_scroll, 1);
 
     m_saveBar = new QWidget(this);
@@ -317,6 +469,15 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
     saveRow->addWidget(m_saveButton);
     m_saveButton->setTarget(this, [this](ComponentButton*) { showSaveAsTemplateWindow(); });
     column->addWidget(m_saveBar);
+    applyTheme();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
+}
+
+void ZQMarkPropertyPanel::fitContentSize(const QSize& size)
+{
+    m_contentSize = size;
+    m_content->setMinimumHeight(size.height());
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void ZQMarkPropertyPanel::addFileBlock()
@@ -324,56 +485,48 @@ void ZQMarkPropertyPanel::addFileBlock()
     m_fileBlock = new QWidget(this);
     auto* layout = new QHBoxLayout(m_fileBlock);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_fileInput = new QLineEdit(m_fileBlock);
-    m_fileInput->setReadOnly(true);
-    m_fileInput->setPlaceholderText(appLocalizedString(QStringLiteral("Select File")));
-    auto* choose = new QToolButton(m_fileBlock);
-    choose->setText(QStringLiteral("…"));
-    choose->setToolTip(appLocalizedString(QStringLiteral("Select File")));
+    layout->setSpacing(0);
+    m_fileInput = new ComponentInput(m_fileBlock);
+    m_fileInput->setProperties(std::make_shared<ComponentInputProperty>(
+        ComponentSize::s, ComponentState::pressed, false, QString(), false, false, false, false,
+        appLocalizedString(QStringLiteral("Select File")), std::nullopt, QString(), ComponentTextAlignment::natural, false,
+        std::nullopt, std::nullopt, false));
+    m_fileInput->delegate = this;
+    m_fileInput->setFixedHeight(28);
+    m_fileAddon = new ComponentInputAddon(m_fileBlock);
+    m_fileAddon->setProperties(std::make_shared<ComponentInputAddonProperty>(
+        ComponentSize::s, ComponentState::normal, false, false, false, InputAddonType::text, std::nullopt, std::nullopt,
+        QStringLiteral("…")));
+    setToolTipKey(m_fileAddon, QStringLiteral("Select File"));
+    m_fileAddon->setFixedSize(32, 28);
+    m_fileAddon->setTarget(this, [this](ComponentInputAddon*) { chooseURLAction(); });
     layout->addWidget(m_fileInput, 1);
-    layout->addWidget(choose);
-    connect(choose, &QToolButton::clicked, this, [this] { chooseURLAction(); });
+    layout->addWidget(m_fileAddon);
     m_body->addWidget(m_fileBlock);
 }
 
 void ZQMarkPropertyPanel::addAppearanceBlock(QWidget* extraRow)
 {
     m_body->addWidget(blockTitle(QStringLiteral("Appearance")));
-    m_rotate = numberSelect(this, {QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("-45"), QStringLiteral("90"),
-                                   QStringLiteral("-90")},
-                            QStringLiteral("°"), QStringLiteral("0123456789°-"));
-    m_rotate->setToolTip(appLocalizedString(QStringLiteral("Rotate")));
-    m_opacity = numberSelect(this, {QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100")},
-                             QStringLiteral("%"), QStringLiteral("0123456789%"));
-    m_opacity->setToolTip(appLocalizedString(QStringLiteral("Opacity")));
+    m_rotate = componentSelect(this, true, QStringLiteral("0°"), QStringLiteral("°"), QStringLiteral("0123456789-"),
+                               {QStringLiteral("0°"), QStringLiteral("45°"), QStringLiteral("-45°"), QStringLiteral("90°"),
+                                QStringLiteral("-90°")});
+    setToolTipKey(m_rotate, QStringLiteral("Rotate"));
+    m_opacity = componentSelect(this, true, QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("0123456789"),
+                                {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")});
+    setToolTipKey(m_opacity, QStringLiteral("Opacity"));
     m_body->addWidget(row(this, {m_rotate, m_opacity}));
-    m_scaleCheck = new QCheckBox(appLocalizedString(QStringLiteral("Scale")), this);
-    m_scale = numberSelect(this, {QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100"),
-                                  QStringLiteral("125"), QStringLiteral("150"), QStringLiteral("200")},
-                           QStringLiteral("%"), QStringLiteral("0123456789%"));
+    m_scaleCheck = checkBox(this, QStringLiteral("Scale"));
+    m_scale = componentSelect(this, true, QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("0123456789"),
+                              {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("200%")});
     m_body->addWidget(row(this, {m_scaleCheck, m_scale}));
     if (extraRow)
         m_body->addWidget(extraRow);
-
-    const auto wire = [this](QComboBox* box, const QString& unit, double divisor, double* Fields::*field) {
-        const auto write = [this, box, unit, divisor, field](const QString& text) {
-            if (m_loading)
-                return;
-            Fields f = fields();
-            if (double* target = f.*field)
-                *target = numberIn(text, unit) / divisor;
-            reportChange();
-            (void)box;
-        };
-        connect(box, &QComboBox::activated, this, [box, write](int index) { write(box->itemText(index)); });
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [box, write] { write(box->currentText()); });
-    };
-    wire(m_rotate, QStringLiteral("°"), 1, &Fields::rotation);
-    wire(m_opacity, QStringLiteral("%"), 100, &Fields::opacity);
-    wire(m_scale, QStringLiteral("%"), 100, &Fields::scale);
-    connect(m_scaleCheck, &QCheckBox::clicked, this, [this](bool on) {
+    m_scaleCheck->setTarget(this, [this](ComponentCheckBox* box) {
         if (m_loading)
             return;
+        const bool on = box->properties()->checkboxType == componentCheckboxType::selected;
         *fields().isScale = on;
         if (on)
             scaleTurnedOn();
@@ -388,8 +541,8 @@ void ZQMarkPropertyPanel::addPositionBlock(QWidget* extraRow)
     m_position->setFixedSize(72, 72);
     m_position->setProperties(std::make_shared<ComponentCPositionProperty>(3, 3, false, false, 1, 1));
     m_position->delegate = this;
-    m_x = lengthInput(this, -kLengthLimitMm);
-    m_y = lengthInput(this, -kLengthLimitMm);
+    m_x = componentNumberInput(this, -kLengthLimitMm, kLengthLimitMm);
+    m_y = componentNumberInput(this, -kLengthLimitMm, kLengthLimitMm);
     auto* numbers = new QWidget(this);
     auto* grid = new QGridLayout(numbers);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -400,16 +553,68 @@ void ZQMarkPropertyPanel::addPositionBlock(QWidget* extraRow)
     m_body->addWidget(row(this, {m_position, numbers}));
     if (extraRow)
         m_body->addWidget(extraRow);
-    const auto wire = [this](QSpinBox* input, double* Fields::*field) {
-        connect(input, &QSpinBox::valueChanged, this, [this, field](int millimetres) {
-            if (m_loading)
-                return;
-            *(fields().*field) = ZQPageUnits::millimetresToPoints(millimetres);
-            reportChange();
-        });
-    };
-    wire(m_x, &Fields::x);
-    wire(m_y, &Fields::y);
+}
+
+void ZQMarkPropertyPanel::componentTabsDidSelected(ComponentTabs*, std::shared_ptr<ComponentTabsProperty> tab)
+{
+    if (m_loading || !tab)
+        return;
+    typeChosen(tab == m_fileTabProperty);
+}
+
+void ZQMarkPropertyPanel::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                           std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (m_loading || !select)
+        return;
+    const QString text = item ? item->text : QString();
+    if (ownSelectChosen(select, text, false))
+        return;
+    componentSelectTextDidEndEditingRemoveUnit(select, text);
+}
+
+void ZQMarkPropertyPanel::componentSelectTextDidEndEditingRemoveUnit(ComponentSelect* select, const QString& text)
+{
+    if (m_loading || !select)
+        return;
+    Fields f = fields();
+    if (select == m_rotate)
+        *f.rotation = numberIn(text, QStringLiteral("°"));
+    else if (select == m_opacity)
+        *f.opacity = numberIn(text, QStringLiteral("%")) / 100;
+    else if (select == m_scale)
+        *f.scale = numberIn(text, QStringLiteral("%")) / 100;
+    else if (!ownSelectChosen(select, text, true))
+        return;
+    reportChange();
+}
+
+void ZQMarkPropertyPanel::componentInputNumberDidValueChanged(ComponentInputNumber* input)
+{
+    if (m_loading || !input)
+        return;
+    const double millimetres = numberIn(input->properties()->text, QString());
+    if (input == m_x)
+        *fields().x = ZQPageUnits::millimetresToPoints(millimetres);
+    else if (input == m_y)
+        *fields().y = ZQPageUnits::millimetresToPoints(millimetres);
+    else
+        ownNumberChanged(input, millimetres);
+    reportChange();
+}
+
+void ZQMarkPropertyPanel::componentCColorDidChooseColor(QWidget*, const std::optional<QColor>& color)
+{
+    if (m_loading)
+        return;
+    colourChosen(color.value_or(QColor(Qt::transparent)));
+    reportChange();
+}
+
+void ZQMarkPropertyPanel::componentCColorGroupColorsUpdates(ComponentCColorGroup*, const QList<QColor>& colors)
+{
+    if (!paletteKey().isEmpty())
+        ZQAnnotationPropertiesColorManager::manager().updateDefaultColors(colors, paletteKey());
 }
 
 void ZQMarkPropertyPanel::componentCPositionDidChoose(ComponentCPosition*, int row, int column)
@@ -451,23 +656,21 @@ void ZQMarkPropertyPanel::reloadHeader(const QString& addTitle)
 void ZQMarkPropertyPanel::reloadShared(bool fileType, bool positionDisabled)
 {
     Fields f = fields();
-    m_firstTab->setChecked(!fileType);
-    m_fileTab->setChecked(fileType);
+    m_firstTabProperty->state = fileType ? ComponentState::normal : ComponentState::pressed;
+    m_fileTabProperty->state = fileType ? ComponentState::pressed : ComponentState::normal;
+    m_tabs->refreshItems();
     m_fileBlock->setVisible(fileType);
-    m_fileInput->setText(f.imagePath->value_or(QString()));
-    m_fileInput->setCursorPosition(0);
-    setComboText(m_rotate, localNumberText(std::round(*f.rotation), 0) + QStringLiteral("°"));
+    m_fileInput->properties()->text = f.imagePath->value_or(QString());
+    m_fileInput->reloadData();
+    showSelectText(m_rotate, localNumberText(std::round(*f.rotation), 0) + QStringLiteral("°"));
     if (*f.opacity > 1)
         *f.opacity = 1;
-    setComboText(m_opacity, localNumberText(std::round(*f.opacity * 100), 0) + QLatin1Char('%'));
-    m_scaleCheck->setChecked(*f.isScale);
-    m_scale->setEnabled(*f.isScale);
-    setComboText(m_scale, localNumberText(std::round(*f.scale * 100), 0) + QLatin1Char('%'));
-    {
-        const QSignalBlocker quietX(m_x), quietY(m_y);
-        m_x->setValue(millimetreText(*f.x));
-        m_y->setValue(millimetreText(*f.y));
-    }
+    showSelectText(m_opacity, localNumberText(std::round(*f.opacity * 100), 0) + QLatin1Char('%'));
+    showChecked(m_scaleCheck, *f.isScale);
+    m_scale->properties()->isDisabled = !*f.isScale;
+    showSelectText(m_scale, localNumberText(std::round(*f.scale * 100), 0) + QLatin1Char('%'));
+    showNumber(m_x, millimetreText(*f.x));
+    showNumber(m_y, millimetreText(*f.y));
     const int64_t vertical = *f.vertical;
     const int rowChosen = vertical == 0 ? 2 : vertical == 1 ? 1 : 0;
     const int columnChosen = *f.horizontal >= 0 && *f.horizontal <= 2 ? int(*f.horizontal) : 0;
@@ -614,14 +817,21 @@ ZQNWatermarkPropertyController::ZQNWatermarkPropertyController(QWidget* parent) 
     m_textBlock = new QWidget(this);
     auto* text = new QVBoxLayout(m_textBlock);
     text->setContentsMargins(0, 0, 0, 0);
-    m_text = new QPlainTextEdit(m_textBlock);
-    m_text->setPlaceholderText(appLocalizedString(QStringLiteral("Please enter...")));
+    m_text = new ComponentTextarea(m_textBlock);
+    m_text->setProperties(std::make_shared<ComponentTextareaProperty>(
+        ComponentSize::s, ComponentState::normal, false, appLocalizedString(QStringLiteral("Please enter...")), -1,
+        QString(), false, true));
+    m_text->delegate = this;
     m_text->setFixedHeight(72);
-    m_fontName = new QComboBox(m_textBlock);
-    m_fontName->addItems(TPDFFont::familyNames());
-    m_fontStyle = new QComboBox(m_textBlock);
-    m_fontSize = numberSelect(m_textBlock, kFontSizes, QStringLiteral(" pt"), QStringLiteral("0123456789 pt"));
-    m_color = colourSelect(m_textBlock);
+    const QStringList families = TPDFFont::familyNames();
+    m_fontName = componentSelect(m_textBlock, false, QString(), std::nullopt, std::nullopt, families);
+    if (!families.isEmpty())
+        m_fontName->selectItemAtIndex(0, false);
+    m_fontStyle = componentSelect(m_textBlock, false, QString(), std::nullopt, std::nullopt, {});
+    m_fontSize = componentSelect(m_textBlock, true, QStringLiteral("12 pt"), QStringLiteral(" pt"),
+                                 QStringLiteral("0123456789 pt"), kFontSizes);
+    m_fontSize->selectItemAtIndex(0, false);
+    m_color = colourGroup(m_textBlock);
     text->addWidget(m_text);
     text->addWidget(m_fontName);
     text->addWidget(row(m_textBlock, {m_fontStyle, m_fontSize}));
@@ -629,68 +839,93 @@ ZQNWatermarkPropertyController::ZQNWatermarkPropertyController(QWidget* parent) 
     body()->addWidget(m_textBlock);
     addFileBlock();
 
-    m_front = new QRadioButton(appLocalizedString(QStringLiteral("In front of text")), this);
-    m_behind = new QRadioButton(appLocalizedString(QStringLiteral("Behind text")), this);
+    m_front = radio(this, QStringLiteral("In front of text"));
+    m_behind = radio(this, QStringLiteral("Behind text"));
     addAppearanceBlock(row(this, {m_front, m_behind}));
 
-    m_tile = new QCheckBox(appLocalizedString(QStringLiteral("Tile")), this);
-    m_tileH = lengthInput(this, 0);
-    m_tileV = lengthInput(this, 0);
-    m_tileH->setToolTip(appLocalizedString(QStringLiteral("Horizontal spacing")));
-    m_tileV->setToolTip(appLocalizedString(QStringLiteral("Vertical spacing")));
+    m_tile = checkBox(this, QStringLiteral("Tile"));
+    m_tileH = componentNumberInput(this, 0, kLengthLimitMm);
+    m_tileV = componentNumberInput(this, 0, kLengthLimitMm);
+    setToolTipKey(m_tileH, QStringLiteral("Horizontal spacing"));
+    setToolTipKey(m_tileV, QStringLiteral("Vertical spacing"));
     addPositionBlock(row(this, {m_tile, m_tileH, m_tileV}));
     body()->addStretch();
 
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading || !watermarkData)
+    for (ComponentRadio* side : {m_front, m_behind})
+        side->setTarget(this, [this](ComponentRadio* chosen) {
+            if (m_loading)
+                return;
+            watermarkData->isFront = chosen == m_front;
+            reportChange();
+        });
+    m_tile->setTarget(this, [this](ComponentCheckBox* box) {
+        if (m_loading)
             return;
-        watermarkData->text = m_text->toPlainText();
-        if (editSubType == ZQPDFEditSubModeType::edit)
-            reloadHeader(QStringLiteral("Add Watermark"));
-        setSaveEnabled(!m_text->toPlainText().isEmpty());
-        didUpdate();
-    });
-    connect(m_fontName, &QComboBox::activated, this, [this](int index) {
-        watermarkData->fontName = index >= 0 ? m_fontName->itemText(index) : QStringLiteral("Helvetica");
-        watermarkData->fontStyle = std::nullopt;
-        reportChange();
-    });
-    connect(m_fontStyle, &QComboBox::activated, this, [this](int index) {
-        watermarkData->fontStyle = index >= 0 ? std::optional<QString>(m_fontStyle->itemText(index)) : std::nullopt;
-        reportChange();
-    });
-    connect(m_fontSize, &QComboBox::activated, this, [this](int index) { writeFontSize(m_fontSize->itemText(index)); });
-    connect(m_fontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { writeFontSize(m_fontSize->currentText()); });
-    connect(m_color, &QComboBox::activated, this, [this](int index) {
-        if (const auto colour = chosenColour(m_color, index, watermarkData->textColor))
-            watermarkData->textColor = *colour;
-        reportChange();
-    });
-    connect(m_front, &QRadioButton::clicked, this, [this] {
-        watermarkData->isFront = true;
-        reportChange();
-    });
-    connect(m_behind, &QRadioButton::clicked, this, [this] {
-        watermarkData->isFront = false;
-        reportChange();
-    });
-    connect(m_tile, &QCheckBox::clicked, this, [this](bool on) {
+        const bool on = box->properties()->checkboxType == componentCheckboxType::selected;
         watermarkData->isTilePage = on;
         if (on)
             watermarkData->isScale = false;
         reportChange();
     });
-    const auto wireSpacing = [this](QSpinBox* input, double ZQWatermarkModel::*field) {
-        connect(input, &QSpinBox::valueChanged, this, [this, field](int millimetres) {
-            if (m_loading)
-                return;
-            (*watermarkData).*field = ZQPageUnits::millimetresToPoints(millimetres);
-            reportChange();
-        });
-    };
-    wireSpacing(m_tileH, &ZQWatermarkModel::horizontalSpacing);
-    wireSpacing(m_tileV, &ZQWatermarkModel::verticalSpacing);
     reloadData();
+    fitContentSize(QSize(kPanelWidth, watermarkData && watermarkData->watermarkType == 1 ? 520 : 672));
+}
+
+void ZQNWatermarkPropertyController::languageChanged()
+{
+    m_text->properties()->placeholderString = appLocalizedString(QStringLiteral("Please enter..."));
+    m_text->reloadData();
+}
+
+QTextEdit* ZQNWatermarkPropertyController::textAreaView() const
+{
+    return m_text->textView;
+}
+
+void ZQNWatermarkPropertyController::componentTextareaTextDidChange(ComponentTextarea*)
+{
+    if (m_loading || !watermarkData)
+        return;
+    const QString typed = m_text->textView->toPlainText();
+    watermarkData->text = typed;
+    if (editSubType == ZQPDFEditSubModeType::edit)
+        reloadHeader(QStringLiteral("Add Watermark"));
+    setSaveEnabled(!typed.isEmpty());
+    didUpdate();
+}
+
+bool ZQNWatermarkPropertyController::ownSelectChosen(ComponentSelect* select, const QString& text, bool typed)
+{
+    if (select == m_fontName) {
+        if (typed)
+            return true;
+        watermarkData->fontName = text.isEmpty() ? QStringLiteral("Helvetica") : text;
+        watermarkData->fontStyle = std::nullopt;
+    } else if (select == m_fontStyle) {
+        if (typed)
+            return true;
+        watermarkData->fontStyle = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    } else if (select == m_fontSize) {
+        writeFontSize(text);
+        return true;
+    } else {
+        return false;
+    }
+    reportChange();
+    return true;
+}
+
+void ZQNWatermarkPropertyController::ownNumberChanged(ComponentInputNumber* input, double millimetres)
+{
+    if (input == m_tileH)
+        watermarkData->horizontalSpacing = ZQPageUnits::millimetresToPoints(millimetres);
+    else if (input == m_tileV)
+        watermarkData->verticalSpacing = ZQPageUnits::millimetresToPoints(millimetres);
+}
+
+void ZQNWatermarkPropertyController::colourChosen(const QColor& colour)
+{
+    watermarkData->textColor = colour;
 }
 
 void ZQNWatermarkPropertyController::writeFontSize(const QString& text)
@@ -718,36 +953,42 @@ void ZQNWatermarkPropertyController::reloadData()
     reloadHeader(QStringLiteral("Add Watermark"));
     const bool file = m.watermarkType == 1;
     m_textBlock->setVisible(!file);
-    if (m_text->toPlainText() != m.text.value_or(QString()))
-        m_text->setPlainText(m.text.value_or(QString()));
-    {
-        const QSignalBlocker quiet(m_fontName);
-        const int family = m_fontName->findText(m.fontName);
-        if (family >= 0)
-            m_fontName->setCurrentIndex(family);
+    if (m_text->textView->toPlainText() != m.text.value_or(QString())) {
+        m_text->properties()->text = m.text.value_or(QString());
+        m_text->reloadData();
     }
-    {
-        const QSignalBlocker quiet(m_fontStyle);
-        m_fontStyle->clear();
-        const QStringList styles = TPDFFont::fontNamesForFamilyName(m.fontName);
-        m_fontStyle->addItems(styles);
-        if (m.fontStyle && styles.contains(*m.fontStyle))
-            m_fontStyle->setCurrentText(*m.fontStyle);
-        else if (!m.fontStyle)
+    const QStringList families = TPDFFont::familyNames();
+    if (const int family = int(families.indexOf(m.fontName)); family >= 0)
+        m_fontName->selectItemAtIndex(family, false);
+    showSelectText(m_fontName, m.fontName);
+    const QStringList styles = TPDFFont::fontNamesForFamilyName(m.fontName);
+    MenuItems styleItems;
+    for (const QString& style : styles)
+        styleItems.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                      ComponentState::normal, std::nullopt, std::nullopt,
+                                                                      std::nullopt, style, style, QVariant()));
+    m_fontStyle->updateMenuItemsArr(styleItems);
+    if (!m.fontStyle || !styles.contains(*m.fontStyle)) {
+        if (!m.fontStyle)
             m.fontStyle = styles.isEmpty() ? std::nullopt : std::optional<QString>(styles.first());
     }
+    if (m.fontStyle && styles.contains(*m.fontStyle))
+        m_fontStyle->selectItemAtIndex(int(styles.indexOf(*m.fontStyle)), false);
+    showSelectText(m_fontStyle, m.fontStyle.value_or(QString()));
     if (m.isScale)
         m.isTilePage = false;
-    setComboText(m_fontSize, localNumberText(std::round(m.fontSize), 0) + QStringLiteral(" pt"));
-    m_fontSize->setEnabled(!m.isScale);
-    showColour(m_color, m.textColor);
-    m_front->setChecked(m.isFront);
-    m_behind->setChecked(!m.isFront);
-    m_tile->setChecked(m.isTilePage);
-    m_tileH->setValue(millimetreText(m.horizontalSpacing));
-    m_tileV->setValue(millimetreText(m.verticalSpacing));
-    m_tileH->setEnabled(m.isTilePage);
-    m_tileV->setEnabled(m.isTilePage);
+    const QString size = localNumberText(std::round(m.fontSize), 0);
+    if (const int listed = int(kFontSizes.indexOf(QString::number(std::lround(m.fontSize)))); listed >= 0)
+        m_fontSize->selectItemAtIndex(listed, false);
+    m_fontSize->properties()->isDisabled = m.isScale;
+    showSelectText(m_fontSize, size + QStringLiteral(" pt"));
+    m_color->currentColor = m.textColor;
+    m_color->refreshUI();
+    showChecked(m_front, m.isFront);
+    showChecked(m_behind, !m.isFront);
+    showChecked(m_tile, m.isTilePage);
+    showNumber(m_tileH, millimetreText(m.horizontalSpacing), m.isTilePage);
+    showNumber(m_tileV, millimetreText(m.verticalSpacing), m.isTilePage);
     reloadShared(file, m.isTilePage);
     const bool batchOrEdit = editSubType == ZQPDFEditSubModeType::edit;
     saveBar()->setVisible(!batchOrEdit);
@@ -778,6 +1019,7 @@ void ZQNWatermarkPropertyController::typeChosen(bool file)
         delegate->watermarkPropertyControllerDidRemoveWatermark(this, type);
     watermarkData->watermarkType = type;
     reportChange();
+    fitContentSize(QSize(kPanelWidth, file ? 520 : 672));
 }
 
 void ZQNWatermarkPropertyController::scaleTurnedOn()
@@ -863,6 +1105,8 @@ void ZQNWatermarkPropertyController::showSaveAsTemplateWindow()
 
 // --- the background panel ---
 
+// --- the background panel ---
+
 ZQBackgroundPropertyController::ZQBackgroundPropertyController(QWidget* parent) : ZQMarkPropertyPanel(parent)
 {
     backgroundData = ZQBackgroundManager::manager().defaultModel;
@@ -870,19 +1114,19 @@ ZQBackgroundPropertyController::ZQBackgroundPropertyController(QWidget* parent) 
     m_colorBlock = new QWidget(this);
     auto* colour = new QVBoxLayout(m_colorBlock);
     colour->setContentsMargins(0, 0, 0, 0);
-    m_color = colourSelect(m_colorBlock);
+    m_color = colourGroup(m_colorBlock);
     colour->addWidget(m_color);
     body()->addWidget(m_colorBlock);
     addFileBlock();
     addAppearanceBlock(nullptr);
     addPositionBlock(nullptr);
     body()->addStretch();
-    connect(m_color, &QComboBox::activated, this, [this](int index) {
-        if (const auto chosen = chosenColour(m_color, index, backgroundData->color.value_or(Qt::white)))
-            backgroundData->color = *chosen;
-        reportChange();
-    });
     reloadData();
+}
+
+void ZQBackgroundPropertyController::colourChosen(const QColor& colour)
+{
+    backgroundData->color = colour;
 }
 
 ZQMarkPropertyPanel::Fields ZQBackgroundPropertyController::fields()
@@ -902,7 +1146,8 @@ void ZQBackgroundPropertyController::reloadData()
     reloadHeader(QStringLiteral("Add Background"));
     const bool file = m.type == 1;
     m_colorBlock->setVisible(!file);
-    showColour(m_color, m.color.value_or(Qt::white));
+    m_color->currentColor = m.color.value_or(Qt::white);
+    m_color->refreshUI();
     reloadShared(file, false);
     saveBar()->setVisible(editSubType != ZQPDFEditSubModeType::edit);
     setSaveEnabled(!file || m.imagePath.has_value());

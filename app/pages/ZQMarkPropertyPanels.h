@@ -1,9 +1,17 @@
 #pragma once
 
+#include "cards/ComponentCColorGroup.h"
 #include "cards/ComponentCPosition.h"
+#include "controls/ComponentCheckBox.h"
+#include "inputs/ComponentInput.h"
+#include "inputs/ComponentInputNumber.h"
+#include "inputs/ComponentTextarea.h"
+#include "navigation/ComponentTabs.h"
+#include "selects/ComponentSelect.h"
 #include "pages/ZQEditToolbarView.h"
 #include "tools/marks/ZQBackgroundManager.h"
 #include "tools/marks/ZQWatermarkManager.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QVariantMap>
 #include <QWidget>
@@ -23,9 +31,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QTextEdit;
 class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
+class ComponentInputAddon;
 class ZQMarkPropertyPanel;
 
 // Asks through the document layer's prompts, as a sheet of no document; the answer is the index
@@ -33,10 +43,17 @@ class ZQMarkPropertyPanel;
 void zqMarkAlert(bool critical, const QString& message, const QString& informative, const QStringList& buttons,
                  std::function<void(int)> answer = {});
 
-// The numbers, position and chrome that the watermark and background panels share. The panel
-// edits its model in place and reports every change; it never writes the document. Lengths
-// are shown in millimetres and kept in points.
-class ZQMarkPropertyPanel : public QWidget, public ComponentCPositionDelegate {
+// The numbers, position and chrome that the watermark and background panels share, drawn with
+// the component library's controls. The panel edits its model in place and reports every
+// change; it never writes the document. Lengths are shown in millimetres and kept in points.
+class ZQMarkPropertyPanel : public QWidget,
+                            public ComponentCPositionDelegate,
+                            public ComponentTabsDelegate,
+                            public ComponentSelectDelegate,
+                            public ComponentInputNumberDelegate,
+                            public ComponentInputDelegate,
+                            public ComponentCColorDelegate,
+                            public ComponentCColorGroupDelegate {
     Q_OBJECT
 public:
     ZQPDFEditSubModeType editSubType = ZQPDFEditSubModeType::add;
@@ -46,16 +63,21 @@ public:
     ComponentButton* leftTopButton() const { return m_leftTopButton; }
     ComponentButton* templateButton() const { return m_templateButton; }
     ComponentButton* saveButton() const { return m_saveButton; }
-    QPushButton* firstTab() const { return m_firstTab; }
-    QPushButton* fileTab() const { return m_fileTab; }
-    QLineEdit* fileInputView() const { return m_fileInput; }
-    QComboBox* rotateSelect() const { return m_rotate; }
-    QComboBox* opacitySelect() const { return m_opacity; }
-    QCheckBox* scaleCheckbox() const { return m_scaleCheck; }
-    QComboBox* scaleSelect() const { return m_scale; }
+    ComponentTabs* typeTabs() const { return m_tabs; }
+    std::shared_ptr<ComponentTabsProperty> firstTabProperty() const { return m_firstTabProperty; }
+    std::shared_ptr<ComponentTabsProperty> fileTabProperty() const { return m_fileTabProperty; }
+    ComponentInput* fileInputView() const { return m_fileInput; }
+    ComponentInputAddon* fileInputAddonView() const { return m_fileAddon; }
+    ComponentSelect* rotateSelect() const { return m_rotate; }
+    ComponentSelect* opacitySelect() const { return m_opacity; }
+    ComponentCheckBox* scaleCheckbox() const { return m_scaleCheck; }
+    ComponentSelect* scaleSelect() const { return m_scale; }
     ComponentCPosition* positionItemView() const { return m_position; }
-    QSpinBox* positionXInput() const { return m_x; }
-    QSpinBox* positionYInput() const { return m_y; }
+    ComponentInputNumber* positionXInput() const { return m_x; }
+    ComponentInputNumber* positionYInput() const { return m_y; }
+    // The scroller of the settings and the size its content is given.
+    QScrollArea* infoScrollView() const { return m_scroll; }
+    QSize contentViewSize() const { return m_contentSize; }
 
     virtual void reloadData() = 0;
     // "Save template changes?": 1000 Save, 1001 Cancel; nothing when the panel is in no window.
@@ -74,9 +96,20 @@ public:
     void chooseURLAction();
 
     void componentCPositionDidChoose(ComponentCPosition*, int row, int column) override;
+    void componentTabsDidSelected(ComponentTabs*, std::shared_ptr<ComponentTabsProperty> tab) override;
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectTextDidEndEditingRemoveUnit(ComponentSelect* select, const QString& text) override;
+    void componentInputNumberDidValueChanged(ComponentInputNumber* input) override;
+    void componentInputDidCoverButtonClicked(ComponentInput*) override { chooseURLAction(); }
+    void componentCColorDidChooseColor(QWidget* sender, const std::optional<QColor>& color) override;
+    void componentCColorGroupColorsUpdates(ComponentCColorGroup* group, const QList<QColor>& colors) override;
 
     // What the controls show of a length kept in points.
     static int millimetreText(double points);
+
+    // The look's colours, or the texts of the in-app language, again; both reload the model.
+    void updateUIThemeColor();
+    void updateUILanguage();
 
 protected:
     explicit ZQMarkPropertyPanel(QWidget* parent);
@@ -105,6 +138,18 @@ protected:
     virtual void scaleTurnedOn() {}
     virtual void backClicked() = 0;
     virtual void templateClicked() = 0;
+    // A choice or a typed number in a select of the subclass's own; false for none of its own.
+    virtual bool ownSelectChosen(ComponentSelect*, const QString&, bool /*typed*/) { return false; }
+    // A number input of the subclass's own changed to that many millimetres.
+    virtual void ownNumberChanged(ComponentInputNumber*, double) {}
+    // The colour chosen in the panel's colour row.
+    virtual void colourChosen(const QColor&) {}
+    // The palette key of the colour row.
+    virtual QString paletteKey() const { return QString(); }
+    // The texts of the subclass's own controls, in the in-app language.
+    virtual void languageChanged() {}
+    // A tooltip of the key, looked up again when the language changes.
+    static void setToolTipKey(QWidget* widget, const QString& key);
 
     void buildChrome(const QString& firstTabTitle);
     QVBoxLayout* body() const { return m_body; }
@@ -118,11 +163,25 @@ protected:
     void fetchPageRangeIntoModel();
     virtual void handleBack();
     void reportChange();
+    // Gives the settings' content that size and shows its top.
+    void fitContentSize(const QSize& size);
     // Writes a typed or chosen number with its unit stripped.
     static double numberIn(const QString& text, const QString& unit);
     static void setComboText(QComboBox* box, const QString& text);
     QWidget* blockTitle(const QString& key, bool millimetres = false);
-    // The controls the text panels build the same way.
+    // The component controls the mark panels share.
+    ComponentSelect* componentSelect(QWidget* parent, bool creatable, const QString& text,
+                                     const std::optional<QString>& unit, const std::optional<QString>& characters,
+                                     const QStringList& items);
+    ComponentInputNumber* componentNumberInput(QWidget* parent, int minimum, int maximum);
+    ComponentCheckBox* checkBox(QWidget* parent, const QString& key);
+    ComponentRadio* radio(QWidget* parent, const QString& key);
+    // A colour row with the palette of the panel's key: four swatches and the custom one.
+    ComponentCColorGroup* colourGroup(QWidget* parent);
+    static void showSelectText(ComponentSelect* select, const QString& text);
+    static void showNumber(ComponentInputNumber* input, int value, bool enabled = true);
+    static void showChecked(ComponentMarkView* mark, bool checked);
+    // The controls the text panels of the page-text marks build the same way.
     static QComboBox* makeFontSizeSelect(QWidget* parent);
     static QComboBox* colourSelect(QWidget* parent);
     static void showColour(QComboBox* box, const QColor& colour);
@@ -134,27 +193,33 @@ protected:
 
 private:
     void positionToFields(int row, int column);
+    void applyTheme();
 
+    ZQAppearanceHooks m_hooks;
     QLabel* m_titleLabel = nullptr;
     ComponentButton* m_leftTopButton = nullptr;
     ComponentButton* m_templateButton = nullptr;
     ComponentButton* m_saveButton = nullptr;
     QWidget* m_tabsRow = nullptr;
     bool m_hasTabs = true;
-    QPushButton* m_firstTab = nullptr;
-    QPushButton* m_fileTab = nullptr;
+    ComponentTabs* m_tabs = nullptr;
+    std::shared_ptr<ComponentTabsProperty> m_firstTabProperty;
+    std::shared_ptr<ComponentTabsProperty> m_fileTabProperty;
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QSize m_contentSize;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_saveBar = nullptr;
     QWidget* m_fileBlock = nullptr;
-    QLineEdit* m_fileInput = nullptr;
-    QComboBox* m_rotate = nullptr;
-    QComboBox* m_opacity = nullptr;
-    QCheckBox* m_scaleCheck = nullptr;
-    QComboBox* m_scale = nullptr;
+    ComponentInput* m_fileInput = nullptr;
+    ComponentInputAddon* m_fileAddon = nullptr;
+    ComponentSelect* m_rotate = nullptr;
+    ComponentSelect* m_opacity = nullptr;
+    ComponentCheckBox* m_scaleCheck = nullptr;
+    ComponentSelect* m_scale = nullptr;
     ComponentCPosition* m_position = nullptr;
-    QSpinBox* m_x = nullptr;
-    QSpinBox* m_y = nullptr;
+    ComponentInputNumber* m_x = nullptr;
+    ComponentInputNumber* m_y = nullptr;
 
 protected:
     QWidget* fileBlock() const { return m_fileBlock; }
@@ -181,7 +246,7 @@ public:
 
 // The watermark's property panel: a text (font, size, colour) or a picture, its look, its place
 // and tiling; in edit mode it saves the template it edits.
-class ZQNWatermarkPropertyController : public ZQMarkPropertyPanel {
+class ZQNWatermarkPropertyController : public ZQMarkPropertyPanel, public ComponentTextareaDelegate {
     Q_OBJECT
 public:
     explicit ZQNWatermarkPropertyController(QWidget* parent = nullptr);
@@ -189,16 +254,18 @@ public:
     ZQWatermarkManager::Model watermarkData;
     ZQNWatermarkPropertyControllerDelegate* delegate = nullptr;
 
-    QPlainTextEdit* textAreaView() const { return m_text; }
-    QComboBox* fontNameSelect() const { return m_fontName; }
-    QComboBox* fontStyleSelect() const { return m_fontStyle; }
-    QComboBox* fontSizeSelect() const { return m_fontSize; }
-    QComboBox* colorSelect() const { return m_color; }
-    QRadioButton* frontRadio() const { return m_front; }
-    QRadioButton* behindRadio() const { return m_behind; }
-    QCheckBox* tileCheckbox() const { return m_tile; }
-    QSpinBox* tileHorizontalInput() const { return m_tileH; }
-    QSpinBox* tileVerticalInput() const { return m_tileV; }
+    ComponentTextarea* textareaView() const { return m_text; }
+    // The text area's editor, which takes the keyboard.
+    QTextEdit* textAreaView() const;
+    ComponentSelect* fontNameSelect() const { return m_fontName; }
+    ComponentSelect* fontStyleSelect() const { return m_fontStyle; }
+    ComponentSelect* fontSizeSelect() const { return m_fontSize; }
+    ComponentCColorGroup* fontColorGroup() const { return m_color; }
+    ComponentRadio* frontRadio() const { return m_front; }
+    ComponentRadio* behindRadio() const { return m_behind; }
+    ComponentCheckBox* tileCheckbox() const { return m_tile; }
+    ComponentInputNumber* tileHorizontalInput() const { return m_tileH; }
+    ComponentInputNumber* tileVerticalInput() const { return m_tileV; }
 
     void reloadData() override;
     bool templateChanged() const override;
@@ -208,6 +275,8 @@ public:
     // Adds the model as a template of that name; false when the store could not write it.
     bool addTemplate(const QString& name);
 
+    void componentTextareaTextDidChange(ComponentTextarea* area) override;
+
 protected:
     Fields fields() override;
     void didUpdate() override;
@@ -216,20 +285,25 @@ protected:
     void scaleTurnedOn() override;
     void backClicked() override;
     void templateClicked() override;
+    bool ownSelectChosen(ComponentSelect* select, const QString& text, bool typed) override;
+    void ownNumberChanged(ComponentInputNumber* input, double millimetres) override;
+    void colourChosen(const QColor& colour) override;
+    QString paletteKey() const override { return QStringLiteral("ZQ_Watermark_default_ColorsKey"); }
+    void languageChanged() override;
 
 private:
     void writeFontSize(const QString& text);
     QWidget* m_textBlock = nullptr;
-    QPlainTextEdit* m_text = nullptr;
-    QComboBox* m_fontName = nullptr;
-    QComboBox* m_fontStyle = nullptr;
-    QComboBox* m_fontSize = nullptr;
-    QComboBox* m_color = nullptr;
-    QRadioButton* m_front = nullptr;
-    QRadioButton* m_behind = nullptr;
-    QCheckBox* m_tile = nullptr;
-    QSpinBox* m_tileH = nullptr;
-    QSpinBox* m_tileV = nullptr;
+    ComponentTextarea* m_text = nullptr;
+    ComponentSelect* m_fontName = nullptr;
+    ComponentSelect* m_fontStyle = nullptr;
+    ComponentSelect* m_fontSize = nullptr;
+    ComponentCColorGroup* m_color = nullptr;
+    ComponentRadio* m_front = nullptr;
+    ComponentRadio* m_behind = nullptr;
+    ComponentCheckBox* m_tile = nullptr;
+    ComponentInputNumber* m_tileH = nullptr;
+    ComponentInputNumber* m_tileV = nullptr;
 };
 
 class ZQBackgroundPropertyController;
@@ -258,7 +332,7 @@ public:
     ZQBackgroundManager::Model backgroundData;
     ZQBackgroundPropertyControllerDelegate* delegate = nullptr;
 
-    QComboBox* colorSelect() const { return m_color; }
+    ComponentCColorGroup* colorGroup() const { return m_color; }
 
     void reloadData() override;
     bool templateChanged() const override;
@@ -274,8 +348,10 @@ protected:
     void typeChosen(bool file) override;
     void backClicked() override;
     void templateClicked() override;
+    void colourChosen(const QColor& colour) override;
+    QString paletteKey() const override { return QStringLiteral("ZQ_Background_default_ColorsKey"); }
 
 private:
     QWidget* m_colorBlock = nullptr;
-    QComboBox* m_color = nullptr;
+    ComponentCColorGroup* m_color = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "pages/ZQMarkTemplateLists.h"
 
 #include "controls/ComponentButton.h"
+#include "navigation/ComponentEmpty.h"
+#include "widgets/ZQToolbarImages.h"
 #include "pages/ZQMarkPropertyPanels.h"
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "platform/DocumentController.h"
@@ -25,10 +27,12 @@ namespace {
 constexpr QSize kCardSize(168, 237);
 constexpr QSize kPictureSize(148, 200);
 const QString kTagKey = QStringLiteral("tag");
+const char* const kRowKey = "templateRow";
 
-QPixmap cardPicture(const QImage& preview)
+// The template's picture on a white sheet of the card's picture size.
+QImage cardPicture(const QImage& preview)
 {
-    QPixmap card(kPictureSize);
+    QImage card(kPictureSize, QImage::Format_ARGB32_Premultiplied);
     card.fill(Qt::white);
     if (!preview.isNull()) {
         QPainter painter(&card);
@@ -63,18 +67,20 @@ ZQMarkTemplateList::ZQMarkTemplateList(const Kind& kind, QWidget* parent) : QWid
     m_collection->setSelectionMode(QAbstractItemView::SingleSelection);
     m_collection->setContextMenuPolicy(Qt::CustomContextMenu);
     m_collection->setFrameShape(QFrame::NoFrame);
-    m_empty = new QWidget(m_stack);
-    auto* emptyColumn = new QVBoxLayout(m_empty);
+    m_collection->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } "
+                                               "QListWidget::item, QListWidget::item:selected { background: transparent; }"));
+    auto* emptyPage = new QWidget(m_stack);
+    auto* emptyColumn = new QVBoxLayout(emptyPage);
+    m_empty = new ComponentEmpty(emptyPage);
+    m_empty->setProperties(std::make_shared<ComponentEmptyProperty>(
+        componentEmptyType::noWatermark, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
+        appLocalizedString(QStringLiteral("No Templates")), appLocalizedString(kind.emptyText), 108));
+    m_empty->setFixedSize(kCardSize.width() + 48, 200);
     emptyColumn->addStretch();
-    for (const QString& line : {appLocalizedString(QStringLiteral("No Templates")), appLocalizedString(kind.emptyText)}) {
-        auto* label = new QLabel(line, m_empty);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        emptyColumn->addWidget(label);
-    }
-    emptyColumn->addStretch();
+    emptyColumn->addWidget(m_empty, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(2);
     m_stack->addWidget(m_collection);
-    m_stack->addWidget(m_empty);
+    m_stack->addWidget(emptyPage);
     column->addWidget(m_stack, 1);
 
     m_createBar = new QWidget(this);
@@ -115,7 +121,7 @@ ZQMarkTemplateList::ZQMarkTemplateList(const Kind& kind, QWidget* parent) : QWid
 void ZQMarkTemplateList::reloadData()
 {
     const int count = templateCount();
-    m_stack->setCurrentWidget(count > 0 ? m_collection : m_empty);
+    m_stack->setCurrentIndex(count > 0 ? 0 : 1);
     if (count == 0)
         return;
     m_reloading = true;
@@ -128,12 +134,72 @@ void ZQMarkTemplateList::reloadData()
         m_collection->setItemWidget(item, makeCard(row));
     }
     for (int row = 0; row < count && !m_textCards; ++row) {
-        auto* item = new QListWidgetItem(QIcon(cardPicture(templatePreview(row))), templateName(row), m_collection);
+        auto* item = new QListWidgetItem(m_collection);
+        item->setData(Qt::AccessibleTextRole, templateName(row));
         item->setSizeHint(kCardSize);
-        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        m_collection->setItemWidget(item, makePictureCard(row));
     }
     m_reloading = false;
     updateSelectedItem();
+}
+
+ComponentCardWatermark* ZQMarkTemplateList::makePictureCard(int row)
+{
+    auto* card = new ComponentCardWatermark(m_collection);
+    // The pictures are fitted to the card's size as it is when they are set.
+    card->resize(kCardSize);
+    const QImage picture = cardPicture(templatePreview(row));
+    card->setProperties(std::make_shared<ComponentCardWMProperty>(
+        ComponentState::normal, m_kind.previewFillsCard ? std::nullopt : std::optional<QImage>(picture),
+        m_kind.previewFillsCard ? std::optional<QImage>(picture) : std::nullopt, templateName(row),
+        ZQToolbarImages::named(QStringLiteral("watermark_edit")), ZQToolbarImages::named(QStringLiteral("pageEdit_delete")),
+        true));
+    card->updatePlaceholder(appLocalizedString(QStringLiteral("Edit")), appLocalizedString(QStringLiteral("Delete")));
+    card->setProperty(kRowKey, row);
+    card->delegate = this;
+    card->setTarget(this, [this](ComponentCardWatermark* clicked) {
+        const int chosen = rowOfCard(clicked);
+        if (chosen >= 0)
+            m_collection->setCurrentRow(chosen);
+    });
+    card->reloadData();
+    return card;
+}
+
+ComponentCardWatermark* ZQMarkTemplateList::card(int row) const
+{
+    QListWidgetItem* item = m_collection->item(row);
+    return item ? qobject_cast<ComponentCardWatermark*>(m_collection->itemWidget(item)) : nullptr;
+}
+
+int ZQMarkTemplateList::rowOfCard(const ComponentCardWatermark* card) const
+{
+    bool ok = false;
+    const int row = card ? card->property(kRowKey).toInt(&ok) : -1;
+    return ok && row >= 0 && row < templateCount() ? row : -1;
+}
+
+void ZQMarkTemplateList::showCardStates()
+{
+    const int chosen = hasSelection() ? selectedRow() : -1;
+    for (int row = 0; row < m_collection->count(); ++row)
+        if (ComponentCardWatermark* shown = card(row)) {
+            const ComponentState state = row == chosen ? ComponentState::pressed : ComponentState::normal;
+            if (shown->properties()->state != state) {
+                shown->properties()->state = state;
+                shown->reloadData();
+            }
+        }
+}
+
+void ZQMarkTemplateList::componentSliderDidEdit(ComponentCardWatermark* card)
+{
+    editTemplate(rowOfCard(card));
+}
+
+void ZQMarkTemplateList::componentSliderDidDelete(ComponentCardWatermark* card)
+{
+    confirmDeleteTemplate(rowOfCard(card));
 }
 
 QSize ZQMarkTemplateList::cardSize(int) const
@@ -161,18 +227,21 @@ void ZQMarkTemplateList::updateSelectedItem()
         if (!hasSelection())
             m_collection->clearSelection();
         m_reloading = false;
+        showCardStates();
         return;
     }
     m_collection->setCurrentRow(row);
     if (QListWidgetItem* item = m_collection->item(row))
         m_collection->scrollToItem(item, QAbstractItemView::PositionAtTop);
     m_reloading = false;
+    showCardStates();
 }
 
 void ZQMarkTemplateList::selectionDidChange()
 {
     const QList<QListWidgetItem*> chosen = m_collection->selectedItems();
     selectRow(chosen.isEmpty() ? -1 : m_collection->row(chosen.first()));
+    showCardStates();
     tellSelectionChanged();
 }
 
@@ -336,7 +405,7 @@ ZQBGTemplateController::ZQBGTemplateController(QWidget* parent)
     : ZQMarkTemplateListOf({QStringLiteral("Click “+” below to add a custom background template."),
                           QStringLiteral("Add Background"), QStringLiteral("Are you sure you want to remove the background?"),
                           QStringLiteral("kBackgroundListDeleteNotiName"),
-                          QStringLiteral("kBackgroundListDeleteAllNotiName"), ZQBackgroundDatasUpdateNotiName},
+                          QStringLiteral("kBackgroundListDeleteAllNotiName"), ZQBackgroundDatasUpdateNotiName, true},
                          parent)
 {
     reloadData();

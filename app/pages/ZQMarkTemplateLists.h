@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/ComponentCardWatermark.h"
 #include "platform/NotificationCenter.h"
 #include "tools/marks/ZQBackgroundManager.h"
 #include "tools/marks/ZQWatermarkManager.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class ComponentButton;
+class ComponentEmpty;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -18,11 +20,13 @@ class QStackedWidget;
 // A grid of the user's templates of one kind: a click chooses one, Create starts a new one, and
 // the right-click menu renames, edits, deletes one or removes all. It keeps no copy: every card
 // reads the store's list. Every open list of the kind reloads when the store changes.
-class ZQMarkTemplateList : public QWidget {
+class ZQMarkTemplateList : public QWidget, public ComponentCardWatermarkDelegate {
     Q_OBJECT
 public:
     QListWidget* collectionView() const { return m_collection; }
-    QWidget* emptyView() const { return m_empty; }
+    ComponentEmpty* emptyView() const { return m_empty; }
+    // The card of the template at that row; null for text cards and rows outside the list.
+    ComponentCardWatermark* card(int row) const;
     ComponentButton* createButton() const { return m_createButton; }
     QWidget* createBGView() const { return m_createBar; }
 
@@ -35,6 +39,10 @@ public:
     void confirmDeleteAllTemplates();
     void createClicked();
 
+    // The card's edit and delete buttons.
+    void componentSliderDidEdit(ComponentCardWatermark* card) override;
+    void componentSliderDidDelete(ComponentCardWatermark* card) override;
+
 protected:
     struct Kind {
         QString emptyText;
@@ -43,6 +51,8 @@ protected:
         QString deleteNotification;
         QString deleteAllNotification;
         QString storeNotification;
+        // The template's picture fills the card instead of standing on its plain background.
+        bool previewFillsCard = false;
     };
     ZQMarkTemplateList(const Kind& kind, QWidget* parent);
 
@@ -71,10 +81,14 @@ protected:
 
 private:
     void showContextMenu(const QPoint& at);
+    ComponentCardWatermark* makePictureCard(int row);
+    int rowOfCard(const ComponentCardWatermark* card) const;
+    // The chosen card pressed, the others not.
+    void showCardStates();
     Kind m_kind;
     QStackedWidget* m_stack = nullptr;
     QListWidget* m_collection = nullptr;
-    QWidget* m_empty = nullptr;
+    ComponentEmpty* m_empty = nullptr;
     QWidget* m_createBar = nullptr;
     ComponentButton* m_createButton = nullptr;
     bool m_reloading = false;

@@ -11,7 +11,7 @@
 
 ZQPDFBookletWindowController::ZQPDFBookletWindowController(const std::shared_ptr<TPDFDocument>& document,
                                                            const QString& documentName, QWidget* parent)
-    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("Booklet.pdf"), parent)
+    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("SaveBooklet.pdf"), QStringLiteral("Booklet.pdf"), parent)
 {
     bookletSubsetSelect = addChoiceRow(appLocalizedString(QStringLiteral("Booklet Subset:")),
                                        {"Both sides", "Front side only", "Back side only"}, 0);

@@ -13,7 +13,7 @@
 
 ZQPDFMultiplePrintWindowController::ZQPDFMultiplePrintWindowController(const std::shared_ptr<TPDFDocument>& document,
                                                                        const QString& documentName, QWidget* parent)
-    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("Multiple/Multiple.pdf"), parent)
+    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("Multiple.pdf"), QStringLiteral("Multiple/Multiple.pdf"), parent)
 {
     pageSizeSelect = addPaperRow(appLocalizedString(QStringLiteral("Page size:")));
     directionSelect = addChoiceRow(appLocalizedString(QStringLiteral("Orientation:")), {"Portrait", "Landscape"}, 0);
@@ -48,7 +48,7 @@ ZQPDFMultiplePrintWindowController::ZQPDFMultiplePrintWindowController(const std
     for (QComboBox* select : {pageSizeSelect, directionSelect})
         connect(select, &QComboBox::currentIndexChanged, this, &ZQPDFMultiplePrintWindowController::holdGrid);
     holdGrid();
-    finishSetup(appLocalizedString(QStringLiteral("Multiple Pages per Sheet")));
+    finishSetup(appLocalizedString(QStringLiteral("Multiple Pages per Sheet")), true);
 }
 
 void ZQPDFMultiplePrintWindowController::holdGrid()

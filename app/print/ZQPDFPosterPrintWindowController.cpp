@@ -13,7 +13,7 @@
 
 ZQPDFPosterPrintWindowController::ZQPDFPosterPrintWindowController(const std::shared_ptr<TPDFDocument>& document,
                                                                    const QString& documentName, QWidget* parent)
-    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("PosterPrint/Poster.pdf"), parent)
+    : ZQPrintLayoutWindow(document, documentName, QStringLiteral("PosterPrint.pdf"), QStringLiteral("PosterPrint/Poster.pdf"), parent)
 {
     splitTypeSelect = addChoiceRow(appLocalizedString(QStringLiteral("Mode:")), {"Tile", "Split"}, 0);
     scaleInput = addCountRow(appLocalizedString(QStringLiteral("Tile Scale:")), 1, 1000);

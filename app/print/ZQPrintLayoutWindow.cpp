@@ -10,6 +10,7 @@
 #include "print/ZQPrintLayoutSheets.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQNFileAttribute.h"
+#include "tools/ZQTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,10 +27,12 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,11 +54,41 @@ constexpr double kPointsPerUnit[] = {595.0 / 21, 595.0 / 210, 71.96666666666667}
 
 }  // namespace
 
-ZQPrintLayoutWindow::ZQPrintLayoutWindow(const std::shared_ptr<TPDFDocument>& document, const QString& documentName,
-                                         const QString& printedName, QWidget* parent)
-    : QDialog(parent), m_document(document), m_documentName(documentName), m_printedName(printedName)
+// The document copied under `name` into a private folder of the app's data folder, and opened
+// (unlocked as the document is); null when either fails.
+std::shared_ptr<TPDFDocument> workingCopy(const std::shared_ptr<TPDFDocument>& document, const QTemporaryDir& folder,
+                                          const QString& name, QString* path)
 {
-    m_shownSizes = TPDFSheetWriter::shownPageSizes(document);
+    if (!document || !folder.isValid())
+        return nullptr;
+    *path = folder.filePath(name);
+    if (!document->writeCopyToURL(*path))
+        return nullptr;
+    auto copy = TPDFDocument::createWithURL(*path);
+    if (copy && copy->isLocked() && document->password())
+        copy->unlockWithPassword(*document->password());
+    return copy && !copy->isLocked() && copy->pageCount() == document->pageCount() ? copy : nullptr;
+}
+
+std::unique_ptr<QTemporaryDir> workingFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return nullptr;
+    return std::make_unique<QTemporaryDir>(QDir(data).filePath(QStringLiteral("PrintLayout-XXXXXX")));
+}
+
+ZQPrintLayoutWindow::ZQPrintLayoutWindow(const std::shared_ptr<TPDFDocument>& document, const QString& documentName,
+                                         const QString& workingName, const QString& printedName, QWidget* parent)
+    : QDialog(parent), m_documentName(documentName), revealFile([](const QString& path) { ZQTools::viewFileAt(path); }),
+      m_workingFolder(workingFolder()), m_printedName(printedName)
+{
+    // Each window has a folder of its own, so that two windows never share one copy.
+    if (m_workingFolder)
+        m_document = workingCopy(document, *m_workingFolder, workingName, &m_workingCopy);
+    if (!m_document)
+        m_workingCopy.clear();
+    m_shownSizes = TPDFSheetWriter::shownPageSizes(m_document);
     m_settings = new QFormLayout;
     m_settings->setLabelAlignment(Qt::AlignRight);
     m_previewTimer = new QTimer(this);
@@ -75,9 +108,18 @@ ZQPrintLayoutWindow::ZQPrintLayoutWindow(const std::shared_ptr<TPDFDocument>& do
     });
 }
 
-ZQPrintLayoutWindow::~ZQPrintLayoutWindow() = default;
+ZQPrintLayoutWindow::~ZQPrintLayoutWindow()
+{
+    // The copy is closed before its folder goes.
+    m_document.reset();
+}
 
-void ZQPrintLayoutWindow::finishSetup(const QString& title)
+QString ZQPrintLayoutWindow::workingCopyPath() const
+{
+    return m_workingCopy;
+}
+
+void ZQPrintLayoutWindow::finishSetup(const QString& title, bool canSave)
 {
     setWindowTitle(title);
     setObjectName(QStringLiteral("ZQPrintLayoutWindow"));
@@ -121,6 +163,13 @@ void ZQPrintLayoutWindow::finishSetup(const QString& title)
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_printButton, &QPushButton::clicked, this, &ZQPrintLayoutWindow::print);
     auto* buttons = new QHBoxLayout;
+    if (canSave) {
+        m_saveButton = new QPushButton(localized("Save…"), this);
+        m_saveButton->setObjectName(QStringLiteral("saveButton"));
+        m_saveButton->setAutoDefault(false);
+        connect(m_saveButton, &QPushButton::clicked, this, &ZQPrintLayoutWindow::save);
+        buttons->addWidget(m_saveButton);
+    }
     buttons->addStretch();
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_printButton);
@@ -174,6 +223,8 @@ void ZQPrintLayoutWindow::rebuildPreview()
     m_previousButton->setEnabled(m_currentSheet > 0);
     m_nextButton->setEnabled(m_currentSheet + 1 < m_sheetCount);
     m_printButton->setEnabled(m_sheetCount > 0);
+    if (m_saveButton)
+        m_saveButton->setEnabled(m_sheetCount > 0);
     if (sheets.empty()) {
         m_sizeLabel->clear();
         m_previewLabel->setPixmap(QPixmap());
@@ -283,13 +334,49 @@ void ZQPrintLayoutWindow::print()
         return;
     QString reason;
     if (!printLayout(*printer, &reason)) {
-        orlo::AlertRequest alert;
-        alert.style = orlo::AlertRequest::Style::Critical;
-        alert.message = reason;
-        orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [](int) {});
+        reportFailure(reason);
         return;
     }
     accept();
+}
+
+void ZQPrintLayoutWindow::reportFailure(const QString& reason)
+{
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Critical;
+    alert.message = reason;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [](int) {});
+}
+
+void ZQPrintLayoutWindow::save()
+{
+    if (layoutSheets().empty())
+        return;
+    orlo::FilePanelRequest request;
+    request.nameFieldValue = QFileInfo(m_workingCopy).completeBaseName() + QStringLiteral("_Multipe.pdf");
+    request.allowedExtensions = {QStringLiteral("pdf")};
+    request.window = this;
+    request.accessoryCheckBoxTitle = localized("Open the document after saving");
+    auto open = std::make_shared<bool>(false);
+    request.accessoryAnswer = [open](bool ticked) { *open = ticked; };
+    QPointer<ZQPrintLayoutWindow> alive = this;
+    orlo::DocumentController::shared().prompts().runFileSavePanel(request, [alive, open](std::optional<QString> chosen) {
+        if (!alive || !chosen || chosen->isEmpty())
+            return;
+        QString path = *chosen;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        if (const std::optional<Error> error = alive->writeLayout(path)) {
+            alive->reportFailure(error->message);
+            return;
+        }
+        if (*open) {
+            alive->accept();
+            orlo::DocumentController::shared().openDocumentWithContentsOfURL(path, true, {});
+        } else if (alive->revealFile) {
+            alive->revealFile(path);
+        }
+    });
 }
 
 std::vector<int> ZQPrintLayoutWindow::chosenPages() const

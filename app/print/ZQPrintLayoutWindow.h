@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSizeF>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +22,7 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
+class QTemporaryDir;
 class QTimer;
 class TPDFDocument;
 class ZQBookletMaskView;
@@ -57,16 +60,23 @@ public:
     // The shown document's pages chosen in the range row (0-based); empty for a refused range.
     std::vector<int> chosenPages() const;
 
+    // The window's own copy of the document, which it lays out and removes when it goes; empty
+    // when the copy could not be made (the window then has no sheets).
+    QString workingCopyPath() const;
+    bool hasWorkingCopy() const { return m_document != nullptr; }
+
 protected:
     ZQPrintLayoutWindow(const std::shared_ptr<TPDFDocument>& document, const QString& documentName,
-                        const QString& printedName, QWidget* parent);
+                        const QString& workingName, const QString& printedName, QWidget* parent);
     virtual QString creator() const { return QStringLiteral("Paxilo"); }
     // Called when the chosen pages change.
     virtual void pageChoiceChanged() {}
     // Tells the window that a setting changed: the preview follows after a short pause.
     void layoutChanged();
-    // Builds the window once the subclass has filled `settings()`.
-    void finishSetup(const QString& title);
+    // Builds the window once the subclass has filled `settings()`; `canSave` adds "Save…".
+    void finishSetup(const QString& title, bool canSave = false);
+    // "Save…": the layout written to a file the user chooses, then opened or shown in its folder.
+    void save();
 
     QFormLayout* settings() const { return m_settings; }
     // Rows every window has.
@@ -87,12 +97,20 @@ protected:
     static QSizeF paperSize(const QComboBox* select);
 
     std::shared_ptr<TPDFDocument> m_document;
+    QString m_workingCopy;
     std::vector<QSizeF> m_shownSizes;
     QString m_documentName;
     QComboBox* m_unitSelect = nullptr;
 
+public:
+    // Shows a saved file in its folder; tests replace it.
+    std::function<void(const QString&)> revealFile;
+    QPushButton* saveButton() const { return m_saveButton; }
+
 private:
     void rebuildPreview();
+    void reportFailure(const QString& reason);
+    std::unique_ptr<QTemporaryDir> m_workingFolder;
     void rangeEdited();
     void print();
 
@@ -111,6 +129,7 @@ private:
     QPushButton* m_nextButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_printButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
     QTimer* m_previewTimer = nullptr;
     ZQBookletMaskView* m_mask = nullptr;
     QImage m_previewImage;

@@ -1,7 +1,9 @@
 // The watermark and background edit modes opened in a document's tab: the preview copy, the
 // panels and lists, Apply into the document (read back with poppler and qpdf) and Exit.
+#include "AppearanceTestSupport.h"
 #include "MarkModeTestSupport.h"
 #include "controls/ComponentButton.h"
+#include "navigation/ComponentEmpty.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQMenuTargets.h"
@@ -10,6 +12,7 @@
 #include "pages/ZQMarkEditModes.h"
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "support/FixtureFolder.h"
 #include "support/Frozen.h"
 #include "support/PopplerWords.h"
@@ -26,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -60,6 +65,13 @@ std::optional<float> wordLeft(const QString& file, const QString& word)
         if (QString::fromStdString(found.text) == word)
             return found.xMin;
     return std::nullopt;
+}
+
+// Types the text into the select's field and ends editing, as leaving the field does.
+void typeInto(ComponentSelect* select, const QString& text)
+{
+    select->inputField->setText(text);
+    select->textFieldDidEndEditingNotification();
 }
 
 }  // namespace
@@ -167,7 +179,7 @@ TEST_F(MarkEditModesTest, TypingRebuildsThePreviewOnceAndExitLeavesTheDocumentUn
     const QImage first = mode->pdfDocument->pageAtIndex(0)->thumbnailOfSize(QSizeF(200, 250));
 
     const int rebuilds = mode->rebuildCount();
-    QPlainTextEdit* text = mode->propertyController()->textAreaView();
+    QTextEdit* text = mode->propertyController()->textAreaView();
     text->setFocus();
     text->selectAll();
     QTest::keyClicks(text, kWord);
@@ -181,20 +193,18 @@ TEST_F(MarkEditModesTest, TypingRebuildsThePreviewOnceAndExitLeavesTheDocumentUn
 
     // Opacity, rotation, position and tiling go into the model.
     ZQNWatermarkPropertyController& panel = *mode->propertyController();
-    panel.opacitySelect()->setEditText(QStringLiteral("50"));
-    emit panel.opacitySelect()->lineEdit()->editingFinished();
-    panel.rotateSelect()->setEditText(QStringLiteral("-45"));
-    emit panel.rotateSelect()->lineEdit()->editingFinished();
+    typeInto(panel.opacitySelect(), QStringLiteral("50"));
+    typeInto(panel.rotateSelect(), QStringLiteral("-45"));
     panel.componentCPositionDidChoose(panel.positionItemView(), 2, 0);
-    panel.tileCheckbox()->click();
+    QTest::mouseClick(panel.tileCheckbox(), Qt::LeftButton, {}, QPoint(6, panel.tileCheckbox()->height() / 2));
     EXPECT_DOUBLE_EQ(panel.watermarkData->opacity, 0.5);
     EXPECT_DOUBLE_EQ(panel.watermarkData->rotation, -45);
     EXPECT_EQ(panel.watermarkData->verticalPosition, 0);
     EXPECT_EQ(panel.watermarkData->horizontalPosition, 0);
     EXPECT_TRUE(panel.watermarkData->isTilePage);
     EXPECT_FALSE(panel.positionItemView()->isEnabled());
-    EXPECT_TRUE(panel.tileHorizontalInput()->isEnabled());
-    EXPECT_EQ(panel.opacitySelect()->currentText(), QStringLiteral("50%"));
+    EXPECT_FALSE(panel.tileHorizontalInput()->properties()->isDisabled);
+    EXPECT_EQ(panel.opacitySelect()->properties()->text, QStringLiteral("50%"));
 
     // Exit with settings not applied asks; "Don't Apply" leaves with nothing written.
     panels->alertAnswers = {1};
@@ -221,7 +231,9 @@ TEST_F(MarkEditModesTest, ATypedOffsetInMillimetresMovesTheAppliedText)
         auto* mode = openMode<ZQWatermarkController>(*tab, ZQPDFEditModeType::watermark);
         ASSERT_TRUE(mode);
         typeWatermark(*mode, kWord);
-        mode->propertyController()->positionXInput()->setValue(i == 0 ? 0 : 10);
+        ComponentInputNumber* x = mode->propertyController()->positionXInput();
+        x->inputField->setText(QString::number(i == 0 ? 0 : 10));
+        x->textFieldDidEndEditingNotification();
         EXPECT_NEAR(mode->propertyController()->watermarkData->tx, i == 0 ? 0 : 28.3465, 0.001);
         const QString out = applyAndWrite(*tab, "offset-out" + std::to_string(i) + ".pdf");
         left[i] = wordLeft(out, kWord);
@@ -274,6 +286,88 @@ TEST_F(MarkEditModesTest, ApplyMarksExactlyTheChosenPages)
     }
 }
 
+// Edit > Undo takes an applied mark out of the document again, Redo puts it back, for both
+// kinds of mark.
+TEST_F(MarkEditModesTest, UndoAndRedoOfApply)
+{
+    const QString file = fourPages();
+    const QImage plain = rendered(file, 1);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    orlo::UndoManager& undo = tab->listView()->undoManager();
+    const auto written = [&](const std::string& name) {
+        const QString out = path(name);
+        QFile::remove(out);
+        EXPECT_TRUE(tab->document()->writeCopyToURL(out));
+        const auto check = orlo::test::runTool({"qpdf", "--check", out.toStdString()});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        return out;
+    };
+
+    auto* mode = openMode<ZQWatermarkController>(*tab, ZQPDFEditModeType::watermark);
+    ASSERT_TRUE(mode);
+    typeWatermark(*mode, kWord);
+    choosePages(*tab, 1);
+    const QString marked = applyAndWrite(*tab, "undo-marked.pdf");
+    EXPECT_TRUE(hasWord(marked, 1, kWord));
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+    ASSERT_TRUE(undo.canUndo());
+    ASSERT_TRUE(undo.undo());
+    const QString undone = written("undo-undone.pdf");
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_FALSE(hasWord(undone, page, kWord)) << "page " << page;
+        EXPECT_TRUE(hasWord(undone, page, QStringLiteral("Body%1").arg(page))) << "page " << page;
+    }
+    EXPECT_EQ(rendered(undone, 1), plain);
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    ASSERT_TRUE(undo.canRedo());
+    ASSERT_TRUE(undo.redo());
+    const QString redone = written("undo-redone.pdf");
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_TRUE(hasWord(redone, page, kWord)) << "page " << page;
+    EXPECT_EQ(rendered(redone, 1), rendered(marked, 1));
+
+    // A colour background undone leaves the page as it was before it, the watermark still on.
+    auto* background = openMode<ZQBackgroundController>(*tab, ZQPDFEditModeType::background);
+    ASSERT_TRUE(background);
+    ZQBackgroundPropertyController& panel = *background->propertyController();
+    panel.backgroundData->color = QColor(40, 200, 40);
+    panel.reloadData();
+    background->backgroundPropertyControllerDidUpdate(&panel);
+    choosePages(*tab, 1);
+    const QString green = applyAndWrite(*tab, "undo-green.pdf");
+    EXPECT_GT(rendered(green, 2).pixelColor(2, 2).green(), 150);
+    ASSERT_TRUE(undo.undo());
+    const QString back = written("undo-green-undone.pdf");
+    EXPECT_EQ(rendered(back, 2), rendered(redone, 2));
+    EXPECT_TRUE(hasWord(back, 2, kWord));
+}
+
+// A change of look recolours the panels; a change of language looks their texts up again.
+TEST_F(MarkEditModesTest, ThePanelsFollowTheLookAndTheLanguage)
+{
+    ZQNWatermarkPropertyController watermark;
+    ZQBackgroundPropertyController background;
+    for (ZQMarkPropertyPanel* panel : std::initializer_list<ZQMarkPropertyPanel*>{&watermark, &background}) {
+        panel->scaleCheckbox()->properties()->text = QStringLiteral("stale");
+        panel->rotateSelect()->setToolTip(std::optional<QString>(QStringLiteral("stale")));
+        panel->fileTabProperty()->title = QStringLiteral("stale");
+    }
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    for (ZQMarkPropertyPanel* panel : std::initializer_list<ZQMarkPropertyPanel*>{&watermark, &background}) {
+        EXPECT_EQ(panel->scaleCheckbox()->properties()->text, QStringLiteral("Scale"));
+        EXPECT_EQ(panel->rotateSelect()->toolTip(), std::optional<QString>(QStringLiteral("Rotate")));
+        EXPECT_EQ(panel->fileTabProperty()->title, QStringLiteral("File"));
+    }
+    appearancetest::showAppearance(false);
+    const QString light = watermark.styleSheet();
+    appearancetest::showAppearance(true);
+    EXPECT_NE(watermark.styleSheet(), light);
+    EXPECT_EQ(background.styleSheet(), watermark.styleSheet());
+    appearancetest::showAppearance(false);
+    EXPECT_EQ(watermark.styleSheet(), light);
+}
+
 // A colour background on pages 1 and 3 lies behind the text; an image background too.
 TEST_F(MarkEditModesTest, BackgroundsOfColourAndPictureGoBehindTheText)
 {
@@ -314,7 +408,7 @@ TEST_F(MarkEditModesTest, BackgroundsOfColourAndPictureGoBehindTheText)
     const QString picture = path("blue.png");
     ASSERT_TRUE(blue.save(picture));
     ZQBackgroundPropertyController& picturePanel = *pictureMode->propertyController();
-    picturePanel.fileTab()->click();
+    picturePanel.componentTabsDidSelected(picturePanel.typeTabs(), picturePanel.fileTabProperty());
     EXPECT_FALSE(pictureMode->canApply()) << "no picture yet";
     picturePanel.backgroundData->isScale = true;
     picturePanel.backgroundData->scale = 1;
@@ -410,10 +504,14 @@ TEST_F(MarkEditModesTest, TemplatesAreSavedRenamedEditedAndDeleted)
     press(rename->saveButton());
     ASSERT_TRUE(waitUntil([&] { return saved->watermarkName == QStringLiteral("Renamed"); }));
     ASSERT_TRUE(waitUntil([&] { return otherList.collectionView()->count() == 1 &&
-                                       otherList.collectionView()->item(0)->text() == QStringLiteral("Renamed"); }));
+                                       otherList.collectionView()->item(0)->data(Qt::AccessibleTextRole).toString() == QStringLiteral("Renamed") &&
+                                       otherList.card(0)->properties()->text == QStringLiteral("Renamed"); }));
 
-    // Edit, then Exit: "Save template changes?" answered Cancel puts the template back.
-    mode->templateControllerDidEditWatermarkData(mode->templatesController(), saved);
+    // The card's edit button, then Exit: "Save template changes?" answered Cancel puts the
+    // template back.
+    ASSERT_TRUE(mode->templatesController()->card(0));
+    EXPECT_EQ(mode->templatesController()->card(0)->properties()->state, ComponentState::pressed) << "the chosen card";
+    press(mode->templatesController()->card(0)->editButton);
     EXPECT_EQ(mode->editSubType, ZQPDFEditSubModeType::edit);
     EXPECT_TRUE(panel.templateButton()->properties()->isDisabled) << "nothing changed yet";
     panel.textAreaView()->setPlainText(QStringLiteral("DRAFT"));
@@ -463,7 +561,7 @@ TEST_F(MarkEditModesTest, TemplatesAreSavedRenamedEditedAndDeleted)
     ASSERT_TRUE(mode);
     ASSERT_EQ(otherList.collectionView()->count(), 2);
     panels->alertAnswers = {0};
-    mode->templatesController()->confirmDeleteTemplate(0);
+    press(mode->templatesController()->card(0)->deleteButton);
     EXPECT_EQ(ZQWatermarkManager::manager().watermarks().size(), 1u);
     EXPECT_EQ(otherList.collectionView()->count(), 1);
     panels->alertAnswers = {0};
@@ -471,6 +569,8 @@ TEST_F(MarkEditModesTest, TemplatesAreSavedRenamedEditedAndDeleted)
     EXPECT_TRUE(ZQWatermarkManager::manager().watermarks().empty());
     EXPECT_FALSE(otherList.collectionView()->isVisible() && otherList.collectionView()->count() > 0);
     EXPECT_TRUE(otherList.emptyView()->isVisibleTo(&otherList));
+    EXPECT_EQ(otherList.emptyView()->properties()->emptyType, componentEmptyType::noWatermark);
+    EXPECT_EQ(otherList.emptyView()->properties()->subText, QStringLiteral("Click “+” below to add a custom watermark."));
     ASSERT_TRUE(waitUntil([&] { return mode->currentWatermark() == nullptr; }));
     EXPECT_FALSE(mode->canApply());
 }

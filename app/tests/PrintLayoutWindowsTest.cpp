@@ -6,6 +6,7 @@
 #include "print/ZQPDFBookletWindowController.h"
 #include "print/ZQPDFMultiplePrintWindowController.h"
 #include "print/ZQPDFPosterPrintWindowController.h"
+#include "platform/DocumentController.h"
 
 #include "support/FixtureFolder.h"
 
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,39 @@ QImage firstPageGrey(const FixtureFolder& folder, const std::filesystem::path& p
     orlo::test::runTool({"pdftoppm", "-r", "40", "-gray", "-f", "1", "-l", "1", "-singlefile", pdf.string(), stem.string()});
     return QImage(QString::fromStdString(stem.string() + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
+
+// Answers the save panel with a path and whether "Open the document after saving" is ticked.
+class SavePanelPrompts : public orlo::DocumentPrompts {
+public:
+    std::optional<QString> answer;
+    bool openAfterSaving = false;
+    QList<orlo::FilePanelRequest> asked;
+    QList<orlo::AlertRequest> alerts;
+
+    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> done) override
+    {
+        done(orlo::SaveChoice::Cancel);
+    }
+    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
+                      std::function<void(std::optional<orlo::SavePanelResult>)> done) override
+    {
+        done(std::nullopt);
+    }
+    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> done) override
+    {
+        alerts.append(alert);
+        done(0);
+    }
+    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
+    void runFileSavePanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QString>)> done) override
+    {
+        asked.append(request);
+        if (request.accessoryAnswer)
+            request.accessoryAnswer(openAfterSaving);
+        done(answer);
+    }
+    void beep() override {}
+};
 
 class PrintLayoutWindowsTest : public ::testing::Test {
 protected:
@@ -158,6 +193,63 @@ TEST_F(PrintLayoutWindowsTest, PosterWindowStoresALimitedOverlapInPoints)
     window.refreshPreview();
     EXPECT_FALSE(window.previewImage().isNull());
     printsItsSheets(window, "595 x 842 pts");
+}
+
+// Each window lays out a copy of its own in the app's data folder, gone with the window; the
+// several-pages window saves its layout where the user says and shows it in its folder.
+TEST_F(PrintLayoutWindowsTest, WindowsWorkOnTheirOwnCopiesAndTheSeveralPagesLayoutSaves)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    auto prompts = std::make_shared<SavePanelPrompts>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    QString booklet, multiple, poster;
+    {
+        ZQPDFBookletWindowController first(document, QStringLiteral("seven.pdf"));
+        ZQPDFMultiplePrintWindowController second(document, QStringLiteral("seven.pdf"));
+        ZQPDFPosterPrintWindowController third(document, QStringLiteral("seven.pdf"));
+        booklet = first.workingCopyPath(), multiple = second.workingCopyPath(), poster = third.workingCopyPath();
+        EXPECT_EQ(QFileInfo(booklet).fileName(), QStringLiteral("SaveBooklet.pdf"));
+        EXPECT_EQ(QFileInfo(multiple).fileName(), QStringLiteral("Multiple.pdf"));
+        EXPECT_EQ(QFileInfo(poster).fileName(), QStringLiteral("PosterPrint.pdf"));
+        for (const QString& copy : {booklet, multiple, poster}) {
+            EXPECT_TRUE(copy.startsWith(data + QLatin1Char('/'))) << copy.toStdString();
+            EXPECT_EQ(pdfinfoValue(copy.toStdString(), "Pages"), "7");
+        }
+        EXPECT_NE(QFileInfo(booklet).path(), QFileInfo(multiple).path()) << "two windows never share a copy";
+        EXPECT_FALSE(first.saveButton()) << "only the several-pages window saves";
+
+        second.refreshPreview();
+        QString revealed;
+        second.revealFile = [&revealed](const QString& path) { revealed = path; };
+        const QString chosen = QString::fromStdString(folder.file("handout").string());
+        prompts->answer = chosen;
+        ASSERT_TRUE(second.saveButton());
+        second.saveButton()->click();
+        ASSERT_EQ(prompts->asked.size(), 1);
+        EXPECT_EQ(prompts->asked[0].nameFieldValue, QStringLiteral("Multiple_Multipe.pdf"));
+        EXPECT_EQ(prompts->asked[0].accessoryCheckBoxTitle, QStringLiteral("Open the document after saving"));
+        const QString saved = chosen + QStringLiteral(".pdf");
+        EXPECT_EQ(revealed, saved);
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved.toStdString()));
+        EXPECT_EQ(pdfinfoValue(saved.toStdString(), "Pages"), std::to_string(second.sheetCount()));
+        EXPECT_FALSE(second.isWaiting());
+
+        // A file that cannot be written is reported, and nothing is shown.
+        revealed.clear();
+        prompts->answer = QString::fromStdString(folder.file("missing/folder/out.pdf").string());
+        second.saveButton()->click();
+        EXPECT_TRUE(revealed.isEmpty());
+        EXPECT_EQ(prompts->alerts.size(), 1);
+        // Cancelling the panel does nothing.
+        prompts->answer = std::nullopt;
+        second.saveButton()->click();
+        EXPECT_EQ(prompts->alerts.size(), 1);
+    }
+    for (const QString& copy : {booklet, multiple, poster}) {
+        EXPECT_FALSE(QFileInfo::exists(copy)) << copy.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path())) << copy.toStdString();
+    }
+    orlo::DocumentController::shared().setPrompts(nullptr);
 }
 
 TEST(PrintLayoutMaskTest, TheMaskTakesClicksAndSpinsInItsMiddle)

@@ -252,6 +252,9 @@ public:
     // (the document is then not marked).
     using PageStates = TPDFPageStates;
     PageStates applyRedactions();
+    // What every page draws and carries now, for restorePageStates; empty when a page could not
+    // be read.
+    PageStates currentPageStates();
     // Puts the pages back as they were (undoing applyRedactions); false when one could not be.
     static bool restorePageStates(const PageStates& states);
     // --- annotation exchange with XFDF and FDF files (TPDFDocumentExchange.cpp) ---

@@ -417,6 +417,19 @@ TPDFDocument::PageStates TPDFDocument::applyRedactions()
     return states;
 }
 
+TPDFDocument::PageStates TPDFDocument::currentPageStates()
+{
+    PageStates states;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        const std::shared_ptr<TPDFPage> page = pageAtIndex(i);
+        std::shared_ptr<TPDFPageState> now = page ? page->currentState() : nullptr;
+        if (!now)
+            return {};
+        states.emplace_back(page, std::move(now));
+    }
+    return states;
+}
+
 bool TPDFDocument::restorePageStates(const PageStates& states)
 {
     bool restored = true;

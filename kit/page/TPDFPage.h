@@ -143,6 +143,9 @@ public:
     // annotations go); on a change the text page is dropped and the annotations read again.
     // The page as it stood before, for restoreState; null when nothing changed.
     std::shared_ptr<TPDFPageState> applyRedactions();
+    // What the page draws and carries now, for restoreState after a rewrite made elsewhere
+    // (a document mark stamped into the content); null without an engine page.
+    std::shared_ptr<TPDFPageState> currentState();
     // Puts back what the page drew and carried when `state` was taken (undoing a rewrite such
     // as applyRedactions); the page is read again. False, changing nothing, when it cannot be.
     bool restoreState(const TPDFPageState& state);

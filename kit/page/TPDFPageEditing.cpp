@@ -159,6 +159,21 @@ std::shared_ptr<TPDFPageState> TPDFPage::applyRedactions()
     return before ? std::make_shared<TPDFPageState>(std::move(before)) : nullptr;
 }
 
+std::shared_ptr<TPDFPageState> TPDFPage::currentState()
+{
+    if (!m_page)
+        return nullptr;
+    std::unique_ptr<VTQPDFPageStateSnapshot> now;
+    onEngine([&] {
+        if (!m_page)
+            return;
+        now = std::make_unique<VTQPDFPageStateSnapshot>(m_page);
+        if (!now->IsValid())
+            now.reset();
+    });
+    return now ? std::make_shared<TPDFPageState>(std::move(now)) : nullptr;
+}
+
 bool TPDFPage::restoreState(const TPDFPageState& state)
 {
     const int index = indexInDocument(m_document.lock(), weak_from_this().lock());
