@@ -35,5 +35,7 @@ std::optional<QString> tesseractLanguage(const QString& code);
 int64_t ocrModelFamily(const QString& code);
 
 inline constexpr int64_t kAutomaticFamily = 16;
+// English, the family whose networks ship with the app.
+inline constexpr int64_t kEnglishFamily = 3;
 
 }  // namespace ZQOCRLanguages

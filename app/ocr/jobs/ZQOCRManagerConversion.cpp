@@ -15,6 +15,7 @@
 #include "kit/page/TPDFPage.h"
 #include "platform/MainQueue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -41,6 +42,12 @@ void initializeConversionLibrary()
         const QString folder = QDir(ZQDataManager::appSupportFolderURL(true).toLocalFile()).filePath(QStringLiteral("Conversion"));
         QDir().mkpath(folder + QStringLiteral("/fonts"));
         LibraryManager::initialize(folder);
+        // The document-AI networks ship with the app, beside its other shared files (the
+        // sample document's folder); without them the recognition fails and says so.
+        const QString models = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("../share/orlopdf/pagemind-models.pkg"));
+        if (QFileInfo::exists(models))
+            LibraryManager::setPagemindModel(QDir::cleanPath(models), {ZQOCRLanguages::kEnglishFamily});
     });
 }
 
