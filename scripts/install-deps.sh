@@ -85,8 +85,8 @@ packages=(
   rapidjson-dev libssl-dev python3-onnx
   # the signature tests' certificate authority, OCSP responder and PKCS#12 reader
   openssl
-  # certutil and pk12util: the private NSS databases that the digital-ID tests make
-  libnss3-tools
+  # the digital IDs kept in the user's NSS database; certutil and pk12util make the tests' own
+  libnss3-dev libnss3-tools
   # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs
   python3-pil
   # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark

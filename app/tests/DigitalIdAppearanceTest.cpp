@@ -5,20 +5,40 @@
 #include "signatures/digitalid/DSignatureApperanceManager.h"
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "signatures/digitalid/DSignatureConstants.h"
+#include "signatures/document/CDSignatureDrawViewController.h"
+#include "stamps/CDSDrawView.h"
 
 #include "shell/PropertyList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace digitalidappearancetest {
+
+// A pressed drag across the pad, released at its end.
+void scribble(QWidget& pad)
+{
+    auto send = [&pad](QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, pad.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&pad, &event);
+    };
+    send(QEvent::MouseButtonPress, {20, 20});
+    for (int i = 1; i <= 12; ++i)
+        send(QEvent::MouseMove, QPointF(20 + 15 * i, 20 + 5 * (i % 4)));
+    send(QEvent::MouseButtonRelease, {200, 35});
+}
 
 class DigitalIdAppearanceTest : public ::testing::Test {
 protected:
@@ -111,10 +131,10 @@ TEST_F(DigitalIdAppearanceTest, CustomisationRefusesAnEmptyOrTakenNameAndSavesIn
         EXPECT_EQ(wizard.viewType(), DSignatureViewType::certificateCustom);
     }
     custom->nameTextField->setText("Plain lines");
-    custom->typePopup->setCurrentIndex(custom->typePopup->findData(int(CDSignatureCustomType::none)));
+    custom->setCustomType(CDSignatureCustomType::none);
     for (auto* check : custom->lineChecks)
         check->setChecked(check->text() == DSignatureConstants::DATE_KEY() || check->text() == DSignatureConstants::REASON_KEY());
-    custom->reasonTextField->setText("Reviewed");
+    custom->reasonPopup->setCurrentIndex(custom->reasonPopup->findText("I have reviewed this document"));
     EXPECT_FALSE(custom->drawImageView->pixmap().isNull());
     ASSERT_TRUE(custom->saveAction());
 
@@ -126,7 +146,7 @@ TEST_F(DigitalIdAppearanceTest, CustomisationRefusesAnEmptyOrTakenNameAndSavesIn
     EXPECT_TRUE(sign->editAppearanceButton->isEnabled());
     EXPECT_TRUE(sign->config.isDrawOnlyContent);
     ASSERT_EQ(sign->config.contents.size(), 2);
-    EXPECT_EQ(sign->config.contents[1].value, QStringLiteral("Reviewed"));
+    EXPECT_EQ(sign->config.contents[1].value, QStringLiteral("I have reviewed this document"));
     EXPECT_EQ(DSignatureApperanceManager::manager().lastAppearance()->appearanceName, QStringLiteral("Plain lines"));
 
     // Editing keeps the tag; deleting goes back to the standard one.
@@ -137,6 +157,122 @@ TEST_F(DigitalIdAppearanceTest, CustomisationRefusesAnEmptyOrTakenNameAndSavesIn
     ASSERT_EQ(wizard.viewType(), DSignatureViewType::certifyDetail);
     wizard.certifyDetailVC->deleteAppearanceButton->click();
     EXPECT_EQ(wizard.certifyDetailVC->appearancePopup->count(), 1);
+}
+
+}  // namespace digitalidappearancetest
+
+namespace digitalidappearancetest {
+
+TEST(DigitalIdDrawSheet, SaveReportsTheDrawingOrAnEmptyPictureAndCancelReportsNothing)
+{
+    CDSignatureDrawViewController sheet;
+    QList<QImage> reports;
+    sheet.actionBlock = [&reports](CDSignatureDrawViewController*, const QImage& image) { reports.append(image); };
+    sheet.drawImage = QImage(10, 10, QImage::Format_ARGB32);
+    sheet.show();
+    EXPECT_FALSE(sheet.drawView->drawImage()) << "every showing starts with an empty pad";
+    sheet.applyButton->click();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].size(), QSize(0, 0));
+    EXPECT_FALSE(sheet.isVisible());
+
+    sheet.show();
+    scribble(*sheet.drawView);
+    sheet.clearButton->click();
+    sheet.applyButton->click();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[1].size(), QSize(0, 0)) << "cleared before saving";
+
+    sheet.show();
+    scribble(*sheet.drawView);
+    sheet.applyButton->click();
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_GT(reports[2].width(), 100);
+    EXPECT_GT(reports[2].height(), 0);
+
+    sheet.show();
+    EXPECT_TRUE(sheet.drawView->bezierPath().isEmpty()) << "the last drawing is not shown again";
+    scribble(*sheet.drawView);
+    sheet.cancelButton->click();
+    sheet.show();
+    sheet.reject();
+    EXPECT_EQ(reports.size(), 3);
+}
+
+TEST_F(DigitalIdAppearanceTest, TabsChooseWhatIsDrawnAndADrawingIsKeptAcrossTabs)
+{
+    DSignatureConfigWindowController wizard;
+    wizard.window();
+    DSignatureApperanceManager::manager().loadAllAppearances();
+    wizard.setViewType(DSignatureViewType::certifyDetail);
+    wizard.certifyDetailVC->addAppearanceButton->click();
+    ASSERT_EQ(wizard.viewType(), DSignatureViewType::certificateCustom);
+    auto* custom = wizard.certificateCustomVC;
+    EXPECT_EQ(custom->nameLabel->text(), QStringLiteral("Preset Name:"));
+    ASSERT_EQ(custom->selectTabsView->count(), 4);
+    EXPECT_EQ(custom->customType(), CDSignatureCustomType::text);
+
+    // Each tab shows only its own controls.
+    const struct {
+        CDSignatureCustomType type;
+        bool typed, draw, browse;
+    } tabs[] = {{CDSignatureCustomType::text, true, false, false},
+                {CDSignatureCustomType::image, false, false, true},
+                {CDSignatureCustomType::none, false, false, false},
+                {CDSignatureCustomType::draw, false, true, false}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(int(t.type));
+        custom->setCustomType(t.type);
+        EXPECT_EQ(custom->currentAppearance()->drawType, t.type);
+        EXPECT_EQ(custom->signTextField->isVisibleTo(custom), t.typed);
+        EXPECT_EQ(custom->showDrawButton->isVisibleTo(custom), t.draw);
+        EXPECT_EQ(custom->imageButton->isVisibleTo(custom), t.browse);
+        EXPECT_EQ(custom->clearButton->isVisibleTo(custom), t.browse);
+    }
+    EXPECT_TRUE(custom->currentAppearance()->signatureConfig.isDrawOnlyContent) << "nothing drawn yet";
+
+    // The Draw tab opens the sheet; its drawing becomes the appearance's picture.
+    emit custom->selectTabsView->tabBarClicked(int(CDSignatureCustomType::draw));
+    auto* sheet = custom->drawViewController;
+    ASSERT_TRUE(sheet->isVisible());
+    scribble(*sheet->drawView);
+    sheet->applyButton->click();
+    ASSERT_FALSE(custom->drawImage.isNull());
+    const QImage drawn = custom->drawImage;
+    EXPECT_EQ(custom->currentAppearance()->signatureConfig.image, drawn);
+    EXPECT_FALSE(custom->currentAppearance()->signatureConfig.isDrawOnlyContent);
+
+    // An empty drawing leaves the earlier one; other tabs do not draw it, going back does.
+    custom->showDrawButton->click();
+    sheet->applyButton->click();
+    EXPECT_EQ(custom->drawImage, drawn);
+    custom->setCustomType(CDSignatureCustomType::none);
+    EXPECT_TRUE(custom->currentAppearance()->signatureConfig.image.isNull());
+    custom->setCustomType(CDSignatureCustomType::draw);
+    EXPECT_EQ(custom->currentAppearance()->signatureConfig.image, drawn);
+
+    // The reasons are a fixed list; "none" leaves the line's value empty.
+    EXPECT_EQ(custom->reasonPopup->count(), 7);
+    EXPECT_FALSE(custom->reasonPopup->isEditable());
+    for (auto* check : custom->lineChecks)
+        check->setChecked(check->text() == DSignatureConstants::REASON_KEY());
+    auto reasonValue = [custom] { return custom->currentAppearance()->signatureConfig.contents.value(0).value; };
+    EXPECT_TRUE(reasonValue().isEmpty());
+    custom->reasonPopup->setCurrentIndex(1);
+    EXPECT_EQ(reasonValue(), QStringLiteral("I am the author of this document"));
+
+    // Stored and edited again, the drawing and the reason come back with the Draw tab.
+    custom->nameTextField->setText("Drawn");
+    ASSERT_TRUE(custom->saveAction());
+    DSignatureApperanceManager::manager().signatures.clear();
+    DSignatureApperanceManager::manager().loadAllAppearances();
+    ASSERT_EQ(wizard.viewType(), DSignatureViewType::certifyDetail);
+    wizard.certifyDetailVC->editAppearanceButton->click();
+    ASSERT_EQ(wizard.viewType(), DSignatureViewType::certificateCustom);
+    EXPECT_EQ(custom->customType(), CDSignatureCustomType::draw);
+    EXPECT_EQ(custom->drawImage.size(), drawn.size());
+    EXPECT_EQ(custom->reasonPopup->currentIndex(), 1);
+    EXPECT_FALSE(custom->drawImageView->pixmap().isNull());
 }
 
 }  // namespace digitalidappearancetest

@@ -1,7 +1,7 @@
 // The digital-ID wizard: its steps and where each report leads, the import's password and file
-// checks, the sign step's password check, and a field signed end to end with an imported ID.
 
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
+#include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 
@@ -18,6 +18,7 @@
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
 #include "controls/ComponentButton.h"
+#include "platform/SettingsStore.h"
 
 #include "support/FixtureFolder.h"
 #include "support/TestPki.h"
@@ -120,6 +121,14 @@ TEST(DigitalIdWizardTest, ChooserCreateAndImportStepsLeadWhereTheirButtonsSay)
     EXPECT_EQ(c.window()->height(), 456);
     screenshot(c, "chooser-empty");
     EXPECT_FALSE(c.fileListVC->continueButton->isEnabled()) << "nothing to sign with yet";
+    // The store's loading shows the turning busy mark until the list is back.
+    auto& center = orlo::NotificationCenter::defaultCenter();
+    center.post("DSignatureDidStartLoadNotification");
+    EXPECT_TRUE(c.fileListVC->progressIndicator->isVisibleTo(c.fileListVC));
+    EXPECT_TRUE(c.fileListVC->progressIndicator->isAnimating());
+    center.post("DSignatureDidFinishLoadNotification");
+    EXPECT_FALSE(c.fileListVC->progressIndicator->isVisibleTo(c.fileListVC));
+    EXPECT_FALSE(c.fileListVC->progressIndicator->isAnimating());
     c.fileListVC->createButton->click();
     EXPECT_EQ(c.viewType(), DSignatureViewType::create);
     c.createVC->continueButton->click();
@@ -346,6 +355,28 @@ TEST(DigitalIdWizardTest, IdentityNeedsANameAndAValidAddress)
     EXPECT_EQ(step.subject().value("O"), QVariant("Org"));
     EXPECT_EQ(step.subject().value("OU"), QVariant("Unit"));
     EXPECT_EQ(step.purposePopup->count(), 3);
+}
+
+TEST(DigitalIdWizardTest, TheIdentityStartsFromTheAuthenticationSettings)
+{
+    auto& settings = orlo::SettingsStore::standard();
+    settings.setValue("CAuthenticationDepartment", "Department");
+    settings.setValue("CAuthenticationCompanyName", "Company");
+    settings.setValue("CAuthenticationEmailAddress", "me@example.org");
+    DSignatureCreateInfoViewController filled;
+    for (const char* key : {"CAuthenticationDepartment", "CAuthenticationCompanyName", "CAuthenticationEmailAddress"})
+        settings.remove(key);
+    // The department goes to the organisation and the company name to the unit.
+    EXPECT_EQ(filled.organizationTextField->text(), "Department");
+    EXPECT_EQ(filled.unitTextField->text(), "Company");
+    EXPECT_EQ(filled.emailTextField->text(), "me@example.org");
+    filled.nameTextField->setText("A");
+    EXPECT_TRUE(filled.continueButton->isEnabled());
+
+    DSignatureCreateInfoViewController empty;
+    EXPECT_TRUE(empty.organizationTextField->text().isEmpty());
+    EXPECT_TRUE(empty.unitTextField->text().isEmpty());
+    EXPECT_TRUE(empty.emailTextField->text().isEmpty());
 }
 
 TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)

@@ -1,6 +1,7 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/document/CDSignatureDrawViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 
 #include "shell/ZQAppStandIns.h"
@@ -12,6 +13,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentRadio.h"
+#include "platform/SettingsStore.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
 
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -163,9 +166,10 @@ DSignatureFileListViewController::DSignatureFileListViewController(QWidget* pare
         + tr_("You can also create a new Digital ID, but they provide a low level of identity assurance."));
     tipsView->updateUI();
     body->addWidget(tipsView);
-    progressLabel = new QLabel(tr_("Loading…"), this);
-    progressLabel->hide();
-    body->addWidget(progressLabel);
+    progressIndicator = new ComponentSpinner(this);
+    progressIndicator->setFixedSize(24, 24);
+    progressIndicator->hide();
+    body->addWidget(progressIndicator, 0, Qt::AlignHCenter);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(8);
     body->addLayout(m_rowsLayout);
@@ -187,14 +191,16 @@ DSignatureFileListViewController::DSignatureFileListViewController(QWidget* pare
     m_startToken = center.addObserver(QStringLiteral("DSignatureDidStartLoadNotification"), nullptr,
                                       [self](const orlo::Notification&) {
                                           if (self) {
-                                              self->progressLabel->show();
+                                              self->progressIndicator->show();
+                                              self->progressIndicator->startAnimation();
                                               self->continueButton->setEnabled(false);
                                           }
                                       });
     m_finishToken = center.addObserver(QStringLiteral("DSignatureDidFinishLoadNotification"), nullptr,
                                        [self](const orlo::Notification&) {
                                            if (self) {
-                                               self->progressLabel->hide();
+                                               self->progressIndicator->stopAnimation();
+                                               self->progressIndicator->hide();
                                                self->reloadData();
                                            }
                                        });
@@ -484,6 +490,11 @@ DSignatureCreateInfoViewController::DSignatureCreateInfoViewController(QWidget* 
     previousButton = addButton(tr_("Previous Step"));
     continueButton = addButton(tr_("Continue"), true);
     nameTextField->setText(fullUserName());
+    // Defaults an administrator may have set; nothing here writes them.
+    const auto& settings = orlo::SettingsStore::standard();
+    organizationTextField->setText(settings.value(QStringLiteral("CAuthenticationDepartment")).toString());
+    unitTextField->setText(settings.value(QStringLiteral("CAuthenticationCompanyName")).toString());
+    emailTextField->setText(settings.value(QStringLiteral("CAuthenticationEmailAddress")).toString());
     connect(emailTextField, &QLineEdit::editingFinished, this,
             [this] { errorLabel->setVisible(!isValidEmail(emailTextField->text())); });
     connect(closeButton, &QPushButton::clicked, this, [this] {
@@ -627,32 +638,44 @@ QStringList lineLabels()
 CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewController(QWidget* parent)
     : DSignatureStepView(parent)
 {
-    titleLabel->setText(tr_("Appearance"));
+    titleLabel->setText(tr_("Customize the Signature Appearance"));
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(tr_("Name"), this));
+    nameLabel = new QLabel(tr_("Preset Name") + QLatin1Char(':'), this);
+    nameRow->addWidget(nameLabel);
     nameTextField = new QLineEdit(this);
     nameRow->addWidget(nameTextField, 1);
     body->addLayout(nameRow);
     errorLabel = errorLabelFor(this);
     body->addWidget(errorLabel);
+    selectTabsView = new QTabBar(this);
+    selectTabsView->setExpanding(false);
+    // In the order of CDSignatureCustomType.
+    for (const char* title : {"Text", "Draw", "Image", "None"})
+        selectTabsView->addTab(tr_(title));
+    body->addWidget(selectTabsView);
     drawImageView = new QLabel(this);
     drawImageView->setMinimumSize(400, 130);
     drawImageView->setAlignment(Qt::AlignCenter);
     drawImageView->setStyleSheet(QStringLiteral("border: 1px solid #c8c8c8; background: white;"));
     body->addWidget(drawImageView);
     auto* typeRow = new QHBoxLayout;
-    typePopup = new QComboBox(this);
-    // In the order of CDSignatureCustomType, drawn pictures aside.
-    typePopup->addItem(tr_("Text"), int(CDSignatureCustomType::text));
-    typePopup->addItem(tr_("Image"), int(CDSignatureCustomType::image));
-    typePopup->addItem(tr_("None"), int(CDSignatureCustomType::none));
     signTextField = new QLineEdit(this);
     signTextField->setPlaceholderText(tr_("Enter name..."));
+    showDrawButton = new QPushButton(tr_("Click here to draw"), this);
     imageButton = new QPushButton(tr_("Browse"), this);
-    typeRow->addWidget(typePopup);
+    clearButton = new QPushButton(tr_("Clear"), this);
     typeRow->addWidget(signTextField, 1);
+    typeRow->addWidget(showDrawButton);
     typeRow->addWidget(imageButton);
+    typeRow->addWidget(clearButton);
+    typeRow->addStretch(0);
     body->addLayout(typeRow);
+    drawViewController = new CDSignatureDrawViewController(this);
+    drawViewController->actionBlock = [this](CDSignatureDrawViewController*, const QImage& image) {
+        if (image.width() > 0 && image.height() > 0)
+            drawImage = image;
+        updatePreview();
+    };
     auto* checks = new QHBoxLayout;
     for (const QString& label : lineLabels()) {
         auto* check = new QCheckBox(label, this);
@@ -662,11 +685,16 @@ CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewCont
     }
     body->addLayout(checks);
     auto* values = new QHBoxLayout;
-    reasonTextField = new QLineEdit(this);
-    reasonTextField->setPlaceholderText(tr_("Reason"));
+    reasonPopup = new QComboBox(this);
+    for (const char* reason : {"none", "I am the author of this document", "I have reviewed this document",
+                               "I'm in the process of approving this document",
+                               "I certify the accuracy and authenticity of this document",
+                               "I have signed this document to indicate that I agree to the terms defined",
+                               "I agree with the specified portions of this document"})
+        reasonPopup->addItem(tr_(reason));
     locationTextField = new QLineEdit(this);
     locationTextField->setPlaceholderText(tr_("Location"));
-    values->addWidget(reasonTextField);
+    values->addWidget(reasonPopup, 1);
     values->addWidget(locationTextField);
     body->addLayout(values);
     auto* flags = new QHBoxLayout;
@@ -683,9 +711,21 @@ CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewCont
     };
     for (auto* check : {drawKeyCheck, drawLogoCheck})
         connect(check, &QCheckBox::toggled, this, &CDSignatureCertificateCustomViewController::updatePreview);
-    for (auto* field : {signTextField, reasonTextField, locationTextField})
+    for (auto* field : {signTextField, locationTextField})
         connect(field, &QLineEdit::textChanged, this, &CDSignatureCertificateCustomViewController::updatePreview);
-    connect(typePopup, &QComboBox::currentIndexChanged, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    connect(reasonPopup, &QComboBox::currentIndexChanged, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    connect(selectTabsView, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index < 0)
+            return;
+        setCustomType(CDSignatureCustomType(index));
+        if (index == int(CDSignatureCustomType::draw))
+            showDrawButtonAction();
+    });
+    connect(showDrawButton, &QPushButton::clicked, this, &CDSignatureCertificateCustomViewController::showDrawButtonAction);
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        chosenImage = QImage();
+        updatePreview();
+    });
     connect(nameTextField, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
     connect(imageButton, &QPushButton::clicked, this, [this] {
         const QString path = chooseImage ? chooseImage(this) : QString();
@@ -714,17 +754,22 @@ void CDSignatureCertificateCustomViewController::startWith(DSignatureAppearanceP
     if (isCreat)
         appearanceData->tag = DSignatureApperanceManager::tagString();
     const auto& config = appearanceData->signatureConfig;
-    const QSignalBlocker blockers[] = {QSignalBlocker(typePopup), QSignalBlocker(signTextField),
-                                       QSignalBlocker(reasonTextField), QSignalBlocker(locationTextField)};
+    const QSignalBlocker blockers[] = {QSignalBlocker(selectTabsView), QSignalBlocker(signTextField),
+                                       QSignalBlocker(reasonPopup), QSignalBlocker(locationTextField)};
     nameTextField->setText(appearanceData->appearanceName);
-    typePopup->setCurrentIndex(std::max(0, typePopup->findData(int(appearanceData->drawType))));
+    selectTabsView->setCurrentIndex(int(appearanceData->drawType));
     signTextField->setText(appearanceData->isInputDSignatureText ? config.text.value_or(QString()) : QString());
-    chosenImage = config.image;
+    // The picture goes back to the kind it was made for.
+    drawImage = QImage();
+    chosenImage = QImage();
+    (appearanceData->drawType == CDSignatureCustomType::draw ? drawImage : chosenImage) = config.image;
+    reasonPopup->setCurrentIndex(0);
+    locationTextField->clear();
     QStringList shown;
     for (const auto& item : config.contents) {
         shown.append(item.key);
         if (item.key == DSignatureConstants::REASON_KEY())
-            reasonTextField->setText(item.value);
+            reasonPopup->setCurrentIndex(std::max(0, reasonPopup->findText(item.value)));
         else if (item.key == DSignatureConstants::LOCATION_KEY())
             locationTextField->setText(item.value);
     }
@@ -745,7 +790,7 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     using namespace DSignatureConstants;
     auto made = std::make_shared<DSignatureAppearanceData>(appearanceData ? *appearanceData : DSignatureAppearanceData());
     made->appearanceName = nameTextField->text().trimmed();
-    made->drawType = CDSignatureCustomType(typePopup->currentData().toInt());
+    made->drawType = customType();
     TPDFSignatureConfig& config = made->signatureConfig;
     config.isDrawKey = drawKeyCheck->isChecked();
     config.isDrawLogo = drawLogoCheck->isChecked();
@@ -759,13 +804,17 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
         config.text = typed.isEmpty() ? (cert ? cert->name.value_or(tr_("Name")) : tr_("Name")) : typed;
     } else if (made->drawType == CDSignatureCustomType::image) {
         config.image = chosenImage;
+    } else if (made->drawType == CDSignatureCustomType::draw) {
+        config.image = drawImage;
     }
     QList<TPDFSignatureConfigItem> lines;
     for (auto* check : lineChecks) {
         if (!check->isChecked())
             continue;
         const QString key = check->text();
-        QString value = key == REASON_KEY() ? reasonTextField->text() : key == LOCATION_KEY() ? locationTextField->text() : QString();
+        // "none" gives the line no value.
+        const QString reason = reasonPopup->currentIndex() > 0 ? reasonPopup->currentText() : QString();
+        QString value = key == REASON_KEY() ? reason : key == LOCATION_KEY() ? locationTextField->text() : QString();
         if (key == NAME_KEY())
             value = cert ? cert->name.value_or(QString()) : QString();
         else if (key == DN_KEY())
@@ -781,11 +830,33 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     return made;
 }
 
+CDSignatureCustomType CDSignatureCertificateCustomViewController::customType() const
+{
+    return CDSignatureCustomType(std::clamp(selectTabsView->currentIndex(), 0, int(CDSignatureCustomType::none)));
+}
+
+void CDSignatureCertificateCustomViewController::setCustomType(CDSignatureCustomType type)
+{
+    {
+        const QSignalBlocker blocker(selectTabsView);
+        selectTabsView->setCurrentIndex(int(type));
+    }
+    updatePreview();
+}
+
+void CDSignatureCertificateCustomViewController::showDrawButtonAction()
+{
+    drawViewController->drawImage = drawImage.isNull() ? std::nullopt : std::optional<QImage>(drawImage);
+    drawViewController->open();
+}
+
 void CDSignatureCertificateCustomViewController::updatePreview()
 {
-    const auto type = CDSignatureCustomType(typePopup->currentData().toInt());
+    const auto type = customType();
     signTextField->setVisible(type == CDSignatureCustomType::text);
+    showDrawButton->setVisible(type == CDSignatureCustomType::draw);
     imageButton->setVisible(type == CDSignatureCustomType::image);
+    clearButton->setVisible(type == CDSignatureCustomType::image);
     drawPreview(signatureWidget, currentAppearance()->signatureConfig, drawImageView);
 }
 

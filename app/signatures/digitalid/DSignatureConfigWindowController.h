@@ -6,6 +6,7 @@
 
 #include "widgets/base/ZQNBaseWindowController.h"
 
+#include "feedback/FeedbackParts.h"
 #include "platform/NotificationCenter.h"
 #include "signature/TPDFSignatureConfig.h"
 
@@ -26,9 +27,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
+class QTabBar;
 class QVBoxLayout;
 class TPDFSignatureCertificate;
 class TPDFSignatureWidgetAnnotation;
+class CDSignatureDrawViewController;
 class DSignatureDetailsViewController;
 class ZQNSignatureConfigureOptionsView;
 class ZQNSignatureTipCommonView;
@@ -78,7 +81,7 @@ public:
     QPushButton* createButton = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* continueButton = nullptr;
-    QLabel* progressLabel = nullptr;
+    ComponentSpinner* progressIndicator = nullptr;
     QList<ZQNSignatureConfigureOptionsView*> rows;
 
     // The row texts of an ID.
@@ -247,12 +250,23 @@ public:
     DSignatureAppearancePtr appearanceData;
     ZQDSignatureModelPtr cert;
     std::shared_ptr<TPDFSignatureWidgetAnnotation> signatureWidget;
+    // The kind of what the appearance draws beside its lines.
+    CDSignatureCustomType customType() const;
+    void setCustomType(CDSignatureCustomType type);
+    // Opens the drawing sheet; a drawing with an area replaces the earlier one.
+    void showDrawButtonAction();
+
+    QLabel* nameLabel = nullptr;
     QLineEdit* nameTextField = nullptr;
-    QComboBox* typePopup = nullptr;
+    // Text, Draw, Image and None, in the order of CDSignatureCustomType.
+    QTabBar* selectTabsView = nullptr;
     QLineEdit* signTextField = nullptr;
+    QPushButton* showDrawButton = nullptr;
     QPushButton* imageButton = nullptr;
+    QPushButton* clearButton = nullptr;
     QList<QCheckBox*> lineChecks;
-    QLineEdit* reasonTextField = nullptr;
+    // The reasons offered, "none" first.
+    QComboBox* reasonPopup = nullptr;
     QLineEdit* locationTextField = nullptr;
     QCheckBox* drawKeyCheck = nullptr;
     QCheckBox* drawLogoCheck = nullptr;
@@ -261,6 +275,8 @@ public:
     QPushButton* cancelButton = nullptr;
     QPushButton* saveButton = nullptr;
     QImage chosenImage;
+    QImage drawImage;
+    CDSignatureDrawViewController* drawViewController = nullptr;
     // The picture dialogue; tests replace it.
     std::function<QString(QWidget*)> chooseImage;
     std::function<void(CDSignatureCertificateCustomViewController*, DSignatureActionType, DSignatureAppearancePtr)>
