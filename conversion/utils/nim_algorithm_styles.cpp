@@ -3,6 +3,7 @@
 // line become strokes first.
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "conversion/paths/pdf_path.h"
@@ -62,6 +63,26 @@ void NIMAlgorithm::parse_shapes_to_text_style(std::vector<TextLine>& lines, cons
     }
 }
 
+namespace {
+
+// A horizontal rule that a vertical one of its group meets at an end is the edge of a box or
+// a ruled table, never a stroke under the text above it.
+bool is_box_edge(const Rect& rule, const PathGroup& group)
+{
+    constexpr float kNear = 1.5f;
+    const float y = (rule.y0 + rule.y1) / 2;
+    return std::any_of(group.paths.begin(), group.paths.end(), [&](const PathObject& other) {
+        if (other.kind != kSegment || PDFPath::get_line_segment_type(other) != kSegmentVertical)
+            return false;
+        const Rect& v = other.rect;
+        const float x = (v.x0 + v.x1) / 2;
+        const bool at_end = std::abs(x - rule.x0) <= kNear || std::abs(x - rule.x1) <= kNear;
+        return at_end && v.y0 <= y + kNear && v.y1 >= y - kNear;
+    });
+}
+
+}  // namespace
+
 std::vector<PathGroup> NIMAlgorithm::match_path_stroke(const std::vector<TextLine>& lines,
                                                        std::vector<Stroke>& strokes,
                                                        const std::vector<PathGroup>& groups, float tolerance)
@@ -71,6 +92,8 @@ std::vector<PathGroup> NIMAlgorithm::match_path_stroke(const std::vector<TextLin
             if (path.kind != kSegment || PDFPath::get_line_segment_type(path) != kSegmentHorizontal)
                 continue;
             const Rect& p = path.rect;
+            if (is_box_edge(p, group))
+                continue;
             for (const TextLine& line : lines) {
                 const Rect& l = line.rect;
                 if (!(l.x0 < p.x1 && p.x0 < l.x1))

@@ -94,7 +94,7 @@ TEST_F(DocxTable, WidthsHeightsMarginsAndAlignment)
     EXPECT_EQ(Value(tbl(), "w:tblGrid/w:gridCol[2]/@w:w"), "3000");
     table.SetTableRowHeights({14, 20, 30});
     EXPECT_EQ(Value(tbl(), "w:tr[1]/w:trPr/w:trHeight/@w:val"), "280");
-    EXPECT_EQ(std::string(tbl().child("w:tr").last_child().name()), "w:trPr");
+    EXPECT_EQ(std::string(tbl().child("w:tr").first_child().name()), "w:trPr");  // before the cells
     EXPECT_EQ(Count(tbl(), "w:tr/w:trPr"), 2u);
     table.SetTableRowHeights({});
     TableCell cell = table.GetCell(1, 1);

@@ -140,6 +140,7 @@ TEST(TextStylesTest, RulesUnderAndThroughALineBecomeStrokes)
         const char* what;
         PathObject path;
         int kind;  // -1: no stroke
+        PathObject side = {};  // another path of the rule's group
     } cases[] = {
         {"100 long, 1 below, 96 under the line", piece(104, 113, 204, 113), nimbra::base::kUnderline},
         {"100 long, 90 under the line", piece(110, 113, 210, 113), -1},
@@ -148,11 +149,16 @@ TEST(TextStylesTest, RulesUnderAndThroughALineBecomeStrokes)
         {"5 thick through the middle", piece(100, 106, 200, 106, 5), -1},
         {"3 below the bottom, tolerance 2", piece(100, 115.5f, 200, 115.5f, 1), -1},
         {"vertical", piece(150, 90, 150, 120), -1},
+        {"a box's top edge, a side going down from its end", piece(104, 113, 204, 113), -1, piece(104, 113, 104, 140)},
+        {"a side that stops above it", piece(104, 113, 204, 113), nimbra::base::kUnderline, piece(104, 80, 104, 99)},
+        {"a vertical away from its ends", piece(104, 113, 204, 113), nimbra::base::kUnderline, piece(150, 113, 150, 140)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PathGroup group;
         group.paths = {c.path};
+        if (c.side.kind == nimbra::base::kSegment)
+            group.paths.push_back(c.side);
         std::vector<Stroke> strokes(1);  // one already there, never touched
         EXPECT_TRUE(NIMAlgorithm::match_path_stroke({line}, strokes, {group}, 2).empty());
         ASSERT_EQ(strokes.size(), c.kind < 0 ? 1u : 2u);

@@ -498,6 +498,14 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
     // The page numbers taken out of the flowing text are still printed.
     for (int number = 1; number <= source_pages; ++number)
         EXPECT_TRUE(docx_held.count(std::to_string(number))) << number;
+    // So is the text of the small ruled tables, whole words in cells as narrow as the source's.
+    for (const char* word : {"Name", "Value", "north"})
+        EXPECT_TRUE(docx_held.count(word)) << word;
+    // In one column every word comes back whole, the ones just above a table's top rule too.
+    if (page_by_page) {
+        for (const std::string& word : theirs)
+            EXPECT_TRUE(docx_held.count(word)) << word;
+    }
     std::printf("DOCX of the same manual: %d pages in LibreOffice, laid out in %s s\n", docx_pages,
                 nimbra::utils::fixed_text(docx_seconds, 1).c_str());
 }

@@ -61,6 +61,10 @@ void DocxMaker::make_table_by_simple_table_object(nimdocx::Table& table, TableOb
     table.SetAlignment(nimdocx::Table::Start);
     table.SetTableLeftIndent(nimdocx::Pt2Twip(object->left_indent), "dxa");
     table.SetOutsideBorders(nimdocx::Box::None, 0.5, "auto");
+    // A cell text's indent already holds its distance from the cell's edge; the readers' own
+    // side margins (about 5.4 pt each) would narrow the cell further and break its words.
+    table.SetCellMarginLeft(0, "dxa");
+    table.SetCellMarginRight(0, "dxa");
 
     std::vector<GridState> state(size_t(rows) * size_t(cols), GridState::kNone);
     std::vector<const CellPosition*> origin(state.size(), nullptr);

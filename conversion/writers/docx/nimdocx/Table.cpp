@@ -10,6 +10,17 @@ namespace nimdocx {
 using detail::Child;
 using detail::Set;
 
+namespace {
+
+// A row's properties, made as the row's first child: readers skip a w:trPr that follows the cells.
+pugi::xml_node RowProperties(pugi::xml_node row)
+{
+    pugi::xml_node properties = row.child("w:trPr");
+    return properties ? properties : row.prepend_child("w:trPr");
+}
+
+}  // namespace
+
 void TableCell::SetWidth(int width, const std::string& type)
 {
     if (!m_impl)
@@ -23,7 +34,7 @@ void TableCell::SetHeight(int height, const std::string& type)
 {
     if (!m_impl || !m_impl->row)
         return;
-    pugi::xml_node h = Child(Child(m_impl->row, "w:trPr"), "w:trHeight");
+    pugi::xml_node h = Child(RowProperties(m_impl->row), "w:trHeight");
     Set(h, "w:val", height);
     Set(h, "w:type", type);
 }
@@ -225,7 +236,7 @@ void Table::SetTableRowHeights(const std::vector<int>& heights)
         return;
     size_t i = 0;
     for (pugi::xml_node tr = m_impl->table.child("w:tr"); tr && i < heights.size(); tr = tr.next_sibling("w:tr"), ++i)
-        Set(Child(Child(tr, "w:trPr"), "w:trHeight"), "w:val", Pt2Twip(heights[i]));
+        Set(Child(RowProperties(tr), "w:trHeight"), "w:val", Pt2Twip(heights[i]));
 }
 
 void Table::SetCellMargin(const char* name, int width, const std::string& type)
