@@ -6,6 +6,11 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace orlo {
 
 bool MainQueue::isMainThread()
@@ -27,10 +32,44 @@ void MainQueue::sync(const std::function<void()>& task)
     QCoreApplication* app = QCoreApplication::instance();
     if (!task || !app)
         return;
-    if (isMainThread())
+    if (isMainThread()) {
         task();
-    else
-        QMetaObject::invokeMethod(app, task, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // Not a blocking queued call: at quit the GUI thread waits in the application's destructor
+    // for the thread pool's tasks, and a task waiting here for the GUI thread would hold the quit
+    // for ever. Once the application closes down, a task the GUI thread has not begun is given
+    // up; one it has begun is waited for.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool started = false;
+        bool done = false;
+        bool abandoned = false;
+    };
+    const auto state = std::make_shared<State>();
+    QMetaObject::invokeMethod(app, [state, &task] {
+        {
+            const std::lock_guard lock(state->mutex);
+            if (state->abandoned)
+                return;
+            state->started = true;
+        }
+        task();
+        {
+            const std::lock_guard lock(state->mutex);
+            state->done = true;
+        }
+        state->changed.notify_all();
+    }, Qt::QueuedConnection);
+    std::unique_lock lock(state->mutex);
+    while (!state->done) {
+        if (!state->started && QCoreApplication::closingDown()) {
+            state->abandoned = true;
+            return;
+        }
+        state->changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
 }
 
 void GlobalQueue::async(std::function<void()> task)

@@ -14,7 +14,8 @@ namespace MainQueue {
 bool isMainThread();
 // Queues the task to run on the GUI thread in a later pass of its event loop.
 void async(std::function<void()> task);
-// Runs the task on the GUI thread and waits for it; inline when already there.
+// Runs the task on the GUI thread and waits for it; inline when already there. Once the
+// application is closing down, a task the GUI thread has not begun is not run.
 void sync(const std::function<void()>& task);
 
 }  // namespace MainQueue

@@ -2,6 +2,9 @@
 
 #include "PlatformTestHelpers.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -77,4 +80,20 @@ TEST(MainQueueTest, DelayedTaskRunsOnceOrNotAtAllWhenCancelled)
     }
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(cancelledFired, 0);
+}
+
+TEST(MainQueueTest, AQuitDoesNotWaitForATaskThatWaitsForTheGuiThread)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORLO_TEST_SYNC_AT_QUIT"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const bool ended = program.waitForFinished(20000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended) << "the program hung at quit";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
