@@ -2,6 +2,7 @@
 
 #include "shell/ZQAppStandIns.h"
 #include "widgets/ZQSharedPanels.h"
+#include "widgets/ZQThemeFill.h"
 
 #include "theme/ComponentLibrary.h"
 
@@ -138,10 +139,7 @@ void ZQCompareSettingView::setUp()
 QLabel* ZQCompareSettingView::addLabel(const char* font, const char* color)
 {
     auto* label = new QLabel(this);
-    label->setFont(ComponentLibrary::shared()->getFontFromKey(QString::fromLatin1(font)));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, token(color));
-    label->setPalette(palette);
+    styleThemeLabel(label, font, color);
     return label;
 }
 
