@@ -501,6 +501,6 @@ ZQCompareSettingViewController::ZQCompareSettingViewController(ZQCompareFilesTyp
     if (type == ZQCompareFilesType::content)
         setFixedSize(480, 388);
     else
-        setFixedSize(520, 520);
+        setFixedSize(520, 420);
     connect(settingView, &ZQCompareSettingView::closeRequested, this, &QDialog::accept);
 }
