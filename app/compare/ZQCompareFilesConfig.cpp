@@ -144,8 +144,18 @@ void ZQNCompareFilesTempConfig::load()
     const ZQCompareFilesConfig& shared = C::shared();
     oldPagesString = shared.fileOldAttribute->pagesString;
     newPagesString = shared.fileNewAttribute->pagesString;
-    oldAllPages = shared.fileOldAttribute->bAllPage || oldPagesString.isEmpty();
-    newAllPages = shared.fileNewAttribute->bAllPage || newPagesString.isEmpty();
+    // An entry's range as the sheets show it: odd or even pages, a typed range, else all pages.
+    const auto kind = [](const ZQNFileAttribute& entry) -> int64_t {
+        if (entry.bAllPage)
+            return ZQNFileAttribute::allPage;
+        if (entry.pagesType == ZQNFileAttribute::oddPage || entry.pagesType == ZQNFileAttribute::evenPage)
+            return entry.pagesType;
+        return entry.pagesString.isEmpty() ? ZQNFileAttribute::allPage : ZQNFileAttribute::custom;
+    };
+    oldPagesType = kind(*shared.fileOldAttribute);
+    newPagesType = kind(*shared.fileNewAttribute);
+    oldAllPages = oldPagesType == ZQNFileAttribute::allPage;
+    newAllPages = newPagesType == ZQNFileAttribute::allPage;
 }
 
 void ZQNCompareFilesTempConfig::save() const
@@ -169,13 +179,13 @@ void ZQNCompareFilesTempConfig::save() const
         store().setValue(C::kNoFillKey, isNoFill);
     }
     ZQCompareFilesConfig& shared = C::shared();
-    const auto apply = [](ZQNFileAttribute& entry, bool all, const QString& pages) {
+    const auto apply = [](ZQNFileAttribute& entry, bool all, int64_t kind, const QString& pages) {
         entry.bAllPage = all;
-        entry.pagesType = all ? ZQNFileAttribute::allPage : ZQNFileAttribute::custom;
-        entry.pagesString = all ? QString() : pages;
+        entry.pagesType = all ? ZQNFileAttribute::allPage : kind;
+        entry.pagesString = pages;
     };
-    apply(*shared.fileOldAttribute, oldAllPages, oldPagesString);
-    apply(*shared.fileNewAttribute, newAllPages, newPagesString);
+    apply(*shared.fileOldAttribute, oldAllPages, oldPagesType, oldPagesString);
+    apply(*shared.fileNewAttribute, newAllPages, newPagesType, newPagesString);
 }
 
 void ZQNCompareFilesTempConfig::reset()
@@ -187,11 +197,12 @@ void ZQNCompareFilesTempConfig::reset()
     replaceOpacity = insertOpacity = deleteOpacity = 0.4;
     oldStrokeColor = C::defaultOldStrokeColor();
     newStrokeColor = C::defaultNewStrokeColor();
-    oldStrokeOpacity = newStrokeOpacity = oldFillOpacity = 0.4;
-    newFillOpacity = 1;
+    oldStrokeOpacity = newStrokeOpacity = 0.4;
+    oldFillOpacity = newFillOpacity = 1;
     blendMode = 4;
     isNoFill = false;
     oldAllPages = newAllPages = true;
+    oldPagesType = newPagesType = ZQNFileAttribute::allPage;
     oldPagesString.clear();
     newPagesString.clear();
     save();

@@ -92,6 +92,8 @@ public:
     // The page ranges of the shared entries.
     QString oldPagesString, newPagesString;
     bool oldAllPages = true, newAllPages = true;
+    // ZQNFileAttribute::PageType values; the string is kept whichever kind is chosen.
+    int64_t oldPagesType = ZQNFileAttribute::allPage, newPagesType = ZQNFileAttribute::allPage;
 
     void load();
     void save() const;

@@ -4,7 +4,7 @@
 #include "compare/ZQCompareManager.h"
 #include "compare/ZQCompareOverlayView.h"
 #include "compare/ZQCompareRun.h"
-#include "compare/ZQCompareSettingsWindow.h"
+#include "compare/ZQCompareSettingView.h"
 #include "compare/ZQCompareView.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
@@ -202,8 +202,10 @@ void ZQCompareWindowController::reloadData()
 
 void ZQCompareWindowController::settingButtonAction()
 {
-    auto* sheet = new ZQCompareSettingsWindow(m_fileType, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ZQCompareSettingViewController>& sheet =
+        m_fileType == ZQCompareFilesType::content ? m_contentSettingController : m_coveringSettingController;
+    if (!sheet)
+        sheet = new ZQCompareSettingViewController(m_fileType, this);
     sheet->open();
 }
 

@@ -19,6 +19,7 @@ class TPDFDocument;
 class ZQBlankView;
 class ZQCompareRun;
 class ZQCompareView;
+class ZQCompareSettingViewController;
 struct ZQCompareOutcome;
 
 // The compare window: the old and the new file (chosen, dropped or taken from the side's recent
@@ -80,4 +81,7 @@ private:
     QMenu* m_newRecentMenu;
     std::shared_ptr<ZQCompareRun> m_run;
     std::unique_ptr<ComponentProgressWindowController> m_progress;
+    // Made on the first opening of each kind's settings and shown again afterwards.
+    QPointer<ZQCompareSettingViewController> m_contentSettingController;
+    QPointer<ZQCompareSettingViewController> m_coveringSettingController;
 };

@@ -8,7 +8,7 @@
 #include "compare/ZQCompareOverlayView.h"
 #include "compare/ZQCompareRun.h"
 #include "compare/ZQCompareSaveWindow.h"
-#include "compare/ZQCompareSettingsWindow.h"
+#include "compare/ZQCompareSettingView.h"
 #include "compare/ZQCompareThumbView.h"
 #include "compare/ZQCompareView.h"
 #include "controls/ComponentButton.h"
@@ -176,13 +176,176 @@ TEST_F(CompareTest, StoredSettingsReadBackAndFallBack)
     }
 
     // The overlay sheet stores what its controls hold; Reset brings the fixed values back.
-    ZQCompareSettingsWindow sheet(ZQCompareFilesType::coverting);
-    sheet.opacityBox(3)->setValue(25);
-    sheet.saveAction();
+    ZQCompareCoveringSettingView sheet;
+    sheet.opacityNewTextField->properties()->text = QStringLiteral("25");
+    sheet.opacityTextDidEndEditing(sheet.opacityNewTextField);
+    sheet.confirmButtonAction();
     EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 0.25);
-    sheet.resetAction();
+    sheet.resetButtonAction();
     EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 1);
+    EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::oldFillOpacity(), 1);
     EXPECT_EQ(ZQCompareFilesConfig::oldStrokeColor(), QColor(245, 40, 27));
+}
+
+TEST_F(CompareTest, OverlaySheetEditsReachTheStoreOnlyThroughOkAndReset)
+{
+    using Sheet = ZQCompareCoveringSettingView;
+    const auto type = [](Sheet& sheet, ComponentInputNumber* field, const char* text) {
+        field->properties()->text = QString::fromLatin1(text);
+        sheet.opacityTextDidEndEditing(field);
+    };
+    const auto typeRange = [](Sheet& sheet, ComponentSelect* select, const char* range) {
+        select->selectItemAtIndex(3, true);
+        EXPECT_EQ(select->properties()->text, std::optional<QString>(QString()));
+        select->properties()->text = QString::fromLatin1(range);
+        sheet.componentSelectTextDidEndEditing(select);
+    };
+    const ZQNFileAttribute& oldEntry = *ZQCompareFilesConfig::shared().fileOldAttribute;
+    const ZQNFileAttribute& newEntry = *ZQCompareFilesConfig::shared().fileNewAttribute;
+    struct Case {
+        const char* name;
+        std::function<void(Sheet&)> edit;
+        std::function<void(Sheet&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"50 percent is stored as a half and shown whole",
+         [&](Sheet& s) {
+             type(s, s.opacityOldTextField, "50");
+             s.confirmButtonAction();
+         },
+         [](Sheet& s) {
+             EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::oldFillOpacity(), 0.5);
+             EXPECT_EQ(s.opacityOldTextField->properties()->text, "50");
+         }},
+        {"an emptied field stores 0",
+         [&](Sheet& s) {
+             type(s, s.opacityNewTextField, "");
+             s.confirmButtonAction();
+         },
+         [](Sheet& s) {
+             EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::newFillOpacity(), 0);
+             EXPECT_EQ(s.opacityNewTextField->properties()->text, "0");
+         }},
+        {"a third shows as 33",
+         [](Sheet& s) {
+             s.tempConfig.oldFillOpacity = 0.333;
+             s.reloadData();
+         },
+         [](Sheet& s) { EXPECT_EQ(s.opacityOldTextField->properties()->text, "33"); }},
+        {"Hard Light is blend mode 8; the stored 4 shows Darken",
+         [](Sheet& s) {
+             EXPECT_EQ(s.modelSelectView->properties()->text, "Darken");
+             s.modelSelectView->selectItemAtIndex(4, true);
+             s.confirmButtonAction();
+         },
+         [](Sheet&) { EXPECT_EQ(ZQCompareFilesConfig::blendMode(), 8); }},
+        {"a typed range for the new file leaves the old file on all pages",
+         [&](Sheet& s) {
+             typeRange(s, s.newFileRangeSelectView, "2-4");
+             s.confirmButtonAction();
+         },
+         [&](Sheet&) {
+             EXPECT_EQ(newEntry.pagesType, ZQNFileAttribute::custom);
+             EXPECT_FALSE(newEntry.bAllPage);
+             EXPECT_EQ(newEntry.pagesString, "2-4");
+             EXPECT_TRUE(oldEntry.bAllPage);
+         }},
+        {"odd pages keep the range typed before",
+         [&](Sheet& s) {
+             typeRange(s, s.oldFileRangeSelectView, "1,3");
+             s.oldFileRangeSelectView->selectItemAtIndex(1, true);
+             s.confirmButtonAction();
+         },
+         [&](Sheet&) {
+             EXPECT_EQ(oldEntry.pagesType, ZQNFileAttribute::oddPage);
+             EXPECT_EQ(oldEntry.pagesString, "1,3");
+         }},
+        {"a stored typed range reopens with the custom item and its text",
+         [&](Sheet& s) {
+             typeRange(s, s.oldFileRangeSelectView, "5-6");
+             s.confirmButtonAction();
+             s.cancelButtonAction();
+         },
+         [](Sheet& s) {
+             EXPECT_EQ(s.oldFileRangeSelectView->indexOfSelect(), 3);
+             EXPECT_EQ(s.oldFileRangeSelectView->properties()->text, "5-6");
+             EXPECT_TRUE(s.oldFileRangeSelectView->properties()->creatable);
+         }},
+        {"the checked fill box stores no fill",
+         [](Sheet& s) {
+             s.fillInButton->properties()->checkboxType = componentCheckboxType::selected;
+             s.fillInButtonAction(s.fillInButton);
+             s.confirmButtonAction();
+         },
+         [](Sheet&) { EXPECT_TRUE(ZQCompareFilesConfig::isNoFill()); }},
+        {"Cancel throws edits away and shows the stored values",
+         [&](Sheet& s) {
+             type(s, s.opacityOldTextField, "20");
+             s.colorChange(0, QColor(0, 255, 0, 51));
+             s.cancelButtonAction();
+         },
+         [](Sheet& s) {
+             EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::oldFillOpacity(), 0.4);
+             EXPECT_EQ(s.opacityOldTextField->properties()->text, "40");
+             EXPECT_EQ(s.tempConfig.oldStrokeColor, QColor(245, 40, 27));
+         }},
+        {"a panel colour sets the stroke colour and its opacity",
+         [](Sheet& s) {
+             s.colorChange(1, QColor(0, 255, 0, 153));
+             s.confirmButtonAction();
+         },
+         [](Sheet& s) {
+             EXPECT_EQ(ZQCompareFilesConfig::newStrokeColor(), QColor(0, 255, 0));
+             EXPECT_NEAR(ZQCompareFilesConfig::newStrokeOpacity(), 0.6, 0.01);
+             EXPECT_EQ(s.swatch(1)->properties()->color, QColor(0, 255, 0, 153));
+         }},
+        {"Reset stores the defaults, and a Cancel after it keeps them",
+         [&](Sheet& s) {
+             type(s, s.opacityOldTextField, "20");
+             s.modelSelectView->selectItemAtIndex(0, true);
+             s.confirmButtonAction();
+             s.resetButtonAction();
+             s.cancelButtonAction();
+         },
+         [&](Sheet& s) {
+             EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::oldFillOpacity(), 1);
+             EXPECT_EQ(ZQCompareFilesConfig::blendMode(), 4);
+             EXPECT_EQ(s.opacityOldTextField->properties()->text, "100");
+             EXPECT_EQ(s.modelSelectView->properties()->text, "Darken");
+             EXPECT_TRUE(oldEntry.bAllPage);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& key : {ZQCompareFilesConfig::kOldFillOpacityKey, ZQCompareFilesConfig::kNewFillOpacityKey,
+                                   ZQCompareFilesConfig::kBlendModeKey, ZQCompareFilesConfig::kNoFillKey,
+                                   ZQCompareFilesConfig::kOldStrokeColorKey, ZQCompareFilesConfig::kNewStrokeColorKey,
+                                   ZQCompareFilesConfig::kNewStrokeOpacityKey})
+            orlo::SettingsStore::standard().remove(key);
+        *ZQCompareFilesConfig::shared().fileOldAttribute = ZQNFileAttribute();
+        *ZQCompareFilesConfig::shared().fileNewAttribute = ZQNFileAttribute();
+        Sheet sheet;
+        c.edit(sheet);
+        c.check(sheet);
+    }
+}
+
+TEST_F(CompareTest, ContentSheetColoursAreStoredOnOkOnly)
+{
+    ZQCompareContentSettingView sheet;
+    EXPECT_EQ(sheet.replaceColorItem, sheet.swatch(0));
+    // A colour picked and cancelled stays out of the store and out of the reopened sheet.
+    sheet.colorChange(0, QColor(10, 20, 30, 128));
+    sheet.cancelButtonAction();
+    EXPECT_EQ(ZQCompareFilesConfig::replaceColor(), ZQCompareFilesConfig::defaultReplaceColor());
+    EXPECT_EQ(sheet.tempConfig.replaceColor, ZQCompareFilesConfig::defaultReplaceColor());
+    sheet.colorChange(2, QColor(10, 20, 30, 128));
+    sheet.confirmButtonAction();
+    EXPECT_EQ(ZQCompareFilesConfig::deleteColor(), QColor(10, 20, 30));
+    EXPECT_NEAR(ZQCompareFilesConfig::deleteOpacity(), 0.5, 0.01);
+    sheet.resetButtonAction();
+    EXPECT_EQ(ZQCompareFilesConfig::deleteColor(), ZQCompareFilesConfig::defaultDeleteColor());
+    EXPECT_DOUBLE_EQ(ZQCompareFilesConfig::deleteOpacity(), 0.4);
 }
 
 TEST_F(CompareTest, RecentFilesPerSideSurviveARestartAndSkipDeletedFiles)
@@ -594,13 +757,15 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
     const auto oldDrawing = drawing(folder, "old.pdf", 180);
     const auto newDrawing = drawing(folder, "new.pdf", 100);
     // Settings from the overlay sheet: pure colours, full opacity, normal blending.
-    ZQCompareSettingsWindow sheet(ZQCompareFilesType::coverting);
-    sheet.config().oldStrokeColor = QColor(255, 0, 0);
-    sheet.config().newStrokeColor = QColor(0, 0, 255);
-    for (int i = 0; i < 4; ++i)
-        sheet.opacityBox(i)->setValue(100);
-    sheet.blendModeBox()->setCurrentIndex(0);
-    sheet.saveAction();
+    ZQCompareCoveringSettingView sheet;
+    sheet.colorChange(0, QColor(255, 0, 0));
+    sheet.colorChange(1, QColor(0, 0, 255));
+    for (ComponentInputNumber* field : {sheet.opacityOldTextField, sheet.opacityNewTextField}) {
+        field->properties()->text = QStringLiteral("100");
+        sheet.opacityTextDidEndEditing(field);
+    }
+    sheet.modelSelectView->selectItemAtIndex(0, true);
+    sheet.confirmButtonAction();
 
     auto oldEntry = std::make_shared<ZQNFileAttribute>();
     oldEntry->setFilePath(qpath(oldDrawing));
