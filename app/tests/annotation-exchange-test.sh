@@ -70,7 +70,7 @@ print(json.dumps(pages))
 PY
 [ "$(python3 "$work/annotations.py" "$work/bare.pdf")" = "[[], []]" ] || { echo "$test_name: the bare fixture has annotations" >&2; exit 1; }
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

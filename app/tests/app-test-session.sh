@@ -5,6 +5,8 @@
 #   source app-test-session.sh --helpers        inside the X session: the helpers alone
 # Both define `fail` (reports, shows the app's logs run*.log and ends the test) and `wait_for`.
 if [ "$1" != "--helpers" ]; then
+  # Runs a command on an X server of its own (tests/support/with-xvfb.sh).
+  with_xvfb=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/with-xvfb.sh")
   app=$(realpath "$1")
   work=$(mktemp -d)
   trap '[ -n "${ORLO_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
@@ -32,6 +34,14 @@ fresh_window() {
   for _ in $(seq 100); do
     found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
     [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to 10 s for a shell condition to hold: on a loaded machine the app answers late.
+eventually() {
+  for _ in $(seq 100); do
+    eval "$1" && return 0
     sleep 0.1
   done
   return 1

@@ -14,7 +14,7 @@ export LANG=de_DE.UTF-8
 printf '%%%%MediaBox 0 0 612 792\n' > "$work/empty.txt"
 mutool create -o "$work/blank.pdf" "$work/empty.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

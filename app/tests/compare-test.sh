@@ -16,7 +16,7 @@ page "a closing clause added" > "$work/new2.txt"
 mutool create -o "$work/contract3.pdf" "$work/old1.txt"
 mutool create -o "$work/contract4.pdf" "$work/new1.txt" "$work/new2.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "${ORLO_COMPARE_SHOTS:-}" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" "${ORLO_COMPARE_SHOTS:-}" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers

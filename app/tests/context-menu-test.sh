@@ -10,7 +10,7 @@ source "$here/app-test-session.sh" "$1"
 printf '%%%%Font F1 Helvetica\nBT /F1 28 Tf 60 700 Td (Right-click sample) Tj ET\n0 0 1 rg 60 200 300 300 re f\n' > "$work/page.txt"
 mutool create -o "$work/sample.pdf" "$work/page.txt" "$work/page.txt"
 
-xvfb-run -a -s "-screen 0 1280x1200x24" bash -s "$app" "$work" "$here" "$test_name" "${SHOT_DIR:-}" <<'INNER'
+"$with_xvfb" 1280x1200x24 bash -s "$app" "$work" "$here" "$test_name" "${SHOT_DIR:-}" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers

@@ -14,7 +14,7 @@ mkdir -p "$HOME"
 printf '%%%%MediaBox 0 0 612 792\n%%%%Font Helv Helvetica\n0.8 0.85 0.9 rg 0 0 612 792 re f\n0 g BT /Helv 9 Tf 20 775 Td (A page of words to stamp, with a line long enough to be read as text and not as a scanned picture.) Tj ET\n' > "$work/grey.txt"
 mutool create -o "$work/grey.pdf" "$work/grey.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

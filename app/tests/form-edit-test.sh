@@ -12,7 +12,7 @@ source "$here/app-test-session.sh" "$1"
 python3 "$here/make-form-fixture.py" > "$work/form.json"
 qpdf --json-input "$work/form.json" "$work/original.pdf"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

@@ -12,7 +12,7 @@ export LANGUAGE=en
 printf '%%%%MediaBox 0 0 612 792\n%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Ink page) Tj ET\n' > "$work/page.txt"
 mutool create -o "$work/doc.pdf" "$work/page.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

@@ -16,7 +16,7 @@ done
 mutool create -o "$work/large.pdf" "$work/pages"/*.txt
 for name in one two three; do cp "$work/large.pdf" "$work/$name.pdf"; done
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

@@ -15,7 +15,7 @@ for name in first second; do
 done
 printf '[General]\nsettingsReopenFileKey=true\n' > "$work/config/OrloPDF/OrloPDF.conf"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

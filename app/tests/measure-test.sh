@@ -12,7 +12,7 @@ export LANGUAGE=en
 printf '%%%%MediaBox 0 0 612 792\n%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Measure page) Tj ET\n' > "$work/page.txt"
 mutool create -o "$work/doc.pdf" "$work/page.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers
@@ -36,9 +36,11 @@ mainX=$X mainY=$Y mainW=$WIDTH mainH=$HEIGHT
 click_window -27 75  # the properties panel
 xdotool mousemove $((mainX + mainW / 2)) $((mainY + mainH / 2))  # no tooltip
 xdotool key ctrl+super+comma  # the distance measure
-sleep 1.5
 # The measuring window: a small window (tooltips are lower, the sheet larger).
 info() { others | awk '$3 >= 150 && $3 < 400 && $4 >= 100 && $4 < 300'; }
+sheets() { others | awk '$3 >= 400 && $4 >= 150'; }
+sleep 0.5
+eventually '[ -n "$(info)" ]' || true
 read -r ix iy iw ih <<< "$(info | head -1)"
 [ -n "${ix:-}" ] || fail "no measuring window with the measuring tool"
 # Inside the document window, 16 points above its bottom, right of its middle.
@@ -54,22 +56,20 @@ for step in $(seq 1 10); do xdotool mousemove $((x0 + (x1 - x0) * step / 10)) "$
 sleep 0.5
 shot measure-drawing
 xdotool click 1
-sleep 1
+eventually '[ "$(info | wc -l)" -eq 1 ]' || fail "no measuring window after drawing: $(others | tr '\n' ';')"
 shot measure-drawn
-[ "$(info | wc -l)" -eq 1 ] || fail "no measuring window after drawing: $(others | tr '\n' ';')"
 # The settings button in the right panel's header.
 xdotool mousemove $((mainX + mainW - 28)) $((mainY + 155)) click 1
-sleep 1.5
+eventually '[ -n "$(sheets)" ] && [ -z "$(info)" ]' || true
 shot measure-settings
-sheet=$(others | awk '$3 >= 400 && $4 >= 150' | head -1)
+sheet=$(sheets | head -1)
 [ -n "$sheet" ] || fail "no Measure Settings sheet: $(others | tr '\n' ';')"
 [ -z "$(info)" ] || fail "the measuring window stays over the sheet"
 # OK keeps the scale shown and brings the measuring window back.
 read -r sx sy sw sh <<< "$sheet"
 xdotool mousemove $((sx + sw - 64)) $((sy + sh - 32)) click 1
-sleep 1
-[ -z "$(others | awk '$3 >= 400 && $4 >= 150')" ] || fail "OK left the sheet open"
-[ "$(info | wc -l)" -eq 1 ] || fail "no measuring window after OK"
+eventually '[ -z "$(sheets)" ]' || fail "OK left the sheet open"
+eventually '[ "$(info | wc -l)" -eq 1 ]' || fail "no measuring window after OK"
 # The keys go to the document window again: a click on the free end of its menu bar.
 xdotool mousemove $((mainX + mainW - 100)) $((mainY + 8)) click 1
 sleep 0.3

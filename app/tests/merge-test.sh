@@ -16,7 +16,7 @@ printf '%%%%Font F1 Helvetica\nBT /F1 28 Tf 72 700 Td (Beta two) Tj ET\n' > "$wo
 mutool create -o "$work/alpha.pdf" "$work/alpha.txt"
 mutool create -o "$work/beta.pdf" "$work/beta1.txt" "$work/beta2.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

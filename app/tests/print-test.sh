@@ -14,7 +14,7 @@ done
 mutool create -o "$work/doc.pdf" "$work/page1.txt" "$work/page2.txt" "$work/page3.txt"
 qpdf --encrypt "" owner 256 --print=none -- "$work/doc.pdf" "$work/noprint.pdf"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers

@@ -15,7 +15,7 @@ for name in alpha beta; do
 done
 printf '[General]\nsettingsAutoSaveFileKey=true\nAutoSaveTimeIntervalKey=0.05\n' > "$work/config/OrloPDF/OrloPDF.conf"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers

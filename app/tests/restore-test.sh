@@ -22,7 +22,7 @@ for page in $(seq 8); do
 done
 mutool create -o "$work/sample.pdf" "${pages[@]}"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
@@ -102,14 +102,19 @@ sleep 0.5
 
 # Select All in the page view takes the whole document's text: one line a line, LF only, every
 # line of every page in order, and the same on PRIMARY.
-xdotool key ctrl+a
-sleep 1
-xdotool key ctrl+c
-sleep 1
-selection clipboard > "$work/all.txt"
 for n in $(seq 8); do
   for l in $(seq 46); do echo "Page $n line $l of the sample text"; done
 done > "$work/expected-all.txt"
+xdotool key ctrl+a
+sleep 1
+xdotool key ctrl+c
+# The text is made when another program asks for it, which takes a while on a loaded machine:
+# the clipboard is read until it holds the whole text, for up to 10 s.
+for _ in $(seq 40); do
+  sleep 0.25
+  selection clipboard > "$work/all.txt"
+  [ "$(cat "$work/all.txt")" = "$(cat "$work/expected-all.txt")" ] && break
+done
 [ "$(cat "$work/all.txt")" = "$(cat "$work/expected-all.txt")" ] \
   || fail "select all copied $(wc -l < "$work/all.txt") lines: $(diff "$work/expected-all.txt" "$work/all.txt" | head -3)"
 if grep -q $'\r' "$work/all.txt"; then fail "the copied text has CR line ends"; fi

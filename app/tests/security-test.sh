@@ -20,7 +20,7 @@ done
 mutool create -o "$work/report.pdf" "${pages[@]}"
 mkdir -p "$work/out"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "${ORLO_SECURITY_SHOTS:-}" <<'INNER'
+"$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" "${ORLO_SECURITY_SHOTS:-}" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers
