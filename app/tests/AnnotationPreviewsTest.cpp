@@ -116,10 +116,15 @@ TEST_F(PreviewsTest, TextBoxesNotesAndMarkups)
     EXPECT_EQ(at(highlight, 1, 1), QColor(255, 255, 0));
     set("SKUnderlineNoteColor", "#00FF00FF");
     const QImage underline = TPDFAnnotationModel(9).annotationImage();
+    // The line is as thick as the font says, so it may fall between pixel rows: looked for in
+    // every column, at any strength of its colour.
     int green = 0;
     for (int y = 0; y < underline.height(); ++y)
-        green += underline.pixelColor(underline.width() / 2, y) == QColor(0, 255, 0) ? 1 : 0;
-    EXPECT_GT(green, 0);
+        for (int x = 0; x < underline.width(); ++x) {
+            const QColor c = underline.pixelColor(x, y);
+            green += c.alpha() > 100 && c.green() > 150 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+    EXPECT_GT(green, underline.width() / 3) << "a line in the tool's colour";
     EXPECT_EQ(at(underline, 1, 1).alpha(), 0);
     EXPECT_FALSE(TPDFAnnotationModel(10).annotationImage().isNull()) << "the squiggle";
 

@@ -314,7 +314,8 @@ TEST(OutlineEditor, OpensOnTheItemsTarget)
     EXPECT_EQ(page.pageText(), QStringLiteral("5"));
     EXPECT_FALSE(page.webInput()->isEnabled());
     EXPECT_EQ(page.nameText(), QStringLiteral("Intro"));
-    QTest::mouseClick(page.webRadio(), Qt::LeftButton);
+    // On its round mark: where the label ends depends on the desktop's font.
+    QTest::mouseClick(page.webRadio(), Qt::LeftButton, {}, QPoint(6, page.webRadio()->height() / 2));
     EXPECT_TRUE(page.webInput()->isEnabled());
     EXPECT_FALSE(page.pageInput()->isEnabled());
 

@@ -3,6 +3,7 @@
 
 #include "support/FixtureFolder.h"
 
+#include <QFontMetricsF>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -86,7 +87,10 @@ TEST(TableDrawing, TextInsideItsInsets)
     EXPECT_LE(right, C.right() - 3 + 0.5);
     EXPECT_LE(top, C.bottom() - 3 + 0.5);
     EXPECT_GE(bottom, C.y() + 3 - 0.5) << "text that does not fit is cut at the inset";
-    EXPECT_GE(top, C.bottom() - 6) << "the text starts at the top of the cell";
+    // The first line's capitals begin below its ascent by a gap that depends on the font.
+    const QFontMetricsF metrics(cell->font);
+    EXPECT_GE(top, C.bottom() - 3 - (metrics.ascent() - metrics.capHeight()) - 1)
+        << "the text starts at the top of the cell";
 }
 
 TEST(TableDrawing, SelectionAndGrips)

@@ -333,8 +333,11 @@ TEST(TableEditing, ColumnResizeRefitsRows)
     const auto& lines = table->getVerticalLines();
     const double x = lines[2].bounds().x();
     table->moveLineFromPoint(onPage(*table, {x, lines[2].bounds().y() + 5}), onPage(*table, {x + 60, 5}));
-    const double oneLine = ZQTableAnnotation::measuredTextHeight("wrapping words here", font, 110);
-    EXPECT_NEAR(rowHeights(*table)[1], std::max(oneLine, double(table->oldRowHeights()[1])), 1e-3);
+    const double widened = table->getCellBoundsWithRow(1, 1).width();
+    ASSERT_GT(widened, 70);
+    const double refitted = ZQTableAnnotation::measuredTextHeight("wrapping words here", font, widened);
+    ASSERT_LT(refitted, wrapped) << "fewer lines in the wider column";
+    EXPECT_NEAR(rowHeights(*table)[1], std::max(refitted, double(table->oldRowHeights()[1])), 1e-3);
 }
 
 TEST(TableEditing, NormalisingMovesTheGridToTheOrigin)
