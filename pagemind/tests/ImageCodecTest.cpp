@@ -99,6 +99,31 @@ std::vector<uint8_t> filtered(int height, int rowBytes, int seed)
     return rows;
 }
 
+void putLe32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+// A run-length coded BMP (what OpenCV reads but does not write) of 6 x 3 pixels over a palette of
+// 16 colours: runs, literal stretches with their padding, line ends and the end mark.
+std::vector<uint8_t> runLengthBmp(bool four)
+{
+    const std::vector<uint8_t> runs = four ? std::vector<uint8_t>{3, 0x12, 0, 3, 0x34, 0x50, 0, 0, 6, 0x67, 0, 0, 0, 4, 0x9a, 0xbc, 2, 0xff, 0, 1}
+                                           : std::vector<uint8_t>{3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 6, 5, 0, 0, 0, 4, 9, 10, 11, 12, 2, 15, 0, 1};
+    std::vector<uint8_t> bmp = {'B', 'M'};
+    const uint32_t offset = 14 + 40 + 16 * 4;
+    putLe32(bmp, offset + uint32_t(runs.size())), putLe32(bmp, 0), putLe32(bmp, offset);
+    putLe32(bmp, 40), putLe32(bmp, 6), putLe32(bmp, 3);
+    bmp.insert(bmp.end(), {1, 0, uint8_t(four ? 4 : 8), 0});
+    putLe32(bmp, four ? 2 : 1), putLe32(bmp, uint32_t(runs.size())), putLe32(bmp, 0), putLe32(bmp, 0);
+    putLe32(bmp, 16), putLe32(bmp, 0);
+    for (uint32_t i = 0; i < 16; ++i)
+        putLe32(bmp, (i * 16) | (255 - i * 9) << 8 | (i * 5) << 16);
+    bmp.insert(bmp.end(), runs.begin(), runs.end());
+    return bmp;
+}
+
 std::vector<uint8_t> cmykJpeg()
 {
     jpeg_compress_struct jpeg;
@@ -166,6 +191,8 @@ std::vector<DecodeCase> decodeCases()
         {"bmp grey", opencvEncode(".bmp", pattern(CV_8UC1)), CV_8UC1, 0},
         {"bmp colour", opencvEncode(".bmp", pattern(CV_8UC3)), CV_8UC3, 0},
         {"bmp 32-bit", opencvEncode(".bmp", pattern(CV_8UC4)), -1, 0},
+        {"bmp run-length 8", runLengthBmp(false), CV_8UC3, 0},
+        {"bmp run-length 4", runLengthBmp(true), CV_8UC3, 0},
         {"webp colour", opencvEncode(".webp", pattern(CV_8UC3), {cv::IMWRITE_WEBP_QUALITY, 101}), CV_8UC3, 0},
         {"webp alpha", opencvEncode(".webp", pattern(CV_8UC4), {cv::IMWRITE_WEBP_QUALITY, 101}), CV_8UC4, 0},
     };

@@ -587,8 +587,45 @@ struct BitField {
     }
 };
 
-// Uncompressed and bit-field BMPs of 1 to 32 bits: a grey palette gives grey, 32 bits with bit
-// fields B G R A, the rest B G R. Run-length compressed files are not read.
+// Run-length coded palette indices (8 or 4 bits) expanded to one byte a pixel, bottom row first;
+// pixels a line end or a jump passes over keep index 0. False when the end mark is missing.
+bool expandRuns(const uint8_t* p, const uint8_t* end, bool four, int64_t width, int64_t height, std::vector<uint8_t>& out)
+{
+    int64_t x = 0, y = 0;
+    const auto put = [&](uint8_t index) {
+        if (x < width && y < height)
+            out[size_t(y * width + x)] = index;
+        ++x;
+    };
+    while (end - p >= 2) {
+        const int count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(four ? uint8_t(i % 2 ? value & 15 : value >> 4) : uint8_t(value));
+        } else if (value == 0) {
+            x = 0, ++y;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            if (end - p < 2)
+                return false;
+            x += p[0], y += p[1];
+            p += 2;
+        } else {
+            const size_t used = four ? size_t(value + 1) / 2 : size_t(value);
+            if (size_t(end - p) < used)
+                return false;
+            for (int i = 0; i < value; ++i)
+                put(four ? uint8_t(i % 2 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
+            p += std::min(used + (used & 1), size_t(end - p));
+        }
+    }
+    return false;
+}
+
+// BMPs of 1 to 32 bits, uncompressed, bit fields or run-length coded: a grey palette gives grey,
+// 32 bits with bit fields B G R A, the rest B G R.
 cv::Mat decodeBmp(const uint8_t* bytes, size_t length)
 {
     if (length < 26)
@@ -607,7 +644,8 @@ cv::Mat decodeBmp(const uint8_t* bytes, size_t length)
     const bool topDown = height < 0;
     height = topDown ? -height : height;
     const bool fields = compression == 3 || compression == 6;
-    if (width <= 0 || !(compression == 0 || (fields && (bits == 16 || bits == 32))))
+    const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    if (width <= 0 || !(compression == 0 || runs || (fields && (bits == 16 || bits == 32))) || (runs && topDown))
         return {};
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return {};
@@ -638,12 +676,22 @@ cv::Mat decodeBmp(const uint8_t* bytes, size_t length)
         palette.resize(size_t(1) << bits, cv::Vec3b(0, 0, 0));
     }
     const int channels = !colour ? 1 : bits == 32 && fields ? 4 : 3;
-    const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
-    if (!fits(uint64_t(width), uint64_t(height), 4, 1) || pixelsAt > length || stride * uint64_t(height) > length - pixelsAt)
+    if (!fits(uint64_t(width), uint64_t(height), 4, 1) || pixelsAt > length)
         return {};
+    const uint8_t* rows = bytes + pixelsAt;
+    uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
+    std::vector<uint8_t> indices;
+    if (runs) {
+        indices.assign(size_t(width * height), 0);
+        if (!expandRuns(rows, bytes + length, compression == 2, width, height, indices))
+            return {};
+        rows = indices.data(), stride = uint64_t(width), bits = 8;
+    } else if (stride * uint64_t(height) > length - pixelsAt) {
+        return {};
+    }
     cv::Mat picture(int(height), int(width), CV_8UC(channels));
     for (int y = 0; y < picture.rows; ++y) {
-        const uint8_t* in = bytes + pixelsAt + stride * uint64_t(topDown ? y : picture.rows - 1 - y);
+        const uint8_t* in = rows + stride * uint64_t(topDown ? y : picture.rows - 1 - y);
         uint8_t* out = picture.ptr<uint8_t>(y);
         for (int x = 0; x < picture.cols; ++x, out += channels) {
             cv::Vec3b bgr;
