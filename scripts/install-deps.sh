@@ -68,9 +68,12 @@ packages=(
   xclip
   # web pages, support mails and the default PDF reader go through the desktop's own tools
   xdg-utils
-  # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
-  # TGA files and GIF quantisation
+  # the conversion library: images (OpenCV's core, imgproc and photo modules; imgcodecs for the
+  # tests only), TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
+  # the picture codec of the document-AI and conversion libraries: the PNG, JPEG, TIFF, WebP and
+  # JPEG 2000 libraries Leptonica and MuPDF load anyway
+  libpng-dev libjpeg-dev libtiff-dev libwebp-dev libopenjp2-7-dev
   # the conversion library's office writers: XML parts through pugixml, packages through minizip;
   # python-docx reads back the Word files they write, and LibreOffice lays them out
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui

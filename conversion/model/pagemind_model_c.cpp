@@ -1,7 +1,5 @@
 #include "conversion/model/pagemind_model_c.h"
 
-#include <opencv2/imgcodecs.hpp>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "conversion/model/pagemind_model.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_logger.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 using nimbra::NIMLogger;
 using nimbra::model::kNoHandle;
@@ -329,13 +328,9 @@ std::string NIMSDK_NeedOcr(const cv::Mat& picture)
 {
     if (!g_ocr_handle)
         return {};
-    std::vector<uchar> png;
-    try {
-        if (picture.empty() || !cv::imencode(".png", picture, png))
-            return {};
-    } catch (const cv::Exception&) {
+    std::vector<uint8_t> png;
+    if (!Pagemind::ImageCodec::encode(picture, Pagemind::ImageCodec::Format::Png, png))
         return {};
-    }
     pm_image image{nullptr, 0, 0, 0};
     if (sdk_image_decode(png.data(), int32_t(png.size()), &image) != 0)
         return {};

@@ -2,7 +2,6 @@
 // window is opened (a conversion never blocks on one): what would be shown is written as a PNG
 // into the folder NIMBRA_DEBUG_DRAW_DIR names, when it names one.
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
@@ -15,6 +14,7 @@
 #include "conversion/base/object_kinds.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/numeric.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 namespace nimbra::utils {
 
@@ -79,10 +79,7 @@ void show(const std::vector<cv::Mat>& pictures)
     }
     static std::atomic<int> shown{0};
     const std::string name = "show_page-" + std::to_string(++shown) + ".png";
-    try {
-        cv::imwrite((std::filesystem::path(folder) / name).string(), joined);
-    } catch (const cv::Exception&) {
-    }
+    Pagemind::ImageCodec::write((std::filesystem::path(folder) / name).string(), joined);
 }
 
 void add_lines_of(const PageObject& object, std::vector<TextLine>& lines)

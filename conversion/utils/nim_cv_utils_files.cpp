@@ -1,6 +1,5 @@
 // Image files and the page model's image records.
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <leptonica/allheaders.h>
@@ -12,6 +11,7 @@
 
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_directory.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 namespace nimbra::utils {
 
@@ -110,7 +110,7 @@ cv::Mat NimCVUtils::load_image(const std::string& path)
     const auto file_path = NimDirectory::u8str_to_path(path);
     if (!std::ifstream(file_path, std::ios::binary).is_open())
         return {};
-    return cv::imread(file_path.string(), cv::IMREAD_UNCHANGED);
+    return Pagemind::ImageCodec::read(file_path.string());
 }
 
 bool NimCVUtils::save_image_by_mat(const cv::Mat& picture, const std::string& path)
@@ -122,11 +122,7 @@ bool NimCVUtils::save_image_by_mat(const cv::Mat& picture, const std::string& pa
         return write_gif(picture, path);
     if (picture.empty())
         return false;
-    try {
-        return cv::imwrite(NimDirectory::u8str_to_path(path).string(), picture);
-    } catch (const cv::Exception&) {
-        return false;  // no encoder for this extension
-    }
+    return Pagemind::ImageCodec::write(NimDirectory::u8str_to_path(path).string(), picture);
 }
 
 bool NimCVUtils::save_image_by_span(const ImageSpan& span, const std::string& path)

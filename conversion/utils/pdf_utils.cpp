@@ -2,12 +2,12 @@
 
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 #include "core/fonts/VTQTextFontFacts.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFTextPage.h"
 
-#include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -198,8 +198,8 @@ bool PDFUtils::save_image_to_png(VTQBitmap* bitmap, const char* path)
         NIMLogger::error() << "save_image_to_png\t" << "Unsupported bitmap FXDIB_Format: " << bitmap->format;
         return false;
     }
-    std::vector<uchar> bytes;
-    if (!cv::imencode(".png", picture, bytes) || bytes.empty()) {
+    std::vector<uint8_t> bytes;
+    if (!Pagemind::ImageCodec::encode(picture, Pagemind::ImageCodec::Format::Png, bytes)) {
         NIMLogger::error() << "save_image_to_png\t" << "Failed to encode bitmap to PNG.";
         return false;
     }

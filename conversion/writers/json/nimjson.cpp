@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "conversion/base/object_kinds.h"
 #include "conversion/common/nimzip.h"
 #include "conversion/input/pdf_manager.h"
@@ -17,6 +15,7 @@
 #include "conversion/writers/common/output_file.h"
 #include "conversion/writers/common/utf8.h"
 #include "core/page/VTQPDFPage.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 namespace nimjson {
 
@@ -61,7 +60,7 @@ std::vector<uint8_t> encode_png(const Rect& rect, const std::vector<uint8_t>& pi
         return {};
     std::vector<uint8_t> png;
     const cv::Mat picture(height, width, CV_8UC(used), const_cast<uint8_t*>(pixels.data()));
-    if (!cv::imencode(".png", picture, png))
+    if (!Pagemind::ImageCodec::encode(picture, Pagemind::ImageCodec::Format::Png, png))
         return {};
     return png;
 }
@@ -367,7 +366,7 @@ void NIMJson::AppendPage(const Page& page)
     const std::string name = "page/page_" + std::to_string(page.page_number) + ".png";
     if (archive_ && !picture.empty()) {
         std::vector<uint8_t> png;
-        if (cv::imencode(".png", picture, png))
+        if (Pagemind::ImageCodec::encode(picture, Pagemind::ImageCodec::Format::Png, png))
             SaveImageToZip(png, name);
     }
     const int angle = page.horizontal ? 0 : 90;

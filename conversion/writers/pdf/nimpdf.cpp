@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <opencv2/imgcodecs.hpp>
 #include <filesystem>
 #include <map>
 
@@ -19,6 +18,7 @@
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/common/output_file.h"
 #include "conversion/writers/common/utf8.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -339,9 +339,11 @@ struct NIMPdf::State {
             }
             if (photographic(pixels, width, height, channels)) {
                 // A photograph: JPEG, which MuPDF keeps as it is (DCTDecode).
-                std::vector<uchar> jpeg;
+                std::vector<uint8_t> jpeg;
                 const cv::Mat bgr(height, width, CV_8UC3, const_cast<uint8_t*>(pixels.data()));
-                if (cv::imencode(".jpg", bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, 85})) {
+                Pagemind::ImageCodec::EncodeOptions quality;
+                quality.jpegQuality = 85;
+                if (Pagemind::ImageCodec::encode(bgr, Pagemind::ImageCodec::Format::Jpeg, jpeg, quality)) {
                     jpeg_buffer = fz_new_buffer_from_copied_data(ctx, jpeg.data(), jpeg.size());
                     image = fz_new_image_from_buffer(ctx, jpeg_buffer);
                 }

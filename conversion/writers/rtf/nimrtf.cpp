@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 namespace nimrtf {
 
@@ -26,7 +25,7 @@ std::vector<uint8_t> encode_png(const Rect& rect, const std::vector<uint8_t>& pi
         return {};
     const cv::Mat picture(height, width, CV_8UC(used), const_cast<uint8_t*>(pixels.data()));
     std::vector<uint8_t> png;
-    if (!cv::imencode(".png", picture, png))
+    if (!Pagemind::ImageCodec::encode(picture, Pagemind::ImageCodec::Format::Png, png))
         return {};
     return png;
 }

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <opencv2/imgcodecs.hpp>
 #include <vector>
 
 #include "conversion/utils/nim_algorithm.h"
@@ -13,6 +12,7 @@
 #include "conversion/utils/number_text.h"
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/common/xml_text.h"
+#include "pagemind/Common/ImageCodec/ImageCodec.h"
 
 namespace nimxlsx {
 
@@ -67,12 +67,7 @@ std::vector<uint8_t> image_to_data(int width, int height, int channels, const ui
     if (width <= 0 || height <= 0 || size < size_t(width) * size_t(height) * size_t(depth))
         return png;
     const cv::Mat image(height, width, type, const_cast<uint8_t*>(pixels));
-    png.reserve(size);
-    try {
-        cv::imencode(".png", image, png);
-    } catch (const cv::Exception&) {
-        png.clear();
-    }
+    Pagemind::ImageCodec::encode(image, Pagemind::ImageCodec::Format::Png, png);
     return png;
 }
 

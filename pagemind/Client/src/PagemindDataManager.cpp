@@ -1,9 +1,8 @@
 #include "Client/src/PagemindDataManager.h"
 
-#include <opencv2/imgcodecs.hpp>
-
 #include <iostream>
 
+#include "Common/ImageCodec/ImageCodec.h"
 #include "Common/SDKInterfaces/PMLogger.h"
 
 namespace Pagemind {
@@ -48,7 +47,7 @@ int64_t PagemindDataManager::prepareData(std::string path)
 {
     std::lock_guard<std::mutex> hold(lock);
     makeRoom();
-    const cv::Mat image = cv::imread(path, cv::IMREAD_UNCHANGED);
+    const cv::Mat image = ImageCodec::read(path);
     if (image.empty())
         return -1;
     return store(image);

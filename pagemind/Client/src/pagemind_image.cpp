@@ -1,6 +1,5 @@
 // The image functions of the interface, and the version queries.
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "Client/src/InterfaceImages.h"
 #include "Client/src/PagemindDataManager.h"
+#include "Common/ImageCodec/ImageCodec.h"
 
 namespace Pagemind {
 
@@ -78,7 +78,7 @@ int32_t sdk_image_create(const char* path, pm_image* out)
         if (!file)
             return int32_t(PM_IMAGE_UNREADABLE);
         std::fclose(file);
-        const cv::Mat image = cv::imread(path, cv::IMREAD_UNCHANGED);
+        const cv::Mat image = ImageCodec::read(path);
         copyOutImage(image, out);
         return image.empty() ? int32_t(PM_IMAGE_UNREADABLE) : int32_t(PM_OK);
     });
@@ -89,11 +89,7 @@ int32_t sdk_image_decode(const uint8_t* bytes, int32_t length, pm_image* out)
     return guardedCall([&] {
         if (!bytes || length < 0)
             return int32_t(PM_INVALID_ARGUMENT);
-        cv::Mat image;
-        if (length > 0) {
-            const std::vector<uint8_t> copy(bytes, bytes + length);
-            image = cv::imdecode(copy, cv::IMREAD_UNCHANGED);
-        }
+        const cv::Mat image = ImageCodec::decode(bytes, size_t(length));
         copyOutImage(image, out);
         return image.empty() ? int32_t(PM_IMAGE_UNREADABLE) : int32_t(PM_OK);
     });
@@ -192,12 +188,9 @@ int32_t sdk_image_save(const pm_image* in, const char* path)
     return guardedCall([&] {
         if (const int32_t check = checkInputImage(in))
             return check;
-        try {
-            return cv::imwrite(path, viewInputImage(*in), {cv::IMWRITE_PNG_COMPRESSION, 4}) ? int32_t(PM_OK)
-                                                                                            : int32_t(PM_INVALID_ARGUMENT);
-        } catch (const cv::Exception&) {
-            return int32_t(PM_INVALID_ARGUMENT);
-        }
+        ImageCodec::EncodeOptions options;
+        options.pngCompression = 4;
+        return ImageCodec::write(path, viewInputImage(*in), options) ? int32_t(PM_OK) : int32_t(PM_INVALID_ARGUMENT);
     });
 }
 
