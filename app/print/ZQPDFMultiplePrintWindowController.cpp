@@ -73,6 +73,7 @@ void ZQPDFMultiplePrintWindowController::inputEnded(ComponentInput* input)
 void ZQPDFMultiplePrintWindowController::unitChosen()
 {
     printEditView->psPageSizeUnitLabel->setText(unitName());
+    holdGrid();
 }
 
 void ZQPDFMultiplePrintWindowController::holdGrid()

@@ -173,6 +173,12 @@ void ZQPrintLayoutWindow::finishSetup(bool canSave)
     layout->addWidget(m_panel);
     unitChanged();
     rebuildPreview();
+    // The texts the window gives the panel follow the language as the panel's own do.
+    m_hooks.observeLanguage(this, [this] {
+        setWindowTitle(m_panel->titleLabel->text());
+        unitChanged();
+        rebuildPreview();
+    });
 }
 
 uint64_t ZQPrintLayoutWindow::commentForms() const

@@ -2,6 +2,7 @@
 
 #include "document/Error.h"
 #include "document/TPDFSheetWriter.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QDialog>
 #include <QImage>
@@ -151,6 +152,7 @@ private:
     };
     QString m_printedName;
     ZQPrintEditPanel* m_panel = nullptr;
+    ZQAppearanceHooks m_hooks;
     std::vector<Length> m_lengths;
     std::vector<Paper> m_papers;
     int m_lastRangePreset = 0;

@@ -264,6 +264,7 @@ TEST(PrintEditPanelsTest, PosterTabsShowTheirGroupsAndTheUnitFollows)
 // The size unit label greys with its disabled width field, one turn of the event loop later.
 TEST(PrintEditPanelsTest, TheSizeUnitLabelFollowsItsWidthField)
 {
+    appearancetest::showAppearance(false);
     BookletPrintEditView panel;
     const auto colour = [&] { return panel.psPageSizeUnitLabel->palette().color(QPalette::WindowText); };
     const auto token = [](const char* key) { return ComponentLibrary::shared()->getComponentColorFromKey(key); };
