@@ -2,6 +2,8 @@
 
 #include "compare/ZQCompareSaveWindow.h"
 #include "controls/ComponentCheckBox.h"
+#include "navigation/ComponentDivider.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
@@ -71,16 +73,6 @@ ZQCompareToolbar::ZQCompareToolbar(TPDFView* view, QWidget* parent) : QWidget(pa
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    const auto button = [this, layout](const QString& text, const char* tip, auto action) {
-        auto* b = new QPushButton(text, this);
-        b->setToolTip(appLocalizedString(QString::fromUtf8(tip)));
-        b->setFixedWidth(32);
-        connect(b, &QPushButton::clicked, this, [this, action] {
-            (m_view->*action)();
-            reloadData();
-        });
-        layout->addWidget(b);
-    };
     const auto pageButton = [this, layout](const QString& text, const char* tip, int step) {
         auto* b = new QPushButton(text, this);
         b->setToolTip(appLocalizedString(QString::fromUtf8(tip)));
@@ -93,19 +85,37 @@ ZQCompareToolbar::ZQCompareToolbar(TPDFView* view, QWidget* parent) : QWidget(pa
     layout->addWidget(m_pageLabel);
     pageButton(QStringLiteral("›"), "Next Page", 1);
     layout->addStretch(1);
-    button(QStringLiteral("−"), "Zoom Out", &TPDFView::zoomOut);
-    m_zoomLabel = new QLabel(this);
-    layout->addWidget(m_zoomLabel);
-    button(QStringLiteral("+"), "Zoom In", &TPDFView::zoomIn);
-    // The view tells of its page and scale changes on the GUI thread.
+    auto* divider = new ComponentDivider(this);
+    divider->setProperties(std::make_shared<ComponentDividerProperty>(dividerType::vertical, false, 1));
+    divider->setFixedSize(1, 16);
+    layout->addWidget(divider);
+    m_selectPercentageView = new ComponentSelect(this);
+    m_selectPercentageView->setObjectName(QStringLiteral("selectPercentageView"));
+    m_selectPercentageView->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::xxs, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, false, QStringLiteral("100%"), std::nullopt, std::nullopt));
+    m_selectPercentageView->delegate = this;
+    m_selectPercentageView->updateMenuItemsArr(ZQPDFToolbarConfig::zoomMenuItemProperties());
+    m_selectPercentageView->properties()->text = QStringLiteral("%1%").arg(QLocale().toString(100));
+    // The field starts with the first preset's title.
+    m_selectPercentageView->selectItemAtIndex(0, false);
+    m_selectPercentageView->reloadData();
+    m_selectPercentageView->setFixedSize(120, 24);
+    layout->addWidget(m_selectPercentageView);
+    // The view tells of its page changes on the GUI thread.
     std::weak_ptr<bool> alive = m_alive;
-    for (const char* name : {TPDFViewScaleChangedNotification, TPDFViewPageChangedNotification})
-        m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(name), view, [this, alive](const orlo::Notification&) {
-                if (!alive.expired())
-                    reloadData();
-            })));
+    m_observers.push_back(std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFViewPageChangedNotification), view, [this, alive](const orlo::Notification&) {
+            if (!alive.expired())
+                reloadData();
+        })));
     reloadData();
+}
+
+void ZQCompareToolbar::componentSelectDidSelectWithView(ComponentSelect*, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (didUpdateScales)
+        didUpdateScales(this, std::move(item));
 }
 
 void ZQCompareToolbar::gotoPage(int pageIndex)
@@ -126,7 +136,6 @@ void ZQCompareToolbar::reloadData()
     const qint64 count = document ? qint64(document->pageCount()) : 0;
     m_pageLabel->setText(QStringLiteral("%1 / %2").arg(locale.toString(count ? m_view->currentPageIndex() + 1 : 0),
                                                        locale.toString(count)));
-    m_zoomLabel->setText(locale.toString(qRound(m_view->scaleFactor() * 100)) + QStringLiteral(" %"));
 }
 
 ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> manager, QWidget* parent)
@@ -199,6 +208,9 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         paneLayout->addWidget(view, 1);
         auto* bar = new ZQCompareToolbar(view, pane);
         bar->didGotoPage = [this](ZQCompareToolbar* sender, int index) { compareToolbarDidGotoPage(sender, index); };
+        bar->didUpdateScales = [this](ZQCompareToolbar* sender, std::shared_ptr<ComponentMenuitemProperty> item) {
+            compareToolbarDidUpdateScales(sender, std::move(item));
+        };
         paneLayout->addWidget(bar);
         (isNew ? m_newView : m_oldView) = view;
         (isNew ? m_newToolbar : m_oldToolbar) = bar;
@@ -395,6 +407,17 @@ void ZQCompareContentView::scrollFinishEvent()
 {
     m_isOldFileFirst = false;
     m_isNewFileFirst = false;
+}
+
+void ZQCompareContentView::compareToolbarDidUpdateScales(ZQCompareToolbar* toolbar,
+                                                          std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (!m_oldView->document() || !m_newView->document() || !item)
+        return;
+    // The pane is the toolbar's own, even when both sides show the same file.
+    TPDFView* pane = toolbar == m_oldToolbar ? m_oldView : toolbar == m_newToolbar ? m_newView : nullptr;
+    if (pane)
+        ZQPDFToolbarConfig::applyZoomPreset(*pane, item->identifier);
 }
 
 void ZQCompareContentView::scaleDidChange()

@@ -2,6 +2,7 @@
 
 #include "compare/ZQCompareManager.h"
 #include "compare/ZQCompareThumbView.h"
+#include "selects/ComponentSelect.h"
 
 #include <QWidget>
 
@@ -24,25 +25,29 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPDFView;
 
-// The page and zoom bar under a compare pane: previous and next page, the page number, zoom out
-// and in, and the scale.
-class ZQCompareToolbar : public QWidget {
+// The page and zoom bar under a compare pane: previous and next page, the page number, and the
+// zoom choice with the presets of the app's toolbars.
+class ZQCompareToolbar : public QWidget, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     explicit ZQCompareToolbar(TPDFView* view, QWidget* parent = nullptr);
     void reloadData();
     QLabel* pageLabel() const { return m_pageLabel; }
-    QLabel* zoomLabel() const { return m_zoomLabel; }
+    ComponentSelect* selectPercentageView() const { return m_selectPercentageView; }
     TPDFView* pdfView() const { return m_view; }
     // The page the user asked for (previous or next); when set, the owner moves the panes,
     // otherwise the toolbar moves its own view.
     std::function<void(ZQCompareToolbar*, int pageIndex)> didGotoPage;
     void gotoPage(int pageIndex);
+    // The zoom preset the user picked; the owner zooms the pane. Without it nothing zooms.
+    std::function<void(ZQCompareToolbar*, std::shared_ptr<ComponentMenuitemProperty>)> didUpdateScales;
+
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
 
 private:
     TPDFView* m_view;
     QLabel* m_pageLabel;
-    QLabel* m_zoomLabel;
+    ComponentSelect* m_selectPercentageView;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<orlo::ObserverToken>> m_observers;
 };
@@ -77,6 +82,9 @@ public:
     // shorter), else only the sender's pane when it has the page.
     void compareToolbarDidGotoPage(ZQCompareToolbar* toolbar, int pageIndex);
     void compareThumbViewDidItemClicked(ZQCompareThumbView*) override;
+    // A zoom preset from a page toolbar: the pane of that toolbar takes it; the other pane keeps
+    // its zoom.
+    void compareToolbarDidUpdateScales(ZQCompareToolbar* toolbar, std::shared_ptr<ComponentMenuitemProperty> item);
 
     // While true no scroll is mirrored; set for a page-toolbar jump and cleared 1 s after it.
     bool isToolbarAction = false;

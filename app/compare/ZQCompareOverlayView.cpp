@@ -5,6 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAlertTool.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "tools/ZQTools.h"
 #include "view/TPDFView.h"
 
@@ -41,6 +42,11 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
     m_view->setAutoScales(true);
     layout->addWidget(m_view, 1);
     m_toolbar = new ZQCompareToolbar(m_view, this);
+    // The one pane takes the zoom presets of its toolbar.
+    m_toolbar->didUpdateScales = [this](ZQCompareToolbar*, std::shared_ptr<ComponentMenuitemProperty> item) {
+        if (item && m_view->document())
+            ZQPDFToolbarConfig::applyZoomPreset(*m_view, item->identifier);
+    };
     layout->addWidget(m_toolbar);
 }
 

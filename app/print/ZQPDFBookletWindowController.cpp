@@ -1,71 +1,88 @@
 #include "print/ZQPDFBookletWindowController.h"
 
+#include "print/ZQPrintEditPanels.h"
 #include "print/ZQPrintLayoutSheets.h"
-#include "shell/ZQAppStandIns.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QSpinBox>
+#include <QLocale>
 
 ZQPDFBookletWindowController::ZQPDFBookletWindowController(const std::shared_ptr<TPDFDocument>& document,
                                                            const QString& documentName, QWidget* parent)
     : ZQPrintLayoutWindow(document, documentName, QStringLiteral("SaveBooklet.pdf"), QStringLiteral("Booklet.pdf"), parent)
 {
-    bookletSubsetSelect = addChoiceRow(appLocalizedString(QStringLiteral("Booklet Subset:")),
-                                       {"Both sides", "Front side only", "Back side only"}, 0);
-    sheetFromInput = addCountRow(appLocalizedString(QStringLiteral("Sheet from:")), 1, 1);
-    sheetToInput = addCountRow(appLocalizedString(QStringLiteral("to:")), 1, 1);
-    bindingSelect = addChoiceRow(appLocalizedString(QStringLiteral("Binding:")),
-                                 {"Left", "Right", "Left (Tall)", "Right (Tall)"}, 2);
-    marginInput = addLengthRow(appLocalizedString(QStringLiteral("Margin")) + QLatin1Char(':'), 10000);
-    pageSizeSelect = addPaperRow(appLocalizedString(QStringLiteral("Page size:")));
-    autoRotateCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Auto-rotate pages within each sheet")));
-    addPageRangeRow();
-    reversePageCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Reverse pages")));
-    addCommentsRow();
-    connect(sheetFromInput, &QSpinBox::valueChanged, this, [this](int from) {
-        if (sheetToInput->value() < from)
-            sheetToInput->setValue(from);
-    });
-    connect(sheetToInput, &QSpinBox::valueChanged, this, [this](int to) {
-        if (sheetFromInput->value() > to)
-            sheetFromInput->setValue(to);
-    });
+    printEditView = new BookletPrintEditView(this);
+    usePanel(printEditView);
+    addLength(printEditView->marginInputNumber, 0, 10000);
+    addPaper(printEditView->psPageSizeSelect, printEditView->psPageSizeWidthInput, printEditView->psPageSizeHeightInput);
+    m_sheetTo = bookletSheetCount();
     pageChoiceChanged();
-    sheetToInput->setValue(sheetToInput->maximum());
-    finishSetup(appLocalizedString(QStringLiteral("Print Booklet")));
+    finishSetup();
+}
+
+int ZQPDFBookletWindowController::bookletSheetCount() const
+{
+    return std::max<int>(1, int((chosenPages().size() + 3) / 4));
 }
 
 void ZQPDFBookletWindowController::pageChoiceChanged()
 {
-    const int sheets = std::max<int>(1, int((chosenPages().size() + 3) / 4));
-    const bool wasAll = sheetToInput->value() == sheetToInput->maximum();
-    sheetFromInput->setMaximum(sheets);
-    sheetToInput->setMaximum(sheets);
-    if (wasAll)
-        sheetToInput->setValue(sheets);
+    const int sheets = bookletSheetCount();
+    // A range that reached the last sheet keeps reaching it.
+    const bool wasAll = m_sheetTo >= sheets || m_sheetTo == m_lastSheetCount;
+    m_lastSheetCount = sheets;
+    m_sheetFrom = std::clamp(m_sheetFrom, 1, sheets);
+    m_sheetTo = wasAll ? sheets : std::clamp(m_sheetTo, m_sheetFrom, sheets);
+    showSheetRange();
     layoutChanged();
+}
+
+void ZQPDFBookletWindowController::inputEnded(ComponentInput* input)
+{
+    const bool from = input == printEditView->sheetFromInput;
+    if (!from && input != printEditView->sheetToInput)
+        return;
+    const int sheets = bookletSheetCount();
+    const std::optional<double> typed = typedNumber(input->properties()->text);
+    const int value = std::clamp(typed ? int(*typed) : (from ? 1 : sheets), 1, sheets);
+    if (from) {
+        m_sheetFrom = value;
+        m_sheetTo = std::max(m_sheetTo, value);
+    } else {
+        m_sheetTo = value;
+        m_sheetFrom = std::min(m_sheetFrom, value);
+    }
+    showSheetRange();
+}
+
+void ZQPDFBookletWindowController::showSheetRange()
+{
+    showText(printEditView->sheetFromInput, QString::number(m_sheetFrom));
+    showText(printEditView->sheetToInput, QString::number(m_sheetTo));
+}
+
+void ZQPDFBookletWindowController::unitChosen()
+{
+    printEditView->marginUnitLabel->setText(unitName());
+    printEditView->psPageSizeUnitLabel->setText(unitName());
 }
 
 ZQBookletParameterModel ZQPDFBookletWindowController::model() const
 {
     ZQBookletParameterModel model;
     model.pageArray = chosenPages();
-    const QSizeF paper = paperSize(pageSizeSelect);
-    const bool tall = bindingSelect->currentIndex() >= 2;
+    const QSizeF paper = paperSize(printEditView->psPageSizeSelect);
+    const int binding = std::max(0, chosenIndex(printEditView->bindingSelect));
+    const bool tall = binding >= 2;
     // The plain bindings fold a landscape sheet, the tall ones a portrait one.
     const double longer = std::max(paper.width(), paper.height()), shorter = std::min(paper.width(), paper.height());
     model.pageSize = tall ? QSizeF(shorter, longer) : QSizeF(longer, shorter);
-    model.gap = points(marginInput);
-    model.layoutStyle = uint64_t(bindingSelect->currentIndex());
+    model.gap = points(printEditView->marginInputNumber);
+    model.layoutStyle = uint64_t(binding);
     static const uint64_t kSides[] = {2, 0, 1};
-    model.printStyle = kSides[std::clamp(bookletSubsetSelect->currentIndex(), 0, 2)];
-    model.autoRotatePage = autoRotateCheckbox->isChecked();
-    model.reversePages = reversePageCheckbox->isChecked();
-    model.sheetFromIndex = sheetFromInput->value() - 1;
-    model.sheetEndindex = sheetToInput->value();
+    model.printStyle = kSides[std::clamp(chosenIndex(printEditView->bookletSubsetSelect), 0, 2)];
+    model.autoRotatePage = ZQPrintEditPanel::isOn(printEditView->autoRotateCheckbox);
+    model.reversePages = ZQPrintEditPanel::isOn(printEditView->reversePageCheckbox);
+    model.sheetFromIndex = m_sheetFrom - 1;
+    model.sheetEndindex = m_sheetTo;
     model.commentForms = commentForms();
     return model;
 }

@@ -3,10 +3,7 @@
 #include "print/ZQBookletManager.h"
 #include "print/ZQPrintLayoutWindow.h"
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QSpinBox;
+class BookletPrintEditView;
 
 // The booklet print window: the pages two to a sheet side in folding order, front, back or both
 // sides, with a live preview of the sheets.
@@ -19,17 +16,23 @@ public:
     // The settings as the controls stand (pages chosen, sheet size from paper and binding).
     ZQBookletParameterModel model() const;
     std::vector<TPDFSheet> layoutSheets() const override;
+    // The booklet's sheets for the chosen pages, and the sheet range (1-based).
+    int bookletSheetCount() const;
+    int sheetFrom() const { return m_sheetFrom; }
+    int sheetTo() const { return m_sheetTo; }
 
-    QComboBox* bookletSubsetSelect = nullptr;
-    QSpinBox* sheetFromInput = nullptr;
-    QSpinBox* sheetToInput = nullptr;
-    QComboBox* bindingSelect = nullptr;
-    QDoubleSpinBox* marginInput = nullptr;
-    QComboBox* pageSizeSelect = nullptr;
-    QCheckBox* autoRotateCheckbox = nullptr;
-    QCheckBox* reversePageCheckbox = nullptr;
+    BookletPrintEditView* printEditView = nullptr;
 
 protected:
     // Holds the sheet range inside the booklet's sheets.
     void pageChoiceChanged() override;
+    void inputEnded(ComponentInput* input) override;
+    void unitChosen() override;
+
+private:
+    void showSheetRange();
+
+    int m_sheetFrom = 1;
+    int m_sheetTo = 1;
+    int m_lastSheetCount = 0;
 };

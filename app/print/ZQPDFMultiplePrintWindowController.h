@@ -3,11 +3,7 @@
 #include "print/ZQPDFMultipleManager.h"
 #include "print/ZQPrintLayoutWindow.h"
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QSpinBox;
+class ZQPDFMultiPrintView;
 
 // The window that prints several pages on each sheet, in rows and columns, with a live preview.
 class ZQPDFMultiplePrintWindowController : public ZQPrintLayoutWindow {
@@ -19,23 +15,20 @@ public:
     ZQPDFMultipleModel model() const;
     std::vector<TPDFSheet> layoutSheets() const override;
 
-    QComboBox* pageSizeSelect = nullptr;
-    QComboBox* directionSelect = nullptr;
-    QSpinBox* rowInput = nullptr;
-    QSpinBox* columnInput = nullptr;
-    QLabel* gridLimitLabel = nullptr;
-    QComboBox* orderSelect = nullptr;
-    QDoubleSpinBox* topInput = nullptr;
-    QDoubleSpinBox* leftInput = nullptr;
-    QDoubleSpinBox* bottomInput = nullptr;
-    QDoubleSpinBox* rightInput = nullptr;
-    QDoubleSpinBox* rowSpaceInput = nullptr;
-    QDoubleSpinBox* columnSpaceInput = nullptr;
-    QCheckBox* borderCheckbox = nullptr;
-    QCheckBox* autoRotateCheckbox = nullptr;
-    QCheckBox* reversePageCheckbox = nullptr;
+    ZQPDFMultiPrintView* printEditView = nullptr;
+
+protected:
+    void selectChosen(ComponentSelect* select) override;
+    void inputEnded(ComponentInput* input) override;
+    void numberEnded(ComponentInputNumber*) override { holdGrid(); }
+    void markChanged(ComponentMarkView*) override { holdGrid(); }
+    void unitChosen() override;
 
 private:
     // Holds rows and columns where every cell is at least a point wide and high, and says so.
     void holdGrid();
+    void showGrid();
+
+    int64_t m_rows = 2;
+    int64_t m_columns = 2;
 };

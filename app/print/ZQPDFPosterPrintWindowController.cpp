@@ -1,113 +1,158 @@
 #include "print/ZQPDFPosterPrintWindowController.h"
 
+#include "pages/ZQPaperSizes.h"
+#include "print/ZQPrintEditPanels.h"
 #include "print/ZQPrintLayoutSheets.h"
+
 #include "shell/ZQAppStandIns.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QSpinBox>
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+// Pieces across and up of the "Pages per sheet:" choices; the last is "Custom".
+constexpr int kGrids[][2] = {{1, 2}, {2, 2}, {2, 3}, {3, 3}, {4, 4}};
+
+}  // namespace
 
 ZQPDFPosterPrintWindowController::ZQPDFPosterPrintWindowController(const std::shared_ptr<TPDFDocument>& document,
                                                                    const QString& documentName, QWidget* parent)
     : ZQPrintLayoutWindow(document, documentName, QStringLiteral("PosterPrint.pdf"), QStringLiteral("PosterPrint/Poster.pdf"), parent)
 {
-    splitTypeSelect = addChoiceRow(appLocalizedString(QStringLiteral("Mode:")), {"Tile", "Split"}, 0);
-    scaleInput = addCountRow(appLocalizedString(QStringLiteral("Tile Scale:")), 1, 1000);
-    scaleInput->setSuffix(QStringLiteral(" %"));
-    scaleInput->setValue(100);
-    acrossInput = addCountRow(appLocalizedString(QStringLiteral("Pieces across:")), 1, int(ZQPosterManager::kMaxTiles));
-    upInput = addCountRow(appLocalizedString(QStringLiteral("Pieces up:")), 1, int(ZQPosterManager::kMaxTiles));
-    acrossInput->setValue(2);
-    upInput->setValue(2);
-    originalSizeCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Original page size")));
-    overlapInput = new QDoubleSpinBox(this);
-    overlapInput->setObjectName(QStringLiteral("overlapInput"));
-    overlapInput->setDecimals(2);
-    overlapInput->setRange(0, 100000);
-    settings()->addRow(appLocalizedString(QStringLiteral("Overlap:")), overlapInput);
-    pageSizeSelect = addPaperRow(appLocalizedString(QStringLiteral("Page size:")));
-    directionSelect = addChoiceRow(appLocalizedString(QStringLiteral("Orientation:")), {"Portrait", "Landscape"}, 0);
-    topInput = addLengthRow(appLocalizedString(QStringLiteral("Top:")), 10000);
-    leftInput = addLengthRow(appLocalizedString(QStringLiteral("Left:")), 10000);
-    bottomInput = addLengthRow(appLocalizedString(QStringLiteral("Bottom:")), 10000);
-    rightInput = addLengthRow(appLocalizedString(QStringLiteral("Right:")), 10000);
-    cutMarksCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Cut marks")));
-    labelCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Labels")));
-    labelInput = new QLineEdit(this);
-    labelInput->setObjectName(QStringLiteral("labelInput"));
-    settings()->addRow(QString(), labelInput);
-    reversePageCheckbox = addCheckRow(appLocalizedString(QStringLiteral("Reverse pages")));
-    addPageRangeRow();
-    addCommentsRow();
-
-    connect(overlapInput, &QDoubleSpinBox::editingFinished, this, &ZQPDFPosterPrintWindowController::overlapEdited);
-    connect(m_unitSelect, &QComboBox::currentIndexChanged, this, &ZQPDFPosterPrintWindowController::showOverlap);
-    connect(labelInput, &QLineEdit::textChanged, this, &ZQPDFPosterPrintWindowController::layoutChanged);
-    // A smaller printable area may leave the stored overlap too large: it is held again.
-    for (QDoubleSpinBox* margin : {topInput, leftInput, bottomInput, rightInput})
-        connect(margin, &QDoubleSpinBox::editingFinished, this, &ZQPDFPosterPrintWindowController::overlapEdited);
-    for (QComboBox* select : {pageSizeSelect, directionSelect, splitTypeSelect})
-        connect(select, &QComboBox::currentIndexChanged, this, &ZQPDFPosterPrintWindowController::overlapEdited);
-    connect(splitTypeSelect, &QComboBox::currentIndexChanged, this, [this](int type) {
-        scaleInput->setEnabled(type == 0);
-        for (QWidget* widget : std::initializer_list<QWidget*>{acrossInput, upInput, originalSizeCheckbox})
-            widget->setEnabled(type == 1);
+    printEditView = new PosterPrintEditView(this);
+    usePanel(printEditView);
+    PosterPrintEditView* view = printEditView;
+    addPaper(view->pageSizeSelect, view->pageSizeWidthInput, view->pageSizeHeightInput);
+    addPaper(view->splitPageSizeSelect, view->splitPageSizeWidthInput, view->splitPageSizeHeightInput, 1);
+    connect(view, &PosterPrintEditView::tabUpdated, this, [this] {
+        overlapEdited();
+        layoutChanged();
     });
-    for (QWidget* widget : std::initializer_list<QWidget*>{acrossInput, upInput, originalSizeCheckbox})
-        widget->setEnabled(false);
     showOverlap();
-    finishSetup(appLocalizedString(QStringLiteral("Poster")));
+    showGrid();
+    finishSetup();
 }
 
 double ZQPDFPosterPrintWindowController::overlapPointsPerUnit() const
 {
     static const double kFactors[] = {28.4, 2.84, 72};
-    return kFactors[std::clamp(m_unitSelect->currentIndex(), 0, 2)];
+    return kFactors[unitIndex()];
+}
+
+void ZQPDFPosterPrintWindowController::selectChosen(ComponentSelect* select)
+{
+    PosterPrintEditView* view = printEditView;
+    if (select == view->splitSelect) {
+        const int index = chosenIndex(select);
+        if (index >= 0 && index < 5) {
+            m_lines = kGrids[index][0];
+            m_columns = kGrids[index][1];
+        } else if (index == 5) {
+            m_lines = m_columns = 2;
+        }
+        for (ComponentInput* input : {view->splitLineCountInput, view->splitColumnCountInput}) {
+            input->properties()->creatable = index == 5;
+            input->reloadData();
+        }
+        showGrid();
+    }
+    overlapEdited();
+}
+
+void ZQPDFPosterPrintWindowController::inputEnded(ComponentInput* input)
+{
+    PosterPrintEditView* view = printEditView;
+    if (input == view->splitLineCountInput || input == view->splitColumnCountInput) {
+        const std::optional<double> typed = typedNumber(input->properties()->text);
+        const int64_t count = std::clamp<int64_t>(typed ? int64_t(*typed) : 1, 1, ZQPosterManager::kMaxTiles);
+        (input == view->splitLineCountInput ? m_lines : m_columns) = count;
+        showGrid();
+    }
+    overlapEdited();
+}
+
+void ZQPDFPosterPrintWindowController::numberEnded(ComponentInputNumber* input)
+{
+    PosterPrintEditView* view = printEditView;
+    if (input == view->tileScaleInput) {
+        // A scale of nothing would leave pages without size: one per cent at least.
+        const std::optional<double> typed = typedNumber(input->properties()->text);
+        m_scale = std::clamp(typed ? int(*typed) : 100, 1, 400);
+        showText(input, QString::number(m_scale));
+    }
+    overlapEdited();
+}
+
+void ZQPDFPosterPrintWindowController::showGrid()
+{
+    showText(printEditView->splitLineCountInput, QString::number(m_lines));
+    showText(printEditView->splitColumnCountInput, QString::number(m_columns));
 }
 
 void ZQPDFPosterPrintWindowController::overlapEdited()
 {
-    double wanted = overlapInput->value() * overlapPointsPerUnit();
+    const std::optional<double> typed = typedNumber(printEditView->overlapInput->properties()->text);
+    const double wanted = std::max(0.0, typed.value_or(0)) * overlapPointsPerUnit();
     ZQPosterModel current = model();
     // In split mode the pieces step on as long as the overlap is smaller than the page; in tile
     // mode it must be smaller than the printable area.
     const double largest = current.splitType == 0 ? ZQPosterManager::largestOverlap(current) : wanted;
     m_overlap = std::clamp(wanted, 0.0, largest);
     showOverlap();
-    layoutChanged();
 }
 
 void ZQPDFPosterPrintWindowController::showOverlap()
 {
-    const QSignalBlocker blocker(overlapInput);
-    overlapInput->setValue(m_overlap / overlapPointsPerUnit());
+    const double shown = m_overlap / overlapPointsPerUnit();
+    showText(printEditView->overlapInput, numberText(ZQPaperSizes::roundedLength(shown, shown)));
+}
+
+void ZQPDFPosterPrintWindowController::previewRebuilt()
+{
+    const std::vector<int> pages = chosenPages();
+    QLabel* label = printEditView->scaleValueLabel;
+    if (pages.empty() || size_t(pages.front()) >= m_shownSizes.size()) {
+        label->clear();
+        return;
+    }
+    const ZQPosterModel current = model();
+    const QSizeF page = m_shownSizes[size_t(pages.front())];
+    const auto across = qsizetype(ZQPosterManager::cutEdges(current, page.width(), true).size());
+    const auto up = qsizetype(ZQPosterManager::cutEdges(current, page.height(), false).size());
+    double percent = 100;
+    if (current.splitType == 0) {
+        percent = current.scale * 100 * (page.width() + double(std::max<qsizetype>(0, across - 1)) * current.overlap) / page.width();
+    } else if (!current.isOriginalPageSize && across > 0 && up > 0) {
+        const double pieceWidth = (page.width() + double(across - 1) * current.overlap) / double(across);
+        const double pieceHeight = (page.height() + double(up - 1) * current.overlap) / double(up);
+        percent = 100 * std::min(current.fullPageSize.width() / pieceWidth, current.fullPageSize.height() / pieceHeight);
+    }
+    label->setText(QStringLiteral("%1 %2%    %3 %4")
+                       .arg(appLocalizedString(QStringLiteral("Scale:")), QLocale().toString(qint64(percent)),
+                            appLocalizedString(QStringLiteral("Pages:")), QLocale().toString(qint64(across * up))));
 }
 
 ZQPosterModel ZQPDFPosterPrintWindowController::model() const
 {
+    PosterPrintEditView* view = printEditView;
     ZQPosterModel model;
-    model.splitType = uint64_t(std::max(0, splitTypeSelect->currentIndex()));
-    model.scale = scaleInput->value() / 100.0;
+    model.splitType = view->isSplit() ? 1 : 0;
+    model.scale = m_scale / 100.0;
     model.overlap = m_overlap;
-    model.lineCount = acrossInput->value();
-    model.columnCount = upInput->value();
-    model.splitSize = paperSize(pageSizeSelect);
-    model.fullPageSize = model.splitSize;
-    model.direction = uint64_t(std::max(0, directionSelect->currentIndex()));
-    model.top = points(topInput);
-    model.left = points(leftInput);
-    model.bottom = points(bottomInput);
-    model.right = points(rightInput);
+    model.lineCount = m_lines;
+    model.columnCount = m_columns;
+    model.splitSize = paperSize(view->pageSizeSelect);
+    const QSizeF full = paperSize(view->splitPageSizeSelect);
+    model.isOriginalPageSize = full.isEmpty();
+    model.fullPageSize = full.isEmpty() ? model.splitSize : full;
+    model.direction = ZQPrintEditPanel::isOn(view->orientationLandscapeRadio) ? 1 : 0;
     model.commentsForms = commentForms();
-    model.isReversePage = reversePageCheckbox->isChecked();
-    model.isCut = cutMarksCheckbox->isChecked();
-    model.isLabel = labelCheckbox->isChecked();
-    model.labelString = labelInput->text();
-    model.isOriginalPageSize = originalSizeCheckbox->isChecked();
+    model.isReversePage = ZQPrintEditPanel::isOn(view->reversePageBox);
+    model.isCut = ZQPrintEditPanel::isOn(view->cutMarksBox);
+    model.isLabel = ZQPrintEditPanel::isOn(view->labelsBox);
+    model.labelString = view->labelsInput->properties()->text;
     return model;
 }
 

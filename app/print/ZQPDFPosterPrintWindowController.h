@@ -3,11 +3,7 @@
 #include "print/ZQPosterManager.h"
 #include "print/ZQPrintLayoutWindow.h"
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QSpinBox;
+class PosterPrintEditView;
 
 // The poster print window: each page tiled over sheets at a scale, or split into a grid of
 // pieces, with overlap, cut marks and labels, and a live preview of the sheets.
@@ -22,28 +18,26 @@ public:
     // Points per unit of the overlap field: 28.4 for "cm", 2.84 for "mm", 72 for "inch".
     double overlapPointsPerUnit() const;
 
-    QComboBox* splitTypeSelect = nullptr;
-    QSpinBox* scaleInput = nullptr;  // per cent
-    QSpinBox* acrossInput = nullptr;
-    QSpinBox* upInput = nullptr;
-    QCheckBox* originalSizeCheckbox = nullptr;
-    QDoubleSpinBox* overlapInput = nullptr;
-    QComboBox* pageSizeSelect = nullptr;
-    QComboBox* directionSelect = nullptr;
-    QDoubleSpinBox* topInput = nullptr;
-    QDoubleSpinBox* leftInput = nullptr;
-    QDoubleSpinBox* bottomInput = nullptr;
-    QDoubleSpinBox* rightInput = nullptr;
-    QCheckBox* cutMarksCheckbox = nullptr;
-    QCheckBox* labelCheckbox = nullptr;
-    QLineEdit* labelInput = nullptr;
-    QCheckBox* reversePageCheckbox = nullptr;
+    PosterPrintEditView* printEditView = nullptr;
+
+protected:
+    void selectChosen(ComponentSelect* select) override;
+    void inputEnded(ComponentInput* input) override;
+    void numberEnded(ComponentInputNumber* input) override;
+    void markChanged(ComponentMarkView*) override { overlapEdited(); }
+    void unitChosen() override { showOverlap(); }
+    // The scale the first chosen page prints at and the sheets it takes.
+    void previewRebuilt() override;
 
 private:
     // Stores the overlap in points, no larger than the largest that still moves each piece on;
     // the field goes back to that largest value when it asked for more.
     void overlapEdited();
     void showOverlap();
+    void showGrid();
 
     double m_overlap = 0;  // points
+    int m_scale = 100;     // per cent
+    int64_t m_lines = 2;
+    int64_t m_columns = 2;
 };

@@ -7,30 +7,24 @@
 #include "pages/ZQPaperSizes.h"
 #include "platform/DocumentController.h"
 #include "print/ZQBookletMaskView.h"
+#include "print/ZQPrintEditPanel.h"
 #include "print/ZQPrintLayoutSheets.h"
 #include "shell/ZQAppStandIns.h"
+#include "tools/ZQLocalNumbers.h"
 #include "tools/ZQNFileAttribute.h"
 #include "tools/ZQTools.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,7 +36,7 @@ namespace {
 
 // The pause after the last change before the preview is built again, so typing stays smooth.
 constexpr int kPreviewDelayMs = 120;
-const QSize kPreviewBox(360, 440);
+const QSize kPreviewBox(276, 376);
 
 QString localized(const char* key)
 {
@@ -89,23 +83,10 @@ ZQPrintLayoutWindow::ZQPrintLayoutWindow(const std::shared_ptr<TPDFDocument>& do
     if (!m_document)
         m_workingCopy.clear();
     m_shownSizes = TPDFSheetWriter::shownPageSizes(m_document);
-    m_settings = new QFormLayout;
-    m_settings->setLabelAlignment(Qt::AlignRight);
     m_previewTimer = new QTimer(this);
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(kPreviewDelayMs);
     connect(m_previewTimer, &QTimer::timeout, this, &ZQPrintLayoutWindow::rebuildPreview);
-    m_unitSelect = addChoiceRow(localized("Unit:"), {"cm", "mm", "inch"}, 1);
-    m_unitSelect->setObjectName(QStringLiteral("unitSelect"));
-    connect(m_unitSelect, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const double from = kPointsPerUnit[std::clamp(m_unitIndex, 0, 2)], to = kPointsPerUnit[std::clamp(index, 0, 2)];
-        m_unitIndex = index;
-        for (QDoubleSpinBox* input : m_lengthInputs) {
-            const QSignalBlocker blocker(input);
-            input->setMaximum(input->maximum() * from / to);
-            input->setValue(input->value() * from / to);
-        }
-    });
 }
 
 ZQPrintLayoutWindow::~ZQPrintLayoutWindow()
@@ -119,76 +100,91 @@ QString ZQPrintLayoutWindow::workingCopyPath() const
     return m_workingCopy;
 }
 
-void ZQPrintLayoutWindow::finishSetup(const QString& title, bool canSave)
+void ZQPrintLayoutWindow::usePanel(ZQPrintEditPanel* panel)
 {
-    setWindowTitle(title);
+    m_panel = panel;
+    connect(panel, &ZQPrintEditPanel::buttonClicked, this, [this](ComponentButton* button) {
+        if (button == m_panel->cancelButton)
+            reject();
+        else if (button == m_panel->printButton)
+            print();
+    });
+    connect(panel, &ZQPrintEditPanel::paginationChanged, this, [this](ComponentPagination* pagination) {
+        const qint64 shown = pagination->properties() ? pagination->properties()->currentIndex : 0;
+        if (shown >= 1 && shown <= m_sheetCount)
+            setCurrentSheet(int(shown - 1));
+        else
+            rebuildPreview();
+    });
+    connect(panel, &ZQPrintEditPanel::selectUpdated, this, [this](ComponentSelect* select) {
+        if (select == m_panel->psUnitSelect)
+            unitChanged();
+        else if (select == m_panel->pageRangeSelect)
+            rangeChosen();
+        paperChosen(select);
+        selectChosen(select);
+        layoutChanged();
+    });
+    connect(panel, &ZQPrintEditPanel::selectEndedEditing, this, [this](ComponentSelect* select) {
+        if (select == m_panel->pageRangeSelect)
+            rangeEdited();
+    });
+    connect(panel, &ZQPrintEditPanel::inputEndedEditing, this, [this](ComponentInput* input) {
+        paperTyped(input);
+        inputEnded(input);
+        layoutChanged();
+    });
+    connect(panel, &ZQPrintEditPanel::inputNumberEndedEditing, this, [this](ComponentInputNumber* input) {
+        lengthTyped(input);
+        numberEnded(input);
+        layoutChanged();
+    });
+    connect(panel, &ZQPrintEditPanel::checkBoxUpdated, this, [this](ComponentMarkView* mark) {
+        markChanged(mark);
+        layoutChanged();
+    });
+}
+
+void ZQPrintLayoutWindow::finishSetup(bool canSave)
+{
+    setWindowTitle(m_panel->titleLabel->text());
     setObjectName(QStringLiteral("ZQPrintLayoutWindow"));
-    auto* titleLabel = new QLabel(title, this);
-    QFont font = titleLabel->font();
-    font.setBold(true);
-    titleLabel->setFont(font);
-
-    m_previewLabel = new QLabel(this);
+    m_previewLabel = new QLabel(m_panel->previewInfoView);
     m_previewLabel->setObjectName(QStringLiteral("previewView"));
-    m_previewLabel->setFixedSize(kPreviewBox);
     m_previewLabel->setAlignment(Qt::AlignCenter);
-    m_previewLabel->setStyleSheet(QStringLiteral("background: #e9e9ec; border: 1px solid #c8c8cc; border-radius: 8px;"));
-    m_sizeLabel = new QLabel(this);
-    m_sizeLabel->setObjectName(QStringLiteral("sizeValueLabel"));
-    m_previousButton = new QPushButton(QStringLiteral("‹"), this);
-    m_nextButton = new QPushButton(QStringLiteral("›"), this);
-    m_pageLabel = new QLabel(this);
-    m_pageLabel->setObjectName(QStringLiteral("paginationLabel"));
-    for (QPushButton* button : {m_previousButton, m_nextButton}) {
-        button->setFixedWidth(32);
-        button->setAutoDefault(false);
-    }
-    connect(m_previousButton, &QPushButton::clicked, this, [this] { setCurrentSheet(m_currentSheet - 1); });
-    connect(m_nextButton, &QPushButton::clicked, this, [this] { setCurrentSheet(m_currentSheet + 1); });
-    auto* pagination = new QHBoxLayout;
-    pagination->addWidget(m_sizeLabel);
-    pagination->addStretch();
-    pagination->addWidget(m_previousButton);
-    pagination->addWidget(m_pageLabel);
-    pagination->addWidget(m_nextButton);
-    auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(m_previewLabel);
-    previewColumn->addLayout(pagination);
-    previewColumn->addStretch();
-
-    m_cancelButton = new QPushButton(localized("Cancel"), this);
-    m_printButton = new QPushButton(localized("Print"), this);
-    m_printButton->setDefault(true);
-    m_cancelButton->setAutoDefault(false);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_printButton, &QPushButton::clicked, this, &ZQPrintLayoutWindow::print);
-    auto* buttons = new QHBoxLayout;
+    auto* inFrame = new QVBoxLayout(m_panel->previewInfoView);
+    inFrame->setContentsMargins(0, 0, 0, 0);
+    inFrame->addWidget(m_previewLabel);
     if (canSave) {
-        m_saveButton = new QPushButton(localized("Save…"), this);
+        m_saveButton = new ComponentButton(m_panel);
         m_saveButton->setObjectName(QStringLiteral("saveButton"));
-        m_saveButton->setAutoDefault(false);
-        connect(m_saveButton, &QPushButton::clicked, this, &ZQPrintLayoutWindow::save);
-        buttons->addWidget(m_saveButton);
+        m_saveButton->setProperties(std::make_shared<ComponentButtonProperty>(
+            componentButtonType::default_, ComponentSize::s, ComponentState::normal, false, false, false, false,
+            localized("Save…"), std::nullopt, false, QString()));
+        m_saveButton->configProperty(true);
+        if (m_saveButton->properties()->propertyInfo)
+            m_saveButton->setFixedWidth(qMax(72, int(m_saveButton->properties()->propertyInfo->viewWidth)));
+        m_saveButton->setFixedHeight(32);
+        m_saveButton->setTarget(this, [this](ComponentButton*) { save(); });
+        m_panel->buttonRow()->insertWidget(0, m_saveButton);
     }
-    buttons->addStretch();
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_printButton);
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(previewColumn);
-    columns->addSpacing(16);
-    columns->addLayout(m_settings, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->addWidget(titleLabel);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    unitChanged();
     rebuildPreview();
+    // The texts the window gives the panel follow the language as the panel's own do.
+    m_hooks.observeLanguage(this, [this] {
+        setWindowTitle(m_panel->titleLabel->text());
+        unitChanged();
+        rebuildPreview();
+    });
 }
 
 uint64_t ZQPrintLayoutWindow::commentForms() const
 {
-    return m_commentsSelect ? uint64_t(std::max(0, m_commentsSelect->currentIndex())) : 1;
+    const int index = m_panel ? chosenIndex(m_panel->commentsSelect) : -1;
+    return index >= 0 ? uint64_t(index) : 1;
 }
 
 void ZQPrintLayoutWindow::layoutChanged()
@@ -214,26 +210,33 @@ void ZQPrintLayoutWindow::rebuildPreview()
 {
     if (!m_previewLabel)
         return;
+    ZQPrintEditPanel* panel = m_panel;
     const std::vector<TPDFSheet> sheets = layoutSheets();
     m_sheetCount = int(sheets.size());
     m_currentSheet = std::clamp(m_currentSheet, 0, std::max(0, m_sheetCount - 1));
     m_previewImage = QImage();
-    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(QLocale().toString(m_sheetCount ? m_currentSheet + 1 : 0),
-                                                      QLocale().toString(m_sheetCount)));
-    m_previousButton->setEnabled(m_currentSheet > 0);
-    m_nextButton->setEnabled(m_currentSheet + 1 < m_sheetCount);
-    m_printButton->setEnabled(m_sheetCount > 0);
-    if (m_saveButton)
-        m_saveButton->setEnabled(m_sheetCount > 0);
+    panel->paginationView->properties()->currentIndex = m_sheetCount ? m_currentSheet + 1 : 0;
+    panel->paginationView->properties()->totalCount = m_sheetCount;
+    panel->paginationView->configProperty(true);
+    for (ComponentButton* button : {panel->printButton, m_saveButton}) {
+        if (button && button->properties()) {
+            button->properties()->isDisabled = sheets.empty();
+            button->reloadData();
+        }
+    }
     if (sheets.empty()) {
-        m_sizeLabel->clear();
+        panel->sizeValueLabel->clear();
         m_previewLabel->setPixmap(QPixmap());
+        previewRebuilt();
         return;
     }
     const TPDFSheet& sheet = sheets[size_t(m_currentSheet)];
-    const QSizeF millimetres(sheet.size.width() * 210 / 595, sheet.size.height() * 297 / 842);
-    m_sizeLabel->setText(QStringLiteral("%1 × %2 mm").arg(ZQPaperSizes::formatLength(millimetres.width(), millimetres.width()),
-                                                          ZQPaperSizes::formatLength(millimetres.height(), millimetres.height())));
+    panel->sizeValueLabel->setText(QStringLiteral("%1 x %2 %3").arg(numberText(sheet.size.width() / pointsPerUnit()),
+                                                                    numberText(sheet.size.height() / heightPointsPerUnit()),
+                                                                    unitName()));
+    // The preview frame takes the sheet's shape.
+    const QSizeF frame = sheet.size.scaled(QSizeF(kPreviewBox), Qt::KeepAspectRatio);
+    panel->previewInfoView->setFixedSize(frame.toSize().expandedTo(QSize(1, 1)));
     // The preview is the sheet as the printed file has it: the one sheet written and drawn.
     const QString file = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
     if (file.isEmpty())
@@ -241,7 +244,7 @@ void ZQPrintLayoutWindow::rebuildPreview()
     if (!TPDFSheetWriter::write(m_document, {sheet}, ZQPrintLayoutSheets::annotationsFor(commentForms()), QString(), file)) {
         auto preview = TPDFDocument::createWithURL(file);
         if (auto page = preview && preview->pageCount() ? preview->pageAtIndex(0) : nullptr) {
-            const QSizeF size = sheet.size.scaled(QSizeF(kPreviewBox - QSize(24, 24)), Qt::KeepAspectRatio);
+            const QSizeF size = frame - QSizeF(2, 2);
             QImage image(size.toSize().expandedTo(QSize(1, 1)) * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(devicePixelRatioF());
             image.fill(Qt::white);
@@ -254,6 +257,7 @@ void ZQPrintLayoutWindow::rebuildPreview()
         }
     }
     QFile::remove(file);
+    previewRebuilt();
 }
 
 bool ZQPrintLayoutWindow::isWaiting() const
@@ -382,43 +386,47 @@ void ZQPrintLayoutWindow::save()
 std::vector<int> ZQPrintLayoutWindow::chosenPages() const
 {
     std::vector<int> pages;
-    if (!m_rangeSelect)
+    if (!m_panel)
         return pages;
     ZQNFileAttribute attribute;
     attribute.pdfDocument = m_document;
     attribute.password = m_document ? m_document->password() : std::nullopt;
-    attribute.pagesType = m_rangeSelect->currentIndex();
-    attribute.pagesString = m_rangeInput->text();
+    const int index = chosenIndex(m_panel->pageRangeSelect);
+    attribute.pagesType = index < 0 ? 3 : index;
+    attribute.pagesString = m_panel->pageRangeSelect->properties()->text.value_or(QString());
     for (const int64_t number : attribute.fetchSelectPages())
         if (number >= 1 && uint64_t(number) <= m_shownSizes.size())
             pages.push_back(int(number - 1));
     return pages;
 }
 
-void ZQPrintLayoutWindow::addPageRangeRow()
+void ZQPrintLayoutWindow::rangeChosen()
 {
-    m_rangeSelect = addChoiceRow(localized("Page Range:"), {"All Pages", "Odd Pages Only", "Even Pages Only", "Custom"}, 0);
-    m_rangeSelect->setObjectName(QStringLiteral("pageRangeSelect"));
-    m_rangeInput = new QLineEdit(this);
-    m_rangeInput->setObjectName(QStringLiteral("pageRangeInput"));
-    m_rangeInput->setPlaceholderText(localized("e.g. 1,3-5,10"));
-    m_rangeInput->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), m_rangeInput));
-    m_rangeInput->setEnabled(false);
-    m_settings->addRow(QString(), m_rangeInput);
-    connect(m_rangeSelect, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_rangeInput->setEnabled(index == 3);
-        if (index < 3)
-            m_lastRangePreset = index;
-        else
-            m_rangeInput->setFocus();
-        pageChoiceChanged();
-    });
-    connect(m_rangeInput, &QLineEdit::editingFinished, this, &ZQPrintLayoutWindow::rangeEdited);
+    ComponentSelect* select = m_panel->pageRangeSelect;
+    const int index = chosenIndex(select);
+    if (index >= 0 && index < 3) {
+        m_lastRangePreset = index;
+        select->properties()->creatable = false;
+        select->reloadData();
+        setFocus();
+    } else if (index == 3) {
+        select->properties()->creatable = true;
+        select->properties()->text = QString();
+        select->reloadData();
+        QPointer<ComponentSelect> guarded(select);
+        QTimer::singleShot(0, this, [guarded] {
+            if (guarded)
+                guarded->beginEditing();
+        });
+        return;
+    }
+    pageChoiceChanged();
 }
 
 void ZQPrintLayoutWindow::rangeEdited()
 {
-    if (m_rangeSelect->currentIndex() != 3)
+    ComponentSelect* select = m_panel->pageRangeSelect;
+    if (chosenIndex(select) >= 0 && chosenIndex(select) < 3)
         return;
     if (chosenPages().empty()) {
         orlo::AlertRequest alert;
@@ -426,89 +434,178 @@ void ZQPrintLayoutWindow::rangeEdited()
         alert.message = QStringLiteral("%1 %2").arg(m_documentName,
                                                     localized("Invalid page range or the page number is out of range. Please try again."));
         orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [](int) {});
-        m_rangeSelect->setCurrentIndex(m_lastRangePreset);
+        select->properties()->creatable = false;
+        select->selectItemAtIndex(m_lastRangePreset, false);
+        select->reloadData();
     }
     pageChoiceChanged();
     layoutChanged();
 }
 
-void ZQPrintLayoutWindow::addCommentsRow()
+int ZQPrintLayoutWindow::chosenIndex(const ComponentSelect* select)
 {
-    // A form label reads '&' as a mnemonic mark: doubled, it shows as itself.
-    m_commentsSelect = addChoiceRow(localized("Comments & Forms:").replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                    {"Document", "Document and Markups", "Document and Stamps"}, 1);
-    m_commentsSelect->setObjectName(QStringLiteral("commentsSelect"));
+    return select ? select->indexOfSelect() : -1;
 }
 
-QComboBox* ZQPrintLayoutWindow::addChoiceRow(const QString& label, const QStringList& keys, int index)
+QString ZQPrintLayoutWindow::numberText(double value)
 {
-    auto* select = new QComboBox(this);
-    for (const QString& key : keys)
-        select->addItem(appLocalizedString(key), key);
-    select->setCurrentIndex(index);
-    m_settings->addRow(label, select);
-    connect(select, &QComboBox::currentIndexChanged, this, &ZQPrintLayoutWindow::layoutChanged);
-    return select;
+    // Two decimals at most: a length that is whole but for rounding shows as whole.
+    const double rounded = std::round(value * 100) / 100;
+    return ZQPaperSizes::formatLength(rounded, rounded);
 }
 
-QComboBox* ZQPrintLayoutWindow::addPaperRow(const QString& label)
+std::optional<double> ZQPrintLayoutWindow::typedNumber(const QString& text)
 {
-    QStringList keys;
-    for (const ZQPaperSizes::Paper& paper : ZQPaperSizes::table())
-        keys << QString::fromLatin1(paper.key);
-    QComboBox* select = addChoiceRow(label, keys, 1);
-    select->setObjectName(QStringLiteral("paperSelect"));
-    return select;
+    return localNumberFromText(text);
 }
 
-QSizeF ZQPrintLayoutWindow::paperSize(const QComboBox* select)
+void ZQPrintLayoutWindow::showText(ComponentInput* input, const QString& text, std::optional<bool> editable)
 {
-    const QSizeF millimetres = ZQPaperSizes::sizeForKey(select ? select->currentData().toString() : QString());
-    if (millimetres.isEmpty())
-        return {595, 842};
-    return {millimetres.width() * 595 / 210, millimetres.height() * 842 / 297};
+    input->properties()->text = text;
+    if (editable) {
+        input->properties()->creatable = *editable;
+        input->properties()->isDisabled = !*editable;
+    }
+    input->reloadData();
+}
+
+void ZQPrintLayoutWindow::showText(ComponentInputNumber* input, const QString& text)
+{
+    input->properties()->text = text;
+    input->reloadData();
+}
+
+int ZQPrintLayoutWindow::unitIndex() const
+{
+    const int index = m_panel ? chosenIndex(m_panel->psUnitSelect) : -1;
+    return index < 0 ? 1 : std::min(index, 2);
+}
+
+QString ZQPrintLayoutWindow::unitName() const
+{
+    static const char* const kUnits[] = {"cm", "mm", "inch"};
+    return localized(kUnits[unitIndex()]);
 }
 
 double ZQPrintLayoutWindow::pointsPerUnit() const
 {
-    return kPointsPerUnit[std::clamp(m_unitIndex, 0, 2)];
+    return kPointsPerUnit[unitIndex()];
 }
 
-double ZQPrintLayoutWindow::points(const QDoubleSpinBox* input) const
+double ZQPrintLayoutWindow::heightPointsPerUnit() const
 {
-    return input->value() * pointsPerUnit();
+    static constexpr double kHeightPointsPerUnit[] = {842.0 / 29.7, 842.0 / 297, 71.96666666666667};
+    return kHeightPointsPerUnit[unitIndex()];
 }
 
-void ZQPrintLayoutWindow::setPoints(QDoubleSpinBox* input, double points)
+void ZQPrintLayoutWindow::addLength(ComponentInputNumber* input, double points, double limit)
 {
-    input->setValue(points / pointsPerUnit());
+    m_lengths.push_back({input, std::clamp(points, 0.0, limit), limit});
+    setPoints(input, points);
 }
 
-QDoubleSpinBox* ZQPrintLayoutWindow::addLengthRow(const QString& label, double maximum)
+double ZQPrintLayoutWindow::points(const ComponentInputNumber* input) const
 {
-    auto* input = new QDoubleSpinBox(this);
-    input->setDecimals(2);
-    input->setKeyboardTracking(true);
-    m_settings->addRow(label, input);
-    input->setMaximum(maximum / pointsPerUnit());
-    m_lengthInputs.push_back(input);
-    connect(input, &QDoubleSpinBox::valueChanged, this, &ZQPrintLayoutWindow::layoutChanged);
-    return input;
+    for (const Length& length : m_lengths)
+        if (length.input == input)
+            return length.points;
+    return 0;
 }
 
-QSpinBox* ZQPrintLayoutWindow::addCountRow(const QString& label, int minimum, int maximum)
+void ZQPrintLayoutWindow::setPoints(ComponentInputNumber* input, double points)
 {
-    auto* input = new QSpinBox(this);
-    input->setRange(minimum, maximum);
-    m_settings->addRow(label, input);
-    connect(input, &QSpinBox::valueChanged, this, &ZQPrintLayoutWindow::layoutChanged);
-    return input;
+    for (Length& length : m_lengths) {
+        if (length.input != input)
+            continue;
+        length.points = std::clamp(points, 0.0, length.limit);
+        input->properties()->maxSize = int(std::min(1e9, std::floor(length.limit / pointsPerUnit())));
+        // Two decimals at most, as the field shows it.
+        const double shown = ZQPaperSizes::roundedLength(length.points / pointsPerUnit(), length.points / pointsPerUnit());
+        showText(input, numberText(shown));
+    }
 }
 
-QCheckBox* ZQPrintLayoutWindow::addCheckRow(const QString& text)
+void ZQPrintLayoutWindow::lengthTyped(ComponentInputNumber* input)
 {
-    auto* box = new QCheckBox(text, this);
-    m_settings->addRow(QString(), box);
-    connect(box, &QCheckBox::toggled, this, &ZQPrintLayoutWindow::layoutChanged);
-    return box;
+    for (Length& length : m_lengths) {
+        if (length.input != input)
+            continue;
+        const std::optional<double> typed = typedNumber(input->properties()->text);
+        setPoints(input, typed && *typed > 0 ? *typed * pointsPerUnit() : 0);
+    }
+}
+
+void ZQPrintLayoutWindow::addPaper(ComponentSelect* select, ComponentInput* width, ComponentInput* height, int offset)
+{
+    m_papers.push_back({select, width, height, offset, QSizeF(595, 842)});
+    showPaper(select);
+}
+
+QSizeF ZQPrintLayoutWindow::paperSize(const ComponentSelect* select) const
+{
+    for (const Paper& paper : m_papers) {
+        if (paper.select != select)
+            continue;
+        const int index = chosenIndex(select) - paper.offset;
+        if (index < 0 && chosenIndex(select) >= 0)
+            return {};
+        const auto& table = ZQPaperSizes::table();
+        if (index == int(table.size()))
+            return paper.custom;
+        if (index >= 0 && index < int(table.size()))
+            return ZQPaperSizes::millimetresToPoints(QSizeF(table[size_t(index)].width, table[size_t(index)].height));
+    }
+    return {595, 842};
+}
+
+void ZQPrintLayoutWindow::showPaper(const ComponentSelect* select)
+{
+    for (const Paper& paper : m_papers) {
+        if (paper.select != select)
+            continue;
+        const bool custom = chosenIndex(select) - paper.offset == int(ZQPaperSizes::table().size());
+        const QSizeF size = paperSize(select);
+        const QString unit = QStringList{QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("in")}[unitIndex()];
+        showText(paper.width, size.isEmpty() ? QString() : ZQPaperSizes::conversionWithUnit(unit, size.width() * 210 / 595), custom);
+        showText(paper.height, size.isEmpty() ? QString() : ZQPaperSizes::conversionWithUnit(unit, size.height() * 297 / 842),
+                 custom);
+    }
+    if (m_panel)
+        m_panel->updateUnitLabel();
+}
+
+void ZQPrintLayoutWindow::paperChosen(ComponentSelect* select)
+{
+    for (Paper& paper : m_papers) {
+        if (paper.select != select)
+            continue;
+        // A custom paper starts as A4.
+        paper.custom = QSizeF(595, 842);
+        showPaper(select);
+    }
+}
+
+void ZQPrintLayoutWindow::paperTyped(ComponentInput* input)
+{
+    for (Paper& paper : m_papers) {
+        if (input != paper.width && input != paper.height)
+            continue;
+        const std::optional<double> typed = typedNumber(input->properties()->text);
+        // A paper of at least a point each way.
+        const double points = std::max(1.0, typed.value_or(0) * (input == paper.width ? pointsPerUnit() : heightPointsPerUnit()));
+        if (input == paper.width)
+            paper.custom.setWidth(points);
+        else
+            paper.custom.setHeight(points);
+        showPaper(paper.select);
+    }
+}
+
+void ZQPrintLayoutWindow::unitChanged()
+{
+    for (const Length& length : std::vector<Length>(m_lengths))
+        setPoints(length.input, length.points);
+    for (const Paper& paper : m_papers)
+        showPaper(paper.select);
+    unitChosen();
 }

@@ -2,6 +2,7 @@
 
 #include "document/Error.h"
 #include "document/TPDFSheetWriter.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QDialog>
 #include <QImage>
@@ -13,19 +14,18 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QFormLayout;
+class ComponentInput;
+class ComponentInputNumber;
+class ComponentMarkView;
+class ComponentSelect;
 class QLabel;
-class QLineEdit;
 class QPrinter;
-class QPushButton;
-class QSpinBox;
 class QTemporaryDir;
 class QTimer;
 class TPDFDocument;
 class ZQBookletMaskView;
+class ZQPrintEditPanel;
+class ComponentButton;
 
 // What the booklet, several-pages-per-sheet and poster windows share: a live preview of the
 // sheets with its pagination, a settings column each window fills, the waiting mask, and Print,
@@ -73,39 +73,56 @@ protected:
     virtual void pageChoiceChanged() {}
     // Tells the window that a setting changed: the preview follows after a short pause.
     void layoutChanged();
-    // Builds the window once the subclass has filled `settings()`; `canSave` adds "Save…".
-    void finishSetup(const QString& title, bool canSave = false);
+    // The subclass's settings panel, given before its lengths and papers are added.
+    void usePanel(ZQPrintEditPanel* panel);
+    // Puts the panel into the window and builds the preview; `canSave` adds "Save…".
+    void finishSetup(bool canSave = false);
     // "Save…": the layout written to a file the user chooses, then opened or shown in its folder.
     void save();
 
-    QFormLayout* settings() const { return m_settings; }
-    // Rows every window has.
-    void addPageRangeRow();
-    void addCommentsRow();
-    QComboBox* addPaperRow(const QString& label);
-    // A length shown in the chosen unit, up to `maximum` points.
-    QDoubleSpinBox* addLengthRow(const QString& label, double maximum);
-    QSpinBox* addCountRow(const QString& label, int minimum, int maximum);
-    QCheckBox* addCheckRow(const QString& text);
-    QComboBox* addChoiceRow(const QString& label, const QStringList& keys, int index);
-    // Points per unit of the unit select ("cm", "mm", "inch").
+    // The subclass's part of the panel's reports; every one is followed by a new preview.
+    virtual void selectChosen(ComponentSelect*) {}
+    virtual void inputEnded(ComponentInput*) {}
+    virtual void numberEnded(ComponentInputNumber*) {}
+    virtual void markChanged(ComponentMarkView*) {}
+    // The unit changed; the lengths and paper fields show in it already.
+    virtual void unitChosen() {}
+    // The preview shows the sheets as they now stand.
+    virtual void previewRebuilt() {}
+
+    // A number input showing a length kept in points, in the chosen unit, from 0 to `limit`.
+    void addLength(ComponentInputNumber* input, double points, double limit);
+    double points(const ComponentInputNumber* input) const;
+    void setPoints(ComponentInputNumber* input, double points);
+    // A paper select whose list is `offset` entries, the papers, then "Custom", with the two
+    // fields that show (and for "Custom" take) the sheet's width and height in the unit.
+    void addPaper(ComponentSelect* select, ComponentInput* width, ComponentInput* height, int offset = 0);
+    // The paper chosen in a paper select, upright, in points (A4 when none; empty for one of the
+    // entries before the papers).
+    QSizeF paperSize(const ComponentSelect* select) const;
+    // 0 "cm", 1 "mm", 2 "inch".
+    int unitIndex() const;
+    QString unitName() const;
+    // Points per unit of the unit select, across and (by the A4 sheet's height) up.
     double pointsPerUnit() const;
-    // A length row's value in points; length rows follow the unit select.
-    double points(const QDoubleSpinBox* input) const;
-    void setPoints(QDoubleSpinBox* input, double points);
-    // The paper chosen in a paper select, upright, in points (A4 when none).
-    static QSizeF paperSize(const QComboBox* select);
+    double heightPointsPerUnit() const;
+    // A number as the fields show it, and a typed one (none for no number).
+    static QString numberText(double value);
+    static std::optional<double> typedNumber(const QString& text);
+    static int chosenIndex(const ComponentSelect* select);
+    static void showText(ComponentInput* input, const QString& text, std::optional<bool> editable = std::nullopt);
+    static void showText(ComponentInputNumber* input, const QString& text);
 
     std::shared_ptr<TPDFDocument> m_document;
     QString m_workingCopy;
     std::vector<QSizeF> m_shownSizes;
     QString m_documentName;
-    QComboBox* m_unitSelect = nullptr;
 
 public:
     // Shows a saved file in its folder; tests replace it.
     std::function<void(const QString&)> revealFile;
-    QPushButton* saveButton() const { return m_saveButton; }
+    ComponentButton* saveButton() const { return m_saveButton; }
+    ZQPrintEditPanel* panel() const { return m_panel; }
 
 private:
     void rebuildPreview();
@@ -114,22 +131,33 @@ private:
     void rangeEdited();
     void print();
 
+    void rangeChosen();
+    void unitChanged();
+    void showPaper(const ComponentSelect* select);
+    void paperChosen(ComponentSelect* select);
+    void paperTyped(ComponentInput* input);
+    void lengthTyped(ComponentInputNumber* input);
+
+    struct Length {
+        ComponentInputNumber* input;
+        double points;
+        double limit;
+    };
+    struct Paper {
+        ComponentSelect* select;
+        ComponentInput* width;
+        ComponentInput* height;
+        int offset;
+        QSizeF custom;  // points, upright
+    };
     QString m_printedName;
-    QFormLayout* m_settings = nullptr;
-    QComboBox* m_rangeSelect = nullptr;
-    QLineEdit* m_rangeInput = nullptr;
+    ZQPrintEditPanel* m_panel = nullptr;
+    ZQAppearanceHooks m_hooks;
+    std::vector<Length> m_lengths;
+    std::vector<Paper> m_papers;
     int m_lastRangePreset = 0;
-    int m_unitIndex = 1;
-    std::vector<QDoubleSpinBox*> m_lengthInputs;
-    QComboBox* m_commentsSelect = nullptr;
     QLabel* m_previewLabel = nullptr;
-    QLabel* m_sizeLabel = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QPushButton* m_previousButton = nullptr;
-    QPushButton* m_nextButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-    QPushButton* m_printButton = nullptr;
-    QPushButton* m_saveButton = nullptr;
+    ComponentButton* m_saveButton = nullptr;
     QTimer* m_previewTimer = nullptr;
     ZQBookletMaskView* m_mask = nullptr;
     QImage m_previewImage;

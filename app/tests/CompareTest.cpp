@@ -44,6 +44,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "toolbar/ZQPDFToolbarManager.h"
+
 #include <gtest/gtest.h>
 
 using orlo::test::FixtureFolder;
@@ -552,6 +554,61 @@ TEST_F(CompareTest, ToolbarJumpsMoveOneOrBothPanes)
         EXPECT_EQ(view.oldPDFView()->currentPageIndex(), c.oldAt);
         EXPECT_EQ(view.newPDFView()->currentPageIndex(), c.newAt);
         EXPECT_TRUE(waitFor([&] { return !view.isToolbarAction; }, 3000));
+    }
+}
+
+// Each page toolbar offers the app's zoom presets, starting on the first; a preset picked there
+// zooms that pane only, whatever "Scroll Sync" says, and the zoom ratio follows.
+TEST_F(CompareTest, ToolbarZoomPresetsZoomTheirOwnPane)
+{
+    const auto oldDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "old.pdf", {"a", "b"})));
+    const auto newDocument = TPDFDocument::createWithURL(qpath(textPages(folder, "new.pdf", {"a", "b"})));
+    struct Case {
+        const char* identifier;
+        bool fromNew;
+        bool sync;
+        double scale;  // 0: fitted to the pane
+        bool autoScales;
+    };
+    const Case cases[] = {
+        {"ZQPDFToolbar_Zoom_200_Identifier", false, false, 2, false},
+        {"ZQPDFToolbar_Zoom_50_Identifier", true, true, 0.5, false},
+        {"ZQPDFToolbar_Zoom_800_Identifier", true, false, 8, false},
+        {"ZQPDFToolbar_Zoom_ActualSize_Identifier", false, true, 1, false},
+        {"ZQPDFToolbar_Zoom_AdapPage_Identifier", true, false, 0, false},
+        {"ZQPDFToolbar_Zoom_AdapWidth_Identifier", false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        ZQCompareContentView view(std::make_shared<ZQCompareManager>(nullptr, std::vector<std::shared_ptr<TPDFCompareResults>>{},
+                                                                     oldDocument, newDocument));
+        view.resize(1000, 700);
+        view.show();
+        QApplication::processEvents();
+        view.setSyncScroll(c.sync);
+        TPDFView* pane = c.fromNew ? view.newPDFView() : view.oldPDFView();
+        TPDFView* other = c.fromNew ? view.oldPDFView() : view.newPDFView();
+        // Both start at a zoom of their own that no preset gives.
+        for (TPDFView* v : {pane, other})
+            v->setScaleFactor(0.3);
+        ComponentSelect* select = view.toolbar(c.fromNew)->selectPercentageView();
+        const MenuItems presets = ZQPDFToolbarConfig::zoomMenuItemProperties();
+        ASSERT_EQ(select->menuitemPropertys.size(), presets.size());
+        EXPECT_EQ(select->menuitemPropertys[0]->text, presets[0]->text) << "the field starts on the first preset";
+        int index = -1;
+        for (int i = 0; i < select->menuitemPropertys.size(); ++i)
+            if (select->menuitemPropertys[i]->identifier == QLatin1String(c.identifier))
+                index = i;
+        ASSERT_GE(index, 0);
+        select->selectItemAtIndex(index - (index > 3 ? 1 : 0), true);  // the divider is no choice
+        QApplication::processEvents();
+        EXPECT_EQ(pane->autoScales(), c.autoScales);
+        if (c.scale > 0)
+            EXPECT_DOUBLE_EQ(pane->scaleFactor(), c.scale);
+        else
+            EXPECT_NE(pane->scaleFactor(), 0.3);
+        EXPECT_DOUBLE_EQ(other->scaleFactor(), 0.3) << "the other pane keeps its zoom";
+        EXPECT_NEAR(view.oldToNewPDFScale(), view.oldPDFView()->scaleFactor() / view.newPDFView()->scaleFactor(), 1e-9);
     }
 }
 

@@ -6,30 +6,58 @@
 #include "print/ZQPDFBookletWindowController.h"
 #include "print/ZQPDFMultiplePrintWindowController.h"
 #include "print/ZQPDFPosterPrintWindowController.h"
+#include "pages/ZQPaperSizes.h"
+#include "print/ZQPrintEditPanels.h"
 #include "platform/DocumentController.h"
 
 #include "support/FixtureFolder.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using orlo::test::FixtureFolder;
 using orlo::test::pdfinfoValue;
 
+// What a user does in a settings panel: picks an option, types into a field and leaves it,
+// clicks a check box or radio, clicks a button.
+void choose(ComponentSelect* select, int index)
+{
+    select->selectItemAtIndex(index, true);
+}
+void type(ZQPrintEditPanel* panel, ComponentInput* input, const QString& text)
+{
+    input->properties()->text = text;
+    panel->componentInputDidEndEditing(input);
+}
+void type(ZQPrintEditPanel* panel, ComponentInputNumber* input, const QString& text)
+{
+    input->properties()->text = text;
+    panel->componentInputNumberDidFinishEditing(input);
+}
+void click(ZQPrintEditPanel* panel, ComponentMarkView* mark)
+{
+    // A check box turns itself over before it reports; a radio is turned on by the panel.
+    if (qobject_cast<ComponentCheckBox*>(mark))
+        ZQPrintEditPanel::setOn(mark, !ZQPrintEditPanel::isOn(mark));
+    panel->checkboxAction(mark);
+}
+void click(ComponentButton* button)
+{
+    button->contendButtonClick(nullptr);
+}
 
 // The first page of a PDF as an 8-bit grey picture at 40 dpi, by pdftoppm.
 QImage firstPageGrey(const FixtureFolder& folder, const std::filesystem::path& pdf, const std::string& name)
@@ -105,8 +133,9 @@ protected:
             if (before.contains(name))
                 continue;
             QFile file(QDir(TPDFTemporaryFolder::path()).filePath(name));
-            if (file.open(QIODevice::ReadOnly))
+            if (file.open(QIODevice::ReadOnly)) {
                 EXPECT_NE(file.readAll(), keptBytes) << name.toStdString();
+            }
         }
         EXPECT_EQ(pdfinfoValue(kept, "Pages"), std::to_string(window.sheetCount()));
         // The printed sheet looks as the layout file's: the printer gets a picture of each sheet,
@@ -130,15 +159,17 @@ TEST_F(PrintLayoutWindowsTest, BookletWindowPreviewsAndPrintsItsSheets)
     window.refreshPreview();
     // Seven pages fold into two sheets, both sides each; "Left (Tall)" keeps the A4 upright.
     EXPECT_EQ(window.sheetCount(), 4);
-    EXPECT_EQ(window.sheetToInput->value(), 2);
+    BookletPrintEditView* view = window.printEditView;
+    EXPECT_EQ(window.sheetTo(), 2);
+    EXPECT_EQ(view->sheetToInput->properties()->text, QStringLiteral("2"));
     EXPECT_FALSE(window.previewImage().isNull());
     EXPECT_LT(window.previewImage().width(), window.previewImage().height());
-    window.bookletSubsetSelect->setCurrentIndex(1);
-    window.sheetFromInput->setValue(2);
+    choose(view->bookletSubsetSelect, 1);
+    type(view, view->sheetFromInput, QStringLiteral("2"));
     window.refreshPreview();
     EXPECT_EQ(window.sheetCount(), 1);
-    window.sheetFromInput->setValue(1);
-    window.bindingSelect->setCurrentIndex(0);
+    type(view, view->sheetFromInput, QStringLiteral("1"));
+    choose(view->bindingSelect, 0);
     window.refreshPreview();
     EXPECT_GT(window.previewImage().width(), window.previewImage().height());
     printsItsSheets(window, "842 x 595 pts");
@@ -150,19 +181,21 @@ TEST_F(PrintLayoutWindowsTest, MultipleWindowHoldsItsGridAndPrints)
     window.refreshPreview();
     EXPECT_EQ(window.sheetCount(), 2);
     // Margins of 140 mm leave about 48.7 points of height: with 10-point rows, 5 rows of a point or more.
-    const double mm = 595.0 / 210;
-    window.topInput->setValue(140);
-    window.bottomInput->setValue(140);
-    window.rowInput->setValue(99);
-    EXPECT_EQ(window.rowInput->value(), 5);
-    EXPECT_EQ(window.rowInput->maximum(), 5);
-    EXPECT_TRUE(window.gridLimitLabel->text().contains(QLocale().toString(5))) << window.gridLimitLabel->text().toStdString();
+    ZQPDFMultiPrintView* view = window.printEditView;
+    type(view, view->psMarginTopInput, QStringLiteral("140"));
+    type(view, view->psMarginBottomInput, QStringLiteral("140"));
+    type(view, view->pagePerLineInput, QStringLiteral("99"));
+    EXPECT_EQ(window.model().rowCount, 5);
+    EXPECT_EQ(view->pagePerLineInput->properties()->text, QStringLiteral("5"));
+    EXPECT_TRUE(view->gridLimitLabel->text().contains(QLocale().toString(5))) << view->gridLimitLabel->text().toStdString();
     window.refreshPreview();
     EXPECT_EQ(window.sheetCount(), 1);  // 5 x 2 cells take all seven pages
-    window.topInput->setValue(20 / mm);
-    window.bottomInput->setValue(20 / mm);
-    window.rowInput->setValue(3);
-    window.columnInput->setValue(3);
+    type(view, view->psMarginTopInput, QLocale().toString(7.06));
+    type(view, view->psMarginBottomInput, QStringLiteral("7.06"));
+    EXPECT_NEAR(window.model().top, 20, 0.01);
+    EXPECT_NEAR(window.model().bottom, 20, 0.01);
+    type(view, view->pagePerLineInput, QStringLiteral("3"));
+    type(view, view->pagePerColumnInput, QStringLiteral("3"));
     window.refreshPreview();
     EXPECT_EQ(window.sheetCount(), 1);
     printsItsSheets(window, "595 x 842 pts");
@@ -182,14 +215,15 @@ TEST_F(PrintLayoutWindowsTest, PosterWindowStoresALimitedOverlapInPoints)
     const Case cases[] = {{1, 10, 28.4}, {0, 1, 28.4}, {2, 1, 72}, {1, 1000, 594}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.unit) + " " + std::to_string(c.typed));
-        window.findChild<QComboBox*>(QStringLiteral("unitSelect"))->setCurrentIndex(c.unit);
-        window.overlapInput->setValue(c.typed);
-        emit window.overlapInput->editingFinished();
+        PosterPrintEditView* view = window.printEditView;
+        choose(view->psUnitSelect, c.unit);
+        type(view, view->overlapInput, QString::number(c.typed));
         EXPECT_NEAR(window.model().overlap, c.points, 1e-6);
-        EXPECT_NEAR(window.overlapInput->value(), std::round(c.points / window.overlapPointsPerUnit() * 100) / 100, 1e-9);
+        const double shown = std::round(c.points / window.overlapPointsPerUnit() * 100) / 100;
+        EXPECT_EQ(view->overlapInput->properties()->text, QLocale().toString(shown, 'f', shown == std::round(shown) ? 0 : 2))
+            << view->overlapInput->properties()->text.toStdString();
     }
-    window.overlapInput->setValue(0);
-    emit window.overlapInput->editingFinished();
+    type(window.printEditView, window.printEditView->overlapInput, QStringLiteral("0"));
     window.refreshPreview();
     EXPECT_FALSE(window.previewImage().isNull());
     printsItsSheets(window, "595 x 842 pts");
@@ -224,7 +258,7 @@ TEST_F(PrintLayoutWindowsTest, WindowsWorkOnTheirOwnCopiesAndTheSeveralPagesLayo
         const QString chosen = QString::fromStdString(folder.file("handout").string());
         prompts->answer = chosen;
         ASSERT_TRUE(second.saveButton());
-        second.saveButton()->click();
+        click(second.saveButton());
         ASSERT_EQ(prompts->asked.size(), 1);
         EXPECT_EQ(prompts->asked[0].nameFieldValue, QStringLiteral("Multiple_Multipe.pdf"));
         EXPECT_EQ(prompts->asked[0].accessoryCheckBoxTitle, QStringLiteral("Open the document after saving"));
@@ -237,12 +271,12 @@ TEST_F(PrintLayoutWindowsTest, WindowsWorkOnTheirOwnCopiesAndTheSeveralPagesLayo
         // A file that cannot be written is reported, and nothing is shown.
         revealed.clear();
         prompts->answer = QString::fromStdString(folder.file("missing/folder/out.pdf").string());
-        second.saveButton()->click();
+        click(second.saveButton());
         EXPECT_TRUE(revealed.isEmpty());
         EXPECT_EQ(prompts->alerts.size(), 1);
         // Cancelling the panel does nothing.
         prompts->answer = std::nullopt;
-        second.saveButton()->click();
+        click(second.saveButton());
         EXPECT_EQ(prompts->alerts.size(), 1);
     }
     for (const QString& copy : {booklet, multiple, poster}) {
@@ -250,6 +284,268 @@ TEST_F(PrintLayoutWindowsTest, WindowsWorkOnTheirOwnCopiesAndTheSeveralPagesLayo
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path())) << copy.toStdString();
     }
     orlo::DocumentController::shared().setPrompts(nullptr);
+}
+
+// What the booklet panel shows becomes the booklet's settings: a table of user actions on a fresh
+// window and the settings they give.
+TEST_F(PrintLayoutWindowsTest, BookletPanelValuesBecomeTheBookletSettings)
+{
+    const double mm = 595.0 / 210;
+    struct Case {
+        const char* name;
+        std::function<void(BookletPrintEditView*)> act;
+        std::function<void(const ZQBookletParameterModel&)> check;
+    };
+    const Case cases[] = {
+        {"defaults", [](BookletPrintEditView*) {},
+         [](const ZQBookletParameterModel& m) {
+             EXPECT_EQ(m.printStyle, 2u);
+             EXPECT_EQ(m.layoutStyle, 2u);
+             EXPECT_EQ(m.pageSize, QSizeF(595, 842));
+             EXPECT_EQ(m.gap, 0);
+             EXPECT_EQ(m.sheetFromIndex, 0);
+             EXPECT_EQ(m.sheetEndindex, 2);
+             EXPECT_EQ(m.commentForms, 1u);
+             EXPECT_EQ(m.pageArray.size(), 7u);
+             EXPECT_FALSE(m.autoRotatePage || m.reversePages);
+         }},
+        {"front side, plain binding", [](BookletPrintEditView* v) {
+             choose(v->bookletSubsetSelect, 1);
+             choose(v->bindingSelect, 1);
+         },
+         [](const ZQBookletParameterModel& m) {
+             EXPECT_EQ(m.printStyle, 0u);
+             EXPECT_EQ(m.layoutStyle, 1u);
+             EXPECT_EQ(m.pageSize, QSizeF(842, 595));
+         }},
+        {"back side", [](BookletPrintEditView* v) { choose(v->bookletSubsetSelect, 2); },
+         [](const ZQBookletParameterModel& m) { EXPECT_EQ(m.printStyle, 1u); }},
+        {"margin in mm, then in cm", [](BookletPrintEditView* v) {
+             type(v, v->marginInputNumber, QStringLiteral("10"));
+             choose(v->psUnitSelect, 0);
+         },
+         [&](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.gap, 10 * mm, 1e-9); }},
+        {"margin typed in cm", [](BookletPrintEditView* v) {
+             choose(v->psUnitSelect, 0);
+             type(v, v->marginInputNumber, QLocale().toString(1.5));
+         },
+         [&](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.gap, 15 * mm, 1e-9); }},
+        {"A3", [](BookletPrintEditView* v) { choose(v->psPageSizeSelect, 0); },
+         [](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.pageSize.height(), 420 * 842.0 / 297, 1e-6); }},
+        {"custom paper", [](BookletPrintEditView* v) {
+             choose(v->psPageSizeSelect, 14);
+             EXPECT_TRUE(v->psPageSizeWidthInput->properties()->creatable);
+             type(v, v->psPageSizeWidthInput, QStringLiteral("100"));
+             type(v, v->psPageSizeHeightInput, QStringLiteral("200"));
+         },
+         [&](const ZQBookletParameterModel& m) { EXPECT_EQ(m.pageSize, QSizeF(100 * mm, 200 * 842.0 / 297)); }},
+        {"marks and comments", [](BookletPrintEditView* v) {
+             click(v, v->autoRotateCheckbox);
+             click(v, v->reversePageCheckbox);
+             choose(v->commentsSelect, 0);
+         },
+         [](const ZQBookletParameterModel& m) {
+             EXPECT_TRUE(m.autoRotatePage && m.reversePages);
+             EXPECT_EQ(m.commentForms, 0u);
+         }},
+        {"odd pages", [](BookletPrintEditView* v) { choose(v->pageRangeSelect, 1); },
+         [](const ZQBookletParameterModel& m) { EXPECT_EQ(m.pageArray, (std::vector<int>{0, 2, 4, 6})); }},
+        {"typed range, one sheet", [](BookletPrintEditView* v) {
+             choose(v->pageRangeSelect, 3);
+             v->pageRangeSelect->properties()->text = QStringLiteral("2-3");
+             v->componentSelectTextDidEndEditing(v->pageRangeSelect);
+         },
+         [](const ZQBookletParameterModel& m) {
+             EXPECT_EQ(m.pageArray, (std::vector<int>{1, 2}));
+             EXPECT_EQ(m.sheetEndindex, 1);
+         }},
+        {"sheet range held inside the sheets", [](BookletPrintEditView* v) {
+             type(v, v->sheetToInput, QStringLiteral("9"));
+             type(v, v->sheetFromInput, QStringLiteral("2"));
+         },
+         [](const ZQBookletParameterModel& m) {
+             EXPECT_EQ(m.sheetFromIndex, 1);
+             EXPECT_EQ(m.sheetEndindex, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQPDFBookletWindowController window(document, QStringLiteral("seven.pdf"));
+        c.act(window.printEditView);
+        c.check(window.model());
+    }
+}
+
+TEST_F(PrintLayoutWindowsTest, SeveralPagesPanelValuesBecomeTheLayoutSettings)
+{
+    const double mm = 595.0 / 210;
+    struct Case {
+        const char* name;
+        std::function<void(ZQPDFMultiPrintView*)> act;
+        std::function<void(const ZQPDFMultipleModel&)> check;
+    };
+    const Case cases[] = {
+        {"defaults", [](ZQPDFMultiPrintView* v) { EXPECT_EQ(v->psUnitSelect->indexOfSelect(), 1); },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_EQ(m.rowCount, 2);
+             EXPECT_EQ(m.columnCout, 2);
+             EXPECT_EQ(m.direction, 0u);
+             EXPECT_EQ(m.pageSize, QSizeF(595, 842));
+             EXPECT_NEAR(m.top, 20, 1e-9);
+             EXPECT_NEAR(m.columnSpace, 10, 1e-9);
+             EXPECT_FALSE(m.isHasBorder || m.isAutoRotate || m.isReversePage);
+         }},
+        {"two per sheet", [](ZQPDFMultiPrintView* v) { choose(v->pagePerSelect, 0); },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_EQ(m.columnCout, 1);
+             EXPECT_EQ(m.rowCount, 2);
+         }},
+        {"nine per sheet, then typing ignored", [](ZQPDFMultiPrintView* v) {
+             choose(v->pagePerSelect, 3);
+             EXPECT_FALSE(v->pagePerLineInput->properties()->creatable);
+             type(v, v->pagePerLineInput, QStringLiteral("5"));
+         },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_EQ(m.columnCout, 3);
+             EXPECT_EQ(m.rowCount, 3);
+         }},
+        {"custom grid held to 1", [](ZQPDFMultiPrintView* v) {
+             type(v, v->pagePerLineInput, QStringLiteral("0"));
+             type(v, v->pagePerColumnInput, QStringLiteral("4"));
+         },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_EQ(m.rowCount, 1);
+             EXPECT_EQ(m.columnCout, 4);
+         }},
+        {"landscape, order, border, rotation, reversing", [](ZQPDFMultiPrintView* v) {
+             click(v, v->landscapeRadio);
+             choose(v->pageOrderSelect, 3);
+             click(v, v->printPageBorderBox);
+             click(v, v->autoRotateCheckbox);
+             click(v, v->reversePageCheckbox);
+             choose(v->commentsSelect, 2);
+         },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_EQ(m.direction, 1u);
+             EXPECT_EQ(m.order, 3u);
+             EXPECT_TRUE(m.isHasBorder && m.isAutoRotate && m.isReversePage);
+             EXPECT_EQ(m.commentsForms, 2u);
+         }},
+        {"margins and spacings", [](ZQPDFMultiPrintView* v) {
+             type(v, v->psMarginLeftInput, QStringLiteral("5"));
+             type(v, v->psMarginRightInput, QStringLiteral("-3"));
+             type(v, v->psLineSpacingInput, QStringLiteral("2"));
+             choose(v->psUnitSelect, 2);
+             type(v, v->psColumnSpacingInput, QStringLiteral("1"));
+         },
+         [&](const ZQPDFMultipleModel& m) {
+             EXPECT_NEAR(m.left, 5 * mm, 1e-9);
+             EXPECT_EQ(m.right, 0);
+             EXPECT_NEAR(m.rowSpace, 2 * mm, 1e-9);
+             EXPECT_NEAR(m.columnSpace, 71.96666666666667, 1e-9);
+         }},
+        {"a new paper resets margins", [](ZQPDFMultiPrintView* v) {
+             type(v, v->psMarginTopInput, QStringLiteral("30"));
+             choose(v->psPageSizeSelect, 13);
+         },
+         [](const ZQPDFMultipleModel& m) {
+             EXPECT_NEAR(m.top, 20, 1e-9);
+             EXPECT_EQ(m.pageSize, ZQPaperSizes::millimetresToPoints(ZQPaperSizes::sizeForKey("US Letter")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQPDFMultiplePrintWindowController window(document, QStringLiteral("seven.pdf"));
+        c.act(window.printEditView);
+        c.check(window.model());
+    }
+}
+
+TEST_F(PrintLayoutWindowsTest, PosterPanelValuesBecomeThePosterSettings)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PosterPrintEditView*)> act;
+        std::function<void(const ZQPosterModel&)> check;
+    };
+    const auto split = [](PosterPrintEditView* v) { v->componentTabsDidSelected(v->headerTabs, v->splitTabProperty); };
+    const Case cases[] = {
+        {"defaults", [](PosterPrintEditView*) {},
+         [](const ZQPosterModel& m) {
+             EXPECT_EQ(m.splitType, 0u);
+             EXPECT_EQ(m.scale, 1);
+             EXPECT_EQ(m.splitSize, QSizeF(595, 842));
+             EXPECT_TRUE(m.isOriginalPageSize);
+             EXPECT_EQ(m.commentsForms, 0u);
+             EXPECT_FALSE(m.isCut || m.isLabel || m.isReversePage);
+         }},
+        {"scale", [](PosterPrintEditView* v) { type(v, v->tileScaleInput, QStringLiteral("50")); },
+         [](const ZQPosterModel& m) { EXPECT_EQ(m.scale, 0.5); }},
+        {"no scale is one per cent", [](PosterPrintEditView* v) { type(v, v->tileScaleInput, QStringLiteral("0")); },
+         [](const ZQPosterModel& m) { EXPECT_EQ(m.scale, 0.01); }},
+        {"split four", [&](PosterPrintEditView* v) {
+             split(v);
+             choose(v->splitSelect, 1);
+         },
+         [](const ZQPosterModel& m) {
+             EXPECT_EQ(m.splitType, 1u);
+             EXPECT_EQ(m.lineCount, 2);
+             EXPECT_EQ(m.columnCount, 2);
+         }},
+        {"split custom on A3", [&](PosterPrintEditView* v) {
+             split(v);
+             type(v, v->splitLineCountInput, QStringLiteral("3"));
+             type(v, v->splitColumnCountInput, QStringLiteral("0"));
+             choose(v->splitPageSizeSelect, 1);
+         },
+         [](const ZQPosterModel& m) {
+             EXPECT_EQ(m.lineCount, 3);
+             EXPECT_EQ(m.columnCount, 1);
+             EXPECT_FALSE(m.isOriginalPageSize);
+             EXPECT_NEAR(m.fullPageSize.width(), 297 * 595.0 / 210, 1e-6);
+         }},
+        {"marks, label, landscape", [](PosterPrintEditView* v) {
+             click(v, v->cutMarksBox);
+             click(v, v->labelsBox);
+             type(v, v->labelsInput, QStringLiteral("Plan A"));
+             click(v, v->orientationLandscapeRadio);
+             click(v, v->reversePageBox);
+             choose(v->commentsSelect, 2);
+         },
+         [](const ZQPosterModel& m) {
+             EXPECT_TRUE(m.isCut && m.isLabel && m.isReversePage);
+             EXPECT_EQ(m.labelString, QStringLiteral("Plan A"));
+             EXPECT_EQ(m.direction, 1u);
+             EXPECT_EQ(m.commentsForms, 2u);
+         }},
+        {"tile paper", [](PosterPrintEditView* v) { choose(v->pageSizeSelect, 2); },
+         [](const ZQPosterModel& m) { EXPECT_NEAR(m.splitSize.width(), 148 * 595.0 / 210, 1e-6); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQPDFPosterPrintWindowController window(document, QStringLiteral("seven.pdf"));
+        c.act(window.printEditView);
+        c.check(window.model());
+    }
+}
+
+// The pagination turns the preview's sheets and shows where it stands.
+TEST_F(PrintLayoutWindowsTest, ThePaginationTurnsThePreview)
+{
+    ZQPDFMultiplePrintWindowController window(document, QStringLiteral("seven.pdf"));
+    window.refreshPreview();
+    ComponentPagination* pages = window.printEditView->paginationView;
+    EXPECT_EQ(pages->properties()->totalCount, 2);
+    EXPECT_EQ(pages->properties()->currentIndex, 1);
+    for (const qint64 asked : {2, 5, 0}) {
+        pages->properties()->currentIndex = asked;
+        window.printEditView->componentPaginationDidValueChangedWithPagination(pages);
+        EXPECT_EQ(window.currentSheet(), 1) << asked;
+        EXPECT_EQ(pages->properties()->currentIndex, 2) << "a sheet that is not there puts the field back";
+    }
+    EXPECT_EQ(window.printEditView->sizeValueLabel->text(), QStringLiteral("210 x 297 mm"));
+    click(window.printEditView->cancelButton);
+    EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
 TEST(PrintLayoutMaskTest, TheMaskTakesClicksAndSpinsInItsMiddle)

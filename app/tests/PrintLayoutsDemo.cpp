@@ -4,11 +4,10 @@
 #include "print/ZQPDFBookletWindowController.h"
 #include "print/ZQPDFMultiplePrintWindowController.h"
 #include "print/ZQPDFPosterPrintWindowController.h"
+#include "print/ZQPrintEditPanels.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ComponentLibrary::shared()->parserExcel(QString());
     if (argc != 4) {
         std::fprintf(stderr, "usage: print_layouts_demo booklet|multiple|poster DOCUMENT.pdf OUT.png\n");
         return 2;
@@ -32,15 +32,14 @@ int main(int argc, char** argv)
         window = std::make_unique<ZQPDFBookletWindowController>(document, name);
     } else if (kind == QLatin1String("multiple")) {
         auto* multiple = new ZQPDFMultiplePrintWindowController(document, name);
-        multiple->borderCheckbox->setChecked(true);
+        ZQPrintEditPanel::setOn(multiple->printEditView->printPageBorderBox, true);
         window.reset(multiple);
     } else {
         auto* poster = new ZQPDFPosterPrintWindowController(document, name);
-        poster->cutMarksCheckbox->setChecked(true);
-        poster->labelCheckbox->setChecked(true);
-        poster->pageSizeSelect->setCurrentIndex(2);  // A5: a page of the document over four sheets
-        for (QDoubleSpinBox* margin : {poster->topInput, poster->leftInput, poster->bottomInput, poster->rightInput})
-            margin->setValue(12);
+        PosterPrintEditView* view = poster->printEditView;
+        ZQPrintEditPanel::setOn(view->cutMarksBox, true);
+        ZQPrintEditPanel::setOn(view->labelsBox, true);
+        view->pageSizeSelect->selectItemAtIndex(2, true);  // A5: a page of the document over four sheets
         window.reset(poster);
     }
     window->show();

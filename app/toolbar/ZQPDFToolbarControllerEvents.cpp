@@ -401,29 +401,8 @@ void ZQPDFToolbarController::componentSelectZoomDidAddWithView(ComponentSelectZo
 void ZQPDFToolbarController::componentSelectZoomDidSelectWithView(ComponentSelectZoom* view,
                                                                   std::shared_ptr<ComponentMenuitemProperty> entry)
 {
-    static const QList<std::pair<const char*, double>> presets = {
-        {"ZQPDFToolbar_Zoom_10_Identifier", 0.1}, {"ZQPDFToolbar_Zoom_25_Identifier", 0.25},
-        {"ZQPDFToolbar_Zoom_50_Identifier", 0.5}, {"ZQPDFToolbar_Zoom_75_Identifier", 0.75},
-        {"ZQPDFToolbar_Zoom_100_Identifier", 1.0}, {"ZQPDFToolbar_Zoom_150_Identifier", 1.5},
-        {"ZQPDFToolbar_Zoom_200_Identifier", 2.0}, {"ZQPDFToolbar_Zoom_400_Identifier", 4.0},
-        {"ZQPDFToolbar_Zoom_800_Identifier", 8.0}};
-    const QString identifier = entry ? entry->identifier : QString();
-    if (pdfView) {
-        if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapWidth_Identifier")) {
-            pdfView->setAutoScales(true);
-        } else if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapPage_Identifier")) {
-            TPDFViewFitting::fitCurrentPageScale(*pdfView);
-        } else if (identifier == QLatin1String("ZQPDFToolbar_Zoom_ActualSize_Identifier")) {
-            if (pdfView->scaleFactor() != 1.0) {
-                pdfView->setScaleFactor(1.0);
-                pdfView->setAutoScales(false);
-            }
-        } else {
-            for (const auto& [name, scale] : presets)
-                if (identifier == QLatin1String(name))
-                    pdfView->setScaleFactor(scale);
-        }
-    }
+    if (pdfView && entry)
+        ZQPDFToolbarConfig::applyZoomPreset(*pdfView, entry->identifier);
     notifyScale();
     view->selItemProperty.reset();
     record(QStringLiteral("Tbr_Pagesize"));

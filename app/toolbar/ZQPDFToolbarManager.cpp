@@ -1,5 +1,8 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 
+#include "pdfview/TPDFViewFitting.h"
+#include "view/TPDFView.h"
+
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "config/TPDFKitConfig.h"
 #include "platform/SettingsStore.h"
@@ -36,6 +39,39 @@ MenuItems menu(std::initializer_list<std::shared_ptr<ComponentMenuitemProperty>>
 }  // namespace
 
 // --- zoom presets ---
+
+bool ZQPDFToolbarConfig::applyZoomPreset(TPDFView& view, const QString& identifier)
+{
+    static const std::array<std::pair<const char*, double>, 9> scales = {{
+        {"ZQPDFToolbar_Zoom_10_Identifier", 0.1}, {"ZQPDFToolbar_Zoom_25_Identifier", 0.25},
+        {"ZQPDFToolbar_Zoom_50_Identifier", 0.5}, {"ZQPDFToolbar_Zoom_75_Identifier", 0.75},
+        {"ZQPDFToolbar_Zoom_100_Identifier", 1.0}, {"ZQPDFToolbar_Zoom_150_Identifier", 1.5},
+        {"ZQPDFToolbar_Zoom_200_Identifier", 2.0}, {"ZQPDFToolbar_Zoom_400_Identifier", 4.0},
+        {"ZQPDFToolbar_Zoom_800_Identifier", 8.0},
+    }};
+    if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapWidth_Identifier")) {
+        view.setAutoScales(true);
+        return true;
+    }
+    if (identifier == QLatin1String("ZQPDFToolbar_Zoom_AdapPage_Identifier")) {
+        TPDFViewFitting::fitCurrentPageScale(view);
+        return true;
+    }
+    if (identifier == QLatin1String("ZQPDFToolbar_Zoom_ActualSize_Identifier")) {
+        if (view.scaleFactor() != 1.0) {
+            view.setScaleFactor(1.0);
+            view.setAutoScales(false);
+        }
+        return true;
+    }
+    for (const auto& [name, scale] : scales) {
+        if (identifier == QLatin1String(name)) {
+            view.setScaleFactor(scale);
+            return true;
+        }
+    }
+    return false;
+}
 
 MenuItems ZQPDFToolbarConfig::zoomMenuItemProperties()
 {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class TPDFView;
+
 using ZQToolbarItem = std::shared_ptr<ComponentProperty>;
 using ZQToolbarItems = QList<ZQToolbarItem>;
 
@@ -28,6 +30,9 @@ class ZQPDFToolbarConfig {
 public:
     // Thirteen new entries on every call; the fourth is a divider.
     static MenuItems zoomMenuItemProperties();
+    // Zooms the view as the preset of that identifier says: fit width, fit height, actual size
+    // or a fixed scale; false for an identifier that is no preset.
+    static bool applyZoomPreset(TPDFView& view, const QString& identifier);
 };
 
 // Every item the main and secondary toolbars of one document tab can show, as the component

@@ -3,11 +3,11 @@
 // thread meanwhile. Targets: at most 5 s, no gap over 50 ms.
 #include "document/TPDFDocument.h"
 #include "print/ZQPDFBookletWindowController.h"
+#include "print/ZQPrintEditPanels.h"
 
 #include "support/FixtureFolder.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ZQPDFBookletWindowController window(document, QStringLiteral("five-hundred.pdf"));
-    window.bindingSelect->setCurrentIndex(0);
+    window.printEditView->bindingSelect->selectItemAtIndex(0, true);
     window.refreshPreview();
 
     QElapsedTimer clock, sinceTick;
