@@ -1,6 +1,7 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/ZQNssDatabase.h"
 #include "signatures/document/CDSignatureDrawViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 
@@ -420,10 +421,18 @@ DSignatureSaveTypeViewController::DSignatureSaveTypeViewController(QWidget* pare
                                "not be accepted in some use cases.")
                            + QStringLiteral("\n\n")
                            + tr_("Consult with your recipients if this is an acceptable form of authentication."));
-    fileCard = optionCard(this, tr_("Save to File"), tr_("Save the digital ID to a file in your computer"), [] {});
-    setChosen(fileCard, true);
+    fileCard = optionCard(this, tr_("Save to File"), tr_("Save the digital ID to a file in your computer"),
+                          [this] { setSaveType(CDSignatureSaveType::file); });
+    keychainCard = optionCard(this, tr_("Save to Keychain"),
+                              tr_("Save the digital ID to the system's certificate database to be shared"),
+                              [this] { setSaveType(CDSignatureSaveType::keychain); });
+    fileCard->setObjectName(QStringLiteral("saveToFileView"));
+    keychainCard->setObjectName(QStringLiteral("saveKeyChainView"));
     body->addWidget(fileCard);
+    body->addWidget(keychainCard);
     body->addStretch(1);
+    setSaveType(CDSignatureSaveType::file);
+    refreshKeychain();
     previousButton = addButton(tr_("Previous Step"));
     continueButton = addButton(tr_("Continue"), true);
     auto report = [this](DSignatureActionType action) {
@@ -433,6 +442,23 @@ DSignatureSaveTypeViewController::DSignatureSaveTypeViewController(QWidget* pare
     connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
     connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
     connect(continueButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::confirm); });
+}
+
+void DSignatureSaveTypeViewController::setSaveType(CDSignatureSaveType type)
+{
+    if (type != CDSignatureSaveType::file && type != CDSignatureSaveType::keychain)
+        return;
+    saveType = type;
+    setChosen(fileCard, type == CDSignatureSaveType::file);
+    setChosen(keychainCard, type == CDSignatureSaveType::keychain);
+}
+
+void DSignatureSaveTypeViewController::refreshKeychain()
+{
+    const bool database = ZQNssDatabase().exists();
+    keychainCard->setVisible(database);
+    if (!database)
+        setSaveType(CDSignatureSaveType::file);
 }
 
 // --- the identity of a new digital ID ---
@@ -1185,6 +1211,7 @@ void DSignatureConfigWindowController::setViewType(DSignatureViewType type)
         setContendView(fromFileVC);
         break;
     case DSignatureViewType::saveType:
+        saveTypeVC->refreshKeychain();
         setContendView(saveTypeVC);
         break;
     case DSignatureViewType::createInfo:
@@ -1311,9 +1338,38 @@ void DSignatureConfigWindowController::createInfoAction(DSignatureActionType act
     certDictionary = identity;
     if (purpose >= 0 && purpose <= 2)
         certUsage = purpose + 1;
-    // Only files keep new IDs here; any other place is taken as a file too.
+    if (action == DSignatureActionType::confirm && saveType != CDSignatureSaveType::file) {
+        if (createKeyChainIdentity())
+            setViewType(DSignatureViewType::fileList);
+        else
+            ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
+        return;
+    }
     route(action, {{DSignatureActionType::confirm, DSignatureViewType::saveFolder},
                    {DSignatureActionType::previousStep, DSignatureViewType::saveType}});
+}
+
+namespace {
+QMap<QString, QString> textsOf(const QVariantMap& map)
+{
+    QMap<QString, QString> texts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+}  // namespace
+
+bool DSignatureConfigWindowController::createKeyChainIdentity()
+{
+    // A file of its own per creation, never a fixed name two windows could share.
+    const DSignatureSigning::TransientPKCS12 file;
+    if (file.path().isEmpty())
+        return false;
+    const QString password = DSignatureSigning::TransientPKCS12::oneTimePassword();
+    const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
+    return TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, file.path(), usage)
+        && QFileInfo(file.path()).size() > 0
+        && ZQDSignatureManager::defaultManager().importKeyChainWithP12FilePath(file.path(), password);
 }
 
 void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType action, const QVariantMap& data)
@@ -1324,11 +1380,8 @@ void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType act
     }
     const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
     const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
-    QMap<QString, QString> info;
-    for (auto it = certDictionary.cbegin(); it != certDictionary.cend(); ++it)
-        info.insert(it.key(), it.value().toString());
     const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
-    const bool made = TPDFSignature::generatePKCS12CertWithInfo(info, password, path, usage)
+    const bool made = TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, path, usage)
         && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password);
     if (!made) {
         ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
@@ -1341,18 +1394,9 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
                                                            const QString& password, bool lock)
 {
     switch (action) {
-    case DSignatureActionType::confirm: {
-        if (!cert || !cert->filePath)
-            return;
-        const QVariantMap data{{DSignatureConstants::SAVEFILEPATH_KEY, *cert->filePath},
-                               {DSignatureConstants::PASSWORD_KEY, password}};
-        if (!complentionHandle)
-            return;
-        auto handle = complentionHandle;
-        handle(true, data, config, lock);
-        endWizard();
+    case DSignatureActionType::confirm:
+        handOver(config, password, lock);
         break;
-    }
     case DSignatureActionType::addAppearance:
     case DSignatureActionType::editAppearance:
         certificateCustomVC->startWith(certifyDetailVC ? certifyDetailVC->appearanceData : nullptr,
@@ -1368,6 +1412,37 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
     default:
         break;
     }
+}
+
+void DSignatureConfigWindowController::handOver(const TPDFSignatureConfig& config, const QString& password, bool lock)
+{
+    if (!cert || !complentionHandle)
+        return;
+    auto handle = complentionHandle;
+    if (!cert->isFormKeyChain) {
+        if (!cert->filePath)
+            return;
+        handle(true, {{DSignatureConstants::SAVEFILEPATH_KEY, *cert->filePath}, {DSignatureConstants::PASSWORD_KEY, password}},
+               config, lock);
+        endWizard();
+        return;
+    }
+    const QString oneTime = DSignatureSigning::TransientPKCS12::oneTimePassword();
+    QString error;
+    const auto data = ZQDSignatureManager::exportKeyChainIdentity(*cert, oneTime, &error);
+    std::optional<DSignatureSigning::TransientPKCS12> file;
+    if (data)
+        file.emplace(*data);
+    if (!file || file->path().isEmpty()) {
+        qWarning().noquote() << "DigitalSignature: the keychain ID is not exported:" << error;
+        ZQAlertTool::runModel(ZQAlertTool::Critical, tr_("Export Failure!"), QString(), {tr_("OK")});
+        return;
+    }
+    handle(true, {{DSignatureConstants::SAVEFILEPATH_KEY, file->path()}, {DSignatureConstants::PASSWORD_KEY, oneTime}},
+           config, lock);
+    // The export goes before the wizard ends, whatever the caller did with it.
+    file.reset();
+    endWizard();
 }
 
 void DSignatureConfigWindowController::certificateCustomAction(DSignatureActionType action,

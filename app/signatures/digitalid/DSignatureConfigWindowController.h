@@ -131,13 +131,19 @@ public:
     std::function<QString(QWidget*)> chooseFile;
 };
 
-// Where a new digital ID goes. Only a file is offered: the app keeps no other store of keys.
+// Where a new digital ID goes: a file, or the keychain (the NSS database), which is offered only
+// when there is a database.
 class DSignatureSaveTypeViewController : public DSignatureStepView {
     Q_OBJECT
 public:
     explicit DSignatureSaveTypeViewController(QWidget* parent = nullptr);
     CDSignatureSaveType saveType = CDSignatureSaveType::file;
+    // Marks the card of a file or the keychain; other values change nothing.
+    void setSaveType(CDSignatureSaveType type);
+    // Shows the keychain card when the NSS database is there; without it a file is chosen.
+    void refreshKeychain();
     ZQNSignatureConfigureOptionsView* fileCard = nullptr;
+    ZQNSignatureConfigureOptionsView* keychainCard = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* continueButton = nullptr;
     std::function<void(DSignatureSaveTypeViewController*, DSignatureActionType, CDSignatureSaveType)> actionBlock;
@@ -338,6 +344,11 @@ private:
     DSignatureAppearancePtr m_savedAppearance;
     void certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config, const QString& password,
                              bool lock);
+    // Hands the caller the chosen ID: a file ID's own path and the typed password, a keychain
+    // ID's transient export and its one-time password, which is removed once the caller returns.
+    void handOver(const TPDFSignatureConfig& config, const QString& password, bool lock);
+    // A new self-signed ID made in a transient file and imported into the NSS database.
+    bool createKeyChainIdentity();
     void endWizard();
     // Ends the wizard on cancel, else goes to the step listed for the report; false for a
     // report that is not listed.
