@@ -19,6 +19,7 @@
 #include "signature/TPDFSignatureCertificate.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
@@ -34,6 +35,9 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include <tuple>
 #include <QVBoxLayout>
 
 #include <pwd.h>
@@ -729,6 +733,22 @@ CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewCont
     flags->addWidget(drawKeyCheck);
     flags->addWidget(drawLogoCheck);
     flags->addStretch(1);
+    directionLabel = new QLabel(tr_("Text Alignment") + QLatin1Char(':'), this);
+    flags->addWidget(directionLabel);
+    auto* direction = new QButtonGroup(this);
+    for (auto [button, icon, title] : {std::tuple{&leftDirectionButton, "format-justify-left", "Left"},
+                                       std::tuple{&rightDirectionButton, "format-justify-right", "Right"}}) {
+        *button = new QToolButton(this);
+        (*button)->setCheckable(true);
+        (*button)->setAutoRaise(true);
+        (*button)->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        (*button)->setText(tr_(title));
+        (*button)->setToolButtonStyle((*button)->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        direction->addButton(*button);
+        flags->addWidget(*button);
+        connect(*button, &QToolButton::toggled, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    }
+    leftDirectionButton->setChecked(true);
     body->addLayout(flags);
     cancelButton = addButton(tr_("Cancel"));
     saveButton = addButton(tr_("Save"), true);
@@ -807,6 +827,10 @@ void CDSignatureCertificateCustomViewController::startWith(DSignatureAppearanceP
         const QSignalBlocker blocker(check);
         check->setChecked(check == drawKeyCheck ? config.isDrawKey : config.isDrawLogo);
     }
+    for (auto* button : {leftDirectionButton, rightDirectionButton}) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(config.isContentAlginLeft == (button == rightDirectionButton));
+    }
     errorLabel->hide();
     updatePreview();
 }
@@ -820,6 +844,7 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     TPDFSignatureConfig& config = made->signatureConfig;
     config.isDrawKey = drawKeyCheck->isChecked();
     config.isDrawLogo = drawLogoCheck->isChecked();
+    config.isContentAlginLeft = rightDirectionButton->isChecked();
     config.text.reset();
     config.image = QImage();
     made->isInputDSignatureText = false;
@@ -838,14 +863,12 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
         if (!check->isChecked())
             continue;
         const QString key = check->text();
-        // "none" gives the line no value.
+        // "none" and an empty location show the placeholder.
         const QString reason = reasonPopup->currentIndex() > 0 ? reasonPopup->currentText() : QString();
         QString value = key == REASON_KEY() ? reason : key == LOCATION_KEY() ? locationTextField->text() : QString();
-        if (key == NAME_KEY())
-            value = cert ? cert->name.value_or(QString()) : QString();
-        else if (key == DN_KEY())
-            value = cert ? cert->DN.value_or(QString()) : QString();
-        else if (key == DATE_KEY())
+        if (value.isEmpty())
+            value = placeholderFor(key);
+        if (key == DATE_KEY())
             value = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         else if (key == VERSION_KEY())
             value = QCoreApplication::applicationVersion();
@@ -854,6 +877,17 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     config.contents = lines;
     config.isDrawOnlyContent = !config.text && config.image.isNull();
     return made;
+}
+
+QString CDSignatureCertificateCustomViewController::placeholderFor(const QString& key)
+{
+    using namespace DSignatureConstants;
+    const char* placeholder = key == NAME_KEY() ? "<your common name here>"
+        : key == DN_KEY()                       ? "<your distinguished name here>"
+        : key == REASON_KEY()                   ? "<your signing reason here>"
+        : key == LOCATION_KEY()                 ? "<your signing location here>"
+                                                : nullptr;
+    return placeholder ? tr_(placeholder) : QString();
 }
 
 CDSignatureCustomType CDSignatureCertificateCustomViewController::customType() const
@@ -1017,10 +1051,11 @@ void DSignatureCertifyDetailViewController::buildConfig()
         } else if (item.key == DN_KEY()) {
             if (cert && cert->DN && !cert->DN->isEmpty())
                 lines.append({item.key, *cert->DN});
-        } else if (item.key == REASON_KEY()) {
-            lines.append({item.key, reasonTextField->text().isEmpty() ? item.value : reasonTextField->text()});
-        } else if (item.key == LOCATION_KEY()) {
-            lines.append({item.key, locationTextField->text().isEmpty() ? item.value : locationTextField->text()});
+        } else if (item.key == REASON_KEY() || item.key == LOCATION_KEY()) {
+            // A placeholder of the design is never signed: it stands for "nothing chosen".
+            const QString typed = (item.key == REASON_KEY() ? reasonTextField : locationTextField)->text();
+            const bool placeholder = item.value == CDSignatureCertificateCustomViewController::placeholderFor(item.key);
+            lines.append({item.key, !typed.isEmpty() ? typed : placeholder ? QString() : item.value});
         } else if (item.key == DATE_KEY()) {
             lines.append({item.key, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         } else if (item.key == VERSION_KEY()) {

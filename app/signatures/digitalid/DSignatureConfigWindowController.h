@@ -28,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedLayout;
 class QTabBar;
+class QToolButton;
 class QVBoxLayout;
 class TPDFSignatureCertificate;
 class TPDFSignatureWidgetAnnotation;
@@ -276,10 +277,18 @@ public:
     QLineEdit* locationTextField = nullptr;
     QCheckBox* drawKeyCheck = nullptr;
     QCheckBox* drawLogoCheck = nullptr;
+    // The alignment of the text block: left, or right (isContentAlginLeft), one of them active.
+    QLabel* directionLabel = nullptr;
+    QToolButton* leftDirectionButton = nullptr;
+    QToolButton* rightDirectionButton = nullptr;
     QLabel* drawImageView = nullptr;
     QLabel* errorLabel = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* saveButton = nullptr;
+    // The value a line of the key shows while the appearance is designed ("<your … here>"):
+    // the ID's name and distinguished name, and a reason or location not chosen yet. The sign
+    // step puts the real values in; empty for other keys.
+    static QString placeholderFor(const QString& key);
     QImage chosenImage;
     QImage drawImage;
     CDSignatureDrawViewController* drawViewController = nullptr;
