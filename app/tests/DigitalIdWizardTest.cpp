@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/PDFCertExportAccessoryView.h"
 #include "signatures/digitalid/ZQNssDatabase.h"
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
@@ -30,7 +31,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QDirIterator>
+#include <QButtonGroup>
+#include <QFileDialog>
 #include <QThreadPool>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -670,6 +674,58 @@ TEST(DigitalIdWizardTest, KeychainIdsAreCreatedImportedAndSignThroughATransientF
         const QString found = it.next();
         EXPECT_TRUE(found.startsWith(DSignatureConstants::kDigitalSignatureFolderPath())) << found.toStdString();
     }
+}
+
+// The folder panel of a new file ID carries the accessory whose row names the file's type; the
+// proposed name is free in the chosen folder, and a cancelled panel changes nothing.
+TEST(DigitalIdWizardTest, TheFolderPanelsFormatRowNamesAFreeFile)
+{
+    DSignatureSaveFolderViewController step;
+    const struct {
+        const char* taken;   // a file, or a folder when it ends in "/"
+        int row;             // -1: the panel is cancelled
+        const char* proposed;
+    } cases[] = {{"", 0, "Untitled.p12"},
+                 {"", 1, "Untitled.pfx"},
+                 {"Untitled.pfx", 1, "Untitled(1).pfx"},
+                 {"Untitled.p12/", 0, "Untitled.p12(1)"},
+                 {"", -1, "earlier"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.proposed);
+        FixtureFolder dir;
+        const std::string taken = k.taken;
+        if (taken.ends_with('/'))
+            std::filesystem::create_directories(dir.file(taken.substr(0, taken.size() - 1)));
+        else if (!taken.empty())
+            dir.writeFile(taken, "taken");
+        const QString folder = QString::fromStdString(dir.path().string());
+        step.fileInputView->setText("earlier");
+        step.chooseFolderPanel = [&](QWidget*, PDFCertExportAccessoryView& accessory) {
+            EXPECT_EQ(accessory.extension(), QStringLiteral("p12")) << "row 0 at first";
+            if (k.row < 0)
+                return QString();
+            accessory.formatMatrix->button(k.row)->setChecked(true);
+            return folder;
+        };
+        step.browseButton->click();
+        EXPECT_EQ(step.fileInputView->text(), k.row < 0 ? QString("earlier") : folder + "/" + k.proposed);
+    }
+
+    // The real panel shows folders only, with the accessory below its controls.
+    PDFCertExportAccessoryView accessory;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFileDialog* panel = accessory.panel(); panel && panel->isVisible()) {
+            seen = panel->isAncestorOf(&accessory) && accessory.isVisibleTo(panel)
+                && panel->fileMode() == QFileDialog::Directory;
+            panel->reject();
+        }
+    });
+    poll.start(20);
+    EXPECT_TRUE(accessory.runFolderPanel(nullptr, "Save To").isEmpty());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(accessory.parentWidget(), nullptr) << "the accessory leaves the panel";
 }
 
 }  // namespace digitalidwizardtest

@@ -1,6 +1,7 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/PDFCertExportAccessoryView.h"
 #include "signatures/digitalid/ZQNssDatabase.h"
 #include "signatures/document/CDSignatureDrawViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
@@ -582,11 +583,8 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     auto* pathRow = new QHBoxLayout;
     fileInputView = new QLineEdit(this);
     fileInputView->setReadOnly(true);
-    formatPopup = new QComboBox(this);
-    formatPopup->addItems({QStringLiteral("p12"), QStringLiteral("pfx")});
     browseButton = new QPushButton(tr_("Browse"), this);
     pathRow->addWidget(fileInputView, 1);
-    pathRow->addWidget(formatPopup);
     pathRow->addWidget(browseButton);
     body->addLayout(pathRow);
     body->addWidget(new QLabel(tr_("Set Password"), this));
@@ -601,12 +599,10 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     previousButton = addButton(tr_("Cancel"));
     continueButton = addButton(tr_("Continue"), true);
     continueButton->setEnabled(false);
-    chooseFolderPanel = [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, tr_("Save To")); };
-    connect(browseButton, &QPushButton::clicked, this, [this] {
-        const QString folder = chooseFolderPanel ? chooseFolderPanel(this) : QString();
-        if (!folder.isEmpty())
-            chooseFolder(folder);
-    });
+    chooseFolderPanel = [](QWidget* parent, PDFCertExportAccessoryView& accessory) {
+        return accessory.runFolderPanel(parent, tr_("Save To"));
+    };
+    connect(browseButton, &QPushButton::clicked, this, &DSignatureSaveFolderViewController::browseAction);
     connect(passwordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
     connect(confirmPasswordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
     connect(closeButton, &QPushButton::clicked, this, [this] {
@@ -620,11 +616,19 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
 }
 
-void DSignatureSaveFolderViewController::chooseFolder(const QString& folder)
+void DSignatureSaveFolderViewController::chooseFolder(const QString& folder, const QString& extension)
 {
-    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.")
-                                                                  + formatPopup->currentText()));
+    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.") + extension));
     continueButton->setEnabled(true);
+}
+
+void DSignatureSaveFolderViewController::browseAction()
+{
+    PDFCertExportAccessoryView accessory;
+    const QString folder = chooseFolderPanel ? chooseFolderPanel(this, accessory) : QString();
+    // A cancelled panel changes nothing.
+    if (!folder.isEmpty())
+        chooseFolder(folder, accessory.extension());
 }
 
 bool DSignatureSaveFolderViewController::continueAction()

@@ -34,6 +34,7 @@ class TPDFSignatureCertificate;
 class TPDFSignatureWidgetAnnotation;
 class CDSignatureDrawViewController;
 class DSignatureDetailsViewController;
+class PDFCertExportAccessoryView;
 class ZQNSignatureConfigureOptionsView;
 class ZQNSignatureTipCommonView;
 
@@ -181,19 +182,20 @@ class DSignatureSaveFolderViewController : public DSignatureStepView {
 public:
     explicit DSignatureSaveFolderViewController(QWidget* parent = nullptr);
     // Takes a chosen folder: the path becomes a free "Untitled.p12" (or .pfx) in it.
-    void chooseFolder(const QString& folder);
+    void chooseFolder(const QString& folder, const QString& extension = QStringLiteral("p12"));
+    // Runs the folder panel with a fresh format accessory and takes the folder chosen.
+    void browseAction();
     // Checks the passwords and the folder and reports confirm; false when refused.
     bool continueAction();
     QLineEdit* fileInputView = nullptr;
-    QComboBox* formatPopup = nullptr;
     QLineEdit* passwordInputView = nullptr;
     QLineEdit* confirmPasswordInputView = nullptr;
     QLabel* errorLabel = nullptr;
     QPushButton* browseButton = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* continueButton = nullptr;
-    // The folder dialogue; tests replace it.
-    std::function<QString(QWidget*)> chooseFolderPanel;
+    // The folder panel with the accessory that chooses p12 or pfx; tests replace it.
+    std::function<QString(QWidget*, PDFCertExportAccessoryView&)> chooseFolderPanel;
     std::function<void(DSignatureSaveFolderViewController*, DSignatureActionType, const QVariantMap&)> actionBlock;
 };
 
