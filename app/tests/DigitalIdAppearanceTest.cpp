@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QToolButton>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -158,7 +159,6 @@ TEST_F(DigitalIdAppearanceTest, CustomisationRefusesAnEmptyOrTakenNameAndSavesIn
     wizard.certifyDetailVC->deleteAppearanceButton->click();
     EXPECT_EQ(wizard.certifyDetailVC->appearancePopup->count(), 1);
 }
-
 }  // namespace digitalidappearancetest
 
 namespace digitalidappearancetest {
@@ -251,13 +251,13 @@ TEST_F(DigitalIdAppearanceTest, TabsChooseWhatIsDrawnAndADrawingIsKeptAcrossTabs
     custom->setCustomType(CDSignatureCustomType::draw);
     EXPECT_EQ(custom->currentAppearance()->signatureConfig.image, drawn);
 
-    // The reasons are a fixed list; "none" leaves the line's value empty.
+    // The reasons are a fixed list; "none" shows the line's placeholder.
     EXPECT_EQ(custom->reasonPopup->count(), 7);
     EXPECT_FALSE(custom->reasonPopup->isEditable());
     for (auto* check : custom->lineChecks)
         check->setChecked(check->text() == DSignatureConstants::REASON_KEY());
     auto reasonValue = [custom] { return custom->currentAppearance()->signatureConfig.contents.value(0).value; };
-    EXPECT_TRUE(reasonValue().isEmpty());
+    EXPECT_EQ(reasonValue(), QStringLiteral("<your signing reason here>"));
     custom->reasonPopup->setCurrentIndex(1);
     EXPECT_EQ(reasonValue(), QStringLiteral("I am the author of this document"));
 
@@ -273,6 +273,68 @@ TEST_F(DigitalIdAppearanceTest, TabsChooseWhatIsDrawnAndADrawingIsKeptAcrossTabs
     EXPECT_EQ(custom->drawImage.size(), drawn.size());
     EXPECT_EQ(custom->reasonPopup->currentIndex(), 1);
     EXPECT_FALSE(custom->drawImageView->pixmap().isNull());
+}
+
+// While designing, the lines show placeholders for what only the sign step knows; the sign step
+// puts the ID's values in and never signs a placeholder. The alignment segment sets which side
+// the text block takes and comes back with the stored appearance.
+TEST_F(DigitalIdAppearanceTest, LinesShowPlaceholdersTheSignStepReplacesAndTheAlignmentIsKept)
+{
+    using namespace DSignatureConstants;
+    DSignatureConfigWindowController wizard;
+    wizard.window();
+    DSignatureApperanceManager::manager().loadAllAppearances();
+    auto cert = std::make_shared<ZQDSignatureModel>();
+    cert->name = QStringLiteral("Ada Signer");
+    cert->DN = QStringLiteral("cn=Ada Signer,c=DE");
+    cert->isFormKeyChain = true;
+    wizard.cert = cert;
+    wizard.setViewType(DSignatureViewType::certifyDetail);
+    wizard.certifyDetailVC->addAppearanceButton->click();
+    auto* custom = wizard.certificateCustomVC;
+    EXPECT_TRUE(custom->leftDirectionButton->isChecked()) << "a new appearance is left-aligned";
+    EXPECT_FALSE(custom->currentAppearance()->signatureConfig.isContentAlginLeft);
+
+    const struct {
+        QString key;
+        const char* designed;  // the value while designing
+        const char* signedValue;  // the value the sign step draws
+    } lines[] = {{NAME_KEY(), "<your common name here>", "Ada Signer"},
+                 {DN_KEY(), "<your distinguished name here>", "cn=Ada Signer,c=DE"},
+                 {REASON_KEY(), "<your signing reason here>", ""},
+                 {LOCATION_KEY(), "<your signing location here>", ""}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.key.toStdString());
+        for (auto* check : custom->lineChecks)
+            check->setChecked(check->text() == line.key);
+        const auto designed = custom->currentAppearance();
+        ASSERT_EQ(designed->signatureConfig.contents.size(), 1);
+        EXPECT_EQ(designed->signatureConfig.contents[0].value, QString::fromUtf8(line.designed));
+        auto* sign = wizard.certifyDetailVC.data();
+        sign->appearanceData = designed;
+        sign->buildConfig();
+        ASSERT_EQ(sign->config.contents.size(), 1);
+        EXPECT_EQ(sign->config.contents[0].value, QString::fromUtf8(line.signedValue));
+    }
+    // A chosen reason and a typed location replace their placeholders.
+    custom->locationTextField->setText("Berlin");
+    EXPECT_EQ(custom->currentAppearance()->signatureConfig.contents.value(0).value, QStringLiteral("Berlin"));
+    custom->locationTextField->clear();
+    EXPECT_EQ(custom->currentAppearance()->signatureConfig.contents.value(0).value,
+              QStringLiteral("<your signing location here>"));
+
+    custom->rightDirectionButton->click();
+    EXPECT_FALSE(custom->leftDirectionButton->isChecked());
+    EXPECT_TRUE(custom->currentAppearance()->signatureConfig.isContentAlginLeft);
+    custom->nameTextField->setText("Right side");
+    ASSERT_TRUE(custom->saveAction());
+    DSignatureApperanceManager::manager().signatures.clear();
+    DSignatureApperanceManager::manager().loadAllAppearances();
+    EXPECT_TRUE(wizard.certifyDetailVC->config.isContentAlginLeft);
+    wizard.certifyDetailVC->editAppearanceButton->click();
+    EXPECT_TRUE(custom->rightDirectionButton->isChecked()) << "the stored alignment comes back";
+    custom->startWith(nullptr, true);
+    EXPECT_TRUE(custom->leftDirectionButton->isChecked());
 }
 
 }  // namespace digitalidappearancetest

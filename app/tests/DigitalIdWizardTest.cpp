@@ -4,6 +4,8 @@
 #include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/PDFCertExportAccessoryView.h"
+#include "signatures/digitalid/ZQNssDatabase.h"
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
@@ -29,6 +31,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QDirIterator>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QThreadPool>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -460,6 +466,266 @@ TEST(DigitalIdWizardTest, ReasonAndLocationPlaceholdersBecomeNone)
     EXPECT_EQ(config.contents[1].value, QStringLiteral(" none"));
     TPDFSignatureConfig bare;
     EXPECT_EQ(DSignatureSigning::takeReasonAndLocation(bare).reason, QStringLiteral("none"));
+}
+
+// A throwaway NSS database, made by certutil, that the app takes for the user's while the object
+// lives.
+class ScopedNssDatabase {
+public:
+    explicit ScopedNssDatabase(const FixtureFolder& dir) : m_old(qgetenv("ORLO_NSS_DATABASE"))
+    {
+        const auto db = dir.file("nssdb");
+        std::filesystem::create_directories(db);
+        const auto made = orlo::test::runTool({"certutil", "-N", "--empty-password", "-d", "sql:" + db.string()});
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        qputenv("ORLO_NSS_DATABASE", QByteArray::fromStdString(db.string()));
+        EXPECT_EQ(ZQNssDatabase::defaultFolder(), QString::fromStdString(db.string()));
+    }
+    ~ScopedNssDatabase()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("ORLO_NSS_DATABASE");
+        else
+            qputenv("ORLO_NSS_DATABASE", m_old);
+    }
+
+private:
+    QByteArray m_old;
+};
+
+// The transient PKCS#12 files in the app's private temporary folder.
+QStringList transientFiles()
+{
+    return QDir(DSignatureSigning::TransientPKCS12::folder())
+        .entryList({DSignatureSigning::TransientPKCS12::namePattern()}, QDir::Files | QDir::Hidden);
+}
+
+TEST(DigitalIdWizardTest, TheKeychainCardIsOfferedOnlyWithADatabaseAndKeepsItsChoice)
+{
+    FixtureFolder dir;
+    {
+        qputenv("ORLO_NSS_DATABASE", QByteArray::fromStdString(dir.file("none").string()));
+        Wizard wizard;
+        auto& c = wizard.controller;
+        c.setViewType(DSignatureViewType::saveType);
+        EXPECT_FALSE(c.saveTypeVC->keychainCard->isVisibleTo(c.saveTypeVC)) << "no database, only a file";
+        c.saveTypeVC->continueButton->click();
+        EXPECT_EQ(c.saveType, CDSignatureSaveType::file);
+        EXPECT_EQ(c.viewType(), DSignatureViewType::createInfo);
+        qunsetenv("ORLO_NSS_DATABASE");
+    }
+    ScopedNssDatabase db(dir);
+    Wizard wizard;
+    auto& c = wizard.controller;
+    c.setViewType(DSignatureViewType::saveType);
+    auto* step = c.saveTypeVC;
+    ASSERT_TRUE(step->keychainCard->isVisibleTo(step));
+    EXPECT_EQ(step->saveType, CDSignatureSaveType::file) << "a file is chosen at first";
+    step->keychainCard->mouseDownAction();
+    EXPECT_EQ(step->keychainCard->state, ComponentState::pressed);
+    EXPECT_EQ(step->fileCard->state, ComponentState::normal);
+    step->continueButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::createInfo);
+    EXPECT_EQ(c.saveType, CDSignatureSaveType::keychain);
+    c.createInfoVC->previousButton->click();
+    ASSERT_EQ(c.viewType(), DSignatureViewType::saveType);
+    EXPECT_EQ(step->keychainCard->state, ComponentState::pressed) << "the choice is kept";
+    screenshot(c, "save-type-keychain");
+    // Previous Step carries the choice to the wizard too.
+    step->fileCard->mouseDownAction();
+    step->previousButton->click();
+    EXPECT_EQ(c.saveType, CDSignatureSaveType::file);
+    EXPECT_EQ(c.viewType(), DSignatureViewType::create);
+}
+
+// Keychain IDs live in the NSS database. The kit signs from files, so signing goes through a
+// transient export under a one-time password, which is gone once the caller is done, whether it
+// signed, failed or did nothing.
+TEST(DigitalIdWizardTest, KeychainIdsAreCreatedImportedAndSignThroughATransientFileRemovedOnEveryPath)
+{
+    FixtureFolder dir;
+    ScopedNssDatabase db(dir);
+    ASSERT_FALSE(orlo::test::nssDatabaseWithSigner(dir.path()).empty());
+    const QString importable = QString::fromStdString(dir.file("nss-id.p12").string());
+    // A leftover of a run that crashed between export and removal goes when the store starts.
+    {
+        QFile leftover(DSignatureSigning::TransientPKCS12::folder() + "/CDSignatures-left.p12");
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
+    DSignatureSigning::TransientPKCS12::removeLeftovers();
+    EXPECT_TRUE(transientFiles().isEmpty()) << transientFiles().join(' ').toStdString();
+    auto& store = ZQDSignatureManager::defaultManager();
+
+    {   // A new self-signed ID kept in the keychain.
+        Wizard wizard;
+        auto& c = wizard.controller;
+        c.setViewType(DSignatureViewType::saveType);
+        c.saveTypeVC->keychainCard->mouseDownAction();
+        c.saveTypeVC->continueButton->click();
+        c.createInfoVC->nameTextField->setText("Keychain Signer");
+        c.createInfoVC->emailTextField->setText("keychain@signer.test");
+        c.createInfoVC->continueButton->click();
+        ASSERT_EQ(c.viewType(), DSignatureViewType::fileList);
+        const auto models = store.signatures();
+        ASSERT_EQ(models.size(), 1);
+        EXPECT_TRUE(models[0]->isFormKeyChain);
+        EXPECT_FALSE(models[0]->filePath);
+        EXPECT_EQ(models[0]->name, QStringLiteral("Keychain Signer"));
+        ASSERT_EQ(c.fileListVC->rows.size(), 1);
+        EXPECT_TRUE(c.fileListVC->rows[0]->titleLabel->text().endsWith("(Keychain Digital ID)"));
+        EXPECT_TRUE(transientFiles().isEmpty());
+    }
+    // An imported one: the wrong password imports nothing.
+    QString error;
+    EXPECT_FALSE(store.importKeyChainWithP12FilePath(importable, "wrong", &error));
+    EXPECT_EQ(error, QStringLiteral("The password is wrong"));
+    ASSERT_TRUE(store.importKeyChainWithP12FilePath(importable, "pw", &error)) << error.toStdString();
+    EXPECT_EQ(ZQNssDatabase().identities().size(), 2);
+    const QString imported = store.signatures().front()->name.value_or(QString());
+    EXPECT_TRUE(store.signatures().front()->isFormKeyChain);
+    EXPECT_EQ(imported, QString::fromUtf8("J\u00fcrgen Gr\u00fc\u00dfe"));
+
+    // A load lists the keychain IDs first, then the files.
+    FixtureFolder files;
+    Wizard fileWizard;
+    ASSERT_TRUE(fileWizard.import(makeP12(files, "file.p12", "filepw"), "filepw"));
+    store.loadNow();
+    auto models = store.signatures();
+    ASSERT_EQ(models.size(), 3);
+    EXPECT_TRUE(models[0]->isFormKeyChain && models[1]->isFormKeyChain);
+    EXPECT_FALSE(models[2]->isFormKeyChain);
+    EXPECT_TRUE(models[0]->certificate && models[1]->certificate) << "the names come from the certificates";
+
+    const auto form = formWithField(dir);
+    const struct {
+        const char* signer;
+        const char* caller;  // what the caller does with the export: sign, fail or nothing
+    } cases[] = {{"Keychain Signer", "sign"}, {"J\u00fcrgen Gr\u00fc\u00dfe", "sign"}, {"Keychain Signer", "fail"},
+                 {"Keychain Signer", "nothing"}};
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.signer) + " " + k.caller);
+        Wizard wizard;
+        // The wizard loads the emptied store in the background.
+        QThreadPool::globalInstance()->waitForDone();
+        auto& c = wizard.controller;
+        c.fileListVC->reloadData();
+        const auto listed = c.fileListVC->signatureArrays;
+        const auto row = std::find_if(listed.begin(), listed.end(), [&](const ZQDSignatureModelPtr& m) {
+            return m->isFormKeyChain && m->name == QString::fromUtf8(k.signer);
+        });
+        ASSERT_NE(row, listed.end());
+        c.fileListVC->chooseRow(int(row - listed.begin()));
+        c.fileListVC->continueButton->click();
+        ASSERT_EQ(c.viewType(), DSignatureViewType::certifyDetail);
+        auto* step = c.certifyDetailVC.data();
+        EXPECT_FALSE(step->passwordTextField->isVisibleTo(step)) << "the database asks for no password";
+        // A designed appearance: a typed text and labelled lines.
+        step->addAppearanceButton->click();
+        auto* custom = c.certificateCustomVC;
+        custom->nameTextField->setText(QStringLiteral("Keychain %1").arg(++n));
+        custom->signTextField->setText("K. S.");
+        ASSERT_TRUE(custom->saveAction());
+        step = c.certifyDetailVC.data();
+        if (n == 1)
+            screenshot(c, "sign-step-keychain");
+
+        const QString target = QString::fromStdString(dir.file("signed-" + std::to_string(n) + ".pdf").string());
+        QString handedPath;
+        bool signedOk = false;
+        c.complentionHandle = [&](bool, const QVariantMap& data, const TPDFSignatureConfig& config, bool) {
+            ++wizard.handed;
+            handedPath = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
+            const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
+            EXPECT_GE(password.size(), 24) << "a one-time password";
+            EXPECT_EQ(QFileInfo(handedPath).permissions() & 0x0077, 0) << "only the user reads it";
+            EXPECT_EQ(QFileInfo(handedPath).absolutePath(), DSignatureSigning::TransientPKCS12::folder());
+            if (std::string(k.caller) == "nothing")
+                return;
+            auto document = TPDFDocument::createWithURL(QString::fromStdString(form.string()));
+            signedOk = DSignatureSigning::signWidgetToFile(document, firstSignatureField(document), handedPath,
+                                                           std::string(k.caller) == "sign" ? password : "wrong", config,
+                                                           target);
+        };
+        step->continueButton->click();
+        ASSERT_EQ(wizard.handed, 1);
+        EXPECT_EQ(wizard.ended, 1);
+        EXPECT_FALSE(handedPath.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(handedPath)) << "the export is removed";
+        EXPECT_TRUE(transientFiles().isEmpty());
+        EXPECT_EQ(signedOk, std::string(k.caller) == "sign");
+        if (!signedOk) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            continue;
+        }
+        EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+        const auto verdict = orlo::test::runTool({"pdfsig", "-no-ocsp", "-nocert", target.toStdString()}).output;
+        EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
+        EXPECT_NE(verdict.find(k.signer), std::string::npos) << verdict;
+        auto reopened = TPDFDocument::createWithURL(target);
+        const auto signatures = reopened->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+        ASSERT_EQ(signatures.size(), 1u);
+        EXPECT_EQ(signatures[0]->name(), QString::fromUtf8(k.signer));
+    }
+    // No copy of a key is left anywhere in the app's folders but the digital-ID folder.
+    for (QDirIterator it(DSignatureConstants::applicationSupportFolder(), {"*.p12"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString found = it.next();
+        EXPECT_TRUE(found.startsWith(DSignatureConstants::kDigitalSignatureFolderPath())) << found.toStdString();
+    }
+}
+
+// The folder panel of a new file ID carries the accessory whose row names the file's type; the
+// proposed name is free in the chosen folder, and a cancelled panel changes nothing.
+TEST(DigitalIdWizardTest, TheFolderPanelsFormatRowNamesAFreeFile)
+{
+    DSignatureSaveFolderViewController step;
+    const struct {
+        const char* taken;   // a file, or a folder when it ends in "/"
+        int row;             // -1: the panel is cancelled
+        const char* proposed;
+    } cases[] = {{"", 0, "Untitled.p12"},
+                 {"", 1, "Untitled.pfx"},
+                 {"Untitled.pfx", 1, "Untitled(1).pfx"},
+                 {"Untitled.p12/", 0, "Untitled.p12(1)"},
+                 {"", -1, "earlier"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.proposed);
+        FixtureFolder dir;
+        const std::string taken = k.taken;
+        if (taken.ends_with('/'))
+            std::filesystem::create_directories(dir.file(taken.substr(0, taken.size() - 1)));
+        else if (!taken.empty())
+            dir.writeFile(taken, "taken");
+        const QString folder = QString::fromStdString(dir.path().string());
+        step.fileInputView->setText("earlier");
+        step.chooseFolderPanel = [&](QWidget*, PDFCertExportAccessoryView& accessory) {
+            EXPECT_EQ(accessory.extension(), QStringLiteral("p12")) << "row 0 at first";
+            if (k.row < 0)
+                return QString();
+            accessory.formatMatrix->button(k.row)->setChecked(true);
+            return folder;
+        };
+        step.browseButton->click();
+        EXPECT_EQ(step.fileInputView->text(), k.row < 0 ? QString("earlier") : folder + "/" + k.proposed);
+    }
+
+    // The real panel shows folders only, with the accessory below its controls.
+    PDFCertExportAccessoryView accessory;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFileDialog* panel = accessory.panel(); panel && panel->isVisible()) {
+            seen = panel->isAncestorOf(&accessory) && accessory.isVisibleTo(panel)
+                && panel->fileMode() == QFileDialog::Directory;
+            panel->reject();
+        }
+    });
+    poll.start(20);
+    EXPECT_TRUE(accessory.runFolderPanel(nullptr, "Save To").isEmpty());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(accessory.parentWidget(), nullptr) << "the accessory leaves the panel";
 }
 
 }  // namespace digitalidwizardtest

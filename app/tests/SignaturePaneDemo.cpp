@@ -1,6 +1,8 @@
 // The signature pane with three signatures (valid and trusted, unknown signer, invalid) beside
 // the state panel of the second, to take a screenshot of under a virtual X server:
-// signature_pane_demo [light|dark] FOLDER, the folder for the signed files it makes.
+// signature_pane_demo [light|dark] FOLDER [viewer], the folder for the signed files it makes;
+// with "viewer", the certificate viewer on the trusted signature's chain opens over it on its
+// Details tab.
 // app/tests/signature-screenshots.sh runs it. Not shipped.
 
 #include "SignatureTestSupport.h"
@@ -9,6 +11,7 @@
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSigner.h"
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
+#include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
 
 #include "DemoPalette.h"
@@ -16,6 +19,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStyleFactory>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 
 using sigapp::qpath;
 
@@ -68,5 +74,14 @@ int main(int argc, char** argv)
     row->addWidget(panel, 0, Qt::AlignTop);
     window.move(0, 0);
     window.show();
+    if (argc > 3 && QString(argv[3]) == "viewer") {
+        QTimer::singleShot(500, &window, [&] {
+            if (auto* viewer = showSignerCertificates(&window, trusted, &view, false)) {
+                viewer->tabsView()->setCurrentIndex(1);
+                // Once the chain's last certificate has filled the table.
+                QTimer::singleShot(1500, viewer, [viewer] { viewer->detailsTableView()->selectRow(2); });
+            }
+        });
+    }
     return app.exec();
 }

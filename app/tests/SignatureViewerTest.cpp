@@ -9,6 +9,7 @@
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureState.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QLabel>
 #include <QListView>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 
@@ -119,6 +122,21 @@ TEST(CertificateViewer, ChainRowsIndentAndConnectByLevel)
         EXPECT_EQ(layout.name, QString::fromUtf8(row.name)) << i;
         EXPECT_EQ(layout.imageName.toStdString(), row.image) << i;
     }
+    // Drawn, the connectors make one unbroken line from under the top icon down to the last row's
+    // joint, and nothing above the top icon or below the last joint.
+    ComponentLibrary::shared()->parserExcel(QString());
+    QListView* chain = viewer->tableView();
+    chain->resize(240, 400);
+    const QImage drawn = chain->viewport()->grab().toImage();
+    const QRect first = chain->visualRect(viewer->chainModel()->index(0)), last = chain->visualRect(viewer->chainModel()->index(2));
+    const int trunk = first.left() + 35;
+    auto isLine = [&](int y) { return drawn.pixelColor(trunk, y).rgb() != drawn.pixelColor(trunk - 3, y).rgb(); };
+    const int lastJoint = last.top() + (last.height() - 4) / 2;
+    for (int y = first.top() + (first.height() - 4) / 2 + 8; y < lastJoint; ++y)
+        EXPECT_TRUE(isLine(y)) << "a gap at " << y;
+    EXPECT_FALSE(isLine(first.top() + 1)) << "nothing above the top icon";
+    EXPECT_FALSE(isLine(last.bottom() - 1)) << "nothing below the last joint";
+
     // A single entry has no connector at all; a trusted root picks the icon by where the ID lives.
     CDSPDFSigntureModel alone{models[0].certificate, 0, 1023, 0, true};
     EXPECT_FALSE(chainCellLayout(&alone, false).showsVBottomLine);
@@ -170,6 +188,27 @@ TEST(CertificateViewer, DetailRowsAndTheirFullTexts)
         EXPECT_EQ(viewer->detailDescView()->toPlainText(), c.full) << c.key;
     }
     EXPECT_FALSE(viewer->detailDescView()->toPlainText().isEmpty());
+
+    // The rows and the header are drawn in the theme's colours, the selected row in the active fill.
+    QTableView* table = viewer->detailsTableView();
+    ASSERT_TRUE(qobject_cast<ZQNSignatureDetailRowView*>(table->itemDelegate()));
+    ASSERT_TRUE(qobject_cast<ZQNSignatureDetailHeaderCell*>(table->horizontalHeader()));
+    ComponentLibrary::shared()->parserExcel(QString());
+    EXPECT_NE(ZQNSignatureDetailRowView::fillColor(true), ZQNSignatureDetailRowView::fillColor(false));
+    table->resize(608, 600);
+    const int selected = 1;
+    table->setCurrentIndex(viewer->detailsModel()->index(selected, 0));
+    table->scrollToTop();
+    const QImage rows = table->viewport()->grab().toImage();
+    for (int row : {selected, 0}) {
+        const QRect cell = table->visualRect(viewer->detailsModel()->index(row, 1));
+        ASSERT_TRUE(rows.rect().contains(cell.center())) << row;
+        EXPECT_EQ(rows.pixelColor(cell.left() + 3, cell.center().y()).rgb(),
+                  ZQNSignatureDetailRowView::fillColor(row == selected).rgb()) << row;
+    }
+    const QImage header = table->horizontalHeader()->grab().toImage();
+    EXPECT_EQ(header.pixelColor(20, 2).rgb(),
+              ComponentLibrary::shared()->getComponentColorFromKey("colorFill/4").rgb());
     EXPECT_EQ(certificatetexts::algorithmName(3), "");
     EXPECT_EQ(certificatetexts::algorithmName(6), "SM3SM2");
     EXPECT_EQ(certificatetexts::keyUsageNames(0x8001), QStringList({"Encipher Only", "Decipher Only"}));

@@ -1,6 +1,8 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 
 #include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/PDFCertExportAccessoryView.h"
+#include "signatures/digitalid/ZQNssDatabase.h"
 #include "signatures/document/CDSignatureDrawViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 
@@ -18,6 +20,7 @@
 #include "signature/TPDFSignatureCertificate.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
@@ -33,6 +36,9 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include <tuple>
 #include <QVBoxLayout>
 
 #include <pwd.h>
@@ -420,10 +426,18 @@ DSignatureSaveTypeViewController::DSignatureSaveTypeViewController(QWidget* pare
                                "not be accepted in some use cases.")
                            + QStringLiteral("\n\n")
                            + tr_("Consult with your recipients if this is an acceptable form of authentication."));
-    fileCard = optionCard(this, tr_("Save to File"), tr_("Save the digital ID to a file in your computer"), [] {});
-    setChosen(fileCard, true);
+    fileCard = optionCard(this, tr_("Save to File"), tr_("Save the digital ID to a file in your computer"),
+                          [this] { setSaveType(CDSignatureSaveType::file); });
+    keychainCard = optionCard(this, tr_("Save to Keychain"),
+                              tr_("Save the digital ID to the system's certificate database to be shared"),
+                              [this] { setSaveType(CDSignatureSaveType::keychain); });
+    fileCard->setObjectName(QStringLiteral("saveToFileView"));
+    keychainCard->setObjectName(QStringLiteral("saveKeyChainView"));
     body->addWidget(fileCard);
+    body->addWidget(keychainCard);
     body->addStretch(1);
+    setSaveType(CDSignatureSaveType::file);
+    refreshKeychain();
     previousButton = addButton(tr_("Previous Step"));
     continueButton = addButton(tr_("Continue"), true);
     auto report = [this](DSignatureActionType action) {
@@ -433,6 +447,23 @@ DSignatureSaveTypeViewController::DSignatureSaveTypeViewController(QWidget* pare
     connect(closeButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::cancel); });
     connect(previousButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::previousStep); });
     connect(continueButton, &QPushButton::clicked, this, [report] { report(DSignatureActionType::confirm); });
+}
+
+void DSignatureSaveTypeViewController::setSaveType(CDSignatureSaveType type)
+{
+    if (type != CDSignatureSaveType::file && type != CDSignatureSaveType::keychain)
+        return;
+    saveType = type;
+    setChosen(fileCard, type == CDSignatureSaveType::file);
+    setChosen(keychainCard, type == CDSignatureSaveType::keychain);
+}
+
+void DSignatureSaveTypeViewController::refreshKeychain()
+{
+    const bool database = ZQNssDatabase().exists();
+    keychainCard->setVisible(database);
+    if (!database)
+        setSaveType(CDSignatureSaveType::file);
 }
 
 // --- the identity of a new digital ID ---
@@ -552,11 +583,8 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     auto* pathRow = new QHBoxLayout;
     fileInputView = new QLineEdit(this);
     fileInputView->setReadOnly(true);
-    formatPopup = new QComboBox(this);
-    formatPopup->addItems({QStringLiteral("p12"), QStringLiteral("pfx")});
     browseButton = new QPushButton(tr_("Browse"), this);
     pathRow->addWidget(fileInputView, 1);
-    pathRow->addWidget(formatPopup);
     pathRow->addWidget(browseButton);
     body->addLayout(pathRow);
     body->addWidget(new QLabel(tr_("Set Password"), this));
@@ -571,12 +599,10 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     previousButton = addButton(tr_("Cancel"));
     continueButton = addButton(tr_("Continue"), true);
     continueButton->setEnabled(false);
-    chooseFolderPanel = [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, tr_("Save To")); };
-    connect(browseButton, &QPushButton::clicked, this, [this] {
-        const QString folder = chooseFolderPanel ? chooseFolderPanel(this) : QString();
-        if (!folder.isEmpty())
-            chooseFolder(folder);
-    });
+    chooseFolderPanel = [](QWidget* parent, PDFCertExportAccessoryView& accessory) {
+        return accessory.runFolderPanel(parent, tr_("Save To"));
+    };
+    connect(browseButton, &QPushButton::clicked, this, &DSignatureSaveFolderViewController::browseAction);
     connect(passwordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
     connect(confirmPasswordInputView, &QLineEdit::textEdited, errorLabel, &QLabel::hide);
     connect(closeButton, &QPushButton::clicked, this, [this] {
@@ -590,11 +616,19 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
 }
 
-void DSignatureSaveFolderViewController::chooseFolder(const QString& folder)
+void DSignatureSaveFolderViewController::chooseFolder(const QString& folder, const QString& extension)
 {
-    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.")
-                                                                  + formatPopup->currentText()));
+    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.") + extension));
     continueButton->setEnabled(true);
+}
+
+void DSignatureSaveFolderViewController::browseAction()
+{
+    PDFCertExportAccessoryView accessory;
+    const QString folder = chooseFolderPanel ? chooseFolderPanel(this, accessory) : QString();
+    // A cancelled panel changes nothing.
+    if (!folder.isEmpty())
+        chooseFolder(folder, accessory.extension());
 }
 
 bool DSignatureSaveFolderViewController::continueAction()
@@ -703,6 +737,22 @@ CDSignatureCertificateCustomViewController::CDSignatureCertificateCustomViewCont
     flags->addWidget(drawKeyCheck);
     flags->addWidget(drawLogoCheck);
     flags->addStretch(1);
+    directionLabel = new QLabel(tr_("Text Alignment") + QLatin1Char(':'), this);
+    flags->addWidget(directionLabel);
+    auto* direction = new QButtonGroup(this);
+    for (auto [button, icon, title] : {std::tuple{&leftDirectionButton, "format-justify-left", "Left"},
+                                       std::tuple{&rightDirectionButton, "format-justify-right", "Right"}}) {
+        *button = new QToolButton(this);
+        (*button)->setCheckable(true);
+        (*button)->setAutoRaise(true);
+        (*button)->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        (*button)->setText(tr_(title));
+        (*button)->setToolButtonStyle((*button)->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        direction->addButton(*button);
+        flags->addWidget(*button);
+        connect(*button, &QToolButton::toggled, this, &CDSignatureCertificateCustomViewController::updatePreview);
+    }
+    leftDirectionButton->setChecked(true);
     body->addLayout(flags);
     cancelButton = addButton(tr_("Cancel"));
     saveButton = addButton(tr_("Save"), true);
@@ -781,6 +831,10 @@ void CDSignatureCertificateCustomViewController::startWith(DSignatureAppearanceP
         const QSignalBlocker blocker(check);
         check->setChecked(check == drawKeyCheck ? config.isDrawKey : config.isDrawLogo);
     }
+    for (auto* button : {leftDirectionButton, rightDirectionButton}) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(config.isContentAlginLeft == (button == rightDirectionButton));
+    }
     errorLabel->hide();
     updatePreview();
 }
@@ -794,6 +848,7 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     TPDFSignatureConfig& config = made->signatureConfig;
     config.isDrawKey = drawKeyCheck->isChecked();
     config.isDrawLogo = drawLogoCheck->isChecked();
+    config.isContentAlginLeft = rightDirectionButton->isChecked();
     config.text.reset();
     config.image = QImage();
     made->isInputDSignatureText = false;
@@ -812,14 +867,12 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
         if (!check->isChecked())
             continue;
         const QString key = check->text();
-        // "none" gives the line no value.
+        // "none" and an empty location show the placeholder.
         const QString reason = reasonPopup->currentIndex() > 0 ? reasonPopup->currentText() : QString();
         QString value = key == REASON_KEY() ? reason : key == LOCATION_KEY() ? locationTextField->text() : QString();
-        if (key == NAME_KEY())
-            value = cert ? cert->name.value_or(QString()) : QString();
-        else if (key == DN_KEY())
-            value = cert ? cert->DN.value_or(QString()) : QString();
-        else if (key == DATE_KEY())
+        if (value.isEmpty())
+            value = placeholderFor(key);
+        if (key == DATE_KEY())
             value = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         else if (key == VERSION_KEY())
             value = QCoreApplication::applicationVersion();
@@ -828,6 +881,17 @@ DSignatureAppearancePtr CDSignatureCertificateCustomViewController::currentAppea
     config.contents = lines;
     config.isDrawOnlyContent = !config.text && config.image.isNull();
     return made;
+}
+
+QString CDSignatureCertificateCustomViewController::placeholderFor(const QString& key)
+{
+    using namespace DSignatureConstants;
+    const char* placeholder = key == NAME_KEY() ? "<your common name here>"
+        : key == DN_KEY()                       ? "<your distinguished name here>"
+        : key == REASON_KEY()                   ? "<your signing reason here>"
+        : key == LOCATION_KEY()                 ? "<your signing location here>"
+                                                : nullptr;
+    return placeholder ? tr_(placeholder) : QString();
 }
 
 CDSignatureCustomType CDSignatureCertificateCustomViewController::customType() const
@@ -991,10 +1055,11 @@ void DSignatureCertifyDetailViewController::buildConfig()
         } else if (item.key == DN_KEY()) {
             if (cert && cert->DN && !cert->DN->isEmpty())
                 lines.append({item.key, *cert->DN});
-        } else if (item.key == REASON_KEY()) {
-            lines.append({item.key, reasonTextField->text().isEmpty() ? item.value : reasonTextField->text()});
-        } else if (item.key == LOCATION_KEY()) {
-            lines.append({item.key, locationTextField->text().isEmpty() ? item.value : locationTextField->text()});
+        } else if (item.key == REASON_KEY() || item.key == LOCATION_KEY()) {
+            // A placeholder of the design is never signed: it stands for "nothing chosen".
+            const QString typed = (item.key == REASON_KEY() ? reasonTextField : locationTextField)->text();
+            const bool placeholder = item.value == CDSignatureCertificateCustomViewController::placeholderFor(item.key);
+            lines.append({item.key, !typed.isEmpty() ? typed : placeholder ? QString() : item.value});
         } else if (item.key == DATE_KEY()) {
             lines.append({item.key, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         } else if (item.key == VERSION_KEY()) {
@@ -1185,6 +1250,7 @@ void DSignatureConfigWindowController::setViewType(DSignatureViewType type)
         setContendView(fromFileVC);
         break;
     case DSignatureViewType::saveType:
+        saveTypeVC->refreshKeychain();
         setContendView(saveTypeVC);
         break;
     case DSignatureViewType::createInfo:
@@ -1311,9 +1377,38 @@ void DSignatureConfigWindowController::createInfoAction(DSignatureActionType act
     certDictionary = identity;
     if (purpose >= 0 && purpose <= 2)
         certUsage = purpose + 1;
-    // Only files keep new IDs here; any other place is taken as a file too.
+    if (action == DSignatureActionType::confirm && saveType != CDSignatureSaveType::file) {
+        if (createKeyChainIdentity())
+            setViewType(DSignatureViewType::fileList);
+        else
+            ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
+        return;
+    }
     route(action, {{DSignatureActionType::confirm, DSignatureViewType::saveFolder},
                    {DSignatureActionType::previousStep, DSignatureViewType::saveType}});
+}
+
+namespace {
+QMap<QString, QString> textsOf(const QVariantMap& map)
+{
+    QMap<QString, QString> texts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+}  // namespace
+
+bool DSignatureConfigWindowController::createKeyChainIdentity()
+{
+    // A file of its own per creation, never a fixed name two windows could share.
+    const DSignatureSigning::TransientPKCS12 file;
+    if (file.path().isEmpty())
+        return false;
+    const QString password = DSignatureSigning::TransientPKCS12::oneTimePassword();
+    const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
+    return TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, file.path(), usage)
+        && QFileInfo(file.path()).size() > 0
+        && ZQDSignatureManager::defaultManager().importKeyChainWithP12FilePath(file.path(), password);
 }
 
 void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType action, const QVariantMap& data)
@@ -1324,11 +1419,8 @@ void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType act
     }
     const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
     const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
-    QMap<QString, QString> info;
-    for (auto it = certDictionary.cbegin(); it != certDictionary.cend(); ++it)
-        info.insert(it.key(), it.value().toString());
     const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
-    const bool made = TPDFSignature::generatePKCS12CertWithInfo(info, password, path, usage)
+    const bool made = TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, path, usage)
         && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password);
     if (!made) {
         ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
@@ -1341,18 +1433,9 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
                                                            const QString& password, bool lock)
 {
     switch (action) {
-    case DSignatureActionType::confirm: {
-        if (!cert || !cert->filePath)
-            return;
-        const QVariantMap data{{DSignatureConstants::SAVEFILEPATH_KEY, *cert->filePath},
-                               {DSignatureConstants::PASSWORD_KEY, password}};
-        if (!complentionHandle)
-            return;
-        auto handle = complentionHandle;
-        handle(true, data, config, lock);
-        endWizard();
+    case DSignatureActionType::confirm:
+        handOver(config, password, lock);
         break;
-    }
     case DSignatureActionType::addAppearance:
     case DSignatureActionType::editAppearance:
         certificateCustomVC->startWith(certifyDetailVC ? certifyDetailVC->appearanceData : nullptr,
@@ -1368,6 +1451,37 @@ void DSignatureConfigWindowController::certifyDetailAction(DSignatureActionType 
     default:
         break;
     }
+}
+
+void DSignatureConfigWindowController::handOver(const TPDFSignatureConfig& config, const QString& password, bool lock)
+{
+    if (!cert || !complentionHandle)
+        return;
+    auto handle = complentionHandle;
+    if (!cert->isFormKeyChain) {
+        if (!cert->filePath)
+            return;
+        handle(true, {{DSignatureConstants::SAVEFILEPATH_KEY, *cert->filePath}, {DSignatureConstants::PASSWORD_KEY, password}},
+               config, lock);
+        endWizard();
+        return;
+    }
+    const QString oneTime = DSignatureSigning::TransientPKCS12::oneTimePassword();
+    QString error;
+    const auto data = ZQDSignatureManager::exportKeyChainIdentity(*cert, oneTime, &error);
+    std::optional<DSignatureSigning::TransientPKCS12> file;
+    if (data)
+        file.emplace(*data);
+    if (!file || file->path().isEmpty()) {
+        qWarning().noquote() << "DigitalSignature: the keychain ID is not exported:" << error;
+        ZQAlertTool::runModel(ZQAlertTool::Critical, tr_("Export Failure!"), QString(), {tr_("OK")});
+        return;
+    }
+    handle(true, {{DSignatureConstants::SAVEFILEPATH_KEY, file->path()}, {DSignatureConstants::PASSWORD_KEY, oneTime}},
+           config, lock);
+    // The export goes before the wizard ends, whatever the caller did with it.
+    file.reset();
+    endWizard();
 }
 
 void DSignatureConfigWindowController::certificateCustomAction(DSignatureActionType action,

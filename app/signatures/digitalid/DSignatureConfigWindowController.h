@@ -28,11 +28,13 @@ class QLineEdit;
 class QPushButton;
 class QStackedLayout;
 class QTabBar;
+class QToolButton;
 class QVBoxLayout;
 class TPDFSignatureCertificate;
 class TPDFSignatureWidgetAnnotation;
 class CDSignatureDrawViewController;
 class DSignatureDetailsViewController;
+class PDFCertExportAccessoryView;
 class ZQNSignatureConfigureOptionsView;
 class ZQNSignatureTipCommonView;
 
@@ -131,13 +133,19 @@ public:
     std::function<QString(QWidget*)> chooseFile;
 };
 
-// Where a new digital ID goes. Only a file is offered: the app keeps no other store of keys.
+// Where a new digital ID goes: a file, or the keychain (the NSS database), which is offered only
+// when there is a database.
 class DSignatureSaveTypeViewController : public DSignatureStepView {
     Q_OBJECT
 public:
     explicit DSignatureSaveTypeViewController(QWidget* parent = nullptr);
     CDSignatureSaveType saveType = CDSignatureSaveType::file;
+    // Marks the card of a file or the keychain; other values change nothing.
+    void setSaveType(CDSignatureSaveType type);
+    // Shows the keychain card when the NSS database is there; without it a file is chosen.
+    void refreshKeychain();
     ZQNSignatureConfigureOptionsView* fileCard = nullptr;
+    ZQNSignatureConfigureOptionsView* keychainCard = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* continueButton = nullptr;
     std::function<void(DSignatureSaveTypeViewController*, DSignatureActionType, CDSignatureSaveType)> actionBlock;
@@ -174,19 +182,20 @@ class DSignatureSaveFolderViewController : public DSignatureStepView {
 public:
     explicit DSignatureSaveFolderViewController(QWidget* parent = nullptr);
     // Takes a chosen folder: the path becomes a free "Untitled.p12" (or .pfx) in it.
-    void chooseFolder(const QString& folder);
+    void chooseFolder(const QString& folder, const QString& extension = QStringLiteral("p12"));
+    // Runs the folder panel with a fresh format accessory and takes the folder chosen.
+    void browseAction();
     // Checks the passwords and the folder and reports confirm; false when refused.
     bool continueAction();
     QLineEdit* fileInputView = nullptr;
-    QComboBox* formatPopup = nullptr;
     QLineEdit* passwordInputView = nullptr;
     QLineEdit* confirmPasswordInputView = nullptr;
     QLabel* errorLabel = nullptr;
     QPushButton* browseButton = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* continueButton = nullptr;
-    // The folder dialogue; tests replace it.
-    std::function<QString(QWidget*)> chooseFolderPanel;
+    // The folder panel with the accessory that chooses p12 or pfx; tests replace it.
+    std::function<QString(QWidget*, PDFCertExportAccessoryView&)> chooseFolderPanel;
     std::function<void(DSignatureSaveFolderViewController*, DSignatureActionType, const QVariantMap&)> actionBlock;
 };
 
@@ -270,10 +279,18 @@ public:
     QLineEdit* locationTextField = nullptr;
     QCheckBox* drawKeyCheck = nullptr;
     QCheckBox* drawLogoCheck = nullptr;
+    // The alignment of the text block: left, or right (isContentAlginLeft), one of them active.
+    QLabel* directionLabel = nullptr;
+    QToolButton* leftDirectionButton = nullptr;
+    QToolButton* rightDirectionButton = nullptr;
     QLabel* drawImageView = nullptr;
     QLabel* errorLabel = nullptr;
     QPushButton* cancelButton = nullptr;
     QPushButton* saveButton = nullptr;
+    // The value a line of the key shows while the appearance is designed ("<your … here>"):
+    // the ID's name and distinguished name, and a reason or location not chosen yet. The sign
+    // step puts the real values in; empty for other keys.
+    static QString placeholderFor(const QString& key);
     QImage chosenImage;
     QImage drawImage;
     CDSignatureDrawViewController* drawViewController = nullptr;
@@ -338,6 +355,11 @@ private:
     DSignatureAppearancePtr m_savedAppearance;
     void certifyDetailAction(DSignatureActionType action, const TPDFSignatureConfig& config, const QString& password,
                              bool lock);
+    // Hands the caller the chosen ID: a file ID's own path and the typed password, a keychain
+    // ID's transient export and its one-time password, which is removed once the caller returns.
+    void handOver(const TPDFSignatureConfig& config, const QString& password, bool lock);
+    // A new self-signed ID made in a transient file and imported into the NSS database.
+    bool createKeyChainIdentity();
     void endWizard();
     // Ends the wizard on cancel, else goes to the step listed for the report; false for a
     // report that is not listed.

@@ -3,10 +3,16 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQDataManager.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
 
 namespace DSignatureSigning {
 
@@ -66,6 +72,52 @@ bool signWidgetToFile(const std::shared_ptr<TPDFDocument>& document,
                                                         taken.reason, 2);
     widget->reset();
     return signedOk;
+}
+
+QString TransientPKCS12::folder()
+{
+    return ZQDataManager::tempFolderURL(true).toLocalFile();
+}
+
+QString TransientPKCS12::namePattern()
+{
+    return QStringLiteral("CDSignatures-*.p12");
+}
+
+TransientPKCS12::TransientPKCS12(const QByteArray& data)
+    : m_file(std::make_unique<QTemporaryFile>(folder() + QStringLiteral("/CDSignatures-XXXXXXXX.p12")))
+{
+    // QTemporaryFile makes the file with O_EXCL and mode 0600.
+    if (!m_file->open() || m_file->write(data) != data.size() || !m_file->flush()) {
+        m_file.reset();
+        return;
+    }
+    m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TransientPKCS12::~TransientPKCS12()
+{
+    if (m_file)
+        m_file->remove();
+}
+
+QString TransientPKCS12::path() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+void TransientPKCS12::removeLeftovers()
+{
+    const QDir dir(folder());
+    for (const QString& name : dir.entryList({namePattern()}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(name));
+}
+
+QString TransientPKCS12::oneTimePassword()
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 }  // namespace DSignatureSigning

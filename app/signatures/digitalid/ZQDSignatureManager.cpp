@@ -1,6 +1,8 @@
 #include "signatures/digitalid/ZQDSignatureManager.h"
 
 #include "signatures/digitalid/DSignatureConstants.h"
+#include "signatures/digitalid/DSignatureSigning.h"
+#include "signatures/digitalid/ZQNssDatabase.h"
 
 #include "shell/PropertyList.h"
 #include "shell/SKKeychain.h"
@@ -42,7 +44,11 @@ std::optional<QString> commonNameOf(const QMap<QString, QString>& name)
 
 ZQDSignatureManager& ZQDSignatureManager::defaultManager()
 {
-    static ZQDSignatureManager* manager = new ZQDSignatureManager;
+    static ZQDSignatureManager* manager = [] {
+        // Transient exports a crashed run may have left behind.
+        DSignatureSigning::TransientPKCS12::removeLeftovers();
+        return new ZQDSignatureManager;
+    }();
     return *manager;
 }
 
@@ -84,13 +90,83 @@ ZQDSignatureModelPtr ZQDSignatureManager::makeModel(const QString& path, const s
     model->filePath = path;
     model->password = password;
     model->certificate = privateKeyFromP12File(path, password);
-    if (const auto& certificate = model->certificate) {
-        model->issusName = commonNameOf(certificate->issuerDict());
-        model->name = commonNameOf(certificate->subjectDict());
-        model->DN = stringFromDNwithSubjectName(certificate->subjectDict());
-        model->expiresDate = certificate->validityEnds();
-    }
+    fillNames(*model);
     return model;
+}
+
+void ZQDSignatureManager::fillNames(ZQDSignatureModel& model)
+{
+    if (const auto& certificate = model.certificate) {
+        model.issusName = commonNameOf(certificate->issuerDict());
+        model.name = commonNameOf(certificate->subjectDict());
+        model.DN = stringFromDNwithSubjectName(certificate->subjectDict());
+        model.expiresDate = certificate->validityEnds();
+    }
+}
+
+ZQDSignatureModelPtr ZQDSignatureManager::makeKeyChainModel(const QString& nickname)
+{
+    auto model = std::make_shared<ZQDSignatureModel>();
+    model->isFormKeyChain = true;
+    model->nickname = nickname;
+    // The kit reads certificates from PKCS#12 files only: a transient one-time export.
+    const QString password = DSignatureSigning::TransientPKCS12::oneTimePassword();
+    if (const auto data = exportKeyChainIdentity(*model, password)) {
+        const DSignatureSigning::TransientPKCS12 file(*data);
+        if (!file.path().isEmpty())
+            model->certificate = TPDFSignatureCertificate::certificateWithPKCS12Path(file.path(), password);
+    }
+    fillNames(*model);
+    return model;
+}
+
+QList<ZQDSignatureModelPtr> ZQDSignatureManager::loadKeyChainModels()
+{
+    QList<ZQDSignatureModelPtr> models;
+    const ZQNssDatabase db;
+    if (!db.exists())
+        return models;
+    QString error;
+    const auto ids = db.identities(&error);
+    if (!error.isEmpty())
+        qWarning().noquote() << "DigitalSignature:" << error;
+    for (const auto& id : ids)
+        models.append(makeKeyChainModel(id.nickname));
+    return models;
+}
+
+bool ZQDSignatureManager::importKeyChainWithP12FilePath(const QString& path, const QString& password, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Error opening Certificate.");
+        if (error)
+            *error = QStringLiteral("The file cannot be read");
+        return false;
+    }
+    ZQNssDatabase db;
+    const auto nickname = db.importPKCS12(file.readAll(), password, error);
+    if (!nickname) {
+        qWarning("Error opening Certificate.");
+        return false;
+    }
+    auto model = makeKeyChainModel(*nickname);
+    QMutexLocker lock(&m_mutex);
+    // Importing an ID the database already had lists it once.
+    m_signatures.removeIf([&](const ZQDSignatureModelPtr& listed) { return listed->nickname == nickname; });
+    m_signatures.prepend(model);
+    return true;
+}
+
+std::optional<QByteArray> ZQDSignatureManager::exportKeyChainIdentity(const ZQDSignatureModel& model,
+                                                                      const QString& password, QString* error)
+{
+    if (!model.isFormKeyChain || !model.nickname) {
+        if (error)
+            *error = QStringLiteral("Not a keychain digital ID");
+        return std::nullopt;
+    }
+    return ZQNssDatabase().exportPKCS12(*model.nickname, password, error);
 }
 
 QString ZQDSignatureManager::stringFromDNwithSubjectName(const QMap<QString, QString>& subject)
@@ -172,7 +248,7 @@ void ZQDSignatureManager::loadNow()
 {
     orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
     clear();
-    QList<ZQDSignatureModelPtr> models;
+    QList<ZQDSignatureModelPtr> models = loadKeyChainModels();
     for (const auto& entry : readEntries())
         models.append(makeModel(entry.path, entry.password));
     finishLoad(std::move(models));
@@ -185,7 +261,7 @@ void ZQDSignatureManager::loadAllKeyChainCertificates()
     // The keyring answers on this thread; only the opening of the files moves away.
     auto entries = readEntries();
     QThreadPool::globalInstance()->start([this, entries = std::move(entries)] {
-        QList<ZQDSignatureModelPtr> models;
+        QList<ZQDSignatureModelPtr> models = loadKeyChainModels();
         for (const auto& entry : entries)
             models.append(makeModel(entry.path, entry.password));
         finishLoad(std::move(models));

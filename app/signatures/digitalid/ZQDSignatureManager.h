@@ -12,9 +12,10 @@
 
 class TPDFSignatureCertificate;
 
-// One digital ID: a PKCS#12 file the user imported or created, with its certificate's names.
+// One digital ID: an ID of the user's NSS database (the "keychain") or a PKCS#12 file the user
+// imported or created, with its certificate's names.
 struct ZQDSignatureModel {
-    // The file's certificate, opened with its password; none when the file does not open.
+    // The certificate, opened with its password; none when the ID does not open.
     std::shared_ptr<TPDFSignatureCertificate> certificate;
     std::optional<QString> name;
     std::optional<QDateTime> expiresDate;
@@ -22,14 +23,17 @@ struct ZQDSignatureModel {
     std::optional<QString> DN;
     bool isFormKeyChain = false;
     std::optional<QString> filePath;
+    // The nickname of a keychain ID in the NSS database.
+    std::optional<QString> nickname;
     // Held in memory for signing; never written to the list file.
     std::optional<QString> password;
 };
 
 using ZQDSignatureModelPtr = std::shared_ptr<ZQDSignatureModel>;
 
-// The one list of the user's digital IDs: the PKCS#12 files copied into the digital-ID folder and
-// recorded in "DigitalSignature.plist". Their passwords are items of the keyring, never entries
+// The one list of the user's digital IDs: first those of the NSS database (`ZQNssDatabase`, the
+// keychain), then the PKCS#12 files copied into the digital-ID folder and recorded in
+// "DigitalSignature.plist". Their passwords are items of the keyring, never entries
 // of the list file. A load runs in the background and is announced by
 // "DSignatureDidStartLoadNotification" and "DSignatureDidFinishLoadNotification" (both delivered
 // on the main thread); additions and removals run on the caller's thread. The list is guarded by
@@ -54,6 +58,14 @@ public:
     // Removes a file digital ID: its model, its file, its password item and its list entry.
     // False when no file is at the path.
     bool removeSignatureCertPath(const QString& path);
+
+    // Imports the PKCS#12 file into the NSS database and lists its ID first, as a keychain ID.
+    // False (with the reason in `error`) when the file, the password or the database fails.
+    bool importKeyChainWithP12FilePath(const QString& path, const QString& password, QString* error = nullptr);
+    // A keychain ID's certificate and key as PKCS#12 data under the password (not empty); none
+    // for a file ID or when the database refuses.
+    static std::optional<QByteArray> exportKeyChainIdentity(const ZQDSignatureModel& model, const QString& password,
+                                                            QString* error = nullptr);
 
     // The certificate of a PKCS#12 file opened with the password (none opens no file); also the
     // password check of the import and sign steps.
@@ -82,6 +94,10 @@ private:
         std::optional<QString> password;
     };
     static ZQDSignatureModelPtr makeModel(const QString& path, const std::optional<QString>& password);
+    // A keychain model for the database's ID; its names come from a transient export.
+    static ZQDSignatureModelPtr makeKeyChainModel(const QString& nickname);
+    static QList<ZQDSignatureModelPtr> loadKeyChainModels();
+    static void fillNames(ZQDSignatureModel& model);
     // The entries of the list file whose files exist, their passwords from the keyring; passwords
     // still written in the file move to the keyring and the file is rewritten without them.
     std::vector<Entry> readEntries();

@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -295,14 +296,19 @@ void DSignDetailTypeACellView::paint(QPainter* painter, const QStyleOptionViewIt
     const int iconSize = 16;
     const int iconLeft = rect.left() + layout.leftOffset;
     const int middle = rect.top() + (rect.height() - 4) / 2;
-    const int parentX = iconLeft - layout.hLineWidth - 1;
+    // Every row's lines meet on one vertical line under the top certificate's icon, where the
+    // horizontal line of each lower row begins (its length is the indent less 12).
+    const int trunkX = rect.left() + chainCellLayout(nullptr, false).leftOffset + iconSize / 2 + 3;
     if (layout.showsVTopLine)
-        painter->fillRect(QRect(parentX, rect.top(), 1, middle - rect.top()), line);
+        painter->fillRect(QRect(trunkX, rect.top(), 1, middle - rect.top()), line);
     if (layout.showsHLine)
-        painter->fillRect(QRect(parentX, middle, layout.hLineWidth, 1), line);
+        painter->fillRect(QRect(trunkX, middle, iconLeft - trunkX, 1), line);
     if (layout.showsVBottomLine) {
-        const int x = iconLeft + iconSize / 2 + 12;
-        painter->fillRect(QRect(x, rect.bottom() - layout.vBottomLineHeight + 1, 1, layout.vBottomLineHeight), line);
+        // From this row's joint (the top row: its icon) down to the next row. Rows grow with
+        // wrapped names, so the line takes the row's height rather than a fixed length, which
+        // would leave a gap in a tall row and reach above the icon in a short one.
+        const int top = middle + (layout.showsHLine ? 0 : iconSize / 2);
+        painter->fillRect(QRect(trunkX, top, 1, rect.bottom() + 1 - top), line);
     }
     const bool trusted = layout.imageName.endsWith(QLatin1String("Success"));
     signatureStateIcon(trusted ? CPromptDignSignaturesStateTrusted : CPromptDignSignaturesStateNotVerified, iconSize)
@@ -311,6 +317,49 @@ void DSignDetailTypeACellView::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setFont(option.font);
     painter->drawText(QRect(iconLeft + iconSize + 6, rect.top(), rect.right() - 16 - iconLeft - iconSize - 6, rect.height() - 4),
                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, layout.name);
+    painter->restore();
+}
+
+QColor ZQNSignatureDetailRowView::fillColor(bool selected)
+{
+    return token(selected ? "colorPrimary/bg-active" : "comp-field/colorFill-nor");
+}
+
+void ZQNSignatureDetailRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    painter->save();
+    const QRectF box = QRectF(option.rect).adjusted(0.25, 0.25, -0.25, -0.25);
+    painter->fillRect(option.rect, fillColor(option.state & QStyle::State_Selected));
+    painter->setPen(QPen(token("colorBorder/divider"), 0.5));
+    painter->drawRect(box);
+    painter->setPen(token("colorText/1"));
+    painter->setFont(option.font);
+    painter->drawText(option.rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                    option.rect.width() - 16));
+    painter->restore();
+}
+
+ZQNSignatureDetailHeaderCell::ZQNSignatureDetailHeaderCell(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+}
+
+void ZQNSignatureDetailHeaderCell::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    painter->fillRect(rect, token("colorFill/4"));
+    painter->setPen(QPen(token("colorBorder/divider"), 0.5));
+    painter->drawLine(QPointF(rect.left() + 0.25, rect.top() + 4), QPointF(rect.left() + 0.25, rect.bottom() - 4));
+    QFont font = this->font();
+    font.setWeight(QFont::Medium);
+    painter->setFont(font);
+    painter->setPen(token("colorText/1"));
+    const QString title = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                                  : QString();
+    painter->drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
     painter->restore();
 }
 
@@ -377,10 +426,15 @@ DSignatureDetailsViewController::DSignatureDetailsViewController(QWidget* parent
     auto* detailsLayout = new QVBoxLayout(details);
     m_detailsModel = new QStandardItemModel(this);
     m_detailsTableView = new QTableView(details);
+    m_detailsTableView->setHorizontalHeader(new ZQNSignatureDetailHeaderCell(m_detailsTableView));
+    m_detailsTableView->setItemDelegate(new ZQNSignatureDetailRowView(m_detailsTableView));
+    m_detailsTableView->setShowGrid(false);
     m_detailsTableView->setModel(m_detailsModel);
     m_detailsTableView->verticalHeader()->hide();
     m_detailsTableView->verticalHeader()->setDefaultSectionSize(kDetailsRowHeight);
     m_detailsTableView->horizontalHeader()->setFixedHeight(32);
+    // The values take what the names leave: no sideways scrolling for a few pixels.
+    m_detailsTableView->horizontalHeader()->setStretchLastSection(true);
     m_detailsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_detailsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_detailsTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -665,7 +719,6 @@ void DSignatureDetailsViewController::updateUILanguage()
         m_tabs->setTabText(index++, text(title));
     m_detailsModel->setHorizontalHeaderLabels({text("Name"), text("Value")});
     m_detailsTableView->setColumnWidth(0, 240);
-    m_detailsTableView->setColumnWidth(1, 368);
     for (int row = 0; row < m_detailsModel->rowCount(); ++row)
         m_detailsModel->item(row, 0)->setText(appLocalizedString(m_detailsModel->item(row, 0)->data(kLabelKeyRole).toString()));
 }

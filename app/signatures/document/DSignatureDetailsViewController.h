@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -90,6 +91,29 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// Draws a row of the Details table: each cell a box with a thin divider border, filled
+// "colorPrimary/bg-active" when its row is selected and "comp-field/colorFill-nor" otherwise,
+// the text in "colorText/1". The system's selection highlight never shows.
+class ZQNSignatureDetailRowView : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static QColor fillColor(bool selected);
+};
+
+// The Details table's column header: each section filled "colorFill/4", a short divider line at
+// its left edge and the title in "colorText/1", medium weight, 8 points in. A pressed section
+// looks like an idle one.
+class ZQNSignatureDetailHeaderCell : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit ZQNSignatureDetailHeaderCell(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 
 // The certificate viewer, a window-modal sheet: the chain on the left, five tabs for the
