@@ -20,16 +20,6 @@
 namespace orlo::test {
 namespace {
 
-// A press of the control, as the mouse gives it.
-void click(QWidget* control)
-{
-    if (auto* button = qobject_cast<ComponentButton*>(control))
-        control = button->contendButton;
-    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-bool ticked(const ComponentMarkView* mark) { return mark->properties()->checkboxType == componentCheckboxType::selected; }
-
 // The language list's entry of the code ticked or not, and reported as the list reports a click.
 void setLanguage(ZQSearchablePDFController& window, const QString& code, bool chosen)
 {

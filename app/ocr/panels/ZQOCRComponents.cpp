@@ -126,7 +126,7 @@ void setTicked(ComponentCheckBox* box, bool ticked) { setMark(box, ticked); }
 
 void setSelected(ComponentRadio* radio, bool selected) { setMark(radio, selected); }
 
-void setText(ComponentCheckBox* box, const QString& text)
+void setText(ComponentMarkView* box, const QString& text)
 {
     box->properties()->text = text;
     box->configProperty(true);
@@ -139,7 +139,7 @@ void setText(ComponentButton* button, const QString& text)
     button->setFixedWidth(std::max(80, button->width()));
 }
 
-void setDisabled(ComponentCheckBox* box, bool disabled)
+void setDisabled(ComponentMarkView* box, bool disabled)
 {
     box->properties()->isDisabled = disabled;
     box->reloadData();

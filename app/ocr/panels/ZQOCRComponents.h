@@ -13,6 +13,7 @@
 class ComponentButton;
 class ComponentCheckBox;
 class ComponentDivider;
+class ComponentMarkView;
 class ComponentRadio;
 class ComponentSelect;
 class ComponentSwitch;
@@ -40,9 +41,9 @@ bool isTicked(const ComponentCheckBox* box);
 bool isSelected(const ComponentRadio* radio);
 void setTicked(ComponentCheckBox* box, bool ticked);
 void setSelected(ComponentRadio* radio, bool selected);
-void setText(ComponentCheckBox* box, const QString& text);
+void setText(ComponentMarkView* box, const QString& text);
 void setText(ComponentButton* button, const QString& text);
-void setDisabled(ComponentCheckBox* box, bool disabled);
+void setDisabled(ComponentMarkView* box, bool disabled);
 void setDisabled(ComponentButton* button, bool disabled);
 void setDisabled(ComponentSelect* select, bool disabled);
 
