@@ -8,23 +8,17 @@
 
 #include "shell/ZQDataManager.h"
 
+#include "controls/ComponentSwitch.h"
+
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 
 namespace orlo::test {
 namespace {
@@ -194,9 +188,9 @@ protected:
 
 TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
 {
-    EXPECT_FALSE(panel.applyButton->isEnabled()) << "no files";
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled) << "no files";
     panel.setFilesData({"/tmp/a.pdf"});
-    EXPECT_TRUE(panel.applyButton->isEnabled()) << "automatic detection from the start";
+    EXPECT_TRUE(!panel.applyButton->properties()->isDisabled) << "automatic detection from the start";
     apply();
     ASSERT_EQ(runs.size(), 1u) << "two clicks, one run";
     EXPECT_TRUE(runs[0]->isOpenAuto);
@@ -204,12 +198,19 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
     EXPECT_TRUE(runs[0]->saveAsPDF);
     EXPECT_EQ(runs[0]->saveType, ZQOCRSaveType::pdf);
 
-    panel.autoSwitch->setChecked(false);
-    EXPECT_FALSE(panel.applyButton->isEnabled());
-    panel.setLanguageChosen("fr-FR", true);
-    panel.setLanguageChosen("es-ES", true);
-    panel.setLanguageChosen("ja", true);
-    EXPECT_TRUE(panel.applyButton->isEnabled());
+    click(panel.autoSwitch);
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled);
+    EXPECT_FALSE(panel.languageSelect->properties()->isDisabled);
+    // Ticked in the list as the list reports it.
+    for (const char* code : {"fr-FR", "es-ES", "ja"})
+        for (const auto& item : panel.languageSelect->menuitemPropertys)
+            if (item->identifier == code) {
+                item->itemSelected = true;
+                panel.componentSelectDidSelectWithView(panel.languageSelect, item);
+            }
+    EXPECT_EQ(panel.languageCodes(), QStringList({"fr-FR", "es-ES", "ja"}));
+    EXPECT_EQ(panel.languageSelect->inputField->text(), "French - Français,Spanish - Español,Japanese - 日本語");
+    EXPECT_TRUE(!panel.applyButton->properties()->isDisabled);
     apply();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1]->languages, QList<int64_t>({6, 5}));
@@ -217,23 +218,27 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
     panel.setIsDisable(true);
     EXPECT_FALSE(panel.applyButton->isVisibleTo(&panel));
     EXPECT_TRUE(panel.cancelButton->isVisibleTo(&panel));
-    EXPECT_FALSE(panel.saveAsTxtRadio->isEnabled());
+    EXPECT_TRUE(panel.saveAsTxtRadio->properties()->isDisabled);
+    EXPECT_TRUE(panel.languageSelect->properties()->isDisabled);
     int cancels = 0;
     panel.cancelAction = [&](ZQBatchOCRView*) { ++cancels; };
-    panel.cancelButton->click();
+    click(panel.cancelButton);
     EXPECT_EQ(cancels, 1);
     panel.setIsDisable(false);
-    EXPECT_TRUE(panel.saveAsTxtRadio->isEnabled());
+    EXPECT_FALSE(panel.saveAsTxtRadio->properties()->isDisabled);
 }
 
 TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 {
     panel.setFilesData({"/tmp/a.pdf", "/tmp/b.pdf"});
-    panel.autoSwitch->setChecked(false);
+    click(panel.autoSwitch);
     panel.setLanguageChosen("de-DE", true);
-    panel.saveAsTxtRadio->click();
+    click(panel.saveAsTxtRadio);
+    EXPECT_TRUE(ticked(panel.saveAsTxtRadio));
+    EXPECT_FALSE(ticked(panel.saveAsPDFRadio));
+    EXPECT_EQ(panel.languageSelect->properties()->type, ComponentSelectType::single);
     EXPECT_TRUE(panel.languageCodes().isEmpty());
-    EXPECT_FALSE(panel.applyButton->isEnabled());
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled);
     EXPECT_FALSE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
     // One language for text output: a second choice replaces the first.
     panel.setLanguageChosen("de-DE", true);
@@ -247,14 +252,14 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 
     // Automatic detection with text output: the empty code, family 16, no name.
     panel.setLanguageChosen("ja", false);
-    panel.autoSwitch->setChecked(true);
+    click(panel.autoSwitch);
     apply();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_TRUE(runs[1]->language.isEmpty());
     EXPECT_EQ(runs[1]->languageType, 16);
     EXPECT_TRUE(runs[1]->languageStringKey.isEmpty());
 
-    panel.saveAsPDFRadio->click();
+    click(panel.saveAsPDFRadio);
     EXPECT_EQ(panel.model->saveType, ZQOCRSaveType::pdf);
     EXPECT_TRUE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
 }

@@ -313,6 +313,7 @@ void ZQSearchablePDFController::storeLanguageCodes()
 void ZQSearchablePDFController::autoSwitchAction()
 {
     const bool on = autoSwitch->properties()->open;
+    autoSwitch->reloadData();
     if (model)
         model->isOpenAuto = on;
     if (on) {
