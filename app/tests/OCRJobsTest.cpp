@@ -332,6 +332,22 @@ TEST_F(OCRJobTest, TheTextOfAnAreaComesBack)
     EXPECT_EQ(outcome.text, "Selected words\n");
 }
 
+// Automatic detection reads with the document-AI recogniser: its networks are loaded by the job
+// itself, with no conversion run before it in the process.
+TEST_F(OCRJobTest, AnAreaReadByTheDocumentAIRecogniserNeedsNoEarlierSetUp)
+{
+    auto model = std::make_shared<ZQOCRModel>();
+    model->showType = ZQOCRShowType::area;
+    model->language.clear();
+    model->languageStringKey.clear();
+    model->pageRange = {0};
+    ASSERT_EQ(ZQOCRManager::engineType(model->languageStringKey), 2u);
+    manager->recognizeImages({wordsPicture({"Selected words"}, 144, 32, QSize(500, 120))}, model, {}, complete());
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.text.contains("Selected", Qt::CaseInsensitive)) << outcome.text.toStdString();
+}
+
 // The test package of the document-AI library has no colour network: every enhancement fails,
 // and the document keeps all its pages as they were.
 TEST_F(OCRJobTest, AFailedEnhancementLeavesTheDocumentUnchanged)

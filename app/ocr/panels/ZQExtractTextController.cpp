@@ -24,7 +24,7 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
     delete findChild<QLabel*>(QStringLiteral("placeholderLabel"));
     delete this->layout();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(12, 16, 12, 16);
     layout->setSpacing(12);
     despBox = new QFrame(this);
     despBox->setObjectName(QStringLiteral("extractTextDescription"));

@@ -38,7 +38,7 @@ ZQOCRAreaView::ZQOCRAreaView(QWidget* parent) : QWidget(parent)
     planLabel = label(this, QStringLiteral("mac/body-s-medium"));
     layout->addWidget(planLabel);
     auto* plans = new QHBoxLayout;
-    plans->setSpacing(12);
+    plans->setSpacing(4);
     OCRPlan1Button = radio(this, QString(), false);
     OCRPlan2Button = radio(this, QString(), false);
     plans->addWidget(OCRPlan1Button);
