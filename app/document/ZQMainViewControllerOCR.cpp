@@ -49,6 +49,7 @@ void ZQMainViewController::showOCRWindow()
     }
     controller->pageCount = int64_t(shown->pageCount());
     auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(controller->view());
     QPointer<QDialog> closing = sheet;
     controller->dismiss = [closing] {

@@ -332,6 +332,22 @@ TEST_F(OCRJobTest, TheTextOfAnAreaComesBack)
     EXPECT_EQ(outcome.text, "Selected words\n");
 }
 
+// Automatic detection reads with the document-AI recogniser: its networks are loaded by the job
+// itself, with no conversion run before it in the process.
+TEST_F(OCRJobTest, AnAreaReadByTheDocumentAIRecogniserNeedsNoEarlierSetUp)
+{
+    auto model = std::make_shared<ZQOCRModel>();
+    model->showType = ZQOCRShowType::area;
+    model->language.clear();
+    model->languageStringKey.clear();
+    model->pageRange = {0};
+    ASSERT_EQ(ZQOCRManager::engineType(model->languageStringKey), 2u);
+    manager->recognizeImages({wordsPicture({"Selected words"}, 144, 32, QSize(500, 120))}, model, {}, complete());
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.text.contains("Selected", Qt::CaseInsensitive)) << outcome.text.toStdString();
+}
+
 // The test package of the document-AI library has no colour network: every enhancement fails,
 // and the document keeps all its pages as they were.
 TEST_F(OCRJobTest, AFailedEnhancementLeavesTheDocumentUnchanged)
@@ -405,6 +421,121 @@ TEST_F(OCRJobTest, TheConversionReadsTheEditedDocumentNotItsFile)
     ASSERT_EQ(document->pageCount(), 3u);
     EXPECT_TRUE(pageString(document, 0).contains("Inserted")) << pageString(document, 0).toStdString();
     EXPECT_TRUE(pageString(document, 1).isEmpty()) << "the scan after it is left as it was";
+}
+
+}  // namespace
+}  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+bool pdftotextFinds(const std::filesystem::path& pdf, const QStringList& words, const QStringList& absent = {})
+{
+    const ToolResult read = runTool({"pdftotext", "-layout", pdf.string(), "-"});
+    const QString text = QString::fromStdString(read.output);
+    bool found = read.exitCode == 0;
+    for (const QString& word : words)
+        found = found && text.contains(word, Qt::CaseInsensitive);
+    for (const QString& word : absent)
+        found = found && !text.contains(word, Qt::CaseInsensitive);
+    EXPECT_TRUE(found) << read.output;
+    return found;
+}
+
+// The conversion road's two other outputs: a new searchable PDF of the chosen pages, and a text
+// file; the open document keeps its pages either way.
+TEST_F(OCRJobTest, TheConversionSavesANewSearchablePDFOrAText)
+{
+    LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {3});
+    auto document = TPDFDocument::createWithURL(qpath(scannedPages(folder, "scan.pdf", {"Morning paper", "Second letter", "Inserted page"})));
+    ASSERT_EQ(document->pageCount(), 3u);
+    const auto pdf = folder.file("saved.pdf"), txt = folder.file("saved.txt");
+    QStringList asked;
+    manager->chooseSavePath = [&](const QString& name, const QString& type) -> std::optional<QString> {
+        asked << name + "." + type;
+        return qpath(type == "pdf" ? pdf : txt);
+    };
+    auto model = std::make_shared<ZQOCRModel>();
+    model->pageRangeType = ZQPageRange::custom;
+    model->pageRangeString = "3,1";
+    model->languages = {3};
+    model->onlyScanedPage = false;
+    model->saveAsPDF = true;
+    manager->makeSearchablePDF(document, model, {}, complete());
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_FALSE(outcome.error);
+    ASSERT_TRUE(outcome.document);
+    EXPECT_NE(outcome.document, document);
+    EXPECT_EQ(outcome.document->pageCount(), 2u);
+    EXPECT_TRUE(qpdfCheck(pdf));
+    pdftotextFinds(pdf, {"Morning", "Inserted"}, {"Second"});
+    EXPECT_TRUE(pageString(outcome.document, 0).contains("Morning", Qt::CaseInsensitive)) << "pages go in page order";
+
+    outcome = {};
+    model->saveType = ZQOCRSaveType::txt;
+    manager->makeSearchablePDF(document, model, {}, complete());
+    ASSERT_TRUE(waitForOutcome());
+    LibraryManager::releasePagemindModel();
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(asked, QStringList({"scan_OCR.pdf", "scan_OCR.txt"}));
+    QFile text(qpath(txt));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(text.readAll());
+    EXPECT_TRUE(written.contains("Morning", Qt::CaseInsensitive) && written.contains("Inserted", Qt::CaseInsensitive)
+                && !written.contains("Second", Qt::CaseInsensitive))
+        << written.toStdString();
+    EXPECT_LT(written.indexOf("Morning", 0, Qt::CaseInsensitive), written.indexOf("Inserted", 0, Qt::CaseInsensitive));
+    EXPECT_EQ(document->pageCount(), 3u);
+    EXPECT_FALSE(document->isModified()) << "the open document is left as it was";
+}
+
+// A model package whose colour network hands the image back unchanged (the document-AI
+// library's own stand-in), built with the library's package tool.
+std::filesystem::path identityColourPackage(const FixtureFolder& folder)
+{
+    const ToolResult networks = runTool({"/usr/bin/python3", PAGEMIND_TEST_NETWORKS, folder.path().string()});
+    EXPECT_EQ(networks.exitCode, 0) << networks.output;
+    const auto package = folder.file("colour.pkg");
+    const ToolResult made = runTool({PAGEMIND_MAKE_PACKAGE, package.string(), "image_enhance", "magic_color", "-",
+                                     "magic_color_ort", folder.file("magic_color.onnx").string(), "-"});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return package;
+}
+
+TEST_F(OCRJobTest, EnhancementReplacesOnlyTheChosenPagesByTheirEnhancedImages)
+{
+    LibraryManager::setPagemindModel(qpath(identityColourPackage(folder)), {3});
+    auto document = TPDFDocument::createWithURL(qpath(wordPages(folder, "words.pdf", {kWords, kWords + 5})));
+    float reached = 0;
+    manager->progress = [&](float done) { reached = std::max(reached, done); };
+    manager->startImageEnhancement(document, {1, 4}, std::make_shared<ZQOCRModel>(), {});
+    ASSERT_TRUE(waitForOutcome());
+    LibraryManager::releasePagemindModel();
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.document, document);
+    EXPECT_FLOAT_EQ(reached, 1.0f);
+    ASSERT_EQ(document->pageCount(), 5u);
+    EXPECT_EQ(picturePages(folder, document), std::set<int>({2, 5}));
+    for (uint64_t i : {0u, 2u, 3u})
+        EXPECT_EQ(pageString(document, i), kWords[i]) << i;
+    for (uint64_t i : {1u, 4u}) {
+        EXPECT_TRUE(pageString(document, i).isEmpty()) << "page " << i << " is its image now";
+        EXPECT_EQ(document->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(400, 300)) << i;
+    }
+    // The identity network gives the drawn page back: its word is still there, dark on white.
+    const auto saved = folder.file("enhanced.pdf");
+    ASSERT_TRUE(document->writeToFile(qpath(saved)));
+    const ToolResult drawn = runTool({"pdftoppm", "-r", "36", "-f", "2", "-l", "2", "-png", "-singlefile", saved.string(),
+                                      folder.file("page2").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const QImage page(qpath(folder.file("page2.png")));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(qGray(page.pixel(2, 2)), 255);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The OCR windows side by side, to take screenshots of (not shipped): the searchable-PDF
 // window, the extract-text panel with a recognised text, and the batch OCR settings.
+//   ocr_panels_demo [light|dark]
 
 #include "ocr/panels/ZQBatchOCRView.h"
 #include "ocr/panels/ZQExtractTextController.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
+
+#include "DemoPalette.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,8 +16,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const bool dark = argc > 1 && QString(argv[1]) == "dark";
+    applyDemoLook(dark);
     QWidget window;
-    window.setWindowTitle(QStringLiteral("OCR windows"));
+    window.setWindowTitle(QStringLiteral("OCR windows (%1)").arg(dark ? "dark" : "light"));
     auto* layout = new QHBoxLayout(&window);
 
     auto* searchable = new ZQSearchablePDFController(&window);

@@ -8,22 +8,17 @@
 
 #include "shell/ZQDataManager.h"
 
+#include "controls/ComponentSwitch.h"
+
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
+#include <QProgressBar>
 
 namespace orlo::test {
 namespace {
@@ -40,20 +35,33 @@ TEST(OCRAreaView, TheLanguageListSearchesAndRemembersTheChoice)
     EXPECT_EQ(all.at(1), "English - English");
     EXPECT_EQ(view.selectIndex, 0);
 
-    view.languageSearch->setText("germ");
-    EXPECT_EQ(view.visibleTitles(), QStringList({"German - Deutsch"}));
-    view.languageSearch->setText("zzz");
-    EXPECT_TRUE(view.visibleTitles().isEmpty());
-    view.languageSearch->clear();
-    EXPECT_EQ(view.visibleTitles(), all);
+    EXPECT_EQ(view.languageSelectButton->inputField->text(), "OCR Auto Detection");
+    ASSERT_TRUE(view.searchRow());
+    EXPECT_EQ(view.searchRow()->type, MenuItemType::search);
 
+    const auto search = [&](const QString& text) {
+        view.searchRow()->searchProperty->text = text;
+        view.componentSelectSearchInputDidChangedWithView(view.languageSelectButton, view.searchRow()->searchProperty);
+    };
+    search("GERM");
+    EXPECT_EQ(view.visibleTitles(), QStringList({"German - Deutsch"}));
     int changes = 0;
     view.languageChangeAction = [&](ZQOCRAreaView*) { ++changes; };
-    view.chooseLanguageRow(4);  // German
+    // The one row the search left is German, the fifth of the whole list.
+    view.componentSelectDidSelectWithView(view.languageSelectButton, view.languageSelectButton->menuitemPropertys.first());
     EXPECT_EQ(model->language, "de-DE");
     EXPECT_EQ(model->languageStringKey, "German");
+    EXPECT_EQ(view.selectIndex, 4);
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey(ZQOCRAreaView::languageCodeKey), "de-DE");
-    view.chooseLanguageRow(0);
+    search("zzz");
+    EXPECT_TRUE(view.visibleTitles().isEmpty());
+    view.componentSelectDidGroupViewDismissWithView(view.languageSelectButton);
+    EXPECT_EQ(view.visibleTitles(), all) << "closing the list brings every row back";
+    EXPECT_TRUE(view.searchRow()->searchProperty->text.isEmpty());
+    view.reloadData();
+    EXPECT_EQ(view.languageSelectButton->inputField->text(), "German - Deutsch");
+
+    view.componentSelectDidSelectWithView(view.languageSelectButton, view.languageSelectButton->menuitemPropertys.first());
     EXPECT_TRUE(model->language.isEmpty());
     EXPECT_TRUE(model->languageStringKey.isEmpty());
     EXPECT_EQ(changes, 2);
@@ -65,7 +73,8 @@ TEST(OCRAreaView, CopyPutsTheTextOnTheClipboardAndTheEmptyStateFollowsTheText)
     view.resize(300, 400);
     auto model = std::make_shared<ZQOCRModel>();
     view.setModel(model);
-    EXPECT_FALSE(view.copyButton->isEnabled());
+    EXPECT_TRUE(view.copyButton->properties()->isDisabled);
+    EXPECT_TRUE(view.emptyLabel->isVisibleTo(&view));
     EXPECT_EQ(view.emptyLabel->text(), "Extraction results will appear here");
     view.isNoDataFlag = true;
     view.reloadData();
@@ -73,17 +82,20 @@ TEST(OCRAreaView, CopyPutsTheTextOnTheClipboardAndTheEmptyStateFollowsTheText)
 
     model->text = "Recognised words";
     view.reloadData();
-    EXPECT_TRUE(view.copyButton->isEnabled());
-    view.copyButton->click();
+    EXPECT_FALSE(view.copyButton->properties()->isDisabled);
+    EXPECT_FALSE(view.emptyLabel->isVisibleTo(&view));
+    EXPECT_EQ(view.text(), "Recognised words");
+    click(view.copyButton);
     EXPECT_EQ(QApplication::clipboard()->text(), "Recognised words");
     ASSERT_TRUE(view.toolTipView);
     EXPECT_EQ(view.toolTipView->text(), "Copied");
 
     view.indicatorLoading();
-    EXPECT_FALSE(view.copyButton->isEnabled());
+    EXPECT_TRUE(view.copyButton->properties()->isDisabled);
+    EXPECT_TRUE(view.loadingProgress->isVisibleTo(&view));
     view.indicatorEndLoading();
     view.reloadData();
-    EXPECT_TRUE(view.copyButton->isEnabled());
+    EXPECT_FALSE(view.copyButton->properties()->isDisabled);
 }
 
 TEST(OCRAreaView, EachPlanRadioStoresItsOwnPlan)
@@ -93,14 +105,17 @@ TEST(OCRAreaView, EachPlanRadioStoresItsOwnPlan)
     view.setModel(model);
     int changes = 0;
     view.changeAction = [&](ZQOCRAreaView*, const std::shared_ptr<ZQOCRModel>&) { ++changes; };
-    view.OCRPlan1Button->click();
+    click(view.OCRPlan1Button);
     EXPECT_EQ(model->ocrType, 0);
-    EXPECT_TRUE(view.OCRPlan1Button->isChecked());
+    EXPECT_TRUE(ticked(view.OCRPlan1Button));
+    EXPECT_FALSE(ticked(view.OCRPlan2Button));
     EXPECT_TRUE(model->languageStringKey.isEmpty());
-    view.OCRPlan2Button->click();
+    click(view.OCRPlan2Button);
     EXPECT_EQ(model->ocrType, 1);
+    EXPECT_TRUE(ticked(view.OCRPlan2Button));
+    EXPECT_FALSE(ticked(view.OCRPlan1Button));
     EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(view.OCRPlan2Button->toolTip().contains("Tesseract"));
+    EXPECT_TRUE(view.OCRPlan2Button->toolTip().value_or("").contains("Tesseract"));
 }
 
 TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
@@ -116,23 +131,29 @@ TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
     EXPECT_EQ(panel.model->language, "fr-FR");
     EXPECT_EQ(panel.model->languageStringKey, "French");
     EXPECT_EQ(panel.model->showType, ZQOCRShowType::area);
-    EXPECT_FALSE(panel.saveButton->isEnabled());
+    EXPECT_TRUE(panel.saveButton->properties()->isDisabled);
 
     panel.model->text = "Extracted";
     panel.areaView->reloadData();
     panel.updateSaveButtonState();
-    EXPECT_TRUE(panel.saveButton->isEnabled());
+    EXPECT_FALSE(panel.saveButton->properties()->isDisabled);
     panel.isDisable = true;  // a recognition runs
     panel.reloadOnMainThread();
-    EXPECT_FALSE(panel.saveButton->isEnabled());
-    EXPECT_FALSE(panel.areaView->languageSelectButton->isEnabled());
+    EXPECT_TRUE(panel.saveButton->properties()->isDisabled);
+    EXPECT_TRUE(panel.areaView->languageSelectButton->properties()->isDisabled);
     panel.isDisable = false;
     panel.reloadOnMainThread();
+    EXPECT_FALSE(panel.areaView->languageSelectButton->properties()->isDisabled);
 
     std::shared_ptr<ZQOCRModel> saved;
     panel.doneAction = [&](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>& model) { saved = model; };
-    panel.saveButton->click();
+    click(panel.saveButton);
     ASSERT_EQ(saved, panel.model);
+    panel.updateUILanguage();
+    panel.updateUIThemeColor();
+    EXPECT_EQ(panel.saveButton->properties()->buttonText.value_or(""), "Save as TXT");
+    EXPECT_EQ(panel.description(), "Highlight the content you want to extract in the document.");
+    EXPECT_TRUE(panel.despLabel->text().contains("Highlight the content"));
     FixtureFolder folder;
     const QString file = qpath(folder.file("area.txt"));
     ASSERT_TRUE(ZQExtractTextController::writeText("Extracted äöü", file));
@@ -167,9 +188,9 @@ protected:
 
 TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
 {
-    EXPECT_FALSE(panel.applyButton->isEnabled()) << "no files";
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled) << "no files";
     panel.setFilesData({"/tmp/a.pdf"});
-    EXPECT_TRUE(panel.applyButton->isEnabled()) << "automatic detection from the start";
+    EXPECT_TRUE(!panel.applyButton->properties()->isDisabled) << "automatic detection from the start";
     apply();
     ASSERT_EQ(runs.size(), 1u) << "two clicks, one run";
     EXPECT_TRUE(runs[0]->isOpenAuto);
@@ -177,12 +198,19 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
     EXPECT_TRUE(runs[0]->saveAsPDF);
     EXPECT_EQ(runs[0]->saveType, ZQOCRSaveType::pdf);
 
-    panel.autoSwitch->setChecked(false);
-    EXPECT_FALSE(panel.applyButton->isEnabled());
-    panel.setLanguageChosen("fr-FR", true);
-    panel.setLanguageChosen("es-ES", true);
-    panel.setLanguageChosen("ja", true);
-    EXPECT_TRUE(panel.applyButton->isEnabled());
+    click(panel.autoSwitch);
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled);
+    EXPECT_FALSE(panel.languageSelect->properties()->isDisabled);
+    // Ticked in the list as the list reports it.
+    for (const char* code : {"fr-FR", "es-ES", "ja"})
+        for (const auto& item : panel.languageSelect->menuitemPropertys)
+            if (item->identifier == code) {
+                item->itemSelected = true;
+                panel.componentSelectDidSelectWithView(panel.languageSelect, item);
+            }
+    EXPECT_EQ(panel.languageCodes(), QStringList({"fr-FR", "es-ES", "ja"}));
+    EXPECT_EQ(panel.languageSelect->inputField->text(), "French - Français,Spanish - Español,Japanese - 日本語");
+    EXPECT_TRUE(!panel.applyButton->properties()->isDisabled);
     apply();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1]->languages, QList<int64_t>({6, 5}));
@@ -190,23 +218,27 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
     panel.setIsDisable(true);
     EXPECT_FALSE(panel.applyButton->isVisibleTo(&panel));
     EXPECT_TRUE(panel.cancelButton->isVisibleTo(&panel));
-    EXPECT_FALSE(panel.saveAsTxtRadio->isEnabled());
+    EXPECT_TRUE(panel.saveAsTxtRadio->properties()->isDisabled);
+    EXPECT_TRUE(panel.languageSelect->properties()->isDisabled);
     int cancels = 0;
     panel.cancelAction = [&](ZQBatchOCRView*) { ++cancels; };
-    panel.cancelButton->click();
+    click(panel.cancelButton);
     EXPECT_EQ(cancels, 1);
     panel.setIsDisable(false);
-    EXPECT_TRUE(panel.saveAsTxtRadio->isEnabled());
+    EXPECT_FALSE(panel.saveAsTxtRadio->properties()->isDisabled);
 }
 
 TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 {
     panel.setFilesData({"/tmp/a.pdf", "/tmp/b.pdf"});
-    panel.autoSwitch->setChecked(false);
+    click(panel.autoSwitch);
     panel.setLanguageChosen("de-DE", true);
-    panel.saveAsTxtRadio->click();
+    click(panel.saveAsTxtRadio);
+    EXPECT_TRUE(ticked(panel.saveAsTxtRadio));
+    EXPECT_FALSE(ticked(panel.saveAsPDFRadio));
+    EXPECT_EQ(panel.languageSelect->properties()->type, ComponentSelectType::single);
     EXPECT_TRUE(panel.languageCodes().isEmpty());
-    EXPECT_FALSE(panel.applyButton->isEnabled());
+    EXPECT_TRUE(panel.applyButton->properties()->isDisabled);
     EXPECT_FALSE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
     // One language for text output: a second choice replaces the first.
     panel.setLanguageChosen("de-DE", true);
@@ -220,14 +252,14 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 
     // Automatic detection with text output: the empty code, family 16, no name.
     panel.setLanguageChosen("ja", false);
-    panel.autoSwitch->setChecked(true);
+    click(panel.autoSwitch);
     apply();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_TRUE(runs[1]->language.isEmpty());
     EXPECT_EQ(runs[1]->languageType, 16);
     EXPECT_TRUE(runs[1]->languageStringKey.isEmpty());
 
-    panel.saveAsPDFRadio->click();
+    click(panel.saveAsPDFRadio);
     EXPECT_EQ(panel.model->saveType, ZQOCRSaveType::pdf);
     EXPECT_TRUE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
 }

@@ -9,23 +9,41 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentSwitch.h"
+#include "selects/ComponentSelect.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QTest>
 
 namespace orlo::test {
 namespace {
 
+// The language list's entry of the code ticked or not, and reported as the list reports a click.
 void setLanguage(ZQSearchablePDFController& window, const QString& code, bool chosen)
 {
-    for (int i = 0; i < window.languageSelect->count(); ++i) {
-        QListWidgetItem* item = window.languageSelect->item(i);
-        if (item->data(Qt::UserRole).toString() == code)
-            item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
-    }
+    for (const auto& item : window.languageItems())
+        if (item->identifier == code && item->itemSelected != chosen) {
+            item->itemSelected = chosen;
+            window.componentSelectDidSelectWithView(window.languageSelect, item);
+        }
+}
+
+void search(ZQSearchablePDFController& window, const QString& text)
+{
+    auto field = std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::normal, false, QString(), false,
+                                                          false, false, false, std::nullopt, std::nullopt, text,
+                                                          ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
+                                                          false);
+    window.componentSelectSearchInputDidChangedWithView(window.languageSelect, field);
+}
+
+void chooseRange(ZQSearchablePDFController& window, int index, const QString& typed)
+{
+    window.componentSelectDidSelectWithView(window.pageRangeSelect, window.pageRangeSelect->menuitemPropertys.at(index));
+    window.pageRangeSelect->inputField->setText(typed);
+    window.pageRangeSelect->properties()->text = typed;
 }
 
 class SearchablePDFWindowTest : public ::testing::Test {
@@ -82,47 +100,63 @@ TEST_F(SearchablePDFWindowTest, StartNeedsALanguageUnlessDetectionIsAutomatic)
 {
     ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
     auto window = open();
-    EXPECT_FALSE(window->autoSwitch->isChecked());
-    EXPECT_FALSE(window->okButton->isEnabled());
+    EXPECT_FALSE(window->autoSwitch->properties()->open);
+    EXPECT_TRUE(window->okButton->properties()->isDisabled);
     setLanguage(*window, "fr-FR", true);
-    EXPECT_TRUE(window->okButton->isEnabled());
+    EXPECT_FALSE(window->okButton->properties()->isDisabled);
     setLanguage(*window, "de-DE", true);  // the same script family
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
     EXPECT_EQ(window->languageSelectText(), "French,German");
     setLanguage(*window, "fr-FR", false);
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
-    EXPECT_TRUE(window->okButton->isEnabled());
+    EXPECT_FALSE(window->okButton->properties()->isDisabled);
     setLanguage(*window, "de-DE", false);
-    EXPECT_FALSE(window->okButton->isEnabled());
+    EXPECT_TRUE(window->okButton->properties()->isDisabled);
 
     // Switching detection on keeps the chosen codes for later and clears the choice.
     setLanguage(*window, "ja", true);
-    window->autoSwitch->setChecked(true);
-    EXPECT_TRUE(window->okButton->isEnabled());
-    EXPECT_FALSE(window->languageSelect->isEnabled());
+    click(window->autoSwitch);
+    EXPECT_TRUE(window->autoSwitch->properties()->open);
+    EXPECT_FALSE(window->okButton->properties()->isDisabled);
+    EXPECT_TRUE(window->languageSelect->properties()->isDisabled);
+    EXPECT_TRUE(std::none_of(window->languageItems().begin(), window->languageItems().end(),
+                             [](const auto& item) { return item->itemSelected; }));
     EXPECT_TRUE(window->selectedLanguageCodes().isEmpty());
     EXPECT_EQ(window->model->languageType, 16);
     EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"ja"}));
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey("searchablePDFAuto"), "1");
-    window->autoSwitch->setChecked(false);
+    click(window->autoSwitch);
     EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"ja"}));
+    EXPECT_FALSE(window->languageSelect->properties()->isDisabled);
+    EXPECT_EQ(window->languageSelect->inputField->text(), "Japanese");
 }
 
 TEST_F(SearchablePDFWindowTest, TextOutputSavesAsANewFile)
 {
     ZQDataManager::shared().udSetValue("0", "searchablePDFSaveAs", true);
     auto window = open();
-    EXPECT_FALSE(window->saveAsCheckBox->isChecked());
-    window->saveAsTxtRadio->click();
+    EXPECT_FALSE(ticked(window->saveAsCheckBox));
+    EXPECT_TRUE(ticked(window->saveAsPDFRadio));
+    click(window->saveAsTxtRadio);
     EXPECT_EQ(window->model->saveType, ZQOCRSaveType::txt);
-    EXPECT_TRUE(window->saveAsCheckBox->isChecked());
-    EXPECT_FALSE(window->saveAsCheckBox->isEnabled());
+    EXPECT_TRUE(ticked(window->saveAsTxtRadio));
+    EXPECT_FALSE(ticked(window->saveAsPDFRadio));
+    EXPECT_TRUE(ticked(window->saveAsCheckBox));
+    EXPECT_TRUE(window->saveAsCheckBox->properties()->isDisabled);
     EXPECT_TRUE(window->model->saveAsPDF);
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey("searchablePDFSaveAs"), "1");
-    window->saveAsPDFRadio->click();
+    click(window->saveAsCheckBox);  // disabled: stays ticked
+    EXPECT_TRUE(ticked(window->saveAsCheckBox));
+    click(window->saveAsPDFRadio);
     EXPECT_EQ(window->model->saveType, ZQOCRSaveType::pdf);
-    EXPECT_TRUE(window->saveAsCheckBox->isEnabled());
-    EXPECT_TRUE(window->saveAsCheckBox->isChecked());
+    EXPECT_FALSE(window->saveAsCheckBox->properties()->isDisabled);
+    EXPECT_TRUE(ticked(window->saveAsCheckBox));
+    click(window->saveAsCheckBox);
+    EXPECT_FALSE(window->model->saveAsPDF);
+    EXPECT_EQ(orlo::SettingsStore::standard().stringForKey("searchablePDFSaveAs"), "0");
+    EXPECT_TRUE(window->model->onlyScanedPage);
+    click(window->onlyScanPageCheckBox);
+    EXPECT_FALSE(window->model->onlyScanedPage);
 }
 
 TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
@@ -146,9 +180,7 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
         handedOver.clear();
         dismissed = 0;
         auto window = open(c.pageCount);
-        window->pageRangeSelect->setCurrentIndex(c.rangeIndex);
-        window->pageRangeChosen(c.rangeIndex);
-        window->pageRangeText->setText(c.text);
+        chooseRange(*window, c.rangeIndex, c.text);
         start(*window);
         EXPECT_EQ(handedOver.size(), c.accepted ? 1u : 0u) << c.rangeIndex << " " << c.text.toStdString();
         EXPECT_EQ(alerts, c.accepted ? QStringList() : QStringList({"Invalid page range"})) << c.text.toStdString();
@@ -159,11 +191,30 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
     // Three presses within 0.3 s: one run.
     handedOver.clear();
     auto window = open();
-    window->okAction();
-    window->okAction();
-    window->okAction();
+    for (int i = 0; i < 3; ++i)
+        click(window->okButton);
     spinFor(500);
     EXPECT_EQ(handedOver.size(), 1u);
+}
+
+TEST_F(SearchablePDFWindowTest, ACustomRangeIsCheckedWhenItsTextIsDone)
+{
+    auto window = open(5);
+    EXPECT_EQ(window->pageRangeSelect->inputField->text(), "All Pages");
+    EXPECT_EQ(window->pageRangeSelect->menuitemPropertys.size(), 5);
+    chooseRange(*window, 4, "2-4");
+    EXPECT_EQ(window->model->pageRangeType, ZQPageRange::custom);
+    EXPECT_TRUE(window->pageRangeSelect->properties()->creatable);
+    EXPECT_EQ(window->pageRangeSelect->properties()->placeholder.value_or(""), "e.g. 1,3-5,10");
+    window->componentSelectTextDidEndEditing(window->pageRangeSelect);
+    EXPECT_EQ(window->model->pageRangeString, "2-4");
+    chooseRange(*window, 4, "0");
+    window->componentSelectTextDidEndEditing(window->pageRangeSelect);
+    EXPECT_EQ(alerts, QStringList({"Invalid page range"}));
+    EXPECT_EQ(window->model->pageRangeString, "2-4") << "a range naming no page changes nothing";
+    chooseRange(*window, 3, "");
+    EXPECT_EQ(window->model->pageRangeType, ZQPageRange::evenPages);
+    EXPECT_FALSE(window->pageRangeSelect->properties()->creatable);
 }
 
 TEST_F(SearchablePDFWindowTest, CancelKeepsTheLanguagesAndCallsNothing)
@@ -171,7 +222,7 @@ TEST_F(SearchablePDFWindowTest, CancelKeepsTheLanguagesAndCallsNothing)
     ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
     auto window = open();
     setLanguage(*window, "it-IT", true);
-    window->cancelButton->click();
+    click(window->cancelButton);
     EXPECT_TRUE(handedOver.empty());
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"it-IT"}));
@@ -183,13 +234,41 @@ TEST_F(SearchablePDFWindowTest, CancelKeepsTheLanguagesAndCallsNothing)
 TEST_F(SearchablePDFWindowTest, TheSearchNarrowsTheLanguageList)
 {
     auto window = open();
-    const int all = window->languageSelect->count();
-    EXPECT_EQ(all, int(ZQOCRLanguages::convertOCRSupportLanguages().size()));
-    window->autoSwitch->setChecked(false);
-    window->languageSearch->setText("CHIN");
-    EXPECT_EQ(window->languageSelect->count(), 2);
-    window->languageSearch->setText("");
-    EXPECT_EQ(window->languageSelect->count(), all);
+    const qsizetype all = window->languageItems().size();
+    EXPECT_EQ(all, ZQOCRLanguages::convertOCRSupportLanguages().size());
+    EXPECT_EQ(window->searchRow()->type, MenuItemType::search);
+    click(window->autoSwitch);
+    setLanguage(*window, "zh-Hant", true);
+    search(*window, "CHIN");
+    ASSERT_EQ(window->languageItems().size(), 2);
+    EXPECT_FALSE(window->languageItems().at(0)->itemSelected);
+    EXPECT_TRUE(window->languageItems().at(1)->itemSelected) << "a chosen language stays ticked in the search";
+    search(*window, "");
+    EXPECT_EQ(window->languageItems().size(), all);
+    search(*window, "chin");
+    window->componentSelectDidGroupViewDismissWithView(window->languageSelect);
+    EXPECT_EQ(window->languageItems().size(), all) << "closing the list brings the whole list back";
+}
+
+// A change of language or look runs again over the controls that are there.
+TEST_F(SearchablePDFWindowTest, LanguageAndLookReloadKeepTheChoices)
+{
+    ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
+    auto window = open();
+    setLanguage(*window, "fr-FR", true);
+    chooseRange(*window, 4, "1,3");
+    window->updateUILanguage();
+    window->updateUIThemeColor();
+    EXPECT_EQ(window->titleLabel->text(), "Convert to editable PDF (OCR)");
+    EXPECT_EQ(window->okButton->properties()->buttonText.value_or(""), "Start processing");
+    EXPECT_EQ(window->onlyScanPageCheckBox->properties()->text.value_or(""), "Only Scanned Pages");
+    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"fr-FR"}));
+    EXPECT_EQ(window->languageSelect->inputField->text(), "French");
+    EXPECT_EQ(window->pageRangeSelect->properties()->text.value_or(""), "1,3");
+    ComponentLibrary* theme = ComponentLibrary::shared();
+    EXPECT_EQ(window->titleLabel->palette().color(QPalette::WindowText), theme->getComponentColorFromKey("colorText/1"));
+    EXPECT_EQ(window->autoLabel->palette().color(QPalette::WindowText),
+              theme->getComponentColorFromKey("comp-form/colorText-label"));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 #include <filesystem>
 #include <functional>
 #include <vector>
+#include <QTest>
+
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
 
 namespace orlo::test {
 
@@ -110,5 +114,19 @@ public:
         ended = true;
     }
 };
+
+// A press of a component-library control, as the mouse gives it (a button's press lands on its
+// inner button).
+inline void click(QWidget* control)
+{
+    if (auto* button = qobject_cast<ComponentButton*>(control))
+        control = button->contendButton;
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+inline bool ticked(const ComponentMarkView* mark)
+{
+    return mark->properties()->checkboxType == componentCheckboxType::selected;
+}
 
 }  // namespace orlo::test

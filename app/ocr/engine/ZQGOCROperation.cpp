@@ -65,11 +65,22 @@ ZQGOCROperation::ZQGOCROperation(const QImage& image, int index) : m_image(image
 
 ZQGOCROperation::~ZQGOCROperation()
 {
-    if (m_task) {
-        m_task->disconnect();
-        m_task->abort();
-        m_task->deleteLater();
-    }
+    discardTask();
+}
+
+void ZQGOCROperation::discardTask()
+{
+    if (!m_task)
+        return;
+    // Never inside the reply's own signal: its handler lets go of the reply first. Deleted at
+    // once rather than later: a cancel made outside any event (a caller's own loop, the end of
+    // the program) would never see a later deletion, and the aborted request's objects in the
+    // network thread would outlive the manager.
+    QNetworkReply* task = m_task;
+    m_task = nullptr;
+    task->disconnect();
+    task->abort();
+    delete task;
 }
 
 std::optional<QByteArray> ZQGOCROperation::compressImageData(const QByteArray& data, qint64 maxFileSize)
@@ -240,13 +251,7 @@ void ZQGOCROperation::cancel()
 {
     if (m_finished)
         return;
-    if (m_task) {
-        QNetworkReply* task = m_task;
-        m_task = nullptr;
-        task->disconnect();
-        task->abort();
-        task->deleteLater();
-    }
+    discardTask();
     if (auto d = delegate())
         d->GOCROperationCancelOCRImageAtIndex(this, m_imageIndex);
     if (m_executing)

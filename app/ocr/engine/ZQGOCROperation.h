@@ -81,6 +81,8 @@ public:
 
 private:
     void replyArrived(QNetworkReply* reply);
+    // Aborts and deletes the request in flight, if any, without a word from it.
+    void discardTask();
     void finish();
     std::shared_ptr<ZQGOCROperationDelegate> delegate() const { return operationDelegate.lock(); }
 

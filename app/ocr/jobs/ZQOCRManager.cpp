@@ -402,6 +402,8 @@ std::shared_ptr<ZQGOCRManager> ZQOCRManager::makeRecogniser()
     recogniser->OCRType = engineType(model->languageStringKey);
     recogniser->cloudSettings = cloudSettings;
     if (recogniser->OCRType == 2) {
+        // The document-AI recogniser reads with the networks the library is given at set-up.
+        prepareConversionLibrary();
         recogniser->nimOCRLanguage = ZQOCRLanguages::kAutomaticFamily;
         for (const QVariantMap& entry : ZQOCRLanguages::convertNimLanguages())
             if (entry.value(ZQGOCRLanguageStringKey).toString() == model->languageStringKey) {

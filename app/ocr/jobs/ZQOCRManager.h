@@ -63,6 +63,9 @@ public:
     static QList<int64_t> pageIndexes(const TPDFDocument& document, const ZQOCRModel& model);
     // 1 for the on-device languages, 2 for the document-AI ones and the empty name, 0 otherwise.
     static uint64_t engineType(const QString& languageStringKey);
+    // Sets up the conversion library once (its resource folder, the document-AI networks that
+    // ship with the app); the conversion and the document-AI recogniser need it.
+    static void prepareConversionLibrary();
 
     // Page OCR of model.pageRange through the recognisers; `begin` is called once the job starts.
     void startPageOCR(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<ZQOCRModel>& model,

@@ -34,8 +34,10 @@ QString pageNumbers(const QList<int64_t>& indexes)
     return numbers.join(QLatin1Char(','));
 }
 
+}  // namespace
+
 // The conversion library is set up once, with its resource folder in the app's data folder.
-void initializeConversionLibrary()
+void ZQOCRManager::prepareConversionLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -50,8 +52,6 @@ void initializeConversionLibrary()
             LibraryManager::setPagemindModel(QDir::cleanPath(models), {ZQOCRLanguages::kEnglishFamily});
     });
 }
-
-}  // namespace
 
 void ZQOCRManager::makeSearchablePDF(const std::shared_ptr<TPDFDocument>& doc, const std::shared_ptr<ZQOCRModel>& jobModel,
                                      Progress progressCallback, Complete complete)
@@ -122,7 +122,7 @@ void ZQOCRManager::convertPages(const std::shared_ptr<TPDFDocument>& doc, const 
     const QString output = outputPath;
     auto cancelled = m_cancelled;
     std::weak_ptr<ZQOCRManager> self = weak_from_this();
-    initializeConversionLibrary();
+    prepareConversionLibrary();
     orlo::GlobalQueue::async([self, cancelled, input, password, output, languages, ocrOption, pages, text, copyFolder] {
         LibraryManager::setOCRLanguage(languages);
         int64_t code = 0;

@@ -2,18 +2,20 @@
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/jobs/ZQOCRManager.h"
+#include "ocr/panels/ZQOCRComponents.h"
 
 #include "shell/AppLocalizedString.h"
 
-#include <QCheckBox>
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentSwitch.h"
+#include "navigation/ComponentDivider.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace ZQOCRComponents;
 
 ZQBatchOCRView::ZQBatchOCRView(QWidget* parent) : QWidget(parent)
 {
@@ -22,65 +24,94 @@ ZQBatchOCRView::ZQBatchOCRView(QWidget* parent) : QWidget(parent)
     model->saveAsPDF = true;
 
     auto* layout = new QVBoxLayout(this);
-    m_saveAsTitle = new QLabel(this);
-    layout->addWidget(m_saveAsTitle);
-    saveAsPDFRadio = new QRadioButton(this);
-    saveAsTxtRadio = new QRadioButton(this);
-    saveAsPDFRadio->setChecked(true);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    saveAsTitleLabel = label(this, QStringLiteral("mac/body-s-medium"));
+    saveAsTitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(saveAsTitleLabel);
+    saveAsPDFRadio = radio(this, QString(), true);
+    saveAsTxtRadio = radio(this, QString(), false);
     layout->addWidget(saveAsPDFRadio);
     layout->addWidget(saveAsTxtRadio);
-    autoSwitch = new QCheckBox(this);
-    autoSwitch->setChecked(true);  // a new panel starts with automatic detection
-    layout->addWidget(autoSwitch);
-    languageSelect = new QListWidget(this);
-    layout->addWidget(languageSelect, 1);
-    onlyScanPageCheckBox = new QCheckBox(this);
-    onlyScanPageCheckBox->setChecked(true);
+    auto* autoRow = new QHBoxLayout;
+    autoLabel = label(this, QStringLiteral("mac/body-m-regular"));
+    autoSwitch = switchControl(this, true);  // a new panel starts with automatic detection
+    autoRow->addWidget(autoLabel, 1);
+    autoRow->addWidget(autoSwitch);
+    layout->addLayout(autoRow);
+    languageSelect = select(this, this, true, false);
+    layout->addWidget(languageSelect);
+    onlyScanPageCheckBox = checkBox(this, ComponentSize::m, true);
     layout->addWidget(onlyScanPageCheckBox);
+    layout->addStretch(1);
+    bottomLine = divider(this, false);
+    layout->addWidget(bottomLine);
     auto* buttons = new QHBoxLayout;
-    reportButton = new QToolButton(this);
-    reportButton->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
+    reportButton = button(this, componentButtonType::textGray, ComponentSize::xxs);
+    reportButton->properties()->keepPressState = false;
     buttons->addWidget(reportButton);
     buttons->addStretch(1);
-    cancelButton = new QPushButton(this);
-    applyButton = new QPushButton(this);
+    cancelButton = button(this, componentButtonType::primary, ComponentSize::m);
+    applyButton = button(this, componentButtonType::primary, ComponentSize::m);
+    for (ComponentButton* action : {cancelButton, applyButton})
+        action->properties()->keepPressState = false;
     buttons->addWidget(cancelButton);
     buttons->addWidget(applyButton);
     layout->addLayout(buttons);
+    languageSelect->isGroupItemKeepState = true;
+    languageSelect->clickedAutoHide = false;
     reloadLanguages(true);
 
     m_applyTimer.setSingleShot(true);
     m_applyTimer.setInterval(300);
     connect(&m_applyTimer, &QTimer::timeout, this, &ZQBatchOCRView::performSaveButtonClicked);
-    connect(saveAsPDFRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsPDFRadio); });
-    connect(saveAsTxtRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsTxtRadio); });
-    connect(autoSwitch, &QCheckBox::toggled, this, [this] { reloadData(); });
-    connect(languageSelect, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        setLanguageChosen(item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked);
-    });
-    connect(applyButton, &QPushButton::clicked, this, [this] { saveButtonClicked(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
-    connect(reportButton, &QToolButton::clicked, this, [this] {
+    for (ComponentRadio* output : {saveAsPDFRadio, saveAsTxtRadio})
+        output->setTarget(this, [this](ComponentRadio* sender) { saveAsRadioAction(sender); });
+    autoSwitch->setTarget(this, [this](ComponentSwitch*) { reloadData(); });
+    applyButton->setTarget(this, [this](ComponentButton*) { saveButtonClicked(); });
+    cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    reportButton->setTarget(this, [this](ComponentButton*) {
         if (reportAction)
             reportAction(m_files);
     });
     updateUILanguage();
+    updateUIThemeColor();
     reloadData();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
 }
 
 void ZQBatchOCRView::updateUILanguage()
 {
-    m_saveAsTitle->setText(appLocalizedString(QStringLiteral("Save as")));
-    saveAsPDFRadio->setText(appLocalizedString(QStringLiteral("Save as PDF")));
-    saveAsTxtRadio->setText(appLocalizedString(QStringLiteral("Save as TXT")));
-    autoSwitch->setText(appLocalizedString(QStringLiteral("Auto")));
-    onlyScanPageCheckBox->setText(appLocalizedString(QStringLiteral("Only Scanned Pages")));
-    applyButton->setText(appLocalizedString(QStringLiteral("Apply")));
-    cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
-    reportButton->setText(appLocalizedString(QStringLiteral("Feedback")));
-    reportButton->setToolButtonStyle(reportButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    reportButton->setToolTip(appLocalizedString(
-        QStringLiteral("If you have any feedback or optimization suggestions about the OCR feature, please contact us")));
+    saveAsTitleLabel->setText(appLocalizedString(QStringLiteral("Save as")));
+    ZQOCRComponents::setText(saveAsPDFRadio, appLocalizedString(QStringLiteral("Save as PDF")));
+    ZQOCRComponents::setText(saveAsTxtRadio, appLocalizedString(QStringLiteral("Save as TXT")));
+    autoLabel->setText(appLocalizedString(QStringLiteral("Auto")));
+    ZQOCRComponents::setText(onlyScanPageCheckBox, appLocalizedString(QStringLiteral("Only Scanned Pages")));
+    ZQOCRComponents::setText(applyButton, appLocalizedString(QStringLiteral("Apply")));
+    ZQOCRComponents::setText(cancelButton, appLocalizedString(QStringLiteral("Cancel")));
+    ZQOCRComponents::setText(reportButton, appLocalizedString(QStringLiteral("Feedback")));
+    reportButton->setToolTip(std::optional<QString>(appLocalizedString(
+        QStringLiteral("If you have any feedback or optimization suggestions about the OCR feature, please contact us"))));
+    languageSelect->properties()->placeholder = appLocalizedString(QStringLiteral("Select language"));
+    const QList<QVariantMap>& entries = m_multiple ? ZQOCRLanguages::convertOCRSupportLanguages()
+                                                   : ZQOCRLanguages::ocrSupportLanguages();
+    const QStringList titles = ZQOCRManager::languageTitles(entries);
+    for (const auto& item : languageSelect->menuitemPropertys)
+        for (qsizetype i = 0; i < entries.size() && i < titles.size(); ++i)
+            if (entries.at(i).value(ZQGOCRLanguageCodeKey).toString() == item->identifier)
+                item->text = titles.at(i);
+    showChosenLanguages();
+}
+
+void ZQBatchOCRView::updateUIThemeColor()
+{
+    colourLabel(saveAsTitleLabel, QStringLiteral("colorText/2"));
+    colourLabel(autoLabel, QStringLiteral("comp-form/colorText-label"));
+}
+
+bool ZQBatchOCRView::isAutoDetection() const
+{
+    return autoSwitch->properties()->open;
 }
 
 void ZQBatchOCRView::setFilesData(const QStringList& files)
@@ -97,11 +128,13 @@ void ZQBatchOCRView::setIsDisable(bool running)
 
 void ZQBatchOCRView::reloadData()
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{saveAsPDFRadio, saveAsTxtRadio, autoSwitch, languageSelect,
-                                                            onlyScanPageCheckBox})
-        control->setEnabled(!m_running);
+    for (ComponentMarkView* mark : std::initializer_list<ComponentMarkView*>{saveAsPDFRadio, saveAsTxtRadio, onlyScanPageCheckBox})
+        ZQOCRComponents::setDisabled(mark, m_running);
+    autoSwitch->properties()->isDisabled = m_running;
+    autoSwitch->reloadData();
     // With automatic detection the languages are not chosen.
-    languageSelect->setEnabled(!m_running && !autoSwitch->isChecked());
+    languageSelect->properties()->isDisabled = m_running || isAutoDetection();
+    showChosenLanguages();
     updateCancelButtonState();
     updateApplyButtonState();
 }
@@ -114,7 +147,7 @@ void ZQBatchOCRView::updateCancelButtonState()
 
 void ZQBatchOCRView::updateApplyButtonState()
 {
-    applyButton->setEnabled(!m_running && !m_files.isEmpty() && (autoSwitch->isChecked() || !m_codes.isEmpty()));
+    ZQOCRComponents::setDisabled(applyButton, m_running || m_files.isEmpty() || (!isAutoDetection() && m_codes.isEmpty()));
 }
 
 void ZQBatchOCRView::reloadLanguages(bool multiple)
@@ -123,15 +156,17 @@ void ZQBatchOCRView::reloadLanguages(bool multiple)
     m_codes.clear();
     const QList<QVariantMap>& entries = multiple ? ZQOCRLanguages::convertOCRSupportLanguages()
                                                  : ZQOCRLanguages::ocrSupportLanguages();
-    const QSignalBlocker quiet(languageSelect);
-    languageSelect->clear();
     const QStringList titles = ZQOCRManager::languageTitles(entries);
-    for (qsizetype i = 0; i < entries.size() && i < titles.size(); ++i) {
-        auto* item = new QListWidgetItem(titles.at(i), languageSelect);
-        item->setData(Qt::UserRole, entries.at(i).value(ZQGOCRLanguageCodeKey).toString());
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        item->setCheckState(Qt::Unchecked);
-    }
+    MenuItems items;
+    for (qsizetype i = 0; i < entries.size() && i < titles.size(); ++i)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, multiple, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, titles.at(i),
+                                                                 entries.at(i).value(ZQGOCRLanguageCodeKey).toString(),
+                                                                 QVariant()));
+    languageSelect->properties()->type = multiple ? ComponentSelectType::multiple : ComponentSelectType::single;
+    languageSelect->updateMenuItemsArr(items);
+    showChosenLanguages();
     updateApplyButtonState();
 }
 
@@ -146,27 +181,43 @@ void ZQBatchOCRView::setLanguageChosen(const QString& code, bool chosen)
     } else if (!chosen) {
         m_codes.removeAll(code);
     }
-    const QSignalBlocker quiet(languageSelect);
-    for (int i = 0; i < languageSelect->count(); ++i) {
-        QListWidgetItem* item = languageSelect->item(i);
-        item->setCheckState(m_codes.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
-    }
+    showChosenLanguages();
     updateApplyButtonState();
 }
 
-void ZQBatchOCRView::saveAsRadioAction(QRadioButton* sender)
+void ZQBatchOCRView::showChosenLanguages()
 {
-    if (sender == saveAsPDFRadio) {
-        saveAsTxtRadio->setChecked(false);
-        model->saveType = ZQOCRSaveType::pdf;
-        reloadLanguages(true);
-        onlyScanPageCheckBox->show();
-    } else if (sender == saveAsTxtRadio) {
-        saveAsPDFRadio->setChecked(false);
-        model->saveType = ZQOCRSaveType::txt;
-        reloadLanguages(false);
-        onlyScanPageCheckBox->hide();
+    // The marks of the list and the names in the field follow the chosen codes.
+    QStringList names;
+    for (const auto& item : languageSelect->menuitemPropertys) {
+        item->itemSelected = m_codes.contains(item->identifier);
+        if (item->itemSelected)
+            names << item->text;
     }
+    languageSelect->properties()->text = names.join(QLatin1Char(','));
+    languageSelect->reloadData();
+    // Without chips the field shows the names (or the placeholder); a reload of a list of
+    // several choices hides it until then.
+    languageSelect->updateSelectionItemsArr({}, QString());
+    languageSelect->resetText(names.join(QLatin1Char(',')));
+}
+
+void ZQBatchOCRView::componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (select != languageSelect || !item)
+        return;
+    // A list of several choices has flipped the entry's mark; a single choice picks the entry.
+    setLanguageChosen(item->identifier, m_multiple ? item->itemSelected : true);
+}
+
+void ZQBatchOCRView::saveAsRadioAction(ComponentRadio* sender)
+{
+    const bool txt = sender == saveAsTxtRadio;
+    setSelected(saveAsPDFRadio, !txt);
+    setSelected(saveAsTxtRadio, txt);
+    model->saveType = txt ? ZQOCRSaveType::txt : ZQOCRSaveType::pdf;
+    reloadLanguages(!txt);
+    onlyScanPageCheckBox->setVisible(!txt);
 }
 
 void ZQBatchOCRView::saveButtonClicked()
@@ -176,7 +227,7 @@ void ZQBatchOCRView::saveButtonClicked()
 
 void ZQBatchOCRView::performSaveButtonClicked()
 {
-    if (!applyButton->isEnabled())
+    if (applyButton->properties()->isDisabled)
         return;
     if (model->saveType != ZQOCRSaveType::pdf) {
         const QString code = m_codes.value(0);
@@ -190,8 +241,8 @@ void ZQBatchOCRView::performSaveButtonClicked()
                 break;
             }
     } else {
-        model->isOpenAuto = autoSwitch->isChecked();
-        model->onlyScanedPage = onlyScanPageCheckBox->isChecked();
+        model->isOpenAuto = isAutoDetection();
+        model->onlyScanedPage = isTicked(onlyScanPageCheckBox);
         model->languages.clear();
         if (!model->isOpenAuto) {
             for (const QString& code : m_codes)

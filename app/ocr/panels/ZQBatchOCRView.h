@@ -8,6 +8,10 @@
 
 #include "ocr/jobs/ZQOCRModel.h"
 
+#include "widgets/base/ZQAppearanceHooks.h"
+
+#include "selects/ComponentSelect.h"
+
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -15,14 +19,14 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
+class ComponentButton;
+class ComponentCheckBox;
+class ComponentDivider;
+class ComponentRadio;
+class ComponentSwitch;
 class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
-class ZQBatchOCRView : public QWidget {
+class ZQBatchOCRView : public QWidget, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     explicit ZQBatchOCRView(QWidget* parent = nullptr);
@@ -42,33 +46,41 @@ public:
     void reloadData();
     void updateCancelButtonState();
     void updateApplyButtonState();
-    void saveAsRadioAction(QRadioButton* sender);
+    void saveAsRadioAction(ComponentRadio* sender);
     // Presses within 0.3 s lead to one run.
     void saveButtonClicked();
     void performSaveButtonClicked();
     void cancelButtonAction();
     void updateUILanguage();
+    void updateUIThemeColor();
+    bool isAutoDetection() const;
 
     // The chosen language codes, in the order chosen.
     const QStringList& languageCodes() const { return m_codes; }
     void setLanguageChosen(const QString& code, bool chosen);
 
-    QRadioButton* saveAsPDFRadio = nullptr;
-    QRadioButton* saveAsTxtRadio = nullptr;
-    QCheckBox* autoSwitch = nullptr;
-    QListWidget* languageSelect = nullptr;
-    QCheckBox* onlyScanPageCheckBox = nullptr;
-    QPushButton* applyButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QToolButton* reportButton = nullptr;
+    QLabel* saveAsTitleLabel = nullptr;
+    ComponentRadio* saveAsPDFRadio = nullptr;
+    ComponentRadio* saveAsTxtRadio = nullptr;
+    QLabel* autoLabel = nullptr;
+    ComponentSwitch* autoSwitch = nullptr;
+    ComponentSelect* languageSelect = nullptr;
+    ComponentCheckBox* onlyScanPageCheckBox = nullptr;
+    ComponentDivider* bottomLine = nullptr;
+    ComponentButton* applyButton = nullptr;
+    ComponentButton* cancelButton = nullptr;
+    ComponentButton* reportButton = nullptr;
+
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
 
 private:
     void reloadLanguages(bool multiple);
+    void showChosenLanguages();
 
     QStringList m_files;
     QStringList m_codes;
     bool m_running = false;
     bool m_multiple = true;
     QTimer m_applyTimer;
-    QLabel* m_saveAsTitle = nullptr;
+    ZQAppearanceHooks m_hooks;
 };

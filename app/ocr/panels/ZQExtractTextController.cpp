@@ -7,11 +7,14 @@
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 
+#include "ocr/panels/ZQOCRComponents.h"
+
+#include "controls/ComponentButton.h"
+#include "navigation/ComponentDivider.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QJsonValue>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QComboBox>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -21,17 +24,30 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
     delete findChild<QLabel*>(QStringLiteral("placeholderLabel"));
     delete this->layout();
     auto* layout = new QVBoxLayout(this);
-    despLabel = new QLabel(this);
+    layout->setContentsMargins(12, 16, 12, 16);
+    layout->setSpacing(12);
+    despBox = new QFrame(this);
+    despBox->setObjectName(QStringLiteral("extractTextDescription"));
+    auto* boxLayout = new QVBoxLayout(despBox);
+    boxLayout->setContentsMargins(8, 8, 8, 8);
+    despLabel = new QLabel(despBox);
     despLabel->setWordWrap(true);
-    despLabel->setFrameShape(QFrame::StyledPanel);
-    despLabel->setMargin(8);
-    layout->addWidget(despLabel);
+    despLabel->setTextFormat(Qt::RichText);
+    QFont descriptionFont = despLabel->font();
+    descriptionFont.setPixelSize(12);
+    despLabel->setFont(descriptionFont);
+    boxLayout->addWidget(despLabel);
+    layout->addWidget(despBox);
     areaView = new ZQOCRAreaView(this);
     layout->addWidget(areaView, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    layout->addWidget(line);
-    saveButton = new QPushButton(this);
+    bottomLine = ZQOCRComponents::divider(this, false);
+    layout->addWidget(bottomLine);
+    saveButton = ZQOCRComponents::button(this, componentButtonType::primary, ComponentSize::m);
+    saveButton->properties()->keepPressState = false;
+    saveButton->setFixedHeight(32);
+    saveButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    saveButton->setMinimumWidth(0);
+    saveButton->widthConstraint.reset();
     layout->addWidget(saveButton);
 
     model = std::make_shared<ZQOCRModel>();
@@ -50,7 +66,7 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
     }
     areaView->setModel(model);
 
-    connect(saveButton, &QPushButton::clicked, this, [this] { saveButtonClicked(); });
+    saveButton->setTarget(this, [this](ComponentButton*) { saveButtonClicked(); });
     QPointer<ZQExtractTextController> self = this;
     areaView->textChangeAction = [self](ZQOCRAreaView* view, const QString&) {
         if (!self)
@@ -69,6 +85,8 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
         self->updateSaveButtonState();
     };
     updateUILanguage();
+    updateUIThemeColor();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
     areaView->updateLanguages();
     areaView->reloadData();
     updateSaveButtonState();
@@ -77,8 +95,21 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
 void ZQExtractTextController::updateUILanguage()
 {
     setDescription(appLocalizedString(QStringLiteral("Highlight the content you want to extract in the document.")));
-    saveButton->setText(appLocalizedString(QStringLiteral("Save as TXT")));
-    areaView->updateUILanguage();
+    ZQOCRComponents::setText(saveButton, appLocalizedString(QStringLiteral("Save as TXT")));
+    saveButton->setMinimumWidth(0);
+    saveButton->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
+void ZQExtractTextController::updateUIThemeColor()
+{
+    ComponentLibrary* theme = ComponentLibrary::shared();
+    const std::optional<QJsonValue> value = theme->getComponentValueFromKey(QStringLiteral("radius/xs"));
+    const double radius = value && value->isDouble() ? value->toDouble() : 4.0;
+    despBox->setStyleSheet(QStringLiteral("#extractTextDescription { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                               .arg(theme->getComponentColorFromKey(QStringLiteral("colorFill/3-default")).name(QColor::HexArgb),
+                                    theme->getComponentColorFromKey(QStringLiteral("colorBorder/3-default")).name(QColor::HexArgb),
+                                    QString::number(radius)));
+    setDescription(m_description);
 }
 
 void ZQExtractTextController::reloadData()
@@ -91,8 +122,8 @@ void ZQExtractTextController::reloadData()
 
 void ZQExtractTextController::updateSaveButtonState()
 {
-    const bool hasText = !areaView->textArea->toPlainText().isEmpty();
-    saveButton->setEnabled(hasText && !isDisable);
+    const bool hasText = !areaView->text().isEmpty();
+    ZQOCRComponents::setDisabled(saveButton, !hasText || isDisable);
 }
 
 void ZQExtractTextController::reloadOnMainThread()
@@ -102,8 +133,7 @@ void ZQExtractTextController::reloadOnMainThread()
         if (!self)
             return;
         self->updateSaveButtonState();
-        self->areaView->languageSelectButton->setEnabled(!self->isDisable);
-        self->areaView->languageSearch->setEnabled(!self->isDisable);
+        ZQOCRComponents::setDisabled(self->areaView->languageSelectButton, self->isDisable);
     };
     if (orlo::MainQueue::isMainThread())
         work();
@@ -113,7 +143,12 @@ void ZQExtractTextController::reloadOnMainThread()
 
 void ZQExtractTextController::setDescription(const QString& text)
 {
-    despLabel->setText(text);
+    // Line spacing 6 in the theme's secondary text colour.
+    m_description = text;
+    const QColor colour = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/2"));
+    despLabel->setText(QStringLiteral("<div style=\"line-height: %1px; color: %2;\">%3</div>")
+                           .arg(QString::number(despLabel->fontMetrics().height() + 6), colour.name(QColor::HexArgb),
+                                text.toHtmlEscaped()));
 }
 
 void ZQExtractTextController::saveButtonClicked()

@@ -9,12 +9,15 @@
 #include "ocr/panels/ZQOCRAreaView.h"
 
 #include "panels/ZQRightSidePanel.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <functional>
 #include <memory>
 
+class ComponentButton;
+class ComponentDivider;
+class QFrame;
 class QLabel;
-class QPushButton;
 
 class ZQExtractTextController : public ZQRightSidePanel {
     Q_OBJECT
@@ -28,16 +31,24 @@ public:
     bool isRuning = false;
 
     ZQOCRAreaView* areaView = nullptr;
+    QFrame* despBox = nullptr;
     QLabel* despLabel = nullptr;
-    QPushButton* saveButton = nullptr;
+    ComponentButton* saveButton = nullptr;
+    ComponentDivider* bottomLine = nullptr;
+    QString description() const { return m_description; }
 
     void updateSaveButtonState();
     void reloadOnMainThread();
     void setDescription(const QString& text);
     void saveButtonClicked();
     void updateUILanguage();
+    void updateUIThemeColor();
     void reloadData() override;
 
     // The text goes to a UTF-8 file; false when it cannot be written.
     static bool writeText(const QString& text, const QString& path);
+
+private:
+    QString m_description;
+    ZQAppearanceHooks m_hooks;
 };

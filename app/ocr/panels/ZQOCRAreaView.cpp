@@ -2,85 +2,120 @@
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/jobs/ZQOCRManager.h"
+#include "ocr/panels/ZQOCRComponents.h"
 
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQDataManager.h"
 
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "inputs/ComponentInputProperty.h"
+#include "theme/ComponentLibrary.h"
+
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
+
+using namespace ZQOCRComponents;
+
+namespace {
+
+const QString kAutoIdentifier = QStringLiteral("auto");
+
+}  // namespace
 
 ZQOCRAreaView::ZQOCRAreaView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_planLabel = new QLabel(this);
-    layout->addWidget(m_planLabel);
+    layout->setSpacing(8);
+    planLabel = label(this, QStringLiteral("mac/body-s-medium"));
+    layout->addWidget(planLabel);
     auto* plans = new QHBoxLayout;
-    OCRPlan1Button = new QRadioButton(this);
-    OCRPlan2Button = new QRadioButton(this);
+    plans->setSpacing(4);
+    OCRPlan1Button = radio(this, QString(), false);
+    OCRPlan2Button = radio(this, QString(), false);
     plans->addWidget(OCRPlan1Button);
     plans->addWidget(OCRPlan2Button);
     plans->addStretch(1);
     layout->addLayout(plans);
-    m_languageLabel = new QLabel(this);
-    layout->addWidget(m_languageLabel);
-    languageSearch = new QLineEdit(this);
-    languageSearch->setClearButtonEnabled(true);
-    layout->addWidget(languageSearch);
-    languageSelectButton = new QComboBox(this);
+    languageLabel = label(this, QStringLiteral("mac/body-s-medium"));
+    layout->addWidget(languageLabel);
+    languageSelectButton = select(this, this, false, false);
     layout->addWidget(languageSelectButton);
     auto* resultRow = new QHBoxLayout;
-    m_resultLabel = new QLabel(this);
-    copyButton = new QToolButton(this);
-    copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
-    resultRow->addWidget(m_resultLabel, 1);
+    resultLabel = label(this, QStringLiteral("mac/body-s-medium"));
+    copyButton = button(this, componentButtonType::textGray, ComponentSize::xxs);
+    copyButton->properties()->keepPressState = false;
+    copyButton->setFixedHeight(24);
+    resultRow->addWidget(resultLabel, 1);
     resultRow->addWidget(copyButton);
     layout->addLayout(resultRow);
-    textArea = new QPlainTextEdit(this);
-    textArea->setReadOnly(true);
+    for (QLabel* text : {planLabel, languageLabel, resultLabel})
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    textArea = new ComponentTextarea(this);
+    textArea->setProperties(std::make_shared<ComponentTextareaProperty>(ComponentSize::m, ComponentState::normal, false,
+                                                                        QString(), -1, QString(), false, false));
+    textArea->delegate = this;
     textArea->setMinimumHeight(160);
     layout->addWidget(textArea, 1);
     emptyLabel = new QLabel(textArea);
     emptyLabel->setAlignment(Qt::AlignCenter);
     emptyLabel->setWordWrap(true);
+    emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont emptyFont = emptyLabel->font();
+    emptyFont.setPixelSize(13);
+    emptyLabel->setFont(emptyFont);
     loadingProgress = new QProgressBar(this);
     loadingProgress->setRange(0, 0);
     loadingProgress->setTextVisible(false);
+    loadingProgress->setFixedHeight(4);
     loadingProgress->hide();
     layout->addWidget(loadingProgress);
 
-    connect(OCRPlan1Button, &QRadioButton::clicked, this, [this] { planButtonAction(1); });
-    connect(OCRPlan2Button, &QRadioButton::clicked, this, [this] { planButtonAction(2); });
-    connect(languageSelectButton, &QComboBox::activated, this, [this](int shown) {
-        chooseLanguageRow(m_visibleRows.value(shown, 0));
-    });
-    connect(languageSearch, &QLineEdit::textChanged, this, [this](const QString& text) { searchLanguages(text); });
-    connect(copyButton, &QToolButton::clicked, this, [this] { copyButtonAction(); });
-    connect(textArea, &QPlainTextEdit::textChanged, this, [this] {
-        updateCopyButtonState();
-        if (textChangeAction)
-            textChangeAction(this, textArea->toPlainText());
-    });
+    OCRPlan1Button->setTarget(this, [this](ComponentRadio*) { planButtonAction(1); });
+    OCRPlan2Button->setTarget(this, [this](ComponentRadio*) { planButtonAction(2); });
+    copyButton->setTarget(this, [this](ComponentButton*) { copyButtonAction(); });
+
+    languageSelectButton->properties()->placeholder = std::nullopt;
+    installSearchRow();
+    if (const auto empty = ComponentLibrary::shared()->image(QStringLiteral("tools_lanuage_search_empty")))
+        languageSelectButton->updateEmptyIcon(*empty);
+    languageSelectButton->emptyViewHeight = 220;
+
     updateUILanguage();
+    updateUIThemeColor();
     reloadData();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
+}
+
+void ZQOCRAreaView::installSearchRow()
+{
+    m_searchRow = std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false, ComponentState::normal,
+                                                              std::nullopt, std::nullopt, std::nullopt, QString(), QString(),
+                                                              QVariant());
+    m_searchRow->searchProperty = std::make_shared<ComponentInputProperty>(
+        ComponentSize::m, ComponentState::normal, false, QString(), true, false, true, false,
+        appLocalizedString(QStringLiteral("Search")), ComponentLibrary::shared()->image(QStringLiteral("Sidebar_search")),
+        QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false);
+    languageSelectButton->updateTopMenuitemProperty(m_searchRow);
 }
 
 void ZQOCRAreaView::setModel(const std::shared_ptr<ZQOCRModel>& model)
 {
     m_model = model ? model : std::make_shared<ZQOCRModel>();
     reloadData();
+}
+
+QString ZQOCRAreaView::text() const
+{
+    return textArea->textView->toPlainText();
 }
 
 QStringList ZQOCRAreaView::menuTitles() const
@@ -92,14 +127,30 @@ QStringList ZQOCRAreaView::menuTitles() const
 QStringList ZQOCRAreaView::visibleTitles() const
 {
     QStringList titles;
-    for (int i = 0; i < languageSelectButton->count(); ++i)
-        titles << languageSelectButton->itemText(i);
+    for (const auto& row : languageSelectButton->menuitemPropertys)
+        titles << row->text;
     return titles;
+}
+
+MenuItems ZQOCRAreaView::languageRows(const QString& search) const
+{
+    const QStringList titles = menuTitles();
+    const QList<QVariantMap>& entries = ZQOCRLanguages::ocrSupportLanguages();
+    MenuItems rows;
+    for (int row = 0; row < titles.size(); ++row) {
+        if (!search.isEmpty() && !titles.at(row).toLower().contains(search))
+            continue;
+        const QString identifier = row == 0 ? kAutoIdentifier : entries.value(row - 1).value(ZQGOCRLanguageCodeKey).toString();
+        rows.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
+                                                                std::nullopt, std::nullopt, std::nullopt, titles.at(row),
+                                                                identifier, QVariant(row)));
+    }
+    return rows;
 }
 
 void ZQOCRAreaView::updateLanguages()
 {
-    searchLanguages(languageSearch->text());
+    languageSelectButton->updateMenuItemsArr(languageRows(QString()));
     const QStringList names = QStringList{QStringLiteral("OCR Auto Detection")} +
                               ZQOCRManager::languageNames(ZQOCRLanguages::ocrSupportLanguages());
     const qsizetype at = m_model->languageStringKey.isEmpty() ? -1 : names.indexOf(m_model->languageStringKey);
@@ -108,34 +159,19 @@ void ZQOCRAreaView::updateLanguages()
 
 void ZQOCRAreaView::searchLanguages(const QString& text)
 {
-    const QString search = text.toLower();
-    const QStringList titles = menuTitles();
-    const QSignalBlocker quiet(languageSelectButton);
-    languageSelectButton->clear();
-    m_visibleRows.clear();
-    for (int row = 0; row < titles.size(); ++row) {
-        if (!search.isEmpty() && !titles.at(row).toLower().contains(search))
-            continue;
-        languageSelectButton->addItem(titles.at(row));
-        m_visibleRows << row;
-    }
-    if (m_visibleRows.isEmpty())
-        languageSelectButton->setPlaceholderText(appLocalizedString(QStringLiteral("No matching language found")));
-    const int shown = int(m_visibleRows.indexOf(selectIndex));
-    languageSelectButton->setCurrentIndex(shown);
+    languageSelectButton->refreshMenuItemsArrInVisible(languageRows(text.toLower()));
 }
 
 void ZQOCRAreaView::reloadData()
 {
     updateLanguages();
-    const int shown = int(m_visibleRows.indexOf(selectIndex));
-    const QSignalBlocker quiet(languageSelectButton);
-    languageSelectButton->setCurrentIndex(shown);
-    OCRPlan1Button->setChecked(m_model->ocrType == 0);
-    OCRPlan2Button->setChecked(m_model->ocrType != 0);
-    if (textArea->toPlainText() != m_model->text) {
-        const QSignalBlocker quietText(textArea);
-        textArea->setPlainText(m_model->text);
+    languageSelectButton->selectItemAtIndex(selectIndex, false);
+    setSelected(OCRPlan1Button, m_model->ocrType == 0);
+    setSelected(OCRPlan2Button, m_model->ocrType != 0);
+    if (text() != m_model->text) {
+        textArea->properties()->text = m_model->text;
+        textArea->textView->setTextQuietly(m_model->text);
+        textArea->reloadData();
     }
     updateCopyButtonState();
 }
@@ -144,43 +180,102 @@ void ZQOCRAreaView::updateCopyButtonState()
 {
     emptyLabel->setText(isNoDataFlag ? appLocalizedString(QStringLiteral("No Results"))
                                      : appLocalizedString(QStringLiteral("Extraction results will appear here")));
-    const bool empty = textArea->toPlainText().isEmpty();
-    copyButton->setEnabled(!empty);
-    textArea->setEnabled(!empty);
+    const bool empty = text().isEmpty();
+    ZQOCRComponents::setDisabled(copyButton, empty);
+    textArea->properties()->isDisabled = empty;
+    textArea->reloadData();
     emptyLabel->setGeometry(16, 0, std::max(0, textArea->width() - 32), textArea->height());
     emptyLabel->setVisible(empty && loadingProgress->isHidden());
+}
+
+void ZQOCRAreaView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emptyLabel->setGeometry(16, 0, std::max(0, textArea->width() - 32), textArea->height());
 }
 
 void ZQOCRAreaView::indicatorLoading()
 {
     loadingProgress->show();
     emptyLabel->hide();
-    copyButton->setEnabled(false);
-    textArea->setEnabled(false);
+    ZQOCRComponents::setDisabled(copyButton, true);
+    textArea->properties()->isDisabled = true;
+    textArea->reloadData();
 }
 
 void ZQOCRAreaView::indicatorEndLoading()
 {
     loadingProgress->hide();
+    updateCopyButtonState();
 }
 
 void ZQOCRAreaView::updateUILanguage()
 {
-    m_planLabel->setText(appLocalizedString(QStringLiteral("OCR Plan")));
-    m_languageLabel->setText(appLocalizedString(QStringLiteral("OCR language recognition")));
-    m_resultLabel->setText(appLocalizedString(QStringLiteral("Extraction results")));
-    OCRPlan1Button->setText(appLocalizedString(QStringLiteral("Plan 1 (Online)")));
-    OCRPlan2Button->setText(appLocalizedString(QStringLiteral("Plan 2 (Offline)")));
-    OCRPlan1Button->setToolTip(appLocalizedString(QStringLiteral("Plan 1 (Online)")) + QLatin1Char('\n') +
-                               appLocalizedString(QStringLiteral("The OCR solution is technically supported by Google.")));
-    OCRPlan2Button->setToolTip(appLocalizedString(QStringLiteral("Plan 2 (Offline)")) + QLatin1Char('\n') +
-                               appLocalizedString(QStringLiteral("The OCR solution is technically supported by Tesseract.")));
-    languageSearch->setPlaceholderText(appLocalizedString(QStringLiteral("Search")));
-    copyButton->setText(appLocalizedString(QStringLiteral("Copy")));
-    copyButton->setToolButtonStyle(copyButton->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    copyButton->setToolTip(appLocalizedString(QStringLiteral("Copy")));
+    planLabel->setText(appLocalizedString(QStringLiteral("OCR Plan")));
+    languageLabel->setText(appLocalizedString(QStringLiteral("OCR language recognition")));
+    resultLabel->setText(appLocalizedString(QStringLiteral("Extraction results")));
+    ZQOCRComponents::setText(OCRPlan1Button, appLocalizedString(QStringLiteral("Plan 1 (Online)")));
+    ZQOCRComponents::setText(OCRPlan2Button, appLocalizedString(QStringLiteral("Plan 2 (Offline)")));
+    OCRPlan1Button->setToolTip(std::optional<QString>(
+        appLocalizedString(QStringLiteral("Plan 1 (Online)")) + QLatin1Char('\n') +
+        appLocalizedString(QStringLiteral("The OCR solution is technically supported by Google."))));
+    OCRPlan2Button->setToolTip(std::optional<QString>(
+        appLocalizedString(QStringLiteral("Plan 2 (Offline)")) + QLatin1Char('\n') +
+        appLocalizedString(QStringLiteral("The OCR solution is technically supported by Tesseract."))));
+    languageSelectButton->updateEmpytString(appLocalizedString(QStringLiteral("No matching language found")));
+    installSearchRow();
+    ZQOCRComponents::setText(copyButton, appLocalizedString(QStringLiteral("Copy")));
+    copyButton->setToolTip(std::optional<QString>(appLocalizedString(QStringLiteral("Copy"))));
     updateLanguages();
+    languageSelectButton->selectItemAtIndex(selectIndex, false);
     updateCopyButtonState();
+}
+
+void ZQOCRAreaView::updateUIThemeColor()
+{
+    for (QLabel* heading : {planLabel, languageLabel, resultLabel})
+        colourLabel(heading, QStringLiteral("colorText/2"));
+    colourLabel(emptyLabel, QStringLiteral("colorPicture/empty-textSecondary"));
+}
+
+void ZQOCRAreaView::componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (select != languageSelectButton)
+        return;
+    chooseLanguageRow(item ? item->representedObject.toInt() : 0);
+}
+
+void ZQOCRAreaView::componentSelectSearchInputDidChangedWithView(ComponentSelect* select,
+                                                                 std::shared_ptr<ComponentInputProperty> search)
+{
+    if (select == languageSelectButton)
+        searchLanguages(search ? search->text : QString());
+}
+
+void ZQOCRAreaView::componentSelectDidGroupViewDismissWithView(ComponentSelect* select)
+{
+    if (select != languageSelectButton)
+        return;
+    installSearchRow();
+    languageSelectButton->updateMenuItemsArr(languageRows(QString()));
+}
+
+void ZQOCRAreaView::textChanged()
+{
+    updateCopyButtonState();
+    if (textChangeAction)
+        textChangeAction(this, text());
+}
+
+void ZQOCRAreaView::componentTextareaTextDidChange(ComponentTextarea*)
+{
+    textChanged();
+}
+
+void ZQOCRAreaView::componentTextareaTextDidEndEditing(ComponentTextarea*)
+{
+    m_model->text = text();
+    textChanged();
 }
 
 void ZQOCRAreaView::chooseLanguageRow(int row)
@@ -207,7 +302,7 @@ void ZQOCRAreaView::chooseLanguageRow(int row)
 
 void ZQOCRAreaView::copyButtonAction()
 {
-    QApplication::clipboard()->setText(textArea->toPlainText());
+    QApplication::clipboard()->setText(text());
     if (!toolTipView) {
         toolTipView = new QLabel(this, Qt::ToolTip);
         toolTipView->setMargin(6);

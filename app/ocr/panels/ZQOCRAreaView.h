@@ -7,6 +7,11 @@
 
 #include "ocr/jobs/ZQOCRModel.h"
 
+#include "widgets/base/ZQAppearanceHooks.h"
+
+#include "inputs/ComponentTextarea.h"
+#include "selects/ComponentSelect.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -14,15 +19,12 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
+class ComponentButton;
+class ComponentRadio;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
-class QRadioButton;
-class QToolButton;
 
-class ZQOCRAreaView : public QWidget {
+class ZQOCRAreaView : public QWidget, public ComponentSelectDelegate, public ComponentTextareaDelegate {
     Q_OBJECT
 public:
     explicit ZQOCRAreaView(QWidget* parent = nullptr);
@@ -43,10 +45,14 @@ public:
     void indicatorLoading();
     void indicatorEndLoading();
     void updateUILanguage();
+    void updateUIThemeColor();
 
-    // Choosing a language row (0 is automatic detection); the search narrows the rows.
+    // Choosing a language row of the whole list (0 is automatic detection); the search narrows
+    // the rows the list shows.
     void chooseLanguageRow(int row);
     void searchLanguages(const QString& text);
+    // The recognised text as the text area holds it.
+    QString text() const;
     void copyButtonAction();
     void planButtonAction(int plan);
 
@@ -55,20 +61,34 @@ public:
     QStringList visibleTitles() const;
     static inline const QString languageCodeKey = QStringLiteral("OCRLanguageCode");
 
-    QComboBox* languageSelectButton = nullptr;
-    QLineEdit* languageSearch = nullptr;
-    QRadioButton* OCRPlan1Button = nullptr;
-    QRadioButton* OCRPlan2Button = nullptr;
-    QPlainTextEdit* textArea = nullptr;
+    ComponentSelect* languageSelectButton = nullptr;
+    ComponentRadio* OCRPlan1Button = nullptr;
+    ComponentRadio* OCRPlan2Button = nullptr;
+    ComponentTextarea* textArea = nullptr;
     QLabel* emptyLabel = nullptr;
-    QToolButton* copyButton = nullptr;
+    ComponentButton* copyButton = nullptr;
     QProgressBar* loadingProgress = nullptr;
     QLabel* toolTipView = nullptr;
+    QLabel* planLabel = nullptr;
+    QLabel* languageLabel = nullptr;
+    QLabel* resultLabel = nullptr;
+    std::shared_ptr<ComponentMenuitemProperty> searchRow() const { return m_searchRow; }
+
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectSearchInputDidChangedWithView(ComponentSelect* select, std::shared_ptr<ComponentInputProperty> search) override;
+    void componentSelectDidGroupViewDismissWithView(ComponentSelect* select) override;
+    void componentTextareaTextDidChange(ComponentTextarea* area) override;
+    void componentTextareaTextDidEndEditing(ComponentTextarea* area) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    MenuItems languageRows(const QString& search) const;
+    void installSearchRow();
+    void textChanged();
+
     std::shared_ptr<ZQOCRModel> m_model = std::make_shared<ZQOCRModel>();
-    QLabel* m_planLabel = nullptr;
-    QLabel* m_languageLabel = nullptr;
-    QLabel* m_resultLabel = nullptr;
-    QList<int> m_visibleRows;  // the menu row behind each shown row
+    std::shared_ptr<ComponentMenuitemProperty> m_searchRow;
+    ZQAppearanceHooks m_hooks;
 };

@@ -2,6 +2,7 @@
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/jobs/ZQOCRManager.h"
+#include "ocr/panels/ZQOCRComponents.h"
 
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQDataManager.h"
@@ -9,16 +10,15 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentSwitch.h"
+#include "navigation/ComponentDivider.h"
+#include "theme/ComponentLibrary.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,9 +46,17 @@ bool storedFlag(const QString& key)
     return !value.isValid() || value.toString() == QLatin1String("1");
 }
 
+using namespace ZQOCRComponents;
+
 void store(const QVariant& value, const QString& key)
 {
     ZQDataManager::shared().udSetValue(value, key, true);
+}
+
+// The place of an entry among the select's entries.
+qsizetype plainItemIndex(const ComponentSelect* select, const std::shared_ptr<ComponentMenuitemProperty>& item)
+{
+    return select->menuitemPropertys.indexOf(item);
 }
 
 }  // namespace
@@ -108,103 +116,110 @@ QWidget* ZQSearchablePDFController::loadView()
 {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("ZQSearchablePDFController"));
-    view->setMinimumWidth(420);
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setFixedWidth(440);
     auto* layout = new QVBoxLayout(view);
-    m_title = new QLabel(view);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    m_title->setFont(titleFont);
-    layout->addWidget(m_title);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(8);
+    titleLabel = label(view, QStringLiteral("mac/body-m-medium"));
+    layout->addWidget(titleLabel);
+    layout->addSpacing(8);
 
     auto* languageRow = new QHBoxLayout;
-    m_languageTitle = new QLabel(view);
-    autoSwitch = new QCheckBox(view);
-    languageRow->addWidget(m_languageTitle, 1);
+    languageTitleLabel = label(view, QStringLiteral("mac/body-s-medium"));
+    autoLabel = label(view, QStringLiteral("mac/body-m-regular"));
+    autoSwitch = switchControl(view, model && model->isOpenAuto);
+    languageRow->addWidget(languageTitleLabel, 1);
+    languageRow->addWidget(autoLabel);
     languageRow->addWidget(autoSwitch);
     layout->addLayout(languageRow);
-    m_languageText_ = new QLabel(view);
-    m_languageText_->setWordWrap(true);
-    layout->addWidget(m_languageText_);
-    languageSearch = new QLineEdit(view);
-    languageSearch->setClearButtonEnabled(true);
-    layout->addWidget(languageSearch);
-    languageSelect = new QListWidget(view);
-    languageSelect->setMinimumHeight(140);
+    languageSelect = select(view, this, true, false);
+    languageSelect->properties()->isDisabled = true;
+    languageSelect->reloadData();
     layout->addWidget(languageSelect);
-    onlyScanPageCheckBox = new QCheckBox(view);
+    onlyScanPageCheckBox = checkBox(view, ComponentSize::m, !model || model->onlyScanedPage);
     layout->addWidget(onlyScanPageCheckBox);
+    layout->addSpacing(8);
 
-    m_pageRangeTitle = new QLabel(view);
-    layout->addWidget(m_pageRangeTitle);
-    auto* rangeRow = new QHBoxLayout;
-    pageRangeSelect = new QComboBox(view);
-    pageRangeText = new QLineEdit(view);
-    rangeRow->addWidget(pageRangeSelect);
-    rangeRow->addWidget(pageRangeText, 1);
-    layout->addLayout(rangeRow);
+    pageRangeLabel = label(view, QStringLiteral("mac/body-s-medium"));
+    layout->addWidget(pageRangeLabel);
+    pageRangeSelect = select(view, this, false, false);
+    layout->addWidget(pageRangeSelect);
+    layout->addSpacing(8);
 
-    m_formatTitle = new QLabel(view);
-    layout->addWidget(m_formatTitle);
+    formatLabel = label(view, QStringLiteral("mac/body-s-medium"));
+    layout->addWidget(formatLabel);
     auto* formatRow = new QHBoxLayout;
-    saveAsPDFRadio = new QRadioButton(QStringLiteral("PDF"), view);
-    saveAsTxtRadio = new QRadioButton(QStringLiteral("TXT"), view);
-    saveAsCheckBox = new QCheckBox(view);
+    formatRow->setSpacing(12);
+    const bool txt = model && model->saveType == ZQOCRSaveType::txt;
+    saveAsPDFRadio = radio(view, QStringLiteral("PDF"), !txt);
+    saveAsTxtRadio = radio(view, QStringLiteral("TXT"), txt);
+    formatVLine = divider(view, true);
+    formatVLine->setFixedHeight(16);
+    saveAsCheckBox = checkBox(view, ComponentSize::m, model && model->saveAsPDF);
     formatRow->addWidget(saveAsPDFRadio);
     formatRow->addWidget(saveAsTxtRadio);
-    formatRow->addStretch(1);
+    formatRow->addWidget(formatVLine);
     formatRow->addWidget(saveAsCheckBox);
+    formatRow->addStretch(1);
     layout->addLayout(formatRow);
+    layout->addSpacing(12);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancelButton = new QPushButton(view);
-    okButton = new QPushButton(view);
-    okButton->setDefault(true);
+    cancelButton = button(view, componentButtonType::default_, ComponentSize::s);
+    okButton = button(view, componentButtonType::primary, ComponentSize::s);
     buttons->addWidget(cancelButton);
     buttons->addWidget(okButton);
     layout->addLayout(buttons);
+    for (QLabel* text : {titleLabel, languageTitleLabel, autoLabel, pageRangeLabel, formatLabel})
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addStretch(1);
     return view;
 }
 
 void ZQSearchablePDFController::initContentView()
 {
-    autoSwitch->setChecked(model && model->isOpenAuto);
-    onlyScanPageCheckBox->setChecked(!model || model->onlyScanedPage);
     if (model) {
         for (int i = 0; i < int(std::size(kRangeItems)); ++i)
             if (kRangeItems[i].range == model->pageRangeType)
                 m_pageRangeIndex = i;
     }
-    saveAsPDFRadio->setChecked(!model || model->saveType == ZQOCRSaveType::pdf);
-    saveAsTxtRadio->setChecked(model && model->saveType == ZQOCRSaveType::txt);
-    saveAsCheckBox->setChecked(model && model->saveAsPDF);
-    saveAsCheckBox->setEnabled(!saveAsTxtRadio->isChecked());
+    setDisabled(saveAsCheckBox, isSelected(saveAsTxtRadio));
     if (model && !model->isOpenAuto) {
         m_selectedLanguageCodes = storedLanguageCodes();
         for (const QString& code : m_selectedLanguageCodes)
             model->addLanguageFamily(ZQOCRLanguages::ocrModelFamily(code));
     }
-    rebuildLanguageItems();
 
-    connect(autoSwitch, &QCheckBox::toggled, this, [this] { autoSwitchAction(); });
-    connect(languageSelect, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const QString code = item->data(Qt::UserRole).toString();
-        const bool chosen = item->checkState() == Qt::Checked;
-        if (chosen != m_selectedLanguageCodes.contains(code))
-            toggleLanguage(code);
-    });
-    connect(languageSearch, &QLineEdit::textChanged, this, [this] { rebuildLanguageItems(); });
-    connect(onlyScanPageCheckBox, &QCheckBox::toggled, this, [this] { onlyScanPageAction(); });
-    connect(pageRangeSelect, &QComboBox::activated, this, [this](int index) { pageRangeChosen(index); });
-    connect(pageRangeText, &QLineEdit::editingFinished, this, [this] { commitPageRangeText(); });
-    connect(saveAsPDFRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsPDFRadio); });
-    connect(saveAsTxtRadio, &QRadioButton::clicked, this, [this] { saveAsRadioAction(saveAsTxtRadio); });
-    connect(saveAsCheckBox, &QCheckBox::clicked, this, [this] { saveAsAction(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelAction(); });
-    connect(okButton, &QPushButton::clicked, this, [this] { okAction(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view());
-    connect(escape, &QShortcut::activated, this, [this] { cancelAction(); });
+    autoSwitch->setTarget(this, [this](ComponentSwitch*) { autoSwitchAction(); });
+    onlyScanPageCheckBox->setTarget(this, [this](ComponentCheckBox*) { onlyScanPageAction(); });
+    for (ComponentRadio* format : {saveAsPDFRadio, saveAsTxtRadio})
+        format->setTarget(this, [this](ComponentRadio* sender) { saveAsRadioAction(sender); });
+    saveAsCheckBox->setTarget(this, [this](ComponentCheckBox*) { saveAsAction(); });
+    cancelButton->setTarget(this, [this](ComponentButton*) { cancelAction(); });
+    okButton->setTarget(this, [this](ComponentButton*) { okAction(); });
+    cancelButton->setKeyEquivalent(QString(QChar(27)));
+
+    // The languages: several at once, the list stays open while choosing, a search row on top.
+    languageSelect->isGroupItemKeepState = true;
+    languageSelect->clickedAutoHide = false;
+    languageSelect->updateMenuItemsArr(languageMenuItems(QString()));
+    const MenuItems& items = languageSelect->menuitemPropertys;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i)->itemSelected) {
+            languageSelect->selectItemAtIndex(i, false);
+            break;
+        }
+    languageSelect->updateSelectionItemsArr({}, QString());
+    languageSelect->resetText(QString());
+    m_searchP = std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false, ComponentState::normal,
+                                                            std::nullopt, std::nullopt, std::nullopt, QString(), QString(),
+                                                            QVariant());
+    languageSelect->updateTopMenuitemProperty(m_searchP);
+    languageSelect->updateEmpytString(appLocalizedString(QStringLiteral("No matching language found")));
+    languageSelect->emptyViewHeight = 220;
+    languageSelect->reloadData();
 
     // Applies the switch's state to the selection, the list and the Start button.
     autoSwitchAction();
@@ -212,47 +227,73 @@ void ZQSearchablePDFController::initContentView()
 
 void ZQSearchablePDFController::updateUILanguage()
 {
-    m_title->setText(appLocalizedString(QStringLiteral("Convert to editable PDF (OCR)")));
-    m_languageTitle->setText(appLocalizedString(QStringLiteral("OCR language recognition")));
-    autoSwitch->setText(appLocalizedString(QStringLiteral("OCR Auto")));
-    m_pageRangeTitle->setText(appLocalizedString(QStringLiteral("Page Range")));
-    m_formatTitle->setText(appLocalizedString(QStringLiteral("Format")));
-    languageSearch->setPlaceholderText(appLocalizedString(QStringLiteral("Search")));
-    onlyScanPageCheckBox->setText(appLocalizedString(QStringLiteral("Only Scanned Pages")));
-    {
-        const QSignalBlocker quiet(pageRangeSelect);
-        pageRangeSelect->clear();
-        for (const RangeItem& item : kRangeItems)
-            pageRangeSelect->addItem(appLocalizedString(QString::fromLatin1(item.key)));
-        pageRangeSelect->setCurrentIndex(m_pageRangeIndex);
+    titleLabel->setText(appLocalizedString(QStringLiteral("Convert to editable PDF (OCR)")));
+    languageTitleLabel->setText(appLocalizedString(QStringLiteral("OCR language recognition")));
+    autoLabel->setText(appLocalizedString(QStringLiteral("OCR Auto")));
+    pageRangeLabel->setText(appLocalizedString(QStringLiteral("Page Range")));
+    formatLabel->setText(appLocalizedString(QStringLiteral("Format")));
+
+    const QStringList titles = ZQOCRManager::languageTitles(m_languages);
+    for (const auto& item : languageSelect->menuitemPropertys) {
+        for (qsizetype i = 0; i < m_languages.size() && i < titles.size(); ++i)
+            if (m_languages.at(i).value(ZQGOCRLanguageCodeKey).toString() == item->identifier)
+                item->text = titles.at(i);
     }
-    const bool custom = kRangeItems[m_pageRangeIndex].range == ZQPageRange::custom;
-    pageRangeText->setPlaceholderText(custom ? appLocalizedString(QStringLiteral("e.g. 1,3-5,10")) : QString());
-    pageRangeText->setEnabled(custom);
-    saveAsCheckBox->setText(appLocalizedString(QStringLiteral("Save as new file")));
-    okButton->setText(appLocalizedString(QStringLiteral("Start processing")));
-    cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
-    rebuildLanguageItems();
+    languageSelect->properties()->placeholder = appLocalizedString(QStringLiteral("Select language"));
+    languageSelect->reloadData();
     updateLanguageSelectText();
+
+    setText(onlyScanPageCheckBox, appLocalizedString(QStringLiteral("Only Scanned Pages")));
+    loadPageRangeItems();
+    setText(saveAsCheckBox, appLocalizedString(QStringLiteral("Save as new file")));
+    setText(okButton, appLocalizedString(QStringLiteral("Start processing")));
+    setText(cancelButton, appLocalizedString(QStringLiteral("Cancel")));
 }
 
-void ZQSearchablePDFController::updateUIThemeColor() {}
-
-void ZQSearchablePDFController::rebuildLanguageItems()
+void ZQSearchablePDFController::loadPageRangeItems()
 {
-    const QSignalBlocker quiet(languageSelect);
-    const QString search = languageSearch->text().toLower();
-    languageSelect->clear();
+    QStringList keys;
+    for (const RangeItem& item : kRangeItems)
+        keys << QString::fromLatin1(item.key);
+    // A custom range keeps the text typed so far.
+    const QString typed = pageRangeSelect->properties()->text.value_or(QString());
+    pageRangeSelect->updateMenuItemsArr(plainItems(keys));
+    pageRangeSelect->selectItemAtIndex(m_pageRangeIndex, false);
+    const bool custom = kRangeItems[m_pageRangeIndex].range == ZQPageRange::custom;
+    pageRangeSelect->properties()->creatable = custom;
+    pageRangeSelect->properties()->placeholder = custom ? appLocalizedString(QStringLiteral("e.g. 1,3-5,10")) : QString();
+    if (custom) {
+        pageRangeSelect->resetText(typed);
+        pageRangeSelect->properties()->text = typed;
+    }
+    pageRangeSelect->reloadData();
+}
+
+void ZQSearchablePDFController::updateUIThemeColor()
+{
+    view()->setStyleSheet(QStringLiteral("#ZQSearchablePDFController { background: %1; }")
+                              .arg(ComponentLibrary::shared()
+                                       ->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"))
+                                       .name(QColor::HexArgb)));
+    colourLabel(titleLabel, QStringLiteral("colorText/1"));
+    for (QLabel* heading : {languageTitleLabel, pageRangeLabel, formatLabel})
+        colourLabel(heading, QStringLiteral("colorText/2"));
+    colourLabel(autoLabel, QStringLiteral("comp-form/colorText-label"));
+}
+
+MenuItems ZQSearchablePDFController::languageMenuItems(const QString& search) const
+{
+    MenuItems items;
     const QStringList titles = ZQOCRManager::languageTitles(m_languages);
     for (qsizetype i = 0; i < m_languages.size() && i < titles.size(); ++i) {
         const QString code = m_languages.at(i).value(ZQGOCRLanguageCodeKey).toString();
         if (code.isEmpty() || (!search.isEmpty() && !titles.at(i).toLower().contains(search)))
             continue;
-        auto* item = new QListWidgetItem(titles.at(i), languageSelect);
-        item->setData(Qt::UserRole, code);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        item->setCheckState(m_selectedLanguageCodes.contains(code) ? Qt::Checked : Qt::Unchecked);
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, true, m_selectedLanguageCodes.contains(code),
+                                                                 false, ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, titles.at(i), code, QVariant()));
     }
+    return items;
 }
 
 void ZQSearchablePDFController::refreshLanguageFamilies()
@@ -271,12 +312,16 @@ void ZQSearchablePDFController::storeLanguageCodes()
 
 void ZQSearchablePDFController::autoSwitchAction()
 {
-    const bool on = autoSwitch->isChecked();
+    const bool on = autoSwitch->properties()->open;
+    autoSwitch->reloadData();
     if (model)
         model->isOpenAuto = on;
     if (on) {
+        languageSelect->resetText(QString());
         storeLanguageCodes();
         m_selectedLanguageCodes.clear();
+        for (const auto& item : languageSelect->menuitemPropertys)
+            item->itemSelected = false;
         if (model) {
             model->language.clear();
             model->languageStringKey.clear();
@@ -287,10 +332,11 @@ void ZQSearchablePDFController::autoSwitchAction()
         if (model)
             for (const QString& code : m_selectedLanguageCodes)
                 model->addLanguageFamily(ZQOCRLanguages::ocrModelFamily(code));
+        for (const auto& item : languageSelect->menuitemPropertys)
+            if (m_selectedLanguageCodes.contains(item->identifier))
+                item->itemSelected = true;
     }
-    rebuildLanguageItems();
-    languageSelect->setEnabled(!on);
-    languageSearch->setEnabled(!on);
+    setDisabled(languageSelect, on);
     updateLanguageSelectText();
     updateOKButtonState();
     store(on ? QStringLiteral("1") : QStringLiteral("0"), kAutoKey);
@@ -319,12 +365,49 @@ void ZQSearchablePDFController::updateLanguageSelectText()
             names << appLocalizedString(entry.value(ZQGOCRLanguageStringKey).toString());
     }
     m_languageText = names.join(QLatin1Char(','));
-    m_languageText_->setText(m_languageText.isEmpty() ? appLocalizedString(QStringLiteral("Select language")) : m_languageText);
+    languageSelect->updateSelectionItemsArr({}, QString());
+    languageSelect->resetText(m_languageText);
+    languageSelect->properties()->text = m_languageText;
 }
 
 void ZQSearchablePDFController::updateOKButtonState()
 {
-    okButton->setEnabled(model && (model->isOpenAuto || !model->languages.isEmpty()));
+    setDisabled(okButton, !model || (!model->isOpenAuto && model->languages.isEmpty()));
+}
+
+void ZQSearchablePDFController::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                 std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (select == languageSelect) {
+        toggleLanguage(item ? item->identifier : QString());
+        return;
+    }
+    if (select == pageRangeSelect && item)
+        pageRangeChosen(int(plainItemIndex(pageRangeSelect, item)));
+}
+
+void ZQSearchablePDFController::componentSelectTextDidEndEditing(ComponentSelect* select)
+{
+    if (select == pageRangeSelect)
+        commitPageRangeText();
+}
+
+void ZQSearchablePDFController::componentSelectSearchInputDidChangedWithView(ComponentSelect* select,
+                                                                             std::shared_ptr<ComponentInputProperty> search)
+{
+    if (select != languageSelect)
+        return;
+    languageSelect->refreshMenuItemsArrInVisible(languageMenuItems(search ? search->text.toLower() : QString()));
+}
+
+void ZQSearchablePDFController::componentSelectDidGroupViewDismissWithView(ComponentSelect* select)
+{
+    if (select != languageSelect || !m_searchP)
+        return;
+    if (m_searchP->searchProperty)
+        m_searchP->searchProperty->text.clear();
+    languageSelect->updateTopMenuitemProperty(m_searchP);
+    languageSelect->updateMenuItemsArr(languageMenuItems(QString()));
 }
 
 void ZQSearchablePDFController::pageRangeChosen(int index)
@@ -336,59 +419,61 @@ void ZQSearchablePDFController::pageRangeChosen(int index)
     if (model)
         model->pageRangeType = range;
     const bool custom = range == ZQPageRange::custom;
-    pageRangeText->setEnabled(custom);
+    pageRangeSelect->properties()->creatable = custom;
     if (custom) {
-        pageRangeText->clear();
-        pageRangeText->setPlaceholderText(appLocalizedString(QStringLiteral("e.g. 1,3-5,10")));
-        QMetaObject::invokeMethod(pageRangeText, [field = QPointer<QLineEdit>(pageRangeText)] {
+        pageRangeSelect->resetText(QString());
+        pageRangeSelect->properties()->text = QString();
+        pageRangeSelect->properties()->placeholder = appLocalizedString(QStringLiteral("e.g. 1,3-5,10"));
+        pageRangeSelect->reloadData();
+        QMetaObject::invokeMethod(pageRangeSelect, [field = QPointer<ComponentSelect>(pageRangeSelect)] {
             if (field)
-                field->setFocus();
+                field->beginEditing();
         }, Qt::QueuedConnection);
     } else {
-        pageRangeText->setPlaceholderText(QString());
+        pageRangeSelect->properties()->placeholder = QString();
+        pageRangeSelect->reloadData();
     }
+}
+
+void ZQSearchablePDFController::showInvalidPageRange()
+{
+    const QString message = appLocalizedString(QStringLiteral("Invalid page range"));
+    if (alert)
+        alert(message);
+    else
+        QMessageBox::warning(view(), QString(), message);
 }
 
 bool ZQSearchablePDFController::commitPageRangeText()
 {
     if (!model || model->pageRangeType != ZQPageRange::custom)
         return true;
-    const QString text = pageRangeText->text();
+    const QString text = pageRangeSelect->properties()->text.value_or(QString());
     if (ZQPageRangeTools::pageIndexes(text, pageCount).isEmpty()) {
-        if (alert)
-            alert(appLocalizedString(QStringLiteral("Invalid page range")));
-        else
-            QMessageBox::warning(view(), QString(), appLocalizedString(QStringLiteral("Invalid page range")));
+        showInvalidPageRange();
         return false;
     }
     model->pageRangeString = text;
     return true;
 }
 
-void ZQSearchablePDFController::saveAsRadioAction(QRadioButton* sender)
+void ZQSearchablePDFController::saveAsRadioAction(ComponentRadio* sender)
 {
-    if (sender == saveAsPDFRadio) {
-        saveAsPDFRadio->setChecked(true);
-        saveAsTxtRadio->setChecked(false);
-        if (model)
-            model->saveType = ZQOCRSaveType::pdf;
-        saveAsCheckBox->setEnabled(true);
-        return;
-    }
-    saveAsTxtRadio->setChecked(true);
-    saveAsPDFRadio->setChecked(false);
+    const bool txt = sender == saveAsTxtRadio;
+    setSelected(saveAsPDFRadio, !txt);
+    setSelected(saveAsTxtRadio, txt);
     if (model)
-        model->saveType = ZQOCRSaveType::txt;
-    saveAsCheckBox->setEnabled(false);
-    if (!saveAsCheckBox->isChecked()) {
-        saveAsCheckBox->setChecked(true);
+        model->saveType = txt ? ZQOCRSaveType::txt : ZQOCRSaveType::pdf;
+    setDisabled(saveAsCheckBox, txt);
+    if (txt && !isTicked(saveAsCheckBox)) {
+        setTicked(saveAsCheckBox, true);
         saveAsAction();
     }
 }
 
 void ZQSearchablePDFController::saveAsAction()
 {
-    const bool ticked = saveAsCheckBox->isChecked();
+    const bool ticked = isTicked(saveAsCheckBox);
     if (model)
         model->saveAsPDF = ticked;
     store(ticked ? QStringLiteral("1") : QStringLiteral("0"), kSaveAsKey);
@@ -397,12 +482,14 @@ void ZQSearchablePDFController::saveAsAction()
 void ZQSearchablePDFController::onlyScanPageAction()
 {
     if (model)
-        model->onlyScanedPage = onlyScanPageCheckBox->isChecked();
+        model->onlyScanedPage = isTicked(onlyScanPageCheckBox);
 }
 
 void ZQSearchablePDFController::cancelAction()
 {
     m_okTimer.stop();
+    cancelButton->properties()->state = ComponentState::normal;
+    cancelButton->reloadData();
     storeLanguageCodes();
     if (dismiss)
         dismiss();
@@ -415,17 +502,15 @@ void ZQSearchablePDFController::okAction()
 
 void ZQSearchablePDFController::performOKAction()
 {
-    if (!model || !okButton->isEnabled())
+    okButton->properties()->state = ComponentState::normal;
+    okButton->reloadData();
+    if (!model || okButton->properties()->isDisabled)
         return;
-    const QString text = pageRangeText->text();
+    const QString text = pageRangeSelect->properties()->text.value_or(QString());
     const bool custom = model->pageRangeType == ZQPageRange::custom;
     if ((custom && ZQPageRangeTools::pageIndexes(text, pageCount).isEmpty()) ||
         (model->pageRangeType == ZQPageRange::evenPages && pageCount == 1)) {
-        const QString message = appLocalizedString(QStringLiteral("Invalid page range"));
-        if (alert)
-            alert(message);
-        else
-            QMessageBox::warning(view(), QString(), message);
+        showInvalidPageRange();
         return;
     }
     model->pageRangeString = custom ? text : QString();

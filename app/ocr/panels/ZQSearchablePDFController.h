@@ -9,6 +9,8 @@
 
 #include "widgets/base/ZQNBaseViewController.h"
 
+#include "selects/ComponentSelect.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -17,16 +19,14 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
+class ComponentButton;
+class ComponentCheckBox;
+class ComponentDivider;
+class ComponentRadio;
+class ComponentSwitch;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
 
-class ZQSearchablePDFController : public ZQNBaseViewController {
+class ZQSearchablePDFController : public ZQNBaseViewController, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     explicit ZQSearchablePDFController(QObject* parent = nullptr);
@@ -48,17 +48,21 @@ public:
     std::function<void(const QString& message)> alert;
 
     // The controls, for the opener's layout and the tests.
-    QCheckBox* autoSwitch = nullptr;
-    QListWidget* languageSelect = nullptr;
-    QLineEdit* languageSearch = nullptr;
-    QCheckBox* onlyScanPageCheckBox = nullptr;
-    QComboBox* pageRangeSelect = nullptr;
-    QLineEdit* pageRangeText = nullptr;
-    QRadioButton* saveAsPDFRadio = nullptr;
-    QRadioButton* saveAsTxtRadio = nullptr;
-    QCheckBox* saveAsCheckBox = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* languageTitleLabel = nullptr;
+    QLabel* autoLabel = nullptr;
+    ComponentSwitch* autoSwitch = nullptr;
+    ComponentSelect* languageSelect = nullptr;
+    ComponentCheckBox* onlyScanPageCheckBox = nullptr;
+    QLabel* pageRangeLabel = nullptr;
+    ComponentSelect* pageRangeSelect = nullptr;
+    QLabel* formatLabel = nullptr;
+    ComponentRadio* saveAsPDFRadio = nullptr;
+    ComponentRadio* saveAsTxtRadio = nullptr;
+    ComponentDivider* formatVLine = nullptr;
+    ComponentCheckBox* saveAsCheckBox = nullptr;
+    ComponentButton* okButton = nullptr;
+    ComponentButton* cancelButton = nullptr;
 
     const QStringList& selectedLanguageCodes() const { return m_selectedLanguageCodes; }
     void updateUILanguage() override;
@@ -69,7 +73,7 @@ public:
     void toggleLanguage(const QString& code);
     void pageRangeChosen(int index);
     bool commitPageRangeText();
-    void saveAsRadioAction(QRadioButton* sender);
+    void saveAsRadioAction(ComponentRadio* sender);
     void saveAsAction();
     void onlyScanPageAction();
     void cancelAction();
@@ -79,6 +83,14 @@ public:
     void updateOKButtonState();
     void updateLanguageSelectText();
     QString languageSelectText() const { return m_languageText; }
+    // The language entries shown in the list (all of them, or those the search matched).
+    const MenuItems& languageItems() const { return languageSelect->menuitemPropertys; }
+    std::shared_ptr<ComponentMenuitemProperty> searchRow() const { return m_searchP; }
+
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectTextDidEndEditing(ComponentSelect* select) override;
+    void componentSelectSearchInputDidChangedWithView(ComponentSelect* select, std::shared_ptr<ComponentInputProperty> search) override;
+    void componentSelectDidGroupViewDismissWithView(ComponentSelect* select) override;
 
 protected:
     QWidget* loadView() override;
@@ -86,17 +98,15 @@ protected:
 
 private:
     void storeLanguageCodes();
-    void rebuildLanguageItems();
+    MenuItems languageMenuItems(const QString& search) const;
+    void loadPageRangeItems();
     void refreshLanguageFamilies();
+    void showInvalidPageRange();
 
     QList<QVariantMap> m_languages;
     QStringList m_selectedLanguageCodes;
     QString m_languageText;
     int m_pageRangeIndex = 1;
     QTimer m_okTimer;
-    QLabel* m_title = nullptr;
-    QLabel* m_languageTitle = nullptr;
-    QLabel* m_languageText_ = nullptr;
-    QLabel* m_pageRangeTitle = nullptr;
-    QLabel* m_formatTitle = nullptr;
+    std::shared_ptr<ComponentMenuitemProperty> m_searchP;
 };
