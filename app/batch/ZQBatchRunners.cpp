@@ -434,20 +434,36 @@ void ZQBatchManager::recognizeFile(int index, const QList<ZQBatchRow>& files, co
         next();
         return;
     }
-    const QString outputPath = batchOutputPath(ZQBatchCollectionViewType::OCR, row->filePath, outputFolder);
+    // The page OCR runner writes a text file beside the save path for the text save type: its
+    // name is the one kept free, so that no file of the folder is written over.
+    const bool asText = model->saveType == ZQOCRSaveType::txt;
+    const QString outputPath =
+        asText ? uniqueOutputPath(outputFolder + QLatin1Char('/') + QFileInfo(row->filePath).completeBaseName() +
+                                  QStringLiteral("_OCR.txt"))
+               : batchOutputPath(ZQBatchCollectionViewType::OCR, row->filePath, outputFolder);
     model->pageRange = rowPageIndexes(*document, *row);
+    // A batch run always writes its result to the folder, never into the file.
+    model->saveAsPDF = true;
     itemProgress(row, 0);
     const QString savePath = outputFolder + QLatin1Char('/') + QFileInfo(outputPath).completeBaseName() + QStringLiteral(".pdf");
     const std::shared_ptr<ZQOCRManager> manager = ocrManager();
     QPointer<ZQBatchManager> self = this;
-    manager->OCRComplete = [self, row, next, savePath](std::shared_ptr<TPDFDocument>, QString, std::optional<ZQOCRFailure> error) {
+    // Each file's result is shown at the end of the run, not one by one.
+    const auto reveal = manager->revealFile;
+    manager->revealFile = [](const QString&) {};
+    manager->OCRComplete = [self, row, next, outputPath, reveal, weak = std::weak_ptr<ZQOCRManager>(manager)](
+                               std::shared_ptr<TPDFDocument>, QString, std::optional<ZQOCRFailure> error) {
+        if (const auto owner = weak.lock())
+            owner->revealFile = reveal;
         if (!self)
             return;
         if (error) {
             self->itemDidFail(row, ZQBatchError{error->code, error->localizedDescription});
-        } else {
-            self->outputFilePaths << savePath;
+        } else if (fileExists(outputPath)) {
+            self->outputFilePaths << outputPath;
             self->itemDidFinish(row);
+        } else {
+            self->itemDidFail(row, std::nullopt);
         }
         next();
     };
@@ -459,7 +475,6 @@ void ZQBatchManager::recognizeFile(int index, const QList<ZQBatchRow>& files, co
     manager->saveAsPDFFilePath = savePath;
     manager->document = document;
     manager->pageIndexs = model->pageRange;
-    manager->revealFile = [](const QString&) {};
     manager->recognizePages(document, savePath, model->language);
 }
 

@@ -6,6 +6,7 @@
 #include "document/TPDFDocument.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
+#include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
 #include "pages/ZQBatesManager.h"
 #include "platform/DocumentController.h"
@@ -15,6 +16,7 @@
 #include "tools/marks/ZQHeaderFooterManager.h"
 #include "tools/marks/ZQWatermarkManager.h"
 
+#include "OCRTestSupport.h"
 #include "support/FileBytes.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
@@ -760,4 +762,32 @@ TEST_F(BatchRunTest, SearchablePDFRangesAndLanguages)
     EXPECT_TRUE(conversions->listed.isEmpty());
     EXPECT_EQ(prompts->messages(), QStringList{"Invalid page range"});
     EXPECT_EQ(conversions->held, 1) << "the first run's hold went back when the second began";
+}
+
+// The text path: one file after another through the page OCR runner, each result a text file
+// under a free name; a file gone before its turn warns; an on-device language takes no hold.
+TEST_F(BatchRunTest, TextRecognitionWritesATextFilePerFile)
+{
+    auto conversions = std::make_shared<FakeConversions>();
+    manager.setConversionQueue(conversions);
+    manager.setOCRManager(ZQOCRManager::create());
+    ASSERT_TRUE(orlo::test::wordsPicture({"BATCH"}, 144, 72, QSize(700, 250)).save(runFilePath(folder.file("words.png"))));
+    addRow(runFilePath(folder.file("words.png")));
+    addRow(runFilePath(folder.makePdf("gone.pdf")));
+    QFile::remove(manager.filesData[1]->filePath);
+    inputs.erase(manager.filesData[1]->filePath);
+    QFile(out + "/words_OCR.txt").open(QIODevice::WriteOnly);
+    auto model = std::make_shared<ZQOCRModel>();
+    model->saveType = ZQOCRSaveType::txt;
+    model->language = "en-US";
+    model->languageStringKey = "English";
+    ASSERT_TRUE(run(Type::OCR, model, 120000));
+    EXPECT_EQ(delegate.events, QStringList({"start", "done words.png", "failed gone.pdf", "finish"}));
+    EXPECT_EQ(states(), QStringList({"success", "warning"}));
+    EXPECT_EQ(outputs(), QStringList({"words_OCR(1).txt", "words_OCR.txt"}));
+    EXPECT_TRUE(orlo::test::fileBytes(out + "/words_OCR.txt").isEmpty()) << "the file already there is kept";
+    EXPECT_TRUE(QString::fromUtf8(orlo::test::fileBytes(out + "/words_OCR(1).txt")).contains("BATCH"));
+    EXPECT_EQ(conversions->holds, 0);
+    ASSERT_EQ(revealed.size(), 1);
+    expectInputsUntouched();
 }
