@@ -139,6 +139,8 @@ private:
                   const QString& folder);
     void documentStep(const std::shared_ptr<DocumentRun>& run, int index);
     void processDocumentRow(const DocumentRun& run, const ZQBatchRow& row);
+    // The row's document, unlocked; none after the row was reported (file gone, or unreadable).
+    std::shared_ptr<TPDFDocument> openForRun(ZQBatchCollectionViewType type, const ZQBatchRow& row);
     bool runIsCurrent(uint64_t runId) const { return runId == m_runId && !isCancel; }
     void holdLibrary();
     void releaseLibrary();

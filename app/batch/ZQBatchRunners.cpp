@@ -86,7 +86,36 @@ std::optional<QList<int64_t>> selectedPages(const std::shared_ptr<TPDFDocument>&
     return pages;
 }
 
+// Sets the document's own mark object up from the model and writes it onto the row's pages.
+// Without a model the file is left as it is; without the mark object nothing can be applied.
+template <class Mark, class Model, class Configure>
+bool applyMark(const std::shared_ptr<Mark>& mark, const std::shared_ptr<Model>& model, const QString& pages,
+               Configure configure)
+{
+    if (!model)
+        return true;
+    if (!mark)
+        return false;
+    configure(*mark, *model);
+    mark->setPageString(pages);
+    mark->update();
+    return true;
+}
+
 }  // namespace
+
+std::shared_ptr<TPDFDocument> ZQBatchManager::openForRun(ZQBatchCollectionViewType type, const ZQBatchRow& row)
+{
+    if (!fileExists(row->filePath)) {
+        itemDidFail(row, missingFileError(type));
+        return nullptr;
+    }
+    // Security unlocks only an encrypted file, the others any file the row has a password for.
+    auto document = openRowDocument(*row, type == ZQBatchCollectionViewType::security);
+    if (!document)
+        itemDidFail(row, std::nullopt);
+    return document;
+}
 
 // --- the document operations ---
 
@@ -179,15 +208,9 @@ void ZQBatchManager::documentStep(const std::shared_ptr<DocumentRun>& run, int i
 void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow& row)
 {
     using Type = ZQBatchCollectionViewType;
-    if (!fileExists(row->filePath)) {
-        itemDidFail(row, missingFileError(run.type));
+    const std::shared_ptr<TPDFDocument> document = openForRun(run.type, row);
+    if (!document)
         return;
-    }
-    const std::shared_ptr<TPDFDocument> document = openRowDocument(*row, run.type == Type::security);
-    if (!document) {
-        itemDidFail(row, std::nullopt);
-        return;
-    }
     // Also for Security: a copy with new passwords would drop the owner's restrictions.
     if (!document->allowsDocumentChanges()) {
         ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("此文档不允许修改")), QString(),
@@ -212,37 +235,25 @@ void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow
         }
         break;
     case Type::background:
-        if (const auto& model = std::static_pointer_cast<ZQBatchBackgroundModel>(run.model)->backgroundModel) {
-            const auto background = TPDFDocumentMarks::background(document);
-            applied = background != nullptr;
-            if (background) {
-                ZQBackgroundManager::configBackground(*background, *model);
-                background->setPageString(pages);
-                background->update();
-            }
-        }
+        applied = applyMark(TPDFDocumentMarks::background(document),
+                            std::static_pointer_cast<ZQBatchBackgroundModel>(run.model)->backgroundModel, pages,
+                            [](TPDFBackground& mark, const ZQBackgroundModel& model) {
+                                ZQBackgroundManager::configBackground(mark, model);
+                            });
         break;
     case Type::headerAndFooter:
-        if (const auto& model = std::static_pointer_cast<ZQBatchHeaderAndFooterModel>(run.model)->headerFooterModel) {
-            const auto headerFooter = TPDFDocumentMarks::headerFooter(document);
-            applied = headerFooter != nullptr;
-            if (headerFooter) {
-                ZQHeaderFooterManager::configHeaderFooter(*headerFooter, *model, pageCount);
-                headerFooter->setPageString(pages);
-                headerFooter->update();
-            }
-        }
+        applied = applyMark(TPDFDocumentMarks::headerFooter(document),
+                            std::static_pointer_cast<ZQBatchHeaderAndFooterModel>(run.model)->headerFooterModel, pages,
+                            [pageCount](TPDFHeaderFooter& mark, const ZQHeaderFooterModel& model) {
+                                ZQHeaderFooterManager::configHeaderFooter(mark, model, pageCount);
+                            });
         break;
     case Type::batesNumber:
-        if (const auto& model = std::static_pointer_cast<ZQBatchBatesModel>(run.model)->batesModel) {
-            const auto bates = TPDFDocumentMarks::bates(document);
-            applied = bates != nullptr;
-            if (bates) {
-                ZQBatesManager::configBates(*bates, *model, pageCount);
-                bates->setPageString(pages);
-                bates->update();
-            }
-        }
+        applied = applyMark(TPDFDocumentMarks::bates(document),
+                            std::static_pointer_cast<ZQBatchBatesModel>(run.model)->batesModel, pages,
+                            [pageCount](TPDFBates& mark, const ZQBatesModel& model) {
+                                ZQBatesManager::configBates(mark, model, pageCount);
+                            });
         break;
     case Type::batchRemove: {
         const ZQBatchRemoveOptions options = std::static_pointer_cast<ZQBatchRemoveViewModel>(run.model)->options;
@@ -291,13 +302,7 @@ void ZQBatchManager::compressFile(int index, const QList<ZQBatchRow>& files, con
         return;
     }
     const ZQBatchRow row = files.at(index);
-    if (!fileExists(row->filePath)) {
-        itemDidFail(row, missingFileError(ZQBatchCollectionViewType::compress));
-        compressFile(index + 1, files, outputFolder, model);
-        return;
-    }
-    if (!openRowDocument(*row)) {
-        itemDidFail(row, std::nullopt);
+    if (!openForRun(ZQBatchCollectionViewType::compress, row)) {
         compressFile(index + 1, files, outputFolder, model);
         return;
     }
@@ -595,14 +600,8 @@ void ZQBatchManager::convertFile(int index, const QList<ZQBatchRow>& files, cons
         return;
     }
     const ZQBatchRow row = files.at(index);
-    if (!fileExists(row->filePath)) {
-        itemDidFail(row, missingFileError(ZQBatchCollectionViewType::convertPDF));
-        convertFile(index + 1, files, outputFolder, model);
-        return;
-    }
-    const std::shared_ptr<TPDFDocument> document = openRowDocument(*row);
+    const std::shared_ptr<TPDFDocument> document = openForRun(ZQBatchCollectionViewType::convertPDF, row);
     if (!document) {
-        itemDidFail(row, std::nullopt);
         convertFile(index + 1, files, outputFolder, model);
         return;
     }
