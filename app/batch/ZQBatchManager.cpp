@@ -12,6 +12,7 @@
 #include "tools/ZQStringExtensions.h"
 #include "tools/ZQTools.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,8 @@ void ZQBatchManager::chooseFolder(ZQBatchCollectionViewType type, const std::sha
     orlo::FilePanelRequest request;
     request.chooseDirectories = true;
     request.allowsMultipleSelection = false;
+    // A sheet on the window the run was started from.
+    request.window = QApplication::activeWindow();
     QPointer<ZQBatchManager> self = this;
     orlo::DocumentController::shared().prompts().runOpenPanel(
         request, [self, type, model](std::optional<QStringList> chosen) {

@@ -463,7 +463,9 @@ void ZQBatchManager::recognizeFile(int index, const QList<ZQBatchRow>& files, co
         if (!self)
             return;
         if (error) {
-            self->itemDidFail(row, ZQBatchError{error->code, error->localizedDescription});
+            // The failure a cancel brings is no failure of the file: no alert for it.
+            self->itemDidFail(row, self->isCancel ? ZQBatchError{ZQBatchError::cancelled, QString()}
+                                                  : ZQBatchError{error->code, error->localizedDescription});
         } else if (fileExists(outputPath)) {
             self->outputFilePaths << outputPath;
             self->itemDidFinish(row);
@@ -645,6 +647,8 @@ void ZQBatchManager::convertFile(int index, const QList<ZQBatchRow>& files, cons
                 return;
             if (success)
                 self->itemDidFinish(row);
+            else if (self->isCancel)
+                self->itemDidFail(row, ZQBatchError{ZQBatchError::cancelled, QString()});
             else
                 self->itemDidFail(row, code ? std::optional<ZQBatchError>(ZQBatchError{*code, QString()}) : std::nullopt);
             if (runId == self->m_runId)

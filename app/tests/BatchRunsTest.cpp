@@ -18,6 +18,7 @@
 
 #include "OCRTestSupport.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
 
@@ -288,6 +289,26 @@ TEST_F(BatchRunTest, DocumentToolsOverTheFixtureSet)
         EXPECT_TRUE(manager.outputFilePaths.isEmpty());
         expectInputsUntouched();
     }
+}
+
+// A full disk: every write fails, no file shows as done, nothing is left behind.
+TEST_F(BatchRunTest, AFailedWriteLeavesNothingAndNeverShowsDone)
+{
+    addRow(runFilePath(folder.makePdf("a.pdf")));
+    addRow(runFilePath(folder.makePdf("b.pdf")));
+    auto watermark = std::make_shared<ZQBatchWatermarkModel>();
+    watermark->watermarkModel = ZQWatermarkModel::defaultWDData();
+    bool ended = false;
+    {
+        orlo::test::FileSizeLimit full(200);
+        ended = run(Type::watermark, watermark);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(states(), QStringList({"error", "error"}));
+    EXPECT_EQ(delegate.events, QStringList({"start", "finish"}));
+    EXPECT_TRUE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(revealed.isEmpty());
+    expectInputsUntouched();
 }
 
 TEST_F(BatchRunTest, SecurityCopiesOpenWithTheirPasswordsAndCarryThePermissions)
@@ -622,6 +643,7 @@ TEST_F(BatchRunTest, AnInvalidPageRangeEndsTheConversionRunAndItsHoldGoesBackOnc
     manager.cancel(Type::convertPDF);
     QTest::qWait(20);
     EXPECT_EQ(conversions->cancels, 2);
+    EXPECT_EQ(prompts->messages(), QStringList{"Invalid page range"}) << "a cancel shows no failure";
     EXPECT_EQ(conversions->releases, 1) << "released once, never below zero";
     EXPECT_EQ(conversions->held, 0);
 }
