@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ZQBatchSettingItemViewModel.h"
+
 #include <cstdint>
 
 // The compression presets and image qualities; raw values are what the settings store holds.
@@ -19,7 +21,7 @@ enum : int64_t { invalidBookmarks = 1, invalidLinks = 2 };
 
 // One set of compression settings: a preset, the image resampling and quality, font unembedding
 // and three sets of things to discard. Shared and edited in place by the compression window.
-class ZQCompressSettingModel {
+class ZQCompressSettingModel : public ZQBatchSettingItemViewModel {
 public:
     explicit ZQCompressSettingModel(ZQCompressModelsType type);
 

@@ -4,6 +4,7 @@
 // written. The windows fill it and the runner reads it; it has no behaviour of its own.
 
 #include "tools/ZQAlertTool.h"  // ZQPageRange: 5 and 6 are read like custom
+#include "tools/ZQBatchSettingItemViewModel.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ class TPDFSignature;
 enum class ZQOCRShowType : int64_t { page = 0, area = 1 };
 enum class ZQOCRSaveType : int64_t { pdf = 0, txt = 1 };
 
-class ZQOCRModel {
+class ZQOCRModel : public ZQBatchSettingItemViewModel {
 public:
     ZQOCRShowType showType = ZQOCRShowType::page;
     int64_t ocrType = 1;  // the plan: 0 the first (online), any other the second
