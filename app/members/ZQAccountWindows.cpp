@@ -66,10 +66,12 @@ QWidget* ZQAccountWindowBase::loadWindow()
 {
     auto* window = new ZQBaseWindow;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* column = new QVBoxLayout(window);
+    auto* content = new QWidget(window);
+    window->setContentView(content);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    buildContent(window, column);
+    buildContent(content, column);
     window->setFixedWidth(400);
     return window;
 }
@@ -147,7 +149,7 @@ ZQMemberPromptWC& ZQMemberPromptWC::shared()
 void ZQMemberPromptWC::buildContent(QWidget* window, QVBoxLayout* column)
 {
     ZQAccountWindowBase::buildContent(window, column);
-    window->setObjectName(QStringLiteral("ZQMemberPromptWC"));
+    window->window()->setObjectName(QStringLiteral("ZQMemberPromptWC"));
     addButtonRow(window, column, true);
     connect(yesButton, &QPushButton::clicked, this, &ZQMemberPromptWC::yesButtonAction);
     connect(cancelButton, &QPushButton::clicked, this, &ZQMemberPromptWC::cancelButtonAction);
@@ -221,7 +223,7 @@ ZQCloseAccountWC& ZQCloseAccountWC::shared()
 void ZQCloseAccountWC::buildContent(QWidget* window, QVBoxLayout* column)
 {
     ZQAccountWindowBase::buildContent(window, column);
-    window->setObjectName(QStringLiteral("ZQCloseAccountWC"));
+    window->window()->setObjectName(QStringLiteral("ZQCloseAccountWC"));
     addButtonRow(window, column, true);
     connect(yesButton, &QPushButton::clicked, this, &ZQCloseAccountWC::yesButtonAction);
     connect(cancelButton, &QPushButton::clicked, this, &ZQCloseAccountWC::cancelButtonAction);
@@ -258,7 +260,7 @@ ZQCloseVerificationWC& ZQCloseVerificationWC::shared()
 void ZQCloseVerificationWC::buildContent(QWidget* window, QVBoxLayout* column)
 {
     ZQAccountWindowBase::buildContent(window, column);
-    window->setObjectName(QStringLiteral("ZQCloseVerificationWC"));
+    window->window()->setObjectName(QStringLiteral("ZQCloseVerificationWC"));
     subTitleLabel2 = new QLabel(window);
     subTitleLabel2->setObjectName(QStringLiteral("subTitleLabel2"));
     column->addWidget(subTitleLabel2);
@@ -288,7 +290,6 @@ void ZQCloseVerificationWC::buildContent(QWidget* window, QVBoxLayout* column)
     connect(verifficationTextField, &QLineEdit::textChanged, this, &ZQCloseVerificationWC::controlTextDidChange);
     connect(verifficationTextField, &QLineEdit::editingFinished, this,
             [this] { verificationCode = verifficationTextField->text(); });
-    window->installEventFilter(this);
 }
 
 void ZQCloseVerificationWC::windowDidLoad()
@@ -454,7 +455,7 @@ ZQCloseApplyWC& ZQCloseApplyWC::shared()
 void ZQCloseApplyWC::buildContent(QWidget* window, QVBoxLayout* column)
 {
     ZQAccountWindowBase::buildContent(window, column);
-    window->setObjectName(QStringLiteral("ZQCloseApplyWC"));
+    window->window()->setObjectName(QStringLiteral("ZQCloseApplyWC"));
     addButtonRow(window, column, false);
     connect(yesButton, &QPushButton::clicked, this, &ZQCloseApplyWC::yesButtonAction);
 }

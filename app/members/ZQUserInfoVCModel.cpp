@@ -55,10 +55,16 @@ void postWithToken(const QString& url, ZQRequestServer::Completion completion)
                                                           std::move(completion));
 }
 
+// Whether a user-info reply carried a profile (the reader gives an empty one for a reply without).
+bool carriesUserInfo(const std::optional<ZQMemberCenterResult>& result)
+{
+    return result && result->userInfo && (!result->userInfo->id.isEmpty() || !result->userInfo->email.isEmpty());
+}
+
 void afterRevokeRefresh(bool success, const std::optional<ZQMemberCenterResult>& result)
 {
     // The member state was updated by the client; a success without user info shows nothing.
-    if (success && result && !result->userInfo)
+    if (success && !carriesUserInfo(result))
         return;
     ZQUserInfoVCModel::showMemberPromptAfterPause(ZQMemberTipType::revokeCancelSuccess);
 }
@@ -78,7 +84,7 @@ void ZQUserInfoVCModel::refreshUserInfoWithNetworkAlert(bool alert, RefreshBlock
     ZQMemberCenterManager::getUserInfo(
         [call](bool success, const QString&, const std::optional<ZQMemberCenterResult>& result) {
             // A success that carries no user info is no refresh: the caller still hears of it.
-            call(success && result && result->userInfo, result);
+            call(success && carriesUserInfo(result), result);
         });
 }
 

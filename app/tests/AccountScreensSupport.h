@@ -15,6 +15,20 @@
 
 namespace accounttest {
 
+// The services' paths the screens use.
+namespace paths {
+inline const QString kLoginPath = QStringLiteral("/drovik/appMember/appLogin");
+inline const QString kSSOPath = QStringLiteral("/drovik/vppMember/getSSOInfo");
+inline const QString kMemberInfoPath = QStringLiteral("/drovik/vppMember/getAppMemberInfo");
+inline const QString kConsoleSignOutPath = QStringLiteral("/drovik/appMember/loginOut");
+inline const QString kWebTokenPath = QStringLiteral("/drovik/vppMember/convertWebToken");
+inline const QString kUserInfoPath = QStringLiteral("/member-system-sso/user/info");
+inline const QString kCodePath = QStringLiteral("/member-system-sso/auth/getVerifyCode");
+inline const QString kLogOffPath = QStringLiteral("/member-system-sso/user/logOffForUser");
+inline const QString kRevokePath = QStringLiteral("/member-system-sso/user/revokeCancel");
+inline const QString kMemberSignOutPath = QStringLiteral("/member-system-sso/user/logout");
+}  // namespace paths
+
 class AccountScreenTest : public AccountTest {
 protected:
     void SetUp() override

@@ -16,11 +16,9 @@
 namespace {
 
 using accounttest::AccountScreenTest;
+using namespace accounttest::paths;
 using orlotest::HttpAnswer;
 
-const QString kLoginPath = "/drovik/appMember/appLogin";
-const QString kSSOPath = "/drovik/vppMember/getSSOInfo";
-const QString kMemberInfoPath = "/drovik/vppMember/getAppMemberInfo";
 
 // Records what the page asks of the single sign-on window, in order.
 class RecordingSSOWindow : public ZQSSOLoginWindowing {
