@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -398,7 +399,7 @@ void ZQCloseVerificationWC::sendCode()
             if (!alive)
                 return;
             if (seconds > 0) {
-                alive->sendContent = QString::number(seconds);
+                alive->sendContent = QLocale().toString(seconds);
             } else {
                 alive->m_countdown->cancel();
                 alive->sendContent = memberText(QStringLiteral("Resend"));

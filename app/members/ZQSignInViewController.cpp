@@ -84,6 +84,7 @@ constexpr int kTitleTop = 60;
 constexpr int kEmailTop = 110;
 constexpr int kInputHeight = 32;
 constexpr int kButtonHeight = 36;
+constexpr int kInputErrorTip = 18;
 
 }  // namespace
 
@@ -242,12 +243,15 @@ void ZQSignInViewController::layoutPage()
     const int column = width - left - 32;
     leftBox->setGeometry(0, 0, kLeftBoxWidth, page->height());
     titleLabel->setGeometry(left, kTitleTop, std::min(column, titleLabel->sizeHint().width() + 4), 28);
-    if (titleIconLabel->isVisible()) {
+    if (!titleIconLabel->isHidden()) {
         const int tagWidth = std::min(QFontMetrics(regular(14)).horizontalAdvance(titleIconLabel->stringValue()) + 8,
                                       std::max(0, width - 32 - titleLabel->geometry().right() - 8));
         titleIconLabel->setGeometry(titleLabel->geometry().right() + 1 + 8, kTitleTop + 2, tagWidth, 24);
     }
-    emailBox->setGeometry(left, kEmailTop, column, kInputHeight);
+    // In its error state the input keeps a line for its own tip under the box; the page shows
+    // its messages itself, so the box keeps its height and the line stays empty.
+    const int tip = emailTextF->errorTipLabel->isVisibleTo(emailTextF) ? kInputErrorTip : 0;
+    emailBox->setGeometry(left, kEmailTop, column, kInputHeight + tip);
     emailTextF->setGeometry(emailBox->rect());
     const int emailBottom = kEmailTop + kInputHeight;
     emailErrorLabel->setGeometry(left, emailBottom + 2, column, int(passwordBoxTopConst) - 2);
@@ -284,6 +288,7 @@ int ZQSignInViewController::messageHeight(const QString& message, int width) con
 
 void ZQSignInViewController::updateTypeUI()
 {
+    view();  // the host may set the type before the page is shown
     const bool sso = type == ZQMemberSignInType::sso;
     pwdBox->setVisible(!sso);
     forgetPwdBtn->setVisible(!sso);
@@ -502,6 +507,9 @@ void ZQSignInViewController::updateEmailErrorState()
     const bool ssoShown = type == ZQMemberSignInType::sso && !ssoErrorLabel->isHidden();
     emailTextF->properties()->isError = ssoShown || !emailErrorLabel->isHidden();
     emailTextF->reloadData();
+    layoutPage();
+    emailErrorLabel->raise();
+    ssoErrorLabel->raise();
 }
 
 void ZQSignInViewController::updatePasswordErrorState(bool changed)
@@ -534,25 +542,26 @@ void ZQSignInViewController::forgetPwdClick()
     trackLogin(QStringLiteral("Login_ForgetPassword_Click"));
 }
 
-void ZQSignInViewController::gooleLoginAction()
+void ZQSignInViewController::thirdLogin(thirdLoginType provider, const QString& action)
 {
     if (thirdLoginBlock)
-        thirdLoginBlock(thirdLoginType::google);
-    trackLogin(QStringLiteral("Login_LoginfromGoogle_Click"));
+        thirdLoginBlock(provider);
+    trackLogin(action);
+}
+
+void ZQSignInViewController::gooleLoginAction()
+{
+    thirdLogin(thirdLoginType::google, QStringLiteral("Login_LoginfromGoogle_Click"));
 }
 
 void ZQSignInViewController::appleLoginAction()
 {
-    if (thirdLoginBlock)
-        thirdLoginBlock(thirdLoginType::apple);
-    trackLogin(QStringLiteral("Login_LoginfromApple_Click"));
+    thirdLogin(thirdLoginType::apple, QStringLiteral("Login_LoginfromApple_Click"));
 }
 
 void ZQSignInViewController::microLoginAction()
 {
-    if (thirdLoginBlock)
-        thirdLoginBlock(thirdLoginType::microsoft);
-    trackLogin(QStringLiteral("Login_LoginfromMS_Click"));
+    thirdLogin(thirdLoginType::microsoft, QStringLiteral("Login_LoginfromMS_Click"));
 }
 
 bool ZQSignInViewController::textViewClickedOnLink(const QString& link)

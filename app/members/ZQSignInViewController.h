@@ -133,6 +133,7 @@ private:
     void updatePasswordErrorState(bool changed);
     void clearFirstResponder();
     void trackLogin(const QString& action);
+    void thirdLogin(thirdLoginType provider, const QString& action);
     void focusEmail();
     static QString trimmedAddress(const QString& text);
     int messageHeight(const QString& message, int width) const;

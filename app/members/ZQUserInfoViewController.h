@@ -54,7 +54,7 @@ class ZQUserInfoViewController : public ZQNBaseViewController {
 public:
     using RefreshCallback = std::function<void(bool success, const std::optional<ZQMemberCenterResult>& result)>;
 
-    static constexpr int kPanelWidth = 280;
+    static constexpr int kPanelWidth = 340;
     static constexpr int kHeaderHeight = 96;
     // The panel's height is this plus the header's bottom constant.
     static constexpr int kPanelHeightBase = 150;

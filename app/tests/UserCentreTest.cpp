@@ -1,5 +1,7 @@
 #include "AccountScreensSupport.h"
 
+#include "members/ZQAccountButton.h"
+#include "members/ZQSignInViewController.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "members/ZQUserInfoViewController.h"
 #include "tools/extensions/ZQViewExtensions.h"
@@ -304,6 +306,42 @@ TEST_F(UserCentreTest, ThePopoverOpensBelowItsButtonAndClosesForAPrompt)
     EXPECT_EQ(popover->size(), popover->controller()->view()->size());
     orlo::NotificationCenter::defaultCenter().post(CloseMenuNotification);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popover; }, 2000));
+}
+
+TEST_F(UserCentreTest, TheAccountButtonOpensTheSignInOrTheUserCentre)
+{
+    QWidget host;
+    host.resize(400, 100);
+    auto* button = new ZQAccountButton(&host);
+    button->move(360, 4);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    // Signed out: the sign-in page, its e-mail field filled with the last address.
+    ZQMemberInfo::shared().isLogin = false;
+    ZQMemberInfo::shared().setMemberUserEmail("max@orlopdf.test");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->signInWindow());
+    EXPECT_TRUE(button->signInWindow()->isVisible());
+    EXPECT_EQ(button->signInPage()->emailTextF->properties()->text, "max@orlopdf.test");
+    EXPECT_FALSE(button->popover());
+    // A completed sign-in closes it.
+    button->signInPage()->finishBlock();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->signInWindow(); }, 2000));
+
+    // Signed in: the user centre below the button; a cancelled sign-out brings it back.
+    signIn("2");
+    button->click();
+    ASSERT_TRUE(button->popover());
+    EXPECT_TRUE(button->popover()->isVisible());
+    orlo::NotificationCenter::defaultCenter().post(CloseMenuNotification);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->popover(); }, 2000));
+    QApplication::setActiveWindow(&host);
+    orlo::NotificationCenter::defaultCenter().post(ExpandPersonalCenterNotification);
+    ASSERT_TRUE(button->popover());
+    button->popover()->close();
+    ZQMemberInfo::shared().setMemberUserEmail(QString());
 }
 
 TEST_F(UserCentreTest, ThePressButtonReportsThePressAndClicksOnRelease)
