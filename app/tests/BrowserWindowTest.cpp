@@ -48,7 +48,12 @@ TEST(BrowserWindowTest, WindowedLayoutStacksTheStripOverTheContent)
 {
     WindowFixture w;
     const int indent = int(HBTabStripController::defaultIndentForControls());
-    EXPECT_EQ(w.controller->tabStripView()->geometry(), QRect(indent, 0, 900 - indent, HBTabStripView::kDefaultHeight));
+    // The right strip (the account button) takes the end of the row.
+    const int right = w.controller->rightStripView()->width();
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(w.controller->tabStripView()->geometry(),
+              QRect(indent, 0, 900 - indent - right, HBTabStripView::kDefaultHeight));
+    EXPECT_EQ(w.controller->rightStripView()->geometry(), QRect(900 - right, 0, right, HBTabStripView::kDefaultHeight));
     EXPECT_EQ(w.controller->tabContentArea()->geometry(),
               QRect(0, HBTabStripView::kDefaultHeight, 900, 600 - HBTabStripView::kDefaultHeight));
     EXPECT_EQ(w.controller->floatingBarHeight(), 0);
@@ -56,7 +61,7 @@ TEST(BrowserWindowTest, WindowedLayoutStacksTheStripOverTheContent)
     EXPECT_EQ(w.controller->tabStripController()->indentForControls(), 0);
 
     w.controller->window()->resize(500, 400);
-    EXPECT_EQ(w.controller->tabStripView()->width(), 500 - indent);
+    EXPECT_EQ(w.controller->tabStripView()->width(), 500 - indent - right);
     EXPECT_EQ(w.controller->tabContentArea()->height(), 400 - HBTabStripView::kDefaultHeight);
 }
 
