@@ -282,7 +282,8 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
     const auto footer = wordOnPage(out, 3, "Page");
     ASSERT_TRUE(footer);
     // The margin runs from the page's edge to the text's inner edge, as for the header.
-    EXPECT_NEAR(kPageHeight - footer->yMin, 56.7, 3) << "20 mm above the bottom";
+    // The word's box includes its font's ascent, which differs from one desktop font to another.
+    EXPECT_NEAR(kPageHeight - footer->yMin, 56.7, 5) << "20 mm above the bottom";
     EXPECT_LT(kPageHeight - footer->yMax, 56.7 - 6) << "the text below the margin";
 
     auto* bates = openMode<ZQBatesController>(*tab, "showBatesWindow");

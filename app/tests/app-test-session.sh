@@ -7,6 +7,10 @@
 if [ "$1" != "--helpers" ]; then
   # Runs a command on an X server of its own (tests/support/with-xvfb.sh).
   with_xvfb=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/with-xvfb.sh")
+  # The same default faces on every machine, whatever fonts its packages bring: the scripts click
+  # at places in the app's dialogs.
+  export FONTCONFIG_FILE
+  FONTCONFIG_FILE=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/fonts.conf")
   app=$(realpath "$1")
   work=$(mktemp -d)
   trap '[ -n "${ORLO_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
