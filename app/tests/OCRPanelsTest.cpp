@@ -37,7 +37,7 @@ TEST(OCRAreaView, TheLanguageListSearchesAndRemembersTheChoice)
     const QStringList all = view.visibleTitles();
     ASSERT_GT(all.size(), 10);
     EXPECT_EQ(all.first(), "OCR Auto Detection");
-    EXPECT_EQ(all.at(1), "English - English");
+    EXPECT_EQ(all.at(1), "Abaza - Абаза");
     EXPECT_EQ(view.selectIndex, 0);
 
     view.languageSearch->setText("germ");
@@ -49,7 +49,7 @@ TEST(OCRAreaView, TheLanguageListSearchesAndRemembersTheChoice)
 
     int changes = 0;
     view.languageChangeAction = [&](ZQOCRAreaView*) { ++changes; };
-    view.chooseLanguageRow(4);  // German
+    view.chooseLanguageRow(24);  // German
     EXPECT_EQ(model->language, "de-DE");
     EXPECT_EQ(model->languageStringKey, "German");
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey(ZQOCRAreaView::languageCodeKey), "de-DE");
@@ -145,8 +145,8 @@ TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
     panel.languageChangeAction = [&](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>& model) {
         order << "owner " + model->language + " " + QString::number(panel.areaView->selectIndex);
     };
-    panel.areaView->chooseLanguageRow(3);
-    EXPECT_EQ(order, QStringList({"owner it-IT 3"}));
+    panel.areaView->chooseLanguageRow(33);
+    EXPECT_EQ(order, QStringList({"owner it-IT 33"}));
 }
 
 class BatchOCRViewTest : public ::testing::Test {
@@ -179,9 +179,9 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
 
     panel.autoSwitch->setChecked(false);
     EXPECT_FALSE(panel.applyButton->isEnabled());
-    panel.setLanguageChosen("fr-FR", true);
-    panel.setLanguageChosen("es-ES", true);
-    panel.setLanguageChosen("ja", true);
+    panel.setLanguageChosen("fr", true);
+    panel.setLanguageChosen("es", true);
+    panel.setLanguageChosen("japan", true);
     EXPECT_TRUE(panel.applyButton->isEnabled());
     apply();
     ASSERT_EQ(runs.size(), 2u);
@@ -203,23 +203,23 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 {
     panel.setFilesData({"/tmp/a.pdf", "/tmp/b.pdf"});
     panel.autoSwitch->setChecked(false);
-    panel.setLanguageChosen("de-DE", true);
+    panel.setLanguageChosen("german", true);
     panel.saveAsTxtRadio->click();
     EXPECT_TRUE(panel.languageCodes().isEmpty());
     EXPECT_FALSE(panel.applyButton->isEnabled());
     EXPECT_FALSE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
     // One language for text output: a second choice replaces the first.
     panel.setLanguageChosen("de-DE", true);
-    panel.setLanguageChosen("ja", true);
-    EXPECT_EQ(panel.languageCodes(), QStringList({"ja"}));
+    panel.setLanguageChosen("japan", true);
+    EXPECT_EQ(panel.languageCodes(), QStringList({"japan"}));
     apply();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0]->language, "ja");
+    EXPECT_EQ(runs[0]->language, "japan");
     EXPECT_EQ(runs[0]->languageType, 5);
     EXPECT_EQ(runs[0]->languageStringKey, "Japanese");
 
     // Automatic detection with text output: the empty code, family 16, no name.
-    panel.setLanguageChosen("ja", false);
+    panel.setLanguageChosen("japan", false);
     panel.autoSwitch->setChecked(true);
     apply();
     ASSERT_EQ(runs.size(), 2u);

@@ -84,28 +84,28 @@ TEST_F(SearchablePDFWindowTest, StartNeedsALanguageUnlessDetectionIsAutomatic)
     auto window = open();
     EXPECT_FALSE(window->autoSwitch->isChecked());
     EXPECT_FALSE(window->okButton->isEnabled());
-    setLanguage(*window, "fr-FR", true);
+    setLanguage(*window, "fr", true);
     EXPECT_TRUE(window->okButton->isEnabled());
-    setLanguage(*window, "de-DE", true);  // the same script family
+    setLanguage(*window, "german", true);  // the same script family
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
     EXPECT_EQ(window->languageSelectText(), "French,German");
-    setLanguage(*window, "fr-FR", false);
+    setLanguage(*window, "fr", false);
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
     EXPECT_TRUE(window->okButton->isEnabled());
-    setLanguage(*window, "de-DE", false);
+    setLanguage(*window, "german", false);
     EXPECT_FALSE(window->okButton->isEnabled());
 
     // Switching detection on keeps the chosen codes for later and clears the choice.
-    setLanguage(*window, "ja", true);
+    setLanguage(*window, "japan", true);
     window->autoSwitch->setChecked(true);
     EXPECT_TRUE(window->okButton->isEnabled());
     EXPECT_FALSE(window->languageSelect->isEnabled());
     EXPECT_TRUE(window->selectedLanguageCodes().isEmpty());
     EXPECT_EQ(window->model->languageType, 16);
-    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"ja"}));
+    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"japan"}));
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey("searchablePDFAuto"), "1");
     window->autoSwitch->setChecked(false);
-    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"ja"}));
+    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"japan"}));
 }
 
 TEST_F(SearchablePDFWindowTest, TextOutputSavesAsANewFile)
@@ -170,13 +170,13 @@ TEST_F(SearchablePDFWindowTest, CancelKeepsTheLanguagesAndCallsNothing)
 {
     ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
     auto window = open();
-    setLanguage(*window, "it-IT", true);
+    setLanguage(*window, "it", true);
     window->cancelButton->click();
     EXPECT_TRUE(handedOver.empty());
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"it-IT"}));
+    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"it"}));
     auto again = open();
-    EXPECT_EQ(again->selectedLanguageCodes(), QStringList({"it-IT"}));
+    EXPECT_EQ(again->selectedLanguageCodes(), QStringList({"it"}));
     EXPECT_EQ(again->model->languages, QList<int64_t>({6}));
 }
 
