@@ -3,6 +3,7 @@
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQPDFConvert.h"
 #include "conversion/ZQPDFConvertManager.h"
+#include "conversionkit/TPDFConversion.h"
 #include "document/TPDFDocument.h"
 #include "support/FixtureFolder.h"
 
@@ -395,6 +396,79 @@ TEST(ConversionLibraryLife, InitialisationIsScheduledOnceAndConversionsWaitForIt
     waitForConversionLibrary();
     EXPECT_TRUE(conversionLibraryResourceFolder().isEmpty()
                 || QFileInfo::exists(conversionLibraryResourceFolder() + "/fonts/NotoSans-Regular.ttf"));
+}
+
+// Through the real library and the shared queue, as the convert dialog does it.
+TEST(ConversionRuns, WordAndTextOfATwoPagePDFAndACancel)
+{
+    FixtureFolder folder;
+    const QString root = qpath(folder);
+    const QString pdf = QString::fromStdString(folder.makePdf("Report.pdf", 2).string());
+    touch(root + "/Report.docx");
+    struct Outcome {
+        bool done = false;
+        bool success = false;
+        std::optional<ZQConvertError> error;
+        QList<int64_t> pages;
+    };
+    auto run = [&](const std::shared_ptr<ZQPDFConvert>& operation, bool cancelAtFirstPage) {
+        auto outcome = std::make_shared<Outcome>();
+        operation->filePath = pdf;
+        operation->outputFolderPath = root;
+        operation->outputFileName = "Report";
+        ZQPDFConvertManager::shared().add(
+            operation,
+            [outcome, cancelAtFirstPage](int64_t page) {
+                outcome->pages << page;  // the converting thread; read after the completion
+                if (cancelAtFirstPage)
+                    TPDFConversion::cancel();
+            },
+            [outcome](bool success, const std::optional<ZQConvertError>& error) {
+                outcome->done = true;
+                outcome->success = success;
+                outcome->error = error;
+            });
+        EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
+        return outcome;
+    };
+
+    const auto word = ZQPDFConvertWord::create();
+    const auto wrote = run(word, false);
+    EXPECT_TRUE(wrote->success);
+    EXPECT_FALSE(wrote->error);
+    EXPECT_EQ(wrote->pages, QList<int64_t>({1, 2}));
+    EXPECT_EQ(word->outputFilePath, root + "/Report(1).docx");
+    EXPECT_GT(QFileInfo(root + "/Report(1).docx").size(), 0);
+    EXPECT_EQ(QFileInfo(root + "/Report.docx").size(), 0);  // the existing file is untouched
+
+    const auto text = ZQPDFConvertText::create();
+    EXPECT_TRUE(run(text, false)->success);
+    EXPECT_EQ(text->outputFilePath, root + "/Report.txt");
+    QFile written(root + "/Report.txt");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(words.contains("Page 1") && words.contains("Page 2")) << words.toStdString();
+
+    const auto cancelled = ZQPDFConvertWord::create();
+    const auto stopped = run(cancelled, true);
+    EXPECT_FALSE(stopped->success);
+    ASSERT_TRUE(stopped->error);
+    EXPECT_EQ(stopped->error->code, 1);
+    EXPECT_EQ(conversionFailureTexts(stopped->error).informative, "Conversion Failed");
+    EXPECT_EQ(cancelled->outputFilePath, root + "/Report(2).docx");
+
+    if (!QFileInfo::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const auto profile = folder.file("lo-profile");
+    const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + profile.string(),
+                                   "--headless", "--convert-to", "pdf", "--outdir", folder.file("lo").string(),
+                                   folder.file("Report(1).docx").string()});
+    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    // The page layout keeps the text in frames: what LibreOffice lays out is read back from its PDF.
+    const ToolResult read = runTool({"pdftotext", folder.file("lo/Report(1).pdf").string(), "-"});
+    ASSERT_EQ(read.exitCode, 0) << lo.output << read.output;
+    EXPECT_NE(read.output.find("Page 1"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("Page 2"), std::string::npos) << read.output;
 }
 
 TEST(ConversionFailures, EachCodeSelectsItsText)
