@@ -1,5 +1,6 @@
 // OrloPDF: the program entry.
 
+#include "conversion/ZQResourceDownloadManager.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv)
     const orlo::ObserverToken lastWindow = orlo::NotificationCenter::defaultCenter().addObserver(
         ZQBrowserWindowController::kLastBrowserWindowClosedNotification, nullptr,
         [&delegate](const orlo::Notification&) { QTimer::singleShot(0, [&delegate] { delegate.lastBrowserWindowClosed(); }); });
+
+    // The first start puts the document-AI model shipped with the app in place as the OCR
+    // component, so conversions and OCR work offline from the start.
+    QTimer::singleShot(0, [] { ZQResourceDownloadManager::installShippedModelPackage(); });
 
     QTimer::singleShot(0, [&delegate, files, schemeURLs] {
         delegate.applicationDidFinishLaunching();

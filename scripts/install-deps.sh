@@ -107,6 +107,8 @@ packages=(
   # and fonts-droid-fallback above), and the fonts its tests embed
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-comic-neue
   fonts-inconsolata fonts-open-sans fonts-urw-base35 fonts-dejavu-extra
+  # the face the conversion library's searchable-PDF writer lays its text in
+  fonts-noto-core
 )
 
 if [ "$(id -u)" -ne 0 ]; then

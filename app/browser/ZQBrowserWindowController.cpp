@@ -1,4 +1,5 @@
 #include "browser/ZQBrowserWindowController.h"
+#include "shell/ZQUniquePath.h"
 
 #include "browser/ZQBrowser.h"
 #include "document/ZQMainDocument.h"
@@ -116,30 +117,12 @@ void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
 
 QString ZQBrowserWindowController::fetchUniquePath(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return info.suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
-    const QString folder = info.path();
-    const QString base = info.completeBaseName();
-    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = folder + QLatin1Char('/') + base + QString::number(n) + extension;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    return zqUniquePath(path, {QString(), QString(), true, QStringLiteral("pdf")});
 }
 
 QString ZQBrowserWindowController::fetchDifferentFilePathWithFilePath(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return path;
-    const QFileInfo info(path);
-    const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = stem + QStringLiteral("(%1).").arg(n) + info.suffix();
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    return zqUniquePath(path);
 }
 
 QString ZQBrowserWindowController::createBaseFoldPath()

@@ -1,4 +1,6 @@
 #include "document/ZQMainViewController.h"
+
+#include "conversion/ZQConversionLibrary.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
 #include "preferences/SettingsManager.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -137,6 +139,8 @@ QWidget* ZQMainViewController::view()
 {
     if (!m_view) {
         m_view = new QWidget;
+        // A document window may convert: the conversion library starts up in the background.
+        initializeConversionLibraryOnce();
         setupData();
         buildPanes();
     }

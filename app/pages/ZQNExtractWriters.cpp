@@ -1,4 +1,5 @@
 #include "pages/ZQNExtractWriters.h"
+#include "shell/ZQUniquePath.h"
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFTemporaryFolder.h"
@@ -90,10 +91,7 @@ QString baseName(const TPDFDocument& document)
 
 QString freePath(const QString& first, const QString& joiner)
 {
-    QString candidate = first;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = first + joiner + QString::number(n);
-    return candidate;
+    return zqUniquePath(first, {joiner, QString(), false, QString()});
 }
 
 QString outputFolder(const QString& folder, const QString& base)

@@ -26,7 +26,7 @@ struct Outcome {
     bool tooLarge = false;  // the stacked image passed the cap
 };
 
-// `first` when nothing is there, else the first free of first + joiner + 1, 2, 3 ...
+// `first` when nothing is there, else the first free of first + joiner + 1, 2, 3 ... (zqUniquePath)
 QString freePath(const QString& first, const QString& joiner = QString());
 // The last path component of the document's file without its extension.
 QString baseName(const TPDFDocument& document);

@@ -1,4 +1,5 @@
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQUniquePath.h"
 
 #include "platform/Document.h"
 #include "platform/pdf/PDFDocument.h"
@@ -247,19 +248,7 @@ void ZQDocumentController::openBlankPage()
 
 QString ZQDocumentController::uniqueFilePath(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (!info.exists())
-        return dot >= 0 ? path : path + QStringLiteral(".pdf");
-    const QString folder = info.path();
-    const QString base = dot >= 0 ? name.left(dot) : name;
-    const QString extension = dot >= 0 ? name.mid(dot) : QString();
-    for (qlonglong n = 1;; ++n) {
-        const QString candidate = QDir(folder).filePath(QStringLiteral("%1%2%3").arg(base).arg(n).arg(extension));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    return zqUniquePath(path, {QString(), QString(), true, QStringLiteral("pdf")});
 }
 
 QString ZQDocumentController::applicationSupportFilePath(const QString& fileName)

@@ -32,7 +32,7 @@ TEST(OCRAreaView, TheLanguageListSearchesAndRemembersTheChoice)
     const QStringList all = view.visibleTitles();
     ASSERT_GT(all.size(), 10);
     EXPECT_EQ(all.first(), "OCR Auto Detection");
-    EXPECT_EQ(all.at(1), "English - English");
+    EXPECT_EQ(all.at(1), "Abaza - Абаза");
     EXPECT_EQ(view.selectIndex, 0);
 
     EXPECT_EQ(view.languageSelectButton->inputField->text(), "OCR Auto Detection");
@@ -47,11 +47,11 @@ TEST(OCRAreaView, TheLanguageListSearchesAndRemembersTheChoice)
     EXPECT_EQ(view.visibleTitles(), QStringList({"German - Deutsch"}));
     int changes = 0;
     view.languageChangeAction = [&](ZQOCRAreaView*) { ++changes; };
-    // The one row the search left is German, the fifth of the whole list.
+    // The one row the search left is German, the 25th of the list sorted by English name.
     view.componentSelectDidSelectWithView(view.languageSelectButton, view.languageSelectButton->menuitemPropertys.first());
     EXPECT_EQ(model->language, "de-DE");
     EXPECT_EQ(model->languageStringKey, "German");
-    EXPECT_EQ(view.selectIndex, 4);
+    EXPECT_EQ(view.selectIndex, 24);
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey(ZQOCRAreaView::languageCodeKey), "de-DE");
     search("zzz");
     EXPECT_TRUE(view.visibleTitles().isEmpty());
@@ -166,8 +166,8 @@ TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
     panel.languageChangeAction = [&](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>& model) {
         order << "owner " + model->language + " " + QString::number(panel.areaView->selectIndex);
     };
-    panel.areaView->chooseLanguageRow(3);
-    EXPECT_EQ(order, QStringList({"owner it-IT 3"}));
+    panel.areaView->chooseLanguageRow(33);
+    EXPECT_EQ(order, QStringList({"owner it-IT 33"}));
 }
 
 class BatchOCRViewTest : public ::testing::Test {
@@ -202,14 +202,14 @@ TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
     EXPECT_TRUE(panel.applyButton->properties()->isDisabled);
     EXPECT_FALSE(panel.languageSelect->properties()->isDisabled);
     // Ticked in the list as the list reports it.
-    for (const char* code : {"fr-FR", "es-ES", "ja"})
+    for (const char* code : {"fr", "es", "japan"})
         for (const auto& item : panel.languageSelect->menuitemPropertys)
             if (item->identifier == code) {
                 item->itemSelected = true;
                 panel.componentSelectDidSelectWithView(panel.languageSelect, item);
             }
-    EXPECT_EQ(panel.languageCodes(), QStringList({"fr-FR", "es-ES", "ja"}));
-    EXPECT_EQ(panel.languageSelect->inputField->text(), "French - Français,Spanish - Español,Japanese - 日本語");
+    EXPECT_EQ(panel.languageCodes(), QStringList({"fr", "es", "japan"}));
+    EXPECT_EQ(panel.languageSelect->inputField->text(), "French - Français,Japanese - 日本語,Spanish - Español");
     EXPECT_TRUE(!panel.applyButton->properties()->isDisabled);
     apply();
     ASSERT_EQ(runs.size(), 2u);
@@ -232,7 +232,7 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
 {
     panel.setFilesData({"/tmp/a.pdf", "/tmp/b.pdf"});
     click(panel.autoSwitch);
-    panel.setLanguageChosen("de-DE", true);
+    panel.setLanguageChosen("german", true);
     click(panel.saveAsTxtRadio);
     EXPECT_TRUE(ticked(panel.saveAsTxtRadio));
     EXPECT_FALSE(ticked(panel.saveAsPDFRadio));
@@ -242,16 +242,16 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
     EXPECT_FALSE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
     // One language for text output: a second choice replaces the first.
     panel.setLanguageChosen("de-DE", true);
-    panel.setLanguageChosen("ja", true);
-    EXPECT_EQ(panel.languageCodes(), QStringList({"ja"}));
+    panel.setLanguageChosen("japan", true);
+    EXPECT_EQ(panel.languageCodes(), QStringList({"japan"}));
     apply();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0]->language, "ja");
+    EXPECT_EQ(runs[0]->language, "japan");
     EXPECT_EQ(runs[0]->languageType, 5);
     EXPECT_EQ(runs[0]->languageStringKey, "Japanese");
 
     // Automatic detection with text output: the empty code, family 16, no name.
-    panel.setLanguageChosen("ja", false);
+    panel.setLanguageChosen("japan", false);
     click(panel.autoSwitch);
     apply();
     ASSERT_EQ(runs.size(), 2u);

@@ -102,19 +102,19 @@ TEST_F(SearchablePDFWindowTest, StartNeedsALanguageUnlessDetectionIsAutomatic)
     auto window = open();
     EXPECT_FALSE(window->autoSwitch->properties()->open);
     EXPECT_TRUE(window->okButton->properties()->isDisabled);
-    setLanguage(*window, "fr-FR", true);
+    setLanguage(*window, "fr", true);
     EXPECT_FALSE(window->okButton->properties()->isDisabled);
-    setLanguage(*window, "de-DE", true);  // the same script family
+    setLanguage(*window, "german", true);  // the same script family
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
     EXPECT_EQ(window->languageSelectText(), "French,German");
-    setLanguage(*window, "fr-FR", false);
+    setLanguage(*window, "fr", false);
     EXPECT_EQ(window->model->languages, QList<int64_t>({6}));
     EXPECT_FALSE(window->okButton->properties()->isDisabled);
-    setLanguage(*window, "de-DE", false);
+    setLanguage(*window, "german", false);
     EXPECT_TRUE(window->okButton->properties()->isDisabled);
 
     // Switching detection on keeps the chosen codes for later and clears the choice.
-    setLanguage(*window, "ja", true);
+    setLanguage(*window, "japan", true);
     click(window->autoSwitch);
     EXPECT_TRUE(window->autoSwitch->properties()->open);
     EXPECT_FALSE(window->okButton->properties()->isDisabled);
@@ -123,10 +123,10 @@ TEST_F(SearchablePDFWindowTest, StartNeedsALanguageUnlessDetectionIsAutomatic)
                              [](const auto& item) { return item->itemSelected; }));
     EXPECT_TRUE(window->selectedLanguageCodes().isEmpty());
     EXPECT_EQ(window->model->languageType, 16);
-    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"ja"}));
+    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"japan"}));
     EXPECT_EQ(orlo::SettingsStore::standard().stringForKey("searchablePDFAuto"), "1");
     click(window->autoSwitch);
-    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"ja"}));
+    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"japan"}));
     EXPECT_FALSE(window->languageSelect->properties()->isDisabled);
     EXPECT_EQ(window->languageSelect->inputField->text(), "Japanese");
 }
@@ -221,13 +221,13 @@ TEST_F(SearchablePDFWindowTest, CancelKeepsTheLanguagesAndCallsNothing)
 {
     ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
     auto window = open();
-    setLanguage(*window, "it-IT", true);
+    setLanguage(*window, "it", true);
     click(window->cancelButton);
     EXPECT_TRUE(handedOver.empty());
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"it-IT"}));
+    EXPECT_EQ(ZQSearchablePDFController::storedLanguageCodes(), QStringList({"it"}));
     auto again = open();
-    EXPECT_EQ(again->selectedLanguageCodes(), QStringList({"it-IT"}));
+    EXPECT_EQ(again->selectedLanguageCodes(), QStringList({"it"}));
     EXPECT_EQ(again->model->languages, QList<int64_t>({6}));
 }
 
@@ -238,7 +238,7 @@ TEST_F(SearchablePDFWindowTest, TheSearchNarrowsTheLanguageList)
     EXPECT_EQ(all, ZQOCRLanguages::convertOCRSupportLanguages().size());
     EXPECT_EQ(window->searchRow()->type, MenuItemType::search);
     click(window->autoSwitch);
-    setLanguage(*window, "zh-Hant", true);
+    setLanguage(*window, "chinese_cht", true);
     search(*window, "CHIN");
     ASSERT_EQ(window->languageItems().size(), 2);
     EXPECT_FALSE(window->languageItems().at(0)->itemSelected);
@@ -255,14 +255,14 @@ TEST_F(SearchablePDFWindowTest, LanguageAndLookReloadKeepTheChoices)
 {
     ZQDataManager::shared().udSetValue("0", "searchablePDFAuto", true);
     auto window = open();
-    setLanguage(*window, "fr-FR", true);
+    setLanguage(*window, "fr", true);
     chooseRange(*window, 4, "1,3");
     window->updateUILanguage();
     window->updateUIThemeColor();
     EXPECT_EQ(window->titleLabel->text(), "Convert to editable PDF (OCR)");
     EXPECT_EQ(window->okButton->properties()->buttonText.value_or(""), "Start processing");
     EXPECT_EQ(window->onlyScanPageCheckBox->properties()->text.value_or(""), "Only Scanned Pages");
-    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"fr-FR"}));
+    EXPECT_EQ(window->selectedLanguageCodes(), QStringList({"fr"}));
     EXPECT_EQ(window->languageSelect->inputField->text(), "French");
     EXPECT_EQ(window->pageRangeSelect->properties()->text.value_or(""), "1,3");
     ComponentLibrary* theme = ComponentLibrary::shared();

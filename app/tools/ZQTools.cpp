@@ -1,4 +1,5 @@
 #include "tools/ZQTools.h"
+#include "shell/ZQUniquePath.h"
 
 #include "shell/ZQServerConfig.h"
 
@@ -213,24 +214,7 @@ bool ZQTools::isFullScreen(const QWidget* window)
 
 QString ZQTools::getUniqueFilePathWithFilePath(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        for (qint64 n = 1;; ++n) {
-            const QString candidate = path + QStringLiteral("(%1)").arg(n);
-            if (!QFileInfo::exists(candidate))
-                return candidate;
-        }
-    }
-    if (!info.exists())
-        return path;
-    const QString extension = info.suffix();
-    const QString base = extension.isEmpty() ? path : path.left(path.size() - extension.size() - 1);
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = extension.isEmpty() ? base + QStringLiteral("(%1)").arg(n)
-                                                      : base + QStringLiteral("(%1).").arg(n) + extension;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    return zqUniquePath(path);
 }
 
 std::optional<QString> ZQTools::getTempRootPath()

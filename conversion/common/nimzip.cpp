@@ -3,7 +3,11 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 
 namespace nimbra::nimzip {
@@ -130,6 +134,94 @@ std::optional<std::string> Reader::read(const std::string& name)
     if (got < 0 || !ok || !closed || content.size() != info.uncompressed_size)
         return std::nullopt;
     return content;
+}
+
+std::optional<std::vector<Reader::Entry>> Reader::entries()
+{
+    if (!m_state->file)
+        return std::nullopt;
+    std::vector<Entry> list;
+    for (int at = unzGoToFirstFile(m_state->file); at == UNZ_OK; at = unzGoToNextFile(m_state->file)) {
+        unz_file_info64 info{};
+        char name[4096];
+        if (unzGetCurrentFileInfo64(m_state->file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return std::nullopt;
+        if (info.size_filename >= sizeof name)
+            return std::nullopt;
+        Entry entry;
+        entry.name.assign(name, info.size_filename);
+        entry.size = info.uncompressed_size;
+        entry.isFolder = !entry.name.empty() && entry.name.back() == '/';
+        // The Unix mode lies in the upper half of the external attributes of archives made there.
+        const unsigned madeBy = unsigned(info.version >> 8);
+        const unsigned mode = unsigned(info.external_fa >> 16);
+        entry.isSymlink = madeBy == 3 && (mode & S_IFMT) == S_IFLNK;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool Reader::isSafeName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos
+        || name.find('\0') != std::string::npos || (name.size() > 1 && name[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part(name.data() + start, end - start);
+        if (part == "." || part == ".." || (part.empty() && end != name.size()))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Reader::extractAll(const std::string& folder, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const std::optional<std::vector<Entry>> list = entries();
+    if (!list)
+        return fail("the archive's directory cannot be read");
+    for (const Entry& entry : *list) {
+        if (!isSafeName(entry.name))
+            return fail("unsafe entry name: " + entry.name);
+        if (entry.isSymlink)
+            return fail("symbolic link entry: " + entry.name);
+    }
+    namespace fs = std::filesystem;
+    const fs::path root(folder);
+    std::error_code code;
+    if (!fs::is_directory(fs::symlink_status(root, code)))
+        return fail("no folder to unpack into");
+    for (const Entry& entry : *list) {
+        const fs::path target = root / fs::path(entry.name);
+        if (entry.isFolder) {
+            fs::create_directories(target, code);
+            if (code)
+                return fail("cannot create " + target.string());
+            continue;
+        }
+        fs::create_directories(target.parent_path(), code);
+        if (code)
+            return fail("cannot create " + target.parent_path().string());
+        if (fs::exists(fs::symlink_status(target, code)))
+            return fail("entry stands twice or meets an existing file: " + entry.name);
+        const std::optional<std::string> content = read(entry.name);
+        if (!content)
+            return fail("damaged entry: " + entry.name);
+        std::FILE* out = std::fopen(target.c_str(), "wbx");
+        if (!out)
+            return fail("cannot write " + target.string());
+        const bool written = std::fwrite(content->data(), 1, content->size(), out) == content->size();
+        if (std::fclose(out) != 0 || !written)
+            return fail("cannot write " + target.string());
+    }
+    return true;
 }
 
 }  // namespace nimbra::nimzip

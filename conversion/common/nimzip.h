@@ -1,12 +1,15 @@
 #pragma once
 
 // A small ZIP archive writer and reader for the office writers: entries are deflated and written
-// in one piece; reading finds an entry by its name. Paths are UTF-8 and passed on unchanged.
+// in one piece; reading finds an entry by its name, lists the entries and unpacks an archive
+// whose names stay inside the target folder. Paths are UTF-8 and passed on unchanged.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nimbra::nimzip {
 
@@ -44,6 +47,23 @@ public:
     // The whole content of the entry, or nothing when it is missing or damaged.
     std::optional<std::string> read(const std::string& name);
     void close();
+
+    struct Entry {
+        std::string name;
+        uint64_t size = 0;       // uncompressed
+        bool isFolder = false;   // the name ends with "/"
+        bool isSymlink = false;  // made on a Unix system as a symbolic link
+    };
+    // Every entry in archive order; nothing when the directory cannot be read.
+    std::optional<std::vector<Entry>> entries();
+    // A name that stays inside the folder it is unpacked into: relative, without "." or ".."
+    // components, backslashes or NUL characters.
+    static bool isSafeName(const std::string& name);
+    // Unpacks every entry below `folder`, which must exist. Refuses the whole archive before
+    // writing anything when an entry's name is not safe or an entry is a symbolic link; an
+    // existing file is never followed or replaced. On failure `error` says why; what was
+    // written stays for the caller to remove.
+    bool extractAll(const std::string& folder, std::string* error = nullptr);
 
 private:
     struct State;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The OCR language lists: the languages of the on-device recogniser, those of the document-AI
-// recogniser, and the list the OCR panels offer. Entries carry their code
-// (ZQGOCRLanguageCodeKey), English name (ZQGOCRLanguageStringKey) and native name
-// (ZQGOCRLanguageLocalStringKey).
+// recogniser and the merged lists the OCR panels offer; and the model family of a language code.
+// Entries carry their code (ZQGOCRLanguageCodeKey), English name (ZQGOCRLanguageStringKey) and
+// native name (ZQGOCRLanguageLocalStringKey).
 
 #include <QList>
 #include <QString>
@@ -19,20 +19,26 @@ inline const QString ZQGOCRLanguageLocalStringKey = QStringLiteral("ZQGOCRLangua
 
 namespace ZQOCRLanguages {
 
-// The eight languages the on-device recogniser (Tesseract) reads.
-const QList<QVariantMap>& appleLanguages();
-// The languages of the document-AI recogniser that the on-device one does not read.
-const QList<QVariantMap>& convertNimLanguages();
-// Every language the OCR panels offer: the on-device ones, then the document-AI ones.
-const QList<QVariantMap>& ocrSupportLanguages();
-// The languages of the searchable-PDF window (the conversion library's OCR): all of them.
-const QList<QVariantMap>& convertOCRSupportLanguages();
+// Every list is made anew on each call.
+// The eight languages of the on-device recogniser (Tesseract), with their platform codes.
+QList<QVariantMap> appleLanguages();
+// The 78 languages of the document-AI recogniser, with its own codes.
+QList<QVariantMap> convertNimLanguages();
+// The cloud recogniser's languages: none.
+QList<QVariantMap> googleLanguages();
+// Every recogniser's languages, one entry per English name (the on-device code where it has
+// one), sorted by English name without regard to case.
+QList<QVariantMap> ocrSupportLanguages();
+// The document-AI languages sorted the same way: those of the conversion library's OCR.
+QList<QVariantMap> convertOCRSupportLanguages();
 
-// The Tesseract data name of a language code ("en-US" → "eng"); none for a code it lacks.
+// The Tesseract data name of an on-device code ("en-US" → "eng"); none for any other code.
 std::optional<QString> tesseractLanguage(const QString& code);
-// The document-AI model family of a language code: the conversion library's OCR language
-// numbers 1 to 12 and 15; 16 (automatic) for a code it does not know.
+// The conversion library's recognition model family of a document-AI code (compared exactly,
+// case included): 1 to 15, and 16 (automatic) for every other string.
 int64_t ocrModelFamily(const QString& code);
+// The families of the codes in the order of their first occurrence, without repeats.
+QList<int64_t> ocrModelFamilies(const QStringList& codes);
 
 inline constexpr int64_t kAutomaticFamily = 16;
 // English, the family whose networks ship with the app.

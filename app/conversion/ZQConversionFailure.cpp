@@ -1,0 +1,52 @@
+#include "conversion/ZQConversionFailure.h"
+
+#include "shell/AppLocalizedString.h"
+
+#include <QMessageBox>
+
+namespace {
+
+struct FailureRow {
+    int64_t code;
+    const char* text;
+};
+
+// Each code stands once; 1 (cancelled) and 60 (another conversion runs) fall to the default.
+constexpr FailureRow kFailures[] = {
+    {3, "Password required or incorrect password. Please re-enter your password and try again"},
+    {7, "Malloc failure"},
+    {100, "Unknown error in processing conversion. Please try again later"},
+    {5, "Unknown error in processing PDF. Please try again later"},
+    {2, "File not found or could not be opened. Check if your file exists or choose another file to convert"},
+    {6, "Unsupported security scheme"},
+    {4, "Page not found or content error"},
+    {40, "Table not found"},
+};
+
+const char* const kConversionFailed = "Conversion Failed";
+
+}  // namespace
+
+QString conversionFailureMessage(int64_t code)
+{
+    for (const FailureRow& row : kFailures)
+        if (row.code == code)
+            return QString::fromLatin1(row.text);
+    return QString::fromLatin1(kConversionFailed);
+}
+
+ZQConversionFailureTexts conversionFailureTexts(const std::optional<ZQConvertError>& error)
+{
+    const QString reason = error ? conversionFailureMessage(error->code) : QString::fromLatin1(kConversionFailed);
+    return {appLocalizedString(QString::fromLatin1(kConversionFailed)), appLocalizedString(reason)};
+}
+
+void showConversionFailureAlert(QWidget* parent, const std::optional<ZQConvertError>& error)
+{
+    const ZQConversionFailureTexts texts = conversionFailureTexts(error);
+    QMessageBox alert(QMessageBox::Critical, texts.message, texts.message, QMessageBox::NoButton, parent);
+    alert.setInformativeText(texts.informative);
+    alert.addButton(appLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert.setWindowModality(Qt::ApplicationModal);
+    alert.exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+// A conversion's failure as the operation reports it: the conversion library's result code.
+struct ZQConvertError {
+    QString domain;
+    int64_t code = 0;
+    bool operator==(const ZQConvertError&) const = default;
+};
+
+// The English reason for a result code of the conversion library; the caller localises it.
+QString conversionFailureMessage(int64_t code);
+
+// The two lines of the failure alert, localised: "Conversion Failed" over the reason, which is
+// "Conversion Failed" again when no error was reported.
+struct ZQConversionFailureTexts {
+    QString message;
+    QString informative;
+};
+ZQConversionFailureTexts conversionFailureTexts(const std::optional<ZQConvertError>& error);
+
+// The failure alert: critical, one "OK" button, modal for the application.
+void showConversionFailureAlert(QWidget* parent, const std::optional<ZQConvertError>& error);

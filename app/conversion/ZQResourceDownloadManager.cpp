@@ -1,0 +1,441 @@
+#include "conversion/ZQResourceDownloadManager.h"
+
+#include "conversion/common/nimzip.h"
+#include "conversionkit/LibraryManager.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQDataManager.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+using Type = ZQResourceDownloadType;
+
+bool isLayout(Type type)
+{
+    return type == Type::layout;
+}
+
+QString recordKey(Type type)
+{
+    return isLayout(type) ? QStringLiteral("downloadedLayoutResources") : QStringLiteral("downloadedResources");
+}
+
+QString bundleName(Type type)
+{
+    return isLayout(type) ? QStringLiteral("Layout.bundle") : QStringLiteral("Pagemind.bundle");
+}
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+// Moves `staged` to `target`, keeping what was at the target until the new one stands there.
+bool replaceFolder(const QString& staged, const QString& target)
+{
+    const QString old = target + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    const bool hadOld = QFileInfo::exists(target);
+    if (hadOld && !QDir().rename(target, old))
+        return false;
+    if (!QDir().rename(staged, target)) {
+        if (hadOld)
+            QDir().rename(old, target);
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
+// The form an address is recorded and compared in.
+QString recordedAddress(const QString& address)
+{
+    return QUrl(address).toString(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+std::optional<ZQResourceDownloadType> zqResourceDownloadType(int64_t raw)
+{
+    if (raw < 0 || raw > 2)
+        return std::nullopt;
+    return ZQResourceDownloadType(raw);
+}
+
+QList<ZQResource> zqParseResourceList(const QByteArray& xml)
+{
+    QList<ZQResource> resources;
+    QXmlStreamReader reader(xml);
+    ZQResource current;
+    QString element;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            element = reader.name().toString();
+            break;
+        case QXmlStreamReader::Characters: {
+            const QString text = reader.text().toString();
+            if (element == QLatin1String("maxVersion"))
+                current.maxVersion += text;
+            else if (element == QLatin1String("minVersion"))
+                current.minVersion += text;
+            else if (element == QLatin1String("resourceURL"))
+                current.resourceURL += text;
+            else if (element == QLatin1String("bundleIdentifier"))
+                current.bundleIdentifier += text;
+            else if (element == QLatin1String("sha256"))
+                current.sha256 += text;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (reader.name() == QLatin1String("resource")) {
+                resources.append({current.maxVersion.trimmed(), current.minVersion.trimmed(),
+                                  current.resourceURL.trimmed(), current.bundleIdentifier.trimmed(),
+                                  current.sha256.trimmed().toLower()});
+                current = {};
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return resources;
+}
+
+std::optional<QList<int64_t>> zqVersionComponents(const QString& text)
+{
+    QList<int64_t> components;
+    for (const QString& piece : text.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qlonglong number = piece.toLongLong(&ok, 10);
+        if (ok)
+            components << number;
+    }
+    if (components.isEmpty())
+        return std::nullopt;
+    return components;
+}
+
+int zqCompareVersions(const QList<int64_t>& a, const QList<int64_t>& b)
+{
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::optional<ZQResource> zqMatchingResource(const QString& appVersion, const QString& appIdentifier,
+                                             const QList<ZQResource>& resources)
+{
+    const auto version = zqVersionComponents(appVersion);
+    auto fits = [&](const ZQResource& resource) {
+        const auto lowest = zqVersionComponents(resource.minVersion);
+        const auto highest = zqVersionComponents(resource.maxVersion);
+        return version && lowest && highest && zqCompareVersions(*version, *lowest) >= 0
+               && zqCompareVersions(*version, *highest) <= 0;
+    };
+    for (const QString& identifier : {appIdentifier, QString()})
+        for (const ZQResource& resource : resources)
+            if (resource.bundleIdentifier == identifier && fits(resource))
+                return resource;
+    return std::nullopt;
+}
+
+bool zqIsAllowedPackageAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+}
+
+ZQResourceDownloadManager::ZQResourceDownloadManager() = default;
+ZQResourceDownloadManager::~ZQResourceDownloadManager()
+{
+    cancelAllDownloads();
+}
+
+ZQResourceDownloadManager& ZQResourceDownloadManager::shared()
+{
+    static ZQResourceDownloadManager manager;
+    return manager;
+}
+
+QNetworkAccessManager* ZQResourceDownloadManager::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
+QString ZQResourceDownloadManager::resourceListURL(Type type)
+{
+    const QString base = orlo::SettingsStore::standard().stringForKey(serverAddressKey);
+    if (base.isEmpty())
+        return {};
+    return base + (isLayout(type) ? QStringLiteral("/xml/OrloPDF_Conversion_Mac.xml")
+                                  : QStringLiteral("/xml/OrloPDF_OCR_Mac.xml"));
+}
+
+QString ZQResourceDownloadManager::resourceFolderPath()
+{
+    return ZQDataManager::appSupportFolderURL(true).toLocalFile();
+}
+
+QString ZQResourceDownloadManager::bundlePath(Type type)
+{
+    if (type == Type::none)
+        return {};
+    return resourceFolderPath() + QLatin1Char('/') + bundleName(type);
+}
+
+QString ZQResourceDownloadManager::modelPath(const QString& bundle)
+{
+    return bundle + QStringLiteral("/Pagemind.model");
+}
+
+QString ZQResourceDownloadManager::applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+}
+
+QString ZQResourceDownloadManager::applicationIdentifier()
+{
+    return ZQDataManager::appIdentifier();
+}
+
+std::optional<QString> ZQResourceDownloadManager::downloadRecord(Type type, const QString& path)
+{
+    const QVariant stored = orlo::SettingsStore::standard().value(recordKey(type));
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap records = stored.toMap();
+    for (const QVariant& value : records)
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+    if (!records.contains(path))
+        return std::nullopt;
+    return records.value(path).toString();
+}
+
+void ZQResourceDownloadManager::saveDownloadRecord(Type type, const QString& url, const QString& path)
+{
+    const QVariant stored = orlo::SettingsStore::standard().value(recordKey(type));
+    QVariantMap records = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+    records.insert(path, url);
+    orlo::SettingsStore::standard().setValue(recordKey(type), records);
+}
+
+void ZQResourceDownloadManager::clearDownloadRecord(Type type)
+{
+    orlo::SettingsStore::standard().remove(recordKey(type));
+}
+
+std::optional<bool> ZQResourceDownloadManager::needsUpdate(Type type) const
+{
+    return isLayout(type) ? m_layoutNeedsUpdate : m_ocrNeedsUpdate;
+}
+
+void ZQResourceDownloadManager::setNeedsUpdate(Type type, bool value)
+{
+    (isLayout(type) ? m_layoutNeedsUpdate : m_ocrNeedsUpdate) = value;
+}
+
+void ZQResourceDownloadManager::fetchResourceList(Type type, ListCompletion completion)
+{
+    const QUrl url(resourceListURL(type));
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        completion({}, std::nullopt);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(5000);
+    QNetworkReply* reply = network()->get(request);
+    connect(reply, &QNetworkReply::finished, this, [reply, completion] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 404) {
+            completion({}, ZQResourceError{QStringLiteral("ZQResourceDownload"), 404,
+                                           QStringLiteral("HTTP status code: ") + QString::number(status)});
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError && status == 0) {
+            completion({}, ZQResourceError{QStringLiteral("ZQResourceDownload"), int64_t(reply->error()),
+                                           reply->errorString()});
+            return;
+        }
+        const QByteArray body = reply->readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(body);
+        completion(utf8.hasError() || decoded.isNull() != body.isNull() ? QByteArray() : body, std::nullopt);
+    });
+}
+
+std::optional<ZQResource> ZQResourceDownloadManager::resolveResource(Type type, const QByteArray& xml)
+{
+    const std::optional<ZQResource> chosen =
+        zqMatchingResource(applicationVersion(), applicationIdentifier(), zqParseResourceList(xml));
+    if (!chosen) {
+        qDebug() << "No suitable resource found for the current version.";
+        return std::nullopt;
+    }
+    const std::optional<QString> record = downloadRecord(type, bundlePath(type == Type::layout ? type : Type::ocr));
+    if (!record) {
+        qDebug() << "Download resource from: " << chosen->resourceURL;
+        return chosen;
+    }
+    if (*record == recordedAddress(chosen->resourceURL)) {
+        setNeedsUpdate(type, false);
+        return std::nullopt;
+    }
+    setNeedsUpdate(type, true);
+    return chosen;
+}
+
+void ZQResourceDownloadManager::download(Type type, Progress progress, Completion completion)
+{
+    fetchResourceList(type, [this, type, progress, completion](const QByteArray& text, const std::optional<ZQResourceError>&) {
+        const std::optional<ZQResource> resource = resolveResource(type, text);
+        if (!resource || !zqIsAllowedPackageAddress(resource->resourceURL)) {
+            completion(false, ZQResourceDownloadState::none);
+            return;
+        }
+        QNetworkRequest request{QUrl(resource->resourceURL)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* reply = network()->get(request);
+        m_downloads << reply;
+        auto file = std::make_shared<QTemporaryDir>(resourceFolderPath() + QStringLiteral("/.download-XXXXXX"));
+        const QString part = file->path() + QStringLiteral("/package.zip");
+        auto out = std::make_shared<QFile>(part);
+        if (!file->isValid() || !out->open(QIODevice::WriteOnly)) {
+            m_downloads.removeOne(reply);
+            reply->abort();
+            reply->deleteLater();
+            completion(false, ZQResourceDownloadState::moveFailed);
+            return;
+        }
+        connect(reply, &QNetworkReply::readyRead, this, [reply, out] { out->write(reply->readAll()); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [progress](qint64 received, qint64 total) {
+            if (progress && total > 0)
+                progress(double(received) / double(total), double(total));
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, out, file, part, type, resource, completion] {
+            reply->deleteLater();
+            if (!m_downloads.removeOne(reply))
+                return;  // cancelled: no report
+            out->write(reply->readAll());
+            const bool whole = out->flush() && reply->error() == QNetworkReply::NoError
+                               && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+            out->close();
+            if (!whole) {
+                completion(false, ZQResourceDownloadState::none);
+                return;
+            }
+            const ZQResourceDownloadState state = installPackage(type, *resource, part);
+            completion(state == ZQResourceDownloadState::success, state);
+        });
+    });
+}
+
+void ZQResourceDownloadManager::cancelAllDownloads()
+{
+    const QList<QNetworkReply*> running = m_downloads;
+    m_downloads.clear();
+    for (QNetworkReply* reply : running)
+        reply->abort();
+}
+
+ZQResourceDownloadState ZQResourceDownloadManager::installPackage(Type type, const ZQResource& resource,
+                                                                 const QString& packagePath)
+{
+    if (type == Type::none)
+        return ZQResourceDownloadState::unzipFailed;
+    if (resource.sha256.size() != 64 || fileDigest(packagePath) != resource.sha256.toLatin1()) {
+        qDebug() << "Failed to unzip file: the package's digest is not the list's.";
+        return ZQResourceDownloadState::unzipFailed;
+    }
+    QTemporaryDir staging(resourceFolderPath() + QStringLiteral("/.staging-XXXXXX"));
+    if (!staging.isValid())
+        return ZQResourceDownloadState::moveFailed;
+    nimbra::nimzip::Reader archive;
+    std::string why;
+    if (!archive.open(QFile::encodeName(packagePath).toStdString())
+        || !archive.extractAll(QFile::encodeName(staging.path()).toStdString(), &why)) {
+        qDebug() << "Failed to unzip file." << QString::fromStdString(why);
+        return ZQResourceDownloadState::unzipFailed;
+    }
+    const QString staged = staging.path() + QLatin1Char('/') + bundleName(type);
+    const QFileInfo model(modelPath(staged));
+    if (!model.isFile() || model.isSymLink()) {
+        qDebug() << "Failed to unzip file: the package holds no" << bundleName(type) << "with its model.";
+        return ZQResourceDownloadState::unzipFailed;
+    }
+    if (!replaceFolder(staged, bundlePath(type)))
+        return ZQResourceDownloadState::moveFailed;
+    qDebug() << "File unzipped successfully!";
+    saveDownloadRecord(type, recordedAddress(resource.resourceURL), bundlePath(type));
+    setNeedsUpdate(type, false);
+    return ZQResourceDownloadState::success;
+}
+
+bool ZQResourceDownloadManager::loadPagemindModel(const QString& bundle)
+{
+    if (!QFileInfo::exists(bundle)) {
+        qDebug() << "Bundle does not exist at specified path.";
+        return false;
+    }
+    if (!QFileInfo(bundle).isDir()) {
+        qDebug() << "Failed to load bundle.";
+        return false;
+    }
+    if (!QFileInfo(modelPath(bundle)).isFile()) {
+        qDebug() << "Resource not found.";
+        return false;
+    }
+    LibraryManager::setPagemindModel(modelPath(bundle), {3});
+    return true;
+}
+
+bool ZQResourceDownloadManager::installShippedModelPackage(const QString& packagePath)
+{
+    const QString target = pagemindBundlePath();
+    if (QFileInfo::exists(modelPath(target)) && downloadRecord(Type::ocr, target))
+        return true;
+    const QString package = packagePath.isEmpty()
+                                ? QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                      .filePath(QStringLiteral("../share/orlopdf/pagemind-models.pkg")))
+                                : packagePath;
+    if (!QFileInfo(package).isFile())
+        return false;
+    QTemporaryDir staging(resourceFolderPath() + QStringLiteral("/.staging-XXXXXX"));
+    const QString staged = staging.path() + QStringLiteral("/Pagemind.bundle");
+    if (!staging.isValid() || !QDir().mkdir(staged) || !QFile::copy(package, modelPath(staged))
+        || !replaceFolder(staged, target))
+        return false;
+    saveDownloadRecord(Type::ocr, QUrl::fromLocalFile(package).toString(), target);
+    return true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The two components the conversion and OCR need: the layout package and the OCR package.
+enum class ZQResourceDownloadType : int64_t { none = 0, layout = 1, ocr = 2 };
+std::optional<ZQResourceDownloadType> zqResourceDownloadType(int64_t raw);
+
+enum class ZQResourceDownloadState { none, unzipFailed, moveFailed, success, retry, cancel };
+
+// One entry of a resource list. `sha256` is the package's digest in hexadecimal; an entry
+// without one is never installed.
+struct ZQResource {
+    QString maxVersion;
+    QString minVersion;
+    QString resourceURL;
+    QString bundleIdentifier;
+    QString sha256;
+    bool operator==(const ZQResource&) const = default;
+};
+
+struct ZQResourceError {
+    QString domain;
+    int64_t code = 0;
+    QString description;
+};
+
+// Reads a resource list: "resource" entries with their "maxVersion", "minVersion",
+// "resourceURL", "bundleIdentifier" and "sha256"; anything else is ignored, and on a parse error
+// the entries completed before it remain.
+QList<ZQResource> zqParseResourceList(const QByteArray& xml);
+// The integer components of a dotted version ("2.0beta" gives 2, "1..3" gives 1, 3); none when
+// no component is left.
+std::optional<QList<int64_t>> zqVersionComponents(const QString& text);
+// Negative, zero or positive as a is lower than, equal to or higher than b; a prefix is lower.
+int zqCompareVersions(const QList<int64_t>& a, const QList<int64_t>& b);
+// The first entry for this application's identifier whose bounds hold the version, else the first
+// such generic entry (empty identifier); entries for other applications are never used.
+std::optional<ZQResource> zqMatchingResource(const QString& appVersion, const QString& appIdentifier,
+                                             const QList<ZQResource>& resources);
+// A package address the app may fetch: https, or http to 127.0.0.1 only.
+bool zqIsAllowedPackageAddress(const QString& address);
+
+// Finds, fetches and installs the components; records each install in the settings. GUI thread;
+// the network work never blocks it.
+class ZQResourceDownloadManager : public QObject {
+public:
+    using ListCompletion = std::function<void(const QByteArray& text, const std::optional<ZQResourceError>& error)>;
+    using Progress = std::function<void(double fraction, double totalBytes)>;
+    using Completion = std::function<void(bool success, ZQResourceDownloadState state)>;
+
+    ZQResourceDownloadManager();
+    ~ZQResourceDownloadManager() override;
+    static ZQResourceDownloadManager& shared();
+
+    // The setting that holds the file server's base address; empty (the default) fetches nothing.
+    static inline const QString serverAddressKey = QStringLiteral("ZQResourceServerAddress");
+    static QString resourceListURL(ZQResourceDownloadType type);
+    static QString resourceFolderPath();
+    static QString bundlePath(ZQResourceDownloadType type);
+    static QString layoutBundlePath() { return bundlePath(ZQResourceDownloadType::layout); }
+    static QString pagemindBundlePath() { return bundlePath(ZQResourceDownloadType::ocr); }
+    // The model file inside a bundle folder.
+    static QString modelPath(const QString& bundle);
+
+    // Install records: under "downloadedLayoutResources" or "downloadedResources", bundle path → address.
+    static std::optional<QString> downloadRecord(ZQResourceDownloadType type, const QString& path);
+    static void saveDownloadRecord(ZQResourceDownloadType type, const QString& url, const QString& path);
+    static void clearDownloadRecord(ZQResourceDownloadType type);
+
+    // Fetches a list (5 s time-out); a 404 is the one status that is an error.
+    void fetchResourceList(ZQResourceDownloadType type, ListCompletion completion);
+    // The entry to download for this app, or none when nothing has to be; sets the update flag.
+    std::optional<ZQResource> resolveResource(ZQResourceDownloadType type, const QByteArray& xml);
+    std::optional<bool> needsUpdate(ZQResourceDownloadType type) const;
+
+    // Fetches the list, then the package it names, then installs it.
+    void download(ZQResourceDownloadType type, Progress progress, Completion completion);
+    void cancelAllDownloads();
+
+    // Installs a downloaded package file for the type: refused unless its digest is the entry's;
+    // unpacked into a fresh staging folder, checked for the bundle and its model, then moved into
+    // place over the old bundle, which stays until the new one is there. Recorded only when done.
+    ZQResourceDownloadState installPackage(ZQResourceDownloadType type, const ZQResource& resource,
+                                           const QString& packagePath);
+    // Hands the bundle's model to the conversion library; false when the bundle has none.
+    static bool loadPagemindModel(const QString& bundle);
+    // First start: installs the model package shipped beside the app as the OCR bundle, with
+    // its record, unless one is installed. False when nothing could be installed.
+    static bool installShippedModelPackage(const QString& packagePath = QString());
+
+    static QString applicationVersion();
+    static QString applicationIdentifier();
+
+private:
+    QNetworkAccessManager* network();
+    void setNeedsUpdate(ZQResourceDownloadType type, bool value);
+
+    QNetworkAccessManager* m_network = nullptr;
+    std::optional<bool> m_layoutNeedsUpdate;
+    std::optional<bool> m_ocrNeedsUpdate;
+    QList<QNetworkReply*> m_downloads;
+};
