@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
 #include <mutex>
 
 namespace orlo::test {
@@ -337,10 +338,21 @@ TEST(ConversionQueue, ItemsReportInOrderAndTheCountReturnsToZero)
     EXPECT_TRUE(QFileInfo::exists(root + "/Out.txt"));
 
     // Operations queued one by one raise the count by one each; it drops to 0 after the last.
+    // The first waits in its first progress report, on the queue's thread, until the count has
+    // been read: otherwise it may be done, and the count back to 0, before the test looks.
     int completions = 0;
+    std::promise<void> counted;
+    const std::shared_future<void> go = counted.get_future().share();
+    auto held = ZQPDFConvertText::create();
+    held->filePath = pdf;
+    held->outputFolderPath = root;
+    held->outputFileName = "Held";
+    manager.add(held, [go](int64_t) { go.wait(); },
+                [&](bool, const std::optional<ZQConvertError>&) { ++completions; });
+    EXPECT_EQ(manager.operationCount(), 1);
     manager.add(ZQPDFConvertPlain::create(), {}, [&](bool, const std::optional<ZQConvertError>&) { ++completions; });
-    manager.add(ZQPDFConvertPlain::create(), {}, [&](bool, const std::optional<ZQConvertError>&) { ++completions; });
-    EXPECT_GE(manager.operationCount(), 1);
+    EXPECT_EQ(manager.operationCount(), 2);
+    counted.set_value();
     manager.drain();
     EXPECT_EQ(manager.operationCount(), 0);
     EXPECT_TRUE(spinUntil([&] { return completions == 2; }));
