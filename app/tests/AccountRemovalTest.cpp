@@ -208,7 +208,7 @@ TEST_F(AccountRemovalTest, TheSignOutPromptCancelsBackToTheUserCentreOrSignsOut)
     prompt.yesButton->click();
     EXPECT_FALSE(shown(prompt));
     ASSERT_TRUE(QTest::qWaitFor([] { return !ZQMemberInfo::shared().isLogin; }, 5000));
-    const auto& request = server.requestsTo(kMemberSignOutPath).last();
+    const auto request = server.requestsTo(kMemberSignOutPath).last();
     EXPECT_EQ(request.query.queryItemValue("appId"), "1");
     EXPECT_TRUE(request.query.hasQueryItem("deviceSign"));
     EXPECT_EQ(request.header("Authorization"), "Bearer SECRET-member");
