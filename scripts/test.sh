@@ -61,7 +61,7 @@ summary() {
   [ "$status" -eq 0 ] || echo "test.sh: failed in stage '${stage_names[-1]:-start}'" >&2
   return "$status"
 }
-trap summary EXIT
+trap 'stop_sanitizer_build || true; summary' EXIT
 
 # run_tests DIR CTEST-ARGS...: runs the tests; those that fail run once more, and the run fails
 # only if one fails again. Those that pass the second time are listed at the end.
@@ -78,6 +78,40 @@ run_tests() {
   retried+=($failed)
 }
 
+# seed_costs DIR: a tree whose tests have never run starts the slowest known ones first.
+seed_costs() {
+  mkdir -p "$1/Testing/Temporary"
+  [ -f "$1/Testing/Temporary/CTestCostData.txt" ] ||
+    grep -v '^#' scripts/test-costs.txt > "$1/Testing/Temporary/CTestCostData.txt"
+}
+
+# The sanitizer tree compiles beside the release tests, at the lowest priority and half the jobs
+# (memory): the tests leave much of the machine idle while they wait on windows and processes.
+# It stops when they end and the build goes on in the foreground with every job.
+sanitizer_configure=(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON
+                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF)
+start_sanitizer_build() {
+  setsid bash -c '"$@" > build/sanitizer-build.log 2>&1 && exec nice -n 19 cmake --build build-asan -j "$0" >> build/sanitizer-build.log 2>&1' \
+    $(( (jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
+  sanitizer_pid=$!
+}
+stop_sanitizer_build() {  # ends the background build; fails if it failed on its own
+  [ -n "${sanitizer_pid:-}" ] || return 0
+  local pid=$sanitizer_pid status=0
+  sanitizer_pid=
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -INT -- "-$pid" 2>/dev/null || true
+    wait "$pid" || true
+  else
+    wait "$pid" || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 build/sanitizer-build.log
+    echo "test.sh: the sanitizer tree failed to build (build/sanitizer-build.log)" >&2
+    return "$status"
+  fi
+}
+
 stage install
 scripts/install-deps.sh
 command -v ccache >/dev/null && ccache -z >/dev/null
@@ -91,7 +125,10 @@ stage "release: configure"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON
 stage "release: build"
 cmake --build build -j "$jobs"
+disk
+start_sanitizer_build
 stage "release: tests"
+seed_costs build
 run_tests build -j "$jobs" --output-on-failure --timeout 600
 stage "release: tests under decimal-comma locales"
 # As a German or French desktop starts the programs: numbers written into files and read from
@@ -102,26 +139,24 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
     -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
 done
 
-stage "sanitizers: configure"
-disk
-# One tree for every module: the engine and the libraries without Qt are built once for both of
-# the test runs below.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON "${lines_only[@]}" \
-      -DORLO_BUILD_BENCH=OFF
-stage "sanitizers: build"
+stage "sanitizers: build (rest)"
+stop_sanitizer_build
+"${sanitizer_configure[@]}" > /dev/null
 cmake --build build-asan -j "$jobs"
+disk
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
-stage "sanitizers: engine, platform, conversion, document AI"
-run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind'
-stage "sanitizers: kit, components, app"
-# The app's script tests and the pop-up tests drive a real X server and are left out here; the
-# launch test runs once below, on large files. The account tests run here once, without the
-# private keyring of their second run. The signature pane's sidebar test leaves network objects
-# of a request still under way at its exit to LeakSanitizer now and then (being mended); it runs
-# in the other stages.
-QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components|drawview|launcher' \
+stage "sanitizers: tests"
+# Engine, platform, conversion and document AI, then the kit, the components and the app
+# (offscreen), in one run. The app's script tests and the pop-up tests drive a real X server and
+# are left out here; the launch test runs once below, on large files. The account tests run here
+# once, without the private keyring of their second run. The signature pane's sidebar test leaves
+# network objects of a request still under way at its exit to LeakSanitizer now and then (being
+# mended); it runs in the other stages.
+seed_costs build-asan
+QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
+   -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
    -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|SignatureTab\.TheSidebarStripShowsTheSignaturePane)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
