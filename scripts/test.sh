@@ -151,13 +151,11 @@ stage "sanitizers: tests"
 # Engine, platform, conversion and document AI, then the kit, the components and the app
 # (offscreen), in one run. The app's script tests and the pop-up tests drive a real X server and
 # are left out here; the launch test runs once below, on large files. The account tests run here
-# once, without the private keyring of their second run. The signature pane's sidebar test leaves
-# network objects of a request still under way at its exit to LeakSanitizer now and then (being
-# mended); it runs in the other stages.
+# once, without the private keyring of their second run.
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|SignatureTab\.TheSidebarStripShowsTheSignaturePane)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

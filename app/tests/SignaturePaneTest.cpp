@@ -7,6 +7,8 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQServerConfig.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSigner.h"
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
@@ -42,6 +44,14 @@ std::vector<std::shared_ptr<TPDFSignature>> verified(const std::shared_ptr<TPDFD
     return list;
 }
 
+// The certificate manager behind the pane asks the console for the latest trusted lists when it
+// is first made: with no console address that request is never sent, so no test here waits on,
+// or leaves running at its exit, a lookup of the maker's host.
+void withoutConsole()
+{
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QString());
+}
+
 // The pane over a page view of one file, its signatures verified as the tab does.
 struct SignaturePane {
     FixtureFolder folder;
@@ -55,6 +65,7 @@ struct SignaturePane {
 
     void open(const std::filesystem::path& file)
     {
+        withoutConsole();
         orlo::DocumentController::shared().setPrompts(prompts);
         document = TPDFDocument::createWithURL(qpath(file));
         ASSERT_TRUE(document);
@@ -449,6 +460,7 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
 {
     FixtureFolder dir;
     sigapp::trustOnly({"good.pem"});
+    withoutConsole();
     auto prompts = std::make_shared<PromptScript>();
     orlo::DocumentController::shared().setPrompts(prompts);
     ZQMainViewController tab;
