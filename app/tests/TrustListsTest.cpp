@@ -271,6 +271,16 @@ TEST_F(TrustListsTest, WhenEveryReplyFailsTheUpdateAsksSixTimesForTheEuListAndSt
     EXPECT_EQ(requestsFor("OATL"), 0);
 }
 
+TEST_F(TrustListsTest, WithoutAConsoleAddressTheUpdateGivesUpWithoutARequest)
+{
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QString());
+    ZQCertificateManager manager;
+    accounttest::capturedLog().clear();
+    manager.scheduleDownload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accounttest::capturedLog().join('\n').contains("Certificate Download Retry MaxCount"); }, 5000));
+    EXPECT_TRUE(server.requestsTo(ZQCertificateManager::kRequestPath).empty());
+}
+
 TEST_F(TrustListsTest, AnInstalledListIsRenewedOnlyOnceItIsThirtyDaysOld)
 {
     struct Case {

@@ -168,10 +168,17 @@ void ZQCertificateManager::checkAndAutoDownload()
             continue;
         QPointer<ZQCertificateManager> self(this);
         requestLatestCertificate(type, [self](bool, const std::optional<QJsonObject>&) {
-            if (!self)
-                return;
-            self->checkAndAutoDownload();
-            ++self->retryCount;
+            // The next try waits for the next turn: a request that cannot be sent (no console
+            // address) answers inside the call, and trying again from there never got to count.
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (!self)
+                        return;
+                    self->checkAndAutoDownload();
+                    ++self->retryCount;
+                },
+                Qt::QueuedConnection);
         });
         return;
     }
