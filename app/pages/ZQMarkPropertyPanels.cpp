@@ -75,18 +75,6 @@ void templateSaveFailure()
           {appLocalizedString(QStringLiteral("OK"))});
 }
 
-QComboBox* numberSelect(QWidget* parent, const QStringList& items, const QString& unit, const QString& allowed)
-{
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (const QString& item : items)
-        box->addItem(item + unit);
-    box->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[") + QRegularExpression::escape(allowed) + QStringLiteral("]*")), box));
-    return box;
-}
-
 QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
 {
     auto* line = new QWidget(parent);
@@ -98,54 +86,6 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
     return line;
 }
 
-
-const QList<QColor>& paletteColours()
-{
-    static const QList<QColor> colours = {QColor(128, 128, 128), QColor(0, 0, 0), QColor(227, 58, 58),
-                                          QColor(38, 110, 230), QColor(247, 247, 247)};
-    return colours;
-}
-
-QComboBox* colourList(QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    for (const QColor& colour : paletteColours()) {
-        QPixmap swatch(14, 14);
-        swatch.fill(colour);
-        box->addItem(QIcon(swatch), colour.name(), colour);
-    }
-    box->addItem(appLocalizedString(QStringLiteral("Custom…")));
-    return box;
-}
-
-void showListColour(QComboBox* box, const QColor& colour)
-{
-    const QSignalBlocker quiet(box);
-    const QColor opaque(colour.red(), colour.green(), colour.blue());
-    int found = -1;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemData(i).value<QColor>() == opaque)
-            found = i;
-    if (found < 0) {
-        QPixmap swatch(14, 14);
-        swatch.fill(opaque);
-        box->insertItem(box->count() - 1, QIcon(swatch), opaque.name(), opaque);
-        found = box->count() - 2;
-    }
-    box->setCurrentIndex(found);
-}
-
-// The colour chosen in the list: a swatch, or one picked in the colour window.
-std::optional<QColor> chosenListColour(QComboBox* box, int index, const QColor& current)
-{
-    if (index < 0)
-        return std::nullopt;
-    const QVariant data = box->itemData(index);
-    if (data.isValid())
-        return data.value<QColor>();
-    const QColor picked = QColorDialog::getColor(current, box->window());
-    return picked.isValid() ? std::optional<QColor>(picked) : std::nullopt;
-}
 
 // The first page of the PDF, drawn at four times its size (2000 pixels at most), at the
 // page's size in points.
@@ -203,18 +143,17 @@ void zqMarkAlert(bool critical, const QString& message, const QString& informati
 
 // --- the shared rows ---
 
-QComboBox* ZQMarkPropertyPanel::makeFontSizeSelect(QWidget* parent)
+ComponentSelect* ZQMarkPropertyPanel::makeFontSizeSelect(QWidget* parent)
 {
-    return numberSelect(parent, kFontSizes, QStringLiteral(" pt"), QStringLiteral("0123456789 pt"));
+    ComponentSelect* select = componentSelect(parent, true, QStringLiteral("12 pt"), QStringLiteral(" pt"),
+                                              QStringLiteral("0123456789 pt"), kFontSizes);
+    select->selectItemAtIndex(0, false);
+    return select;
 }
 
-QComboBox* ZQMarkPropertyPanel::colourSelect(QWidget* parent) { return colourList(parent); }
-
-void ZQMarkPropertyPanel::showColour(QComboBox* box, const QColor& colour) { showListColour(box, colour); }
-
-std::optional<QColor> ZQMarkPropertyPanel::chosenColour(QComboBox* box, int index, const QColor& current)
+const QStringList& ZQMarkPropertyPanel::fontSizes()
 {
-    return chosenListColour(box, index, current);
+    return kFontSizes;
 }
 
 QWidget* ZQMarkPropertyPanel::row(QWidget* parent, std::initializer_list<QWidget*> parts) { return rowOf(parent, parts); }
@@ -242,15 +181,6 @@ double ZQMarkPropertyPanel::numberIn(const QString& text, const QString& unit)
     bool ok = false;
     const double value = digits.toDouble(&ok);
     return ok ? value : 0;
-}
-
-void ZQMarkPropertyPanel::setComboText(QComboBox* box, const QString& text)
-{
-    const QSignalBlocker quiet(box);
-    const int found = box->findText(text);
-    if (found >= 0)
-        box->setCurrentIndex(found);
-    box->setEditText(text);
 }
 
 QWidget* ZQMarkPropertyPanel::blockTitle(const QString& key, bool millimetres)
@@ -828,9 +758,7 @@ ZQNWatermarkPropertyController::ZQNWatermarkPropertyController(QWidget* parent) 
     if (!families.isEmpty())
         m_fontName->selectItemAtIndex(0, false);
     m_fontStyle = componentSelect(m_textBlock, false, QString(), std::nullopt, std::nullopt, {});
-    m_fontSize = componentSelect(m_textBlock, true, QStringLiteral("12 pt"), QStringLiteral(" pt"),
-                                 QStringLiteral("0123456789 pt"), kFontSizes);
-    m_fontSize->selectItemAtIndex(0, false);
+    m_fontSize = makeFontSizeSelect(m_textBlock);
     m_color = colourGroup(m_textBlock);
     text->addWidget(m_text);
     text->addWidget(m_fontName);

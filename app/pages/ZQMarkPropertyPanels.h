@@ -167,7 +167,6 @@ protected:
     void fitContentSize(const QSize& size);
     // Writes a typed or chosen number with its unit stripped.
     static double numberIn(const QString& text, const QString& unit);
-    static void setComboText(QComboBox* box, const QString& text);
     QWidget* blockTitle(const QString& key, bool millimetres = false);
     // The component controls the mark panels share.
     ComponentSelect* componentSelect(QWidget* parent, bool creatable, const QString& text,
@@ -181,11 +180,9 @@ protected:
     static void showSelectText(ComponentSelect* select, const QString& text);
     static void showNumber(ComponentInputNumber* input, int value, bool enabled = true);
     static void showChecked(ComponentMarkView* mark, bool checked);
-    // The controls the text panels of the page-text marks build the same way.
-    static QComboBox* makeFontSizeSelect(QWidget* parent);
-    static QComboBox* colourSelect(QWidget* parent);
-    static void showColour(QComboBox* box, const QColor& colour);
-    static std::optional<QColor> chosenColour(QComboBox* box, int index, const QColor& current);
+    // The font-size select of the text panels: the listed sizes, a typed size in points.
+    ComponentSelect* makeFontSizeSelect(QWidget* parent);
+    static const QStringList& fontSizes();
     static QWidget* row(QWidget* parent, std::initializer_list<QWidget*> parts);
     static void showTemplateSaveFailure();
     static constexpr double kLargestTypedFontSize = 288;

@@ -1,5 +1,6 @@
 #include "pages/ZQPageTextEditModes.h"
 
+#include "cards/ComponentCColorCustom.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "fonts/TPDFFont.h"
@@ -13,15 +14,10 @@
 #include "tools/ZQPageUnits.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,13 +49,6 @@ QString* textAt(ZQPageTextsModel& model, int index)
     QString* texts[] = {&model.topLeftString,    &model.topCenterString,    &model.topRightString,
                         &model.bottomLeftString, &model.bottomCenterString, &model.bottomRightString};
     return index >= 0 && index < 6 ? texts[index] : nullptr;
-}
-
-QSpinBox* numberInput(QWidget* parent, int minimum, int maximum)
-{
-    auto* input = new QSpinBox(parent);
-    input->setRange(minimum, maximum);
-    return input;
 }
 
 QLabel* fieldLabel(QWidget* parent, const QString& key)
@@ -95,10 +84,14 @@ ZQPageTextsPropertyPanel::ZQPageTextsPropertyPanel(const QString& addTitle, QWid
 void ZQPageTextsPropertyPanel::buildBlocks(QWidget* displayRows)
 {
     body()->addWidget(blockTitle(QStringLiteral("Font")));
-    m_fontName = new QComboBox(this);
-    m_fontName->addItems(TPDFFont::familyNames());
+    const QStringList families = TPDFFont::familyNames();
+    m_fontName = componentSelect(this, false, QString(), std::nullopt, std::nullopt, families);
     m_fontSize = makeFontSizeSelect(this);
-    m_colour = colourSelect(this);
+    m_colour = new ComponentCColorCustom(this);
+    m_colour->setProperties(std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal,
+                                                                      true, QColor(Qt::black), true, true));
+    m_colour->delegate = this;
+    m_colour->setFixedSize(28, 28);
     body()->addWidget(m_fontName);
     body()->addWidget(row(this, {m_fontSize, m_colour}));
 
@@ -108,8 +101,8 @@ void ZQPageTextsPropertyPanel::buildBlocks(QWidget* displayRows)
     auto* grid = new QGridLayout(margins);
     grid->setContentsMargins(0, 0, 0, 0);
     for (int side = 0; side < 4; ++side) {
-        m_margins[size_t(side)] = numberInput(margins, 0, kMarginLimitMm);
-        m_margins[size_t(side)]->setToolTip(appLocalizedString(QString::fromLatin1(sides[side])));
+        m_margins[size_t(side)] = componentNumberInput(margins, 0, kMarginLimitMm);
+        setToolTipKey(m_margins[size_t(side)], QString::fromLatin1(sides[side]));
         grid->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(sides[side])), margins), side / 2, (side % 2) * 2);
         grid->addWidget(m_margins[size_t(side)], side / 2, (side % 2) * 2 + 1);
     }
@@ -118,16 +111,21 @@ void ZQPageTextsPropertyPanel::buildBlocks(QWidget* displayRows)
     body()->addWidget(blockTitle(QStringLiteral("Display")));
     if (displayRows)
         body()->addWidget(displayRows);
-    m_start = numberInput(this, 1, kStartLimit);
+    m_start = componentNumberInput(this, 1, kStartLimit);
     body()->addWidget(row(this, {fieldLabel(this, QStringLiteral("Start Page Number")), m_start}));
 
     auto* layoutTitle = new QWidget(this);
     auto* titleRow = new QHBoxLayout(layoutTitle);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(blockTitle(QStringLiteral("Layout & Content")), 1);
-    m_insert = new QToolButton(layoutTitle);
-    m_insert->setText(QStringLiteral("+"));
-    m_insert->setToolTip(appLocalizedString(QStringLiteral("Insert")));
+    m_insert = new ComponentButton(layoutTitle);
+    // The tree has no "+" image: the button shows the sign as its text.
+    m_insert->setProperties(std::make_shared<ComponentButtonProperty>(
+        componentButtonType::textGray, ComponentSize::xxs, ComponentState::normal, false, false, false, false,
+        QStringLiteral("+"), std::nullopt, false, QString()));
+    m_insert->setFixedSize(24, 24);
+    setToolTipKey(m_insert, QStringLiteral("Insert"));
+    m_insert->setTarget(this, [this](ComponentButton*) { insertClicked(); });
     titleRow->addWidget(m_insert);
     body()->addWidget(layoutTitle);
     m_layoutPosition = new ComponentCPosition(this);
@@ -135,57 +133,107 @@ void ZQPageTextsPropertyPanel::buildBlocks(QWidget* displayRows)
     m_layoutPosition->setProperties(std::make_shared<ComponentCPositionProperty>(2, 3, true, false, -1, -1));
     m_layoutPosition->delegate = this;
     body()->addWidget(m_layoutPosition);
-    m_text = new QPlainTextEdit(this);
+    m_text = new ComponentTextarea(this);
+    m_text->setProperties(std::make_shared<ComponentTextareaProperty>(ComponentSize::s, ComponentState::normal, false,
+                                                                      QString(), -1, QString(), false, true));
+    m_text->delegate = this;
     m_text->setFixedHeight(72);
     body()->addWidget(m_text);
     body()->addStretch();
+}
 
-    connect(m_fontName, &QComboBox::activated, this, [this](int index) {
-        if (m_loading)
-            return;
-        pageTextsModel()->fontName = index >= 0 ? m_fontName->itemText(index) : QString();
-        reportChange();
-    });
-    connect(m_fontSize, &QComboBox::activated, this, [this](int index) { writeFontSize(m_fontSize->itemText(index), false); });
-    connect(m_fontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { writeFontSize(m_fontSize->currentText(), true); });
-    connect(m_colour, &QComboBox::activated, this, [this](int index) {
-        if (m_loading)
-            return;
-        const auto model = pageTextsModel();
-        if (const auto colour = chosenColour(m_colour, index, model->color)) {
-            model->color = *colour;
-            colourChosen(*colour);
+bool ZQPageTextsPropertyPanel::ownSelectChosen(ComponentSelect* select, const QString& text, bool typed)
+{
+    // A pick reports here; a typed text is reported by the caller once this answers true.
+    if (select == m_fontName) {
+        if (!typed) {
+            pageTextsModel()->fontName = text;
+            reportChange();
         }
-        reportChange();
-    });
+        return true;
+    }
+    if (select == m_fontSize) {
+        if (text.trimmed().isEmpty())
+            return !typed;
+        const double size = numberIn(text, QStringLiteral(" pt"));
+        pageTextsModel()->fontsize = typed ? std::min(size, kLargestTypedFontSize) : size;
+        if (!typed)
+            reportChange();
+        return true;
+    }
+    return false;
+}
+
+void ZQPageTextsPropertyPanel::ownNumberChanged(ComponentInputNumber* input, double value)
+{
+    const auto model = pageTextsModel();
     int64_t ZQPageTextsModel::*marginFields[] = {&ZQPageTextsModel::leftMargin, &ZQPageTextsModel::topMargin,
                                                  &ZQPageTextsModel::rightMargin, &ZQPageTextsModel::bottomMargin};
     for (int side = 0; side < 4; ++side)
-        connect(m_margins[size_t(side)], &QSpinBox::valueChanged, this, [this, field = marginFields[side]](int millimetres) {
-            if (m_loading)
-                return;
-            (*pageTextsModel()).*field = std::llround(ZQPageUnits::millimetresToPoints(millimetres));
-            reportChange();
-        });
-    connect(m_start, &QSpinBox::valueChanged, this, [this](int start) {
-        if (m_loading)
-            return;
-        pageTextsModel()->startString = QString::number(start);
-        reportChange();
-    });
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading)
-            return;
-        QString* text = positionText(positionSelRow, positionSelColumn);
-        if (!text)
-            return;
-        *text = m_text->toPlainText();
-        // No full reload while typing: the text box keeps its cursor.
-        refreshPositionTexts();
-        refreshButtons();
-        didUpdate();
-    });
-    connect(m_insert, &QToolButton::clicked, this, [this] { insertClicked(); });
+        if (input == m_margins[size_t(side)])
+            (*model).*marginFields[side] = std::llround(ZQPageUnits::millimetresToPoints(value));
+    if (input == m_start)
+        model->startString = input->properties()->text;
+}
+
+void ZQPageTextsPropertyPanel::componentInputNumberDidFinishEditing(ComponentInputNumber* input)
+{
+    if (m_loading || !input)
+        return;
+    if (input == m_start) {
+        bool ok = false;
+        const int start = input->properties()->text.trimmed().toInt(&ok);
+        pageTextsModel()->startString = QString::number(ok ? start : 1);
+    }
+    reloadData();
+}
+
+void ZQPageTextsPropertyPanel::colourChosen(const QColor& colour)
+{
+    pageTextsModel()->color = colour;
+    rememberColour(colour);
+}
+
+void ZQPageTextsPropertyPanel::componentTextareaTextDidChange(ComponentTextarea*)
+{
+    if (m_loading)
+        return;
+    QString* text = positionText(positionSelRow, positionSelColumn);
+    if (!text)
+        return;
+    *text = m_text->textView->toPlainText();
+    // No full reload while typing: the text box keeps its cursor.
+    refreshPositionTexts();
+    refreshButtons();
+    didUpdate();
+}
+
+void ZQPageTextsPropertyPanel::showInsertMenu(const QList<std::pair<QString, QString>>& entries)
+{
+    constexpr int kMenuWidth = 180, kMenuPadding = 8, kMenuRowHeight = 36;
+    if (!m_groupView) {
+        m_groupView = new ComponentGroup(this);
+        m_groupView->hide();
+    }
+    MenuItems items;
+    for (const auto& [text, identifier] : entries)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, text, identifier, QVariant()));
+    const int height = kMenuPadding + kMenuRowHeight * int(entries.size());
+    m_groupView->setGeometry(0, 0, kMenuWidth, height);
+    m_groupView->groupDelegate = this;
+    m_groupView->updateGroupInfo(items, true);
+    // The list hangs from the button's bottom-left corner.
+    const QPoint corner = m_insert->mapTo(window(), QPoint(0, m_insert->height() + 4));
+    m_groupView->showWithPoint(QPointF(corner.x(), corner.y() + height), nullptr, ComponentGroupPositionType::below,
+                               window());
+}
+
+void ZQPageTextsPropertyPanel::componentGroupDidSelect(ComponentGroup*, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (item)
+        insertItem(item->identifier);
 }
 
 QString* ZQPageTextsPropertyPanel::positionText(int row, int column) const
@@ -203,15 +251,6 @@ bool ZQPageTextsPropertyPanel::hasAnyText() const
     return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.isEmpty(); });
 }
 
-void ZQPageTextsPropertyPanel::writeFontSize(const QString& text, bool typed)
-{
-    if (m_loading || text.trimmed().isEmpty())
-        return;
-    const double size = numberIn(text, QStringLiteral(" pt"));
-    pageTextsModel()->fontsize = typed ? std::min(size, kLargestTypedFontSize) : size;
-    reportChange();
-}
-
 void ZQPageTextsPropertyPanel::reloadData()
 {
     const auto model = pageTextsModel();
@@ -221,34 +260,28 @@ void ZQPageTextsPropertyPanel::reloadData()
     reloadHeader(m_addTitle);
     if (isInBatchMode)
         saveBar()->hide();
-    {
-        const QSignalBlocker quiet(m_fontName);
-        const int family = m_fontName->findText(model->fontName);
-        m_fontName->setCurrentIndex(family);
-        if (family < 0 && m_fontName->isEditable())
-            m_fontName->setEditText(model->fontName);
-    }
-    setComboText(m_fontSize, localNumberText(std::round(model->fontsize), 0) + QStringLiteral(" pt"));
-    showColour(m_colour, model->color);
+    if (const int family = int(TPDFFont::familyNames().indexOf(model->fontName)); family >= 0)
+        m_fontName->selectItemAtIndex(family, false);
+    showSelectText(m_fontName, model->fontName);
+    const QString size = QString::number(std::round(model->fontsize), 'f', 0);
+    if (const int listed = int(fontSizes().indexOf(size)); listed >= 0)
+        m_fontSize->selectItemAtIndex(listed, false);
+    showSelectText(m_fontSize, localNumberText(std::round(model->fontsize), 0) + QStringLiteral(" pt"));
+    m_colour->properties()->color = model->color;
+    m_colour->reloadData();
     const int64_t margins[] = {model->leftMargin, model->topMargin, model->rightMargin, model->bottomMargin};
-    for (int side = 0; side < 4; ++side) {
-        const QSignalBlocker quiet(m_margins[size_t(side)]);
-        m_margins[size_t(side)]->setValue(millimetreText(double(margins[side])));
-    }
-    {
-        const QSignalBlocker quiet(m_start);
-        bool ok = false;
-        const int start = model->startString.toInt(&ok);
-        m_start->setValue(ok ? start : 1);
-    }
+    for (int side = 0; side < 4; ++side)
+        showNumber(m_margins[size_t(side)], millimetreText(double(margins[side])));
+    m_start->properties()->text = model->startString;
+    m_start->reloadData();
     reloadOwn();
     auto properties = m_layoutPosition->properties();
     properties->selRow = positionSelRow;
     properties->selColumn = positionSelColumn;
     m_layoutPosition->reloadData();
     const QString* text = positionText(positionSelRow, positionSelColumn);
-    if (m_text->toPlainText() != (text ? *text : QString()))
-        m_text->setPlainText(text ? *text : QString());
+    if (m_text->textView->toPlainText() != (text ? *text : QString()))
+        m_text->textView->setPlainText(text ? *text : QString());
     m_text->setEnabled(text != nullptr);
     refreshPositionTexts();
     refreshButtons();
@@ -408,55 +441,53 @@ ZQHeaderPropertyController::ZQHeaderPropertyController(QWidget* parent)
     auto* rows = new QWidget(this);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_date = new QComboBox(rows);
-    m_date->addItems(ZQPageTexts::dateFormats());
-    m_page = new QComboBox(rows);
-    m_page->addItems(ZQPageTexts::pageFormats());
+    m_date = componentSelect(rows, false, QStringLiteral("m/d"), std::nullopt, std::nullopt, ZQPageTexts::dateFormats());
+    m_date->selectItemAtIndex(0, false);
+    m_page = componentSelect(rows, false, QStringLiteral("1"), std::nullopt, std::nullopt, ZQPageTexts::pageFormats());
+    m_page->selectItemAtIndex(0, false);
     grid->addWidget(fieldLabel(rows, QStringLiteral("Date")), 0, 0);
     grid->addWidget(m_date, 0, 1);
     grid->addWidget(fieldLabel(rows, QStringLiteral("Page")), 1, 0);
     grid->addWidget(m_page, 1, 1);
     buildBlocks(rows);
-    layoutTextarea()->setPlaceholderText(appLocalizedString(
-        QStringLiteral("Typing text here to customize header&footer, or click + button to insert Date/Page number.")));
-    connect(m_date, &QComboBox::activated, this, [this](int index) {
-        if (m_loading || index < 0)
-            return;
-        headerFooterModel->dateFormatString = m_date->itemText(index);
-        reportChange();
-    });
-    connect(m_page, &QComboBox::activated, this, [this](int index) {
-        if (m_loading || index < 0)
-            return;
-        headerFooterModel->pageFormatString = m_page->itemText(index);
-        reportChange();
-    });
+    layoutTextarea()->properties()->placeholderString = appLocalizedString(
+        QStringLiteral("Typing text here to customize header&footer, or click + button to insert Date/Page number."));
+    layoutTextarea()->reloadData();
     reloadData();
+}
+
+bool ZQHeaderPropertyController::ownSelectChosen(ComponentSelect* select, const QString& text, bool typed)
+{
+    if (select == m_date || select == m_page) {
+        if (!typed) {
+            (select == m_date ? headerFooterModel->dateFormatString : headerFooterModel->pageFormatString) = text;
+            reportChange();
+        }
+        return true;
+    }
+    return ZQPageTextsPanelOf::ownSelectChosen(select, text, typed);
 }
 
 void ZQHeaderPropertyController::reloadOwn()
 {
-    for (auto [box, text] : {std::pair{m_date, headerFooterModel->dateFormatString},
-                             std::pair{m_page, headerFooterModel->pageFormatString}}) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(box->findText(text));
+    for (auto [select, text, formats] : {std::tuple{m_date, headerFooterModel->dateFormatString, ZQPageTexts::dateFormats()},
+                                         std::tuple{m_page, headerFooterModel->pageFormatString, ZQPageTexts::pageFormats()}}) {
+        if (const int listed = int(formats.indexOf(text)); listed >= 0)
+            select->selectItemAtIndex(listed, false);
+        showSelectText(select, text);
     }
 }
 
 void ZQHeaderPropertyController::insertClicked()
 {
-    QMenu menu(this);
-    menu.addAction(appLocalizedString(QStringLiteral("Insert Page Number")), this,
-                   [this] { insertItem(QStringLiteral("InsertPageNumberKey")); });
-    menu.addAction(appLocalizedString(QStringLiteral("Insert Date")), this,
-                   [this] { insertItem(QStringLiteral("InsertDateKey")); });
-    menu.exec(layoutInsertButton()->mapToGlobal(QPoint(0, layoutInsertButton()->height() + 4)));
+    showInsertMenu({{appLocalizedString(QStringLiteral("Insert Page Number")), QStringLiteral("InsertPageNumberKey")},
+                    {appLocalizedString(QStringLiteral("Insert Date")), QStringLiteral("InsertDateKey")}});
 }
 
 void ZQHeaderPropertyController::insertItem(const QString& identifier)
 {
-    const QString format = identifier == QLatin1String("InsertPageNumberKey") ? m_page->currentText()
-                           : identifier == QLatin1String("InsertDateKey")     ? m_date->currentText()
+    const QString format = identifier == QLatin1String("InsertPageNumberKey") ? headerFooterModel->pageFormatString
+                           : identifier == QLatin1String("InsertDateKey")     ? headerFooterModel->dateFormatString
                                                                               : QString();
     appendToken(format.isEmpty() ? QString() : QStringLiteral("<<") + format + QStringLiteral(">>"));
 }
@@ -471,9 +502,18 @@ ZQBatesPropertyController::ZQBatesPropertyController(QWidget* parent)
     auto* rows = new QWidget(this);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_prefix = new QLineEdit(rows);
-    m_suffix = new QLineEdit(rows);
-    m_digits = numberInput(rows, 1, kMaxDigits);
+    const auto textInput = [rows, this] {
+        auto* input = new ComponentInput(rows);
+        input->setProperties(std::make_shared<ComponentInputProperty>(
+            ComponentSize::s, ComponentState::normal, false, QString(), false, false, false, false, std::nullopt,
+            std::nullopt, QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false));
+        input->delegate = this;
+        input->setFixedHeight(28);
+        return input;
+    };
+    m_prefix = textInput();
+    m_suffix = textInput();
+    m_digits = componentNumberInput(rows, 1, kMaxDigits);
     grid->addWidget(fieldLabel(rows, QStringLiteral("Prefix")), 0, 0);
     grid->addWidget(m_prefix, 0, 1);
     grid->addWidget(fieldLabel(rows, QStringLiteral("Suffix")), 1, 0);
@@ -481,24 +521,34 @@ ZQBatesPropertyController::ZQBatesPropertyController(QWidget* parent)
     grid->addWidget(fieldLabel(rows, QStringLiteral("Number of Digits")), 2, 0);
     grid->addWidget(m_digits, 2, 1);
     buildBlocks(rows);
-    layoutTextarea()->setPlaceholderText(
-        appLocalizedString(QStringLiteral("Typing text here to customize Bates, or click + button to insert.")));
-    // The prefix and suffix only shape the next token: the preview does not change.
-    connect(m_prefix, &QLineEdit::textChanged, this, [this](const QString& text) { batesModel->prefixString = text; });
-    connect(m_suffix, &QLineEdit::textChanged, this, [this](const QString& text) { batesModel->suffixString = text; });
-    connect(m_digits, &QSpinBox::valueChanged, this, [this](int digits) {
-        if (m_loading)
-            return;
-        batesModel->digits = digits;
-        reportChange();
-    });
+    layoutTextarea()->properties()->placeholderString =
+        appLocalizedString(QStringLiteral("Typing text here to customize Bates, or click + button to insert."));
+    layoutTextarea()->reloadData();
     reloadData();
+}
+
+void ZQBatesPropertyController::componentInputDidChanged(ComponentInput* input)
+{
+    // The prefix and suffix only shape the next token: the preview does not change.
+    if (input == m_prefix)
+        batesModel->prefixString = input->inputField->text();
+    else if (input == m_suffix)
+        batesModel->suffixString = input->inputField->text();
+}
+
+void ZQBatesPropertyController::ownNumberChanged(ComponentInputNumber* input, double value)
+{
+    if (input == m_digits)
+        batesModel->digits = std::clamp<int64_t>(std::llround(value), 1, kMaxDigits);
+    else
+        ZQPageTextsPanelOf::ownNumberChanged(input, value);
 }
 
 QString ZQBatesPropertyController::batesToken() const
 {
-    const QString prefix = m_prefix->text(), suffix = m_suffix->text();
-    QString token = QStringLiteral("<<#") + m_digits->cleanText() + QLatin1Char('#') + startPageInput()->cleanText();
+    const QString prefix = m_prefix->inputField->text(), suffix = m_suffix->inputField->text();
+    QString token = QStringLiteral("<<#") + QString::number(std::clamp<int64_t>(batesModel->digits, 1, kMaxDigits)) +
+                    QLatin1Char('#') + startPageInput()->properties()->text.trimmed();
     if (!prefix.isEmpty())
         token += QLatin1Char('#') + prefix;
     else if (!suffix.isEmpty())
@@ -510,23 +560,21 @@ QString ZQBatesPropertyController::batesToken() const
 
 void ZQBatesPropertyController::insertClicked()
 {
-    batesModel->digits = m_digits->value();
     appendToken(batesToken());
 }
 
-void ZQBatesPropertyController::colourChosen(const QColor& colour)
+void ZQBatesPropertyController::rememberColour(const QColor& colour)
 {
     setUserDefaultsColor(colour, kDefaultColorKey);
 }
 
 void ZQBatesPropertyController::reloadOwn()
 {
-    if (m_prefix->text() != batesModel->prefixString)
-        m_prefix->setText(batesModel->prefixString);
-    if (m_suffix->text() != batesModel->suffixString)
-        m_suffix->setText(batesModel->suffixString);
-    const QSignalBlocker quiet(m_digits);
-    m_digits->setValue(int(std::clamp<int64_t>(batesModel->digits, 1, kMaxDigits)));
+    if (m_prefix->inputField->text() != batesModel->prefixString)
+        m_prefix->inputField->setText(batesModel->prefixString);
+    if (m_suffix->inputField->text() != batesModel->suffixString)
+        m_suffix->inputField->setText(batesModel->suffixString);
+    showNumber(m_digits, int(std::clamp<int64_t>(batesModel->digits, 1, kMaxDigits)));
 }
 
 // --- template cards and lists ---

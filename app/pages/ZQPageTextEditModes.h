@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ZQBatesManager.h"
+#include "menus/ComponentGroup.h"
 #include "pages/ZQMarkEditModes.h"
 #include "tools/marks/ZQHeaderFooterManager.h"
 
@@ -10,8 +11,7 @@
 #include <memory>
 #include <optional>
 
-class QLineEdit;
-class QSpinBox;
+class ComponentCColorCustom;
 class QToolButton;
 class ZQPageTextsPropertyPanel;
 
@@ -30,7 +30,7 @@ public:
 // The panel of six page texts: font, size and colour, margins (shown in millimetres, kept in
 // points), the start number, the position picker with the text of the chosen position, and the
 // kind's own display rows and token.
-class ZQPageTextsPropertyPanel : public ZQMarkPropertyPanel {
+class ZQPageTextsPropertyPanel : public ZQMarkPropertyPanel, public ComponentTextareaDelegate, public ComponentGroupDelegate {
     Q_OBJECT
 public:
     // The chosen cell: row 1 the top, row 0 the bottom; column 0 left, 1 centre, 2 right.
@@ -42,15 +42,17 @@ public:
 
     virtual std::shared_ptr<ZQPageTextsModel> pageTextsModel() const = 0;
 
-    QComboBox* fontNameSelect() const { return m_fontName; }
-    QComboBox* fontSizeSelect() const { return m_fontSize; }
-    QComboBox* fontColorSelect() const { return m_colour; }
+    ComponentSelect* fontNameSelect() const { return m_fontName; }
+    ComponentSelect* fontSizeSelect() const { return m_fontSize; }
+    ComponentCColorCustom* fontColorView() const { return m_colour; }
     // Left, top, right, bottom.
-    QSpinBox* marginInput(int side) const { return m_margins[size_t(side)]; }
-    QSpinBox* startPageInput() const { return m_start; }
+    ComponentInputNumber* marginInput(int side) const { return m_margins[size_t(side)]; }
+    ComponentInputNumber* startPageInput() const { return m_start; }
     ComponentCPosition* layoutPosition() const { return m_layoutPosition; }
-    QPlainTextEdit* layoutTextarea() const { return m_text; }
-    QToolButton* layoutInsertButton() const { return m_insert; }
+    ComponentTextarea* layoutTextarea() const { return m_text; }
+    ComponentButton* layoutInsertButton() const { return m_insert; }
+    // The insert menu, made when it is first opened.
+    ComponentGroup* groupView() const { return m_groupView; }
 
     // The model's text of a picker cell; none outside the two rows and three columns.
     QString* positionText(int row, int column) const;
@@ -66,6 +68,10 @@ public:
     // Stores the model as a new template of that name; a failed write is shown.
     bool addTemplate(const QString& name);
     void componentCPositionDidChoose(ComponentCPosition*, int row, int column) override;
+    void componentInputNumberDidFinishEditing(ComponentInputNumber* input) override;
+    void componentTextareaTextDidChange(ComponentTextarea*) override;
+    void componentTextareaTextDidEndEditing(ComponentTextarea*) override { reloadData(); }
+    void componentGroupDidSelect(ComponentGroup*, std::shared_ptr<ComponentMenuitemProperty> item) override;
     // The kind's token appended to the chosen position's text.
     void appendToken(const QString& token);
 
@@ -75,7 +81,12 @@ protected:
     void buildBlocks(QWidget* displayRows);
     virtual void reloadOwn() = 0;
     virtual void insertClicked() = 0;
-    virtual void colourChosen(const QColor&) {}
+    // The insert menu's entry of that identifier was chosen.
+    virtual void insertItem(const QString&) {}
+    // Opens the insert menu under the "+" button with these entries (text, identifier).
+    void showInsertMenu(const QList<std::pair<QString, QString>>& entries);
+    // The kind keeps the colour chosen for its next mark too.
+    virtual void rememberColour(const QColor&) {}
 
     // The kind's store.
     virtual bool storeAdd() = 0;
@@ -89,6 +100,9 @@ protected:
     void didUpdate() override;
     std::optional<QVariantMap> fetchPageRangeInfo() override;
     void typeChosen(bool) override {}
+    bool ownSelectChosen(ComponentSelect* select, const QString& text, bool typed) override;
+    void ownNumberChanged(ComponentInputNumber* input, double value) override;
+    void colourChosen(const QColor& colour) override;
     void backClicked() override;
     void templateClicked() override;
     void handleBack() override;
@@ -96,17 +110,17 @@ protected:
 private:
     void refreshPositionTexts();
     void refreshButtons();
-    void writeFontSize(const QString& text, bool typed);
 
     QString m_addTitle;
-    QComboBox* m_fontName = nullptr;
-    QComboBox* m_fontSize = nullptr;
-    QComboBox* m_colour = nullptr;
-    std::array<QSpinBox*, 4> m_margins{};
-    QSpinBox* m_start = nullptr;
+    ComponentSelect* m_fontName = nullptr;
+    ComponentSelect* m_fontSize = nullptr;
+    ComponentCColorCustom* m_colour = nullptr;
+    std::array<ComponentInputNumber*, 4> m_margins{};
+    ComponentInputNumber* m_start = nullptr;
     ComponentCPosition* m_layoutPosition = nullptr;
-    QPlainTextEdit* m_text = nullptr;
-    QToolButton* m_insert = nullptr;
+    ComponentTextarea* m_text = nullptr;
+    ComponentButton* m_insert = nullptr;
+    ComponentGroup* m_groupView = nullptr;
 };
 
 // A panel over one kind's model and store.
@@ -134,19 +148,20 @@ public:
 
     ZQHeaderFooterManager::Model headerFooterModel;
 
-    QComboBox* dateSelect() const { return m_date; }
-    QComboBox* pageSelect() const { return m_page; }
+    ComponentSelect* dateSelect() const { return m_date; }
+    ComponentSelect* pageSelect() const { return m_page; }
     // "InsertPageNumberKey" or "InsertDateKey"; any other does nothing.
-    void insertItem(const QString& identifier);
+    void insertItem(const QString& identifier) override;
 
 protected:
     std::shared_ptr<ZQHeaderFooterModel> typedModel() const override { return headerFooterModel; }
     void reloadOwn() override;
     void insertClicked() override;
+    bool ownSelectChosen(ComponentSelect* select, const QString& text, bool typed) override;
 
 private:
-    QComboBox* m_date = nullptr;
-    QComboBox* m_page = nullptr;
+    ComponentSelect* m_date = nullptr;
+    ComponentSelect* m_page = nullptr;
 };
 
 // The Bates panel: prefix, suffix, digits and start number make the token that Insert appends.
@@ -160,22 +175,25 @@ public:
 
     ZQBatesManager::Model batesModel;
 
-    QLineEdit* prefixInput() const { return m_prefix; }
-    QLineEdit* suffixInput() const { return m_suffix; }
-    QSpinBox* digitsInputNumber() const { return m_digits; }
+    ComponentInput* prefixInput() const { return m_prefix; }
+    ComponentInput* suffixInput() const { return m_suffix; }
+    ComponentInputNumber* digitsInputNumber() const { return m_digits; }
     // "<<#digits#start[#prefix][#suffix]>>" from the fields as they stand.
     QString batesToken() const;
+
+    void componentInputDidChanged(ComponentInput* input) override;
 
 protected:
     std::shared_ptr<ZQBatesModel> typedModel() const override { return batesModel; }
     void reloadOwn() override;
     void insertClicked() override;
-    void colourChosen(const QColor& colour) override;
+    void ownNumberChanged(ComponentInputNumber* input, double value) override;
+    void rememberColour(const QColor& colour) override;
 
 private:
-    QLineEdit* m_prefix = nullptr;
-    QLineEdit* m_suffix = nullptr;
-    QSpinBox* m_digits = nullptr;
+    ComponentInput* m_prefix = nullptr;
+    ComponentInput* m_suffix = nullptr;
+    ComponentInputNumber* m_digits = nullptr;
 };
 
 // A template's card: its name, then one row per position that holds text, each a small

@@ -2,6 +2,7 @@
 // tokens on the preview's page in view, Apply on chosen pages (read back with poppler and qpdf),
 // the template lists and cards, and template saving.
 #include "MarkModeTestSupport.h"
+#include "cards/ComponentCColorCustom.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -14,12 +15,9 @@
 #include "support/Frozen.h"
 #include "support/PopplerWords.h"
 
-#include <QComboBox>
 #include <QDate>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QSpinBox>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace savingtest;
@@ -118,17 +116,38 @@ protected:
     }
     static void typeInto(ZQPageTextsPropertyPanel& panel, const QString& text)
     {
-        QPlainTextEdit* box = panel.layoutTextarea();
+        QTextEdit* box = panel.layoutTextarea()->textView;
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
     }
-    static void chooseText(QComboBox* box, const QString& text)
+    // A pick from the select's list, as a click on the entry sends it.
+    static void chooseText(ComponentSelect* select, const QString& text)
     {
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        const auto& items = select->menuitemPropertys;
+        const auto found = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->text == text; });
+        ASSERT_NE(found, items.end()) << text.toStdString();
+        select->selectItemAtIndex(int(found - items.begin()), true);
+    }
+    // A size typed into the select's field and the field left.
+    static void typeIntoSelect(ComponentSelect* select, const QString& text)
+    {
+        select->inputField->setText(text);
+        select->textFieldDidEndEditingNotification();
+    }
+    static void typeNumber(ComponentInputNumber* input, int value)
+    {
+        input->inputField->setText(QString::number(value));
+        input->textFieldDidEndEditingNotification();
+    }
+    static void typeText(ComponentInput* input, const QString& text)
+    {
+        input->inputField->setFocus();
+        input->inputField->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(input->inputField, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(input->inputField, text);
     }
 };
 
@@ -194,29 +213,27 @@ TEST_F(PageTextModesTest, TokensAndSettingsReachThePreviewWithTheRealPageNumber)
     chooseText(panel.pageSelect(), QStringLiteral("Page 1 of n"));
     panel.insertItem(QStringLiteral("InsertPageNumberKey"));
     EXPECT_EQ(panel.headerFooterModel->bottomCenterString, QStringLiteral("<<Page 1 of n>>"));
-    EXPECT_EQ(panel.layoutTextarea()->toPlainText(), QStringLiteral("<<Page 1 of n>>"));
+    EXPECT_EQ(panel.layoutTextarea()->textView->toPlainText(), QStringLiteral("<<Page 1 of n>>"));
     chooseCell(panel, 1, 2);
     chooseText(panel.dateSelect(), QStringLiteral("yyyy-mm-dd"));
     panel.insertItem(QStringLiteral("InsertDateKey"));
     panel.insertItem(QStringLiteral("SomethingElse"));
     EXPECT_EQ(panel.headerFooterModel->topRightString, QStringLiteral("<<yyyy-mm-dd>>"));
-    panel.startPageInput()->setValue(3);
+    typeNumber(panel.startPageInput(), 3);
     EXPECT_EQ(panel.headerFooterModel->startString, QStringLiteral("3"));
-    chooseText(panel.fontSizeSelect(), QStringLiteral("20 pt"));
+    chooseText(panel.fontSizeSelect(), QStringLiteral("20"));
     EXPECT_EQ(panel.headerFooterModel->fontsize, 20);
-    panel.fontSizeSelect()->setEditText(QStringLiteral("500"));
-    emit panel.fontSizeSelect()->lineEdit()->editingFinished();
+    EXPECT_EQ(panel.fontSizeSelect()->properties()->text, QStringLiteral("20 pt"));
+    typeIntoSelect(panel.fontSizeSelect(), QStringLiteral("500"));
     EXPECT_EQ(panel.headerFooterModel->fontsize, 288) << "a typed size is capped";
-    chooseText(panel.fontSizeSelect(), QStringLiteral("14 pt"));
-    EXPECT_EQ(panel.fontSizeSelect()->currentText(), QStringLiteral("14 pt"));
-    panel.marginInput(1)->setValue(20);  // top, in millimetres
+    chooseText(panel.fontSizeSelect(), QStringLiteral("14"));
+    EXPECT_EQ(panel.fontSizeSelect()->properties()->text, QStringLiteral("14 pt"));
+    typeNumber(panel.marginInput(1), 20);  // top, in millimetres
     EXPECT_EQ(panel.headerFooterModel->topMargin, 57);
-    EXPECT_EQ(panel.marginInput(1)->value(), 20) << "shown again in millimetres";
-    const int colour = panel.fontColorSelect()->findData(QColor(227, 58, 58));
-    ASSERT_GE(colour, 0);
-    panel.fontColorSelect()->setCurrentIndex(colour);
-    emit panel.fontColorSelect()->activated(colour);
+    EXPECT_EQ(panel.marginInput(1)->properties()->text, QStringLiteral("20")) << "shown again in millimetres";
+    panel.fontColorView()->colorChoose(QColor(227, 58, 58));
     EXPECT_EQ(panel.headerFooterModel->color, QColor(227, 58, 58));
+    EXPECT_EQ(panel.fontColorView()->properties()->color, QColor(227, 58, 58));
 
     // Pages 3 to 8, the preview on page 5: the fifth page is the third of the range.
     choosePages(*tab, 4, QStringLiteral("3-8"));
@@ -269,7 +286,7 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
     panel.insertItem(QStringLiteral("InsertPageNumberKey"));
     chooseCell(panel, 1, 0);
     typeInto(panel, QStringLiteral("Exhibit"));
-    panel.marginInput(3)->setValue(20);  // bottom
+    typeNumber(panel.marginInput(3), 20);  // bottom
     choosePages(*tab, 4, QStringLiteral("3-8"));
     QString out = applyAndWrite(*tab, "twelve-hf.pdf");
     EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
@@ -290,10 +307,10 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
     ASSERT_TRUE(bates);
     ZQBatesPropertyController& numbers = *bates->propertyController();
     chooseCell(numbers, 0, 2);
-    numbers.prefixInput()->setText(QStringLiteral("ACME-"));
-    numbers.digitsInputNumber()->setValue(6);
-    numbers.startPageInput()->setValue(123);
-    numbers.layoutInsertButton()->click();
+    typeText(numbers.prefixInput(), QStringLiteral("ACME-"));
+    typeNumber(numbers.digitsInputNumber(), 6);
+    typeNumber(numbers.startPageInput(), 123);
+    press(numbers.layoutInsertButton());
     EXPECT_EQ(numbers.batesModel->bottomRightString, QStringLiteral("<<#6#123#ACME->>"));
     choosePages(*tab, 4, QStringLiteral("3-8"));
     out = applyAndWrite(*tab, "twelve-bates.pdf");
@@ -516,21 +533,19 @@ TEST_F(PageTextModesTest, BatesTokensAndTemplatesAreSavedAndReadBack)
     };
     for (const Token t : {Token{"", "", 6, "<<#6#1>>"}, Token{"ABC", "", 6, "<<#6#1#ABC>>"}, Token{"", "-X", 6, "<<#6#1##-X>>"},
                           Token{"ABC", "-X", 4, "<<#4#1#ABC#-X>>"}}) {
-        panel.prefixInput()->setText(QString::fromLatin1(t.prefix));
-        panel.suffixInput()->setText(QString::fromLatin1(t.suffix));
-        panel.digitsInputNumber()->setValue(t.digits);
+        typeText(panel.prefixInput(), QString::fromLatin1(t.prefix));
+        typeText(panel.suffixInput(), QString::fromLatin1(t.suffix));
+        typeNumber(panel.digitsInputNumber(), t.digits);
         EXPECT_EQ(panel.batesToken(), QString::fromLatin1(t.token));
     }
-    EXPECT_EQ(panel.digitsInputNumber()->maximum(), 99);
-    EXPECT_EQ(panel.startPageInput()->maximum(), 100000);
+    EXPECT_EQ(panel.digitsInputNumber()->properties()->maxSize, 99);
+    EXPECT_EQ(panel.startPageInput()->properties()->maxSize, 100000);
     chooseCell(panel, 1, 1);
-    panel.layoutInsertButton()->click();
-    panel.layoutInsertButton()->click();
+    press(panel.layoutInsertButton());
+    press(panel.layoutInsertButton());
     EXPECT_EQ(panel.batesModel->topCenterString, QStringLiteral("<<#4#1#ABC#-X>><<#4#1#ABC#-X>>"));
     EXPECT_EQ(panel.batesModel->digits, 4);
-    const int colour = panel.fontColorSelect()->findData(QColor(38, 110, 230));
-    ASSERT_GE(colour, 0);
-    emit panel.fontColorSelect()->activated(colour);
+    panel.fontColorView()->colorChoose(QColor(38, 110, 230));
     EXPECT_EQ(userDefaultsColor(ZQBatesPropertyController::kDefaultColorKey), QColor(38, 110, 230));
 
     // Names proposed after "Bates-1" and "Bates-4".
@@ -571,14 +586,14 @@ TEST_F(PageTextModesTest, BatesTokensAndTemplatesAreSavedAndReadBack)
     // Edit: a size change asks on leaving; Cancel restores, Save writes.
     mode->templateControllerDidEditData(mode->templatesController(), saved);
     ASSERT_EQ(mode->editSubType, ZQPDFEditSubModeType::edit);
-    chooseText(panel.fontSizeSelect(), QStringLiteral("24 pt"));
+    chooseText(panel.fontSizeSelect(), QStringLiteral("24"));
     EXPECT_FALSE(panel.templateButton()->properties()->isDisabled);
     panels->alerts.clear();
     panels->alertAnswers = {1};
     press(panel.leftTopButton());
     EXPECT_EQ(saved->fontsize, 12);
     mode->templateControllerDidEditData(mode->templatesController(), saved);
-    chooseText(panel.fontSizeSelect(), QStringLiteral("24 pt"));
+    chooseText(panel.fontSizeSelect(), QStringLiteral("24"));
     {
         const orlo::test::Frozen frozen(ZQBatesManager::manager().kBatesFolderPath().toStdString());
         if (frozen.frozen()) {
@@ -599,7 +614,7 @@ TEST_F(PageTextModesTest, BatesTokensAndTemplatesAreSavedAndReadBack)
     // Back with every text cleared: put back without a question.
     mode->templateControllerDidEditData(mode->templatesController(), saved);
     chooseCell(panel, 1, 1);
-    panel.layoutTextarea()->clear();
+    panel.layoutTextarea()->textView->clear();
     EXPECT_TRUE(panel.saveButton()->properties()->isDisabled);
     panels->alerts.clear();
     press(panel.leftTopButton());
