@@ -625,6 +625,30 @@ TEST_F(PageTextModesTest, BatesTokensAndTemplatesAreSavedAndReadBack)
 }
 
 // The Edit strip's items and the menu calls reach the two modes.
+// Shown by batch processing, the panel has no save area of its own: the batch view's save button
+// asks for the name and stores the template through the panel.
+TEST_F(PageTextModesTest, InBatchModeTheHostSavesTheTemplateThroughThePanel)
+{
+    QWidget host;
+    host.resize(400, 800);
+    auto* panel = new ZQBatesPropertyController(&host);
+    panel->isInBatchMode = true;
+    panel->reloadData();
+    host.show();
+    EXPECT_FALSE(panel->saveButton()->isVisible());
+    chooseCell(*panel, 0, 0);
+    typeInto(*panel, QStringLiteral("Case"));
+    press(panel->layoutInsertButton());
+    panel->showSaveAsTemplateWindow();
+    auto* sheet = host.findChild<ZQWatermarkSaveWindow*>(QString(), Qt::FindChildrenRecursively);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->nameInputView()->text(), QStringLiteral("Bates-1"));
+    press(sheet->saveButton());
+    ASSERT_TRUE(waitUntil([] { return ZQBatesManager::manager().datas().size() == 1; }));
+    EXPECT_EQ(ZQBatesManager::manager().datas().front()->bottomLeftString, QStringLiteral("Case<<#1#1>>"));
+    EXPECT_FALSE(panel->saveButton()->isVisible());
+}
+
 TEST_F(PageTextModesTest, TheEditStripAndTheMenuOpenTheModes)
 {
     for (const char* call : {"showHeaderFooterWindow", "showBatesWindow", "removeHeaderFooter", "removeBates"})
