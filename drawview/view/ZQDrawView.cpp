@@ -3,8 +3,10 @@
 #include "undo/ImagesUndoManager.h"
 #include "view/BlendModes.h"
 #include "view/LeafDrawView.h"
+#include "view/ZQDrawGLRoad.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +47,15 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.endRadius = 0.23f;
     m_lineParams.radius = m_radius;
     m_lineParams.minPointsDistance = 0.5f;
+    m_gl = ZQDrawGLRoad::create(m_canvas.size());
+    if (m_gl) {
+        rebuildTip();
+    } else {
+        static bool told = false;
+        if (!told)
+            qWarning("ZQDrawView: no OpenGL 3.3 core context here; strokes are drawn on the CPU with a round soft tip");
+        told = true;
+    }
     m_undo->setFilePathExtension(QString());
     m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
     m_leaf = std::make_unique<LeafDrawView>(m_canvas.size());
@@ -55,6 +66,8 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
 void ZQDrawView::setRenderColor(const QColor& color)
 {
     m_color = color;
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->lineRender().setRenderColor(color);
     QColor leafColor = color;
     leafColor.setAlphaF(m_flow);
     m_leaf->setRenderColor(leafColor);
@@ -82,6 +95,65 @@ ZQDrawView::ZQDrawView(QWidget* parent) : ZQDrawView(doubledParentSize(parent), 
 
 ZQDrawView::~ZQDrawView() = default;
 
+void ZQDrawView::rebuildTip()
+{
+    if (!m_gl)
+        return;
+    TexturesTool& tool = m_gl->textureTool();
+    tool.setTextureType(m_textureType);
+    tool.setHardness(m_hardness);
+    tool.setTextureControlValue(m_textureControlValue);
+    m_gl->updateBrushTip(m_radius);
+}
+
+void ZQDrawView::setTextureType(int type)
+{
+    m_textureType = type;
+    if (type != 0)
+        rebuildTip();
+}
+
+void ZQDrawView::setHardness(float hardness)
+{
+    m_hardness = std::clamp(hardness, 0.0f, 1.0f);
+    if (m_textureType != 0)
+        rebuildTip();
+}
+
+void ZQDrawView::setTextureControlValue(float value)
+{
+    m_textureControlValue = value;
+    if (m_textureType == 2 || m_textureType == 3)
+        rebuildTip();
+}
+
+void ZQDrawView::setTextureImages(const QList<QImage>& images)
+{
+    if (images.isEmpty())
+        return;
+    m_textureType = 0;
+    if (m_gl)
+        m_gl->setTextureImages(images);
+}
+
+void ZQDrawView::beginLayers()
+{
+    m_line.fill(Qt::transparent);
+    m_lineRect = QRect();
+    m_background = m_canvas.copy();
+    if (m_gl)
+        m_gl->beginLayers();
+}
+
+void ZQDrawView::restoreBackground()
+{
+    if (m_background.isNull())
+        return;
+    m_canvas = m_background;
+    if (m_gl)
+        m_gl->write(m_canvas, m_canvas.rect());
+}
+
 QSizeF ZQDrawView::scale() const
 {
     if (width() <= 0 || height() <= 0)
@@ -93,6 +165,10 @@ void ZQDrawView::setRadius(float radius)
 {
     m_radius = std::clamp(radius, 2.0f, 1280.0f);
     m_lineParams.radius = m_radius;
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->lineRender().setRadius(m_radius);
+    if (m_textureType != 0)
+        rebuildTip();
 }
 
 void ZQDrawView::setFlow(float flow)
@@ -134,8 +210,16 @@ void ZQDrawView::resetParams()
 
 void ZQDrawView::setBlendType(int type)
 {
-    if (type != 0)
+    if (type == 0)
+        return;
+    if (!m_gl) {
         m_blendType = type;
+        return;
+    }
+    if (!m_gl->context().changeToCurrentContext())
+        return;
+    m_gl->imageRender().setBlendType(type);
+    m_blendType = m_gl->imageRender().blendType();
 }
 
 void ZQDrawView::setPointsDistance(float value)
@@ -178,9 +262,7 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
     }
     m_drawing = true;
     m_editedBeforeStroke = m_edited;
-    m_line.fill(Qt::transparent);
-    m_lineRect = QRect();
-    m_background = m_canvas.copy();
+    beginLayers();
     const QPointF p = toCanvas(viewPoint);
     addRecognitionPoint(p);
     if (m_brushType == 4 && !m_enableRecogition) {
@@ -246,6 +328,14 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     m_lastDirty = QRect();
     if (dabs.empty())
         return;
+    if (m_gl) {
+        m_lastDirty = m_gl->stamp(dabs, m_flow, m_canvas);
+        m_lineRect |= m_lastDirty;
+        m_edited = true;
+        if (!m_lastDirty.isEmpty())
+            update(toView(m_lastDirty));
+        return;
+    }
     QPainter painter(&m_line);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Lighten);
@@ -326,6 +416,8 @@ void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPoin
     painter.end();
     m_edited = true;
     m_lastDirty = placement.mapRect(box).toAlignedRect() & m_canvas.rect();
+    if (m_gl)
+        m_gl->write(m_canvas, m_lastDirty);
     update(toView(m_lastDirty));
     if (m_autoMark)
         markAction();
@@ -360,6 +452,8 @@ void ZQDrawView::clear()
 void ZQDrawView::clearWithColor(const QColor& color)
 {
     m_canvas.fill(color);
+    if (m_gl)
+        m_gl->clear(color, m_canvas);
     m_line.fill(Qt::transparent);
     m_lineRect = QRect();
     if (m_drawing)
@@ -382,6 +476,8 @@ void ZQDrawView::restoreCanvas(const QByteArray& bytes)
     } else {
         std::memcpy(m_canvas.bits(), bytes.constData(), size_t(bytes.size()));
     }
+    if (m_gl)
+        m_gl->write(m_canvas, m_canvas.rect());
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class LeafDrawView;
+class ZQDrawGLRoad;
 class ZQDrawView;
 
 namespace zqdraw {
@@ -31,11 +33,14 @@ public:
     virtual void drawViewDidUpdateRedoStatus(ZQDrawView*, bool canRedo) { (void)canRedo; }
 };
 
-// A painting surface: mouse and pen strokes become dabs of a round soft brush tip, spaced along
-// the smoothed path by the stroke point generator, gathered in a line layer and composited
-// onto the canvas. The canvas size is fixed when the view is made; the view shows it scaled to
-// its own size, so a canvas twice the view's size gives two canvas pixels per point. Undo and
-// redo restore whole-canvas snapshots.
+// A painting surface: mouse and pen strokes become dabs of a brush tip, spaced along the
+// smoothed path by the stroke point generator, gathered in a line layer and composited onto the
+// canvas in the blend mode. The canvas lives in OpenGL framebuffers of an off-screen context
+// (OpenGL 3.3 core); on a machine without one the view draws on the CPU, with a round soft tip,
+// and says so once in the log (usesOpenGL() tells which). The view keeps an upright copy of the
+// canvas pixels, refreshed over each step's rectangle, and shows it scaled to its own size, so
+// a canvas twice the view's size gives two canvas pixels per point. Undo and redo restore
+// whole-canvas snapshots.
 class ZQDrawView : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +51,8 @@ public:
     ~ZQDrawView() override;
 
     QSize bufferSize() const { return m_canvas.size(); }
+    // Whether strokes are drawn by the GPU.
+    bool usesOpenGL() const { return m_gl != nullptr; }
     // View size over canvas size, per dimension.
     QSizeF scale() const;
 
@@ -78,6 +85,20 @@ public:
     int blendType() const { return m_blendType; }
     void setPointsDistance(float value);
     float pointsDistance() const { return m_lineParams.pointsDistance; }
+
+    // The brush tip (GPU road): 1 soft disc, 2 ring, 3 rounded rectangle, each rebuilt at the
+    // radius; 0 keeps the images given to setTextureImages. Hardness is clamped to 0..1; the
+    // control value is the ring's width or the rectangle's aspect.
+    void setTextureType(int type);
+    int textureType() const { return m_textureType; }
+    void setHardness(float hardness);
+    float hardness() const { return m_hardness; }
+    void setTextureControlValue(float value);
+    float textureControlValue() const { return m_textureControlValue; }
+    // Tip images (up to 16, one chosen per dab when there are several); an empty list is
+    // ignored. The library's own tips are ":/Texture.bundle/round-soft.png" and
+    // ":/Texture.bundle/textured.png".
+    void setTextureImages(const QList<QImage>& images);
 
     // With automatic marks every stroke end and clear records its own undo snapshot.
     void setAutoMark(bool on) { m_autoMark = on; }
@@ -153,12 +174,21 @@ private:
     void endRecognisedStroke(const QPointF& viewPoint);
     void placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace);
     void compositeLine();
+    // The stroke layers start empty over the canvas as it is.
+    void beginLayers();
+    // The canvas as the stroke in progress found it.
+    void restoreBackground();
+    void rebuildTip();
     QByteArray canvasBytes() const;
     void restoreCanvas(const QByteArray& bytes);
     void tellHistoryChange(bool couldUndo, bool couldRedo);
     ZQDrawViewDelegate* drawDelegate() const { return dynamic_cast<ZQDrawViewDelegate*>(m_delegate.data()); }
 
     QImage m_canvas;
+    std::unique_ptr<ZQDrawGLRoad> m_gl;
+    int m_textureType = 1;
+    float m_hardness = 0;
+    float m_textureControlValue = 0;
     // The canvas as the stroke in progress found it: each step blends the line layer over it.
     QImage m_background;
     QImage m_line;

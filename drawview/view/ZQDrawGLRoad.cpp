@@ -1,0 +1,122 @@
+#include "view/ZQDrawGLRoad.h"
+
+#include "gl/ESGL.h"
+
+#include <QPainter>
+
+std::unique_ptr<ZQDrawGLRoad> ZQDrawGLRoad::create(QSize canvasSize)
+{
+    if (!ESContext::isOpenGLAvailable())
+        return nullptr;
+    std::unique_ptr<ZQDrawGLRoad> road(new ZQDrawGLRoad(canvasSize));
+    if (!road->m_context.isValid() || road->m_context.backingWidth() != canvasSize.width() || !road->m_image
+        || !road->m_image->isValid() || !road->m_line || !road->m_line->isValid())
+        return nullptr;
+    return road;
+}
+
+ZQDrawGLRoad::ZQDrawGLRoad(QSize canvasSize) : m_size(canvasSize)
+{
+    if (!m_context.isValid() || !m_context.createBufferWithSize(QSizeF(canvasSize)))
+        return;
+    m_context.setViewSize(QSizeF(canvasSize));
+    const QSizeF buffer(m_context.backingWidth(), m_context.backingHeight());
+    m_image = std::make_unique<ESImageRender>(buffer);
+    m_image->setLineTextureID(m_context.lineTexture(), GL_TEXTURE4);
+    m_image->setSubLineTextureID(m_context.subLineTexture(), GL_TEXTURE5);
+    m_line = std::make_unique<ESLineRender>();
+    m_line->setBufferSize(buffer);
+    m_context.beginRenderForType(ESContext::Canvas);
+    m_image->updateBGTextureAtPos(GL_TEXTURE3);
+}
+
+void ZQDrawGLRoad::updateBrushTip(float radius)
+{
+    if (m_tool.textureType() == 0 || !m_context.changeToCurrentContext())
+        return;
+    m_line->setTextureImage(m_tool.textureImageWithSize(int(radius)), GL_TEXTURE1);
+}
+
+void ZQDrawGLRoad::setTextureImages(const QList<QImage>& images)
+{
+    if (images.isEmpty() || !m_context.changeToCurrentContext())
+        return;
+    m_tool.setTextureType(0);
+    m_line->setTextureImages(images, GL_TEXTURE1);
+}
+
+void ZQDrawGLRoad::beginLayers()
+{
+    m_line->resetLineProporty();
+    m_context.beginRenderForType(ESContext::Line);
+    m_line->clear();
+    m_context.beginRenderForType(ESContext::Canvas);
+    m_image->updateBGTextureAtPos(GL_TEXTURE3);
+}
+
+QRect ZQDrawGLRoad::stamp(const std::vector<LPPoint>& dabs, float flow, QImage& canvas)
+{
+    if (dabs.empty())
+        return QRect();
+    m_context.beginRenderForType(ESContext::Line);
+    m_context.setBlendModelForType(1);
+    m_line->setFlow(flow);
+    const QRectF touched = m_line->drawPoints(dabs.data(), dabs.size());
+    const QRect rect = touched.toAlignedRect() & QRect(QPoint(0, 0), m_size);
+    if (rect.isEmpty())
+        return QRect();
+    composite(rect);
+    readBack(rect, canvas);
+    return rect;
+}
+
+// One quad over exactly the rectangle: its pixels become the blend of the background and the
+// line layer there.
+void ZQDrawGLRoad::composite(const QRect& rect)
+{
+    m_context.beginRenderForType(ESContext::Canvas);
+    m_context.setBlendWithSCFactor(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    m_image->setFlipX(false);
+    m_image->setFlipY(true);
+    m_image->setUseLargeTexture(false);
+    m_image->setRadian(0);
+    m_image->setRoundness(float(double(rect.height()) / rect.width()));
+    LPPoint point;
+    point.position.x = float(rect.x() + rect.width() / 2.0);
+    point.position.y = float(rect.y() + rect.height() / 2.0);
+    point.radius = float(rect.width());
+    point.controlParams = {1, 1, 1};
+    m_image->drawPoints(&point, 1);
+    m_context.finishRender();
+}
+
+void ZQDrawGLRoad::readBack(const QRect& rect, QImage& canvas)
+{
+    const QImage pixels = m_context.imageWithRect(QRectF(rect));
+    if (pixels.isNull())
+        return;
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(rect.topLeft(), pixels);
+}
+
+void ZQDrawGLRoad::clear(const QColor& color, QImage& canvas)
+{
+    m_context.beginRenderForType(ESContext::Canvas);
+    const QColor rgb = color.toRgb();
+    const float a = float(rgb.alphaF());
+    m_image->clearWithRed(float(rgb.redF()) * a, float(rgb.greenF()) * a, float(rgb.blueF()) * a, a);
+    m_image->updateBGTextureAtPos(GL_TEXTURE3);
+    m_context.beginRenderForType(ESContext::Line);
+    m_line->clear();
+    m_context.finishRender();
+    readBack(QRect(QPoint(0, 0), m_size), canvas);
+}
+
+void ZQDrawGLRoad::write(const QImage& canvas, const QRect& rect)
+{
+    const QRect area = rect & canvas.rect();
+    if (area.isEmpty())
+        return;
+    m_context.writeCanvas(canvas.copy(area), area.topLeft());
+}
