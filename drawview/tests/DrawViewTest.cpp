@@ -49,9 +49,11 @@ std::vector<QPointF> arc(QPointF centre, double radius, int steps)
     return points;
 }
 
-QString referencePath(const char* name)
+// The GPU road draws with its own tip, so it has references of its own ("-gl").
+QString referencePath(const char* name, bool openGL)
 {
-    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR")).filePath(QStringLiteral("references/%1.png").arg(name));
+    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR"))
+        .filePath(QStringLiteral("references/%1%2.png").arg(QLatin1String(name), openGL ? QStringLiteral("-gl") : QString()));
 }
 
 // The share of pixels whose channels differ by more than 2 levels.
@@ -85,13 +87,16 @@ TEST(DrawViewTest, AStrokeInksAlongItsPathInCanvasPixels)
     EXPECT_EQ(surface.view.bufferSize(), QSize(400, 300));
     surface.view.drawStroke({{20, 50}, {60, 50}, {100, 50}, {140, 50}});
     const QImage& canvas = surface.view.canvasImage();
+    // The CPU tip is solid to 0.7 of its radius; the GPU's soft disc of hardness 0 peaks at
+    // its centre only, and overlapping dabs keep the middle of the line nearly opaque.
+    const int core = surface.view.usesOpenGL() ? 200 : 255;
     for (int x = 60; x <= 260; x += 20)
-        EXPECT_EQ(alphaAt(canvas, x, 100), 255) << x;
+        EXPECT_GE(alphaAt(canvas, x, 100), core) << x;
     EXPECT_EQ(alphaAt(canvas, 160, 130), 0) << "beyond the dab radius";
     EXPECT_EQ(alphaAt(canvas, 350, 100), 0) << "past the stroke's end";
     // The view-size image shows the same stroke at half the size.
     EXPECT_EQ(surface.view.canvas().size(), QSize(200, 150));
-    EXPECT_EQ(alphaAt(surface.view.canvas(), 80, 50), 255);
+    EXPECT_GE(alphaAt(surface.view.canvas(), 80, 50), core);
 }
 
 TEST(DrawViewTest, TheRadiusIsClampedAndShapesTheWidth)
@@ -155,12 +160,13 @@ TEST(DrawViewTest, StrokesMatchTheirReferenceImages)
         surface.view.setRenderColor(QColor(30, 90, 200));
         surface.view.drawStroke(c.points);
         const QImage canvas = surface.view.canvasImage();
+        const QString path = referencePath(c.name, surface.view.usesOpenGL());
         if (qEnvironmentVariableIsSet("ORLO_WRITE_DRAWVIEW_REFERENCES")) {
-            canvas.save(referencePath(c.name));
+            canvas.save(path);
             continue;
         }
-        const QImage reference(referencePath(c.name));
-        ASSERT_FALSE(reference.isNull()) << referencePath(c.name).toStdString();
+        const QImage reference(path);
+        ASSERT_FALSE(reference.isNull()) << path.toStdString();
         EXPECT_LT(differingShare(canvas, reference), 0.005) << c.name;
     }
 }
@@ -280,7 +286,19 @@ TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
 {
     const QColor background(200, 120, 40, 160);
     const QColor ink(20, 60, 230);
-    const float flow = 0.6f;  // the stroke's coverage in the middle of the line
+    const float flow = 0.6f;
+    const std::vector<QPointF> line{{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}};
+    const QPoint samples[] = {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)};
+    // The stroke's own coverage at the samples, drawn alone on an empty canvas.
+    std::vector<float> coverage;
+    {
+        DrawSurface alone;
+        alone.view.setFlow(flow);
+        alone.view.setRadius(30);
+        alone.view.drawStroke(line);
+        for (const QPoint at : samples)
+            coverage.push_back(float(alphaAt(alone.view.canvasImage(), at.x(), at.y())) / 255);
+    }
     for (int type = 1; type <= 9; ++type) {
         DrawSurface surface;
         surface.view.clearWithColor(background);
@@ -288,13 +306,14 @@ TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
         surface.view.setRenderColor(ink);
         surface.view.setFlow(flow);
         surface.view.setRadius(30);
-        surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+        surface.view.drawStroke(line);
         const QImage& canvas = surface.view.canvasImage();
         const Premultiplied bg = premultiplied(canvas.pixelColor(5, 5));
-        Premultiplied L = premultiplied(ink);
-        L = {L.r * flow, L.g * flow, L.b * flow, L.a * flow};
-        const Premultiplied want = expectedBlend(type, bg, L);
-        for (const QPoint at : {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)}) {
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            const QPoint at = samples[i];
+            Premultiplied L = premultiplied(ink);
+            L = {L.r * coverage[i], L.g * coverage[i], L.b * coverage[i], L.a * coverage[i]};
+            const Premultiplied want = expectedBlend(type, bg, L);
             const uchar* px = canvas.constScanLine(at.y()) + 4 * at.x();
             EXPECT_NEAR(px[0], want.r * 255, 2.5) << "type " << type;
             EXPECT_NEAR(px[1], want.g * 255, 2.5) << "type " << type;
