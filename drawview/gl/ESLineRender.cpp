@@ -15,10 +15,13 @@ bool isSet(const LPControlParams& c)
     return c.pressure != 0 || c.altitude != 0 || c.speed != 0;
 }
 
-// The stroke direction is shared by every line render, as one view draws at a time.
-float currentRadian = 0;
-
 }  // namespace
+
+float& ESLineRender::currentLineRadian()
+{
+    static float radian = 0;
+    return radian;
+}
 
 ESLineRender::ESLineRender()
 {
@@ -180,13 +183,13 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             if (!samePlace) {
                 if (m_pointIndex == 1 || (m_lastPosition.x == 0 && m_lastPosition.y == 0)) {
                     if (count >= 2 && i == 0) {
-                        currentRadian = -Radian(P.position, points[1].position);
+                        currentLineRadian() = -Radian(P.position, points[1].position);
                     } else {
                         m_lastPosition = centre;
                         continue;
                     }
                 } else {
-                    currentRadian = -Radian(m_lastPosition, centre);
+                    currentLineRadian() = -Radian(m_lastPosition, centre);
                 }
             }
         }
@@ -197,7 +200,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             LPPosition dabCentre = centre;
             float s = pointHalf;
             if (t_distributionEnabled)
-                dabCentre = positionTingleBlock(P, m_distribution, m_disTwoAxes, int64_t(m_pointIndex), currentRadian,
+                dabCentre = positionTingleBlock(P, m_distribution, m_disTwoAxes, int64_t(m_pointIndex), currentLineRadian(),
                                                 m_distributionControl);
             const unsigned tip = tipJitter ? unsigned(TextureIndexTingle(P, m_numberOfTexture, true, m_pointIndex, LPControlParams{})) : 0;
             const TextureObject::Cell& cell = m_brushTexture->vertiesOfTextureIndex(tip);
@@ -225,7 +228,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             }
             float theta = theta0;
             if (t_needRadianTingle) {
-                theta = RadianTingle(P, theta0, currentRadian, m_radianTingle, m_moveRadianEnable, int64_t(m_pointIndex),
+                theta = RadianTingle(P, theta0, currentLineRadian(), m_radianTingle, m_moveRadianEnable, int64_t(m_pointIndex),
                                      m_radianControl);
                 gl->glUniform1f(uniform("a_radian"), theta);
             }

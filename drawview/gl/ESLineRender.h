@@ -56,7 +56,12 @@ public:
 
     bool needMoveRadianSupport() const;
 
-private:
+protected:
+    // For a subclass that sets its own program: every property starts at 0.
+    struct NoProgram {};
+    explicit ESLineRender(NoProgram) {}
+    // The stroke direction, shared by every line render: one view draws at a time.
+    static float& currentLineRadian();
     void updateFlags();
 
     bool m_isDebug = false;

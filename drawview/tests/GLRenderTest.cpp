@@ -2,6 +2,7 @@
 #include "gl/ESGL.h"
 #include "gl/ESImageRender.h"
 #include "gl/ESLineRender.h"
+#include "gl/ESSmudgeRender.h"
 #include "gl/TextureObject.h"
 #include "view/ZQDrawView.h"
 
@@ -344,4 +345,44 @@ TEST(GLRenderTest, SeveralDabsAPointBuildUpOnOneCentre)
     const double one = centreAlpha(1);
     EXPECT_GT(one, 0.2);
     EXPECT_NEAR(centreAlpha(3), 1 - std::pow(1 - one, 3), 0.02);
+}
+
+TEST(GLRenderTest, TheSmudgeMixRampsInAndItsControlValueIsAtLeastOne)
+{
+    GLCanvas canvas;
+    ESSmudgeRender smudge;
+    ASSERT_TRUE(smudge.isValid());
+    EXPECT_TRUE(smudge.hasShowProgram());
+    smudge.setSmudgeControlValue(0.5f);
+    EXPECT_EQ(smudge.smudgeControlValue(), 1);
+    smudge.setSmudgeControlValue(4);
+    smudge.setMixQuantity(0.8f);
+    for (const auto& [index, share] : {std::pair{1, 0.0f}, {2, 0.25f}, {3, 0.5f}, {4, 0.75f}, {5, 1.0f}, {9, 1.0f}})
+        EXPECT_FLOAT_EQ(smudge.mixQuantityAtPointIndex(uint64_t(index)), 0.8f * share) << index;
+    smudge.setBufferSize(QSizeF(200, 100));
+    EXPECT_EQ(smudge.drawPoints(nullptr, 0), QRectF(200, 100, 0, 0));
+}
+
+// Red on the left half, nothing on the right: a smudge stroke from the red into the empty part
+// carries red past the edge, and a plain show copy leaves the picked-up position alone.
+TEST(GLRenderTest, SmudgeCarriesColourAlongTheStroke)
+{
+    ZQDrawView view(QSize(200, 100));
+    ASSERT_TRUE(view.usesOpenGL());
+    QImage half(100, 100, QImage::Format_RGBA8888_Premultiplied);
+    half.fill(QColor(220, 20, 20));
+    view.setImage(half, QRectF(0, 0, 100, 100));
+    view.setBrushType(3);
+    view.setRenderColor(Qt::blue);
+    view.setRadius(20);
+    std::vector<QPointF> path;
+    for (int x = 60; x <= 170; x += 5)
+        path.push_back({double(x), 50});
+    view.drawStroke(path);
+    const QImage& canvas = view.canvasImage();
+    const QColor carried = canvas.pixelColor(125, 50);
+    EXPECT_GT(carried.alpha(), 40) << "colour reached past the edge";
+    EXPECT_GT(carried.red(), carried.blue()) << "the picked-up red, not the brush's blue";
+    EXPECT_EQ(qAlpha(canvas.pixel(190, 10)), 0) << "away from the stroke nothing changes";
+    EXPECT_EQ(canvas.pixelColor(20, 90), QColor(220, 20, 20)) << "the red stays where the stroke was not";
 }

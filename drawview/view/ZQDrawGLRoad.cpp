@@ -10,7 +10,8 @@ std::unique_ptr<ZQDrawGLRoad> ZQDrawGLRoad::create(QSize canvasSize)
         return nullptr;
     std::unique_ptr<ZQDrawGLRoad> road(new ZQDrawGLRoad(canvasSize));
     if (!road->m_context.isValid() || road->m_context.backingWidth() != canvasSize.width() || !road->m_image
-        || !road->m_image->isValid() || !road->m_line || !road->m_line->isValid())
+        || !road->m_image->isValid() || !road->m_line || !road->m_line->isValid() || !road->m_smudge || !road->m_smudge->isValid()
+        || !road->m_smudge->hasShowProgram())
         return nullptr;
     return road;
 }
@@ -26,6 +27,15 @@ ZQDrawGLRoad::ZQDrawGLRoad(QSize canvasSize) : m_size(canvasSize)
     m_image->setSubLineTextureID(m_context.subLineTexture(), GL_TEXTURE5);
     m_line = std::make_unique<ESLineRender>();
     m_line->setBufferSize(buffer);
+    m_smudge = std::make_unique<ESSmudgeRender>();
+    m_smudge->setBufferSize(buffer);
+    m_smudge->setSmudgeTextureID(m_context.smudgeTexture(), GL_TEXTURE7);
+    m_smudge->setRoundness(1);
+    m_smudge->setMoistQuantity(0.3f);
+    m_smudge->setLoadQuantity(1);
+    m_smudge->setMixQuantity(1);
+    m_smudge->setSmudgeControlValue(25);
+    m_smudge->setSmudgeControl(true);
     m_context.beginRenderForType(ESContext::Canvas);
     m_image->updateBGTextureAtPos(GL_TEXTURE3);
 }
@@ -34,7 +44,9 @@ void ZQDrawGLRoad::updateBrushTip(float radius)
 {
     if (m_tool.textureType() == 0 || !m_context.changeToCurrentContext())
         return;
-    m_line->setTextureImage(m_tool.textureImageWithSize(int(radius)), GL_TEXTURE1);
+    const QImage tip = m_tool.textureImageWithSize(int(radius));
+    m_line->setTextureImage(tip, GL_TEXTURE1);
+    m_smudge->setTextureImage(tip, GL_TEXTURE6);
 }
 
 void ZQDrawGLRoad::setTextureImages(const QList<QImage>& images)
@@ -43,29 +55,56 @@ void ZQDrawGLRoad::setTextureImages(const QList<QImage>& images)
         return;
     m_tool.setTextureType(0);
     m_line->setTextureImages(images, GL_TEXTURE1);
+    m_smudge->setTextureImages(images, GL_TEXTURE6);
 }
 
 void ZQDrawGLRoad::beginLayers()
 {
     m_line->resetLineProporty();
+    m_smudge->resetLineProporty();
     m_context.beginRenderForType(ESContext::Line);
     m_line->clear();
     m_context.beginRenderForType(ESContext::Canvas);
     m_image->updateBGTextureAtPos(GL_TEXTURE3);
+    refillSmudgeLayer();
 }
 
-QRect ZQDrawGLRoad::stamp(const std::vector<LPPoint>& dabs, float flow, QImage& canvas)
+void ZQDrawGLRoad::refillSmudgeLayer()
+{
+    m_context.beginRenderForType(ESContext::Smudge);
+    m_context.setBlendWithSCFactor(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    const float roundness = m_smudge->roundness();
+    m_smudge->setRoundness(float(double(m_size.height()) / m_size.width()));
+    LPPoint whole;
+    whole.position = {float(m_size.width() / 2.0), float(m_size.height() / 2.0)};
+    whole.radius = float(m_size.width());
+    whole.controlParams = {1, 1, 1};
+    m_smudge->drawPoints(&whole, 1, 1, [this](GLenum unit) {
+        QOpenGLFunctions_3_3_Core* gl = esGL();
+        gl->glActiveTexture(unit);
+        gl->glBindTexture(GL_TEXTURE_2D, m_image->bgTexture());
+        return QSizeF(m_image->bgTextureSize());
+    });
+    m_smudge->setRoundness(roundness);
+    m_context.finishRender();
+}
+
+QRect ZQDrawGLRoad::stamp(const std::vector<LPPoint>& dabs, float flow, bool smudge, QImage& canvas)
 {
     if (dabs.empty())
         return QRect();
-    m_context.beginRenderForType(ESContext::Line);
+    ESLineRender& render = smudge ? static_cast<ESLineRender&>(*m_smudge) : *m_line;
+    m_context.beginRenderForType(smudge ? ESContext::Smudge : ESContext::Line);
     m_context.setBlendModelForType(1);
-    m_line->setFlow(flow);
-    const QRectF touched = m_line->drawPoints(dabs.data(), dabs.size());
+    render.setFlow(flow);
+    const QRectF touched = render.drawPoints(dabs.data(), dabs.size());
     const QRect rect = touched.toAlignedRect() & QRect(QPoint(0, 0), m_size);
     if (rect.isEmpty())
         return QRect();
-    composite(rect);
+    if (smudge)
+        compositeSmudge(rect);
+    else
+        composite(rect);
     readBack(rect, canvas);
     return rect;
 }
@@ -87,6 +126,22 @@ void ZQDrawGLRoad::composite(const QRect& rect)
     point.radius = float(rect.width());
     point.controlParams = {1, 1, 1};
     m_image->drawPoints(&point, 1);
+    m_context.finishRender();
+}
+
+// The smudge layer's content over the rectangle replaces the canvas's.
+void ZQDrawGLRoad::compositeSmudge(const QRect& rect)
+{
+    m_context.beginRenderForType(ESContext::Canvas);
+    m_context.setBlendWithSCFactor(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    const float roundness = m_smudge->roundness();
+    m_smudge->setRoundness(float(double(rect.height()) / rect.width()));
+    LPPoint point;
+    point.position = {float(rect.x() + rect.width() / 2.0), float(rect.y() + rect.height() / 2.0)};
+    point.radius = float(rect.width());
+    point.controlParams = {1, 1, 1};
+    m_smudge->drawPoints(&point, 1, 1);
+    m_smudge->setRoundness(roundness);
     m_context.finishRender();
 }
 

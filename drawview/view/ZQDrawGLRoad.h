@@ -3,6 +3,7 @@
 #include "gl/ESContext.h"
 #include "gl/ESImageRender.h"
 #include "gl/ESLineRender.h"
+#include "gl/ESSmudgeRender.h"
 #include "gl/TextureObject.h"
 
 #include <QColor>
@@ -24,6 +25,7 @@ public:
     ESContext& context() { return m_context; }
     ESLineRender& lineRender() { return *m_line; }
     ESImageRender& imageRender() { return *m_image; }
+    ESSmudgeRender& smudgeRender() { return *m_smudge; }
     TexturesTool& textureTool() { return m_tool; }
 
     // The tip the line render stamps, rebuilt at the radius while the tip type is not 0.
@@ -32,9 +34,12 @@ public:
 
     // A stroke begins: the line layer is emptied and the background refreshed from the canvas.
     void beginLayers();
-    // Stamps the dabs into the line layer and composites what they touched; gives that
-    // rectangle (empty when nothing was drawn) and copies it into `canvas`.
-    QRect stamp(const std::vector<LPPoint>& dabs, float flow, QImage& canvas);
+    // Stamps the dabs into the line layer (or smudges them in the smudge layer) and composites
+    // what they touched; gives that rectangle (empty when nothing was drawn) and copies it into
+    // `canvas`.
+    QRect stamp(const std::vector<LPPoint>& dabs, float flow, bool smudge, QImage& canvas);
+    // The smudge layer becomes a copy of the background.
+    void refillSmudgeLayer();
     // The whole canvas filled with a premultiplied colour.
     void clear(const QColor& color, QImage& canvas);
     // Puts the pixels of `canvas` inside `rect` back on the GPU canvas.
@@ -43,11 +48,13 @@ public:
 private:
     explicit ZQDrawGLRoad(QSize canvasSize);
     void composite(const QRect& rect);
+    void compositeSmudge(const QRect& rect);
     void readBack(const QRect& rect, QImage& canvas);
 
     ESContext m_context;
     QSize m_size;
     std::unique_ptr<ESImageRender> m_image;
     std::unique_ptr<ESLineRender> m_line;
+    std::unique_ptr<ESSmudgeRender> m_smudge;
     TexturesTool m_tool;
 };

@@ -66,8 +66,10 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
 void ZQDrawView::setRenderColor(const QColor& color)
 {
     m_color = color;
-    if (m_gl && m_gl->context().changeToCurrentContext())
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
         m_gl->lineRender().setRenderColor(color);
+        m_gl->smudgeRender().setRenderColor(color);
+    }
     QColor leafColor = color;
     leafColor.setAlphaF(m_flow);
     m_leaf->setRenderColor(leafColor);
@@ -76,7 +78,30 @@ void ZQDrawView::setRenderColor(const QColor& color)
 void ZQDrawView::setBrushType(int type)
 {
     m_brushType = type;
+    if (type == 3 && m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->context().beginRenderForType(ESContext::Canvas);
+        m_gl->imageRender().updateBGTextureAtPos(GL_TEXTURE3);
+        m_gl->refillSmudgeLayer();
+    }
     update();
+}
+
+void ZQDrawView::setMoistQuantity(float value)
+{
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setMoistQuantity(std::clamp(value, 0.0f, 1.0f));
+}
+
+void ZQDrawView::setLoadQuantity(float value)
+{
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setLoadQuantity(std::clamp(value, 0.0f, 1.0f));
+}
+
+void ZQDrawView::setMixQuantity(float value)
+{
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setMixQuantity(std::clamp(value, 0.0f, 1.0f));
 }
 
 void ZQDrawView::setGaussianRadius(float radius)
@@ -165,8 +190,10 @@ void ZQDrawView::setRadius(float radius)
 {
     m_radius = std::clamp(radius, 2.0f, 1280.0f);
     m_lineParams.radius = m_radius;
-    if (m_gl && m_gl->context().changeToCurrentContext())
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
         m_gl->lineRender().setRadius(m_radius);
+        m_gl->smudgeRender().setRadius(m_radius);
+    }
     if (m_textureType != 0)
         rebuildTip();
 }
@@ -329,7 +356,7 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     if (dabs.empty())
         return;
     if (m_gl) {
-        m_lastDirty = m_gl->stamp(dabs, m_flow, m_canvas);
+        m_lastDirty = m_gl->stamp(dabs, m_flow, m_brushType == 3, m_canvas);
         m_lineRect |= m_lastDirty;
         m_edited = true;
         if (!m_lastDirty.isEmpty())

@@ -71,7 +71,9 @@ public:
     float startRadius() const { return m_lineParams.startRadius; }
     void setEndRadius(float value);
     float endRadius() const { return m_lineParams.endRadius; }
-    // 4 is the blurred-path brush, which fills what the stroke encloses; others stamp dabs.
+    // 3 is the smudge brush, which smears the colour under the stroke along it (on the GPU
+    // road; the CPU road stamps plain dabs for it); 4 is the blurred-path brush, which fills
+    // what the stroke encloses; others stamp dabs.
     void setBrushType(int type);
     int brushType() const { return m_brushType; }
     // The blur of the blurred-path brush, at least 1.
@@ -99,6 +101,13 @@ public:
     // ignored. The library's own tips are ":/Texture.bundle/round-soft.png" and
     // ":/Texture.bundle/textured.png".
     void setTextureImages(const QList<QImage>& images);
+
+    // The smudge brush (GPU road), each 0..1: how far the wet canvas thins what the brush lays,
+    // how much of the picked-up colour (against the brush colour) it carries, and how strongly
+    // it lays it, ramped in over the first 25 points of a stroke.
+    void setMoistQuantity(float value);
+    void setLoadQuantity(float value);
+    void setMixQuantity(float value);
 
     // With automatic marks every stroke end and clear records its own undo snapshot.
     void setAutoMark(bool on) { m_autoMark = on; }
