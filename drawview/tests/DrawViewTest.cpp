@@ -457,3 +457,42 @@ TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)
     const QImage blurred = LeafDrawView::boxblurImage(QImage(3, 3, QImage::Format_RGBA8888_Premultiplied), 2);
     EXPECT_EQ(blurred.size(), QSize(3, 3));
 }
+
+TEST(DrawViewTest, RawPixelsReadBackArePlacedAgainUprightAndShortDataIsRefused)
+{
+    DrawSurface surface;
+    surface.view.setRenderColor(QColor(200, 30, 90));
+    surface.view.drawStroke({{20, 20}, {80, 120}, {160, 40}});
+    const QImage drawn = surface.view.canvasImage().copy();
+    const QRectF whole(0, 0, 200, 150);  // view points
+    const QByteArray pixels = surface.view.readData(whole);
+    ASSERT_EQ(pixels.size(), 400 * 300 * 4);
+    EXPECT_EQ(pixels.mid(0, 4), QByteArray(reinterpret_cast<const char*>(drawn.constScanLine(299)), 4))
+        << "the bottom row comes first";
+    surface.view.clear();
+    surface.view.setData(pixels, QSize(400, 300), whole);
+    EXPECT_LT(differingShare(surface.view.canvasImage(), drawn), 0.001);
+
+    surface.view.clear();
+    surface.view.drawData(pixels.left(100), QSize(400, 300), whole);
+    EXPECT_FALSE(surface.view.canUndo());
+    for (int y = 0; y < 300; y += 10)
+        EXPECT_EQ(alphaAt(surface.view.canvasImage(), 200, y), 0) << "nothing placed from short data";
+    EXPECT_TRUE(surface.view.readData(QRectF(150, 100, 100, 100)).isEmpty()) << "outside the canvas";
+}
+
+TEST(DrawViewTest, TheAnchorFormTurnsThePictureAboutItsAnchor)
+{
+    EXPECT_EQ(ZQDrawView::offsetWithCenter({20, 10}, {0, 0}, 0.00005), QPointF(0, 0));
+    QImage picture(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(0, 0, 200));
+    // Centred at (100, 75) its top-left corner is at (80, 65); a quarter turn (clockwise on the
+    // screen) about that corner moves the centre to (70, 85): canvas pixels (140, 170), the
+    // picture now 40 x 80 pixels upright.
+    DrawSurface surface;
+    surface.view.drawImage(picture, QSizeF(40, 20), QPointF(100, 75), M_PI / 2, QPointF(0, 0));
+    const QImage& canvas = surface.view.canvasImage();
+    EXPECT_GT(alphaAt(canvas, 140, 170), 200) << "the turned picture's centre";
+    EXPECT_GT(alphaAt(canvas, 140, 205), 200) << "its lower part";
+    EXPECT_EQ(alphaAt(canvas, 230, 150), 0) << "inside the unturned picture only";
+}

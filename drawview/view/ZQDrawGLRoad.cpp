@@ -145,6 +145,38 @@ void ZQDrawGLRoad::compositeSmudge(const QRect& rect)
     m_context.finishRender();
 }
 
+QRect ZQDrawGLRoad::place(const QImage& image, QSizeF size, QPointF center, double radian, bool replace, int blendType,
+                          QImage& canvas)
+{
+    if (image.isNull() || size.width() <= 0 || size.height() <= 0)
+        return QRect();
+    m_context.beginRenderForType(ESContext::Canvas);
+    // The normal mode composes over the canvas as it is now.
+    m_image->updateBGTextureAtPos(GL_TEXTURE3);
+    m_image->setBlendType(replace ? 2 : 1);
+    m_context.setBlendWithSCFactor(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    m_image->setFlipX(false);
+    m_image->setFlipY(false);
+    m_image->setUseLargeTexture(true);
+    m_image->setRadian(float(radian));
+    m_image->setOpacity(1);
+    m_image->setFlow(1);
+    m_image->setRepeatedlyRenderEnabled(false);
+    m_image->setTextureImage(image, GL_TEXTURE0);
+    m_image->setRoundness(float(size.height() / size.width()));
+    LPPoint point;
+    point.position = {float(center.x()), float(center.y())};
+    point.radius = float(size.width());
+    point.controlParams = {1, 1, 1};
+    const QRectF touched = m_image->drawPoints(&point, 1);
+    m_context.finishRender();
+    m_image->setUseLargeTexture(false);
+    m_image->setBlendType(blendType);
+    const QRect rect = touched.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), m_size);
+    readBack(rect, canvas);
+    return rect;
+}
+
 void ZQDrawGLRoad::readBack(const QRect& rect, QImage& canvas)
 {
     const QImage pixels = m_context.imageWithRect(QRectF(rect));

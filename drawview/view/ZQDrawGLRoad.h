@@ -42,6 +42,10 @@ public:
     void refillSmudgeLayer();
     // The whole canvas filled with a premultiplied colour.
     void clear(const QColor& color, QImage& canvas);
+    // Stamps a picture as one textured quad of `size` canvas pixels at `center`, turned by
+    // `radian`: composed over the canvas, or replacing the pixels under it; the view's blend
+    // type is given back afterwards. Gives the changed rectangle, copied into `canvas`.
+    QRect place(const QImage& image, QSizeF size, QPointF center, double radian, bool replace, int blendType, QImage& canvas);
     // Puts the pixels of `canvas` inside `rect` back on the GPU canvas.
     void write(const QImage& canvas, const QRect& rect);
 

@@ -424,6 +424,14 @@ void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPoin
     const QSizeF s = scale();
     const QSizeF canvasSize(size.width() / s.width(), size.height() / s.height());
     const QPointF canvasCenter = toCanvas(center);
+    if (m_gl) {
+        m_lastDirty = m_gl->place(image, canvasSize, canvasCenter, radian, replace, m_blendType, m_canvas);
+        m_edited = true;
+        update();
+        if (m_autoMark)
+            markAction();
+        return;
+    }
     QTransform placement;
     placement.translate(canvasCenter.x(), canvasCenter.y());
     placement.rotateRadians(radian);
@@ -443,11 +451,75 @@ void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPoin
     painter.end();
     m_edited = true;
     m_lastDirty = placement.mapRect(box).toAlignedRect() & m_canvas.rect();
-    if (m_gl)
-        m_gl->write(m_canvas, m_lastDirty);
     update(toView(m_lastDirty));
     if (m_autoMark)
         markAction();
+}
+
+QPointF ZQDrawView::offsetWithCenter(const QPointF& center, const QPointF& point, double radian)
+{
+    if (std::abs(radian) < 0.0001)
+        return {0, 0};
+    // Turning about the anchor instead of the centre moves the centre by this much.
+    const QPointF arm = center - point;
+    const double c = std::cos(radian), s = std::sin(radian);
+    const QPointF turned(arm.x() * c - arm.y() * s, arm.x() * s + arm.y() * c);
+    return arm - turned;
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian,
+                           const QPointF& anchorPoint)
+{
+    const QPointF offset = offsetWithCenter(QPointF(size.width() / 2, size.height() / 2), anchorPoint, radian);
+    drawImage(image, size, center - offset, radian);
+}
+
+namespace {
+
+// Raw pixels come bottom row first, as the canvas is read back; null when they do not fill
+// the size they claim.
+QImage imageOfData(const QByteArray& data, QSize dataSize)
+{
+    if (dataSize.isEmpty() || data.size() < qint64(dataSize.width()) * dataSize.height() * 4)
+        return QImage();
+    const QImage rows(reinterpret_cast<const uchar*>(data.constData()), dataSize.width(), dataSize.height(),
+                      dataSize.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+    return rows.mirrored(false, true);
+}
+
+}  // namespace
+
+void ZQDrawView::drawData(const QByteArray& data, QSize dataSize, const QRectF& rect)
+{
+    drawImage(imageOfData(data, dataSize), rect);
+}
+
+void ZQDrawView::drawData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian)
+{
+    drawImage(imageOfData(data, dataSize), size, center, radian);
+}
+
+void ZQDrawView::setData(const QByteArray& data, QSize dataSize, const QRectF& rect)
+{
+    setImage(imageOfData(data, dataSize), rect);
+}
+
+void ZQDrawView::setData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian)
+{
+    setImage(imageOfData(data, dataSize), size, center, radian);
+}
+
+QByteArray ZQDrawView::readData(const QRectF& rect) const
+{
+    const QImage region = imageWithRect(rect);
+    if (region.isNull())
+        return QByteArray();
+    const QImage rows = region.convertToFormat(QImage::Format_RGBA8888_Premultiplied).mirrored(false, true);
+    QByteArray data;
+    data.reserve(qsizetype(rows.width()) * rows.height() * 4);
+    for (int y = 0; y < rows.height(); ++y)
+        data.append(reinterpret_cast<const char*>(rows.constScanLine(y)), rows.width() * 4);
+    return data;
 }
 
 QImage ZQDrawView::imageWithRect(const QRectF& rect) const

@@ -139,6 +139,19 @@ public:
     void drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
     void setImage(const QImage& image, const QRectF& rect);
     void setImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian);
+    // The anchor-point form: the picture turns about `anchorPoint` (in its own coordinates,
+    // origin at its top left) instead of its centre.
+    void drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, const QPointF& anchorPoint);
+    // The offset that the anchor-point form subtracts from the centre; none without a turn.
+    static QPointF offsetWithCenter(const QPointF& center, const QPointF& point, double radian);
+    // Raw pixels (4 bytes each, premultiplied R, G, B, A, bottom row first as readData gives
+    // them) placed like pictures; data shorter than dataSize claims places nothing.
+    void drawData(const QByteArray& data, QSize dataSize, const QRectF& rect);
+    void drawData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian);
+    void setData(const QByteArray& data, QSize dataSize, const QRectF& rect);
+    void setData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian);
+    // The canvas region under a view rectangle as raw pixels; empty outside the canvas.
+    QByteArray readData(const QRectF& rect) const;
     // The canvas region under a view rectangle; a null image outside the canvas.
     QImage imageWithRect(const QRectF& rect) const;
 
