@@ -173,6 +173,13 @@ constexpr ViewParam kViewParams[] = {
     {0x3016, "setMaxRadius:", kBrushTypeFloat},
     {0x3009, "setStartRadius:", kBrushTypeFloat},
     {0x300b, "setEndRadius:", kBrushTypeFloat},
+    {0x1001, "setBrushType:", kBrushTypeInt32},
+    {0x1008, "setMoistQuantity:", kBrushTypeFloat},
+    {0x1009, "setLoadQuantity:", kBrushTypeFloat},
+    {0x100a, "setMixQuantity:", kBrushTypeFloat},
+    {0x200a, "setTextureType:", kBrushTypeInt32},
+    {0x200b, "setHardness:", kBrushTypeFloat},
+    {0x200c, "setTextureControlValue:", kBrushTypeFloat},
 };
 
 QVariant viewValue(const ZQDrawView& view, uint64_t id)
@@ -187,6 +194,13 @@ QVariant viewValue(const ZQDrawView& view, uint64_t id)
     case 0x3016: return view.maxRadius();
     case 0x3009: return view.startRadius();
     case 0x300b: return view.endRadius();
+    case 0x1001: return view.brushType();
+    case 0x1008: return view.moistQuantity();
+    case 0x1009: return view.loadQuantity();
+    case 0x100a: return view.mixQuantity();
+    case 0x200a: return view.textureType();
+    case 0x200b: return view.hardness();
+    case 0x200c: return view.textureControlValue();
     default: return QVariant();
     }
 }
@@ -203,6 +217,13 @@ void applyViewValue(ZQDrawView& view, uint64_t id, const QVariant& value)
     case 0x3016: view.setMaxRadius(value.toFloat()); break;
     case 0x3009: view.setStartRadius(value.toFloat()); break;
     case 0x300b: view.setEndRadius(value.toFloat()); break;
+    case 0x1001: view.setBrushType(value.toInt()); break;
+    case 0x1008: view.setMoistQuantity(value.toFloat()); break;
+    case 0x1009: view.setLoadQuantity(value.toFloat()); break;
+    case 0x100a: view.setMixQuantity(value.toFloat()); break;
+    case 0x200a: view.setTextureType(value.toInt()); break;
+    case 0x200b: view.setHardness(value.toFloat()); break;
+    case 0x200c: view.setTextureControlValue(value.toFloat()); break;
     default: break;
     }
 }

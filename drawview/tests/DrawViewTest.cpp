@@ -403,6 +403,13 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     source.view.setMaxRadius(0.9f);
     source.view.setStartRadius(0.2f);
     source.view.setEndRadius(0.6f);
+    source.view.setBrushType(3);
+    source.view.setMoistQuantity(0.7f);
+    source.view.setLoadQuantity(0.4f);
+    source.view.setMixQuantity(0.6f);
+    source.view.setTextureType(2);
+    source.view.setHardness(0.8f);
+    source.view.setTextureControlValue(3);
     ASSERT_TRUE(zqdraw::ZQBrushManager::saveParamsWithDrawView(&source.view, "mine", path));
 
     DrawSurface target;
@@ -416,6 +423,13 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
     EXPECT_FLOAT_EQ(target.view.startRadius(), 0.2f);
     EXPECT_FLOAT_EQ(target.view.endRadius(), 0.6f);
+    EXPECT_EQ(target.view.brushType(), 3);
+    EXPECT_FLOAT_EQ(target.view.moistQuantity(), 0.7f);
+    EXPECT_FLOAT_EQ(target.view.loadQuantity(), 0.4f);
+    EXPECT_FLOAT_EQ(target.view.mixQuantity(), 0.6f);
+    EXPECT_EQ(target.view.textureType(), 2);
+    EXPECT_FLOAT_EQ(target.view.hardness(), 0.8f);
+    EXPECT_FLOAT_EQ(target.view.textureControlValue(), 3);
     EXPECT_EQ(zqdraw::ZQBrushManager::paramsOfDrawView(&target.view), zqdraw::ZQBrushManager::paramsOfDrawView(&source.view));
 
     // A legacy brush reaches the full radius; a missing file changes nothing.
@@ -425,6 +439,10 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, folder.filePath("missing")));
     EXPECT_FLOAT_EQ(target.view.radius(), 77);
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawView(nullptr, {}, 200));
+    // The view's own shortcuts apply the same.
+    ASSERT_TRUE(target.view.resetWithParams(zqdraw::ZQBrushManager::paramsOfDrawView(&source.view), 200));
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
+    EXPECT_FALSE(target.view.resetWithQBRPath(folder.filePath("missing")));
 }
 
 TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)

@@ -1,5 +1,6 @@
 #include "view/ZQDrawView.h"
 
+#include "brush/ZQBrushManager.h"
 #include "undo/ImagesUndoManager.h"
 #include "view/BlendModes.h"
 #include "view/LeafDrawView.h"
@@ -88,20 +89,23 @@ void ZQDrawView::setBrushType(int type)
 
 void ZQDrawView::setMoistQuantity(float value)
 {
+    m_moistQuantity = std::clamp(value, 0.0f, 1.0f);
     if (m_gl && m_gl->context().changeToCurrentContext())
-        m_gl->smudgeRender().setMoistQuantity(std::clamp(value, 0.0f, 1.0f));
+        m_gl->smudgeRender().setMoistQuantity(m_moistQuantity);
 }
 
 void ZQDrawView::setLoadQuantity(float value)
 {
+    m_loadQuantity = std::clamp(value, 0.0f, 1.0f);
     if (m_gl && m_gl->context().changeToCurrentContext())
-        m_gl->smudgeRender().setLoadQuantity(std::clamp(value, 0.0f, 1.0f));
+        m_gl->smudgeRender().setLoadQuantity(m_loadQuantity);
 }
 
 void ZQDrawView::setMixQuantity(float value)
 {
+    m_mixQuantity = std::clamp(value, 0.0f, 1.0f);
     if (m_gl && m_gl->context().changeToCurrentContext())
-        m_gl->smudgeRender().setMixQuantity(std::clamp(value, 0.0f, 1.0f));
+        m_gl->smudgeRender().setMixQuantity(m_mixQuantity);
 }
 
 void ZQDrawView::setGaussianRadius(float radius)
@@ -233,6 +237,20 @@ void ZQDrawView::resetParams()
     setMinRadius(0);
     setStartRadius(0.4f);
     setEndRadius(0.4f);
+    setBrushType(0);
+    setMoistQuantity(0.5f);
+    setLoadQuantity(1);
+    setMixQuantity(1);
+}
+
+bool ZQDrawView::resetWithParams(const QVariantList& params, int32_t version)
+{
+    return zqdraw::ZQBrushManager::resetDrawView(this, params, version);
+}
+
+bool ZQDrawView::resetWithQBRPath(const QString& path)
+{
+    return zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(this, path);
 }
 
 void ZQDrawView::setBlendType(int type)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QVariantList>
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
@@ -79,8 +80,9 @@ public:
     // The blur of the blurred-path brush, at least 1.
     void setGaussianRadius(float radius);
     float gaussianRadius() const;
-    // The default brush: blend normal, flow 1, radius 32, spacing 0.2, radius range 0..1 with
-    // start and end at 0.4 of the radius; the colour stays.
+    // The default brush: line brush, blend normal, flow 1, radius 32, spacing 0.2, radius range
+    // 0..1 with start and end at 0.4 of the radius, smudge moisture 0.5, load and mix 1; the
+    // colour and the tip stay.
     void resetParams();
     // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
     void setBlendType(int type);
@@ -106,8 +108,17 @@ public:
     // how much of the picked-up colour (against the brush colour) it carries, and how strongly
     // it lays it, ramped in over the first 25 points of a stroke.
     void setMoistQuantity(float value);
+    float moistQuantity() const { return m_moistQuantity; }
     void setLoadQuantity(float value);
+    float loadQuantity() const { return m_loadQuantity; }
     void setMixQuantity(float value);
+    float mixQuantity() const { return m_mixQuantity; }
+
+    // The default brush, then the parameter array's values (version 100 arrays converted);
+    // false for an array that cannot be applied.
+    bool resetWithParams(const QVariantList& params, int32_t version);
+    // The last brush of a brush file; false when the file cannot be read or holds none.
+    bool resetWithQBRPath(const QString& path);
 
     // With automatic marks every stroke end and clear records its own undo snapshot.
     void setAutoMark(bool on) { m_autoMark = on; }
@@ -211,6 +222,9 @@ private:
     int m_textureType = 1;
     float m_hardness = 0;
     float m_textureControlValue = 0;
+    float m_moistQuantity = 0.3f;
+    float m_loadQuantity = 1;
+    float m_mixQuantity = 1;
     // The canvas as the stroke in progress found it: each step blends the line layer over it.
     QImage m_background;
     QImage m_line;
