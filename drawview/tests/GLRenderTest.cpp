@@ -386,3 +386,21 @@ TEST(GLRenderTest, SmudgeCarriesColourAlongTheStroke)
     EXPECT_EQ(qAlpha(canvas.pixel(190, 10)), 0) << "away from the stroke nothing changes";
     EXPECT_EQ(canvas.pixelColor(20, 90), QColor(220, 20, 20)) << "the red stays where the stroke was not";
 }
+
+// Smearing an even colour leaves it as it was: nothing darkens or thins.
+TEST(GLRenderTest, SmudgingAnEvenColourKeepsIt)
+{
+    ZQDrawView view(QSize(1200, 800));
+    view.resize(200, 100);
+    ASSERT_TRUE(view.usesOpenGL());
+    view.clearWithColor(QColor(250, 248, 240));
+    view.setBrushType(3);
+    view.setRadius(30);
+    view.drawStroke({{20, 50}, {60, 55}, {100, 50}, {140, 45}, {180, 50}});
+    for (const QPoint at : {QPoint(60, 52), QPoint(100, 50), QPoint(150, 48)}) {
+        const QColor got = view.canvas().pixelColor(at);
+        EXPECT_NEAR(got.red(), 250, 3) << at.x();
+        EXPECT_NEAR(got.blue(), 240, 3) << at.x();
+        EXPECT_EQ(got.alpha(), 255) << at.x();
+    }
+}
