@@ -1,7 +1,6 @@
 #include "gl/ESLineRender.h"
 
 #include "gl/ESGL.h"
-#include "line/BrushDynamics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +113,52 @@ bool ESLineRender::needMoveRadianSupport() const
     return m_moveRadianEnable || m_startRadianEnable || (m_distribution != 0 && !m_disTwoAxes);
 }
 
+RgbType ESLineRender::dabColour(const LPPoint& point) const
+{
+    RgbType colour = RgbTypeMake(m_red, m_green, m_blue);
+    if (t_colorTingle)
+        colour = ColorTingle(point, colour, RgbTypeMake(m_backR, m_backG, m_backB), m_colorTingle, int64_t(m_pointIndex),
+                             m_colorControl);
+    if (t_hsvTingle)
+        colour = HSVTingle(colour, m_hueTingle, m_saturationTingle, m_brightnessTingle);
+    return colour;
+}
+
+QPointF ESLineRender::dabFlip() const
+{
+    double fx = m_flipX ? -1 : 1, fy = m_flipY ? -1 : 1;
+    if (m_flipXTingle || m_flipYTingle) {
+        const int flipRandom = m_isDebug ? PreRandI(int(m_pointIndex)) : std::rand();
+        if (flipRandom % 2 != 0) {
+            fx = m_flipXTingle ? -fx : fx;
+            fy = m_flipYTingle ? -fy : fy;
+        }
+    }
+    return {fx, fy};
+}
+
+void ESLineRender::addDab(DirtyBox& box, LPPosition centre, QSizeF half) const
+{
+    box.minX = std::min(box.minX, centre.x - float(half.width()) - 1);
+    box.minY = std::min(box.minY, centre.y - float(half.height()) - 1);
+    box.maxX = std::max(box.maxX, centre.x + float(half.width()) + 1);
+    box.maxY = std::max(box.maxY, centre.y + float(half.height()) + 1);
+    if (!m_needScissor)
+        return;
+    QOpenGLFunctions_3_3_Core* gl = esGL();
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(int(std::nearbyint(box.minX)), int(std::nearbyint(float(m_bufferSize.height()) - box.maxY)),
+                  int(std::nearbyint(box.maxX - box.minX)), int(std::nearbyint(box.maxY - box.minY)));
+}
+
+QRectF ESLineRender::clippedRect(const DirtyBox& box) const
+{
+    const float Bw = float(m_bufferSize.width()), Bh = float(m_bufferSize.height());
+    const float x0 = std::max(0.0f, box.minX), y0 = std::max(0.0f, box.minY);
+    const float w = std::max(0.0f, std::min(box.maxX, Bw) - x0), h = std::max(0.0f, std::min(box.maxY, Bh) - y0);
+    return QRectF(x0, y0, w, h);
+}
+
 void ESLineRender::resetLineProporty()
 {
     m_pointIndex = 0;
@@ -171,7 +216,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
     ES_LOG_GL_ERRORS();
 
     static const float square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    float minX = Bw, minY = Bh, maxX = 0, maxY = 0;
+    DirtyBox box = emptyBox();
     for (size_t i = 0; i < count; ++i) {
         const LPPoint& P = points[i];
         ++m_pointIndex;
@@ -207,12 +252,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             loadQuad(square, cell.data() + 2);
             ES_LOG_GL_ERRORS();
             if (t_colorTendecy) {
-                RgbType colour = RgbTypeMake(m_red, m_green, m_blue);
-                if (t_colorTingle)
-                    colour = ColorTingle(P, colour, RgbTypeMake(m_backR, m_backG, m_backB), m_colorTingle, int64_t(m_pointIndex),
-                                         m_colorControl);
-                if (t_hsvTingle)
-                    colour = HSVTingle(colour, m_hueTingle, m_saturationTingle, m_brightnessTingle);
+                const RgbType colour = dabColour(P);
                 gl->glUniform4f(uniform("a_color"), colour.r, colour.g, colour.b, 1);
             }
             const float r = m_isDebug ? PreRandD(int(m_pointIndex)) : float(drand48());
@@ -239,34 +279,17 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             if (n != 1 && t_radiusTingleEnabled)
                 s = radiusTingleBlock(s, m_minRadius * m_radius * 0.5f, m_radiusTingle);
             gl->glUniform1f(uniform("a_pointSize"), s);
-            float fx = m_flipX ? -1.0f : 1.0f, fy = m_flipY ? -1.0f : 1.0f;
-            if (m_flipXTingle || m_flipYTingle) {
-                const int flipRandom = m_isDebug ? PreRandI(int(m_pointIndex)) : std::rand();
-                if (flipRandom % 2 != 0) {
-                    fx = m_flipXTingle ? -fx : fx;
-                    fy = m_flipYTingle ? -fy : fy;
-                }
-            }
-            gl->glUniform2f(uniform("a_flip"), fx, fy);
+            const QPointF flip = dabFlip();
+            gl->glUniform2f(uniform("a_flip"), float(flip.x()), float(flip.y()));
             gl->glUniform2f(uniform("a_center"), dabCentre.x, dabCentre.y);
             QSizeF half(s, R * s);
             if (t_needSizeTingle)
                 half = CGSizeApplyRotation(half, theta);
-            minX = std::min(minX, dabCentre.x - float(half.width()) - 1);
-            minY = std::min(minY, dabCentre.y - float(half.height()) - 1);
-            maxX = std::max(maxX, dabCentre.x + float(half.width()) + 1);
-            maxY = std::max(maxY, dabCentre.y + float(half.height()) + 1);
-            if (m_needScissor) {
-                gl->glEnable(GL_SCISSOR_TEST);
-                gl->glScissor(int(std::nearbyint(minX)), int(std::nearbyint(Bh - maxY)), int(std::nearbyint(maxX - minX)),
-                              int(std::nearbyint(maxY - minY)));
-            }
+            addDab(box, dabCentre, half);
             ES_LOG_GL_ERRORS();
             drawQuad();
         }
         m_lastPosition = centre;
     }
-    const float x0 = std::max(0.0f, minX), y0 = std::max(0.0f, minY);
-    const float w = std::max(0.0f, std::min(maxX, Bw) - x0), h = std::max(0.0f, std::min(maxY, Bh) - y0);
-    return QRectF(x0, y0, w, h);
+    return clippedRect(box);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gl/ESBaseRender.h"
+#include "line/BrushDynamics.h"
 
 // Stamps brush dabs: for each stroke point one or more textured quads with their own centre,
 // size, rotation, roundness, mirroring, colour and flow, varied by the brush dynamics.
@@ -62,6 +63,21 @@ protected:
     explicit ESLineRender(NoProgram) {}
     // The stroke direction, shared by every line render: one view draws at a time.
     static float& currentLineRadian();
+
+    // Corners of the rectangle a call's dabs touch, starting inside out.
+    struct DirtyBox {
+        float minX, minY, maxX = 0, maxY = 0;
+    };
+    DirtyBox emptyBox() const { return {float(m_bufferSize.width()), float(m_bufferSize.height())}; }
+    // The dab's colour after the colour and HSV jitter.
+    RgbType dabColour(const LPPoint& point) const;
+    // The mirroring factors with the random flips.
+    QPointF dabFlip() const;
+    // Widens the box by a dab of these half-extents (plus a pixel) and, with needScissor,
+    // limits drawing to the box so far.
+    void addDab(DirtyBox& box, LPPosition centre, QSizeF half) const;
+    // The box inside the buffer.
+    QRectF clippedRect(const DirtyBox& box) const;
     void updateFlags();
 
     bool m_isDebug = false;

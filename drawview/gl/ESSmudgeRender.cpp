@@ -151,7 +151,7 @@ QRectF ESSmudgeRender::drawPoints(const LPPoint* points, size_t count, unsigned 
 
     static const float square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     static const float noTip[8] = {0, 1, 1, 1, 1, 0, 0, 0};
-    float minX = Bw, minY = Bh, maxX = 0, maxY = 0;
+    DirtyBox box = emptyBox();
     LPPosition reference;
     float referenceHalf = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -199,12 +199,7 @@ QRectF ESSmudgeRender::drawPoints(const LPPoint* points, size_t count, unsigned 
                     dabCentre = positionTingleBlock(P, m_distribution, m_disTwoAxes, int64_t(m_pointIndex), currentLineRadian(),
                                                     m_distributionControl);
                 if (t_colorTendecy && !m_colorFul) {
-                    RgbType colour = RgbTypeMake(m_red, m_green, m_blue);
-                    if (t_colorTingle)
-                        colour = ColorTingle(P, colour, RgbTypeMake(m_backR, m_backG, m_backB), m_colorTingle,
-                                             int64_t(m_pointIndex), m_colorControl);
-                    if (t_hsvTingle)
-                        colour = HSVTingle(colour, m_hueTingle, m_saturationTingle, m_brightnessTingle);
+                    const RgbType colour = dabColour(P);
                     gl->glUniform4f(uniform("a_color"), colour.r, colour.g, colour.b, 1);
                 }
                 if (t_transmissionTendecy) {
@@ -226,15 +221,8 @@ QRectF ESSmudgeRender::drawPoints(const LPPoint* points, size_t count, unsigned 
                 }
                 if (sizeJitter)
                     s = radiusTingleBlock(s, m_minRadius * m_radius * 0.5f, m_radiusTingle);
-                float fx = m_flipX ? -1.0f : 1.0f, fy = m_flipY ? -1.0f : 1.0f;
-                if (m_flipXTingle || m_flipYTingle) {
-                    const int flipRandom = m_isDebug ? PreRandI(int(m_pointIndex)) : std::rand();
-                    if (flipRandom % 2 != 0) {
-                        fx = m_flipXTingle ? -fx : fx;
-                        fy = m_flipYTingle ? -fy : fy;
-                    }
-                }
-                gl->glUniform2f(uniform("a_flip"), fx, fy);
+                const QPointF flip = dabFlip();
+                gl->glUniform2f(uniform("a_flip"), float(flip.x()), float(flip.y()));
                 gl->glUniform1f(uniform("a_pointSize"), s);
                 loadVertices(square, tipCoords ? tipCoords : noTip, bgCoords);
             } else {
@@ -248,15 +236,7 @@ QRectF ESSmudgeRender::drawPoints(const LPPoint* points, size_t count, unsigned 
             QSizeF half(s, R * s);
             if (smudge && t_needSizeTingle)
                 half = CGSizeApplyRotation(half, theta);
-            minX = std::min(minX, dabCentre.x - float(half.width()) - 1);
-            minY = std::min(minY, dabCentre.y - float(half.height()) - 1);
-            maxX = std::max(maxX, dabCentre.x + float(half.width()) + 1);
-            maxY = std::max(maxY, dabCentre.y + float(half.height()) + 1);
-            if (m_needScissor) {
-                gl->glEnable(GL_SCISSOR_TEST);
-                gl->glScissor(int(std::nearbyint(minX)), int(std::nearbyint(Bh - maxY)), int(std::nearbyint(maxX - minX)),
-                              int(std::nearbyint(maxY - minY)));
-            }
+            addDab(box, dabCentre, half);
             gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
             // The next dab samples what this one left.
             gl->glFlush();
@@ -264,7 +244,5 @@ QRectF ESSmudgeRender::drawPoints(const LPPoint* points, size_t count, unsigned 
         m_lastPosition = centre;
     }
     m_program = lineProgram;
-    const float x0 = std::max(0.0f, minX), y0 = std::max(0.0f, minY);
-    const float w = std::max(0.0f, std::min(maxX, Bw) - x0), h = std::max(0.0f, std::min(maxY, Bh) - y0);
-    return QRectF(x0, y0, w, h);
+    return clippedRect(box);
 }
