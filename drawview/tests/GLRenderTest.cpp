@@ -404,3 +404,36 @@ TEST(GLRenderTest, SmudgingAnEvenColourKeepsIt)
         EXPECT_EQ(got.alpha(), 255) << at.x();
     }
 }
+
+TEST(GLRenderTest, TheStrokeDirectionNeedsASecondPointAndDebugStrokesRepeat)
+{
+    GLCanvas canvas(QSizeF(128, 64));
+    ESLineRender line;
+    line.setBufferSize(QSizeF(128, 64));
+    line.setTextureImage(TexturesTool().textureImageWithSize(16));
+    line.setMoveRadianEnable(true);
+    const LPPoint first{{30, 30}, 16, {1, 1, 1}}, second{{60, 40}, 16, {1, 1, 1}};
+    line.resetLineProporty();
+    EXPECT_EQ(line.drawPoints(&first, 1), QRectF(128, 64, 0, 0)) << "no direction yet: no dab";
+    line.resetLineProporty();
+    const LPPoint both[] = {first, second};
+    EXPECT_FALSE(line.drawPoints(both, 2).isEmpty());
+
+    // With fixed random tables the same points give the same pixels.
+    line.setIsDebug(true);
+    line.setRadianTingle(0.5f);
+    line.setRoundnessTingle(0.5f);
+    line.setFlipXTingle(true);
+    line.setRenderColor(Qt::black);
+    auto draw = [&] {
+        canvas.context.beginRenderForType(ESContext::Canvas);
+        line.clear();
+        canvas.context.setBlendModelForType(1);
+        line.resetLineProporty();
+        line.drawPoints(both, 2);
+        return canvas.context.imageForType(ESContext::Canvas);
+    };
+    const QImage once = draw();
+    EXPECT_EQ(draw(), once);
+    line.setIsDebug(false);
+}
