@@ -410,6 +410,13 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     source.view.setTextureType(2);
     source.view.setHardness(0.8f);
     source.view.setTextureControlValue(3);
+    source.view.setRoundness(0.5f);
+    source.view.setRadian(0.3f);
+    source.view.setFlipX(true);
+    source.view.setDistribution(2);
+    source.view.setRadianTingle(0.2f);
+    source.view.setRoundnessTingle(0.4f);
+    source.view.setFlowTingle(0.1f);
     ASSERT_TRUE(zqdraw::ZQBrushManager::saveParamsWithDrawView(&source.view, "mine", path));
 
     DrawSurface target;
@@ -430,6 +437,14 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_EQ(target.view.textureType(), 2);
     EXPECT_FLOAT_EQ(target.view.hardness(), 0.8f);
     EXPECT_FLOAT_EQ(target.view.textureControlValue(), 3);
+    EXPECT_FLOAT_EQ(target.view.roundness(), 0.5f);
+    EXPECT_FLOAT_EQ(target.view.radian(), 0.3f);
+    EXPECT_TRUE(target.view.flipX());
+    EXPECT_FALSE(target.view.flipY());
+    EXPECT_FLOAT_EQ(target.view.distribution(), 2);
+    EXPECT_FLOAT_EQ(target.view.radianTingle(), 0.2f);
+    EXPECT_FLOAT_EQ(target.view.roundnessTingle(), 0.4f);
+    EXPECT_FLOAT_EQ(target.view.flowTingle(), 0.1f);
     EXPECT_EQ(zqdraw::ZQBrushManager::paramsOfDrawView(&target.view), zqdraw::ZQBrushManager::paramsOfDrawView(&source.view));
 
     // A legacy brush reaches the full radius; a missing file changes nothing.

@@ -241,6 +241,86 @@ void ZQDrawView::resetParams()
     setMoistQuantity(0.5f);
     setLoadQuantity(1);
     setMixQuantity(1);
+    setRoundness(1);
+    setRadian(0);
+    setFlipX(false);
+    setFlipY(false);
+    setDistribution(0);
+    setRadianTingle(0);
+    setRoundnessTingle(0);
+    setFlowTingle(0);
+}
+
+void ZQDrawView::setRoundness(float value)
+{
+    m_roundness = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRoundness(value);
+        m_gl->smudgeRender().setRoundness(value);
+    }
+}
+
+void ZQDrawView::setRadian(float value)
+{
+    m_radian = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRadian(value);
+        m_gl->smudgeRender().setRadian(value);
+    }
+}
+
+void ZQDrawView::setFlipX(bool value)
+{
+    m_flipX = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlipX(value);
+        m_gl->smudgeRender().setFlipX(value);
+    }
+}
+
+void ZQDrawView::setFlipY(bool value)
+{
+    m_flipY = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlipY(value);
+        m_gl->smudgeRender().setFlipY(value);
+    }
+}
+
+void ZQDrawView::setDistribution(float value)
+{
+    m_distribution = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setDistribution(value);
+        m_gl->smudgeRender().setDistribution(value);
+    }
+}
+
+void ZQDrawView::setRadianTingle(float value)
+{
+    m_radianTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRadianTingle(value);
+        m_gl->smudgeRender().setRadianTingle(value);
+    }
+}
+
+void ZQDrawView::setRoundnessTingle(float value)
+{
+    m_roundnessTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRoundnessTingle(value);
+        m_gl->smudgeRender().setRoundnessTingle(value);
+    }
+}
+
+void ZQDrawView::setFlowTingle(float value)
+{
+    m_flowTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlowTingle(value);
+        m_gl->smudgeRender().setFlowTingle(value);
+    }
 }
 
 bool ZQDrawView::resetWithParams(const QVariantList& params, int32_t version)

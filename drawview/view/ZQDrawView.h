@@ -81,8 +81,8 @@ public:
     void setGaussianRadius(float radius);
     float gaussianRadius() const;
     // The default brush: line brush, blend normal, flow 1, radius 32, spacing 0.2, radius range
-    // 0..1 with start and end at 0.4 of the radius, smudge moisture 0.5, load and mix 1; the
-    // colour and the tip stay.
+    // 0..1 with start and end at 0.4 of the radius, smudge moisture 0.5, load and mix 1, round
+    // unturned unmirrored dabs without scatter or jitter; the colour and the tip stay.
     void resetParams();
     // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
     void setBlendType(int type);
@@ -113,6 +113,25 @@ public:
     float loadQuantity() const { return m_loadQuantity; }
     void setMixQuantity(float value);
     float mixQuantity() const { return m_mixQuantity; }
+
+    // Dab shape and dynamics, handed to the line and smudge renders (GPU road): roundness is
+    // the dab's height over its width, radian its turn; the jitter amounts vary them per dab.
+    void setRoundness(float value);
+    float roundness() const { return m_roundness; }
+    void setRadian(float value);
+    float radian() const { return m_radian; }
+    void setFlipX(bool value);
+    bool flipX() const { return m_flipX; }
+    void setFlipY(bool value);
+    bool flipY() const { return m_flipY; }
+    void setDistribution(float value);
+    float distribution() const { return m_distribution; }
+    void setRadianTingle(float value);
+    float radianTingle() const { return m_radianTingle; }
+    void setRoundnessTingle(float value);
+    float roundnessTingle() const { return m_roundnessTingle; }
+    void setFlowTingle(float value);
+    float flowTingle() const { return m_flowTingle; }
 
     // The default brush, then the parameter array's values (version 100 arrays converted);
     // false for an array that cannot be applied.
@@ -225,6 +244,14 @@ private:
     float m_moistQuantity = 0.3f;
     float m_loadQuantity = 1;
     float m_mixQuantity = 1;
+    float m_roundness = 1;
+    float m_radian = 0;
+    bool m_flipX = false;
+    bool m_flipY = false;
+    float m_distribution = 0;
+    float m_radianTingle = 0;
+    float m_roundnessTingle = 0;
+    float m_flowTingle = 0;
     // The canvas as the stroke in progress found it: each step blends the line layer over it.
     QImage m_background;
     QImage m_line;
