@@ -155,10 +155,14 @@ stage "sanitizers: tests"
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
+# The drawing view's GPU tests run on an X server of their own with Mesa's software driver, so
+# they meet the same names; they keep the driver loaded to the end, where its process-wide state
+# is still reachable.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 -R '^drawview_gl_tests$'
 disk
 rm -rf build-asan
 

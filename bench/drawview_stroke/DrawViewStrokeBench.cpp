@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     view.setRadius(50);
     view.setAutoMark(true);
     view.resetUndoManager();
+    std::printf("road: %s\n", view.usesOpenGL() ? "OpenGL" : "CPU (no OpenGL 3.3 core context)");
 
     // A wavy stroke across the canvas, 1,000 input points about 1 point apart.
     std::vector<double> steps;

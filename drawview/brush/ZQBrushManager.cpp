@@ -173,6 +173,21 @@ constexpr ViewParam kViewParams[] = {
     {0x3016, "setMaxRadius:", kBrushTypeFloat},
     {0x3009, "setStartRadius:", kBrushTypeFloat},
     {0x300b, "setEndRadius:", kBrushTypeFloat},
+    {0x1001, "setBrushType:", kBrushTypeInt32},
+    {0x1008, "setMoistQuantity:", kBrushTypeFloat},
+    {0x1009, "setLoadQuantity:", kBrushTypeFloat},
+    {0x100a, "setMixQuantity:", kBrushTypeFloat},
+    {0x200a, "setTextureType:", kBrushTypeInt32},
+    {0x200b, "setHardness:", kBrushTypeFloat},
+    {0x200c, "setTextureControlValue:", kBrushTypeFloat},
+    {0x2006, "setRoundness:", kBrushTypeFloat},
+    {0x2005, "setRadian:", kBrushTypeFloat},
+    {0x2003, "setFlipX:", kBrushTypeBoolean},
+    {0x2004, "setFlipY:", kBrushTypeBoolean},
+    {0x4003, "setDistribution:", kBrushTypeFloat},
+    {0x300d, "setRadianTingle:", kBrushTypeFloat},
+    {0x3010, "setRoundnessTingle:", kBrushTypeFloat},
+    {0x6006, "setFlowTingle:", kBrushTypeFloat},
 };
 
 QVariant viewValue(const ZQDrawView& view, uint64_t id)
@@ -187,6 +202,21 @@ QVariant viewValue(const ZQDrawView& view, uint64_t id)
     case 0x3016: return view.maxRadius();
     case 0x3009: return view.startRadius();
     case 0x300b: return view.endRadius();
+    case 0x1001: return view.brushType();
+    case 0x1008: return view.moistQuantity();
+    case 0x1009: return view.loadQuantity();
+    case 0x100a: return view.mixQuantity();
+    case 0x200a: return view.textureType();
+    case 0x200b: return view.hardness();
+    case 0x200c: return view.textureControlValue();
+    case 0x2006: return view.roundness();
+    case 0x2005: return view.radian();
+    case 0x2003: return view.flipX();
+    case 0x2004: return view.flipY();
+    case 0x4003: return view.distribution();
+    case 0x300d: return view.radianTingle();
+    case 0x3010: return view.roundnessTingle();
+    case 0x6006: return view.flowTingle();
     default: return QVariant();
     }
 }
@@ -203,6 +233,21 @@ void applyViewValue(ZQDrawView& view, uint64_t id, const QVariant& value)
     case 0x3016: view.setMaxRadius(value.toFloat()); break;
     case 0x3009: view.setStartRadius(value.toFloat()); break;
     case 0x300b: view.setEndRadius(value.toFloat()); break;
+    case 0x1001: view.setBrushType(value.toInt()); break;
+    case 0x1008: view.setMoistQuantity(value.toFloat()); break;
+    case 0x1009: view.setLoadQuantity(value.toFloat()); break;
+    case 0x100a: view.setMixQuantity(value.toFloat()); break;
+    case 0x200a: view.setTextureType(value.toInt()); break;
+    case 0x200b: view.setHardness(value.toFloat()); break;
+    case 0x200c: view.setTextureControlValue(value.toFloat()); break;
+    case 0x2006: view.setRoundness(value.toFloat()); break;
+    case 0x2005: view.setRadian(value.toFloat()); break;
+    case 0x2003: view.setFlipX(value.toBool()); break;
+    case 0x2004: view.setFlipY(value.toBool()); break;
+    case 0x4003: view.setDistribution(value.toFloat()); break;
+    case 0x300d: view.setRadianTingle(value.toFloat()); break;
+    case 0x3010: view.setRoundnessTingle(value.toFloat()); break;
+    case 0x6006: view.setFlowTingle(value.toFloat()); break;
     default: break;
     }
 }

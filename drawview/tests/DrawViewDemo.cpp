@@ -67,6 +67,25 @@ int main(int argc, char** argv)
     view.setRenderColor(QColor(150, 40, 200));
     view.setRadius(90);
     view.drawStroke({{290, 20}, {330, 200}, {290, 380}});
+    // The library's textured tip, a ring tip, and the smudge brush dragging the colours
+    // to the right.
+    view.setBlendType(zqdraw::kBlendNormal);
+    view.setTextureImages({QImage(QStringLiteral(":/Texture.bundle/textured.png"))});
+    view.setRenderColor(QColor(120, 60, 20));
+    view.setRadius(60);
+    view.drawStroke({{40, 360}, {150, 330}, {260, 370}});
+    view.setTextureType(2);
+    view.setHardness(1);
+    view.setTextureControlValue(6);
+    view.setRadius(40);
+    view.setRenderColor(QColor(0, 120, 140));
+    view.drawStroke({{380, 340}, {470, 380}, {560, 340}});
+    view.setTextureType(1);
+    view.setHardness(0.5f);
+    view.setBrushType(3);
+    view.setRadius(50);
+    view.drawStroke({{440, 40}, {500, 120}, {540, 260}});
+    view.setBrushType(0);
 
     if (argc > 1)
         return view.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

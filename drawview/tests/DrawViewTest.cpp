@@ -49,9 +49,11 @@ std::vector<QPointF> arc(QPointF centre, double radius, int steps)
     return points;
 }
 
-QString referencePath(const char* name)
+// The GPU road draws with its own tip, so it has references of its own ("-gl").
+QString referencePath(const char* name, bool openGL)
 {
-    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR")).filePath(QStringLiteral("references/%1.png").arg(name));
+    return QDir(qEnvironmentVariable("ORLO_TEST_SOURCE_DIR"))
+        .filePath(QStringLiteral("references/%1%2.png").arg(QLatin1String(name), openGL ? QStringLiteral("-gl") : QString()));
 }
 
 // The share of pixels whose channels differ by more than 2 levels.
@@ -85,13 +87,16 @@ TEST(DrawViewTest, AStrokeInksAlongItsPathInCanvasPixels)
     EXPECT_EQ(surface.view.bufferSize(), QSize(400, 300));
     surface.view.drawStroke({{20, 50}, {60, 50}, {100, 50}, {140, 50}});
     const QImage& canvas = surface.view.canvasImage();
+    // The CPU tip is solid to 0.7 of its radius; the GPU's soft disc of hardness 0 peaks at
+    // its centre only, and overlapping dabs keep the middle of the line nearly opaque.
+    const int core = surface.view.usesOpenGL() ? 200 : 255;
     for (int x = 60; x <= 260; x += 20)
-        EXPECT_EQ(alphaAt(canvas, x, 100), 255) << x;
+        EXPECT_GE(alphaAt(canvas, x, 100), core) << x;
     EXPECT_EQ(alphaAt(canvas, 160, 130), 0) << "beyond the dab radius";
     EXPECT_EQ(alphaAt(canvas, 350, 100), 0) << "past the stroke's end";
     // The view-size image shows the same stroke at half the size.
     EXPECT_EQ(surface.view.canvas().size(), QSize(200, 150));
-    EXPECT_EQ(alphaAt(surface.view.canvas(), 80, 50), 255);
+    EXPECT_GE(alphaAt(surface.view.canvas(), 80, 50), core);
 }
 
 TEST(DrawViewTest, TheRadiusIsClampedAndShapesTheWidth)
@@ -155,12 +160,13 @@ TEST(DrawViewTest, StrokesMatchTheirReferenceImages)
         surface.view.setRenderColor(QColor(30, 90, 200));
         surface.view.drawStroke(c.points);
         const QImage canvas = surface.view.canvasImage();
+        const QString path = referencePath(c.name, surface.view.usesOpenGL());
         if (qEnvironmentVariableIsSet("ORLO_WRITE_DRAWVIEW_REFERENCES")) {
-            canvas.save(referencePath(c.name));
+            canvas.save(path);
             continue;
         }
-        const QImage reference(referencePath(c.name));
-        ASSERT_FALSE(reference.isNull()) << referencePath(c.name).toStdString();
+        const QImage reference(path);
+        ASSERT_FALSE(reference.isNull()) << path.toStdString();
         EXPECT_LT(differingShare(canvas, reference), 0.005) << c.name;
     }
 }
@@ -280,7 +286,19 @@ TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
 {
     const QColor background(200, 120, 40, 160);
     const QColor ink(20, 60, 230);
-    const float flow = 0.6f;  // the stroke's coverage in the middle of the line
+    const float flow = 0.6f;
+    const std::vector<QPointF> line{{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}};
+    const QPoint samples[] = {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)};
+    // The stroke's own coverage at the samples, drawn alone on an empty canvas.
+    std::vector<float> coverage;
+    {
+        DrawSurface alone;
+        alone.view.setFlow(flow);
+        alone.view.setRadius(30);
+        alone.view.drawStroke(line);
+        for (const QPoint at : samples)
+            coverage.push_back(float(alphaAt(alone.view.canvasImage(), at.x(), at.y())) / 255);
+    }
     for (int type = 1; type <= 9; ++type) {
         DrawSurface surface;
         surface.view.clearWithColor(background);
@@ -288,13 +306,14 @@ TEST(DrawViewTest, EveryBlendModeFollowsItsFormulaInsideTheStroke)
         surface.view.setRenderColor(ink);
         surface.view.setFlow(flow);
         surface.view.setRadius(30);
-        surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+        surface.view.drawStroke(line);
         const QImage& canvas = surface.view.canvasImage();
         const Premultiplied bg = premultiplied(canvas.pixelColor(5, 5));
-        Premultiplied L = premultiplied(ink);
-        L = {L.r * flow, L.g * flow, L.b * flow, L.a * flow};
-        const Premultiplied want = expectedBlend(type, bg, L);
-        for (const QPoint at : {QPoint(120, 150), QPoint(200, 150), QPoint(280, 150)}) {
+        for (size_t i = 0; i < coverage.size(); ++i) {
+            const QPoint at = samples[i];
+            Premultiplied L = premultiplied(ink);
+            L = {L.r * coverage[i], L.g * coverage[i], L.b * coverage[i], L.a * coverage[i]};
+            const Premultiplied want = expectedBlend(type, bg, L);
             const uchar* px = canvas.constScanLine(at.y()) + 4 * at.x();
             EXPECT_NEAR(px[0], want.r * 255, 2.5) << "type " << type;
             EXPECT_NEAR(px[1], want.g * 255, 2.5) << "type " << type;
@@ -384,6 +403,20 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     source.view.setMaxRadius(0.9f);
     source.view.setStartRadius(0.2f);
     source.view.setEndRadius(0.6f);
+    source.view.setBrushType(3);
+    source.view.setMoistQuantity(0.7f);
+    source.view.setLoadQuantity(0.4f);
+    source.view.setMixQuantity(0.6f);
+    source.view.setTextureType(2);
+    source.view.setHardness(0.8f);
+    source.view.setTextureControlValue(3);
+    source.view.setRoundness(0.5f);
+    source.view.setRadian(0.3f);
+    source.view.setFlipX(true);
+    source.view.setDistribution(2);
+    source.view.setRadianTingle(0.2f);
+    source.view.setRoundnessTingle(0.4f);
+    source.view.setFlowTingle(0.1f);
     ASSERT_TRUE(zqdraw::ZQBrushManager::saveParamsWithDrawView(&source.view, "mine", path));
 
     DrawSurface target;
@@ -397,6 +430,21 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
     EXPECT_FLOAT_EQ(target.view.startRadius(), 0.2f);
     EXPECT_FLOAT_EQ(target.view.endRadius(), 0.6f);
+    EXPECT_EQ(target.view.brushType(), 3);
+    EXPECT_FLOAT_EQ(target.view.moistQuantity(), 0.7f);
+    EXPECT_FLOAT_EQ(target.view.loadQuantity(), 0.4f);
+    EXPECT_FLOAT_EQ(target.view.mixQuantity(), 0.6f);
+    EXPECT_EQ(target.view.textureType(), 2);
+    EXPECT_FLOAT_EQ(target.view.hardness(), 0.8f);
+    EXPECT_FLOAT_EQ(target.view.textureControlValue(), 3);
+    EXPECT_FLOAT_EQ(target.view.roundness(), 0.5f);
+    EXPECT_FLOAT_EQ(target.view.radian(), 0.3f);
+    EXPECT_TRUE(target.view.flipX());
+    EXPECT_FALSE(target.view.flipY());
+    EXPECT_FLOAT_EQ(target.view.distribution(), 2);
+    EXPECT_FLOAT_EQ(target.view.radianTingle(), 0.2f);
+    EXPECT_FLOAT_EQ(target.view.roundnessTingle(), 0.4f);
+    EXPECT_FLOAT_EQ(target.view.flowTingle(), 0.1f);
     EXPECT_EQ(zqdraw::ZQBrushManager::paramsOfDrawView(&target.view), zqdraw::ZQBrushManager::paramsOfDrawView(&source.view));
 
     // A legacy brush reaches the full radius; a missing file changes nothing.
@@ -406,6 +454,10 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(&target.view, folder.filePath("missing")));
     EXPECT_FLOAT_EQ(target.view.radius(), 77);
     EXPECT_FALSE(zqdraw::ZQBrushManager::resetDrawView(nullptr, {}, 200));
+    // The view's own shortcuts apply the same.
+    ASSERT_TRUE(target.view.resetWithParams(zqdraw::ZQBrushManager::paramsOfDrawView(&source.view), 200));
+    EXPECT_FLOAT_EQ(target.view.maxRadius(), 0.9f);
+    EXPECT_FALSE(target.view.resetWithQBRPath(folder.filePath("missing")));
 }
 
 TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)
@@ -437,4 +489,43 @@ TEST(DrawViewTest, TheBlurredPathBrushFillsWhatTheStrokeEncloses)
 
     const QImage blurred = LeafDrawView::boxblurImage(QImage(3, 3, QImage::Format_RGBA8888_Premultiplied), 2);
     EXPECT_EQ(blurred.size(), QSize(3, 3));
+}
+
+TEST(DrawViewTest, RawPixelsReadBackArePlacedAgainUprightAndShortDataIsRefused)
+{
+    DrawSurface surface;
+    surface.view.setRenderColor(QColor(200, 30, 90));
+    surface.view.drawStroke({{20, 20}, {80, 120}, {160, 40}});
+    const QImage drawn = surface.view.canvasImage().copy();
+    const QRectF whole(0, 0, 200, 150);  // view points
+    const QByteArray pixels = surface.view.readData(whole);
+    ASSERT_EQ(pixels.size(), 400 * 300 * 4);
+    EXPECT_EQ(pixels.mid(0, 4), QByteArray(reinterpret_cast<const char*>(drawn.constScanLine(299)), 4))
+        << "the bottom row comes first";
+    surface.view.clear();
+    surface.view.setData(pixels, QSize(400, 300), whole);
+    EXPECT_LT(differingShare(surface.view.canvasImage(), drawn), 0.001);
+
+    surface.view.clear();
+    surface.view.drawData(pixels.left(100), QSize(400, 300), whole);
+    EXPECT_FALSE(surface.view.canUndo());
+    for (int y = 0; y < 300; y += 10)
+        EXPECT_EQ(alphaAt(surface.view.canvasImage(), 200, y), 0) << "nothing placed from short data";
+    EXPECT_TRUE(surface.view.readData(QRectF(150, 100, 100, 100)).isEmpty()) << "outside the canvas";
+}
+
+TEST(DrawViewTest, TheAnchorFormTurnsThePictureAboutItsAnchor)
+{
+    EXPECT_EQ(ZQDrawView::offsetWithCenter({20, 10}, {0, 0}, 0.00005), QPointF(0, 0));
+    QImage picture(40, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(0, 0, 200));
+    // Centred at (100, 75) its top-left corner is at (80, 65); a quarter turn (clockwise on the
+    // screen) about that corner moves the centre to (70, 85): canvas pixels (140, 170), the
+    // picture now 40 x 80 pixels upright.
+    DrawSurface surface;
+    surface.view.drawImage(picture, QSizeF(40, 20), QPointF(100, 75), M_PI / 2, QPointF(0, 0));
+    const QImage& canvas = surface.view.canvasImage();
+    EXPECT_GT(alphaAt(canvas, 140, 170), 200) << "the turned picture's centre";
+    EXPECT_GT(alphaAt(canvas, 140, 205), 200) << "its lower part";
+    EXPECT_EQ(alphaAt(canvas, 230, 150), 0) << "inside the unturned picture only";
 }

@@ -1,10 +1,13 @@
 #include "view/ZQDrawView.h"
 
+#include "brush/ZQBrushManager.h"
 #include "undo/ImagesUndoManager.h"
 #include "view/BlendModes.h"
 #include "view/LeafDrawView.h"
+#include "view/ZQDrawGLRoad.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +48,15 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.endRadius = 0.23f;
     m_lineParams.radius = m_radius;
     m_lineParams.minPointsDistance = 0.5f;
+    m_gl = ZQDrawGLRoad::create(m_canvas.size());
+    if (m_gl) {
+        rebuildTip();
+    } else {
+        static bool told = false;
+        if (!told)
+            qWarning("ZQDrawView: no OpenGL 3.3 core context here; strokes are drawn on the CPU with a round soft tip");
+        told = true;
+    }
     m_undo->setFilePathExtension(QString());
     m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
     m_leaf = std::make_unique<LeafDrawView>(m_canvas.size());
@@ -55,6 +67,10 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
 void ZQDrawView::setRenderColor(const QColor& color)
 {
     m_color = color;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRenderColor(color);
+        m_gl->smudgeRender().setRenderColor(color);
+    }
     QColor leafColor = color;
     leafColor.setAlphaF(m_flow);
     m_leaf->setRenderColor(leafColor);
@@ -63,7 +79,33 @@ void ZQDrawView::setRenderColor(const QColor& color)
 void ZQDrawView::setBrushType(int type)
 {
     m_brushType = type;
+    if (type == 3 && m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->context().beginRenderForType(ESContext::Canvas);
+        m_gl->imageRender().updateBGTextureAtPos(GL_TEXTURE3);
+        m_gl->refillSmudgeLayer();
+    }
     update();
+}
+
+void ZQDrawView::setMoistQuantity(float value)
+{
+    m_moistQuantity = std::clamp(value, 0.0f, 1.0f);
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setMoistQuantity(m_moistQuantity);
+}
+
+void ZQDrawView::setLoadQuantity(float value)
+{
+    m_loadQuantity = std::clamp(value, 0.0f, 1.0f);
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setLoadQuantity(m_loadQuantity);
+}
+
+void ZQDrawView::setMixQuantity(float value)
+{
+    m_mixQuantity = std::clamp(value, 0.0f, 1.0f);
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setMixQuantity(m_mixQuantity);
 }
 
 void ZQDrawView::setGaussianRadius(float radius)
@@ -82,6 +124,65 @@ ZQDrawView::ZQDrawView(QWidget* parent) : ZQDrawView(doubledParentSize(parent), 
 
 ZQDrawView::~ZQDrawView() = default;
 
+void ZQDrawView::rebuildTip()
+{
+    if (!m_gl)
+        return;
+    TexturesTool& tool = m_gl->textureTool();
+    tool.setTextureType(m_textureType);
+    tool.setHardness(m_hardness);
+    tool.setTextureControlValue(m_textureControlValue);
+    m_gl->updateBrushTip(m_radius);
+}
+
+void ZQDrawView::setTextureType(int type)
+{
+    m_textureType = type;
+    if (type != 0)
+        rebuildTip();
+}
+
+void ZQDrawView::setHardness(float hardness)
+{
+    m_hardness = std::clamp(hardness, 0.0f, 1.0f);
+    if (m_textureType != 0)
+        rebuildTip();
+}
+
+void ZQDrawView::setTextureControlValue(float value)
+{
+    m_textureControlValue = value;
+    if (m_textureType == 2 || m_textureType == 3)
+        rebuildTip();
+}
+
+void ZQDrawView::setTextureImages(const QList<QImage>& images)
+{
+    if (images.isEmpty())
+        return;
+    m_textureType = 0;
+    if (m_gl)
+        m_gl->setTextureImages(images);
+}
+
+void ZQDrawView::beginLayers()
+{
+    m_line.fill(Qt::transparent);
+    m_lineRect = QRect();
+    m_background = m_canvas.copy();
+    if (m_gl)
+        m_gl->beginLayers();
+}
+
+void ZQDrawView::restoreBackground()
+{
+    if (m_background.isNull())
+        return;
+    m_canvas = m_background;
+    if (m_gl)
+        m_gl->write(m_canvas, m_canvas.rect());
+}
+
 QSizeF ZQDrawView::scale() const
 {
     if (width() <= 0 || height() <= 0)
@@ -93,6 +194,12 @@ void ZQDrawView::setRadius(float radius)
 {
     m_radius = std::clamp(radius, 2.0f, 1280.0f);
     m_lineParams.radius = m_radius;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRadius(m_radius);
+        m_gl->smudgeRender().setRadius(m_radius);
+    }
+    if (m_textureType != 0)
+        rebuildTip();
 }
 
 void ZQDrawView::setFlow(float flow)
@@ -130,12 +237,114 @@ void ZQDrawView::resetParams()
     setMinRadius(0);
     setStartRadius(0.4f);
     setEndRadius(0.4f);
+    setBrushType(0);
+    setMoistQuantity(0.5f);
+    setLoadQuantity(1);
+    setMixQuantity(1);
+    setRoundness(1);
+    setRadian(0);
+    setFlipX(false);
+    setFlipY(false);
+    setDistribution(0);
+    setRadianTingle(0);
+    setRoundnessTingle(0);
+    setFlowTingle(0);
+}
+
+void ZQDrawView::setRoundness(float value)
+{
+    m_roundness = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRoundness(value);
+        m_gl->smudgeRender().setRoundness(value);
+    }
+}
+
+void ZQDrawView::setRadian(float value)
+{
+    m_radian = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRadian(value);
+        m_gl->smudgeRender().setRadian(value);
+    }
+}
+
+void ZQDrawView::setFlipX(bool value)
+{
+    m_flipX = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlipX(value);
+        m_gl->smudgeRender().setFlipX(value);
+    }
+}
+
+void ZQDrawView::setFlipY(bool value)
+{
+    m_flipY = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlipY(value);
+        m_gl->smudgeRender().setFlipY(value);
+    }
+}
+
+void ZQDrawView::setDistribution(float value)
+{
+    m_distribution = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setDistribution(value);
+        m_gl->smudgeRender().setDistribution(value);
+    }
+}
+
+void ZQDrawView::setRadianTingle(float value)
+{
+    m_radianTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRadianTingle(value);
+        m_gl->smudgeRender().setRadianTingle(value);
+    }
+}
+
+void ZQDrawView::setRoundnessTingle(float value)
+{
+    m_roundnessTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setRoundnessTingle(value);
+        m_gl->smudgeRender().setRoundnessTingle(value);
+    }
+}
+
+void ZQDrawView::setFlowTingle(float value)
+{
+    m_flowTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->lineRender().setFlowTingle(value);
+        m_gl->smudgeRender().setFlowTingle(value);
+    }
+}
+
+bool ZQDrawView::resetWithParams(const QVariantList& params, int32_t version)
+{
+    return zqdraw::ZQBrushManager::resetDrawView(this, params, version);
+}
+
+bool ZQDrawView::resetWithQBRPath(const QString& path)
+{
+    return zqdraw::ZQBrushManager::resetDrawViewWithQBRFile(this, path);
 }
 
 void ZQDrawView::setBlendType(int type)
 {
-    if (type != 0)
+    if (type == 0)
+        return;
+    if (!m_gl) {
         m_blendType = type;
+        return;
+    }
+    if (!m_gl->context().changeToCurrentContext())
+        return;
+    m_gl->imageRender().setBlendType(type);
+    m_blendType = m_gl->imageRender().blendType();
 }
 
 void ZQDrawView::setPointsDistance(float value)
@@ -178,9 +387,7 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
     }
     m_drawing = true;
     m_editedBeforeStroke = m_edited;
-    m_line.fill(Qt::transparent);
-    m_lineRect = QRect();
-    m_background = m_canvas.copy();
+    beginLayers();
     const QPointF p = toCanvas(viewPoint);
     addRecognitionPoint(p);
     if (m_brushType == 4 && !m_enableRecogition) {
@@ -246,6 +453,14 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     m_lastDirty = QRect();
     if (dabs.empty())
         return;
+    if (m_gl) {
+        m_lastDirty = m_gl->stamp(dabs, m_flow, m_brushType == 3, m_canvas);
+        m_lineRect |= m_lastDirty;
+        m_edited = true;
+        if (!m_lastDirty.isEmpty())
+            update(toView(m_lastDirty));
+        return;
+    }
     QPainter painter(&m_line);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Lighten);
@@ -307,6 +522,14 @@ void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPoin
     const QSizeF s = scale();
     const QSizeF canvasSize(size.width() / s.width(), size.height() / s.height());
     const QPointF canvasCenter = toCanvas(center);
+    if (m_gl) {
+        m_lastDirty = m_gl->place(image, canvasSize, canvasCenter, radian, replace, m_blendType, m_canvas);
+        m_edited = true;
+        update();
+        if (m_autoMark)
+            markAction();
+        return;
+    }
     QTransform placement;
     placement.translate(canvasCenter.x(), canvasCenter.y());
     placement.rotateRadians(radian);
@@ -329,6 +552,72 @@ void ZQDrawView::placeImage(const QImage& image, const QSizeF& size, const QPoin
     update(toView(m_lastDirty));
     if (m_autoMark)
         markAction();
+}
+
+QPointF ZQDrawView::offsetWithCenter(const QPointF& center, const QPointF& point, double radian)
+{
+    if (std::abs(radian) < 0.0001)
+        return {0, 0};
+    // Turning about the anchor instead of the centre moves the centre by this much.
+    const QPointF arm = center - point;
+    const double c = std::cos(radian), s = std::sin(radian);
+    const QPointF turned(arm.x() * c - arm.y() * s, arm.x() * s + arm.y() * c);
+    return arm - turned;
+}
+
+void ZQDrawView::drawImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian,
+                           const QPointF& anchorPoint)
+{
+    const QPointF offset = offsetWithCenter(QPointF(size.width() / 2, size.height() / 2), anchorPoint, radian);
+    drawImage(image, size, center - offset, radian);
+}
+
+namespace {
+
+// Raw pixels come bottom row first, as the canvas is read back; null when they do not fill
+// the size they claim.
+QImage imageOfData(const QByteArray& data, QSize dataSize)
+{
+    if (dataSize.isEmpty() || data.size() < qint64(dataSize.width()) * dataSize.height() * 4)
+        return QImage();
+    const QImage rows(reinterpret_cast<const uchar*>(data.constData()), dataSize.width(), dataSize.height(),
+                      dataSize.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+    return rows.mirrored(false, true);
+}
+
+}  // namespace
+
+void ZQDrawView::drawData(const QByteArray& data, QSize dataSize, const QRectF& rect)
+{
+    drawImage(imageOfData(data, dataSize), rect);
+}
+
+void ZQDrawView::drawData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian)
+{
+    drawImage(imageOfData(data, dataSize), size, center, radian);
+}
+
+void ZQDrawView::setData(const QByteArray& data, QSize dataSize, const QRectF& rect)
+{
+    setImage(imageOfData(data, dataSize), rect);
+}
+
+void ZQDrawView::setData(const QByteArray& data, QSize dataSize, const QSizeF& size, const QPointF& center, double radian)
+{
+    setImage(imageOfData(data, dataSize), size, center, radian);
+}
+
+QByteArray ZQDrawView::readData(const QRectF& rect) const
+{
+    const QImage region = imageWithRect(rect);
+    if (region.isNull())
+        return QByteArray();
+    const QImage rows = region.convertToFormat(QImage::Format_RGBA8888_Premultiplied).mirrored(false, true);
+    QByteArray data;
+    data.reserve(qsizetype(rows.width()) * rows.height() * 4);
+    for (int y = 0; y < rows.height(); ++y)
+        data.append(reinterpret_cast<const char*>(rows.constScanLine(y)), rows.width() * 4);
+    return data;
 }
 
 QImage ZQDrawView::imageWithRect(const QRectF& rect) const
@@ -360,6 +649,8 @@ void ZQDrawView::clear()
 void ZQDrawView::clearWithColor(const QColor& color)
 {
     m_canvas.fill(color);
+    if (m_gl)
+        m_gl->clear(color, m_canvas);
     m_line.fill(Qt::transparent);
     m_lineRect = QRect();
     if (m_drawing)
@@ -382,6 +673,8 @@ void ZQDrawView::restoreCanvas(const QByteArray& bytes)
     } else {
         std::memcpy(m_canvas.bits(), bytes.constData(), size_t(bytes.size()));
     }
+    if (m_gl)
+        m_gl->write(m_canvas, m_canvas.rect());
     update();
 }
 

@@ -54,8 +54,7 @@ void ZQDrawView::endRecognisedStroke(const QPointF& viewPoint)
     m_isProcess = true;
     m_lastProcessTime = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     // The preview leaves the canvas; only the shape, if any, takes its place.
-    if (!m_background.isNull())
-        m_canvas = m_background;
+    restoreBackground();
     compositeLine();
     m_edited = m_editedBeforeStroke;
     update();
@@ -132,9 +131,7 @@ bool ZQDrawView::drawShape(ShapeResult shape)
         return false;
     }
     if (!dabs.empty()) {
-        m_background = m_canvas.copy();
-        m_line.fill(Qt::transparent);
-        m_lineRect = QRect();
+        beginLayers();
         stampDabs(dabs);
         compositeLine();
     }

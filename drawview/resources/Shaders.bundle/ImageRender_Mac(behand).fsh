@@ -1,0 +1,24 @@
+#version 150
+in vec2 v_lineCoord;
+in vec2 v_bgCoord;
+uniform float u_opacity;
+uniform sampler2D u_bgTexture;
+uniform sampler2D u_lineTexture;
+uniform sampler2D u_subLineTexture;
+uniform _Bool u_useSubLine;
+out vec4 fragColor;
+
+// The stroke goes behind what the canvas holds.
+void main()
+{
+    vec4 bg = texture(u_bgTexture, v_bgCoord);
+    vec4 line = texture(u_lineTexture, v_lineCoord);
+    vec4 sub = texture(u_subLineTexture, v_lineCoord);
+    vec4 L = line;
+    if (u_useSubLine)
+        L *= sub.a;
+    L *= u_opacity;
+    if (line.a < 0.001 || (u_useSubLine && sub.a < 0.001) || L.a < 0.0001)
+        discard;
+    fragColor = L * (1.0 - bg.a) + bg;
+}

@@ -1,0 +1,22 @@
+#version 150
+in vec2 v_lineCoord;
+in vec2 v_bgCoord;
+uniform float u_opacity;
+uniform sampler2D u_bgTexture;
+uniform sampler2D u_lineTexture;
+uniform sampler2D u_subLineTexture;
+uniform _Bool u_useSubLine;
+out vec4 fragColor;
+
+// The background as it was before the stroke.
+void main()
+{
+    vec4 bg = texture(u_bgTexture, v_bgCoord);
+    vec4 line = texture(u_lineTexture, v_lineCoord);
+    vec4 sub = texture(u_subLineTexture, v_lineCoord);
+    vec4 L = line;
+    if (u_useSubLine)
+        L *= sub.a;
+    L *= u_opacity;
+    fragColor = bg;
+}
