@@ -1,6 +1,7 @@
 #include "ZQNAlertTipViewController.h"
 
 #include "config/TPDFKitConfig.h"
+#include "document/ZQDocumentPageView.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -239,6 +240,18 @@ void ZQNAlertTipViewController::requestCensus()
         m_censusQueued = false;
         if (censusWaitsForShow())
             return;
+        // The question reads the annotations of every page; on a manual that holds the engine
+        // for a good while, and the first page's tiles would wait behind it.
+        if (auto* shown = qobject_cast<ZQDocumentPageView*>(listView.data()); shown && shown->drawnPageCount() == 0) {
+            if (!m_censusWaitsForFirstPage) {
+                m_censusWaitsForFirstPage = true;
+                connect(shown, &ZQDocumentPageView::firstPageDrawn, this, [this] {
+                    m_censusWaitsForFirstPage = false;
+                    requestCensus();
+                }, Qt::SingleShotConnection);
+            }
+            return;
+        }
         const std::shared_ptr<TPDFDocument> target = document();
         if (!target) {
             m_censusPending = false;
