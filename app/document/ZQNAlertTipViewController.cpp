@@ -18,8 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// How long the fields and redactions question waits for the tab's first page at most.
+constexpr int kCensusFirstPageWaitMs = 2000;
 
 const QString kFormMessage = QStringLiteral("This document contains interactive form fields.");
 const QString kSecureMessage = QStringLiteral("This document has a permission password.");
@@ -242,13 +246,19 @@ void ZQNAlertTipViewController::requestCensus()
             return;
         // The question reads the annotations of every page; on a manual that holds the engine
         // for a good while, and the first page's tiles would wait behind it.
-        if (auto* shown = qobject_cast<ZQDocumentPageView*>(listView.data()); shown && shown->drawnPageCount() == 0) {
+        auto* shown = qobject_cast<ZQDocumentPageView*>(listView.data());
+        if (shown && shown->drawnPageCount() == 0 && !m_censusFirstPageWaitOver) {
             if (!m_censusWaitsForFirstPage) {
                 m_censusWaitsForFirstPage = true;
-                connect(shown, &ZQDocumentPageView::firstPageDrawn, this, [this] {
-                    m_censusWaitsForFirstPage = false;
+                const auto askNow = [this] {
+                    if (!std::exchange(m_censusWaitsForFirstPage, false))
+                        return;
+                    m_censusFirstPageWaitOver = true;
                     requestCensus();
-                }, Qt::SingleShotConnection);
+                };
+                connect(shown, &ZQDocumentPageView::firstPageDrawn, this, askNow, Qt::SingleShotConnection);
+                // A first page that is never drawn keeps the banners away no longer than this.
+                QTimer::singleShot(kCensusFirstPageWaitMs, this, askNow);
             }
             return;
         }
