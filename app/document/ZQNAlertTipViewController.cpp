@@ -1,6 +1,7 @@
 #include "ZQNAlertTipViewController.h"
 
 #include "config/TPDFKitConfig.h"
+#include "document/ZQDocumentPageView.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -17,8 +18,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// How long the fields and redactions question waits for the tab's first page at most.
+constexpr int kCensusFirstPageWaitMs = 2000;
 
 const QString kFormMessage = QStringLiteral("This document contains interactive form fields.");
 const QString kSecureMessage = QStringLiteral("This document has a permission password.");
@@ -239,6 +244,24 @@ void ZQNAlertTipViewController::requestCensus()
         m_censusQueued = false;
         if (censusWaitsForShow())
             return;
+        // The question reads the annotations of every page; on a manual that holds the engine
+        // for a good while, and the first page's tiles would wait behind it.
+        auto* shown = qobject_cast<ZQDocumentPageView*>(listView.data());
+        if (shown && shown->drawnPageCount() == 0 && !m_censusFirstPageWaitOver) {
+            if (!m_censusWaitsForFirstPage) {
+                m_censusWaitsForFirstPage = true;
+                const auto askNow = [this] {
+                    if (!std::exchange(m_censusWaitsForFirstPage, false))
+                        return;
+                    m_censusFirstPageWaitOver = true;
+                    requestCensus();
+                };
+                connect(shown, &ZQDocumentPageView::firstPageDrawn, this, askNow, Qt::SingleShotConnection);
+                // A first page that is never drawn keeps the banners away no longer than this.
+                QTimer::singleShot(kCensusFirstPageWaitMs, this, askNow);
+            }
+            return;
+        }
         const std::shared_ptr<TPDFDocument> target = document();
         if (!target) {
             m_censusPending = false;

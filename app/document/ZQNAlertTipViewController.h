@@ -115,5 +115,7 @@ private:
     bool m_censusPending = false;
     bool m_censusQueued = false;
     bool m_censusWaitsForShow = false;  // asked while the tab was not shown
+    bool m_censusWaitsForFirstPage = false;  // asked before the tab's first page was drawn
+    bool m_censusFirstPageWaitOver = false;
     uint64_t m_censusGeneration = 0;
 };

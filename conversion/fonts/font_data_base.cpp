@@ -2,7 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 // The built-in JSON text, NUL-terminated (font_data_base_text.cpp).
 extern "C" const char orlo_font_data_base_text[];
@@ -35,6 +37,8 @@ namespace nimbra::base::font {
 namespace {
 
 using Value = rapidjson::Value;
+
+constexpr size_t kParsePoolBlock = 4u << 20;
 
 const Value* member(const Value& object, const char* key)
 {
@@ -119,27 +123,33 @@ FontInfo read_face(const Value& face)
             for (rapidjson::SizeType i = 0; i < 2; ++i)
                 info.code_page_range[i] = element(*pages, i);
     }
+    // Single entries before ranges, each in the order listed: the first entry for a code point
+    // wins. A range ends before its end_unicode.
+    std::vector<FaceMetrics::Run> listed;
     const Value* singles = member(face, "metrics_data");
-    const Value* ranges = member(face, "range_metrics_data");
-    size_t expected = singles && singles->IsArray() ? singles->Size() : 0;
-    if (ranges && ranges->IsArray())
-        for (const Value& r : ranges->GetArray()) {
-            int64_t span = (int64_t)(int32_t)integer(r, "end_unicode") - (int32_t)integer(r, "start_unicode");
-            if (span > 0)
-                expected += (size_t)span;
-        }
-    info.metrics.reserve(expected);
     if (singles && singles->IsArray())
-        for (const Value& entry : singles->GetArray())
-            info.metrics.try_emplace((uint32_t)integer(entry, "unicode"), char_metrics(entry));
+        for (const Value& entry : singles->GetArray()) {
+            uint32_t code = (uint32_t)integer(entry, "unicode");
+            listed.push_back({code, code, char_metrics(entry)});
+        }
+    const Value* ranges = member(face, "range_metrics_data");
     if (ranges && ranges->IsArray())
         for (const Value& entry : ranges->GetArray()) {
             int32_t start = (int32_t)integer(entry, "start_unicode");
             int32_t end = (int32_t)integer(entry, "end_unicode");
+            if (start >= end)
+                continue;
             CharMetrics m = char_metrics(entry);
-            for (int32_t code = start; code < end; ++code)
-                info.metrics.try_emplace((uint32_t)code, m);
+            // Negative code points are kept as their unsigned values, as a map keyed by them
+            // would: a range across zero becomes the top of the code space and its bottom.
+            if (start < 0 && end > 0) {
+                listed.push_back({(uint32_t)start, UINT32_MAX, m});
+                listed.push_back({0, (uint32_t)(end - 1), m});
+            } else {
+                listed.push_back({(uint32_t)start, (uint32_t)(end - 1), m});
+            }
         }
+    info.metrics = FaceMetrics(listed);
     if (const Value* style = member(face, "style")) {
         info.bold = flag(*style, "bold");
         info.italic = flag(*style, "italic");
@@ -191,7 +201,11 @@ void FontDataBase::load_font_info(const char* json)
 {
     if (!json)
         return;
-    rapidjson::Document document;
+    // The parsed text lives only while the faces are read: its pool takes memory in blocks large
+    // enough to be mapped on their own, so that all of it goes back to the system afterwards
+    // instead of staying behind among the faces in the heap.
+    rapidjson::MemoryPoolAllocator<> pool(kParsePoolBlock);
+    rapidjson::Document document(&pool);
     document.Parse(json);
     if (document.HasParseError() || !document.IsObject())
         return;

@@ -4,6 +4,8 @@
 // of a page uses, once the page font manager has catalogued it and font replacement has given it
 // the nearest database face.
 
+#include "conversion/fonts/face_metrics.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -23,19 +25,8 @@ enum FontLanguage : int32_t {
     kFontSymbol = 7,
 };
 
-// Advances of one code point at the face's font size.
-struct CharMetrics {
-    float horz = 0;
-    float vert = 0;
-    bool fullwidth = false;
-};
-
 struct FontInfo {
-    FontInfo()
-    {
-        char_widths.max_load_factor(1.0f);
-        metrics.max_load_factor(1.0f);
-    }
+    FontInfo() { char_widths.max_load_factor(1.0f); }
 
     bool bold = false;
     bool italic = false;
@@ -54,7 +45,7 @@ struct FontInfo {
     uint32_t unicode_range[4] = {};
     uint32_t code_page_range[2] = {};
     std::unordered_map<uint32_t, float> char_widths;      // page fonts: box width per code point
-    std::unordered_map<uint32_t, CharMetrics> metrics;    // advances per code point
+    FaceMetrics metrics;                                  // advances per code point
 
     // Takes a face's identity, classification and metrics; the page's own size, scaling,
     // language, key and widths stay.

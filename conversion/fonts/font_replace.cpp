@@ -43,10 +43,10 @@ float FontReplace::font_width_match(const FontInfo& face, const FontInfo& page)
     for (const auto& [code, width] : page.char_widths) {
         if (!(width > threshold))
             continue;
-        auto found = face.metrics.find(code);
-        if (found == face.metrics.end())
+        const CharMetrics* found = face.metrics.find(code);
+        if (!found)
             continue;
-        face_sum += found->second.horz;
+        face_sum += found->horz;
         page_sum += width;
         added = true;
     }

@@ -427,8 +427,8 @@ void PDFFontManager::update_ocr_fontsize(TextSpan& span)
         return;
     float w = 0;
     for (const Char& c : span.chars) {
-        auto found = face->metrics.find(c.unicode);
-        w += found == face->metrics.end() ? 72.0f : found->second.horz;
+        const CharMetrics* found = face->metrics.find(c.unicode);
+        w += found ? found->horz : 72.0f;
     }
     float fit = std::floor(((span.rect.x1 - span.rect.x0) / w) * 72.0f * 2.0f) * 0.5f;
     float cap = (span.rect.y1 - span.rect.y0) * 1.5f;

@@ -72,12 +72,12 @@ void PDFManager::update_textline_layout(std::vector<TextLine>& lines, const Rect
                 }
                 if (c.unicode == kSpace && k == n - 1)
                     continue;
-                auto found = face.metrics.find(c.unicode);
+                const CharMetrics* found = face.metrics.find(c.unicode);
                 float advance = 0;  // at the span's size
-                if (found != face.metrics.end()) {
-                    natural += found->second.horz;
-                    glyph = std::max(glyph, found->second.vert);
-                    advance = found->second.horz * d;
+                if (found) {
+                    natural += found->horz;
+                    glyph = std::max(glyph, found->vert);
+                    advance = found->horz * d;
                 } else {
                     natural += kFaceSize;
                     glyph = kFaceSize;

@@ -3,12 +3,21 @@
 #include "conversion/fonts/font_data_base.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
-
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+// The built-in JSON text, NUL-terminated.
+extern "C" const char orlo_font_data_base_text[];
+
+using nimbra::base::CharMetrics;
+using nimbra::base::FaceMetrics;
 using nimbra::base::FontInfo;
 using nimbra::base::FontLanguage;
 using nimbra::base::font::FontDataBase;
@@ -218,6 +227,167 @@ TEST_F(FontDataBaseTest, AttributeCopyTakesTheFaceAndKeepsThePagesOwn)
     EXPECT_EQ(page.char_widths.size(), 2u);
     page.attribute_copy(page);
     EXPECT_EQ(page.family_name, "Arial");
+}
+
+// A face's advances as one map entry a code point: single entries first, then each range code
+// point by code point, the first entry for a code point winning.
+std::unordered_map<uint32_t, CharMetrics> expanded(const rapidjson::Value& face)
+{
+    auto metrics_of = [](const rapidjson::Value& e) {
+        return CharMetrics{(float)e["horz"].GetDouble(), (float)e["vert"].GetDouble(), e["fullwidth"].IsTrue()};
+    };
+    std::unordered_map<uint32_t, CharMetrics> map;
+    for (const auto& e : face["metrics_data"].GetArray())
+        map.try_emplace(e["unicode"].GetUint(), metrics_of(e));
+    for (const auto& e : face["range_metrics_data"].GetArray())
+        for (int32_t code = e["start_unicode"].GetInt(); code < e["end_unicode"].GetInt(); ++code)
+            map.try_emplace((uint32_t)code, metrics_of(e));
+    return map;
+}
+
+bool same(const CharMetrics* a, const CharMetrics& b)
+{
+    return a && a->horz == b.horz && a->vert == b.vert && a->fullwidth == b.fullwidth;
+}
+
+TEST_F(FontDataBaseTest, EveryLookupMatchesTheFaceExpandedCodePointByCodePoint)
+{
+    FontDataBase::get_instance().load_font_info();
+    rapidjson::Document document;
+    document.Parse(orlo_font_data_base_text);
+    const auto& list = document["font_info"];
+    ASSERT_EQ(list.Size(), faces().size());
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        SCOPED_TRACE(faces()[i].family_name);
+        const FaceMetrics& metrics = faces()[i].metrics;
+        const auto map = expanded(list[i]);
+        ASSERT_EQ(metrics.size(), map.size());
+        for (const auto& [code, m] : map)
+            ASSERT_TRUE(same(metrics.find(code), m)) << code;
+        // Just outside every run: present exactly when the map has the code point.
+        for (const FaceMetrics::Run& run : metrics.runs())
+            for (uint32_t code : {run.first - 1, run.last + 1})
+                ASSERT_EQ(metrics.count(code), map.count(code)) << code;
+    }
+}
+
+TEST_F(FontDataBaseTest, BuiltInAdvancesAtRangeEndsAndOutside)
+{
+    struct Row {
+        size_t face;
+        uint32_t code;
+        std::optional<CharMetrics> metrics;
+    };
+    const Row rows[] = {
+        {0, 31, std::nullopt},                       // Arial, below its first code point
+        {0, 32, CharMetrics{20.0f, 67.57f, false}},  // its first
+        {0, 767, CharMetrics{23.98f, 67.57f, false}},
+        {0, 768, CharMetrics{0.0f, 67.57f, false}},  // the combining marks' range, first and last
+        {0, 879, CharMetrics{0.0f, 67.57f, false}},
+        {0, 880, std::nullopt},
+        {0, 65532, CharMetrics{72.0f, 67.57f, true}},
+        {0, 65533, std::nullopt},
+        {42, 19967, std::nullopt},  // Meiryo's ideographs, 19968 up to 40870
+        {42, 19968, CharMetrics{72.0f, 72.28f, true}},
+        {42, 40869, CharMetrics{72.0f, 72.28f, true}},
+        {42, 40870, std::nullopt},
+        {42, 66639, CharMetrics{43.03f, 72.28f, false}},
+        {64, 61487, CharMetrics{20.02f, 93.82f, false}},  // Symbol's digits between single entries
+        {64, 61488, CharMetrics{36.0f, 93.82f, false}},
+        {64, 61497, CharMetrics{36.0f, 93.82f, false}},
+        {64, 61498, CharMetrics{20.02f, 93.82f, false}},
+        {23, 255, CharMetrics{36.0f, 72.0f, false}},  // Consolas
+        {23, 256, std::nullopt},
+        {23, 0x10FFFF, std::nullopt},
+        {23, UINT32_MAX, std::nullopt},
+    };
+    FontDataBase::get_instance().load_font_info();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.face) + " U+" + std::to_string(row.code));
+        const CharMetrics* found = faces()[row.face].metrics.find(row.code);
+        if (!row.metrics) {
+            EXPECT_FALSE(found);
+            EXPECT_THROW((void)faces()[row.face].metrics.at(row.code), std::out_of_range);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_FLOAT_EQ(found->horz, row.metrics->horz);
+        EXPECT_FLOAT_EQ(found->vert, row.metrics->vert);
+        EXPECT_EQ(found->fullwidth, row.metrics->fullwidth);
+    }
+}
+
+TEST_F(FontDataBaseTest, RangesBelowZeroKeepTheirUnsignedCodePoints)
+{
+    FontDataBase::get_instance().load_font_info(R"({"font_info":[{"family_name":"Wrap","normalize_name":"wrap",
+       "range_metrics_data":[{"start_unicode":-2,"end_unicode":2,"horz":5,"vert":6,"fullwidth":false},
+                             {"start_unicode":-9,"end_unicode":-7,"horz":7,"vert":8,"fullwidth":false}]}]})");
+    ASSERT_EQ(faces().size(), 1u);
+    const FaceMetrics& metrics = faces()[0].metrics;
+    EXPECT_EQ(metrics.size(), 6u);
+    for (uint32_t code : {UINT32_MAX - 1, UINT32_MAX, 0u, 1u})
+        EXPECT_TRUE(same(metrics.find(code), {5, 6, false})) << code;
+    for (uint32_t code : {UINT32_MAX - 8, UINT32_MAX - 7})
+        EXPECT_TRUE(same(metrics.find(code), {7, 8, false})) << code;
+    for (uint32_t code : {2u, UINT32_MAX - 2, UINT32_MAX - 6, UINT32_MAX - 9})
+        EXPECT_FALSE(metrics.find(code)) << code;
+}
+
+TEST(FaceMetricsTest, EarlierRunsWinAndLookupsFindTheirRun)
+{
+    const CharMetrics a{1, 10, false}, b{2, 20, true}, c{3, 30, false};
+    struct Case {
+        const char* name;
+        std::vector<FaceMetrics::Run> listed;
+        size_t size;
+        std::vector<std::pair<uint32_t, std::optional<CharMetrics>>> probes;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, {{0, std::nullopt}, {UINT32_MAX, std::nullopt}}},
+        {"one run", {{10, 19, a}}, 10, {{9, std::nullopt}, {10, a}, {19, a}, {20, std::nullopt}}},
+        {"later run inside an earlier one", {{10, 19, a}, {12, 14, b}}, 10, {{12, a}, {14, a}, {19, a}}},
+        {"earlier run inside a later one",
+         {{12, 14, b}, {10, 19, a}},
+         10,
+         {{11, a}, {12, b}, {14, b}, {15, a}, {19, a}}},
+        {"overlapping ends", {{10, 15, a}, {13, 20, b}}, 11, {{15, a}, {16, b}, {20, b}, {21, std::nullopt}}},
+        {"listed out of order with a gap", {{30, 31, c}, {10, 11, a}}, 4, {{11, a}, {12, std::nullopt}, {30, c}}},
+        {"the same code point twice", {{7, 7, b}, {7, 7, a}}, 1, {{7, b}}},
+        {"reversed runs left out", {{5, 4, a}, {4, 4, c}}, 1, {{4, c}, {5, std::nullopt}}},
+        {"the ends of the code space",
+         {{UINT32_MAX - 1, UINT32_MAX, a}, {0, 0, b}},
+         3,
+         {{0, b}, {1, std::nullopt}, {UINT32_MAX, a}, {UINT32_MAX - 2, std::nullopt}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const FaceMetrics metrics(k.listed);
+        EXPECT_EQ(metrics.size(), k.size);
+        EXPECT_EQ(metrics.empty(), k.size == 0);
+        for (const auto& [code, expected] : k.probes) {
+            SCOPED_TRACE(code);
+            if (expected)
+                EXPECT_TRUE(same(metrics.find(code), *expected));
+            else
+                EXPECT_FALSE(metrics.find(code));
+        }
+    }
+}
+
+TEST(FaceMetricsTest, SettingACodePointReplacesOnlyIt)
+{
+    const CharMetrics a{1, 10, false}, b{2, 20, true};
+    FaceMetrics metrics({{10, 12, a}});
+    for (uint32_t code : {11u, 10u, 12u, 20u, 11u}) {
+        SCOPED_TRACE(code);
+        metrics.set(code, b);
+        EXPECT_TRUE(same(metrics.find(code), b));
+    }
+    EXPECT_EQ(metrics.size(), 4u);
+    EXPECT_FALSE(metrics.find(13));
+    EXPECT_FALSE(metrics.find(19));
+    EXPECT_TRUE(std::is_sorted(metrics.runs().begin(), metrics.runs().end(),
+                               [](const auto& x, const auto& y) { return x.last < y.first; }));
 }
 
 }  // namespace

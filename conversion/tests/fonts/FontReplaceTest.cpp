@@ -102,8 +102,8 @@ TEST_F(FontReplaceTest, WidthAndStyleScores)
 {
     FontInfo f;
     f.font_size = 72;
-    f.metrics[65] = {40, 70, false};
-    f.metrics[66] = {30, 70, false};
+    f.metrics.set(65, {40, 70, false});
+    f.metrics.set(66, {30, 70, false});
     FontInfo p;
     p.font_size = 12;
     p.char_widths = {{65, 6.0f}, {66, 5.0f}, {67, 9.0f}, {46, 1.0f}};

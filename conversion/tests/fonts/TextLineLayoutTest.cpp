@@ -31,9 +31,9 @@ protected:
         FontInfo& face = PDFManager::get_font_manager().add_char(record, 'a', 6);
         face.family_name = "Test";
         for (uint32_t u = 'a'; u <= 'z'; ++u)
-            face.metrics[u] = {60, 70, false};
-        face.metrics['W'] = {60, 80, false};
-        face.metrics[' '] = {20, 70, false};
+            face.metrics.set(u, {60, 70, false});
+        face.metrics.set('W', {60, 80, false});
+        face.metrics.set(' ', {20, 70, false});
     }
     void TearDown() override
     {
