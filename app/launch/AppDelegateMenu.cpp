@@ -25,6 +25,7 @@
 #include "tabs/HBTabContents.h"
 #include "account/ZQMemberInfo.h"
 #include "members/ZQUserInfoVCModel.h"
+#include "members/login/ZQNewLoginWindowController.h"
 #include "tools/ZQTools.h"
 
 #include <QAction>
@@ -214,7 +215,6 @@ QString AppDelegate::menuTargetCall(const Item& item)
     };
     static const Call calls[] = {
         {"menuItemAction_openPreferenceWindow:", -1, "showPreferenceWindow"},
-        {"menuItemAction_loginMenuItemAction:", -1, "showLoginWindow"},
         {"menuItemAction_freeTrialBETA:", -1, "showBetaInvitation"},
         {"menuItemAction_NewFromWeb:", -1, "newFromWebPage"},
         {"menuItemAction_NewFromScanner:", -1, "importFromScanner"},
@@ -876,6 +876,11 @@ void AppDelegate::menuHelpAction(const Item& item)
     if (is(item, "menuItemAction_removeAccount:")) {
         if (ZQMemberInfo::shared().isLogin)
             ZQUserInfoVCModel::closeAccountAction();
+        return;
+    }
+    if (is(item, "menuItemAction_loginMenuItemAction:")) {
+        if (!ZQMemberInfo::shared().isLogin)
+            ZQNewLoginWindowController::shared().showWindow(int(ZQNewLoginStyle::signInStyle));
         return;
     }
     if (is(item, "menuItemAction_logoutMenuItemAction:")) {
