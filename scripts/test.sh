@@ -120,9 +120,11 @@ stage "sanitizers: kit, components, app"
 # launch test runs once below, on large files. The account tests run here once, without the
 # private keyring of their second run. The signature pane's sidebar test leaves network objects
 # of a request still under way at its exit to LeakSanitizer now and then (being mended); it runs
-# in the other stages.
+# in the other stages. The single sign-on window's test drives a real X server too, and its web
+# engine (Chromium, not built with the sanitizers, with its own allocator and helper processes)
+# is no code of ours to check; it runs in the other stages.
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|SignatureTab\.TheSidebarStripShowsTheSignaturePane)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|app_sso_window_tests|SignatureTab\.TheSidebarStripShowsTheSignaturePane)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

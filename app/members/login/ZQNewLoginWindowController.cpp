@@ -3,6 +3,7 @@
 #include "account/ZQDeviceIdentity.h"
 #include "account/ZQMemberInfo.h"
 #include "members/ZQSignInViewController.h"
+#include "members/login/ZQSSOLoginWindowController.h"
 #include "members/login/ZQSignInStates.h"
 #include "platform/NotificationCenter.h"
 #include "shell/AppLocalizedString.h"
@@ -122,7 +123,12 @@ ZQNewLoginWindowController& ZQNewLoginWindowController::shared()
     return *controller;
 }
 
-ZQNewLoginWindowController::ZQNewLoginWindowController(QObject* parent) : ZQNBaseWindowController(parent) {}
+ZQNewLoginWindowController::ZQNewLoginWindowController(QObject* parent) : ZQNBaseWindowController(parent)
+{
+    // The sign-in page runs single sign-on in the app's own web window.
+    if (!ZQSSOLoginWindowing::shared())
+        ZQSSOLoginWindowing::setShared(&ZQSSOLoginWindowController::shared());
+}
 
 ZQNewLoginWindowController::~ZQNewLoginWindowController()
 {
