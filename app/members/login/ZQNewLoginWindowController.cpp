@@ -67,28 +67,38 @@ ZQSignUpViewController::ZQSignUpViewController(QObject* parent) : QObject(parent
     auto* column = new QVBoxLayout(m_view);
     column->setContentsMargins(64, 48, 64, 48);
     column->setSpacing(12);
-    auto* title = new QLabel(appLocalizedString(QStringLiteral("Create a team account")), m_view);
-    QFont bold = title->font();
+    m_title = new QLabel(appLocalizedString(QStringLiteral("Create a team account")), m_view);
+    QFont bold = m_title->font();
     bold.setBold(true);
     bold.setPointSize(18);
-    title->setFont(bold);
-    column->addWidget(title);
+    m_title->setFont(bold);
+    column->addWidget(m_title);
     userNameTextF = new QLineEdit(m_view);
     userNameTextF->setPlaceholderText(appLocalizedString(QStringLiteral("Name")));
     column->addWidget(userNameTextF);
     emailTextF = new QLineEdit(m_view);
     emailTextF->setPlaceholderText(appLocalizedString(QStringLiteral("Email")));
     column->addWidget(emailTextF);
-    auto* login = new QLabel(QStringLiteral("<a href=\"action://login\">%1</a>")
-                                 .arg(appLocalizedString(QStringLiteral("Already have an account? Log in")).toHtmlEscaped()),
-                             m_view);
-    login->setObjectName(QStringLiteral("ZQSignUpLoginLink"));
-    connect(login, &QLabel::linkActivated, this, [this](const QString& link) {
+    m_loginLink = new QLabel(m_view);
+    m_loginLink->setObjectName(QStringLiteral("ZQSignUpLoginLink"));
+    connect(m_loginLink, &QLabel::linkActivated, this, [this](const QString& link) {
         if (linkBlock)
             linkBlock({link, emailTextF->text().trimmed()});
     });
-    column->addWidget(login);
+    column->addWidget(m_loginLink);
     column->addStretch();
+    updateUIThemeColor();
+}
+
+void ZQSignUpViewController::updateUIThemeColor()
+{
+    ComponentLibrary* library = ComponentLibrary::shared();
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
+    m_title->setPalette(palette);
+    m_loginLink->setText(QStringLiteral("<a href=\"action://login\" style=\"color:%1;\">%2</a>")
+                             .arg(library->getComponentColorFromKey(QStringLiteral("colorPrimary/base")).name(),
+                                  appLocalizedString(QStringLiteral("Already have an account? Log in")).toHtmlEscaped()));
 }
 
 ZQSignUpViewController::~ZQSignUpViewController()
@@ -156,6 +166,8 @@ void ZQNewLoginWindowController::updateUIThemeColor()
     QPalette palette = m_contentBox->palette();
     palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-low")));
     m_contentBox->setPalette(palette);
+    if (m_signUp)
+        m_signUp->updateUIThemeColor();
 }
 
 ZQSignInViewController* ZQNewLoginWindowController::signInController()

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QUrl;
 class ZQSignInViewController;
@@ -26,7 +27,7 @@ enum class ZQLoginLinkAction : int { showSignUp = 1, showSignIn = 2, showSSOSign
 class ZQSignUpViewController : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kPageWidth = 720;
+    static constexpr int kPageWidth = 760;
     static constexpr int kPageHeight = 600;
 
     explicit ZQSignUpViewController(QObject* parent = nullptr);
@@ -36,6 +37,7 @@ public:
     QLineEdit* userNameTextF = nullptr;
     QLineEdit* emailTextF = nullptr;
     void resetUI();
+    void updateUIThemeColor();
     // The kind of a link of the page's texts; 0 for none.
     static int linkAction(const QString& link);
 
@@ -44,6 +46,8 @@ public:
 
 private:
     QPointer<QWidget> m_view;
+    QLabel* m_title = nullptr;
+    QLabel* m_loginLink = nullptr;
 };
 
 // The one window through which a person signs in to the company account or registers a team.
