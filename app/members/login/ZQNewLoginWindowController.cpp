@@ -129,7 +129,8 @@ int ZQSignUpViewController::linkAction(const QString& link)
 
 ZQNewLoginWindowController& ZQNewLoginWindowController::shared()
 {
-    static auto* controller = new ZQNewLoginWindowController(qApp);
+    // Lives until the app quits: its window is never taken down with the application object.
+    static auto* controller = new ZQNewLoginWindowController;
     return *controller;
 }
 

@@ -54,7 +54,8 @@ bool isLoopback(const QString& host)
 
 ZQSSOLoginWindowController& ZQSSOLoginWindowController::shared()
 {
-    static auto* controller = new ZQSSOLoginWindowController(qApp);
+    // Lives until the app quits: its window is never taken down with the application object.
+    static auto* controller = new ZQSSOLoginWindowController;
     return *controller;
 }
 
