@@ -40,9 +40,8 @@ const QStringList& ZQMenuTargets::missingCalls()
 {
     // Sorted by the part of the app that brings each target.
     static const QStringList calls{
-        // account, sign-in, preferences, feedback, newsletter, beta
-        "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
-        "showLoginWindow", "showSubscribeWindow",
+        // feedback, newsletter, beta
+        "showBetaInvitation", "showFeedbackWindow", "showSubscribeWindow",
         // batch window and conversions
         "showBatchWindow", "showConvertWindow",
         // merge windows and home screen

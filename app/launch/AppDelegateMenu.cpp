@@ -23,6 +23,9 @@
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"
+#include "account/ZQMemberInfo.h"
+#include "members/ZQUserInfoVCModel.h"
+#include "members/login/ZQNewLoginWindowController.h"
 #include "tools/ZQTools.h"
 
 #include <QAction>
@@ -212,9 +215,6 @@ QString AppDelegate::menuTargetCall(const Item& item)
     };
     static const Call calls[] = {
         {"menuItemAction_openPreferenceWindow:", -1, "showPreferenceWindow"},
-        {"menuItemAction_loginMenuItemAction:", -1, "showLoginWindow"},
-        {"menuItemAction_logoutMenuItemAction:", -1, "logout"},
-        {"menuItemAction_removeAccount:", -1, "revokeCancel"},
         {"menuItemAction_freeTrialBETA:", -1, "showBetaInvitation"},
         {"menuItemAction_NewFromWeb:", -1, "newFromWebPage"},
         {"menuItemAction_NewFromScanner:", -1, "importFromScanner"},
@@ -293,6 +293,11 @@ bool AppDelegate::validateMenuItem(QAction& action)
     // The rules of the groups first; then an item whose target is not built yet stays off.
     const auto decide = [&]() -> bool {
         ZQMainViewController* controller = currentMainViewController();
+        // The account items act only for a signed-in member, the sign-in item only without one.
+        if (is(item, "menuItemAction_logoutMenuItemAction:"))
+            return ZQMemberInfo::shared().isLogin;
+        if (is(item, "menuItemAction_loginMenuItemAction:"))
+            return !ZQMemberInfo::shared().isLogin;
         if (inGroup(item, kAccountGroup))
             return true;
         if (inGroup(item, kFileGroup)) {
@@ -418,9 +423,11 @@ bool AppDelegate::validateMenuItem(QAction& action)
             return true;
         }
         if (is(item, "menuItemAction_removeAccount:")) {
-            action.setText(appLocalizedString(QStringLiteral("Remove Account")));
-            action.setVisible(false);
-            return true;
+            const ZQMemberInfo& member = ZQMemberInfo::shared();
+            action.setText(appLocalizedString(member.validFlag == QLatin1String("5") ? QStringLiteral("Undo Remove Account")
+                                                                                     : QStringLiteral("Remove Account")));
+            action.setVisible(member.isLogin);
+            return member.isLogin;
         }
         if (is(item, "menuItemAction_freeTrialBETA:")) {
             // No beta invitation is on offer.
@@ -865,6 +872,22 @@ void AppDelegate::menuHelpAction(const Item& item)
             page.open();
             return;
         }
+    // The account prompts open over the active window; a member who signed out meanwhile gets none.
+    if (is(item, "menuItemAction_removeAccount:")) {
+        if (ZQMemberInfo::shared().isLogin)
+            ZQUserInfoVCModel::closeAccountAction();
+        return;
+    }
+    if (is(item, "menuItemAction_loginMenuItemAction:")) {
+        if (!ZQMemberInfo::shared().isLogin)
+            ZQNewLoginWindowController::shared().showWindow(int(ZQNewLoginStyle::signInStyle));
+        return;
+    }
+    if (is(item, "menuItemAction_logoutMenuItemAction:")) {
+        if (ZQMemberInfo::shared().isLogin)
+            ZQUserInfoVCModel::signOutAction();
+        return;
+    }
     if (is(item, "menuItemAction_CheckForUpdate:")) {
         checkForUpdates();
         return;
@@ -890,12 +913,14 @@ void AppDelegate::menuHelpAction(const Item& item)
 
 void AppDelegate::updateAccountMenuItems(QMenuBar& bar)
 {
-    // No member can sign in in this build: the sign-in item reads "Log In", the sign-out item
-    // is hidden, and without remote settings the kit's item stays hidden.
+    // Signed in, the sign-in item shows the member's e-mail and the sign-out item shows; without
+    // remote settings the kit's item stays hidden.
+    const ZQMemberInfo& member = ZQMemberInfo::shared();
+    const QString email = member.model ? member.model->email.value_or(QString()) : QString();
     for (QAction* login : ZQMainMenu::actionsNamed(bar, QStringLiteral("menuItemAction_loginMenuItemAction:")))
-        login->setText(appLocalizedString(QStringLiteral("Log In")));
+        login->setText(member.isLogin ? email : appLocalizedString(QStringLiteral("Log In")));
     for (QAction* logout : ZQMainMenu::actionsNamed(bar, QStringLiteral("menuItemAction_logoutMenuItemAction:")))
-        logout->setVisible(false);
+        logout->setVisible(member.isLogin);
     for (QAction* power : ZQMainMenu::actionsNamed(bar, QStringLiteral("menuItemAction_PowerBy:")))
         power->setVisible(false);
 }

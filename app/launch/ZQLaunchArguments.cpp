@@ -1,5 +1,7 @@
 #include "launch/ZQLaunchArguments.h"
 
+#include "members/login/ZQNewLoginWindowController.h"
+
 #include <QDebug>
 #include <QMap>
 #include <QUrl>
@@ -33,27 +35,27 @@ std::optional<ZQSignInRedirect> ZQSignInRedirect::parse(const QString& urlString
 {
     if (!urlString.startsWith(ZQLaunchArguments::kURLScheme + QLatin1Char(':')))
         return std::nullopt;
-    const QStringList pieces = urlString.split(QStringLiteral("&platform="));
-    if (pieces.size() < 2 || pieces.last().isEmpty())
-        return std::nullopt;
+    // The values are query items, decoded: a token holding "token=" or "&platform=" stays whole.
+    const QUrlQuery query{QUrl(urlString)};
     static const QMap<QString, int> providers{
         {QStringLiteral("google"), 1}, {QStringLiteral("apple"), 2}, {QStringLiteral("microsoft"), 3}};
-    const auto provider = providers.constFind(pieces.last());
+    const auto provider = providers.constFind(query.queryItemValue(QStringLiteral("platform"), QUrl::FullyDecoded));
     if (provider == providers.constEnd())
         return std::nullopt;
     ZQSignInRedirect redirect;
     redirect.provider = *provider;
-    redirect.token = pieces.first().split(QStringLiteral("token=")).last();
-    redirect.state = QUrlQuery(QUrl(urlString)).queryItemValue(QStringLiteral("state"));
+    redirect.token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    redirect.state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     return redirect;
 }
 
 bool handleSignInRedirect(const QString& url)
 {
+    // Logged without the link: its query carries the token.
     const std::optional<ZQSignInRedirect> redirect = ZQSignInRedirect::parse(url);
-    if (!redirect)
+    if (!redirect) {
+        qInfo().noquote() << "OrloPDF: sign-in link refused: not a link of the web sign-in";
         return false;
-    // No sign-in of this process issued a state yet, so none can match.
-    qInfo().noquote() << "OrloPDF: sign-in redirect refused: sign-in is not available";
-    return false;
+    }
+    return ZQNewLoginWindowController::shared().acceptThirdPartyRedirect(redirect->provider, redirect->token, redirect->state);
 }

@@ -27,7 +27,7 @@ struct ZQSignInRedirect {
     static std::optional<ZQSignInRedirect> parse(const QString& urlString);
 };
 
-// The sign-in redirect of the app's URL scheme. A token is taken only with a state the app
-// issued itself; until sign-in exists no state is ever issued, so every redirect is refused.
-// False when the URL was refused; the token is never logged.
+// The sign-in redirect of the app's URL scheme, handed to the login window: a token is taken
+// only with a state the app issued itself for a sign-in it started. False when the URL was
+// refused; the link is never logged.
 bool handleSignInRedirect(const QString& url);

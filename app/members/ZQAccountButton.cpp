@@ -4,9 +4,9 @@
 #include "members/ZQSignInViewController.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "members/ZQUserInfoViewController.h"
+#include "members/login/ZQNewLoginWindowController.h"
 #include "shell/AppLocalizedString.h"
 #include "widgets/ZQAppFonts.h"
-#include "widgets/base/ZQBaseWindow.h"
 
 #include "theme/ComponentLibrary.h"
 
@@ -29,11 +29,7 @@ ZQAccountButton::ZQAccountButton(QWidget* parent) : QWidget(parent)
     });
 }
 
-ZQAccountButton::~ZQAccountButton()
-{
-    if (m_signInWindow)
-        delete m_signInWindow.data();
-}
+ZQAccountButton::~ZQAccountButton() = default;
 
 void ZQAccountButton::click()
 {
@@ -49,31 +45,7 @@ void ZQAccountButton::click()
 
 void ZQAccountButton::openSignIn()
 {
-    // The login window of the app hosts the page once it is there; until then the page stands in
-    // a plain window of its own, which closes when the sign-in completed.
-    if (!m_signInWindow) {
-        auto* window = new ZQBaseWindow(nullptr, Qt::Window);
-        window->setObjectName(QStringLiteral("ZQSignInWindow"));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowTitle(appLocalizedString(QStringLiteral("Log in")));
-        auto* page = new ZQSignInViewController(window);
-        QWidget* view = page->view();
-        window->setContentView(view);
-        window->setFixedSize(ZQSignInViewController::kPageWidth, ZQSignInViewController::kPageHeight);
-        page->emailTextF->properties()->text = ZQMemberInfo::shared().memberUserEmail();
-        page->emailTextF->reloadData();
-        page->updateSignInButtonState();
-        QPointer<QWidget> weak = window;
-        page->finishBlock = [weak] {
-            if (weak)
-                weak->close();
-        };
-        m_signInWindow = window;
-        m_signInPage = page;
-    }
-    m_signInWindow->show();
-    m_signInWindow->raise();
-    m_signInWindow->activateWindow();
+    ZQNewLoginWindowController::shared().showWindow(int(ZQNewLoginStyle::signInStyle));
 }
 
 void ZQAccountButton::mouseReleaseEvent(QMouseEvent* event)

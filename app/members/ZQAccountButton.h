@@ -10,7 +10,7 @@
 
 // The account button at the right of the window's tab strip: the member's initial when signed
 // in, a person's outline when not. A click opens the user centre below it for a signed-in
-// member and the sign-in page otherwise.
+// member and the login window on its sign-in page otherwise.
 class ZQAccountButton : public QWidget {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ public:
 
     void click();
     ZQUserCenterPopover* popover() const { return m_popover; }
-    // The window of the sign-in page, when open.
-    QWidget* signInWindow() const { return m_signInWindow; }
-    ZQSignInViewController* signInPage() const { return m_signInPage; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,8 +30,6 @@ protected:
 private:
     void openSignIn();
     QPointer<ZQUserCenterPopover> m_popover;
-    QPointer<QWidget> m_signInWindow;
-    QPointer<ZQSignInViewController> m_signInPage;
     orlo::ObserverToken m_memberObserver;
     orlo::ObserverToken m_expandObserver;
 };

@@ -1,5 +1,9 @@
 #include "members/ZQSignInViewController.h"
 
+#include "members/login/ZQLoginLeftView.h"
+#include "members/login/ZQOtherLoginView.h"
+#include "widgets/base/ZQBaseWindow.h"
+
 #include "account/ZQDeviceIdentity.h"
 #include "account/ZQRequestServer.h"
 #include "members/ZQUserInfoVCModel.h"
@@ -83,6 +87,7 @@ const QString kSSONotConfigured = QStringLiteral("The SSO account is not configu
 constexpr int kTitleTop = 60;
 constexpr int kEmailTop = 110;
 constexpr int kInputHeight = 32;
+constexpr int kOtherLoginHeight = 68;
 constexpr int kButtonHeight = 36;
 constexpr int kInputErrorTip = 18;
 
@@ -120,7 +125,7 @@ void ZQSSOLoginWindowing::setShared(ZQSSOLoginWindowing* windowing)
 
 // --- the page ---
 
-ZQSignInViewController::ZQSignInViewController(QObject* parent) : ZQNBaseViewController(parent) {}
+ZQSignInViewController::ZQSignInViewController(QObject* parent) : ZQLoginBaseViewController(parent) {}
 
 QWidget* ZQSignInViewController::loadView()
 {
@@ -132,16 +137,6 @@ QWidget* ZQSignInViewController::loadView()
 
     leftBox = new QWidget(page);
     leftBox->setObjectName(QStringLiteral("leftBox"));
-    auto* leftTitle = new QLabel(leftBox);
-    leftTitle->setObjectName(QStringLiteral("leftTitle"));
-    leftTitle->setWordWrap(true);
-    leftTitle->setGeometry(32, 80, kLeftBoxWidth - 64, 60);
-    auto* leftDescription = new QLabel(leftBox);
-    leftDescription->setObjectName(QStringLiteral("leftDescription"));
-    leftDescription->setWordWrap(true);
-    leftDescription->setTextInteractionFlags(Qt::NoTextInteraction);
-    leftDescription->setGeometry(32, 150, kLeftBoxWidth - 64, 120);
-
     titleLabel = new QLabel(page);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setFont(regular(20));
@@ -192,21 +187,6 @@ QWidget* ZQSignInViewController::loadView()
 
     otherLoginBox = new QWidget(page);
     otherLoginBox->setObjectName(QStringLiteral("otherLoginBox"));
-    const QList<std::pair<const char*, void (ZQSignInViewController::*)()>> providers = {
-        {"Google", &ZQSignInViewController::gooleLoginAction},
-        {"Apple", &ZQSignInViewController::appleLoginAction},
-        {"Microsoft", &ZQSignInViewController::microLoginAction}};
-    int x = 0;
-    for (const auto& [name, action] : providers) {
-        auto* provider = new ComponentButton(otherLoginBox);
-        provider->setObjectName(QStringLiteral("provider%1").arg(QLatin1String(name)));
-        provider->setProperties(buttonProperty(componentButtonType::default_, ComponentSize::s));
-        provider->properties()->buttonText = QString::fromLatin1(name);
-        provider->reloadData();
-        provider->setTarget(this, [this, action](ComponentButton*) { (this->*action)(); });
-        provider->setGeometry(x, 0, 112, kInputHeight);
-        x += 112 + 11;
-    }
 
     bottomTextView = new QTextBrowser(page);
     bottomTextView->setObjectName(QStringLiteral("bottomTextView"));
@@ -223,7 +203,7 @@ QWidget* ZQSignInViewController::loadView()
 
 void ZQSignInViewController::viewDidLoad()
 {
-    ZQNBaseViewController::viewDidLoad();
+    ZQLoginBaseViewController::viewDidLoad();
     updateTypeUI();
     layoutPage();
 }
@@ -232,7 +212,7 @@ bool ZQSignInViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutPage();
-    return ZQNBaseViewController::eventFilter(watched, event);
+    return ZQLoginBaseViewController::eventFilter(watched, event);
 }
 
 void ZQSignInViewController::layoutPage()
@@ -266,7 +246,7 @@ void ZQSignInViewController::layoutPage()
     signInBtn->setGeometry(left, signInTop, column, kButtonHeight);
     const int switchTop = signInTop + kButtonHeight + 12;
     switchBtn->setGeometry(left, switchTop, column, kButtonHeight);
-    otherLoginBox->setGeometry(left, switchTop + kButtonHeight + 24, column, kInputHeight);
+    otherLoginBox->setGeometry(left, switchTop + kButtonHeight + 24, column, kOtherLoginHeight);
     bottomTextView->setGeometry(left, switchTop + kButtonHeight + int(bottomTextViewTopConst), column, 28);
 }
 
@@ -659,14 +639,27 @@ void ZQSignInViewController::updateBottomText()
                                 .arg(textColor, html));
 }
 
+void ZQSignInViewController::setupUI()
+{
+    ZQLoginBaseViewController::setupUI();
+    ZQLoginLeftView* left = leftView();
+    pinToEdges(leftBox, left);
+    pinToEdges(otherLoginBox, otherLoginView());
+    left->backGroundIv->setPixmap(zqLoginImage(QStringLiteral("ZQImageNameLoginSignInLeftBg")));
+    left->iconIv->setPixmap(zqLoginImage(QStringLiteral("ZQImageNameSignInLeftIcon")));
+    left->despItemView->show();
+    left->despItemView->setShowPoint(false);
+    left->layoutParts();
+}
+
 void ZQSignInViewController::updateUILanguage()
 {
-    if (auto* leftTitle = leftBox->findChild<QLabel*>(QStringLiteral("leftTitle")))
-        leftTitle->setText(tr_("Log in to Enjoy More Benefits"));
-    if (auto* leftDescription = leftBox->findChild<QLabel*>(QStringLiteral("leftDescription")))
-        leftDescription->setText(
-            tr_("Experience all %@ features and streamline your workflow with the centralized Admin Console.")
-                .replace(QStringLiteral("%@"), tr_("OrloPDF")));
+    ZQLoginBaseViewController::updateUILanguage();
+    ZQLoginLeftView* left = leftView();
+    left->titleLabel->setText(tr_("Log in to Enjoy More Benefits"));
+    left->despItemView->titleLabel->setText(makeAgreementText(
+        tr_("Experience all %@ features and streamline your workflow with the centralized Admin Console."), tr_("OrloPDF")));
+    left->layoutParts();
     titleLabel->setText(tr_("Log in"));
     if (type == ZQMemberSignInType::sso)
         titleIconLabel->setStringValue(QStringLiteral("  *  ") + tr_("with SSO") + QStringLiteral("  "));
@@ -685,14 +678,13 @@ void ZQSignInViewController::updateUILanguage()
 
 void ZQSignInViewController::updateUIThemeColor()
 {
+    ZQLoginBaseViewController::updateUIThemeColor();
     const bool dark = ComponentLibrary::shared()->isDarkMode;
     fill(view(), dark ? QColor(0x1E, 0x1F, 0x21) : QColor(Qt::white));
     fill(leftBox, dark ? QColor(0x26, 0x2A, 0x30) : QColor(0xEE, 0xF3, 0xFC));
     setTextColor(titleLabel, themeColor("colorText/1"));
     for (QLabel* label : {emailErrorLabel, pwdErrorLabel, ssoErrorLabel})
         setTextColor(label, themeColor("comp-field/colorText-error"));
-    for (QLabel* label : leftBox->findChildren<QLabel*>())
-        setTextColor(label, themeColor("colorText/1"));
     titleIconLabel->kTextColor = themeColor("colorPrimary/base");
     titleIconLabel->label()->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(titleIconLabel->kTextColor->name(QColor::HexArgb)));
     const QColor tagFill = dark ? themeColor("colorPrimary/textLight") : themeColor("colorPrimary/bg-active");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/ZQMemberInfo.h"
-#include "widgets/base/ZQNBaseViewController.h"
+#include "members/login/ZQLoginBaseViewController.h"
 
 #include "inputs/ComponentInput.h"
 #include "inputs/ComponentPasswordView.h"
@@ -50,14 +50,15 @@ public:
 };
 
 // The sign-in page: e-mail and password against the console service, or single sign-on.
-class ZQSignInViewController : public ZQNBaseViewController,
+class ZQSignInViewController : public ZQLoginBaseViewController,
                                public ComponentInputDelegate,
                                public ComponentPasswordViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPageWidth = 720;
-    static constexpr int kPageHeight = 520;
-    static constexpr int kLeftBoxWidth = 300;
+    // The left panel keeps its designed 464 x 536; the form's column beside it.
+    static constexpr int kPageWidth = 884;
+    static constexpr int kPageHeight = 536;
+    static constexpr int kLeftBoxWidth = 464;
 
     explicit ZQSignInViewController(QObject* parent = nullptr);
 
@@ -68,7 +69,6 @@ public:
 
     std::function<void()> finishBlock;
     std::function<void(const QVariantList&)> linkBlock;
-    std::function<void(thirdLoginType)> thirdLoginBlock;
 
     const qreal signInBtnTopConstForAccount = 124;
     const qreal signInBtnTopConstForSSO = 48;
@@ -84,9 +84,10 @@ public:
     void signInButtonClick();
     void switchButtonClick();
     void forgetPwdClick();
-    void gooleLoginAction();
-    void appleLoginAction();
-    void microLoginAction();
+    void setupUI() override;
+    void gooleLoginAction() override;
+    void appleLoginAction() override;
+    void microLoginAction() override;
     bool textViewClickedOnLink(const QString& link);
 
     void showEmailError(const QString& message, bool show);

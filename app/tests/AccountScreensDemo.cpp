@@ -1,12 +1,13 @@
 // The account screens on their own, for screenshots (scripts/account-screens-screenshots.sh):
 //
-//   account_screens_demo [--dark] --screen signin-account|signin-sso|signin-error|usercentre --out FILE.png
+//   account_screens_demo [--dark] --screen signin-account|signin-sso|signin-error|usercentre|login-signin|login-signup --out FILE.png
 //
 // Nothing is sent: the service addresses point at a closed port.
 
 #include "account/ZQMemberInfo.h"
 #include "members/ZQSignInViewController.h"
 #include "members/ZQUserInfoViewController.h"
+#include "members/login/ZQNewLoginWindowController.h"
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQServerConfig.h"
 
@@ -44,7 +45,13 @@ int main(int argc, char** argv)
     const QString out = parser.value("out");
 
     QWidget* shown = nullptr;
-    if (screen.startsWith("signin")) {
+    if (screen.startsWith("login-")) {
+        // The login window as the menu opens it, on either page.
+        ZQMemberInfo::shared().setMemberUserEmail("max@orlopdf.test");
+        ZQNewLoginWindowController& login = ZQNewLoginWindowController::shared();
+        login.showWindow(screen == "login-signup" ? 0 : 1);
+        shown = login.window();
+    } else if (screen.startsWith("signin")) {
         auto* page = new ZQSignInViewController(&app);
         page->view();
         if (screen == "signin-sso") {

@@ -1,6 +1,10 @@
 #include "MenuTestSupport.h"
 
+#include "account/NetworkChecker.h"
+#include "account/ZQMemberInfo.h"
 #include "document/TPDFDocument.h"
+#include "members/ZQAccountWindows.h"
+#include "members/ZQUserInfoVCModel.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
@@ -509,6 +513,58 @@ TEST_F(MainMenuTest, AccountItemsShowTheSignedOutState)
     EXPECT_FALSE(item("menuItemAction_freeTrialBETA:")->isVisible());
     enabled("menuItemAction_NewUserTech:");
     EXPECT_FALSE(item("menuItemAction_NewUserTech:")->isVisible());
+}
+
+// Signed in, the account items show and open the account prompts; signed out they are gone.
+TEST_F(MainMenuTest, AccountItemsOpenTheAccountPromptsOfASignedInMember)
+{
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    ZQMemberInfo& member = ZQMemberInfo::shared();
+    ZQMemberInfoModel model;
+    model.email = QStringLiteral("ada@orlopdf.test");
+    member.model = model;
+    member.isLogin = true;
+    ZQMemberPromptWC& prompt = ZQMemberPromptWC::shared();
+    const auto promptShown = [&](ZQMemberTipType type) {
+        return QTest::qWaitFor([&] { return prompt.isWindowLoaded() && prompt.window()->isVisible() && prompt.tipType() == type; }, 3000);
+    };
+    struct Case {
+        const char* action;
+        const char* validFlag;
+        const char* title;
+        ZQMemberTipType prompt;
+    };
+    const Case cases[] = {
+        {"menuItemAction_logoutMenuItemAction:", "", nullptr, ZQMemberTipType::signOut},
+        {"menuItemAction_removeAccount:", "", "Remove Account", ZQMemberTipType::closeAccount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        member.validFlag = QString::fromLatin1(c.validFlag);
+        ASSERT_TRUE(enabled(c.action));
+        EXPECT_TRUE(item(c.action)->isVisible());
+        if (c.title)
+            EXPECT_EQ(item(c.action)->text(), QString::fromLatin1(c.title));
+        ASSERT_TRUE(click(c.action));
+        EXPECT_TRUE(promptShown(c.prompt));
+        prompt.window()->close();
+    }
+    // A pending removal turns the item into its undo.
+    member.validFlag = QStringLiteral("5");
+    enabled("menuItemAction_removeAccount:");
+    EXPECT_EQ(item("menuItemAction_removeAccount:")->text(), "Undo Remove Account");
+    // The sign-in item names the member and does nothing more.
+    EXPECT_FALSE(enabled("menuItemAction_loginMenuItemAction:"));
+    EXPECT_EQ(item("menuItemAction_loginMenuItemAction:")->text(), "ada@orlopdf.test");
+
+    member.isLogin = false;
+    member.model.reset();
+    member.validFlag.clear();
+    for (const char* action : {"menuItemAction_logoutMenuItemAction:", "menuItemAction_removeAccount:"}) {
+        EXPECT_FALSE(enabled(action)) << action;
+        EXPECT_FALSE(item(action)->isVisible()) << action;
+    }
+    NetworkChecker::setAnswerForTesting(std::nullopt);
 }
 
 TEST_F(MainMenuTest, HelpPagesOpenTheirAddresses)

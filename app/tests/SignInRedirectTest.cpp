@@ -15,8 +15,11 @@ TEST(SignInRedirectTest, ProviderAndTokenAreReadFromTheSchemeURL)
         {"dav.orlopdf://login?token=abc123&platform=apple", 2, "abc123"},
         {"dav.orlopdf://login?token=g-1&platform=google", 1, "g-1"},
         {"dav.orlopdf://login?token=m&platform=microsoft", 3, "m"},
-        // No "token=": the whole first piece is the token.
-        {"dav.orlopdf://login?code=9&platform=google", 1, "dav.orlopdf://login?code=9"},
+        // No token item: no token.
+        {"dav.orlopdf://login?code=9&platform=google", 1, ""},
+        // The items in any order, decoded; separators inside a value stay in it.
+        {"dav.orlopdf://login?platform=google&token=a%26platform%3Dapple", 1, "a&platform=apple"},
+        {"dav.orlopdf://login?token=x%3Dtoken%3Dy&platform=microsoft", 3, "x=token=y"},
         {"dav.orlopdf://login?token=abc&platform=", std::nullopt, ""},
         {"dav.orlopdf://login?token=abc", std::nullopt, ""},
         {"dav.orlopdf://login?token=abc&platform=yahoo", std::nullopt, ""},

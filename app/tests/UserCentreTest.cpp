@@ -1,6 +1,7 @@
 #include "AccountScreensSupport.h"
 
 #include "members/ZQAccountButton.h"
+#include "members/login/ZQNewLoginWindowController.h"
 #include "members/ZQSignInViewController.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "members/ZQUserInfoViewController.h"
@@ -318,17 +319,17 @@ TEST_F(UserCentreTest, TheAccountButtonOpensTheSignInOrTheUserCentre)
     QApplication::setActiveWindow(&host);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
 
-    // Signed out: the sign-in page, its e-mail field filled with the last address.
+    // Signed out: the login window's sign-in page, its e-mail field filled with the last address.
     ZQMemberInfo::shared().isLogin = false;
     ZQMemberInfo::shared().setMemberUserEmail("max@orlopdf.test");
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(button->signInWindow());
-    EXPECT_TRUE(button->signInWindow()->isVisible());
-    EXPECT_EQ(button->signInPage()->emailTextF->properties()->text, "max@orlopdf.test");
+    ZQNewLoginWindowController& login = ZQNewLoginWindowController::shared();
+    ASSERT_TRUE(login.window()->isVisible());
+    EXPECT_EQ(login.signInController()->emailTextF->properties()->text, "max@orlopdf.test");
     EXPECT_FALSE(button->popover());
     // A completed sign-in closes it.
-    button->signInPage()->finishBlock();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->signInWindow(); }, 2000));
+    login.signInController()->finishBlock();
+    EXPECT_FALSE(login.window()->isVisible());
 
     // Signed in: the user centre below the button; a cancelled sign-out brings it back.
     signIn("2");

@@ -31,6 +31,14 @@ timeout 10 "$app" "$work/second.pdf" 2> "$work/run2.log" || fail "the second sta
 wait_for "$work/run1.log" "first page drawn: second.pdf"
 kill -0 "$pid" || fail "the running app ended"
 
+# A sign-in link of the app's scheme goes to the running app too, and the forwarding start ends
+# at once. The running app issued no such sign-in: it refuses the link without showing it.
+timeout 10 "$app" "dav.orlopdf://login?state=forged&token=TOKEN-forwarded&platform=google" 2> "$work/run2b.log" \
+  || fail "the start with a sign-in link did not end by itself"
+wait_for "$work/run1.log" "sign-in link refused"
+if grep -q "TOKEN-forwarded" "$work/run1.log" "$work/run2b.log"; then fail "a sign-in link's token was logged"; fi
+kill -0 "$pid" || fail "the running app ended"
+
 kill -TERM "$pid"
 wait "$pid" || fail "the app did not quit cleanly"
 conf="$work/config/OrloPDF/OrloPDF.conf"
