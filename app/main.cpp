@@ -57,8 +57,6 @@ void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
 
 int main(int argc, char** argv)
 {
-    // The single sign-on window's web view shares the GUI's GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ZQApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("OrloPDF"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLO_APP_VERSION));

@@ -1,12 +1,14 @@
 #include "AccountScreensSupport.h"
 
 #include "members/login/ZQSSOLoginWindowController.h"
+#include "members/login/ZQSSOWebSurface.h"
 #include "tools/extensions/ZQViewExtensions.h"
 
 #include "platform/NotificationCenter.h"
 
 #include <QNetworkCookie>
 #include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -38,16 +40,18 @@ protected:
     {
         AccountScreenTest::SetUp();
         ASSERT_TRUE(idp.isListening());
-        QWebEngineCookieStore* store = sso().profile()->cookieStore();
+        ASSERT_TRUE(sso().surface()) << "the web module";
+        QWebEngineCookieStore* store = static_cast<QWebEngineProfile*>(sso().surface()->profile())->cookieStore();
         QObject::connect(store, &QWebEngineCookieStore::cookieAdded, &watch,
                          [this](const QNetworkCookie& cookie) { cookies.insert(cookie.name().toStdString()); });
         QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, &watch,
                          [this](const QNetworkCookie& cookie) { cookies.erase(cookie.name().toStdString()); });
     }
     static ZQSSOLoginWindowController& sso() { return ZQSSOLoginWindowController::shared(); }
+    static QWebEngineView* view() { return qobject_cast<QWebEngineView*>(sso().webView()); }
     bool loaded(const QUrl& url, int ms = 15000)
     {
-        return QTest::qWaitFor([&] { return sso().webView() && sso().webView()->url() == url && !sso().webView()->page()->isLoading(); }, ms);
+        return QTest::qWaitFor([&] { return view() && view()->url() == url && !view()->page()->isLoading(); }, ms);
     }
     static bool overlay() { return ZQViewExtensions::loadingMask(sso().window()) != nullptr; }
 
@@ -105,12 +109,12 @@ TEST_F(SSOWindowTest, TheConsolesLastPageSignsInAndEverythingElseIsLeftAlone)
     // The provider's pages: shown, their cookie kept, nothing read.
     sso().loadSSOPage(idp.url("/idp/login").toString(), nullptr);
     ASSERT_TRUE(loaded(idp.url("/idp/login")));
-    QPointer<QWebEngineView> first = sso().webView();
+    QPointer<QWebEngineView> first = view();
     EXPECT_TRUE(sso().window()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return cookies.count("idp") == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([] { return !overlay(); }, 2000));
     // Its answer in the query is noted, never its value.
-    sso().webView()->load(idp.url("/idp/acs?SAMLResponse=SECRET-saml"));
+    view()->load(idp.url("/idp/acs?SAMLResponse=SECRET-saml"));
     ASSERT_TRUE(loaded(idp.url("/idp/acs?SAMLResponse=SECRET-saml")));
     EXPECT_TRUE(std::any_of(accounttest::capturedLog().begin(), accounttest::capturedLog().end(),
                             [](const QString& line) { return line.contains("SAMLResponse"); }));

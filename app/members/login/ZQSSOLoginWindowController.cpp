@@ -5,42 +5,23 @@
 #include "account/ZQRequestResultModel.h"
 #include "account/ZQRequestServer.h"
 #include "members/login/ZQNewLoginWindowController.h"
+#include "members/login/ZQSSOWebSurface.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
+#include "widgets/CustomAlertView.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQViewExtensions.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
-
-// Allows every navigation; an address carrying the identity provider's answer is noted, never
-// its value.
-class ZQSSOPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        if (QUrlQuery(url).hasQueryItem(QStringLiteral("SAMLResponse")))
-            qInfo().noquote() << "OrloPDF: single sign-on: the identity provider's SAMLResponse came";
-        return true;
-    }
-};
 
 bool isLoopback(const QString& host)
 {
@@ -64,16 +45,20 @@ ZQSSOLoginWindowController::ZQSSOLoginWindowController(QObject* parent) : QObjec
 ZQSSOLoginWindowController::~ZQSSOLoginWindowController()
 {
     // The pages go before their profile.
-    delete m_webView.data();
+    m_surface.reset();
     delete m_window.data();
-    delete m_profile;
 }
 
-QWebEngineProfile* ZQSSOLoginWindowController::profile()
+ZQSSOWebSurface* ZQSSOLoginWindowController::surface()
 {
-    if (!m_profile)
-        m_profile = new QWebEngineProfile(QStringLiteral("sso"));
-    return m_profile;
+    if (!m_surface)
+        m_surface.reset(ZQSSOWebSurface::create());
+    return m_surface.get();
+}
+
+QWidget* ZQSSOLoginWindowController::webView() const
+{
+    return m_surface ? m_surface->view() : nullptr;
 }
 
 QWidget* ZQSSOLoginWindowController::window()
@@ -90,27 +75,10 @@ QWidget* ZQSSOLoginWindowController::window()
     return m_window;
 }
 
-void ZQSSOLoginWindowController::resetProfileIfUnused()
-{
-    if (!m_storageStale || m_webView || !m_profile)
-        return;
-    // Qt's profile has no call that clears local storage and IndexedDB: the profile goes, and
-    // its folder with it.
-    const QString storage = m_profile->persistentStoragePath();
-    delete m_profile;
-    m_profile = nullptr;
-    if (!storage.isEmpty())
-        QDir(storage).removeRecursively();
-    m_storageStale = false;
-}
-
 void ZQSSOLoginWindowController::clearWebsiteData()
 {
-    QWebEngineProfile* shown = profile();
-    shown->cookieStore()->deleteAllCookies();
-    shown->clearHttpCache();
-    m_storageStale = true;
-    resetProfileIfUnused();
+    if (ZQSSOWebSurface* web = surface())
+        web->clearWebsiteData();
     qInfo().noquote() << "OrloPDF: single sign-on: web data cleared";
 }
 
@@ -122,20 +90,22 @@ void ZQSSOLoginWindowController::loadSSOPage(const QString& urlString, QWidget* 
         const QRect over = parentWindow->frameGeometry();
         shown->move(over.center() - QPoint(shown->width() / 2, shown->height() / 2));
     }
-    delete m_webView.data();
-    resetProfileIfUnused();
-    auto* view = new QWebEngineView(shown);
-    view->setPage(new ZQSSOPage(profile(), view));
-    shown->layout()->addWidget(view);
-    m_webView = view;
-    connect(view, &QWebEngineView::loadFinished, this, [this, view](bool ok) {
-        if (view == m_webView)
-            pageFinished(ok);
+    ZQSSOWebSurface* web = surface();
+    if (!web) {
+        // Without the web module (a broken installation) the page cannot be shown: say so where
+        // the user asked for it.
+        if (parentWindow)
+            CustomAlertView::showToast(QStringLiteral("The sign-on page cannot be shown."), parentWindow);
+        return;
+    }
+    QPointer<ZQSSOLoginWindowController> weak = this;
+    web->load(shown, QUrl(urlString), [weak](bool ok, const QUrl& address) {
+        if (weak)
+            weak->pageFinished(ok, address);
     });
     shown->show();
     shown->raise();
     shown->activateWindow();
-    view->load(QUrl(urlString));
     beginLoading();
 }
 
@@ -163,9 +133,8 @@ bool ZQSSOLoginWindowController::isConsolePage(const QUrl& url)
                   == console.port(console.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-void ZQSSOLoginWindowController::pageFinished(bool)
+void ZQSSOLoginWindowController::pageFinished(bool, const QUrl& address)
 {
-    const QUrl address = m_webView ? m_webView->url() : QUrl();
     if (address.isEmpty())
         return;
     // The identity provider's pages are left to the user.
@@ -175,7 +144,7 @@ void ZQSSOLoginWindowController::pageFinished(bool)
     }
     beginLoading();
     QPointer<ZQSSOLoginWindowController> weak = this;
-    m_webView->page()->toPlainText([weak](const QString& text) {
+    m_surface->pageText([weak](const QString& text) {
         if (weak)
             weak->handleSSOReply(text);
     });
@@ -219,6 +188,7 @@ void ZQSSOLoginWindowController::handleSSOReply(const QString& text)
         weak->endLoading();
         if (weak->m_window)
             weak->m_window->close();
-        delete weak->m_webView.data();
+        if (weak->m_surface)
+            weak->m_surface->deleteView();
     });
 }

@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
 
-class QWebEngineProfile;
+#include <memory>
+
 class QWidget;
+class ZQSSOWebSurface;
 
 // The organisation's single sign-on in a web window: the identity provider's pages, then the
 // console service's last page, a JSON reply with the member's access token. The window reads
@@ -29,8 +30,10 @@ public:
     void clearWebsiteData() override;
 
     QWidget* window();
-    QWebEngineView* webView() const { return m_webView; }
-    QWebEngineProfile* profile();
+    // The web view shown (a QWebEngineView) and the web part behind it, made on first use; none
+    // when the web module cannot be loaded.
+    QWidget* webView() const;
+    ZQSSOWebSurface* surface();
     // Whether the page's address is the console service's own: its scheme, host and port, over
     // https (http only to the loopback).
     static bool isConsolePage(const QUrl& url);
@@ -41,13 +44,10 @@ public:
     static constexpr int kCloseDelayMs = 1000;
 
 private:
-    void pageFinished(bool ok);
+    void pageFinished(bool ok, const QUrl& address);
     void endLoading();
     void beginLoading();
-    void resetProfileIfUnused();
 
     QPointer<QWidget> m_window;
-    QPointer<QWebEngineView> m_webView;
-    QWebEngineProfile* m_profile = nullptr;
-    bool m_storageStale = false;
+    std::unique_ptr<ZQSSOWebSurface> m_surface;
 };
