@@ -246,7 +246,8 @@ void ToPDFA1::AcroForm()
     });
 }
 
-bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, size_t size, bool withCondition)
+bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, size_t size, bool withCondition,
+                        const char* subtype)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !document || !profile || size == 0)
@@ -266,7 +267,7 @@ bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, si
         pdf_dict_put_int(ctx, stream, PDF_NAME(N), n);
         pdf_obj* intent = pdf_add_new_dict(ctx, document, 6);
         pdf_dict_put(ctx, intent, PDF_NAME(Type), PDF_NAME(OutputIntent));
-        pdf_dict_put_name(ctx, intent, PDF_NAME(S), "GTS_PDFA1");
+        pdf_dict_put_name(ctx, intent, PDF_NAME(S), subtype);
         if (withCondition)
             pdf_dict_put_text_string(ctx, intent, PDF_NAME(OutputCondition), "sRGB");
         pdf_dict_put_text_string(ctx, intent, PDF_NAME(OutputConditionIdentifier), "Custom");

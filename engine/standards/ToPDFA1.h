@@ -65,10 +65,11 @@ private:
     std::string m_iccPath;
 };
 
-// Replaces the catalog's output intents by one PDF/A intent carrying the profile (its stream's /N
-// from the profile's colour space), with the sRGB condition texts when `withCondition` is set.
-// False, with nothing written, for no bytes or no catalog.
-bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, size_t size, bool withCondition);
+// Replaces the catalog's output intents by one intent of the subtype carrying the profile (its
+// stream's /N from the profile's colour space), with the sRGB condition texts when
+// `withCondition` is set. False, with nothing written, for no bytes or no catalog.
+bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, size_t size, bool withCondition,
+                        const char* subtype = "GTS_PDFA1");
 // Removes every file specification's /EF and every stream's external-file entries.
 void UpdateDocumentFormat(pdf_document* document);
 // Whether the catalog's /Metadata is a stream.

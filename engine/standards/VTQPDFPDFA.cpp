@@ -6,6 +6,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "standards/ToPDFA1.h"
 #include "standards/ToPDFA2.h"
+#include "standards/VTQPDFE1.h"
 
 #include <mupdf/pdf.h>
 
@@ -122,9 +123,13 @@ bool VTQPDFE::GenerateDoc(PDFEType type, const unsigned char* profile, size_t si
 {
     if (type == PDFETypeNone)
         return GeneratePDF();
-    std::vector<unsigned char> storage;
-    if (!resolveProfile(m_intentPath, profile, size, storage))
+    if (!m_document || !m_document->GetDocument())
         return false;
-    // No PDF/E converter in this build.
-    return false;
+    std::vector<unsigned char> storage;
+    if (!resolveProfile(m_intentPath, profile, size, storage) || !VTQIsICCProfile(profile, size))
+        return false;
+    if (type != PDFETypeE1)
+        return false;  // No PDF/E-2 converter in this build.
+    m_document->FontSubset();
+    return VTQPDFE1(m_document->GetDocument()).GeneratePDFE(profile, size);
 }

@@ -448,11 +448,18 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
     const std::string words = runTool({"pdftotext", in, "-"}).output;
     const std::pair<PDFAType, const char*> levels[] = {
         {PDFATypeA1a, "1a"}, {PDFATypeA1b, "1b"}, {PDFATypeA2a, "2a"}, {PDFATypeA2b, "2b"}, {PDFATypeA2u, "2u"},
+        {PDFATypeNone, "e1"},
     };
     for (const auto& [code, level] : levels) {
         SCOPED_TRACE(level);
         LoadedPdf loaded(objects);
-        ASSERT_TRUE(convert(loaded, code));
+        if (code == PDFATypeNone) {
+            const std::string profile = profileBytes();
+            VTQPDFE pdfe(&loaded.document);
+            ASSERT_TRUE(pdfe.GenerateDoc(PDFETypeE1, reinterpret_cast<const unsigned char*>(profile.data()), profile.size()));
+        } else {
+            ASSERT_TRUE(convert(loaded, code));
+        }
         const std::string out = saved(loaded);
         const ToolResult check = checkLevel(out, level);
         EXPECT_EQ(check.exitCode, 0) << check.output;

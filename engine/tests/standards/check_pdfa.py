@@ -25,21 +25,24 @@ def main():
                 problems.append("names " + key)
     if part1 and "/OCProperties" in root:
         problems.append("/OCProperties")
-    if level != "e1":
-        intents = root.get("/OutputIntents", [])
-        if len(intents) != 1 or intents[0].get("/S") != "/GTS_PDFA1":
-            problems.append("no single GTS_PDFA1 output intent")
-        elif not isinstance(intents[0].get("/DestOutputProfile"), pikepdf.Stream) or \
-                len(intents[0].DestOutputProfile.read_bytes()) < 128:
-            problems.append("output intent without profile")
-        meta = root.get("/Metadata")
-        if not isinstance(meta, pikepdf.Stream) or "/Filter" in meta:
-            problems.append("metadata missing or filtered")
-        else:
-            xmp = meta.read_bytes().decode("utf-8", "replace")
-            if "<pdfaid:part>%s</pdfaid:part>" % level[0] not in xmp or \
-                    "<pdfaid:conformance>%s</pdfaid:conformance>" % level[1].upper() not in xmp:
-                problems.append("pdfaid missing")
+    intents = root.get("/OutputIntents", [])
+    subtype = "/ISO_PDFE1" if level == "e1" else "/GTS_PDFA1"
+    if len(intents) != 1 or intents[0].get("/S") != subtype:
+        problems.append("no single %s output intent" % subtype)
+    elif not isinstance(intents[0].get("/DestOutputProfile"), pikepdf.Stream) or \
+            len(intents[0].DestOutputProfile.read_bytes()) < 128:
+        problems.append("output intent without profile")
+    meta = root.get("/Metadata")
+    if not isinstance(meta, pikepdf.Stream) or "/Filter" in meta:
+        problems.append("metadata missing or filtered")
+    else:
+        xmp = meta.read_bytes().decode("utf-8", "replace")
+        if level == "e1":
+            if "<pdfe:ISO_PDFEVersion>PDF/E-1</pdfe:ISO_PDFEVersion>" not in xmp or "pdfaid:part" in xmp:
+                problems.append("pdfe identification missing")
+        elif "<pdfaid:part>%s</pdfaid:part>" % level[0] not in xmp or \
+                "<pdfaid:conformance>%s</pdfaid:conformance>" % level[1].upper() not in xmp:
+            problems.append("pdfaid missing")
     if level in ("1a", "2a"):
         if not root.get("/MarkInfo", {}).get("/Marked", False):
             problems.append("not marked")
@@ -54,8 +57,6 @@ def main():
         if part1 and "/Group" in page.obj:
             problems.append("page %d /Group" % number)
         for annot in page.obj.get("/Annots", []):
-            if level == "e1":
-                continue
             flags = int(annot.get("/F", 0))
             if not flags & 4 or flags & (1 | 2 | 32):
                 problems.append("page %d annotation flags %d" % (number, flags))
