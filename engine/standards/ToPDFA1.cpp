@@ -18,11 +18,6 @@
 
 namespace {
 
-pdf_obj* catalogOf(fz_context* ctx, pdf_document* document)
-{
-    return pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Root));
-}
-
 bool subtypeIn(fz_context* ctx, pdf_obj* annot, std::initializer_list<const char*> names)
 {
     const char* subtype = pdf_to_name(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)));
@@ -88,7 +83,7 @@ void UpdateDocumentFormat(pdf_document* document)
 bool CheckMetadata(pdf_document* document)
 {
     fz_context* ctx = vtq::ctx();
-    return ctx && document && pdf_is_stream(ctx, pdf_dict_get(ctx, catalogOf(ctx, document), PDF_NAME(Metadata)));
+    return ctx && document && pdf_is_stream(ctx, pdf_dict_get(ctx, VTQCatalog(ctx, document), PDF_NAME(Metadata)));
 }
 
 bool ToPDFA1::GeneratePDFA(const void* profile, int64_t size)
@@ -126,10 +121,7 @@ bool ToPDFA1::generate(const void* profile, int64_t size, bool levelA)
     AcroForm();
     bool ok = AddOutputIntent(profile, size);
     std::vector<FontRange> fonts;
-    volatile int pages = 0;
-    vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, m_document); });
-    for (int i = 0; i < pages; ++i)
-        ok = convertPage(i, fonts) && ok;
+    ok = VTQForEachPage(m_document, [&](int index, pdf_obj* page) { return convertPage(index, page, fonts); }) && ok;
     for (FontRange& record : fonts)
         ok = SetFont(record) && ok;
     // Last, so that the streams made on the way are covered too.
@@ -138,12 +130,9 @@ bool ToPDFA1::generate(const void* profile, int64_t size, bool levelA)
     return ok;
 }
 
-bool ToPDFA1::convertPage(int index, std::vector<FontRange>& fonts)
+bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
-    pdf_obj* volatile page = nullptr;
-    if (!vtq::guarded(ctx, [&] { page = pdf_lookup_page_obj(ctx, m_document, index); }) || !page)
-        return true;  // no page under that number: nothing to convert
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
@@ -167,10 +156,10 @@ void ToPDFA1::SetFileStructure()
     vtq::guarded(ctx, [&] {
         pdf_obj* trailer = pdf_trailer(ctx, m_document);
         pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
-        pdf_obj* catalog = catalogOf(ctx, m_document);
-        pdf_dict_del(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(EmbeddedFiles));
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_dict_del(ctx, catalog, PDF_NAME(OCProperties));
     });
+    VTQRemoveEmbeddedFiles(m_document);
     UpdateDocumentFormat(m_document);
 }
 
@@ -180,7 +169,7 @@ void ToPDFA1::SetDocAction()
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_dict_del(ctx, catalog, PDF_NAME(AA));
         // PDF/A-1 allows no script or launch anywhere in the outline, at any depth.
         VTQForEachOutlineItem(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Outlines)), [&](pdf_obj* item) {
@@ -209,7 +198,7 @@ void ToPDFA1::SetLogitchStructure()
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         if (!pdf_is_dict(ctx, catalog))
             return;
         pdf_obj* mark = pdf_add_new_dict(ctx, m_document, 1);
@@ -229,7 +218,7 @@ void ToPDFA1::AcroForm()
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_obj* names = pdf_dict_get(ctx, catalog, PDF_NAME(Names));
         pdf_dict_del(ctx, names, PDF_NAME(JavaScript));
         pdf_dict_dels(ctx, names, "URLS");
@@ -259,7 +248,7 @@ bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, si
     const int n = space == VTQPDFICC::kCMYK ? 4 : space == VTQPDFICC::kGray ? 1 : 3;
     fz_buffer* volatile bytes = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, document);
+        pdf_obj* catalog = VTQCatalog(ctx, document);
         if (!pdf_is_dict(ctx, catalog))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no catalog");
         bytes = fz_new_buffer_from_copied_data(ctx, profile, size);

@@ -59,7 +59,7 @@ public:
 
 private:
     bool generate(const void* profile, int64_t size, bool levelA);
-    bool convertPage(int index, std::vector<FontRange>& fonts);
+    bool convertPage(int index, pdf_obj* page, std::vector<FontRange>& fonts);
 
     pdf_document* m_document;
     std::string m_iccPath;

@@ -21,11 +21,6 @@ namespace {
 
 constexpr size_t kMaxStringBytes = 32767;
 
-pdf_obj* catalogOf(fz_context* ctx, pdf_document* document)
-{
-    return pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Root));
-}
-
 bool tooLong(fz_context* ctx, pdf_obj* value)
 {
     return pdf_is_string(ctx, value) && pdf_to_str_len(ctx, value) > kMaxStringBytes;
@@ -109,10 +104,7 @@ bool ToPDFA2::generate(PDFAType which)
     SetDocInteractiveForm(fonts);
     SetPresentation();
     SetRequirement();
-    volatile int pages = 0;
-    vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, m_document); });
-    for (int i = 0; i < pages; ++i)
-        ok = SetPage(i, fonts) && ok;
+    ok = VTQForEachPage(m_document, [&](int, pdf_obj* page) { return SetPage(page, fonts); }) && ok;
     for (FontRange& record : fonts)
         ok = SetFont(record) && ok;
     if (which != PDFATypeA2b)
@@ -121,12 +113,9 @@ bool ToPDFA2::generate(PDFAType which)
     return ok;
 }
 
-bool ToPDFA2::SetPage(int index, std::vector<FontRange>& fonts)
+bool ToPDFA2::SetPage(pdf_obj* page, std::vector<FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
-    pdf_obj* volatile page = nullptr;
-    if (!vtq::guarded(ctx, [&] { page = pdf_lookup_page_obj(ctx, m_document, index); }) || !page)
-        return true;
     vtq::guarded(ctx, [&] {
         pdf_dict_del(ctx, page, PDF_NAME(Metadata));
         pdf_dict_dels(ctx, page, "PresSteps");
@@ -148,6 +137,7 @@ bool ToPDFA2::SetPage(int index, std::vector<FontRange>& fonts)
         }
     });
     RemoveExtended(page);
+    RemoveMissingGlyphs(objects);
     GetFont(objects, fonts);
     SetAnnotations(page, fonts);
     // PDF/A-2 allows no additional actions on a page.
@@ -188,21 +178,7 @@ void ToPDFA2::SetAnnotations(pdf_obj* page, std::vector<FontRange>& fonts)
 
 void ToPDFA2::SetFileSpec()
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_document)
-        return;
-    VTQPDFAObjectWalk walk(ctx, [&](pdf_obj* object) {
-        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Type)), PDF_NAME(Filespec)) && !pdf_dict_get(ctx, object, PDF_NAME(EF)))
-            return true;
-        pdf_dict_del(ctx, object, PDF_NAME(EF));
-        return false;
-    });
-    vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
-        walk.Walk(catalog);
-        // The embedded files are gone; a name tree listing them would point at nothing.
-        pdf_dict_del(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(EmbeddedFiles));
-    });
+    VTQRemoveEmbeddedFiles(m_document);
 }
 
 void ToPDFA2::SetOCGs()
@@ -211,7 +187,7 @@ void ToPDFA2::SetOCGs()
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* properties = pdf_dict_get(ctx, catalogOf(ctx, m_document), PDF_NAME(OCProperties));
+        pdf_obj* properties = pdf_dict_get(ctx, VTQCatalog(ctx, m_document), PDF_NAME(OCProperties));
         pdf_obj* defaults = pdf_dict_get(ctx, properties, PDF_NAME(D));
         if (!pdf_is_dict(ctx, defaults))
             return;
@@ -234,7 +210,7 @@ void ToPDFA2::SetDocAction()
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         VTQForEachOutlineItem(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Outlines)), [&](pdf_obj* item) {
             if (BanAction(pdf_dict_get(ctx, item, PDF_NAME(A))))
                 pdf_dict_del(ctx, item, PDF_NAME(A));
@@ -259,7 +235,7 @@ void ToPDFA2::SetDocInteractiveForm(std::vector<FontRange>& fonts)
     if (!ctx || !m_document)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_dict_del(ctx, catalog, PDF_NAME(XFA));
         if (pdf_dict_gets(ctx, catalog, "NeedsRendering"))
             pdf_dict_puts_drop(ctx, catalog, "NeedsRendering", PDF_FALSE);
@@ -292,14 +268,14 @@ void ToPDFA2::SetPresentation()
 {
     fz_context* ctx = vtq::ctx();
     if (ctx && m_document)
-        vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, pdf_dict_get(ctx, catalogOf(ctx, m_document), PDF_NAME(Names)), "AlternatePresentations"); });
+        vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, pdf_dict_get(ctx, VTQCatalog(ctx, m_document), PDF_NAME(Names)), "AlternatePresentations"); });
 }
 
 void ToPDFA2::SetRequirement()
 {
     fz_context* ctx = vtq::ctx();
     if (ctx && m_document)
-        vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, catalogOf(ctx, m_document), "Requirements"); });
+        vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, VTQCatalog(ctx, m_document), "Requirements"); });
 }
 
 void ToPDFA2::DealStringLength()

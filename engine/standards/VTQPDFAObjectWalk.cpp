@@ -200,3 +200,43 @@ void VTQForEachField(fz_context* ctx, pdf_obj* fields, const std::function<void(
             pending.emplace_back(pdf_array_get(ctx, kids, i), depth + 1);
     }
 }
+
+pdf_obj* VTQCatalog(fz_context* ctx, pdf_document* document)
+{
+    return pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Root));
+}
+
+bool VTQForEachPage(pdf_document* document, const std::function<bool(int index, pdf_obj* page)>& fn)
+{
+    fz_context* ctx = vtq::ctx();
+    int count = 0;
+    if (!ctx || !document || !vtq::guarded(ctx, [&] { count = pdf_count_pages(ctx, document); }))
+        return false;
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* volatile page = nullptr;
+        if (vtq::guarded(ctx, [&] { page = pdf_lookup_page_obj(ctx, document, i); }) && page)
+            all = fn(i, page) && all;
+    }
+    return all;
+}
+
+void VTQRemoveEmbeddedFiles(pdf_document* document)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return;
+    VTQPDFAObjectWalk walk(ctx, [&](pdf_obj* object) {
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Type)), PDF_NAME(Filespec)) &&
+            !pdf_dict_get(ctx, object, PDF_NAME(EF)))
+            return true;
+        pdf_dict_del(ctx, object, PDF_NAME(EF));
+        return false;
+    });
+    vtq::guarded(ctx, [&] {
+        pdf_obj* catalog = VTQCatalog(ctx, document);
+        walk.Walk(catalog);
+        // The embedded files are gone; a name tree listing them would point at nothing.
+        pdf_dict_del(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(EmbeddedFiles));
+    });
+}

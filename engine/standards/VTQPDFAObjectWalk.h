@@ -48,3 +48,14 @@ void VTQDropUnreachableObjects(pdf_document* document);
 
 // Every field of a form's /Fields tree, the kids too, each once, down to a depth limit.
 void VTQForEachField(fz_context* ctx, pdf_obj* fields, const std::function<void(pdf_obj* field)>& fn);
+
+// The document's catalog, or null.
+pdf_obj* VTQCatalog(fz_context* ctx, pdf_document* document);
+
+// Calls `fn` with the index and dictionary of every page in order (a page that cannot be found
+// is passed over); false when any call answered false.
+bool VTQForEachPage(pdf_document* document, const std::function<bool(int index, pdf_obj* page)>& fn);
+
+// Removes the embedded files of every file specification reachable from the catalog, and the
+// catalog's name tree of embedded files.
+void VTQRemoveEmbeddedFiles(pdf_document* document);

@@ -240,6 +240,36 @@ void GetFont(const VTQPageObjectList& objects, std::vector<ToPDFA1::FontRange>& 
     });
 }
 
+int RemoveMissingGlyphs(VTQPageObjectList& objects)
+{
+    int removed = 0;
+    forEachReverse(objects, [&](VTQPageObject& object) {
+        if (object.type() != VTQPageObjectText)
+            return;
+        auto& text = static_cast<VTQTextObject&>(object);
+        const VTQTextState& ts = text.textState;
+        if (!text.font || !text.font->font || !text.font->font->ft_face || ts.size == 0 ||
+            !VTQFontIsEmbedded(ts.fontObj.get()))
+            return;
+        auto& chars = text.chars;
+        for (size_t i = chars.size(); i-- > 0;) {
+            if (chars[i].gid != 0)
+                continue;
+            // The advance the character took, as a showing adjustment in thousandths of the size.
+            float advance = chars[i].width + ts.charSpace;
+            if (chars[i].codeBytes == 1 && chars[i].code == 32)
+                advance += ts.wordSpace;
+            const float adjustment = chars[i].kerningBefore - advance * 1000.0f / ts.size;
+            if (i + 1 < chars.size())
+                chars[i + 1].kerningBefore += adjustment;
+            chars.erase(chars.begin() + std::ptrdiff_t(i));
+            ++removed;
+            text.dirty = text.changed = true;
+        }
+    });
+    return removed;
+}
+
 bool HasTransparency(const VTQPageObject& object, int depth)
 {
     fz_context* ctx = vtq::ctx();

@@ -29,6 +29,12 @@ bool UpdateImageColorSpace(pdf_document* document, VTQPageObjectList& objects, b
 // per font dictionary.
 void GetFont(const VTQPageObjectList& objects, std::vector<ToPDFA1::FontRange>& fonts);
 
+// Takes out of the text objects every character whose code the font's embedded program has no
+// glyph for (PDF/A-2 forbids showing .notdef); the characters after it stay where they were drawn,
+// through a position adjustment. Fonts that are not embedded are left alone: the glyphs of the
+// program embedded for them later are not known yet. Returns the number of characters removed.
+int RemoveMissingGlyphs(VTQPageObjectList& objects);
+
 // Whether painting the object involves transparency: constant alpha below 1, a soft mask, a
 // blend mode other than Normal, an image with a soft mask, or such an object inside a form.
 bool HasTransparency(const VTQPageObject& object, int depth = 0);

@@ -17,11 +17,6 @@
 
 namespace {
 
-pdf_obj* catalogOf(fz_context* ctx, pdf_document* document)
-{
-    return pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Root));
-}
-
 bool isJavaScript(fz_context* ctx, pdf_obj* action)
 {
     return pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(JavaScript));
@@ -59,10 +54,7 @@ bool VTQPDFE1::GeneratePDFE(const unsigned char* profile, size_t size)
     RemoveEmbeded();
     StandardizingPDFEAcroform();
     std::vector<ToPDFA1::FontRange> fonts;
-    volatile int pages = 0;
-    vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, m_document); });
-    for (int i = 0; i < pages; ++i)
-        ok = convertPage(i, fonts) && ok;
+    ok = VTQForEachPage(m_document, [&](int, pdf_obj* page) { return convertPage(page, fonts); }) && ok;
     for (ToPDFA1::FontRange& record : fonts) {
         pdf_obj* font = record.font.get();
         VTQPDFAFont repair(m_document, font);
@@ -76,12 +68,9 @@ bool VTQPDFE1::GeneratePDFE(const unsigned char* profile, size_t size)
     return ok;
 }
 
-bool VTQPDFE1::convertPage(int index, std::vector<ToPDFA1::FontRange>& fonts)
+bool VTQPDFE1::convertPage(pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
-    pdf_obj* volatile page = nullptr;
-    if (!vtq::guarded(ctx, [&] { page = pdf_lookup_page_obj(ctx, m_document, index); }) || !page)
-        return true;
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
@@ -114,7 +103,7 @@ void VTQPDFE1::SetDocAction()
 {
     fz_context* ctx = vtq::ctx();
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         RemoveJavaScriptAction(catalog);
         // The scripts go; the destinations and other trees of the name dictionary stay.
         pdf_dict_del(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(JavaScript));
@@ -135,26 +124,14 @@ void VTQPDFE1::SetDocAction()
 
 void VTQPDFE1::RemoveEmbeded()
 {
-    fz_context* ctx = vtq::ctx();
-    VTQPDFAObjectWalk walk(ctx, [&](pdf_obj* object) {
-        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Type)), PDF_NAME(Filespec)) &&
-            !pdf_dict_get(ctx, object, PDF_NAME(EF)))
-            return true;
-        pdf_dict_del(ctx, object, PDF_NAME(EF));
-        return false;
-    });
-    vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
-        walk.Walk(catalog);
-        pdf_dict_del(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(EmbeddedFiles));
-    });
+    VTQRemoveEmbeddedFiles(m_document);
 }
 
 void VTQPDFE1::StandardizingPDFEAcroform()
 {
     fz_context* ctx = vtq::ctx();
     vtq::guarded(ctx, [&] {
-        pdf_obj* catalog = catalogOf(ctx, m_document);
+        pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_dict_dels(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Perms)), "UR3");
         pdf_obj* form = pdf_dict_get(ctx, catalog, PDF_NAME(AcroForm));
         if (!pdf_is_dict(ctx, form))

@@ -481,3 +481,47 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
             EXPECT_NE(after.find(word), std::string::npos) << word << " in " << after << " (source " << words << ")";
     }
 }
+
+TEST(PDFAConversion, CharactersWithoutGlyphLeaveTheOthersInPlace)
+{
+    FixtureFolder fonts;
+    const std::string subset = fonts.file("xy.ttf").string();
+    const ToolResult made = runTool({"pyftsubset", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "--text=xy",
+                                     "--output-file=" + subset});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string program = fonts.readFile("xy.ttf");
+    LoadedPdf loaded({
+        kCatalog,
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        kPage + " >>",
+        streamObject("", "BT /F1 20 Tf 10 100 Td (xAy) Tj ET"),
+        "<< /Font << /F1 6 0 R >> >>",
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding /FontDescriptor 7 0 R >>",
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >>",
+        streamObject("", program),
+    });
+    // Where the y is drawn before and after.
+    auto yOrigin = [&]() {
+        VTQPageObjectList objects;
+        pdf_obj* page = pdf_lookup_page_obj(loaded.ctx, loaded.document.GetDocument(), 0);
+        EXPECT_TRUE(VTQBuildPageObjects(loaded.ctx, loaded.document.GetDocument(), page, objects));
+        std::vector<std::pair<unsigned, float>> shown;
+        VTQForEachPageObject(objects, [&](const VTQPageObject& o, int) {
+            if (o.type() == VTQPageObjectText) {
+                for (const VTQTextGlyph& g : static_cast<const VTQTextObject&>(o).chars)
+                    shown.emplace_back(g.code, g.origin.x);
+            }
+        });
+        return shown;
+    };
+    const auto before = yOrigin();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(convert(loaded, PDFATypeA2b));
+    const auto after = yOrigin();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].first, unsigned('x'));
+    EXPECT_EQ(after[1].first, unsigned('y'));
+    EXPECT_NEAR(after[0].second, before[0].second, 0.01);
+    EXPECT_NEAR(after[1].second, before[2].second, 0.01) << "the y stays where it was";
+}
