@@ -268,7 +268,7 @@ TEST(PDFAConversion, TransparencyIsFlattenedIntoCutOuts)
     // The rows above the text: the text itself is drawn with the embedded program after the
     // conversion and with a stand-in before it.
     const size_t header = pa.find("ENDHDR\n") + 7;
-    const size_t rowBytes = 200 * 3, rows = 175;
+    const size_t rowBytes = 200 * 4, rows = 175;  // RGBA samples
     size_t differing = 0;
     int largest = 0;
     for (size_t i = header; i < header + rows * rowBytes; ++i) {
@@ -307,6 +307,37 @@ TEST(PDFAConversion, ColoursAndImagesFollowTheRGBIntent)
     EXPECT_GT((unsigned char)samples[0], 200);  // red stays red
     EXPECT_LT((unsigned char)samples[1], 80);
     pdf_drop_obj(ctx, image);
+}
+
+TEST(PDFAConversion, JPEG2000IsRecreatedForPDFA1AndKeptForPDFA2)
+{
+    FixtureFolder pictures;
+    const std::string jp2 = pictures.file("red.jp2").string();
+    const ToolResult made = runTool({"convert", "-size", "4x4", "xc:red", jp2});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string bytes = pictures.readFile("red.jp2");
+    for (PDFAType code : {PDFATypeA1b, PDFATypeA2b}) {
+        LoadedPdf loaded({
+            kCatalog,
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            kPage + " >>",
+            streamObject("", "q 40 0 0 40 10 100 cm /Im1 Do Q"),
+            "<< /XObject << /Im1 6 0 R >> >>",
+            streamObject("/Type /XObject /Subtype /Image /Width 4 /Height 4 /Filter /JPXDecode", bytes),
+        });
+        ASSERT_TRUE(convert(loaded, code));
+        pdf_obj* image = pdf_dict_getp(loaded.ctx, pdf_lookup_page_obj(loaded.ctx, loaded.document.GetDocument(), 0),
+                                       "Resources/XObject");
+        image = pdf_dict_get_val(loaded.ctx, image, 0);
+        const bool jpx = pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, image, PDF_NAME(Filter)), PDF_NAME(JPXDecode));
+        EXPECT_EQ(jpx, code == PDFATypeA2b);
+        if (!jpx) {
+            const std::string samples = loaded.streamBytes(image);
+            ASSERT_EQ(samples.size(), 48u);
+            EXPECT_GT((unsigned char)samples[0], 200);
+            EXPECT_LT((unsigned char)samples[1], 60);
+        }
+    }
 }
 
 TEST(PDFAConversion, AnImageThatCannotBeDecodedFailsTheRun)
