@@ -142,6 +142,7 @@ bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& font
     GetFont(objects, fonts);
     SetAnnot(page, fonts);
     SetAction(page);
+    ok = UpdateShadingColorSpace(m_document, index, objects, false) && ok;
     ok = TransparencyPageXobject(m_document, index, objects) && ok;
     SetHolderDirty(objects);
     VTQPDFPageContentGenerator generator(m_document, page, &objects);

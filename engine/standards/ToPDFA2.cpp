@@ -104,7 +104,7 @@ bool ToPDFA2::generate(PDFAType which)
     SetDocInteractiveForm(fonts);
     SetPresentation();
     SetRequirement();
-    ok = VTQForEachPage(m_document, [&](int, pdf_obj* page) { return SetPage(page, fonts); }) && ok;
+    ok = VTQForEachPage(m_document, [&](int index, pdf_obj* page) { return SetPage(index, page, fonts); }) && ok;
     for (FontRange& record : fonts)
         ok = SetFont(record) && ok;
     if (which != PDFATypeA2b)
@@ -113,7 +113,7 @@ bool ToPDFA2::generate(PDFAType which)
     return ok;
 }
 
-bool ToPDFA2::SetPage(pdf_obj* page, std::vector<FontRange>& fonts)
+bool ToPDFA2::SetPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
     vtq::guarded(ctx, [&] {
@@ -127,8 +127,10 @@ bool ToPDFA2::SetPage(pdf_obj* page, std::vector<FontRange>& fonts)
     if (m_colorKind == VTQPDFICC::kRGB) {
         UpdateColorSpace(objects);
         ok = UpdateImageColorSpace(m_document, objects, true);
+        ok = UpdateShadingColorSpace(m_document, index, objects, false) && ok;
     } else if (m_colorKind == VTQPDFICC::kCMYK) {
         UpdateColorSpace(objects, true);
+        ok = UpdateShadingColorSpace(m_document, index, objects, true);
     }
     vtq::guarded(ctx, [&] {
         for (const auto& object : objects) {

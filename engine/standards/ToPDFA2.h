@@ -39,7 +39,7 @@ public:
     // Removes strings longer than 32767 bytes from the document's objects.
     void DealStringLength();
     // Page steps; false when a picture could not be re-created.
-    bool SetPage(pdf_obj* page, std::vector<FontRange>& fonts);
+    bool SetPage(int index, pdf_obj* page, std::vector<FontRange>& fonts);
     void SetAnnotations(pdf_obj* page, std::vector<FontRange>& fonts);
     bool SetFont(FontRange& record);
 

@@ -292,11 +292,39 @@ bool HasTransparency(const VTQPageObject& object, int depth)
 bool TransparencyPageXobject(pdf_document* document, int pageIndex, VTQPageObjectList& objects)
 {
     fz_context* ctx = vtq::ctx();
+    const bool ok = FlattenObjects(document, pageIndex, objects, [](const VTQPageObject& o) { return HasTransparency(o); });
+    if (ok) {
+        vtq::guarded(ctx, [&] {
+            removeGroups(ctx, objects);
+            pdf_dict_del(ctx, pdf_lookup_page_obj(ctx, document, pageIndex), PDF_NAME(Group));
+        });
+    }
+    return ok;
+}
+
+bool UpdateShadingColorSpace(pdf_document* document, int pageIndex, VTQPageObjectList& objects, bool toCMYK)
+{
+    fz_context* ctx = vtq::ctx();
+    return FlattenObjects(document, pageIndex, objects, [&](const VTQPageObject& object) {
+        if (object.type() != VTQPageObjectShading)
+            return false;
+        const fz_shade* shade = static_cast<const VTQShadingObject&>(object).shade;
+        if (!shade || !shade->colorspace)
+            return false;
+        const int n = fz_colorspace_n(ctx, shade->colorspace);
+        return toCMYK ? n < 4 : n >= 4 || fz_colorspace_type(ctx, shade->colorspace) == FZ_COLORSPACE_SEPARATION;
+    });
+}
+
+bool FlattenObjects(pdf_document* document, int pageIndex, VTQPageObjectList& objects,
+                    const std::function<bool(const VTQPageObject&)>& flatten)
+{
+    fz_context* ctx = vtq::ctx();
     if (!ctx || !document)
         return false;
     std::vector<size_t> transparent;
     for (size_t i = objects.size(); i-- > 0;) {
-        if (HasTransparency(*objects[i]))
+        if (flatten(*objects[i]))
             transparent.push_back(i);
     }
     pdf_page* volatile page = nullptr;
@@ -364,9 +392,6 @@ bool TransparencyPageXobject(pdf_document* document, int pageIndex, VTQPageObjec
                 objects.insert(objects.begin() + std::ptrdiff_t(i), std::make_move_iterator(replacement.begin()),
                                std::make_move_iterator(replacement.end()));
             }
-            removeGroups(ctx, objects);
-            pdf_obj* pageDict = pdf_lookup_page_obj(ctx, document, pageIndex);
-            pdf_dict_del(ctx, pageDict, PDF_NAME(Group));
         });
     }
     fz_drop_device(ctx, dev);

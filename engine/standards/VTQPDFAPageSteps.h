@@ -3,6 +3,7 @@
 #include "core/pageobjects/VTQPageObject.h"
 #include "standards/ToPDFA1.h"
 
+#include <functional>
 #include <vector>
 
 // The page steps the PDF/A and PDF/E converters share. They work on the page-object model of one
@@ -44,6 +45,17 @@ bool HasTransparency(const VTQPageObject& object, int depth = 0);
 // cut-out so that the page keeps its text. Transparency groups of the page and of the remaining
 // forms are taken out. False when the page could not be rendered (nothing is changed then).
 bool TransparencyPageXobject(pdf_document* document, int pageIndex, VTQPageObjectList& objects);
+
+// Replaces every top-level object that `flatten` picks by a cut-out of the page rendered at
+// 144 dpi on white, in its place; a text object stays, invisible, above its cut-out. False when
+// the page could not be rendered (nothing is changed then).
+bool FlattenObjects(pdf_document* document, int pageIndex, VTQPageObjectList& objects,
+                    const std::function<bool(const VTQPageObject&)>& flatten);
+
+// Shadings painted in a space the output intent does not take (four or more components, or a
+// separation, under an RGB intent; fewer than four under a CMYK one) are flattened, so that the
+// page keeps its look instead of losing the shading.
+bool UpdateShadingColorSpace(pdf_document* document, int pageIndex, VTQPageObjectList& objects, bool toCMYK);
 
 // Removes transfer functions (/TR, /TR2) from the graphics states of the page's resources.
 void RemoveExtended(pdf_obj* page);

@@ -287,9 +287,12 @@ TEST(PDFAConversion, ColoursAndImagesFollowTheRGBIntent)
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         kPage + " >>",
         streamObject("", "0 1 1 0 k 10 10 40 40 re f /Sep cs 0.5 scn 60 10 40 40 re f "
-                         "/DN cs 1 0 0 scn 110 10 40 40 re f q 40 0 0 40 10 100 cm /Im1 Do Q"),
+                         "/DN cs 1 0 0 scn 110 10 40 40 re f q 40 0 0 40 10 100 cm /Im1 Do Q "
+                         "q 100 100 80 80 re W n /Sh0 sh Q"),
         "<< /ColorSpace << /Sep [/Separation /Spot /DeviceCMYK 7 0 R] "
-        "/DN [/DeviceN [/A /B /C] /DeviceCMYK 8 0 R] >> /XObject << /Im1 6 0 R >> >>",
+        "/DN [/DeviceN [/A /B /C] /DeviceCMYK 8 0 R] >> /XObject << /Im1 6 0 R >> "
+        "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [100 0 180 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >> >> >> >>",
         streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
                      cmyk),
         "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >>",
@@ -300,6 +303,7 @@ TEST(PDFAConversion, ColoursAndImagesFollowTheRGBIntent)
     const std::string content = loaded.streamBytes(pageEntry(loaded, 0, "Contents"));
     EXPECT_EQ(content.find(" k"), std::string::npos) << content;
     EXPECT_EQ(content.find("scn"), std::string::npos) << content;
+    EXPECT_EQ(content.find(" sh"), std::string::npos) << "the CMYK shading is flattened: " << content;
     pdf_obj* image = loaded.object(6);
     EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, image, PDF_NAME(ColorSpace)), PDF_NAME(DeviceRGB)));
     const std::string samples = loaded.streamBytes(image);
