@@ -177,7 +177,7 @@ TEST(PDFAConversion, NoProfileNoConversion)
     }
 }
 
-TEST(PDFAConversion, EncryptedInputEndsUnencrypted)
+TEST(PDFAConversion, EncryptedInputInObjectStreamsEndsUnencrypted)
 {
     FixtureFolder folder;
     folder.writeFile("plain.pdf", pdfFromObjects({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -186,7 +186,8 @@ TEST(PDFAConversion, EncryptedInputEndsUnencrypted)
                                                   "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
                                                   "/FirstChar 32 /LastChar 126 /Encoding /WinAnsiEncoding >>"}));
     const std::string plain = folder.file("plain.pdf").string(), locked = folder.file("locked.pdf").string();
-    ASSERT_EQ(runTool({"qpdf", "--encrypt", "user", "owner", "256", "--", plain, locked}).exitCode, 0);
+    // Encrypted, and with its objects in object streams, as many producers write them.
+    ASSERT_EQ(runTool({"qpdf", "--object-streams=generate", "--encrypt", "user", "owner", "256", "--", plain, locked}).exitCode, 0);
     VTQPDFDocument document;
     ASSERT_EQ(document.LoadDocument(locked.c_str(), "user"), 0);
     const std::string profile = profileBytes();
@@ -196,6 +197,8 @@ TEST(PDFAConversion, EncryptedInputEndsUnencrypted)
     ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveWithoutSecurity, 0));
     const ToolResult check = checkLevel(out, "2b");
     EXPECT_EQ(check.exitCode, 0) << check.output;
+    const ToolResult qpdf = runTool({"qpdf", "--check", out});
+    EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
     EXPECT_NE(runTool({"pdftotext", out, "-"}).output.find("Kept"), std::string::npos);
 }
 
