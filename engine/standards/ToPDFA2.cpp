@@ -123,15 +123,7 @@ bool ToPDFA2::SetPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
-    bool ok = true;
-    if (m_colorKind == VTQPDFICC::kRGB) {
-        UpdateColorSpace(objects);
-        ok = UpdateImageColorSpace(m_document, objects, true);
-        ok = UpdateShadingColorSpace(m_document, index, objects, false) && ok;
-    } else if (m_colorKind == VTQPDFICC::kCMYK) {
-        UpdateColorSpace(objects, true);
-        ok = UpdateShadingColorSpace(m_document, index, objects, true);
-    }
+    bool ok = FollowOutputIntent(m_document, index, objects, m_colorKind);
     vtq::guarded(ctx, [&] {
         for (const auto& object : objects) {
             if (object->type() == VTQPageObjectImage)

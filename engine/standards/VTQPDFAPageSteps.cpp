@@ -3,6 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "standards/VTQColorConversion.h"
+#include "standards/VTQPDFICC.h"
 
 #include <mupdf/pdf.h>
 
@@ -398,6 +399,20 @@ bool FlattenObjects(pdf_document* document, int pageIndex, VTQPageObjectList& ob
     fz_drop_pixmap(ctx, pix);
     fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
     return ok;
+}
+
+bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList& objects, uint8_t colorKind)
+{
+    if (colorKind == VTQPDFICC::kRGB) {
+        UpdateColorSpace(objects);
+        const bool images = UpdateImageColorSpace(document, objects, true);
+        return UpdateShadingColorSpace(document, pageIndex, objects, false) && images;
+    }
+    if (colorKind == VTQPDFICC::kCMYK) {
+        UpdateColorSpace(objects, true);
+        return UpdateShadingColorSpace(document, pageIndex, objects, true);
+    }
+    return true;
 }
 
 void RemoveExtended(pdf_obj* page)

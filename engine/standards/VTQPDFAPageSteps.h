@@ -3,6 +3,7 @@
 #include "core/pageobjects/VTQPageObject.h"
 #include "standards/ToPDFA1.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,11 @@ bool FlattenObjects(pdf_document* document, int pageIndex, VTQPageObjectList& ob
 // separation, under an RGB intent; fewer than four under a CMYK one) are flattened, so that the
 // page keeps its look instead of losing the shading.
 bool UpdateShadingColorSpace(pdf_document* document, int pageIndex, VTQPageObjectList& objects, bool toCMYK);
+
+// Colours, images and shadings brought after the output intent's colour space (VTQPDFICC's
+// code: RGB or CMYK; any other changes nothing). False when a picture could not be re-created or
+// the page could not be rendered.
+bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList& objects, uint8_t colorKind);
 
 // Removes transfer functions (/TR, /TR2) from the graphics states of the page's resources.
 void RemoveExtended(pdf_obj* page);

@@ -54,7 +54,7 @@ bool VTQPDFE1::GeneratePDFE(const unsigned char* profile, size_t size)
     RemoveEmbeded();
     StandardizingPDFEAcroform();
     std::vector<ToPDFA1::FontRange> fonts;
-    ok = VTQForEachPage(m_document, [&](int, pdf_obj* page) { return convertPage(page, fonts); }) && ok;
+    ok = VTQForEachPage(m_document, [&](int index, pdf_obj* page) { return convertPage(index, page, fonts); }) && ok;
     for (ToPDFA1::FontRange& record : fonts) {
         pdf_obj* font = record.font.get();
         VTQPDFAFont repair(m_document, font);
@@ -68,19 +68,13 @@ bool VTQPDFE1::GeneratePDFE(const unsigned char* profile, size_t size)
     return ok;
 }
 
-bool VTQPDFE1::convertPage(pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts)
+bool VTQPDFE1::convertPage(int index, pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
-    bool ok = true;
-    if (m_colorKind == VTQPDFICC::kRGB) {
-        UpdateColorSpace(objects);
-        ok = UpdateImageColorSpace(m_document, objects, true);
-    } else if (m_colorKind == VTQPDFICC::kCMYK) {
-        UpdateColorSpace(objects, true);
-    }
+    bool ok = FollowOutputIntent(m_document, index, objects, m_colorKind);
     vtq::guarded(ctx, [&] {
         for (const auto& object : objects) {
             if (object->type() != VTQPageObjectImage)

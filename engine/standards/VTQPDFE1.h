@@ -23,7 +23,7 @@ public:
     void SetAnnotFont(pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts);
 
 private:
-    bool convertPage(pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts);
+    bool convertPage(int index, pdf_obj* page, std::vector<ToPDFA1::FontRange>& fonts);
 
     pdf_document* m_document;
     uint8_t m_colorKind = 25;
