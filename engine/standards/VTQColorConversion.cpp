@@ -25,17 +25,6 @@ bool isSeparationFamily(const VTQColor& color)
     return color.colorSpace && fz_colorspace_type(ctx, color.colorSpace) == FZ_COLORSPACE_SEPARATION;
 }
 
-void setDeviceColor(VTQColor& color, fz_colorspace* space, const char* name, const float* values, int n)
-{
-    fz_context* ctx = vtq::ctx();
-    fz_drop_colorspace(ctx, color.colorSpace);
-    color.colorSpace = fz_keep_colorspace(ctx, space);
-    color.colorSpaceName = name;
-    color.colorSpaceObj = nullptr;
-    color.n = n;
-    std::fill(std::begin(color.value), std::end(color.value), 0.0f);
-    std::copy(values, values + n, color.value);
-}
 
 void mark(std::vector<bool>& visited, int num)
 {
@@ -213,6 +202,18 @@ bool convertImage(VTQImageObject* object, pdf_document* document, pdf_obj* space
 
 }  // namespace
 
+void VTQSetDeviceColor(VTQColor& color, fz_colorspace* space, const char* name, const float* values, int n)
+{
+    fz_context* ctx = vtq::ctx();
+    fz_drop_colorspace(ctx, color.colorSpace);
+    color.colorSpace = fz_keep_colorspace(ctx, space);
+    color.colorSpaceName = name;
+    color.colorSpaceObj = nullptr;
+    color.n = n;
+    std::fill(std::begin(color.value), std::end(color.value), 0.0f);
+    std::copy(values, values + n, color.value);
+}
+
 void VTQRGBToCMYK(float r, float g, float b, float cmyk[4])
 {
     const float m = std::max({r, g, b});
@@ -263,13 +264,13 @@ void UpdateRGBColor(VTQColor& color, pdf_obj* holder, size_t visitedSize)
     if (color.n == 4 && isDeviceName(color, "DeviceCMYK", "CMYK")) {
         std::vector<bool> visited(visitedSize, false);
         GetCMYKVaule(holder, visited);
-        setDeviceColor(color, fz_device_rgb(ctx), "DeviceRGB", rgb, 3);
+        VTQSetDeviceColor(color, fz_device_rgb(ctx), "DeviceRGB", rgb, 3);
         return;
     }
     // One-component separations, and DeviceN colours of one or three components, take their
     // RGB equivalent: they have no place under an RGB output intent either way.
     if ((color.n == 1 || color.n == 3) && isSeparationFamily(color))
-        setDeviceColor(color, fz_device_rgb(ctx), "DeviceRGB", rgb, 3);
+        VTQSetDeviceColor(color, fz_device_rgb(ctx), "DeviceRGB", rgb, 3);
 }
 
 void UpdateRGB(VTQPageObject& object, pdf_obj* holder, size_t visitedSize)
@@ -285,7 +286,7 @@ void UpdateCMYKColor(VTQColor& color)
         return;
     float cmyk[4];
     VTQRGBToCMYK(rgb[0], rgb[1], rgb[2], cmyk);
-    setDeviceColor(color, fz_device_cmyk(vtq::ctx()), "DeviceCMYK", cmyk, 4);
+    VTQSetDeviceColor(color, fz_device_cmyk(vtq::ctx()), "DeviceCMYK", cmyk, 4);
 }
 
 void UpdateCMYK(VTQPageObject& object)

@@ -5,6 +5,7 @@
 
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
+typedef struct fz_colorspace fz_colorspace;
 struct VTQColor;
 class VTQImageObject;
 class VTQPageObject;
@@ -12,6 +13,8 @@ class VTQPageObject;
 // Colours and images of page content brought into the colour space of an RGB or CMYK output
 // intent. The page content is written again by the caller.
 
+// Sets the colour to `n` values of the device space `space`, written by its device name.
+void VTQSetDeviceColor(VTQColor& color, fz_colorspace* space, const char* name, const float* values, int n);
 // C, M, Y, K (0 to 1) of an RGB colour (0 to 1): K = 1 − max, the others relative to 1 − K;
 // black gives 0, 0, 0, 1.
 void VTQRGBToCMYK(float r, float g, float b, float cmyk[4]);

@@ -217,6 +217,11 @@ void VTQPDFAMetaData::WriteInfo()
 std::string VTQPDFAMetaData::BuildPacket(const std::string& part, const std::string& conformance) const
 {
     std::string out = kHead;
+    const bool engineering = part == kPDFEPart;
+    if (engineering) {
+        const std::string pdfa = "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"";
+        out.replace(out.find(pdfa), pdfa.size(), "xmlns:pdfe=\"http://www.aiim.org/pdfe/ns/id/\"");
+    }
     simple(out, "xmp:CreateDate", GetXMPDate(vtq::marks::DateToByteString(m_creationDate)));
     if (!m_creator.empty())
         simple(out, "xmp:CreatorTool", escapeText(m_creator));
@@ -235,8 +240,12 @@ std::string VTQPDFAMetaData::BuildPacket(const std::string& part, const std::str
         languageAlternative(out, "dc:creator", "rdf:Seq", escapeText(m_author));
     if (!m_subject.empty())
         languageAlternative(out, "dc:description", "rdf:Alt", escapeText(m_subject));
-    simple(out, "pdfaid:part", part);
-    simple(out, "pdfaid:conformance", conformance);
+    if (engineering) {
+        simple(out, "pdfe:ISO_PDFEVersion", part);
+    } else {
+        simple(out, "pdfaid:part", part);
+        simple(out, "pdfaid:conformance", conformance);
+    }
     out += std::string(9, ' ') + "<pdfaExtension:schemas>\n";
     out += std::string(12, ' ') + "<rdf:Bag>\n";
     schemaItem(out, "http://ns.adobe.com/xap/1.0/mm/", "xmpMM", "XMP Media Management Schema",
@@ -245,10 +254,14 @@ std::string VTQPDFAMetaData::BuildPacket(const std::string& part, const std::str
     schemaItem(out, "http://ns.adobe.com/pdf/1.3/", "pdf", "Adobe PDF Schema",
                {{"Trapped", "A name object indicating whether the document has been modified to include trapping information",
                  "Text"}});
-    schemaItem(out, "http://www.aiim.org/pdfa/ns/id/", "pdfaid", "PDF/A ID Schema",
-               {{"part", "Part of PDF/A standard", "Integer"},
-                {"amd", "Amendment of PDF/A standard", "Text"},
-                {"conformance", "Conformance level of PDF/A standard", "Text"}});
+    if (engineering)
+        schemaItem(out, "http://www.aiim.org/pdfe/ns/id/", "pdfe", "PDF/E ID Schema",
+                   {{"ISO_PDFEVersion", "ID of PDF/E standard", "Text"}});
+    else
+        schemaItem(out, "http://www.aiim.org/pdfa/ns/id/", "pdfaid", "PDF/A ID Schema",
+                   {{"part", "Part of PDF/A standard", "Integer"},
+                    {"amd", "Amendment of PDF/A standard", "Text"},
+                    {"conformance", "Conformance level of PDF/A standard", "Text"}});
     out += std::string(12, ' ') + "</rdf:Bag>\n";
     out += std::string(9, ' ') + "</pdfaExtension:schemas>\n";
     out += std::string(6, ' ') + "</rdf:Description>\n";

@@ -15,6 +15,9 @@ std::string GetXMPDate(const std::string& pdfDate);
 // XML text with & < > " ' written as entities.
 std::string Getlabellanguage(const std::string& text);
 
+// The part that makes the packet identify PDF/E-1 (pdfe:ISO_PDFEVersion) instead of a PDF/A part.
+inline const std::string kPDFEPart = "PDF/E-1";
+
 // Makes the Info dictionary and the catalog's XMP packet agree for PDF/A: a fresh modification
 // date, the creation date in one fixed form, empty entries removed, and the PDF/A
 // identification with its extension schemas. Texts are UTF-8. For one call.

@@ -4,12 +4,23 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "standards/ToPDFA1.h"
+#include "standards/ToPDFA2.h"
+#include "standards/VTQPDFE1.h"
 
 #include <mupdf/pdf.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+bool VTQIsICCProfile(const unsigned char* bytes, size_t size)
+{
+    // An ICC header is 128 bytes with the signature "acsp" at offset 36.
+    constexpr size_t kHeaderSize = 128;
+    constexpr size_t kSignatureOffset = 36;
+    return bytes && size >= kHeaderSize && std::memcmp(bytes + kSignatureOffset, "acsp", 4) == 0;
+}
 
 bool VTQReadIntentProfile(const std::string& path, std::vector<unsigned char>& bytes)
 {
@@ -20,10 +31,7 @@ bool VTQReadIntentProfile(const std::string& path, std::vector<unsigned char>& b
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    // An ICC header is 128 bytes with the signature "acsp" at offset 36.
-    constexpr size_t kHeaderSize = 128;
-    constexpr size_t kSignatureOffset = 36;
-    if (in.bad() || bytes.size() < kHeaderSize || std::memcmp(bytes.data() + kSignatureOffset, "acsp", 4) != 0) {
+    if (in.bad() || !VTQIsICCProfile(bytes.data(), bytes.size())) {
         bytes.clear();
         return false;
     }
@@ -80,12 +88,30 @@ bool VTQPDFPDFA::GenerateDoc(PDFAType type, const unsigned char* profile, size_t
 {
     if (type == PDFATypeNone)
         return GeneratePDF();
-    std::vector<unsigned char> storage;
-    if (!resolveProfile(m_intentPath, profile, size, storage))
+    if (!m_document)
         return false;
-    // The PDF/A-1, PDF/A-2 and PDF/A-3 converters are not part of this build: no conversion
-    // happened, so none is reported.
-    return false;
+    std::vector<unsigned char> storage;
+    // A file that declares PDF/A must carry a real profile as its output intent.
+    if (!resolveProfile(m_intentPath, profile, size, storage) || !VTQIsICCProfile(profile, size))
+        return false;
+    switch (type) {
+    case PDFATypeA1a:
+    case PDFATypeA1b: {
+        ToPDFA1 converter(m_document);
+        converter.level = type == PDFATypeA1a ? 1 : 2;
+        return converter.GeneratePDFA(profile, int64_t(size));
+    }
+    case PDFATypeA2a:
+    case PDFATypeA2u:
+    case PDFATypeA2b: {
+        ToPDFA2 converter(m_document);
+        converter.level = type;
+        return converter.SetOutputIntent(profile, size) && converter.GeneratePDFA();
+    }
+    default:
+        // No PDF/A-3 converter in this build: no conversion happened, so none is reported.
+        return false;
+    }
 }
 
 bool VTQPDFE::GeneratePDF()
@@ -97,9 +123,13 @@ bool VTQPDFE::GenerateDoc(PDFEType type, const unsigned char* profile, size_t si
 {
     if (type == PDFETypeNone)
         return GeneratePDF();
-    std::vector<unsigned char> storage;
-    if (!resolveProfile(m_intentPath, profile, size, storage))
+    if (!m_document || !m_document->GetDocument())
         return false;
-    // No PDF/E converter in this build.
-    return false;
+    std::vector<unsigned char> storage;
+    if (!resolveProfile(m_intentPath, profile, size, storage) || !VTQIsICCProfile(profile, size))
+        return false;
+    if (type != PDFETypeE1)
+        return false;  // No PDF/E-2 converter in this build.
+    m_document->FontSubset();
+    return VTQPDFE1(m_document->GetDocument()).GeneratePDFE(profile, size);
 }

@@ -62,6 +62,9 @@ private:
 // Removes the catalog's /Metadata; false without a catalog or on a MuPDF error.
 bool VTQRemoveCatalogMetadata(pdf_document* document);
 
+// Whether the bytes begin with an ICC profile header (128 bytes, "acsp" at offset 36).
+bool VTQIsICCProfile(const unsigned char* bytes, size_t size);
+
 // Reads the output-intent profile at `path` whole. False, with `bytes` emptied, when the file
 // cannot be read, is empty or does not carry the ICC signature: a conversion must not embed a
 // file that no reader takes as a profile.

@@ -179,7 +179,7 @@ TEST(DocumentStandard, RefusedConversionsWriteNothingAndLeaveNothingBehind)
         {"PDF/UA without a configuration", 4, 1, 0, std::nullopt, QString()},
         {"PDF/UA with an empty title", 4, 1, 0, untitled, QString()},
         {"PDF/UA without its converter", 4, 1, 0, titled, QString()},
-        {"PDF/A-2b without its converter", 1, 2, 2, std::nullopt, QString()},
+        {"PDF/A-2b with a file that is no profile", 1, 2, 2, std::nullopt, qpath(folder.file("existing.pdf"))},
         {"PDF/A-3 without a converter", 1, 3, 2, std::nullopt, QString()},
         {"an unreadable profile", 0, 0, 0, std::nullopt, qpath(folder.file("none.icc"))},
     };
@@ -193,7 +193,27 @@ TEST(DocumentStandard, RefusedConversionsWriteNothingAndLeaveNothingBehind)
         EXPECT_EQ(readBytes(target), "old bytes");
         EXPECT_EQ(temporaryEntries(), temporaries);
     }
-    EXPECT_FALSE(document->writePDFAToURL(qpath(target), 5));
-    EXPECT_EQ(readBytes(target), "old bytes");
     EXPECT_FALSE(document->writeStandardPDFToFilePath(QString(), TPDFStandardMode(), QString(), std::nullopt, false));
+}
+
+TEST(DocumentStandard, ArchivalCopiesAreConvertedAndTheOpenDocumentStays)
+{
+    FixtureFolder folder;
+    const auto source = folder.makePdf("source.pdf", 2);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document);
+    const std::pair<int64_t, const char*> types[] = {{2, "1"}, {5, "2"}};
+    for (const auto& [type, part] : types) {
+        SCOPED_TRACE(type);
+        const auto target = folder.file("archive-" + std::to_string(type) + ".pdf");
+        ASSERT_TRUE(document->writePDFAToURL(qpath(target), type));
+        EXPECT_TRUE(qpdfCheck(target));
+        auto copy = TPDFDocument::createWithURL(qpath(target));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->standardType().format(), 1);
+        EXPECT_EQ(copy->standardType().typenum(), std::stoi(part));
+        EXPECT_EQ(copy->pageCount(), 2u);
+        EXPECT_EQ(document->standardType().format(), 0) << "the open document is not converted";
+        EXPECT_FALSE(document->isModified());
+    }
 }

@@ -71,8 +71,8 @@ TEST(StandardFront, DispatchAnswersOnlyForConversionsThatHappened)
     const Case cases[] = {
         {"plain PDF drops the packet", {0, 0, 0}, profile, true, false},
         {"PDF/A with a pair outside the table is plain PDF", {1, 2, 0}, profile, true, false},
-        {"PDF/A-1a has no converter here", {1, 1, 1}, profile, false, true},
-        {"PDF/A-2b has no converter here", {1, 2, 2}, profile, false, true},
+        {"PDF/A-1a takes no bytes that are not a profile", {1, 1, 1}, profile, false, true},
+        {"PDF/A-2b neither", {1, 2, 2}, profile, false, true},
         {"PDF/A-3 has no converter", {1, 3, 2}, profile, false, true},
         {"PDF/X other than 4", {2, 1, 0}, profile, false, true},
         {"PDF/X-4 has no converter here", {2, 4, 0}, profile, false, true},
