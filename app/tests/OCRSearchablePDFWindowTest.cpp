@@ -1,4 +1,5 @@
 #include "OCRTestSupport.h"
+#include "account/NetworkChecker.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
@@ -15,6 +16,9 @@
 #include "selects/ComponentSelect.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QTest>
 
 namespace orlo::test {
@@ -52,7 +56,15 @@ protected:
     {
         for (const char* key : {"searchablePDFAuto", "searchablePDFSaveAs", "searchablePDFLanguageCodes"})
             orlo::SettingsStore::standard().remove(QString::fromLatin1(key));
+        // Both components installed; offline, the check answers from the records.
+        NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+        for (const ZQResourceDownloadType type : {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr}) {
+            const QString bundle = ZQResourceDownloadManager::bundlePath(type);
+            QDir().mkpath(bundle);
+            ZQResourceDownloadManager::saveDownloadRecord(type, "https://files.example/p.zip", bundle);
+        }
     }
+    void TearDown() override { NetworkChecker::setAnswerForTesting(std::nullopt); }
     std::unique_ptr<ZQSearchablePDFController> open(int64_t pageCount = 5)
     {
         auto window = std::make_unique<ZQSearchablePDFController>();
@@ -67,7 +79,7 @@ protected:
     void start(ZQSearchablePDFController& window)
     {
         window.okAction();
-        spinFor(400);
+        spinFor(500);
     }
 
     QStringList alerts;
@@ -195,6 +207,29 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
         click(window->okButton);
     spinFor(500);
     EXPECT_EQ(handedOver.size(), 1u);
+}
+
+TEST_F(SearchablePDFWindowTest, StartOffersAMissingComponentBeforeTheRun)
+{
+    QDir(ZQResourceDownloadManager::layoutBundlePath()).removeRecursively();
+    auto window = open();
+    window->view()->show();
+    start(*window);
+    spinFor(400);
+    EXPECT_TRUE(handedOver.empty());
+    EXPECT_EQ(dismissed, 0);
+    QMessageBox* prompt = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            prompt = box;
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), "Please download the conversion component first");
+    prompt->reject();
+
+    // A list that cannot be read: the network alert, and the sheet stays.
+    window->componentCheckFinished({}, true);
+    EXPECT_EQ(alerts, QStringList{"Please check your network connection and try again."});
+    EXPECT_TRUE(handedOver.empty());
 }
 
 TEST_F(SearchablePDFWindowTest, ACustomRangeIsCheckedWhenItsTextIsDone)
