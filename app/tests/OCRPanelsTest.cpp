@@ -182,9 +182,28 @@ protected:
     std::vector<std::shared_ptr<ZQOCRModel>> runs;
     void SetUp() override
     {
+        installComponentsForTesting();
         panel.batchExport = [this](ZQBatchOCRView*, const std::shared_ptr<ZQOCRModel>& model) { runs.push_back(model); };
+        panel.alert = [this](const QString& message) { alerts << message; };
     }
+    void TearDown() override { installComponentsForTesting(false); }
+    QStringList alerts;
 };
+
+TEST_F(BatchOCRViewTest, ApplyOffersMissingComponentsBeforeTheBatch)
+{
+    QDir(ZQResourceDownloadManager::pagemindBundlePath()).removeRecursively();
+    panel.setFilesData({"/tmp/a.pdf"});
+    panel.show();
+    apply();
+    spinFor(400);
+    EXPECT_TRUE(runs.empty());
+    QMessageBox* prompt = visibleMessageBox();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), "Please download the OCR component first");
+    prompt->reject();
+    EXPECT_TRUE(alerts.isEmpty());
+}
 
 TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
 {

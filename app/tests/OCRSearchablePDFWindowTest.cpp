@@ -1,5 +1,4 @@
 #include "OCRTestSupport.h"
-#include "account/NetworkChecker.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
@@ -16,9 +15,6 @@
 #include "selects/ComponentSelect.h"
 #include "theme/ComponentLibrary.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QTest>
 
 namespace orlo::test {
@@ -56,15 +52,9 @@ protected:
     {
         for (const char* key : {"searchablePDFAuto", "searchablePDFSaveAs", "searchablePDFLanguageCodes"})
             orlo::SettingsStore::standard().remove(QString::fromLatin1(key));
-        // Both components installed; offline, the check answers from the records.
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
-        for (const ZQResourceDownloadType type : {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr}) {
-            const QString bundle = ZQResourceDownloadManager::bundlePath(type);
-            QDir().mkpath(bundle);
-            ZQResourceDownloadManager::saveDownloadRecord(type, "https://files.example/p.zip", bundle);
-        }
+        installComponentsForTesting();
     }
-    void TearDown() override { NetworkChecker::setAnswerForTesting(std::nullopt); }
+    void TearDown() override { installComponentsForTesting(false); }
     std::unique_ptr<ZQSearchablePDFController> open(int64_t pageCount = 5)
     {
         auto window = std::make_unique<ZQSearchablePDFController>();
@@ -218,10 +208,7 @@ TEST_F(SearchablePDFWindowTest, StartOffersAMissingComponentBeforeTheRun)
     spinFor(400);
     EXPECT_TRUE(handedOver.empty());
     EXPECT_EQ(dismissed, 0);
-    QMessageBox* prompt = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            prompt = box;
+    QMessageBox* prompt = visibleMessageBox();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->text(), "Please download the conversion component first");
     prompt->reject();
