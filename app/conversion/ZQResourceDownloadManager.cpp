@@ -585,7 +585,7 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
             if (progress && total > 0)
                 progress(double(received) / double(total), double(total));
         });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, out, file, part, type, resource, completion] {
+        connect(reply, &QNetworkReply::finished, this, [this, reply, out, file, part, type, resource, completion, generation] {
             reply->deleteLater();
             if (!m_downloads.removeOne(reply))
                 return;  // cancelled: no report
@@ -597,8 +597,12 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
                 completion(false, ZQResourceDownloadState::none);
                 return;
             }
-            const ZQResourceDownloadState state = installPackage(type, *resource, part);
-            completion(state == ZQResourceDownloadState::success, state);
+            const QPointer<ZQResourceDownloadManager> self(this);
+            installPackage(type, *resource, part, [self, file, generation, completion](ZQResourceDownloadState state) {
+                // The download folder goes once the install is over; a cancel meanwhile reports nothing.
+                if (self && self->m_generation == generation)
+                    completion(state == ZQResourceDownloadState::success, state);
+            });
         });
     });
 }
@@ -612,16 +616,18 @@ void ZQResourceDownloadManager::cancelAllDownloads()
         reply->abort();
 }
 
-ZQResourceDownloadState ZQResourceDownloadManager::installPackage(Type type, const ZQResource& resource,
-                                                                 const QString& packagePath)
+namespace {
+
+// The file work of an install, off the GUI thread: the digest, the unpacking into a fresh
+// staging folder, the checks, the move into place.
+ZQResourceDownloadState placePackage(const QString& name, const QString& sha256, const QString& packagePath,
+                                     const QString& folder, const QString& target)
 {
-    if (type == Type::none)
-        return ZQResourceDownloadState::unzipFailed;
-    if (resource.sha256.size() != 64 || fileDigest(packagePath) != resource.sha256.toLatin1()) {
+    if (sha256.size() != 64 || fileDigest(packagePath) != sha256.toLatin1()) {
         qDebug() << "Failed to unzip file: the package's digest is not the list's.";
         return ZQResourceDownloadState::unzipFailed;
     }
-    QTemporaryDir staging(resourceFolderPath() + QStringLiteral("/.staging-XXXXXX"));
+    QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
     if (!staging.isValid())
         return ZQResourceDownloadState::moveFailed;
     nimbra::nimzip::Reader archive;
@@ -631,18 +637,42 @@ ZQResourceDownloadState ZQResourceDownloadManager::installPackage(Type type, con
         qDebug() << "Failed to unzip file." << QString::fromStdString(why);
         return ZQResourceDownloadState::unzipFailed;
     }
-    const QString staged = staging.path() + QLatin1Char('/') + bundleName(type);
-    const QFileInfo model(modelPath(staged));
+    const QString staged = staging.path() + QLatin1Char('/') + name;
+    const QFileInfo model(ZQResourceDownloadManager::modelPath(staged));
     if (!model.isFile() || model.isSymLink()) {
-        qDebug() << "Failed to unzip file: the package holds no" << bundleName(type) << "with its model.";
+        qDebug() << "Failed to unzip file: the package holds no" << name << "with its model.";
         return ZQResourceDownloadState::unzipFailed;
     }
-    if (!replaceFolder(staged, bundlePath(type)))
+    if (!replaceFolder(staged, target))
         return ZQResourceDownloadState::moveFailed;
     qDebug() << "File unzipped successfully!";
-    saveDownloadRecord(type, recordedAddress(resource.resourceURL), bundlePath(type));
-    setNeedsUpdate(type, false);
     return ZQResourceDownloadState::success;
+}
+
+}  // namespace
+
+void ZQResourceDownloadManager::installPackage(Type type, const ZQResource& resource, const QString& packagePath,
+                                               std::function<void(ZQResourceDownloadState)> done)
+{
+    if (type == Type::none) {
+        done(ZQResourceDownloadState::unzipFailed);
+        return;
+    }
+    const QString folder = resourceFolderPath();
+    const QString target = bundlePath(type);
+    const QString name = bundleName(type);
+    const QPointer<ZQResourceDownloadManager> self(this);
+    orlo::GlobalQueue::async([self, type, resource, packagePath, folder, target, name, done] {
+        const ZQResourceDownloadState state = placePackage(name, resource.sha256, packagePath, folder, target);
+        orlo::MainQueue::async([self, type, resource, target, state, done] {
+            if (state == ZQResourceDownloadState::success) {
+                saveDownloadRecord(type, recordedAddress(resource.resourceURL), target);
+                if (self)
+                    self->setNeedsUpdate(type, false);
+            }
+            done(state);
+        });
+    });
 }
 
 bool ZQResourceDownloadManager::loadPagemindModel(const QString& bundle)

@@ -123,9 +123,10 @@ public:
 
     // Installs a downloaded package file for the type: refused unless its digest is the entry's;
     // unpacked into a fresh staging folder, checked for the bundle and its model, then moved into
-    // place over the old bundle, which stays until the new one is there. Recorded only when done.
-    ZQResourceDownloadState installPackage(ZQResourceDownloadType type, const ZQResource& resource,
-                                           const QString& packagePath);
+    // place over the old bundle, which stays until the new one is there. The file work runs on a
+    // worker; the record, written only when all is done, and `done` follow on the GUI thread.
+    void installPackage(ZQResourceDownloadType type, const ZQResource& resource, const QString& packagePath,
+                        std::function<void(ZQResourceDownloadState)> done);
     // Hands the bundle's model to the conversion library; false when the bundle has none.
     static bool loadPagemindModel(const QString& bundle);
     // First start: installs the model package shipped beside the app as the OCR bundle, with
