@@ -585,7 +585,10 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
             if (progress && total > 0)
                 progress(double(received) / double(total), double(total));
         });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, out, file, part, type, resource, completion, generation] {
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, out, file, part, type, resource, completion, generation]() mutable {
+            // The download folder lives until this slot ends, or until the install is over.
+            std::shared_ptr<QTemporaryDir> folder = std::move(file);
             reply->deleteLater();
             if (!m_downloads.removeOne(reply))
                 return;  // cancelled: no report
@@ -598,11 +601,13 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
                 return;
             }
             const QPointer<ZQResourceDownloadManager> self(this);
-            installPackage(type, *resource, part, [self, file, generation, completion](ZQResourceDownloadState state) {
-                // The download folder goes once the install is over; a cancel meanwhile reports nothing.
+            auto installed = [self, folder = std::move(folder), generation, completion](ZQResourceDownloadState state) mutable {
+                // A cancel meanwhile reports nothing.
+                folder.reset();
                 if (self && self->m_generation == generation)
                     completion(state == ZQResourceDownloadState::success, state);
-            });
+            };
+            installPackage(type, *resource, part, std::move(installed));
         });
     });
 }
@@ -662,9 +667,10 @@ void ZQResourceDownloadManager::installPackage(Type type, const ZQResource& reso
     const QString target = bundlePath(type);
     const QString name = bundleName(type);
     const QPointer<ZQResourceDownloadManager> self(this);
-    orlo::GlobalQueue::async([self, type, resource, packagePath, folder, target, name, done] {
+    // `done` moves on with the work, so that what it holds is let go on the GUI thread.
+    orlo::GlobalQueue::async([self, type, resource, packagePath, folder, target, name, done]() mutable {
         const ZQResourceDownloadState state = placePackage(name, resource.sha256, packagePath, folder, target);
-        orlo::MainQueue::async([self, type, resource, target, state, done] {
+        orlo::MainQueue::async([self, type, resource, target, state, done = std::move(done)] {
             if (state == ZQResourceDownloadState::success) {
                 saveDownloadRecord(type, recordedAddress(resource.resourceURL), target);
                 if (self)
