@@ -172,11 +172,15 @@ TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
 
 class BatchOCRViewTest : public ::testing::Test {
 protected:
+    // Two clicks; waits for the run (the component check answers on a later pass), then a little
+    // longer for a second one that must not come.
     void apply()
     {
+        const size_t before = runs.size();
         panel.saveButtonClicked();
         panel.saveButtonClicked();
-        spinFor(450);
+        waitUntil([&] { return runs.size() > before || visibleMessageBox(); }, 2000);
+        spinFor(150);
     }
     ZQBatchOCRView panel;
     std::vector<std::shared_ptr<ZQOCRModel>> runs;
@@ -196,7 +200,6 @@ TEST_F(BatchOCRViewTest, ApplyOffersMissingComponentsBeforeTheBatch)
     panel.setFilesData({"/tmp/a.pdf"});
     panel.show();
     apply();
-    spinFor(400);
     EXPECT_TRUE(runs.empty());
     QMessageBox* prompt = visibleMessageBox();
     ASSERT_TRUE(prompt);

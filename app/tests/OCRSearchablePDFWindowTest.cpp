@@ -68,8 +68,12 @@ protected:
     }
     void start(ZQSearchablePDFController& window)
     {
+        const size_t before = handedOver.size();
+        const qsizetype alerted = alerts.size();
         window.okAction();
-        spinFor(500);
+        // The component check answers on a later pass of the event loop.
+        waitUntil([&] { return handedOver.size() > before || alerts.size() > alerted || visibleMessageBox(); }, 2000);
+        spinFor(150);
     }
 
     QStringList alerts;
@@ -195,7 +199,8 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
     auto window = open();
     for (int i = 0; i < 3; ++i)
         click(window->okButton);
-    spinFor(500);
+    waitUntil([&] { return !handedOver.empty(); }, 2000);
+    spinFor(150);
     EXPECT_EQ(handedOver.size(), 1u);
 }
 
@@ -205,7 +210,6 @@ TEST_F(SearchablePDFWindowTest, StartOffersAMissingComponentBeforeTheRun)
     auto window = open();
     window->view()->show();
     start(*window);
-    spinFor(400);
     EXPECT_TRUE(handedOver.empty());
     EXPECT_EQ(dismissed, 0);
     QMessageBox* prompt = visibleMessageBox();
