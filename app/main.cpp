@@ -86,8 +86,9 @@ int main(int argc, char** argv)
         [&delegate](const orlo::Notification&) { QTimer::singleShot(0, [&delegate] { delegate.lastBrowserWindowClosed(); }); });
 
     // The first start puts the document-AI model shipped with the app in place as the OCR
-    // component, so conversions and OCR work offline from the start.
-    QTimer::singleShot(0, [] { ZQResourceDownloadManager::installShippedModelPackage(); });
+    // component, so conversions and OCR work offline from the start. The copy runs on a worker;
+    // a component check made meanwhile waits for it.
+    ZQResourceDownloadManager::installShippedModelPackage();
 
     QTimer::singleShot(0, [&delegate, files, schemeURLs] {
         delegate.applicationDidFinishLaunching();

@@ -1,8 +1,13 @@
 #include "conversion/ZQResourceDownloadManager.h"
 
+#include "account/NetworkChecker.h"
+#include "conversion/ZQOCRDownloadViewController.h"
 #include "conversion/common/nimzip.h"
 #include "conversionkit/LibraryManager.h"
+#include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
+#include "shell/AppLocalizedString.h"
+#include "widgets/base/ZQSheet.h"
 #include "shell/ZQDataManager.h"
 
 #include <QCoreApplication>
@@ -10,7 +15,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,7 +30,10 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -316,9 +330,237 @@ std::optional<ZQResource> ZQResourceDownloadManager::resolveResource(Type type, 
     return chosen;
 }
 
+void ZQResourceDownloadManager::examine(Type type, std::function<void(bool)> fromDisk, UpdateCompletion fromNetwork)
+{
+    if (isInstallingShippedModelPackage()) {
+        const QPointer<ZQResourceDownloadManager> self(this);
+        whenShippedModelPackageInstalled([self, type, fromDisk, fromNetwork] {
+            if (self)
+                self->examine(type, fromDisk, fromNetwork);
+        });
+        return;
+    }
+    const QString path = bundlePath(type);
+    if (path.isEmpty()) {
+        fromDisk(false);
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        clearDownloadRecord(type);
+        fromDisk(false);
+        return;
+    }
+    if (needsUpdate(type) == false && downloadRecord(type, path)) {
+        fromDisk(true);
+        loadPagemindModel(path);
+        return;
+    }
+    const QPointer<ZQResourceDownloadManager> self(this);
+    NetworkChecker::isNetworkAvailable([self, type, path, fromDisk, fromNetwork](bool available) {
+        if (!self)
+            return;
+        if (available) {
+            self->checkForUpdate(type, fromNetwork);
+            loadPagemindModel(path);
+            return;
+        }
+        const bool recorded = downloadRecord(type, path).has_value();
+        fromDisk(recorded);
+        if (recorded)
+            loadPagemindModel(path);
+    });
+}
+
+void ZQResourceDownloadManager::checkForUpdate(Type type, UpdateCompletion completion)
+{
+    const QPointer<ZQResourceDownloadManager> self(this);
+    fetchResourceList(type, [self, type, completion](const QByteArray& text, const std::optional<ZQResourceError>& error) {
+        // The installed bundle is not removed here: it is replaced when the new package stands.
+        const bool outdated = self && self->resolveResource(type, text).has_value();
+        orlo::MainQueue::async([completion, outdated, error] { completion(!outdated, error); });
+    });
+}
+
+void ZQResourceDownloadManager::checkResource(Type type, ZQResourceDownloadManager& manager, CheckCompletion completion)
+{
+    manager.examine(
+        type, [completion](bool installed) { completion(!installed, std::nullopt); },
+        [completion](bool upToDate, const std::optional<ZQResourceError>& error) { completion(!upToDate, error); });
+}
+
+void ZQResourceDownloadManager::gather(
+    const Types& types,
+    std::function<void(Type, std::function<void(bool, const std::optional<ZQResourceError>&)>)> one,
+    TypesCompletion completion)
+{
+    struct Group {
+        qsizetype pending = 0;
+        Types taken;
+        std::optional<ZQResourceError> error;
+    };
+    auto group = std::make_shared<Group>();
+    group->pending = types.size() + 1;
+    auto leave = [group, completion] {
+        if (--group->pending == 0)
+            orlo::MainQueue::async([group, completion] { completion(group->taken, group->error); });
+    };
+    for (const Type type : types)
+        one(type, [group, leave, type](bool take, const std::optional<ZQResourceError>& error) {
+            if (take)
+                group->taken << type;
+            else if (error)
+                group->error = error;
+            leave();
+        });
+    leave();
+}
+
+void ZQResourceDownloadManager::checkResources(const Types& types, TypesCompletion completion)
+{
+    gather(
+        types,
+        [](Type type, auto answer) {
+            checkResource(type, shared(), [answer](bool missing, const std::optional<ZQResourceError>& error) {
+                answer(missing, error);
+            });
+        },
+        std::move(completion));
+}
+
+void ZQResourceDownloadManager::checkInstalledResources(const Types& types, TypesCompletion completion)
+{
+    gather(
+        types,
+        [](Type type, auto answer) {
+            shared().examine(
+                type, [answer](bool installed) { answer(installed, std::nullopt); },
+                [answer](bool upToDate, const std::optional<ZQResourceError>& error) { answer(upToDate, error); });
+        },
+        std::move(completion));
+}
+
+QString ZQResourceDownloadManager::downloadAlertMessage(const Types& missing)
+{
+    return appLocalizedString(missing.contains(Type::layout) ? QStringLiteral("Please download the conversion component first")
+                                                             : QStringLiteral("Please download the OCR component first"));
+}
+
+namespace {
+
+// The window a prompt goes on: the given one, else the active window.
+QWidget* promptWindow(QWidget* window)
+{
+    if (window)
+        return window->window();
+    return QApplication::activeWindow();
+}
+
+// Asks on the window whether to download; only "Download" goes on.
+void askToDownload(QWidget* window, const QString& message, std::function<void()> download)
+{
+    auto* alert = new QMessageBox(QMessageBox::Information, QString(), message, QMessageBox::NoButton, promptWindow(window));
+    QPushButton* accept = alert->addButton(appLocalizedString(QStringLiteral("Download")), QMessageBox::AcceptRole);
+    alert->addButton(appLocalizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    alert->setDefaultButton(accept);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(alert->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(alert, &QMessageBox::buttonClicked, alert, [alert, accept, download](QAbstractButton* pressed) {
+        if (pressed == accept && download)
+            QTimer::singleShot(0, [download] { download(); });
+        alert->close();
+    });
+    alert->open();
+}
+
+}  // namespace
+
+void ZQResourceDownloadManager::downloadAfterDelay(const Types& types, QWidget* window, std::function<void()> completion)
+{
+    const QPointer<QWidget> on(window);
+    QTimer::singleShot(300, &shared(), [types, on, completion] {
+        checkInstalledResources(types, [types, on, completion](const Types& installed, const std::optional<ZQResourceError>&) {
+            showDownloadAlert(types, installed, on, completion);
+        });
+    });
+}
+
+void ZQResourceDownloadManager::showDownloadAlert(const Types& types, const Types& installed, QWidget* window,
+                                                  std::function<void()> completion)
+{
+    Types missing;
+    for (const Type type : types)
+        if (!installed.contains(type))
+            missing << type;
+    if (missing.isEmpty())
+        return;
+    const QPointer<QWidget> on(window);
+    askToDownload(window, downloadAlertMessage(missing), [missing, on, completion] { showDownloadSheet(missing, on, completion); });
+}
+
+void ZQResourceDownloadManager::downloadAfterDelayWithProgress(Type type, QWidget* window, std::function<void()> completion)
+{
+    const QPointer<QWidget> on(window);
+    QTimer::singleShot(300, &shared(), [type, on, completion] { checkResourceWithPrompt(type, on, completion); });
+}
+
+void ZQResourceDownloadManager::checkResourceWithPrompt(Type type, QWidget* window, std::function<void()> completion)
+{
+    const QPointer<QWidget> on(window);
+    auto prompt = [type, on, completion] {
+        askToDownload(on, downloadAlertMessage({type}), [type, on, completion] { showDownloadSheet({type}, on, completion); });
+    };
+    shared().examine(
+        type,
+        [prompt](bool installed) {
+            if (!installed)
+                prompt();
+        },
+        [prompt](bool upToDate, const std::optional<ZQResourceError>&) {
+            if (!upToDate)
+                prompt();
+        });
+}
+
+void ZQResourceDownloadManager::showDownloadSheet(const Types& types, QWidget* window, std::function<void()> completion)
+{
+    auto* sheet = new QWidget(nullptr, Qt::Dialog);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowTitle(appLocalizedString(QStringLiteral("Downloading the component, please wait...")));
+    auto* controller = new ZQOCRDownloadViewController(sheet);
+    controller->types = types;
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The sheet is 480 wide; its height follows the rows (208 with one).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(controller->view());
+    const QPointer<QWidget> parent(promptWindow(window));
+    const QPointer<QWidget> shown(sheet);
+    auto end = [parent, shown] {
+        if (!shown)
+            return;
+        if (parent && ZQSheet::sheetParent(shown))
+            ZQSheet::endSheet(parent, shown);
+        if (shown)
+            shown->close();
+    };
+    controller->closeAction = [end](ZQOCRDownloadViewController*) { end(); };
+    controller->completionAction = [end, completion](ZQOCRDownloadViewController*) {
+        if (completion)
+            completion();
+        end();
+    };
+    if (!parent || !ZQSheet::beginSheet(parent, sheet, {}))
+        sheet->show();
+    controller->startDownload(types);
+}
+
 void ZQResourceDownloadManager::download(Type type, Progress progress, Completion completion)
 {
-    fetchResourceList(type, [this, type, progress, completion](const QByteArray& text, const std::optional<ZQResourceError>&) {
+    const int generation = m_generation;
+    fetchResourceList(type, [this, type, progress, completion, generation](const QByteArray& text,
+                                                                           const std::optional<ZQResourceError>&) {
+        if (generation != m_generation)
+            return;  // cancelled while the list came
         const std::optional<ZQResource> resource = resolveResource(type, text);
         if (!resource || !zqIsAllowedPackageAddress(resource->resourceURL)) {
             completion(false, ZQResourceDownloadState::none);
@@ -343,7 +585,10 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
             if (progress && total > 0)
                 progress(double(received) / double(total), double(total));
         });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, out, file, part, type, resource, completion] {
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, out, file, part, type, resource, completion, generation]() mutable {
+            // The download folder lives until this slot ends, or until the install is over.
+            std::shared_ptr<QTemporaryDir> folder = std::move(file);
             reply->deleteLater();
             if (!m_downloads.removeOne(reply))
                 return;  // cancelled: no report
@@ -355,30 +600,39 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
                 completion(false, ZQResourceDownloadState::none);
                 return;
             }
-            const ZQResourceDownloadState state = installPackage(type, *resource, part);
-            completion(state == ZQResourceDownloadState::success, state);
+            const QPointer<ZQResourceDownloadManager> self(this);
+            auto installed = [self, folder = std::move(folder), generation, completion](ZQResourceDownloadState state) mutable {
+                // A cancel meanwhile reports nothing.
+                folder.reset();
+                if (self && self->m_generation == generation)
+                    completion(state == ZQResourceDownloadState::success, state);
+            };
+            installPackage(type, *resource, part, std::move(installed));
         });
     });
 }
 
 void ZQResourceDownloadManager::cancelAllDownloads()
 {
+    ++m_generation;
     const QList<QNetworkReply*> running = m_downloads;
     m_downloads.clear();
     for (QNetworkReply* reply : running)
         reply->abort();
 }
 
-ZQResourceDownloadState ZQResourceDownloadManager::installPackage(Type type, const ZQResource& resource,
-                                                                 const QString& packagePath)
+namespace {
+
+// The file work of an install, off the GUI thread: the digest, the unpacking into a fresh
+// staging folder, the checks, the move into place.
+ZQResourceDownloadState placePackage(const QString& name, const QString& sha256, const QString& packagePath,
+                                     const QString& folder, const QString& target)
 {
-    if (type == Type::none)
-        return ZQResourceDownloadState::unzipFailed;
-    if (resource.sha256.size() != 64 || fileDigest(packagePath) != resource.sha256.toLatin1()) {
+    if (sha256.size() != 64 || fileDigest(packagePath) != sha256.toLatin1()) {
         qDebug() << "Failed to unzip file: the package's digest is not the list's.";
         return ZQResourceDownloadState::unzipFailed;
     }
-    QTemporaryDir staging(resourceFolderPath() + QStringLiteral("/.staging-XXXXXX"));
+    QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
     if (!staging.isValid())
         return ZQResourceDownloadState::moveFailed;
     nimbra::nimzip::Reader archive;
@@ -388,18 +642,43 @@ ZQResourceDownloadState ZQResourceDownloadManager::installPackage(Type type, con
         qDebug() << "Failed to unzip file." << QString::fromStdString(why);
         return ZQResourceDownloadState::unzipFailed;
     }
-    const QString staged = staging.path() + QLatin1Char('/') + bundleName(type);
-    const QFileInfo model(modelPath(staged));
+    const QString staged = staging.path() + QLatin1Char('/') + name;
+    const QFileInfo model(ZQResourceDownloadManager::modelPath(staged));
     if (!model.isFile() || model.isSymLink()) {
-        qDebug() << "Failed to unzip file: the package holds no" << bundleName(type) << "with its model.";
+        qDebug() << "Failed to unzip file: the package holds no" << name << "with its model.";
         return ZQResourceDownloadState::unzipFailed;
     }
-    if (!replaceFolder(staged, bundlePath(type)))
+    if (!replaceFolder(staged, target))
         return ZQResourceDownloadState::moveFailed;
     qDebug() << "File unzipped successfully!";
-    saveDownloadRecord(type, recordedAddress(resource.resourceURL), bundlePath(type));
-    setNeedsUpdate(type, false);
     return ZQResourceDownloadState::success;
+}
+
+}  // namespace
+
+void ZQResourceDownloadManager::installPackage(Type type, const ZQResource& resource, const QString& packagePath,
+                                               std::function<void(ZQResourceDownloadState)> done)
+{
+    if (type == Type::none) {
+        done(ZQResourceDownloadState::unzipFailed);
+        return;
+    }
+    const QString folder = resourceFolderPath();
+    const QString target = bundlePath(type);
+    const QString name = bundleName(type);
+    const QPointer<ZQResourceDownloadManager> self(this);
+    // `done` moves on with the work, so that what it holds is let go on the GUI thread.
+    orlo::GlobalQueue::async([self, type, resource, packagePath, folder, target, name, done]() mutable {
+        const ZQResourceDownloadState state = placePackage(name, resource.sha256, packagePath, folder, target);
+        orlo::MainQueue::async([self, type, resource, target, state, done = std::move(done)] {
+            if (state == ZQResourceDownloadState::success) {
+                saveDownloadRecord(type, recordedAddress(resource.resourceURL), target);
+                if (self)
+                    self->setNeedsUpdate(type, false);
+            }
+            done(state);
+        });
+    });
 }
 
 bool ZQResourceDownloadManager::loadPagemindModel(const QString& bundle)
@@ -420,22 +699,92 @@ bool ZQResourceDownloadManager::loadPagemindModel(const QString& bundle)
     return true;
 }
 
-bool ZQResourceDownloadManager::installShippedModelPackage(const QString& packagePath)
+namespace {
+
+// The first-start install in flight, and what waits for it; GUI thread only.
+bool g_installingShipped = false;
+QList<std::function<void()>> g_waitingForShipped;
+
+// The worker's part: copies the package as the model of a fresh bundle of that name beside
+// the target, then moves it into place.
+bool placeShippedPackage(const QString& package, const QString& folder, const QString& name, const QString& target)
 {
-    const QString target = pagemindBundlePath();
-    if (QFileInfo::exists(modelPath(target)) && downloadRecord(Type::ocr, target))
-        return true;
+    QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
+    const QString staged = staging.path() + QLatin1Char('/') + name;
+    return staging.isValid() && QDir().mkdir(staged)
+           && QFile::copy(package, ZQResourceDownloadManager::modelPath(staged)) && replaceFolder(staged, target);
+}
+
+// Both components carry the document-AI model; the shipped package serves for each.
+constexpr Type kShippedTypes[] = {Type::ocr, Type::layout};
+
+bool isInstalled(Type type)
+{
+    const QString target = ZQResourceDownloadManager::bundlePath(type);
+    return QFileInfo::exists(ZQResourceDownloadManager::modelPath(target))
+           && ZQResourceDownloadManager::downloadRecord(type, target);
+}
+
+}  // namespace
+
+bool ZQResourceDownloadManager::isInstallingShippedModelPackage()
+{
+    return g_installingShipped;
+}
+
+void ZQResourceDownloadManager::whenShippedModelPackageInstalled(std::function<void()> task)
+{
+    if (g_installingShipped)
+        g_waitingForShipped << std::move(task);
+    else
+        task();
+}
+
+void ZQResourceDownloadManager::installShippedModelPackage(const QString& packagePath, std::function<void(bool)> done)
+{
+    auto finish = [done](bool installed) {
+        if (done)
+            done(installed);
+    };
+    auto allInstalled = [] { return std::all_of(std::begin(kShippedTypes), std::end(kShippedTypes), isInstalled); };
+    if (g_installingShipped) {
+        whenShippedModelPackageInstalled([finish, allInstalled] { finish(allInstalled()); });
+        return;
+    }
+    QList<std::pair<Type, QString>> wanted;
+    for (const Type type : kShippedTypes)
+        if (!isInstalled(type))
+            wanted.append({type, bundlePath(type)});
+    if (wanted.isEmpty()) {
+        finish(true);
+        return;
+    }
     const QString package = packagePath.isEmpty()
                                 ? QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
                                                       .filePath(QStringLiteral("../share/orlopdf/pagemind-models.pkg")))
                                 : packagePath;
-    if (!QFileInfo(package).isFile())
-        return false;
-    QTemporaryDir staging(resourceFolderPath() + QStringLiteral("/.staging-XXXXXX"));
-    const QString staged = staging.path() + QStringLiteral("/Pagemind.bundle");
-    if (!staging.isValid() || !QDir().mkdir(staged) || !QFile::copy(package, modelPath(staged))
-        || !replaceFolder(staged, target))
-        return false;
-    saveDownloadRecord(Type::ocr, QUrl::fromLocalFile(package).toString(), target);
-    return true;
+    if (!QFileInfo(package).isFile()) {
+        finish(false);
+        return;
+    }
+    g_installingShipped = true;
+    const QString folder = resourceFolderPath();
+    QList<QString> names;
+    for (const auto& [type, target] : wanted)
+        names << bundleName(type);
+    orlo::GlobalQueue::async([package, folder, wanted, names, finish, allInstalled] {
+        QList<bool> placed;
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            placed << placeShippedPackage(package, folder, names[i], wanted[i].second);
+        orlo::MainQueue::async([package, wanted, placed, finish, allInstalled] {
+            for (qsizetype i = 0; i < wanted.size(); ++i)
+                if (placed[i])
+                    saveDownloadRecord(wanted[i].first, QUrl::fromLocalFile(package).toString(), wanted[i].second);
+            g_installingShipped = false;
+            const QList<std::function<void()>> waiting = std::exchange(g_waitingForShipped, {});
+            finish(allInstalled());
+            for (const auto& task : waiting)
+                task();
+        });
+    });
 }

@@ -1,7 +1,10 @@
 // The OCR windows side by side, to take screenshots of (not shipped): the searchable-PDF
-// window, the extract-text panel with a recognised text, and the batch OCR settings.
+// window, the extract-text panel with a recognised text, the batch OCR settings, and the
+// component download sheet with one row downloading and, with two rows, one failed.
 //   ocr_panels_demo [light|dark]
 
+#include "conversion/ZQOCRDownloadView.h"
+#include "conversion/ZQOCRDownloadViewController.h"
 #include "ocr/panels/ZQBatchOCRView.h"
 #include "ocr/panels/ZQExtractTextController.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 
 int main(int argc, char** argv)
@@ -40,7 +44,21 @@ int main(int argc, char** argv)
     batch->setFixedWidth(280);
     layout->addWidget(batch);
 
-    window.resize(1200, 640);
+    auto* sheets = new QVBoxLayout;
+    layout->addLayout(sheets);
+    auto* one = new ZQOCRDownloadViewController(&window);
+    one->types = {ZQResourceDownloadType::ocr};
+    sheets->addWidget(one->view());
+    one->progressView->updateProgressWithIndex(0, 0.4f, 27300000.0f);
+    auto* two = new ZQOCRDownloadViewController(&window);
+    two->types = {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr};
+    sheets->addWidget(two->view());
+    two->progressView->updateProgressWithIndex(0, 1.0f, 27300000.0f);
+    two->progressView->updateProgressWithIndex(1, 0.25f, 27300000.0f);
+    two->progressView->failureWithIndex(1);
+    sheets->addStretch();
+
+    window.resize(1700, 640);
     window.show();
     return app.exec();
 }

@@ -172,19 +172,41 @@ TEST(OCRExtractText, SaveNeedsTextAndAnIdlePanel)
 
 class BatchOCRViewTest : public ::testing::Test {
 protected:
+    // Two clicks; waits for the run (the component check answers on a later pass), then a little
+    // longer for a second one that must not come.
     void apply()
     {
+        const size_t before = runs.size();
         panel.saveButtonClicked();
         panel.saveButtonClicked();
-        spinFor(450);
+        waitUntil([&] { return runs.size() > before || visibleMessageBox(); }, 2000);
+        spinFor(150);
     }
     ZQBatchOCRView panel;
     std::vector<std::shared_ptr<ZQOCRModel>> runs;
     void SetUp() override
     {
+        installComponentsForTesting();
         panel.batchExport = [this](ZQBatchOCRView*, const std::shared_ptr<ZQOCRModel>& model) { runs.push_back(model); };
+        panel.alert = [this](const QString& message) { alerts << message; };
     }
+    void TearDown() override { installComponentsForTesting(false); }
+    QStringList alerts;
 };
+
+TEST_F(BatchOCRViewTest, ApplyOffersMissingComponentsBeforeTheBatch)
+{
+    QDir(ZQResourceDownloadManager::pagemindBundlePath()).removeRecursively();
+    panel.setFilesData({"/tmp/a.pdf"});
+    panel.show();
+    apply();
+    EXPECT_TRUE(runs.empty());
+    QMessageBox* prompt = visibleMessageBox();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), "Please download the OCR component first");
+    prompt->reject();
+    EXPECT_TRUE(alerts.isEmpty());
+}
 
 TEST_F(BatchOCRViewTest, ApplyNeedsFilesAndALanguageOrAutomaticDetection)
 {

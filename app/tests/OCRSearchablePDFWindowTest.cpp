@@ -52,7 +52,9 @@ protected:
     {
         for (const char* key : {"searchablePDFAuto", "searchablePDFSaveAs", "searchablePDFLanguageCodes"})
             orlo::SettingsStore::standard().remove(QString::fromLatin1(key));
+        installComponentsForTesting();
     }
+    void TearDown() override { installComponentsForTesting(false); }
     std::unique_ptr<ZQSearchablePDFController> open(int64_t pageCount = 5)
     {
         auto window = std::make_unique<ZQSearchablePDFController>();
@@ -66,8 +68,12 @@ protected:
     }
     void start(ZQSearchablePDFController& window)
     {
+        const size_t before = handedOver.size();
+        const qsizetype alerted = alerts.size();
         window.okAction();
-        spinFor(400);
+        // The component check answers on a later pass of the event loop.
+        waitUntil([&] { return handedOver.size() > before || alerts.size() > alerted || visibleMessageBox(); }, 2000);
+        spinFor(150);
     }
 
     QStringList alerts;
@@ -193,8 +199,28 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
     auto window = open();
     for (int i = 0; i < 3; ++i)
         click(window->okButton);
-    spinFor(500);
+    waitUntil([&] { return !handedOver.empty(); }, 2000);
+    spinFor(150);
     EXPECT_EQ(handedOver.size(), 1u);
+}
+
+TEST_F(SearchablePDFWindowTest, StartOffersAMissingComponentBeforeTheRun)
+{
+    QDir(ZQResourceDownloadManager::layoutBundlePath()).removeRecursively();
+    auto window = open();
+    window->view()->show();
+    start(*window);
+    EXPECT_TRUE(handedOver.empty());
+    EXPECT_EQ(dismissed, 0);
+    QMessageBox* prompt = visibleMessageBox();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), "Please download the conversion component first");
+    prompt->reject();
+
+    // A list that cannot be read: the network alert, and the sheet stays.
+    window->componentCheckFinished({}, true);
+    EXPECT_EQ(alerts, QStringList{"Please check your network connection and try again."});
+    EXPECT_TRUE(handedOver.empty());
 }
 
 TEST_F(SearchablePDFWindowTest, ACustomRangeIsCheckedWhenItsTextIsDone)

@@ -3,9 +3,14 @@
 // What the OCR tests share: pictures of known words drawn at a known resolution, a delegate
 // that records what a recogniser tells it, and waiting on the event loop.
 
+#include "account/NetworkChecker.h"
+#include "conversion/ZQResourceDownloadManager.h"
 #include "ocr/engine/ZQGOCRManager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
@@ -42,6 +47,33 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 6000
         QThread::msleep(2);
     }
     return true;
+}
+
+// The layout and OCR components as installed, with the network probe saying offline, so the
+// component check answers "installed" from the records; none: both taken away again.
+inline void installComponentsForTesting(bool installed = true)
+{
+    NetworkChecker::setAnswerForTesting(installed ? std::optional<std::optional<bool>>(std::optional<bool>(false))
+                                                  : std::nullopt);
+    for (const ZQResourceDownloadType type : {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr}) {
+        const QString bundle = ZQResourceDownloadManager::bundlePath(type);
+        if (installed) {
+            QDir().mkpath(bundle);
+            ZQResourceDownloadManager::saveDownloadRecord(type, "https://files.example/p.zip", bundle);
+        } else {
+            QDir(bundle).removeRecursively();
+            ZQResourceDownloadManager::clearDownloadRecord(type);
+        }
+    }
+}
+
+// The component prompt on screen, if one is up.
+inline QMessageBox* visibleMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
 }
 
 inline void spinFor(int milliseconds)

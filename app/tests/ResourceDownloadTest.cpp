@@ -1,6 +1,9 @@
+#include "account/NetworkChecker.h"
+#include "conversion/ZQOCRDownloadViewController.h"
 #include "conversion/ZQResourceDownloadManager.h"
 #include "conversion/common/nimzip.h"
 #include "platform/SettingsStore.h"
+#include "support/EventLoopWait.h"
 #include "support/FixtureFolder.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -9,9 +12,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace orlo::test {
 namespace {
@@ -20,15 +24,7 @@ using Type = ZQResourceDownloadType;
 using State = ZQResourceDownloadState;
 using HttpAnswer = orlotest::HttpAnswer;
 
-template <class Done>
-bool serveUntil(const Done& done, int milliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using orlotest::serveUntil;
 
 QByteArray readAll(const QString& path)
 {
@@ -179,7 +175,11 @@ protected:
             QDir(ZQResourceDownloadManager::bundlePath(type)).removeRecursively();
         }
     }
-    void TearDown() override { SettingsStore::standard().remove(ZQResourceDownloadManager::serverAddressKey); }
+    void TearDown() override
+    {
+        SettingsStore::standard().remove(ZQResourceDownloadManager::serverAddressKey);
+        NetworkChecker::setAnswerForTesting(std::nullopt);
+    }
 
     struct Result {
         bool done = false;
@@ -327,20 +327,243 @@ TEST_F(ResourceDownloadTest, ABadPackageLeavesTheOldInstallUntouched)
     }
 }
 
+// Runs the first-start install and serves the event loop until it reports.
+std::optional<bool> installShipped(const QString& package)
+{
+    std::optional<bool> installed;
+    ZQResourceDownloadManager::installShippedModelPackage(package, [&](bool done) { installed = done; });
+    serveUntil([&] { return installed.has_value(); });
+    return installed;
+}
+
 TEST_F(ResourceDownloadTest, TheShippedModelPackageIsInstalledOnFirstStart)
 {
     const QString bundle = ZQResourceDownloadManager::pagemindBundlePath();
-    EXPECT_FALSE(ZQResourceDownloadManager::installShippedModelPackage(folder.file("absent.pkg").c_str()));
+    EXPECT_EQ(installShipped(folder.file("absent.pkg").c_str()), false);
     EXPECT_FALSE(QFileInfo::exists(bundle));
-    ASSERT_TRUE(ZQResourceDownloadManager::installShippedModelPackage(PAGEMIND_TEST_PACKAGE));
-    EXPECT_EQ(QFileInfo(bundle + "/Pagemind.model").size(), QFileInfo(PAGEMIND_TEST_PACKAGE).size());
-    EXPECT_EQ(ZQResourceDownloadManager::downloadRecord(Type::ocr, bundle),
-              QUrl::fromLocalFile(PAGEMIND_TEST_PACKAGE).toString());
+
+    // The copy runs off the GUI thread: the call returns before the bundle stands, and what
+    // waits for the install sees the bundle and its record.
+    std::optional<bool> installed;
+    bool sawInstall = false;
+    ZQResourceDownloadManager::installShippedModelPackage(PAGEMIND_TEST_PACKAGE, [&](bool done) { installed = done; });
+    EXPECT_FALSE(installed);
+    EXPECT_TRUE(ZQResourceDownloadManager::isInstallingShippedModelPackage());
+    ZQResourceDownloadManager::whenShippedModelPackageInstalled([&] {
+        sawInstall = QFileInfo::exists(bundle + "/Pagemind.model")
+                     && ZQResourceDownloadManager::downloadRecord(Type::ocr, bundle).has_value();
+    });
+    EXPECT_FALSE(sawInstall);
+    ASSERT_TRUE(serveUntil([&] { return installed.has_value(); }));
+    EXPECT_TRUE(*installed);
+    EXPECT_TRUE(sawInstall);
+    EXPECT_FALSE(ZQResourceDownloadManager::isInstallingShippedModelPackage());
+
+    // Both components carry the document-AI model: the package serves for each.
+    for (const Type type : {Type::ocr, Type::layout}) {
+        const QString path = ZQResourceDownloadManager::bundlePath(type);
+        EXPECT_EQ(QFileInfo(path + "/Pagemind.model").size(), QFileInfo(PAGEMIND_TEST_PACKAGE).size());
+        EXPECT_EQ(ZQResourceDownloadManager::downloadRecord(type, path), QUrl::fromLocalFile(PAGEMIND_TEST_PACKAGE).toString());
+    }
     EXPECT_TRUE(ZQResourceDownloadManager::loadPagemindModel(bundle));
     // Installed once: a second start leaves it.
     const QDateTime written = QFileInfo(bundle + "/Pagemind.model").lastModified();
-    EXPECT_TRUE(ZQResourceDownloadManager::installShippedModelPackage(PAGEMIND_TEST_PACKAGE));
+    EXPECT_EQ(installShipped(PAGEMIND_TEST_PACKAGE), true);
     EXPECT_EQ(QFileInfo(bundle + "/Pagemind.model").lastModified(), written);
+}
+
+struct CheckAnswer {
+    bool done = false;
+    bool missing = false;
+    std::optional<ZQResourceError> error;
+};
+
+TEST_F(ResourceDownloadTest, TheCheckAnswersFromDiskOfflineAndAsksTheListOtherwise)
+{
+    const QByteArray package = zipOf(folder, {{"Pagemind.bundle/Pagemind.model", "model"}});
+    serve(package, digest(package));
+    const QString bundle = ZQResourceDownloadManager::pagemindBundlePath();
+    auto check = [&](Type type, bool wait = true) {
+        auto answer = std::make_shared<CheckAnswer>();
+        ZQResourceDownloadManager::checkResource(type, manager, [answer](bool missing, const std::optional<ZQResourceError>& e) {
+            answer->done = true;
+            answer->missing = missing;
+            answer->error = e;
+        });
+        if (wait)
+            serveUntil([&] { return answer->done; });
+        return answer;
+    };
+
+    // Offline: no folder, a folder without a record, a record without a folder are missing.
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    EXPECT_TRUE(check(Type::ocr)->missing);
+    QDir().mkpath(bundle);
+    EXPECT_TRUE(check(Type::ocr)->missing);
+    QDir(bundle).removeRecursively();
+    ZQResourceDownloadManager::saveDownloadRecord(Type::ocr, "https://files.example/p.zip", bundle);
+    EXPECT_TRUE(check(Type::ocr)->missing);
+    EXPECT_FALSE(ZQResourceDownloadManager::downloadRecord(Type::ocr, bundle));  // the stale record is gone
+
+    ASSERT_TRUE(download(Type::ocr).success);
+    EXPECT_FALSE(check(Type::ocr)->missing);  // flag current, folder and record: from disk
+    server.clearRequests();
+
+    // Online, after launch (flag unset): the list decides; the answer waits for it.
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    ZQResourceDownloadManager fresh;
+    auto first = std::make_shared<CheckAnswer>();
+    ZQResourceDownloadManager::checkResource(Type::ocr, fresh, [first](bool missing, const std::optional<ZQResourceError>& e) {
+        first->done = true;
+        first->missing = missing;
+        first->error = e;
+    });
+    EXPECT_FALSE(first->done);
+    ASSERT_TRUE(serveUntil([&] { return first->done; }));
+    EXPECT_FALSE(first->missing);
+    EXPECT_EQ(server.requestsTo("/xml/OrloPDF_OCR_Mac.xml").size(), 1);
+    EXPECT_EQ(fresh.needsUpdate(Type::ocr), false);
+    // Now current: answered at once, with no request.
+    server.clearRequests();
+    EXPECT_TRUE(check(Type::ocr, false)->done);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // The list offers another package: missing, and the installed bundle stays until replaced.
+    ZQResourceDownloadManager later;
+    server.route("GET", "/xml/OrloPDF_OCR_Mac.xml",
+                 HttpAnswer(200, "text/xml", listOf(server.baseUrl() + "/files/Pagemind-2.zip", digest(package))));
+    auto outdated = std::make_shared<CheckAnswer>();
+    ZQResourceDownloadManager::checkResource(Type::ocr, later, [outdated](bool missing, const std::optional<ZQResourceError>&) {
+        outdated->done = true;
+        outdated->missing = missing;
+    });
+    ASSERT_TRUE(serveUntil([&] { return outdated->done; }));
+    EXPECT_TRUE(outdated->missing);
+    EXPECT_EQ(later.needsUpdate(Type::ocr), true);
+    EXPECT_EQ(readAll(bundle + "/Pagemind.model"), "model");
+
+    // A list error: not missing, with the error.
+    ZQResourceDownloadManager another;
+    server.route("GET", "/xml/OrloPDF_OCR_Mac.xml", HttpAnswer(404, "text/xml", ""));
+    auto failed = std::make_shared<CheckAnswer>();
+    ZQResourceDownloadManager::checkResource(Type::ocr, another, [failed](bool missing, const std::optional<ZQResourceError>& e) {
+        failed->done = true;
+        failed->missing = missing;
+        failed->error = e;
+    });
+    ASSERT_TRUE(serveUntil([&] { return failed->done; }));
+    EXPECT_FALSE(failed->missing);
+    ASSERT_TRUE(failed->error);
+    EXPECT_EQ(failed->error->code, 404);
+}
+
+TEST_F(ResourceDownloadTest, SeveralChecksCollectTheMissingOnTheGuiThread)
+{
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    struct Collected {
+        bool done = false;
+        QList<Type> types;
+    };
+    auto collect = [&](bool installed, const QList<Type>& types) {
+        auto result = std::make_shared<Collected>();
+        auto completion = [result](const QList<Type>& found, const std::optional<ZQResourceError>&) {
+            result->done = true;
+            result->types = found;
+        };
+        if (installed)
+            ZQResourceDownloadManager::checkInstalledResources(types, completion);
+        else
+            ZQResourceDownloadManager::checkResources(types, completion);
+        EXPECT_FALSE(result->done);  // never before the caller goes on
+        EXPECT_TRUE(serveUntil([&] { return result->done; }));
+        return result->types;
+    };
+    EXPECT_TRUE(collect(false, {}).isEmpty());
+    EXPECT_EQ(collect(false, {Type::layout, Type::ocr}), (QList<Type>{Type::layout, Type::ocr}));
+    const QString bundle = ZQResourceDownloadManager::pagemindBundlePath();
+    QDir().mkpath(bundle);
+    ZQResourceDownloadManager::saveDownloadRecord(Type::ocr, "https://files.example/p.zip", bundle);
+    EXPECT_EQ(collect(false, {Type::layout, Type::ocr}), QList<Type>{Type::layout});
+    EXPECT_EQ(collect(true, {Type::layout, Type::ocr}), QList<Type>{Type::ocr});
+}
+
+TEST_F(ResourceDownloadTest, ACheckMadeDuringTheFirstStartInstallWaitsForIt)
+{
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    bool installed = false;
+    ZQResourceDownloadManager::installShippedModelPackage(PAGEMIND_TEST_PACKAGE, [&](bool done) { installed = done; });
+    ASSERT_TRUE(ZQResourceDownloadManager::isInstallingShippedModelPackage());
+    auto answer = std::make_shared<CheckAnswer>();
+    ZQResourceDownloadManager::checkResource(Type::ocr, manager, [answer, &installed](bool missing, const std::optional<ZQResourceError>&) {
+        EXPECT_TRUE(installed);
+        answer->done = true;
+        answer->missing = missing;
+    });
+    EXPECT_FALSE(answer->done);
+    ASSERT_TRUE(serveUntil([&] { return answer->done; }));
+    EXPECT_FALSE(answer->missing);
+}
+
+// The alert the component prompt shows, once it is up.
+QMessageBox* downloadAlert()
+{
+    QMessageBox* found = nullptr;
+    serveUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                found = box;
+        return found != nullptr;
+    }, 3000);
+    return found;
+}
+
+void press(QMessageBox* alert, const QString& text)
+{
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == text)
+            button->click();
+}
+
+TEST_F(ResourceDownloadTest, ThePromptAsksForTheMissingAndOpensTheSheetOnDownload)
+{
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    EXPECT_EQ(ZQResourceDownloadManager::downloadAlertMessage({Type::ocr, Type::layout}),
+              "Please download the conversion component first");
+    EXPECT_EQ(ZQResourceDownloadManager::downloadAlertMessage({Type::ocr}), "Please download the OCR component first");
+
+    // Cancel: nothing follows.
+    bool completed = false;
+    ZQResourceDownloadManager::downloadAfterDelay({Type::ocr}, &window, [&] { completed = true; });
+    QMessageBox* alert = downloadAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "Please download the OCR component first");
+    press(alert, "Cancel");
+    orlotest::serveFor(200);
+    EXPECT_FALSE(window.findChild<ZQOCRDownloadViewController*>());
+    EXPECT_FALSE(completed);
+
+    // Download: the sheet fetches and installs, then the caller's completion runs and it closes.
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    const QByteArray package = zipOf(folder, {{"Pagemind.bundle/Pagemind.model", "model"}});
+    serve(package, digest(package));
+    ZQResourceDownloadManager::downloadAfterDelayWithProgress(Type::ocr, &window, [&] { completed = true; });
+    alert = downloadAlert();
+    ASSERT_TRUE(alert);
+    press(alert, "Download");
+    ASSERT_TRUE(serveUntil([&] { return completed; }));
+    EXPECT_EQ(readAll(ZQResourceDownloadManager::pagemindBundlePath() + "/Pagemind.model"), "model");
+    serveUntil([&] { return !window.findChild<ZQOCRDownloadViewController*>(); }, 2000);
+    EXPECT_FALSE(window.findChild<ZQOCRDownloadViewController*>());
+
+    // Installed by the time the delay is over: nothing shows, the completion never runs.
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    completed = false;
+    ZQResourceDownloadManager::downloadAfterDelay({Type::ocr}, &window, [&] { completed = true; });
+    EXPECT_FALSE(downloadAlert());
+    EXPECT_FALSE(completed);
 }
 
 }  // namespace

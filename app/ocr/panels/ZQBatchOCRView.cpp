@@ -1,5 +1,6 @@
 #include "ocr/panels/ZQBatchOCRView.h"
 
+#include "conversion/ZQResourceDownloadManager.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/panels/ZQOCRComponents.h"
@@ -13,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace ZQOCRComponents;
@@ -251,6 +254,59 @@ void ZQBatchOCRView::performSaveButtonClicked()
                 model->languages = {ZQOCRLanguages::kAutomaticFamily};
         }
     }
+    checkComponentsThenApply();
+}
+
+void ZQBatchOCRView::checkComponentsThenApply()
+{
+    using Type = ZQResourceDownloadType;
+    const QPointer<ZQBatchOCRView> self(this);
+    auto again = [self] {
+        if (self)
+            self->saveButtonClicked();
+    };
+    auto failed = [self] {
+        const QString message = appLocalizedString(QStringLiteral("Please check your network connection and try again."));
+        if (self->alert)
+            self->alert(message);
+        else
+            QMessageBox::warning(self, QString(), message);
+    };
+    if (model->saveType != ZQOCRSaveType::pdf) {
+        // Only the document-AI engine needs the OCR component.
+        if (ZQOCRManager::engineType(model->languageStringKey) != 2) {
+            applyButtonAction();
+            return;
+        }
+        ZQResourceDownloadManager::checkResource(
+            Type::ocr, ZQResourceDownloadManager::shared(),
+            [self, again, failed](bool missing, const std::optional<ZQResourceError>& error) {
+                if (!self)
+                    return;
+                if (error)
+                    failed();
+                else if (missing)
+                    ZQResourceDownloadManager::downloadAfterDelayWithProgress(Type::ocr, self->window(), again);
+                else
+                    self->applyButtonAction();
+            });
+        return;
+    }
+    ZQResourceDownloadManager::checkResources(
+        {Type::layout, Type::ocr}, [self, again, failed](const QList<Type>& missing, const std::optional<ZQResourceError>& error) {
+            if (!self)
+                return;
+            if (error)
+                failed();
+            else if (!missing.isEmpty())
+                ZQResourceDownloadManager::downloadAfterDelay(missing, self->window(), again);
+            else
+                self->applyButtonAction();
+        });
+}
+
+void ZQBatchOCRView::applyButtonAction()
+{
     if (batchExport)
         batchExport(this, model);
 }

@@ -34,6 +34,8 @@ public:
     const std::shared_ptr<ZQOCRModel> model = std::make_shared<ZQOCRModel>();
     std::function<void(ZQBatchOCRView*, const std::shared_ptr<ZQOCRModel>&)> batchExport;
     std::function<void(ZQBatchOCRView*)> cancelAction;
+    // Shows a warning with one OK button; the default is a modal message box.
+    std::function<void(const QString& message)> alert;
     // Opens the feedback window with the listed files attached.
     std::function<void(const QStringList& files)> reportAction;
 
@@ -49,6 +51,8 @@ public:
     void saveAsRadioAction(ComponentRadio* sender);
     // Presses within 0.3 s lead to one run.
     void saveButtonClicked();
+    // Fills the model, then makes sure the components the run needs are installed (offering a
+    // missing one, and applying again once it is) before the batch starts.
     void performSaveButtonClicked();
     void cancelButtonAction();
     void updateUILanguage();
@@ -74,6 +78,8 @@ public:
     void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
 
 private:
+    void checkComponentsThenApply();
+    void applyButtonAction();
     void reloadLanguages(bool multiple);
     void showChosenLanguages();
 

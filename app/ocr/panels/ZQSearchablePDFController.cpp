@@ -1,5 +1,6 @@
 #include "ocr/panels/ZQSearchablePDFController.h"
 
+#include "conversion/ZQResourceDownloadManager.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/panels/ZQOCRComponents.h"
@@ -16,6 +17,7 @@
 #include "navigation/ComponentDivider.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -437,7 +439,11 @@ void ZQSearchablePDFController::pageRangeChosen(int index)
 
 void ZQSearchablePDFController::showInvalidPageRange()
 {
-    const QString message = appLocalizedString(QStringLiteral("Invalid page range"));
+    showMessage(appLocalizedString(QStringLiteral("Invalid page range")));
+}
+
+void ZQSearchablePDFController::showMessage(const QString& message)
+{
     if (alert)
         alert(message);
     else
@@ -515,8 +521,43 @@ void ZQSearchablePDFController::performOKAction()
     }
     model->pageRangeString = custom ? text : QString();
     storeLanguageCodes();
+    // The recognition needs the layout and OCR components; a missing one is offered first.
+    const QPointer<ZQSearchablePDFController> self(this);
+    ZQResourceDownloadManager::checkResources(
+        {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr},
+        [self](const QList<ZQResourceDownloadType>& missing, const std::optional<ZQResourceError>& error) {
+            if (self)
+                self->componentCheckFinished(missing, error.has_value());
+        });
+}
+
+void ZQSearchablePDFController::componentCheckFinished(const QList<ZQResourceDownloadType>& missing, bool listFailed)
+{
+    if (listFailed) {
+        showMessage(appLocalizedString(QStringLiteral("Please check your network connection and try again.")));
+        return;
+    }
+    QWidget* window = isViewLoaded() ? view()->window() : nullptr;
+    if (!window) {
+        QApplication::beep();
+        return;
+    }
+    if (!missing.isEmpty()) {
+        const QPointer<ZQSearchablePDFController> self(this);
+        ZQResourceDownloadManager::downloadAfterDelay(missing, window, [self] {
+            if (self)
+                self->retryAfterDownload();
+        });
+        return;
+    }
     if (callback)
         callback(model);
     if (dismiss)
         dismiss();
+}
+
+void ZQSearchablePDFController::retryAfterDownload()
+{
+    m_okTimer.stop();
+    m_okTimer.start();
 }

@@ -3,8 +3,10 @@
 // The sheet that turns the open document into a searchable PDF or a text file: the recognition
 // languages or automatic detection, "Only Scanned Pages", the page range, PDF or TXT, and "Save
 // as new file". Three choices are remembered across uses. "Start processing" checks the page
-// range and hands the filled model to the opener's callback; the window recognises nothing.
+// range and the components and hands the filled model to the opener's callback; the window
+// recognises nothing.
 
+#include "conversion/ZQResourceDownloadManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
 
 #include "widgets/base/ZQNBaseViewController.h"
@@ -79,7 +81,12 @@ public:
     void cancelAction();
     // Presses within 0.3 s start one run.
     void okAction();
+    // Checks the page range, then that the layout and OCR components are installed, and hands
+    // the model over; a missing component is offered for download and the run starts again once
+    // it is installed.
     void performOKAction();
+    void componentCheckFinished(const QList<ZQResourceDownloadType>& missing, bool listFailed);
+    void retryAfterDownload();
     void updateOKButtonState();
     void updateLanguageSelectText();
     QString languageSelectText() const { return m_languageText; }
@@ -102,6 +109,7 @@ private:
     void loadPageRangeItems();
     void refreshLanguageFamilies();
     void showInvalidPageRange();
+    void showMessage(const QString& message);
 
     QList<QVariantMap> m_languages;
     QStringList m_selectedLanguageCodes;
