@@ -1,6 +1,7 @@
 // The batch window's file list rows: what each tool takes, duplicates, damaged and locked files,
-// drops onto a row, ready rows, and a folder's worth of files checked off the GUI thread.
+// drops onto a row, ready rows, a folder's worth of files checked off the GUI thread; the tool column.
 
+#include "batch/ZQBatchCollectionView.h"
 #include "batch/ZQBatchProcessingTableViewPresenter.h"
 
 #include "platform/DocumentController.h"
@@ -230,4 +231,58 @@ TEST_F(BatchFileListTest, FiveHundredFilesKeepTheWindowAnswering)
     EXPECT_EQ(QFileInfo(presenter.modelData.first()->filePath).fileName(), "f000.pdf");
     EXPECT_EQ(QFileInfo(presenter.modelData.last()->filePath).fileName(), "f499.pdf");
     EXPECT_EQ(presenter.modelData[250]->pageCount, 2);
+}
+
+// --- the tool column ---
+
+namespace batchfiles {
+
+class RecordingPicks : public ZQBatchCollectionViewDelegate {
+public:
+    QList<ZQBatchCollectionViewType> picked;
+    void didSelectWithIndex(int, const std::shared_ptr<ZQBatchCollectionViewModel>& data) override { picked << data->type; }
+};
+
+QList<int> selectedEntries(const ZQBatchCollectionView& view)
+{
+    QList<int> selected;
+    for (int i = 0; i < view.data.size(); ++i)
+        if (view.data[i]->isSelect)
+            selected << i;
+    return selected;
+}
+
+}  // namespace batchfiles
+
+TEST(BatchToolColumn, MarksTheShownToolAndTellsOfPicks)
+{
+    ZQBatchCollectionView view;
+    RecordingPicks picks;
+    view.delegate = &picks;
+    view.resize(240, 600);
+    view.show();
+    ASSERT_EQ(view.items().size(), 9);
+    EXPECT_TRUE(selectedEntries(view).isEmpty());
+
+    view.setInputType(Type::OCR);
+    EXPECT_EQ(selectedEntries(view), QList<int>{1});
+    view.setInputType(Type::imageToPDF);
+    EXPECT_TRUE(selectedEntries(view).isEmpty());
+
+    view.setIsDisable(true);
+    QTest::mouseClick(view.items()[4], Qt::LeftButton);
+    EXPECT_TRUE(picks.picked.isEmpty()) << "a run holds the column";
+    EXPECT_TRUE(selectedEntries(view).isEmpty());
+    EXPECT_FALSE(view.items()[4]->isEnabled());
+
+    view.setIsDisable(false);
+    QTest::mouseClick(view.items()[4], Qt::LeftButton);
+    EXPECT_EQ(picks.picked, QList<ZQBatchCollectionViewType>{Type::watermark});
+    EXPECT_EQ(selectedEntries(view), QList<int>{4});
+
+    const QRect first = view.items()[0]->geometry();
+    const QRect second = view.items()[1]->geometry();
+    EXPECT_EQ(first.height(), 32);
+    EXPECT_EQ(first.width(), view.width());
+    EXPECT_EQ(second.top() - first.bottom() - 1, 16);
 }
