@@ -20,6 +20,10 @@ class ComponentButton;
 class ComponentCheckBox;
 class QLabel;
 class QVBoxLayout;
+class ZQBatchOCRView;
+class ZQCompressContentView;
+class ZQCompressSettingModel;
+class ZQSecurityContentView;
 
 using ZQBatchRow = std::shared_ptr<ZQBatchProcessingTableViewModel>;
 
@@ -76,6 +80,61 @@ private:
     QLabel* m_title = nullptr;
     QList<std::pair<int64_t, ComponentCheckBox*>> m_boxes;
     ComponentButton* m_remove = nullptr;
+};
+
+// Security: an open password, a permissions password and the refused permissions.
+class ZQBatchSecurityView : public ZQBatchSettingItemView {
+public:
+    explicit ZQBatchSecurityView(QWidget* parent = nullptr);
+    std::shared_ptr<ZQBatchSecurityViewModel> data = std::make_shared<ZQBatchSecurityViewModel>();
+    void reloadData() override;
+    void bacthProcessingNotification() override;
+    void updateUILanguage() override;
+    void updateEncryptButtonEnabledState();
+    void encryptButtonAction();
+    ZQSecurityContentView* securityContentView() const { return m_content; }
+    ComponentButton* encryptButton() const { return m_encrypt; }
+
+private:
+    QLabel* m_title = nullptr;
+    ZQSecurityContentView* m_content = nullptr;
+    ComponentButton* m_encrypt = nullptr;
+};
+
+// Compress: one level for every file, remembered for the next run.
+class ZQBatchCompressView : public ZQBatchSettingItemView {
+public:
+    explicit ZQBatchCompressView(QWidget* parent = nullptr);
+    std::shared_ptr<ZQCompressSettingModel> data;
+    void reloadData() override;
+    void bacthProcessingNotification() override;
+    void updateUILanguage() override;
+    void compressButtonAction();
+    void cancelButtonAction();
+    ZQCompressContentView* compressView() const { return m_content; }
+    ComponentButton* applyButton() const { return m_apply; }
+    ComponentButton* cancelButton() const { return m_cancel; }
+
+private:
+    void updateCancelButtonState();
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
+    ZQCompressContentView* m_content = nullptr;
+    ComponentButton* m_apply = nullptr;
+    ComponentButton* m_cancel = nullptr;
+};
+
+// OCR: the text recognition panel, handed the rows' paths.
+class ZQBatchOCRPanel : public ZQBatchSettingItemView {
+public:
+    explicit ZQBatchOCRPanel(QWidget* parent = nullptr);
+    void reloadData() override;
+    void bacthProcessingNotification() override;
+    void updateUILanguage() override;
+    ZQBatchOCRView* ocrView() const { return m_view; }
+
+private:
+    ZQBatchOCRView* m_view = nullptr;
 };
 
 class ZQBatchSettingDelegate {

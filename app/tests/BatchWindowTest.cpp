@@ -5,7 +5,10 @@
 #include "batch/ZQBatchWindowController.h"
 
 #include "document/TPDFDocument.h"
+#include "compress/ZQCompressContentView.h"
+#include "compress/ZQCompressSettingModel.h"
 #include "platform/DocumentController.h"
+#include "security/ZQSecurityContentView.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQTools.h"
@@ -16,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -336,4 +341,98 @@ TEST_F(BatchWindowTest, ContextMenuReorderingAndFolders)
     QStringList listed = names();
     listed.sort();
     EXPECT_EQ(listed, QStringList({"a.pdf", "b.pdf", "deep.pdf", "top.pdf"}));
+}
+
+TEST_F(BatchWindowTest, TheSecurityPanelChecksItsPasswords)
+{
+    ZQBatchSecurityView panel;
+    std::shared_ptr<ZQBatchSettingItemViewModel> exported;
+    panel.batchExport = [&](ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>& data) { exported = data; };
+    panel.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    ZQSecurityContentView* content = panel.securityContentView();
+    auto disabled = [&] { return panel.encryptButton()->properties()->isDisabled; };
+    EXPECT_TRUE(disabled()) << "no password switched on";
+    content->openPwdCheckBox()->click();
+    EXPECT_TRUE(disabled()) << "open password on and empty";
+    content->openPasswordView()->setText("open");
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_FALSE(disabled());
+    content->ownerPwdCheckBox()->click();
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_TRUE(disabled()) << "permissions password on and empty";
+    content->ownerPasswordView()->setText("open");
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_FALSE(disabled());
+    panel.encryptButtonAction();
+    EXPECT_FALSE(exported) << "equal passwords are refused";
+    EXPECT_EQ(prompts->messages,
+              QStringList{"The Open and Owner passwords cannot be the same. Please change either the Open or the Owner Password."});
+    content->ownerPasswordView()->setText("owner");
+    content->model()->printAllowed = true;
+    content->model()->editAllowed = false;
+    panel.encryptButtonAction();
+    ASSERT_EQ(exported, panel.data);
+    EXPECT_TRUE(panel.data->isOpenPassword);
+    EXPECT_TRUE(panel.data->isPermission);
+    EXPECT_EQ(panel.data->permissionString, "owner");
+    EXPECT_EQ(panel.data->restrictOptions & ZQBatchSecurityRestrictOptions::printing, 0);
+    EXPECT_NE(panel.data->restrictOptions & ZQBatchSecurityRestrictOptions::copying, 0);
+    panel.setIsDisable(true);
+    EXPECT_TRUE(disabled());
+    EXPECT_TRUE(content->isDisable());
+}
+
+TEST_F(BatchWindowTest, TheCompressionPanelRemembersItsLevelAndSwapsForCancel)
+{
+    const QString key = QStringLiteral("kCompressNewSettingType");
+    orlo::SettingsStore::standard().remove(key);
+    ZQBatchCompressView first;
+    first.reloadData();
+    EXPECT_EQ(first.compressView()->model()->modelsType, ZQCompressModelsType::medium);
+    EXPECT_TRUE(first.applyButton()->properties()->isDisabled) << "no files";
+    first.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    EXPECT_FALSE(first.applyButton()->properties()->isDisabled);
+    first.compressView()->chooseType(ZQCompressModelsType::low);
+    std::shared_ptr<ZQBatchSettingItemViewModel> exported;
+    first.batchExport = [&](ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>& data) { exported = data; };
+    first.compressButtonAction();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(std::static_pointer_cast<ZQCompressSettingModel>(exported)->modelsType, ZQCompressModelsType::low);
+    EXPECT_EQ(orlo::SettingsStore::standard().value(key).toInt(), 2);
+    ZQBatchCompressView next;
+    next.reloadData();
+    EXPECT_EQ(next.compressView()->model()->modelsType, ZQCompressModelsType::low) << "a new window opens on the stored level";
+
+    int cancels = 0;
+    first.cancelAction = [&](ZQBatchSettingItemView*) { ++cancels; };
+    first.show();
+    first.setIsDisable(true);
+    EXPECT_FALSE(first.applyButton()->isVisible());
+    EXPECT_TRUE(first.cancelButton()->isVisible());
+    first.cancelButtonAction();
+    EXPECT_EQ(cancels, 1);
+    first.setIsDisable(false);
+    EXPECT_TRUE(first.applyButton()->isVisible());
+    orlo::SettingsStore::standard().remove(key);
+}
+
+TEST_F(BatchWindowTest, TheHostKeepsOnePanelPerTool)
+{
+    ZQBatchSettingView host;
+    host.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    host.setType(Type::compress);
+    ZQBatchSettingItemView* compress = host.currentView();
+    EXPECT_TRUE(dynamic_cast<ZQBatchCompressView*>(compress));
+    host.setType(Type::security);
+    EXPECT_TRUE(dynamic_cast<ZQBatchSecurityView*>(host.currentView()));
+    host.setIsDisable(true);
+    EXPECT_TRUE(host.currentView()->isDisable());
+    EXPECT_FALSE(compress->isDisable()) << "only the shown tool's panel is held";
+    host.setType(Type::compress);
+    EXPECT_EQ(host.currentView(), compress);
+    host.setType(Type::OCR);
+    EXPECT_TRUE(dynamic_cast<ZQBatchOCRPanel*>(host.currentView()));
+    host.setType(Type::watermark);
+    EXPECT_EQ(typeid(*host.currentView()), typeid(ZQBatchSettingItemView)) << "no panel yet: the plain one";
+    EXPECT_FALSE(host.currentView()->batchExport);
 }
