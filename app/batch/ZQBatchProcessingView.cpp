@@ -547,7 +547,7 @@ void ZQBatchProcessingView::setInputType(ZQBatchCollectionViewType type)
         else if (option == Options::state)
             m_table->setItemDelegateForColumn(column, m_stateCell);
         header->setSectionResizeMode(column, option == Options::fileName ? QHeaderView::Stretch : QHeaderView::Fixed);
-        const int width = option == Options::number ? 48 : option == Options::size ? 90 : option == Options::state ? 130 : 170;
+        const int width = option == Options::number ? 40 : option == Options::size ? 72 : option == Options::state ? 110 : 150;
         if (option != Options::fileName)
             header->resizeSection(column, width);
     }
@@ -754,9 +754,16 @@ void ZQBatchProcessingView::updateUILanguage()
 
 void ZQBatchProcessingView::updateUIThemeColor()
 {
+    // The table, its header and the buttons take the theme's colours, so that a dark look stays dark.
     QPalette palette = this->palette();
-    if (const QColor background = themeColor("colorBg/layout-low"); background.isValid())
-        palette.setColor(QPalette::Window, background);
+    const std::pair<QPalette::ColorRole, const char*> roles[] = {
+        {QPalette::Window, "colorBg/layout-low"},  {QPalette::Base, "colorBg/layout-middle"},
+        {QPalette::Button, "colorBg/layout-middle"}, {QPalette::Text, "colorText/1"},
+        {QPalette::WindowText, "colorText/1"},     {QPalette::ButtonText, "colorText/1"},
+    };
+    for (const auto& [role, key] : roles)
+        if (const QColor color = themeColor(key); color.isValid())
+            palette.setColor(role, color);
     setAutoFillBackground(true);
     setPalette(palette);
     QPalette line = m_line->palette();

@@ -10,6 +10,7 @@
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/extensions/ZQInterfaceExtensions.h"
+#include "widgets/base/ZQBaseWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -99,8 +100,13 @@ ZQBatchWindowController::~ZQBatchWindowController() = default;
 
 void ZQBatchWindowController::initContentView()
 {
-    QWidget* root = window();
-    root->setWindowTitle(QString());
+    QWidget* shown = window();
+    shown->setWindowTitle(QString());
+    auto* root = new QWidget;
+    if (auto* frame = qobject_cast<ZQBaseWindow*>(shown))
+        frame->setContentView(root);
+    else
+        pinToEdges(shown, root);
     auto* layout = new QHBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -112,7 +118,7 @@ void ZQBatchWindowController::initContentView()
     m_files->delegate = this;
     layout->addWidget(m_files, 1);
     m_settings = new ZQBatchSettingView(root);
-    m_settings->setFixedWidth(300);
+    m_settings->setFixedWidth(280);
     m_settings->delegate = this;
     layout->addWidget(m_settings);
     m_relay = new ManagerRelay(this);
