@@ -1,5 +1,8 @@
 // OrloPDF: the program entry.
 
+#include "batch/ZQBatchManager.h"
+#include "batch/ZQBatchPDFConvertQueue.h"
+#include "conversion/ZQPDFConvertManager.h"
 #include "conversion/ZQResourceDownloadManager.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
@@ -74,6 +77,9 @@ int main(int argc, char** argv)
         return 0;
 
     ZQMainDocumentKind::install();
+    // Batch runs convert through the app's one conversion queue.
+    ZQBatchManager::shared().setConversionQueue(
+        std::make_shared<ZQBatchPDFConvertQueue>(ZQPDFConvertManager::shared()));
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching();
     instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); },

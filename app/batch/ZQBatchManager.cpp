@@ -8,6 +8,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQUniquePath.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQStringExtensions.h"
 #include "tools/ZQTools.h"
@@ -124,7 +125,9 @@ void ZQBatchManager::dispatch(ZQBatchCollectionViewType type, const std::shared_
             return;
         }
         holdLibrary();
-        convertFile(0, rows, folder, options);
+        runFiles(rows, [this, folder, options](const ZQBatchRow& row, const std::function<void()>& next) {
+            convertFile(row, folder, options, next);
+        });
         return;
     }
     case ZQBatchCollectionViewType::OCR:
@@ -133,7 +136,9 @@ void ZQBatchManager::dispatch(ZQBatchCollectionViewType type, const std::shared_
         return;
     case ZQBatchCollectionViewType::compress:
         if (auto compress = std::dynamic_pointer_cast<ZQCompressSettingModel>(model); compress && !rows.isEmpty())
-            compressFile(0, rows, folder, compress);
+            runFiles(rows, [this, folder, compress](const ZQBatchRow& row, const std::function<void()>& next) {
+                compressFile(row, folder, compress, next);
+            });
         return;
     case ZQBatchCollectionViewType::security:
     case ZQBatchCollectionViewType::watermark:
@@ -339,8 +344,9 @@ QString ZQBatchManager::uniqueOutputPath(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isDir())
-        return ZQTools::getUniqueFilePathWithFilePath(path);
-    // A folder holds the name: the counter still goes before the extension.
+        return zqUniquePath(path);
+    // A folder holds the name: the counter still goes before the extension, where the app's
+    // helper puts it after a folder's whole name.
     const QString extension = info.suffix();
     const QString base = extension.isEmpty() ? path : path.left(path.size() - extension.size() - 1);
     for (qint64 n = 1;; ++n) {

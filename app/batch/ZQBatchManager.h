@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,15 +109,18 @@ public:
     static QString failureMessageKey(int code);
 
     // --- runners ---
-    void convertFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                     const std::shared_ptr<ZQBatchConvertPDFViewModel>& model);
+    // Per-file work of a run: runs one row and calls `next` once, at once or later, when the run
+    // may go on; a run ended early (an invalid page range) never calls it.
+    using FileWork = std::function<void(const ZQBatchRow& row, const std::function<void()>& next)>;
+    void convertFile(const ZQBatchRow& row, const QString& outputFolder,
+                     const std::shared_ptr<ZQBatchConvertPDFViewModel>& model, const std::function<void()>& next);
     static ZQBatchConversionRequest makeConverter(const ZQBatchConvertPDFViewModel& model);
     void startTextRecognition(const QString& outputFolder, const std::shared_ptr<ZQOCRModel>& model,
                               const QList<ZQBatchRow>& files);
-    void recognizeFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                       const std::shared_ptr<ZQOCRModel>& model);
-    void compressFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                      const std::shared_ptr<ZQCompressSettingModel>& model);
+    void recognizeFile(const ZQBatchRow& row, const QString& outputFolder, const std::shared_ptr<ZQOCRModel>& model,
+                       const std::function<void()>& next);
+    void compressFile(const ZQBatchRow& row, const QString& outputFolder,
+                      const std::shared_ptr<ZQCompressSettingModel>& model, const std::function<void()>& next);
     // The six document-operation tools, one file per turn of the main queue.
     void startDocumentTool(ZQBatchCollectionViewType type, const QString& outputFolder,
                            const std::shared_ptr<ZQBatchSettingItemViewModel>& model, const QList<ZQBatchRow>& files);
@@ -133,11 +137,15 @@ public:
 
 private:
     struct DocumentRun;
+    struct FileRun;
+    // Runs `work` over the rows one file per turn of the main queue, in order, until the list
+    // ends (then the run finishes), the run is cancelled or a newer run starts.
+    void runFiles(const QList<ZQBatchRow>& rows, FileWork work);
+    void stepFiles(const std::shared_ptr<FileRun>& run, int index);
     void continueWithoutLocked(ZQBatchCollectionViewType type, const std::shared_ptr<ZQBatchSettingItemViewModel>& model);
     void chooseFolder(ZQBatchCollectionViewType type, const std::shared_ptr<ZQBatchSettingItemViewModel>& model);
     void dispatch(ZQBatchCollectionViewType type, const std::shared_ptr<ZQBatchSettingItemViewModel>& model,
                   const QString& folder);
-    void documentStep(const std::shared_ptr<DocumentRun>& run, int index);
     void processDocumentRow(const DocumentRun& run, const ZQBatchRow& row);
     // The row's document, unlocked; none after the row was reported (file gone, or unreadable).
     std::shared_ptr<TPDFDocument> openForRun(ZQBatchCollectionViewType type, const ZQBatchRow& row);

@@ -120,11 +120,15 @@ std::shared_ptr<TPDFDocument> ZQBatchManager::openForRun(ZQBatchCollectionViewTy
 // --- the document operations ---
 
 struct ZQBatchManager::DocumentRun {
-    uint64_t id = 0;
     ZQBatchCollectionViewType type = ZQBatchCollectionViewType::unknow;
     QString folder;
     std::shared_ptr<ZQBatchSettingItemViewModel> model;
+};
+
+struct ZQBatchManager::FileRun {
+    uint64_t id = 0;
     QList<ZQBatchRow> rows;
+    FileWork work;
 };
 
 QVariantMap ZQBatchManager::securityOptions(const ZQBatchSecurityViewModel& model)
@@ -179,29 +183,10 @@ void ZQBatchManager::startDocumentTool(ZQBatchCollectionViewType type, const QSt
         type == ZQBatchCollectionViewType::batchRemove ? batchDidFail(nullptr) : batchDidFinish();
         return;
     }
-    auto run = std::make_shared<DocumentRun>();
-    run->id = m_runId;
-    run->type = type;
-    run->folder = outputFolder;
-    run->model = model;
-    run->rows = files;
-    documentStep(run, 0);
-}
-
-void ZQBatchManager::documentStep(const std::shared_ptr<DocumentRun>& run, int index)
-{
-    if (!runIsCurrent(run->id))
-        return;
-    if (index >= run->rows.size()) {
-        batchDidFinish();
-        return;
-    }
-    processDocumentRow(*run, run->rows.at(index));
-    // One file a turn: the window stays answerable and a Cancel is seen after each file.
-    QPointer<ZQBatchManager> self = this;
-    orlo::MainQueue::async([self, run, index] {
-        if (self)
-            self->documentStep(run, index + 1);
+    const DocumentRun run{type, outputFolder, model};
+    runFiles(files, [this, run](const ZQBatchRow& row, const std::function<void()>& next) {
+        processDocumentRow(run, row);
+        next();
     });
 }
 
@@ -292,24 +277,16 @@ void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow
 
 // --- compression ---
 
-void ZQBatchManager::compressFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                                  const std::shared_ptr<ZQCompressSettingModel>& model)
+void ZQBatchManager::compressFile(const ZQBatchRow& row, const QString& outputFolder,
+                                  const std::shared_ptr<ZQCompressSettingModel>& model, const std::function<void()>& next)
 {
-    if (isCancel)
-        return;
-    if (index >= files.size()) {
-        batchDidFinish();
-        return;
-    }
-    const ZQBatchRow row = files.at(index);
     if (!openForRun(ZQBatchCollectionViewType::compress, row)) {
-        compressFile(index + 1, files, outputFolder, model);
+        next();
         return;
     }
     const QString outputPath = batchOutputPath(ZQBatchCollectionViewType::compress, row->filePath, outputFolder);
     itemProgress(row, 0);
     m_compressCancel = ZQCompressManager::makeCancelFlag();
-    const uint64_t runId = m_runId;
     QPointer<ZQBatchManager> self = this;
     ZQCompressManager::startCompress(
         this, row->filePath, row->password, outputPath, *model, m_compressCancel,
@@ -317,13 +294,12 @@ void ZQBatchManager::compressFile(int index, const QList<ZQBatchRow>& files, con
             if (self)
                 self->itemProgress(row, total > 0 ? current / total : 0);
         },
-        [self, row, index, files, outputFolder, model, outputPath, runId](bool written) {
+        [self, row, outputPath, next](bool written) {
             if (!self)
                 return;
             written ? self->itemDidFinish(row) : self->itemDidFail(row, std::nullopt);
             self->outputFilePaths << outputPath;
-            if (runId == self->m_runId)
-                self->compressFile(index + 1, files, outputFolder, model);
+            next();
         });
 }
 
@@ -337,7 +313,9 @@ void ZQBatchManager::startTextRecognition(const QString& outputFolder, const std
     if (model->saveType != ZQOCRSaveType::pdf) {
         if (ZQOCRManager::engineType(model->languageStringKey) == 2)
             holdLibrary();
-        recognizeFile(0, files, outputFolder, model);
+        runFiles(files, [this, outputFolder, model](const ZQBatchRow& row, const std::function<void()>& next) {
+            recognizeFile(row, outputFolder, model, next);
+        });
         return;
     }
     holdLibrary();
@@ -404,23 +382,9 @@ void ZQBatchManager::startTextRecognition(const QString& outputFolder, const std
     m_conversion->addConverts(requests, this);
 }
 
-void ZQBatchManager::recognizeFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                                   const std::shared_ptr<ZQOCRModel>& model)
+void ZQBatchManager::recognizeFile(const ZQBatchRow& row, const QString& outputFolder,
+                                   const std::shared_ptr<ZQOCRModel>& model, const std::function<void()>& next)
 {
-    if (isCancel)
-        return;
-    if (index >= files.size()) {
-        batchDidFinish();
-        return;
-    }
-    const ZQBatchRow row = files.at(index);
-    auto next = [this, index, files, outputFolder, model, runId = m_runId] {
-        QPointer<ZQBatchManager> self = this;
-        orlo::MainQueue::async([self, index, files, outputFolder, model, runId] {
-            if (self && runId == self->m_runId)
-                self->recognizeFile(index + 1, files, outputFolder, model);
-        });
-    };
     if (!fileExists(row->filePath)) {
         itemDidFail(row, missingFileError(ZQBatchCollectionViewType::OCR));
         next();
@@ -592,25 +556,19 @@ ZQBatchConversionRequest ZQBatchManager::makeConverter(const ZQBatchConvertPDFVi
     return request;
 }
 
-void ZQBatchManager::convertFile(int index, const QList<ZQBatchRow>& files, const QString& outputFolder,
-                                 const std::shared_ptr<ZQBatchConvertPDFViewModel>& model)
+void ZQBatchManager::convertFile(const ZQBatchRow& row, const QString& outputFolder,
+                                 const std::shared_ptr<ZQBatchConvertPDFViewModel>& model, const std::function<void()>& next)
 {
-    if (isCancel)
-        return;
-    if (index >= files.size()) {
-        batchDidFinish();
-        return;
-    }
-    const ZQBatchRow row = files.at(index);
     const std::shared_ptr<TPDFDocument> document = openForRun(ZQBatchCollectionViewType::convertPDF, row);
     if (!document) {
-        convertFile(index + 1, files, outputFolder, model);
+        next();
         return;
     }
     const QString outputPath = batchOutputPath(ZQBatchCollectionViewType::convertPDF, row->filePath, outputFolder);
     ZQBatchConversionRequest request = makeConverter(*model);
     const std::optional<QList<int64_t>> pages = selectedPages(document, *row);
     if (!pages) {
+        // The run stops here, held until the next run or a Cancel.
         showInvalidPageRange();
         return;
     }
@@ -630,19 +588,18 @@ void ZQBatchManager::convertFile(int index, const QList<ZQBatchRow>& files, cons
     itemProgress(row, 0);
     if (!m_conversion) {
         itemDidFail(row, ZQBatchError{100, QString()});
-        convertFile(index + 1, files, outputFolder, model);
+        next();
         return;
     }
     const auto pageCount = float(document->pageCount());
     QPointer<ZQBatchManager> self = this;
-    const uint64_t runId = m_runId;
     m_conversion->add(
         request,
         [self, row, pageCount](int64_t pagesDone) {
             if (self)
                 self->itemProgress(row, pageCount > 0 ? float(pagesDone) / pageCount : 0);
         },
-        [self, row, index, files, outputFolder, model, runId](bool success, std::optional<int> code, const QString& output) {
+        [self, row, next](bool success, std::optional<int> code, const QString& output) {
             if (!self)
                 return;
             if (success)
@@ -651,8 +608,34 @@ void ZQBatchManager::convertFile(int index, const QList<ZQBatchRow>& files, cons
                 self->itemDidFail(row, ZQBatchError{ZQBatchError::cancelled, QString()});
             else
                 self->itemDidFail(row, code ? std::optional<ZQBatchError>(ZQBatchError{*code, QString()}) : std::nullopt);
-            if (runId == self->m_runId)
-                self->convertFile(index + 1, files, outputFolder, model);
             self->outputFilePaths << output;
+            next();
         });
+}
+
+// --- the stepper of every runner that takes one file at a time ---
+
+void ZQBatchManager::runFiles(const QList<ZQBatchRow>& rows, FileWork work)
+{
+    auto run = std::make_shared<FileRun>(FileRun{m_runId, rows, std::move(work)});
+    stepFiles(run, 0);
+}
+
+void ZQBatchManager::stepFiles(const std::shared_ptr<FileRun>& run, int index)
+{
+    if (!runIsCurrent(run->id))
+        return;
+    if (index >= run->rows.size()) {
+        batchDidFinish();
+        return;
+    }
+    // The next file on the next turn of the main queue: the window stays answerable and a
+    // Cancel is seen after each file.
+    QPointer<ZQBatchManager> self = this;
+    run->work(run->rows.at(index), [self, run, index] {
+        orlo::MainQueue::async([self, run, index] {
+            if (self)
+                self->stepFiles(run, index + 1);
+        });
+    });
 }

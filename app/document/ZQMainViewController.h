@@ -482,6 +482,9 @@ public:
     // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
     void showOCRWindow();
     bool canShowOCRWindow() const;
+    // The batch window on the tool (its ordinal) with the files, or with this tab's document when
+    // none are given.
+    void showBatchWindow(int type, const QVariant& subType, const QStringList& files);
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
     // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
     // of the document; Apply writes the mark into the document, Apply and Exit bring the tab

@@ -6,6 +6,7 @@
 #include "document/ZQMainViewController.h"
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "batch/ZQBatchWindowController.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -249,12 +251,48 @@ void ZQMainViewController::dispatchEditItem(const QString& identifier)
             (this->*call)();
             return;
         }
-    // The other document-mark editors and the batch windows are not in the tab yet; their
-    // events are.
     for (const Entry& entry : kEditEvents)
         if (identifier == id(entry.middle))
             trackSubtoolbar("Edit", entry.event);
+    // The batch runs of the marks, over this tab's file.
+    using Type = ZQBatchCollectionViewType;
+    const std::tuple<const char*, Type, int64_t> batches[] = {
+        {"edit_batch_AddWatermark", Type::watermark, 0},
+        {"edit_batchRemoveWatermark", Type::batchRemove, ZQBatchRemoveOptions::watermark},
+        {"edit_batch_AddBG", Type::background, 0},
+        {"edit_batchRemoveBG", Type::batchRemove, ZQBatchRemoveOptions::background},
+        {"edit_batch_AddHF", Type::headerAndFooter, 0},
+        {"edit_batchRemoveHF", Type::batchRemove, ZQBatchRemoveOptions::headerAndFooter},
+        {"edit_batch_AddBates", Type::batesNumber, 0},
+        {"edit_batchRemoveBates", Type::batchRemove, ZQBatchRemoveOptions::batesNumber},
+    };
+    for (const auto& [middle, type, subType] : batches)
+        if (identifier == id(middle))
+            showBatchWindow(int(type), qlonglong(subType), {});
     editTailSteps();
+}
+
+void ZQMainViewController::showBatchWindow(int type, const QVariant& subType, const QStringList& files)
+{
+    QList<QUrl> urls;
+    for (const QString& path : files)
+        urls << QUrl::fromLocalFile(path);
+    QList<ZQBatchRow> rows;
+    const QString path = documentFilePath();
+    if (urls.isEmpty() && !path.isEmpty()) {
+        // This tab's file, with the password it was opened with.
+        auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
+        row->setupWithFileURL(QUrl::fromLocalFile(path));
+        TPDFListView* pages = listView();
+        const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+        if (document) {
+            row->password = document->password().value_or(QString());
+            row->isLock = !document->allowsDocumentChanges();
+            row->pageCount = int64_t(document->pageCount());
+        }
+        rows << row;
+    }
+    ZQBatchWindowController::manager().open(zqBatchTypeFromOrdinal(type), subType, urls, rows);
 }
 
 void ZQMainViewController::dispatchFormItem(const QString& identifier)
@@ -406,6 +444,10 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showCompareWindow(1);
     else if (identifier == id("tools_OCR"))
         showOCRWindow();
+    else if (identifier == id("tools_batch"))
+        showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
+    else if (identifier == id("tools_batch_compress"))
+        showBatchWindow(int(ZQBatchCollectionViewType::compress), 0, {});
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }
@@ -457,6 +499,10 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
     }
     if (identifier == id("ppt")) {
         togglePresentation();
+        return;
+    }
+    if (identifier == id("batch")) {
+        showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
         return;
     }
     if (identifier == id("rightView")) {

@@ -1,6 +1,7 @@
 #include "document/ZQMenuTargets.h"
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "batch/ZQBatchWindowController.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -42,8 +43,8 @@ const QStringList& ZQMenuTargets::missingCalls()
     static const QStringList calls{
         // feedback, newsletter, beta
         "showBetaInvitation", "showFeedbackWindow", "showSubscribeWindow",
-        // batch window and conversions
-        "showBatchWindow", "showConvertWindow",
+        // conversions
+        "showConvertWindow",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
@@ -179,6 +180,21 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     // The app's own window: it needs no document.
     if (call == QLatin1String("showPreferenceWindow")) {
         SettingsWindowController::shared().showWindow();
+        return;
+    }
+    if (call == QLatin1String("showBatchWindow")) {
+        const QVariantMap request = argument.toMap();
+        const int type = request.value(QStringLiteral("type"), 1).toInt();
+        const QVariant subType = request.value(QStringLiteral("subType"));
+        const QStringList files = request.value(QStringLiteral("files")).toStringList();
+        if (controller) {
+            controller->showBatchWindow(type, subType, files);
+        } else {
+            QList<QUrl> urls;
+            for (const QString& path : files)
+                urls << QUrl::fromLocalFile(path);
+            ZQBatchWindowController::manager().open(zqBatchTypeFromOrdinal(type), subType, urls);
+        }
         return;
     }
     if (!controller)

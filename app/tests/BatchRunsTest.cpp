@@ -2,6 +2,10 @@
 // the window's messages, the output names, the alerts, cancel, and the inputs left untouched.
 
 #include "batch/ZQBatchManager.h"
+#include "batch/ZQBatchPDFConvertQueue.h"
+#include "conversion/ZQConversionLibrary.h"
+#include "conversion/ZQPDFConvert.h"
+#include "conversion/ZQPDFConvertManager.h"
 #include "compress/ZQCompressSettingModel.h"
 #include "document/TPDFDocument.h"
 #include "marks/TPDFDocumentMarks.h"
@@ -26,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -812,4 +817,177 @@ TEST_F(BatchRunTest, TextRecognitionWritesATextFilePerFile)
     EXPECT_EQ(conversions->holds, 0);
     ASSERT_EQ(revealed.size(), 1);
     expectInputsUntouched();
+}
+
+// --- through the real conversion queue and library ---
+
+namespace batchruns {
+
+// What a list of conversions reports, in order.
+class RecordingListener : public ZQBatchConversionListener {
+public:
+    QStringList events;
+    bool finished = false;
+    void conversionsDidStart() override { events << "start"; }
+    void conversionsDidFinish() override
+    {
+        events << "finish";
+        finished = true;
+    }
+    void conversionsProgress() override {}
+    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& output) override
+    {
+        events << "done " + request.outputFileName + " " + QFileInfo(output).fileName();
+    }
+    void conversionItemDidFail(const ZQBatchConversionRequest& request) override
+    {
+        events << "failed " + request.outputFileName;
+    }
+    void conversionItemProgress(const ZQBatchConversionRequest&, int64_t) override {}
+};
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace batchruns
+
+TEST(BatchConvertQueue, EachRequestBecomesItsOperation)
+{
+    ZQBatchConversionRequest request;
+    request.filePath = "/in/a.pdf";
+    request.outputFolderPath = "/out";
+    request.outputFileName = "a";
+    request.password = "pw";
+    request.pages = {1, 3};
+    request.isAllowOCR = true;
+    request.ocrOption = 1;
+    request.ocrLanguages = {2, 5};
+
+    request.operationClass = "ZQPDFConvertWord";
+    request.layoutOptions = 1;
+    const auto word = std::dynamic_pointer_cast<ZQPDFConvertWord>(ZQBatchPDFConvertQueue::makeOperation(request));
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->layoutOptions, 1);
+    EXPECT_EQ(word->filePath, "/in/a.pdf");
+    EXPECT_EQ(word->password, "pw");
+    EXPECT_EQ(word->pages, QList<int64_t>({1, 3}));
+    EXPECT_TRUE(word->isAllowOCR);
+    EXPECT_EQ(word->ocrOption, 1);
+    EXPECT_EQ(word->ocrLanguages, QList<int64_t>({2, 5}));
+
+    request.operationClass = "ZQPDFConvertImage";
+    request.convertType = 9;
+    request.imageType = 3;
+    request.imageDpi = 300;
+    const auto image = std::dynamic_pointer_cast<ZQPDFConvertImage>(ZQBatchPDFConvertQueue::makeOperation(request));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->convertType, 9);
+    EXPECT_EQ(image->imageType, 3);
+    EXPECT_EQ(image->imageDpi, 300);
+
+    request.operationClass = "ZQPDFConvertExcel";
+    request.isExtractTable = true;
+    request.extractTableIndex = 2;
+    const auto excel = ZQBatchPDFConvertQueue::makeOperation(request);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQPDFConvertExcel>(excel));
+    EXPECT_TRUE(excel->isExtractTable);
+    EXPECT_EQ(excel->extractTableIndex, 2);
+
+    const std::vector<std::pair<QString, ZQPDFConvertType>> classes{
+        {"ZQPDFConvertCSV", ZQPDFConvertType::csv},   {"ZQPDFConvertPPT", ZQPDFConvertType::ppt},
+        {"ZQPDFConvertRTF", ZQPDFConvertType::rtf},   {"ZQPDFConvertHTML", ZQPDFConvertType::html},
+        {"ZQPDFConvertText", ZQPDFConvertType::text}, {"ZQPDFConvertJson", ZQPDFConvertType::json},
+        {"ZQPDFConvertMarkdown", ZQPDFConvertType::markdown},
+        {"ZQPDFConvertSearchablePDF", ZQPDFConvertType::searchablePDF},
+    };
+    request.convertType.reset();
+    for (const auto& [name, type] : classes) {
+        request.operationClass = name;
+        EXPECT_EQ(ZQBatchPDFConvertQueue::makeOperation(request)->convertType, int64_t(type)) << name.toStdString();
+    }
+    request.operationClass = "ZQPDFConvert";
+    EXPECT_FALSE(ZQBatchPDFConvertQueue::makeOperation(request)->builder()) << "the plain operation converts nothing";
+}
+
+// Two generated PDFs to Word and to text, one name already taken, then a cancel.
+TEST_F(BatchRunTest, ConvertsThroughTheConversionLibrary)
+{
+    manager.setConversionQueue(std::make_shared<ZQBatchPDFConvertQueue>(ZQPDFConvertManager::shared()));
+    addRow(runFilePath(folder.makePdf("a.pdf", 2)));
+    addRow(runFilePath(folder.makePdf("b.pdf")));
+    QFile(out + "/a.docx").open(QIODevice::WriteOnly);
+
+    auto word = std::make_shared<ZQBatchConvertPDFViewModel>();
+    ASSERT_TRUE(run(Type::convertPDF, word, 120000));
+    EXPECT_EQ(delegate.events.filter(QRegularExpression("^(start|done|failed|finish)")),
+              QStringList({"start", "done a.pdf", "done b.pdf", "finish"}));
+    EXPECT_EQ(outputs(), QStringList({"a(1).docx", "a.docx", "b.docx"}));
+    EXPECT_EQ(QFileInfo(out + "/a.docx").size(), 0) << "the file that was there is untouched";
+    EXPECT_GT(QFileInfo(out + "/a(1).docx").size(), 0);
+    EXPECT_EQ(states(), QStringList({"success", "success"}));
+    EXPECT_EQ(conversionLibraryHoldCount, 0);
+
+    delegate.events.clear();
+    delegate.ended = false;
+    auto text = std::make_shared<ZQBatchConvertPDFViewModel>();
+    text->convertPDFType = ZQBatchConvertPDFType::text;
+    ASSERT_TRUE(run(Type::convertPDF, text, 120000));
+    EXPECT_EQ(outputs(), QStringList({"a(1).docx", "a.docx", "a.txt", "b.docx", "b.txt"}));
+    const QString words = fileText(out + "/a.txt");
+    EXPECT_TRUE(words.contains("Page 1") && words.contains("Page 2")) << words.toStdString();
+    EXPECT_TRUE(fileText(out + "/b.txt").contains("Page 1"));
+    EXPECT_EQ(revealed.size(), 2) << "the folder once a run";
+    expectInputsUntouched();
+
+    // Cancel after the first file: the files after the one under way are never converted.
+    for (const char* name : {"c.pdf", "d.pdf", "e.pdf", "f.pdf"})
+        addRow(runFilePath(folder.makePdf(name, 3)));
+    delegate.events.clear();
+    delegate.ended = false;
+    delegate.onItemFinish = [this](const ZQBatchRow& row) {
+        if (QFileInfo(row->filePath).fileName() == "c.pdf")
+            orlo::MainQueue::async([this] { manager.cancel(Type::convertPDF); });
+    };
+    for (const auto& row : std::as_const(manager.filesData))
+        row->state = State::info;
+    ASSERT_TRUE(run(Type::convertPDF, text, 120000));
+    QTest::qWait(300);
+    ZQPDFConvertManager::shared().drain();
+    QTest::qWait(50);
+    // The file under way when Cancel came may still end and report what it did.
+    const QStringList after = delegate.events.mid(delegate.events.indexOf("failure") + 1).filter(QRegularExpression("^(done|failed)"));
+    EXPECT_LE(after.size(), 1) << after.join(", ").toStdString();
+    EXPECT_TRUE(after.isEmpty() || after[0].endsWith("d.pdf")) << after.join(", ").toStdString();
+    EXPECT_FALSE(delegate.events.contains("finish"));
+    EXPECT_TRUE(QFileInfo::exists(out + "/c.txt"));
+    EXPECT_FALSE(QFileInfo::exists(out + "/e.txt"));
+    EXPECT_FALSE(QFileInfo::exists(out + "/f.txt"));
+    EXPECT_EQ(manager.filesData.last()->state, State::error);
+    EXPECT_EQ(prompts->alerts.size(), 0) << "a cancel shows no failure";
+    EXPECT_EQ(conversionLibraryHoldCount, 0);
+    EXPECT_EQ(revealed.size(), 2);
+    expectInputsUntouched();
+}
+
+// A list of conversions reports each item to its request, in order, and finishes once.
+TEST_F(BatchRunTest, AListOfConversionsReportsToItsListener)
+{
+    ZQBatchPDFConvertQueue queue(ZQPDFConvertManager::shared());
+    RecordingListener listener;
+    QList<ZQBatchConversionRequest> requests;
+    for (const char* name : {"a", "b"}) {
+        ZQBatchConversionRequest request;
+        request.operationClass = "ZQPDFConvertText";
+        request.filePath = runFilePath(folder.makePdf(std::string(name) + ".pdf"));
+        request.outputFolderPath = out;
+        request.outputFileName = name;
+        requests << request;
+    }
+    requests[1].filePath += ".gone";
+    queue.addConverts(requests, &listener);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.finished; }, 60000));
+    EXPECT_EQ(listener.events, QStringList({"start", "done a a.txt", "failed b", "finish"}));
 }

@@ -295,10 +295,10 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
     };
     const Case cases[] = {
         {"edit_addWatermark", false},    {"edit_removeBG", false},      {"edit_addHF", false},
-        {"edit_batch_AddBates", true},  {"protect_security", false},   {"protect_removeSecurity", false},
+        {"edit_batch_AddBates", false}, {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", false},
         {"tools_extractImage", true},   {"convert_word", true},        {"convert_Text", true},
-        {"fileInfo", false},            {"batch", true},               {"highlight", false},
+        {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
         {"print", false},               {"ppt", false},                {"form_text", false},
     };

@@ -1,0 +1,772 @@
+#include "batch/ZQBatchProcessingView.h"
+
+#include "pages/ZQMergeTools.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsStore.h"
+#include "shell/AppLocalizedString.h"
+#include "theme/ComponentLibrary.h"
+#include "tools/ZQAlertTool.h"
+#include "tools/ZQTools.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace Options = ZQBatchProcessingTableViewOptions;
+
+namespace {
+
+QColor themeColor(const char* key)
+{
+    return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
+}
+
+std::function<QList<ZQBatchRow>()>& openDocumentRows()
+{
+    static std::function<QList<ZQBatchRow>()> rows;
+    return rows;
+}
+
+// The extensions the open panels and the folder scan take for a tool.
+QStringList extensionsFor(ZQBatchCollectionViewType type)
+{
+    ZQBatchProcessingTableViewPresenter probe;
+    probe.inputType = type;
+    return probe.supportedFileTypes();
+}
+
+bool dropAccepts(std::optional<ZQBatchCollectionViewType> type, const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    const QStringList images = ZQBatchProcessingTableViewPresenter::ocrImageExtensions().mid(0, 18);
+    if (type == ZQBatchCollectionViewType::imageToPDF)
+        return images.contains(extension);
+    if (type == ZQBatchCollectionViewType::OCR)
+        return images.contains(extension) || extension == QLatin1String("pdf");
+    return extension == QLatin1String("pdf");
+}
+
+}  // namespace
+
+// --- the table ---
+
+void ZQBatchProcessingTableModel::setTool(ZQBatchCollectionViewType type)
+{
+    beginResetModel();
+    m_columns.clear();
+    const int64_t shown = Options::columnsForTool(type);
+    for (const int64_t option : {Options::number, Options::fileName, Options::size, Options::dimensions,
+                                 Options::pageRange, Options::state})
+        if (shown & option)
+            m_columns << option;
+    endResetModel();
+}
+
+void ZQBatchProcessingTableModel::setRows(const QList<ZQBatchRow>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int64_t ZQBatchProcessingTableModel::columnOption(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column] : 0;
+}
+
+int ZQBatchProcessingTableModel::columnOf(int64_t option) const { return int(m_columns.indexOf(option)); }
+
+void ZQBatchProcessingTableModel::refreshRow(const ZQBatchRow& row)
+{
+    const int index = std::max(0, int(m_rows.indexOf(row)));
+    if (index < m_rows.size())
+        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+}
+
+int ZQBatchProcessingTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ZQBatchProcessingTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ZQBatchProcessingTableViewModel& row = *m_rows[index.row()];
+    const int64_t option = columnOption(index.column());
+    if (role == Qt::ToolTipRole) {
+        if (option == Options::fileName)
+            return row.filePath;
+        if (option == Options::state)
+            return row.state == ZQBatchProcessingTableFileState::warning && !row.errorString.isEmpty()
+                       ? row.errorString
+                       : appLocalizedString(zqBatchFileStateTooltipKey(row.state));
+        return {};
+    }
+    if (role == Qt::UserRole)
+        return option == Options::pageRange ? QVariant(row.pageRangeError) : QVariant(int(row.state));
+    if (role == Qt::UserRole + 1)
+        return row.progressValue;
+    if (role == Qt::UserRole + 2)
+        return row.isLock;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (option) {
+    case Options::number:
+        return QLocale().toString(index.row() + 1);
+    case Options::fileName:
+        return row.name;
+    case Options::size:
+        return row.fileSize;
+    case Options::dimensions:
+        return row.size.isEmpty() ? QString()
+                                  : QStringLiteral("%1 × %2").arg(QLocale().toString(qRound(row.size.width())),
+                                                                  QLocale().toString(qRound(row.size.height())));
+    case Options::pageRange: {
+        const int range = int(row.pageRange);
+        if (role == Qt::EditRole)
+            return range;
+        return range >= 0 && range < 3 ? ZQBatchProcessingOrderTableCell::entries().at(range) : row.pageRangeString;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ZQBatchProcessingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (columnOption(section)) {
+    case Options::number:
+        return appLocalizedString(QStringLiteral("No."));
+    case Options::fileName:
+        return appLocalizedString(QStringLiteral("File Name"));
+    case Options::size:
+        return appLocalizedString(QStringLiteral("Size"));
+    case Options::dimensions:
+        return appLocalizedString(QStringLiteral("Dimensions"));
+    case Options::pageRange:
+        return appLocalizedString(QStringLiteral("Page Range"));
+    case Options::state:
+        return appLocalizedString(QStringLiteral("Status"));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ZQBatchProcessingTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
+    if (!index.isValid())
+        return flags;
+    flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (columnOption(index.column()) == Options::pageRange)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ZQBatchProcessingTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || columnOption(index.column()) != Options::pageRange || index.row() >= m_rows.size())
+        return false;
+    ZQBatchProcessingTableViewModel& row = *m_rows[index.row()];
+    const QStringList entries = ZQBatchProcessingOrderTableCell::entries();
+    const int chosen = int(entries.indexOf(value.toString()));
+    if (chosen >= 0 && chosen < 3) {
+        row.pageRange = ZQPageRange(chosen);
+    } else {
+        row.pageRange = ZQPageRange::custom;
+        row.pageRangeString = chosen == 3 ? QString() : value.toString();
+    }
+    row.pageRangeError = false;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QStringList ZQBatchProcessingTableModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kRowType), QStringLiteral("text/uri-list")};
+}
+
+QMimeData* ZQBatchProcessingTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : indexes)
+        rows.insert(index.row());
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    for (const int row : rows)
+        stream << qint32(row);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kRowType), bytes);
+    return mime;
+}
+
+bool ZQBatchProcessingTableModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                               const QModelIndex& parent)
+{
+    int target = row >= 0 ? row : parent.isValid() ? parent.row() : int(m_rows.size());
+    if (data->hasFormat(QString::fromLatin1(kRowType))) {
+        QDataStream stream(data->data(QString::fromLatin1(kRowType)));
+        QList<ZQBatchRow> moved;
+        while (!stream.atEnd()) {
+            qint32 index = 0;
+            stream >> index;
+            if (index >= 0 && index < m_rows.size()) {
+                moved << m_rows[index];
+                if (index < target)
+                    --target;
+            }
+        }
+        if (moved.isEmpty())
+            return false;
+        QList<ZQBatchRow> order = m_rows;
+        for (const ZQBatchRow& each : std::as_const(moved))
+            order.removeOne(each);
+        target = std::clamp(target, 0, int(order.size()));
+        for (qsizetype i = 0; i < moved.size(); ++i)
+            order.insert(target + i, moved[i]);
+        if (rowsMoved)
+            rowsMoved(order);
+        return true;
+    }
+    if (data->hasUrls() && filesDropped) {
+        filesDropped(data->urls(), std::clamp(target, 0, int(m_rows.size())));
+        return true;
+    }
+    return false;
+}
+
+// --- cells ---
+
+QStringList ZQBatchProcessingOrderTableCell::entries()
+{
+    return {appLocalizedString(QStringLiteral("All Pages")), appLocalizedString(QStringLiteral("Odd Pages Only")),
+            appLocalizedString(QStringLiteral("Even Pages Only")), appLocalizedString(QStringLiteral("e.g. 1,3-5,10"))};
+}
+
+QWidget* ZQBatchProcessingOrderTableCell::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* select = new QComboBox(parent);
+    select->setEditable(true);
+    select->addItems(entries());
+    select->lineEdit()->setPlaceholderText(entries().last());
+    return select;
+}
+
+void ZQBatchProcessingOrderTableCell::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* select = static_cast<QComboBox*>(editor);
+    const int range = index.data(Qt::EditRole).toInt();
+    if (range >= 0 && range < 3)
+        select->setCurrentIndex(range);
+    else
+        select->setEditText(index.data(Qt::DisplayRole).toString());
+}
+
+void ZQBatchProcessingOrderTableCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+}
+
+void ZQBatchProcessingOrderTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    // The frame of the range control: red while the range is wrong.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(index.data(Qt::UserRole).toBool() ? themeColor("colorError/base") : themeColor("colorBorder/divider"));
+    pen.setWidthF(1.0);
+    painter->setPen(pen);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(2.5, 4.5, -2.5, -4.5), 4, 4);
+    painter->restore();
+}
+
+void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, QModelIndex());
+    using State = ZQBatchProcessingTableFileState;
+    const auto state = State(index.data(Qt::UserRole).toInt());
+    const QRectF mark(option.rect.left() + 8, option.rect.center().y() - 6, 12, 12);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor color = themeColor("colorText/3");
+    QString text;
+    switch (state) {
+    case State::success:
+        color = themeColor("colorSuccess/base");
+        text = appLocalizedString(QStringLiteral("Done"));
+        break;
+    case State::error:
+        color = themeColor("colorError/base");
+        text = appLocalizedString(QStringLiteral("Failed"));
+        break;
+    case State::warning:
+        color = themeColor("colorWarning/base");
+        text = appLocalizedString(QStringLiteral("File Not Exist"));
+        break;
+    case State::loading:
+    case State::loading70:
+        color = themeColor("colorPrimary/text");
+        text = QLocale().toString(qRound(index.data(Qt::UserRole + 1).toFloat() * 100)) + QLocale().percent();
+        break;
+    default:
+        text = appLocalizedString(QStringLiteral("Waiting..."));
+        break;
+    }
+    if (!color.isValid())
+        color = option.palette.color(QPalette::Mid);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    if (state == State::loading || state == State::loading70) {
+        painter->setPen(QPen(color, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawArc(mark, 90 * 16, -int(360 * 16 * index.data(Qt::UserRole + 1).toFloat()));
+    } else {
+        painter->drawEllipse(mark);
+    }
+    painter->setPen(option.palette.color(QPalette::Text));
+    const QRect textRect = option.rect.adjusted(26, 0, -4, 0);
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter->restore();
+}
+
+// --- the drop area ---
+
+ZQBatchSelectedFilesView::ZQBatchSelectedFilesView(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    m_imageButton = new QToolButton(this);
+    m_imageButton->setText(QStringLiteral("+"));
+    m_imageButton->setFixedSize(72, 72);
+    QFont big = m_imageButton->font();
+    big.setPointSize(28);
+    m_imageButton->setFont(big);
+    m_imageButton->setCursor(Qt::PointingHandCursor);
+    connect(m_imageButton, &QToolButton::clicked, this, [this] {
+        if (addAction)
+            addAction();
+    });
+    layout->addWidget(m_imageButton, 0, Qt::AlignHCenter);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    QFont title = m_titleLabel->font();
+    title.setWeight(QFont::Medium);
+    m_titleLabel->setFont(title);
+    layout->addWidget(m_titleLabel);
+    m_subtitleLabel = new QLabel(this);
+    m_subtitleLabel->setAlignment(Qt::AlignCenter);
+    m_subtitleLabel->setWordWrap(true);
+    layout->addWidget(m_subtitleLabel);
+    layout->addStretch();
+    updateUILanguage();
+}
+
+void ZQBatchSelectedFilesView::updateUILanguage()
+{
+    m_titleLabel->setText(appLocalizedString(QStringLiteral("Select Files")));
+    m_subtitleLabel->setText(appLocalizedString(QStringLiteral(
+        "Drop files here or Click Add Files at upper left corner. You can drag files to reorder as you need.")));
+    QPalette palette = m_titleLabel->palette();
+    if (const QColor color = themeColor("colorPicture/empty-textDefault"); color.isValid())
+        palette.setColor(QPalette::WindowText, color);
+    m_titleLabel->setPalette(palette);
+    QPalette secondary = m_subtitleLabel->palette();
+    secondary.setColor(QPalette::WindowText, QColor(QStringLiteral("#94989C")));
+    m_subtitleLabel->setPalette(secondary);
+}
+
+bool ZQBatchSelectedFilesView::allowAccept(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    QList<QUrl> taken;
+    for (const QUrl& url : mime->urls())
+        if (url.isValid() && url.isLocalFile() && dropAccepts(inputType, url.toLocalFile()))
+            taken << url;
+    if (taken.isEmpty())
+        return false;
+    data = taken;
+    return true;
+}
+
+void ZQBatchSelectedFilesView::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->setDropAction(allowAccept(event->mimeData()) ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+}
+
+void ZQBatchSelectedFilesView::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(allowAccept(event->mimeData()) ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+}
+
+void ZQBatchSelectedFilesView::dropEvent(QDropEvent* event)
+{
+    if (!allowAccept(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (dragEnd)
+        dragEnd(data);
+}
+
+// --- the file list view ---
+
+ZQBatchProcessingView::ZQBatchProcessingView(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(0);
+    m_add = new QPushButton(this);
+    connect(m_add, &QPushButton::clicked, this, [this] { addFiles(); });
+    m_addMore = new QToolButton(this);
+    m_addMore->setArrowType(Qt::DownArrow);
+    m_addMore->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_addMore);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (const auto& [key, enabled] : addMenuEntries()) {
+            QAction* action = menu->addAction(appLocalizedString(key));
+            action->setEnabled(enabled);
+            connect(action, &QAction::triggered, this, [this, key = key] {
+                if (key == QLatin1String("Add Files"))
+                    addFiles();
+                else if (key == QLatin1String("Add Folder"))
+                    addFolder();
+                else if (key == QLatin1String("Add Recent Files"))
+                    addOpenFiles();
+            });
+        }
+    });
+    m_addMore->setMenu(menu);
+    bar->addWidget(m_add);
+    bar->addWidget(m_addMore);
+    bar->addStretch();
+    m_delete = new QPushButton(this);
+    m_delete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    connect(m_delete, &QPushButton::clicked, this, [this] { fileDeleteAction(); });
+    bar->addWidget(m_delete);
+    layout->addLayout(bar);
+    m_line = new QWidget(this);
+    m_line->setFixedHeight(1);
+    m_line->setAutoFillBackground(true);
+    layout->addWidget(m_line);
+
+    m_model = new ZQBatchProcessingTableModel(this);
+    m_model->setTool(m_inputType);
+    m_model->filesDropped = [this](const QList<QUrl>& files, int row) { presenter.insertFiles(files, row); };
+    m_model->rowsMoved = [this](const QList<ZQBatchRow>& order) {
+        presenter.modelData = order;
+        showData(order);
+    };
+    m_table = new QTableView(this);
+    m_table->setModel(m_model);
+    m_rangeCell = new ZQBatchProcessingOrderTableCell(m_table);
+    m_stateCell = new ZQBatchProcessingStateTableCell(m_table);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setDragEnabled(true);
+    m_table->setAcceptDrops(true);
+    m_table->setDropIndicatorShown(true);
+    m_table->setDragDropMode(QAbstractItemView::DragDrop);
+    m_table->setDefaultDropAction(Qt::MoveAction);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &ZQBatchProcessingView::showContextMenu);
+    layout->addWidget(m_table, 1);
+    m_drop = new ZQBatchSelectedFilesView(this);
+    m_drop->inputType = m_inputType;
+    m_drop->dragEnd = [this](const QList<QUrl>& files) { setInputData(files); };
+    m_drop->addAction = [this] { addFiles(); };
+    layout->addWidget(m_drop, 1);
+    presenter.initialize(this, m_inputType, {});
+    setInputType(m_inputType);
+    reloadData();
+    updateUILanguage();
+    updateUIThemeColor();
+}
+
+void ZQBatchProcessingView::setOpenDocumentRows(std::function<QList<ZQBatchRow>()> rows)
+{
+    openDocumentRows() = std::move(rows);
+}
+
+QStringList ZQBatchProcessingView::toolExtensions() const { return extensionsFor(m_inputType); }
+
+void ZQBatchProcessingView::setInputType(ZQBatchCollectionViewType type)
+{
+    m_inputType = type;
+    presenter.inputType = type;
+    m_drop->inputType = type;
+    m_model->setTool(type);
+    auto* header = m_table->horizontalHeader();
+    for (int column = 0; column < 6; ++column)
+        m_table->setItemDelegateForColumn(column, nullptr);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int64_t option = m_model->columnOption(column);
+        if (option == Options::pageRange)
+            m_table->setItemDelegateForColumn(column, m_rangeCell);
+        else if (option == Options::state)
+            m_table->setItemDelegateForColumn(column, m_stateCell);
+        header->setSectionResizeMode(column, option == Options::fileName ? QHeaderView::Stretch : QHeaderView::Fixed);
+        const int width = option == Options::number ? 40 : option == Options::size ? 72 : option == Options::state ? 110 : 150;
+        if (option != Options::fileName)
+            header->resizeSection(column, width);
+    }
+    m_model->setRows(presenter.modelData);
+}
+
+void ZQBatchProcessingView::setInputData(const QList<QUrl>& files)
+{
+    presenter.addFiles(files);
+    reloadData();
+}
+
+void ZQBatchProcessingView::setInputDataModel(const QList<ZQBatchRow>& rows)
+{
+    presenter.addModels(rows);
+    reloadData();
+}
+
+void ZQBatchProcessingView::setIsDisable(bool disable)
+{
+    m_disable = disable;
+    m_table->setEditTriggers(disable ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+    m_table->setDragDropMode(disable ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragDrop);
+    m_delete->setEnabled(!disable && !presenter.modelData.isEmpty());
+}
+
+void ZQBatchProcessingView::reloadData()
+{
+    const bool listed = !m_model->rows().isEmpty();
+    m_drop->setVisible(!listed);
+    m_table->setVisible(listed);
+    m_line->setVisible(listed);
+    // Rows stay while a run is under way: deleting waits for its end.
+    m_delete->setEnabled(listed && !m_disable);
+}
+
+void ZQBatchProcessingView::showData(const QList<ZQBatchRow>& rows)
+{
+    const QList<ZQBatchRow> selected = selectModels();
+    m_model->setRows(rows);
+    for (const ZQBatchRow& row : selected)
+        if (const qsizetype index = rows.indexOf(row); index >= 0)
+            m_table->selectionModel()->select(m_model->index(int(index), 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    reloadData();
+    if (delegate)
+        delegate->reloadDataWithData(rows);
+}
+
+QList<ZQBatchRow> ZQBatchProcessingView::selectModels() const
+{
+    QList<ZQBatchRow> rows;
+    if (!m_table->selectionModel())
+        return rows;
+    QList<int> indexes;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        indexes << index.row();
+    std::sort(indexes.begin(), indexes.end());
+    for (const int index : indexes)
+        if (index < m_model->rows().size())
+            rows << m_model->rows()[index];
+    return rows;
+}
+
+void ZQBatchProcessingView::addFiles()
+{
+    orlo::FilePanelRequest request;
+    request.message = appLocalizedString(QStringLiteral("Press the keyboard ⌘/⇧ to select multiple files"));
+    request.allowedExtensions = toolExtensions();
+    request.allowsMultipleSelection = true;
+    request.window = window();
+    QPointer<ZQBatchProcessingView> self = this;
+    orlo::DocumentController::shared().prompts().runOpenPanel(request, [self](std::optional<QStringList> chosen) {
+        if (!self || !chosen)
+            return;
+        QList<QUrl> files;
+        for (const QString& path : *chosen)
+            files << QUrl::fromLocalFile(path);
+        self->setInputData(files);
+    });
+}
+
+void ZQBatchProcessingView::addFolder()
+{
+    orlo::FilePanelRequest request;
+    request.chooseDirectories = true;
+    request.allowedExtensions = toolExtensions();
+    request.window = window();
+    QPointer<ZQBatchProcessingView> self = this;
+    orlo::DocumentController::shared().prompts().runOpenPanel(request, [self](std::optional<QStringList> chosen) {
+        if (self && chosen && !chosen->isEmpty())
+            self->addFolderAt(chosen->first());
+    });
+}
+
+void ZQBatchProcessingView::addFolderAt(const QString& folder)
+{
+    // The scan ends on a link back into the folders it is in; the count is capped.
+    QStringList found;
+    ZQMergeTools::collectFiles(folder, found, toolExtensions());
+    if (found.size() > kFolderFileLimit) {
+        found = found.mid(0, kFolderFileLimit);
+        ZQAlertTool::runModel(ZQAlertTool::Warning,
+                              appLocalizedString(QStringLiteral("The folder holds more files than can be added at once. "
+                                                                "Only the first %1 files are added."))
+                                  .arg(QLocale().toString(kFolderFileLimit)),
+                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+    }
+    QList<QUrl> files;
+    for (const QString& path : std::as_const(found))
+        files << QUrl::fromLocalFile(path);
+    setInputData(files);
+}
+
+void ZQBatchProcessingView::addOpenFiles()
+{
+    if (openDocumentRows())
+        setInputDataModel(openDocumentRows()());
+}
+
+QList<std::pair<QString, bool>> ZQBatchProcessingView::addMenuEntries() const
+{
+    if (m_inputType == ZQBatchCollectionViewType::imageToPDF)
+        return {{QStringLiteral("Add Files"), true}, {QStringLiteral("Add Folder"), true}};
+    const bool documents = openDocumentRows() && !openDocumentRows()().isEmpty();
+    return {{QStringLiteral("Add Files"), true}, {QStringLiteral("Add Folder"), true}, {QStringLiteral("Add Recent Files"), documents}};
+}
+
+void ZQBatchProcessingView::fileDeleteAction()
+{
+    if (orlo::SettingsStore::standard().contains(QString::fromLatin1(kConfirmKey))) {
+        cleanAll();
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(selectModels().isEmpty()
+                                           ? QStringLiteral("Are you sure you want to delete all the files?")
+                                           : QStringLiteral("Are you sure you want to delete the selected files?"));
+    alert.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
+    alert.suppressionAnswer = [](bool ticked) {
+        if (!ticked)
+            return;
+        orlo::SettingsStore::standard().setValue(QString::fromLatin1(kConfirmKey), QStringLiteral("YES"));
+        orlo::SettingsStore::standard().synchronize();
+    };
+    QPointer<ZQBatchProcessingView> self = this;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [self](int button) {
+        if (self && button == 0)
+            self->cleanAll();
+    });
+}
+
+void ZQBatchProcessingView::cleanAll()
+{
+    const QList<ZQBatchRow> selected = selectModels();
+    m_table->clearSelection();
+    selected.isEmpty() ? presenter.clearData() : presenter.deleteFiles(selected);
+    reloadData();
+}
+
+void ZQBatchProcessingView::refreshUIWithModel(const ZQBatchRow& row)
+{
+    if (!row)
+        return;
+    m_model->refreshRow(row);
+}
+
+QMenu* ZQBatchProcessingView::makeContextMenu(const QPoint& position)
+{
+    const QModelIndex index = m_table->indexAt(position);
+    if (index.isValid() && !m_table->selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        m_table->selectRow(index.row());
+    auto* menu = new QMenu(this);
+    QAction* selectAll = menu->addAction(appLocalizedString(QStringLiteral("Select All")));
+    QAction* remove = menu->addAction(appLocalizedString(QStringLiteral("Remove")));
+    QAction* reveal = menu->addAction(appLocalizedString(QStringLiteral("Show in Folder")));
+    const QList<ZQBatchRow> selected = selectModels();
+    remove->setEnabled(!selected.isEmpty() && !m_disable);
+    reveal->setEnabled(selected.size() == 1);
+    connect(selectAll, &QAction::triggered, m_table, &QTableView::selectAll);
+    connect(remove, &QAction::triggered, this, [this, selected] { presenter.deleteFiles(selected); });
+    connect(reveal, &QAction::triggered, this, [selected] { ZQTools::viewFileAt(selected.first()->filePath); });
+    return menu;
+}
+
+void ZQBatchProcessingView::showContextMenu(const QPoint& position)
+{
+    QMenu* menu = makeContextMenu(position);
+    menu->exec(m_table->viewport()->mapToGlobal(position));
+    menu->deleteLater();
+}
+
+void ZQBatchProcessingView::updateUILanguage()
+{
+    m_add->setText(appLocalizedString(QStringLiteral("Add Files")));
+    m_delete->setToolTip(appLocalizedString(QStringLiteral("Delete")));
+    m_drop->updateUILanguage();
+    if (m_model->columnCount() > 0)
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
+}
+
+void ZQBatchProcessingView::updateUIThemeColor()
+{
+    // The table, its header and the buttons take the theme's colours, so that a dark look stays dark.
+    QPalette palette = this->palette();
+    const std::pair<QPalette::ColorRole, const char*> roles[] = {
+        {QPalette::Window, "colorBg/layout-low"},  {QPalette::Base, "colorBg/layout-middle"},
+        {QPalette::Button, "colorBg/layout-middle"}, {QPalette::Text, "colorText/1"},
+        {QPalette::WindowText, "colorText/1"},     {QPalette::ButtonText, "colorText/1"},
+    };
+    for (const auto& [role, key] : roles)
+        if (const QColor color = themeColor(key); color.isValid())
+            palette.setColor(role, color);
+    setAutoFillBackground(true);
+    setPalette(palette);
+    QPalette line = m_line->palette();
+    line.setColor(QPalette::Window, themeColor("colorBorder/divider"));
+    m_line->setPalette(line);
+}

@@ -1,0 +1,438 @@
+// The batch window offscreen: its openers and sizes, the page-range check before a run, the
+// Batch Remove panel, a run through the window with its busy state, and the file list's own
+// commands (delete and its confirmation, context menu, reordering, folders).
+
+#include "batch/ZQBatchWindowController.h"
+
+#include "document/TPDFDocument.h"
+#include "compress/ZQCompressContentView.h"
+#include "compress/ZQCompressSettingModel.h"
+#include "platform/DocumentController.h"
+#include "security/ZQSecurityContentView.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQTools.h"
+
+#include "support/FixtureFolder.h"
+#include "support/QuietPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using orlo::test::FixtureFolder;
+using Type = ZQBatchCollectionViewType;
+using State = ZQBatchProcessingTableFileState;
+
+namespace batchwindow {
+
+QString windowPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+class WindowPrompts : public orlo::test::QuietPrompts {
+public:
+    std::optional<QString> folder;
+    QStringList messages;
+    int answer = 0;
+    bool tick = false;
+    void runOpenPanel(const orlo::FilePanelRequest&, std::function<void(std::optional<QStringList>)> reply) override
+    {
+        reply(folder ? std::optional<QStringList>(QStringList{*folder}) : std::nullopt);
+    }
+    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> reply) override
+    {
+        messages << alert.message;
+        if (alert.suppressionAnswer)
+            alert.suppressionAnswer(tick);
+        reply(answer);
+    }
+};
+
+class BatchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prompts = std::make_shared<WindowPrompts>();
+        orlo::DocumentController::shared().setPrompts(prompts);
+        orlo::SettingsStore::standard().remove(QString::fromLatin1(ZQBatchProcessingView::kConfirmKey));
+        ZQTools::setURLOpener([this](const QUrl& url) { revealed << url; });
+    }
+    void TearDown() override
+    {
+        ZQBatchManager::shared().delegate = nullptr;
+        ZQTools::setURLOpener(nullptr);
+        orlo::DocumentController::shared().setPrompts(nullptr);
+        orlo::SettingsStore::standard().remove(QString::fromLatin1(ZQBatchProcessingView::kConfirmKey));
+    }
+    QUrl pdf(const std::string& name, int pages = 1) const { return QUrl::fromLocalFile(windowPath(folder.makePdf(name, pages))); }
+    void settle(ZQBatchWindowController& window)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.batchPrecessingView()->presenter.isChecking(); }, 20000));
+        QTest::qWait(1);
+    }
+    ZQBatchRow row(const QString& path, ZQPageRange range, const QString& text = QString()) const
+    {
+        auto made = std::make_shared<ZQBatchProcessingTableViewModel>();
+        made->setupWithFileURL(QUrl::fromLocalFile(path));
+        made->pageRange = range;
+        made->pageRangeString = text;
+        return made;
+    }
+
+    FixtureFolder folder;
+    std::shared_ptr<WindowPrompts> prompts;
+    QList<QUrl> revealed;
+};
+
+}  // namespace batchwindow
+
+using namespace batchwindow;
+
+TEST_F(BatchWindowTest, OpenersSizeTheWindowAndKeepOrEmptyTheList)
+{
+    ZQBatchWindowController window;
+    window.open(Type::convertPDF, {}, {pdf("a.pdf"), pdf("b.pdf", 2)});
+    settle(window);
+    EXPECT_EQ(window.window()->width(), 1080);
+    EXPECT_EQ(window.window()->height(), 600);
+    EXPECT_TRUE(window.batchCollectionView()->isVisible());
+    EXPECT_EQ(window.batchCollectionView()->width(), 240);
+    ASSERT_TRUE(window.batchData);
+    EXPECT_EQ(window.batchData->size(), 2);
+    EXPECT_EQ(ZQBatchManager::shared().filesData.size(), 2);
+
+    window.open(Type::OCR, {}, {});
+    settle(window);
+    EXPECT_EQ(window.batchData->size(), 2) << "a document tool after another keeps the files";
+    EXPECT_EQ(window.window()->width(), 1080);
+
+    window.open(Type::imageToPDF, {}, {});
+    settle(window);
+    EXPECT_TRUE(window.batchData->isEmpty()) << "images to PDF start from an empty list";
+    EXPECT_EQ(window.window()->width(), 880);
+    EXPECT_FALSE(window.batchCollectionView()->isVisible());
+    EXPECT_TRUE(window.batchPrecessingView()->selectedFilesView()->isVisible());
+}
+
+TEST_F(BatchWindowTest, PickingAToolResetsTheRowsAndShowsItsPanel)
+{
+    ZQBatchWindowController window;
+    window.open(Type::convertPDF, {}, {pdf("a.pdf", 2)});
+    settle(window);
+    const ZQBatchRow listed = window.batchData->first();
+    listed->pageRange = ZQPageRange::custom;
+    listed->pageRangeString = "2";
+    listed->pageRangeError = true;
+    listed->state = State::success;
+    ZQEventManager::shared().clearEvents();
+    QTest::mouseClick(window.batchCollectionView()->items()[8], Qt::LeftButton);
+    EXPECT_EQ(listed->pageRange, ZQPageRange::allPages);
+    EXPECT_TRUE(listed->pageRangeString.isEmpty());
+    EXPECT_FALSE(listed->pageRangeError);
+    EXPECT_EQ(listed->state, State::clock);
+    EXPECT_TRUE(dynamic_cast<ZQBatchRemoveView*>(window.settingView()->currentView()));
+    ASSERT_EQ(ZQEventManager::shared().events().size(), 1);
+    EXPECT_EQ(ZQEventManager::shared().events()[0].action, "Tools_BatchRemove");
+}
+
+// The check before a run, by row: what passes, what is marked.
+TEST_F(BatchWindowTest, PageRangesAreCheckedBeforeARun)
+{
+    const QString png = windowPath(folder.file("scan.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(png);
+    const QString one = windowPath(folder.makePdf("one.pdf"));
+    const QString two = windowPath(folder.makePdf("two.pdf", 2));
+    folder.writeFile("damaged.pdf", "%PDF-1.4\nbroken\n");
+    const QString damaged = windowPath(folder.file("damaged.pdf"));
+    struct Case {
+        QString path;
+        ZQPageRange range;
+        QString text;
+        bool wrong;
+    };
+    const std::vector<Case> cases{
+        {png, ZQPageRange::custom, "1", false},   {png, ZQPageRange::custom, "+1", false},
+        {png, ZQPageRange::custom, "01", false},  {png, ZQPageRange::custom, "2", true},
+        {png, ZQPageRange::custom, "0", true},    {png, ZQPageRange::custom, "1-1", true},
+        {png, ZQPageRange::custom, " 1", true},   {png, ZQPageRange::custom, "", true},
+        {png, ZQPageRange::evenPages, "", true},  {png, ZQPageRange::oddPages, "", false},
+        {one, ZQPageRange::evenPages, "", true},  {two, ZQPageRange::evenPages, "", false},
+        {two, ZQPageRange::custom, "1-2", false}, {two, ZQPageRange::custom, "3", true},
+        {two, ZQPageRange::custom, "", true},     {damaged, ZQPageRange::evenPages, "", false},
+        {one, ZQPageRange::allPages, "", false},
+    };
+    for (const Case& c : cases) {
+        const ZQBatchRow checked = row(c.path, c.range, c.text);
+        checked->pageRangeError = true;  // a mark left from an earlier check
+        EXPECT_EQ(ZQBatchWindowController::markInvalidPageRanges({checked}), c.wrong)
+            << QFileInfo(c.path).fileName().toStdString() << " " << int(c.range) << " '" << c.text.toStdString() << "'";
+        EXPECT_EQ(checked->pageRangeError, c.wrong) << "every row the check passes loses its mark";
+    }
+    // A bad row does not stop the check of the rows after it.
+    const QList<ZQBatchRow> rows{row(one, ZQPageRange::evenPages), row(two, ZQPageRange::evenPages),
+                                 row(one, ZQPageRange::custom, "5")};
+    EXPECT_TRUE(ZQBatchWindowController::markInvalidPageRanges(rows));
+    EXPECT_EQ(QList<bool>({rows[0]->pageRangeError, rows[1]->pageRangeError, rows[2]->pageRangeError}),
+              QList<bool>({true, false, true}));
+}
+
+TEST_F(BatchWindowTest, TheRemovePanelAppliesOnlyWithFilesAndAMark)
+{
+    ZQBatchRemoveView panel;
+    std::shared_ptr<ZQBatchSettingItemViewModel> exported;
+    int cancels = 0;
+    panel.batchExport = [&](ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>& data) { exported = data; };
+    panel.cancelAction = [&](ZQBatchSettingItemView*) { ++cancels; };
+    panel.setSubType({});
+    EXPECT_EQ(panel.data->options.rawValue(), 0);
+    EXPECT_TRUE(panel.removeButton()->properties()->isDisabled);
+    panel.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    EXPECT_TRUE(panel.removeButton()->properties()->isDisabled) << "no mark chosen";
+    panel.setSubType(4);
+    EXPECT_EQ(panel.checkBox(ZQBatchRemoveOptions::watermark)->properties()->checkboxType, componentCheckboxType::selected);
+    EXPECT_FALSE(panel.removeButton()->properties()->isDisabled);
+    panel.setSubType(QStringLiteral("4"));
+    EXPECT_EQ(panel.data->options.rawValue(), 0) << "a sub-choice that is no number chooses nothing";
+
+    panel.setSubType(1);
+    panel.toggle(ZQBatchRemoveOptions::background);
+    panel.toggle(ZQBatchRemoveOptions::batesNumber);
+    EXPECT_EQ(panel.data->options.rawValue(), 41);
+    panel.removeButtonAction();
+    EXPECT_EQ(exported, panel.data);
+    panel.toggle(ZQBatchRemoveOptions::background);
+    panel.toggle(ZQBatchRemoveOptions::batesNumber);
+    EXPECT_EQ(panel.data->options.rawValue(), 1);
+    EXPECT_TRUE(panel.removeButton()->properties()->isDisabled);
+
+    // While a run is under way the boxes are held and the button cancels.
+    panel.setSubType(8);
+    panel.setIsDisable(true);
+    EXPECT_TRUE(panel.checkBox(ZQBatchRemoveOptions::watermark)->properties()->isDisabled);
+    panel.toggle(ZQBatchRemoveOptions::watermark);
+    EXPECT_EQ(panel.data->options.rawValue(), 8);
+    EXPECT_EQ(panel.removeButton()->properties()->buttonText.value_or(QString()), "Cancel");
+    panel.removeButtonAction();
+    EXPECT_EQ(cancels, 1);
+    panel.setIsDisable(false);
+    EXPECT_EQ(panel.removeButton()->properties()->buttonText.value_or(QString()), "Apply");
+}
+
+// A Batch Remove run started from the window's panel: the controls are held while it runs.
+TEST_F(BatchWindowTest, ARunFromThePanelHoldsTheControlsUntilItEnds)
+{
+    const QString out = windowPath(folder.path()) + "/out";
+    QDir().mkdir(out);
+    prompts->folder = out;
+    ZQBatchWindowController window;
+    window.open(Type::batchRemove, 4, {pdf("a.pdf", 2), pdf("b.pdf")});
+    settle(window);
+    auto* panel = dynamic_cast<ZQBatchRemoveView*>(window.settingView()->currentView());
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->removeButton()->properties()->isDisabled);
+    bool heldDuringRun = false;
+    QObject::connect(window.batchPrecessingView()->tableModel(), &QAbstractItemModel::dataChanged, [&] {
+        heldDuringRun = heldDuringRun || (window.batchCollectionView()->isDisable() && window.isDisable());
+    });
+    panel->removeButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(out).entryList(QDir::Files).size() == 2 && !window.isDisable(); }, 60000));
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_FALSE(window.batchCollectionView()->isDisable());
+    EXPECT_EQ(window.batchData->at(0)->state, State::success);
+    EXPECT_EQ(window.batchData->at(1)->state, State::success);
+    EXPECT_EQ(panel->removeButton()->properties()->buttonText.value_or(QString()), "Apply");
+}
+
+TEST_F(BatchWindowTest, AnInvalidRangeStopsTheRunWithItsAlert)
+{
+    ZQBatchWindowController window;
+    window.open(Type::batchRemove, 4, {pdf("one.pdf")});
+    settle(window);
+    window.batchData->first()->pageRange = ZQPageRange::evenPages;
+    auto* panel = dynamic_cast<ZQBatchRemoveView*>(window.settingView()->currentView());
+    ASSERT_TRUE(panel);
+    panel->removeButtonAction();
+    EXPECT_EQ(prompts->messages, QStringList{"Invalid page range"});
+    EXPECT_TRUE(window.batchData->first()->pageRangeError);
+    EXPECT_FALSE(window.isDisable());
+}
+
+TEST_F(BatchWindowTest, DeletingAsksUnlessTurnedOff)
+{
+    ZQBatchProcessingView view;
+    view.setInputData({pdf("a.pdf"), pdf("b.pdf"), pdf("c.pdf"), pdf("d.pdf"), pdf("e.pdf")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.presenter.modelData.size() == 5; }, 20000));
+    view.tableView()->selectRow(1);
+    view.tableView()->selectionModel()->select(view.tableModel()->index(3, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    prompts->answer = 1;  // Cancel, with "Do not show this message again" ticked
+    prompts->tick = true;
+    view.fileDeleteAction();
+    EXPECT_EQ(prompts->messages, QStringList{"Are you sure you want to delete the selected files?"});
+    EXPECT_EQ(view.presenter.modelData.size(), 5) << "Cancel keeps every row";
+    view.fileDeleteAction();
+    EXPECT_EQ(prompts->messages.size(), 1) << "turned off: no second question";
+    EXPECT_EQ(view.presenter.modelData.size(), 3);
+    EXPECT_EQ(QFileInfo(view.presenter.modelData[1]->filePath).fileName(), "c.pdf");
+
+    orlo::SettingsStore::standard().remove(QString::fromLatin1(ZQBatchProcessingView::kConfirmKey));
+    prompts->answer = 0;
+    prompts->tick = false;
+    view.fileDeleteAction();
+    EXPECT_EQ(prompts->messages.last(), "Are you sure you want to delete all the files?");
+    EXPECT_TRUE(view.presenter.modelData.isEmpty());
+    EXPECT_TRUE(view.selectedFilesView()->isVisibleTo(&view));
+    EXPECT_FALSE(view.deleteButton()->isEnabled());
+}
+
+TEST_F(BatchWindowTest, ContextMenuReorderingAndFolders)
+{
+    ZQBatchProcessingView view;
+    view.resize(700, 400);
+    std::filesystem::create_directory(folder.file("sub"));
+    view.setInputData({pdf("a.pdf"), pdf("b.pdf"), pdf("sub/c.pdf")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.presenter.modelData.size() == 3; }, 20000));
+    auto names = [&] {
+        QStringList list;
+        for (const auto& each : view.presenter.modelData)
+            list << QFileInfo(each->filePath).fileName();
+        return list;
+    };
+    // Dragging the first row below the last, inside the table.
+    ZQBatchProcessingTableModel* model = view.tableModel();
+    std::unique_ptr<QMimeData> dragged(model->mimeData({model->index(0, 1)}));
+    EXPECT_TRUE(dragged->hasFormat("private.table-row"));
+    EXPECT_TRUE(model->dropMimeData(dragged.get(), Qt::MoveAction, 3, 0, {}));
+    EXPECT_EQ(names(), QStringList({"b.pdf", "c.pdf", "a.pdf"}));
+
+    view.show();
+    const QRect second = view.tableView()->visualRect(model->index(1, 1));
+    std::unique_ptr<QMenu> menu(view.makeContextMenu(second.center()));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    actions[2]->trigger();  // reveal
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(QFileInfo(revealed[0].toLocalFile()).fileName(), "sub") << "the folder of the row under the pointer";
+    actions[1]->trigger();  // remove
+    EXPECT_EQ(names(), QStringList({"b.pdf", "a.pdf"}));
+    actions[0]->trigger();  // select all
+    EXPECT_EQ(view.selectModels().size(), 2);
+
+    // A folder: PDFs two levels down are found, images are not, a link back into the tree ends.
+    std::filesystem::create_directories(folder.file("tree/one/two"));
+    folder.makePdf("tree/top.pdf");
+    folder.makePdf("tree/one/two/deep.pdf");
+    QImage(8, 8, QImage::Format_RGB32).save(windowPath(folder.file("tree/one/pic.png")));
+    std::filesystem::create_directory_symlink(folder.file("tree"), folder.file("tree/one/loop"));
+    view.addFolderAt(windowPath(folder.file("tree")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.presenter.isChecking(); }, 20000));
+    QTest::qWait(1);
+    QStringList listed = names();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"a.pdf", "b.pdf", "deep.pdf", "top.pdf"}));
+}
+
+TEST_F(BatchWindowTest, TheSecurityPanelChecksItsPasswords)
+{
+    ZQBatchSecurityView panel;
+    std::shared_ptr<ZQBatchSettingItemViewModel> exported;
+    panel.batchExport = [&](ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>& data) { exported = data; };
+    panel.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    ZQSecurityContentView* content = panel.securityContentView();
+    auto disabled = [&] { return panel.encryptButton()->properties()->isDisabled; };
+    EXPECT_TRUE(disabled()) << "no password switched on";
+    content->openPwdCheckBox()->click();
+    EXPECT_TRUE(disabled()) << "open password on and empty";
+    content->openPasswordView()->setText("open");
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_FALSE(disabled());
+    content->ownerPwdCheckBox()->click();
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_TRUE(disabled()) << "permissions password on and empty";
+    content->ownerPasswordView()->setText("open");
+    panel.updateEncryptButtonEnabledState();
+    EXPECT_FALSE(disabled());
+    panel.encryptButtonAction();
+    EXPECT_FALSE(exported) << "equal passwords are refused";
+    EXPECT_EQ(prompts->messages,
+              QStringList{"The Open and Owner passwords cannot be the same. Please change either the Open or the Owner Password."});
+    content->ownerPasswordView()->setText("owner");
+    content->model()->printAllowed = true;
+    content->model()->editAllowed = false;
+    panel.encryptButtonAction();
+    ASSERT_EQ(exported, panel.data);
+    EXPECT_TRUE(panel.data->isOpenPassword);
+    EXPECT_TRUE(panel.data->isPermission);
+    EXPECT_EQ(panel.data->permissionString, "owner");
+    EXPECT_EQ(panel.data->restrictOptions & ZQBatchSecurityRestrictOptions::printing, 0);
+    EXPECT_NE(panel.data->restrictOptions & ZQBatchSecurityRestrictOptions::copying, 0);
+    panel.setIsDisable(true);
+    EXPECT_TRUE(disabled());
+    EXPECT_TRUE(content->isDisable());
+}
+
+TEST_F(BatchWindowTest, TheCompressionPanelRemembersItsLevelAndSwapsForCancel)
+{
+    const QString key = QStringLiteral("kCompressNewSettingType");
+    orlo::SettingsStore::standard().remove(key);
+    ZQBatchCompressView first;
+    first.reloadData();
+    EXPECT_EQ(first.compressView()->model()->modelsType, ZQCompressModelsType::medium);
+    EXPECT_TRUE(first.applyButton()->properties()->isDisabled) << "no files";
+    first.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    EXPECT_FALSE(first.applyButton()->properties()->isDisabled);
+    first.compressView()->chooseType(ZQCompressModelsType::low);
+    std::shared_ptr<ZQBatchSettingItemViewModel> exported;
+    first.batchExport = [&](ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>& data) { exported = data; };
+    first.compressButtonAction();
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(std::static_pointer_cast<ZQCompressSettingModel>(exported)->modelsType, ZQCompressModelsType::low);
+    EXPECT_EQ(orlo::SettingsStore::standard().value(key).toInt(), 2);
+    ZQBatchCompressView next;
+    next.reloadData();
+    EXPECT_EQ(next.compressView()->model()->modelsType, ZQCompressModelsType::low) << "a new window opens on the stored level";
+
+    int cancels = 0;
+    first.cancelAction = [&](ZQBatchSettingItemView*) { ++cancels; };
+    first.show();
+    first.setIsDisable(true);
+    EXPECT_FALSE(first.applyButton()->isVisible());
+    EXPECT_TRUE(first.cancelButton()->isVisible());
+    first.cancelButtonAction();
+    EXPECT_EQ(cancels, 1);
+    first.setIsDisable(false);
+    EXPECT_TRUE(first.applyButton()->isVisible());
+    orlo::SettingsStore::standard().remove(key);
+}
+
+TEST_F(BatchWindowTest, TheHostKeepsOnePanelPerTool)
+{
+    ZQBatchSettingView host;
+    host.setFilesData(QList<ZQBatchRow>{row(windowPath(folder.makePdf("a.pdf")), ZQPageRange::allPages)});
+    host.setType(Type::compress);
+    ZQBatchSettingItemView* compress = host.currentView();
+    EXPECT_TRUE(dynamic_cast<ZQBatchCompressView*>(compress));
+    host.setType(Type::security);
+    EXPECT_TRUE(dynamic_cast<ZQBatchSecurityView*>(host.currentView()));
+    host.setIsDisable(true);
+    EXPECT_TRUE(host.currentView()->isDisable());
+    EXPECT_FALSE(compress->isDisable()) << "only the shown tool's panel is held";
+    host.setType(Type::compress);
+    EXPECT_EQ(host.currentView(), compress);
+    host.setType(Type::OCR);
+    EXPECT_TRUE(dynamic_cast<ZQBatchOCRPanel*>(host.currentView()));
+    host.setType(Type::watermark);
+    EXPECT_EQ(typeid(*host.currentView()), typeid(ZQBatchSettingItemView)) << "no panel yet: the plain one";
+    EXPECT_FALSE(host.currentView()->batchExport);
+}
