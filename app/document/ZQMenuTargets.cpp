@@ -44,7 +44,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
         "showLoginWindow", "showSubscribeWindow",
         // batch window and conversions
-        "showBatchWindow", "showConvertWindow",
+        "showBatchWindow", "showImageToPDFWindow",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
@@ -90,7 +90,7 @@ QString ZQMenuTargets::toolbarCall(const QString& middle)
         {"convert_excel", "showConvertWindow"},
         {"convert_ppt", "showConvertWindow"},
         {"convert_image", "showConvertWindow"},
-        {"convert_imageToPDF", "showConvertWindow"},
+        {"convert_imageToPDF", "showImageToPDFWindow"},
         {"convert_RTF", "showConvertWindow"},
         {"convert_CSV", "showConvertWindow"},
         {"convert_HTML", "showConvertWindow"},
@@ -198,6 +198,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showOCRWindow")) {
         controller->showOCRWindow();
+        return;
+    }
+    if (call == QLatin1String("showConvertWindow")) {
+        controller->showConvertWindow(argument.toInt());
         return;
     }
     if (call == QLatin1String("showCompareWindow")) {
