@@ -1,5 +1,6 @@
 // The convert dialog, its windows per format, their panels, the page-range row and the OCR block.
 
+#include "batch/ZQBatchRecords.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQConvertBaseWindowController.h"
 #include "conversion/ZQPDFConvertManager.h"
@@ -301,6 +302,31 @@ TEST(ConvertOCRBlock, SearchSelectAutoAndDisabling)
     single.chooseLanguage(first);
     single.chooseLanguage(second);
     EXPECT_EQ(single.model()->languageCodes, QStringList({second}));
+}
+
+TEST(ConvertPanels, TheBatchRecordGetsTheOCRChoices)
+{
+    std::unique_ptr<ZQConvertCSVSettingView> csv(ZQConvertSettingView::create<ZQConvertCSVSettingView>());
+    ZQOCRSettingItemController* ocr = csv->ocrItemController();
+    ZQBatchConvertPDFViewModel record;
+    record.onlyScanPage = true;
+    record.languages = {3};
+    csv->fillBatchModel(record);  // OCR off
+    EXPECT_FALSE(record.needRecognizeText);
+    EXPECT_FALSE(record.autoLanguage);
+    EXPECT_TRUE(record.languages.isEmpty());
+    EXPECT_TRUE(record.onlyScanPage);  // kept
+    EXPECT_EQ(record.excelWorksheet, 0);
+    ocr->ocrSwitch()->setChecked(true);
+    ocr->ocrSwitchClick();
+    ocr->autoSwitch()->setChecked(false);
+    ocr->autoSwitchAction();
+    csv->chooseSheet(2);
+    csv->fillBatchModel(record);
+    EXPECT_TRUE(record.needRecognizeText);
+    EXPECT_FALSE(record.onlyScanPage);
+    EXPECT_EQ(record.languages, QList<int64_t>({ZQOCRLanguages::kAutomaticFamily}));  // none chosen
+    EXPECT_EQ(record.excelWorksheet, 2);
 }
 
 TEST(ConvertWindows, TitlesPanelsAndOperationFields)

@@ -1,5 +1,6 @@
 #include "conversion/settings/ZQConvertSettingView.h"
 
+#include "batch/ZQBatchRecords.h"
 #include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "shell/AppLocalizedString.h"
@@ -155,6 +156,27 @@ void ZQConvertSettingView::updateOCRAreaHeight(bool isOn, bool)
 {
     if (m_ocrBox)
         m_ocrBox->setFixedHeight(isOn ? kOCRAreaOn : kOCRAreaOff);
+}
+
+void ZQConvertSettingView::fillBatchModel(ZQBatchConvertPDFViewModel& model) const
+{
+    if (!m_ocrItemController)
+        return;
+    const ZQOCRLanguageModel& ocr = *m_ocrItemController->model();
+    model.needRecognizeText = ocr.allowOCR;
+    if (!ocr.allowOCR) {
+        model.autoLanguage = false;
+        model.languages.clear();
+        return;
+    }
+    model.autoLanguage = ocr.autoDetect;
+    model.onlyScanPage = ocr.onlyScanedPage;
+    model.languages.clear();
+    if (!ocr.autoDetect) {
+        model.languages = ZQOCRLanguages::ocrModelFamilies(ocr.languageCodes);
+        if (model.languages.isEmpty())
+            model.languages = {ZQOCRLanguages::kAutomaticFamily};
+    }
 }
 
 void ZQConvertSettingView::updateDisableState()
@@ -340,6 +362,12 @@ void ZQConvertCSVSettingView::chooseSheet(int index)
     selectedSheetIndex = index;
     if (selectedSheetIndexAction)
         selectedSheetIndexAction(this, index);
+}
+
+void ZQConvertCSVSettingView::fillBatchModel(ZQBatchConvertPDFViewModel& model) const
+{
+    ZQConvertSettingView::fillBatchModel(model);
+    model.excelWorksheet = selectedSheetIndex == 1 || selectedSheetIndex == 2 ? selectedSheetIndex : 0;
 }
 
 void ZQConvertCSVSettingView::updateTitleColors()

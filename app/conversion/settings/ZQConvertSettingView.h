@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QVBoxLayout;
+class ZQBatchConvertPDFViewModel;
 
 
 // The right-hand settings panel of a conversion dialog: the format's options, the OCR block and
@@ -58,6 +59,8 @@ public:
     QFrame* ocrBox() const { return m_ocrBox; }
 
     virtual void updateOCRAreaHeight(bool isOn, bool animated);
+    // The OCR choices into a batch record; nothing before the OCR block exists.
+    virtual void fillBatchModel(ZQBatchConvertPDFViewModel& model) const;
     virtual void updateDisableState();
     virtual void updateTitleColors();
     virtual void updateUILanguage();
@@ -146,6 +149,7 @@ public:
     int selectedSheetIndex = 0;  // 0 each table, 1 each page, 2 one sheet for the file
     std::function<void(ZQConvertCSVSettingView*, int)> selectedSheetIndexAction;
     void chooseSheet(int index);
+    void fillBatchModel(ZQBatchConvertPDFViewModel& model) const override;
     void updateTitleColors() override;
     void updateUILanguage() override;
 
