@@ -242,10 +242,11 @@ void ZQConvertBaseWindowController::updateViewColors()
     QPalette title = m_titleLabel->palette();
     title.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
     m_titleLabel->setPalette(title);
-    m_leftBox->setStyleSheet(QStringLiteral("#leftBox { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                                 .arg(library->getComponentColorFromKey(QStringLiteral("colorFill/4")).name(),
-                                      library->getComponentColorFromKey(QStringLiteral("colorBorder/4")).name(),
-                                      QString::number(library->getComponentValueFromKey(QStringLiteral("radius/m")).value_or(QJsonValue(0)).toInt())));
+    m_leftBox->setStyleSheet(QStringLiteral("#leftBox { border: 1px solid %1; border-radius: %2px; }")
+                                 .arg(library->getComponentColorFromKey(QStringLiteral("colorBorder/4")).name(),
+                                      QString::number(library->getComponentValueFromKey(QStringLiteral("radius/m"))
+                                                          .value_or(QJsonValue(0))
+                                                          .toInt())));
     if (m_settingView)
         m_settingView->updateTitleColors();
 }
