@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -103,6 +104,7 @@ ZQConvertBaseWindowController::~ZQConvertBaseWindowController()
     removeWorkingCopy();
     if (m_holding)
         unholdConversionLibrary();
+    std::fputs("ZQConvertBaseWindowController deinit\n", stdout);
 }
 
 QWidget* ZQConvertBaseWindowController::loadWindow()

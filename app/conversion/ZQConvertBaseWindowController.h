@@ -144,7 +144,6 @@ public:
     ZQConvertSettingView* makeSettingView() override;
     std::shared_ptr<ZQPDFConvert> makeConvert() override { return ZQPDFConvertWord::create(); }
     void configure(ZQPDFConvert& operation) override;
-    void updateViewColors() override;
 };
 
 class ZQConvertExcelWindowController : public ZQConvertBaseWindowController {

@@ -49,11 +49,6 @@ void ZQConvertWordWindowController::configure(ZQPDFConvert& operation)
         word->layoutOptions = panel->pageSettingSelectedIndex == 0 ? 1 : 0;
 }
 
-void ZQConvertWordWindowController::updateViewColors()
-{
-    ZQConvertBaseWindowController::updateViewColors();
-}
-
 // --- Excel ------------------------------------------------------------------------------------------------
 
 void ZQConvertExcelWindowController::initContentView()
