@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,12 @@ TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
     EXPECT_TRUE(excel->sheetSelect->isEnabled());
     EXPECT_FALSE(excel->tableFormatSelect->isEnabled());
     EXPECT_TRUE(excel->onlyTextRadio->isHidden());
+    QList<int> sheetsTold;
+    QList<int> tablesTold;
+    QList<int> typesTold;
+    excel->allContentTypeAction = [&](ZQConvertExcelSettingView*, int index) { sheetsTold << index; };
+    excel->onlyTablesTypeAction = [&](ZQConvertExcelSettingView*, int index) { tablesTold << index; };
+    excel->typeAction = [&](ZQConvertExcelSettingView*, int index) { typesTold << index; };
     excel->chooseSheet(1);
     excel->chooseRadio(excel->onlyTableRadio);
     EXPECT_EQ(excel->selectedSettingIndex, 1);
@@ -209,6 +216,9 @@ TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
     excel->chooseTableFormat(2);
     excel->chooseRadio(excel->allContentRadio);
     EXPECT_EQ(excel->selectedSheetIndex, 1);  // kept for all content
+    EXPECT_EQ(sheetsTold, QList<int>({1}));
+    EXPECT_EQ(tablesTold, QList<int>({2}));
+    EXPECT_EQ(typesTold, QList<int>({1, 0}));
     // A language change shows the chosen entries, translated, not the first ones.
     excel->updateUILanguage();
     EXPECT_EQ(excel->sheetSelect->currentText(), "Create single Sheet for File");
@@ -504,7 +514,7 @@ TEST(ConvertDialog, PressesComponentChecksAndTheFolderPanel)
     };
     const int64_t held = conversionLibraryHoldCount;
     dialog.window->convertButtonAction();
-    QTest::qWait(100);
+    QThread::msleep(100);  // a second press within the delay, whatever the machine's load
     dialog.window->convertButtonAction();
     EXPECT_TRUE(dialog.window->isConvertPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return folders == 1; }, 3000));

@@ -313,6 +313,8 @@ void ZQConvertExcelSettingView::chooseSheet(int index)
         return;
     sheetSelect->setCurrentIndex(index);
     selectedSheetIndex = index;
+    if (allContentTypeAction)
+        allContentTypeAction(this, index);
 }
 
 void ZQConvertExcelSettingView::chooseTableFormat(int index)
@@ -321,6 +323,8 @@ void ZQConvertExcelSettingView::chooseTableFormat(int index)
         return;
     tableFormatSelect->setCurrentIndex(index);
     selectedTableFormatIndex = index;
+    if (onlyTablesTypeAction)
+        onlyTablesTypeAction(this, index);
 }
 
 void ZQConvertExcelSettingView::updateTitleColors()

@@ -128,6 +128,8 @@ public:
     int selectedTableFormatIndex = 0;
     int selectedSheetIndex = 0;
     std::function<void(ZQConvertExcelSettingView*, int)> typeAction;
+    std::function<void(ZQConvertExcelSettingView*, int)> allContentTypeAction;
+    std::function<void(ZQConvertExcelSettingView*, int)> onlyTablesTypeAction;
     void chooseRadio(QRadioButton* radio);
     void chooseSheet(int index);
     void chooseTableFormat(int index);
