@@ -37,6 +37,7 @@ class HBBrowserWindowControllerProtocol;
 class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
+class ZQConvertBaseWindowController;
 class ZQRemovePasswordWindowController;
 class ZQRedactConfirmWindowController;
 class ZQRedactPropertiesWindowController;
@@ -550,6 +551,8 @@ public:
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
     // The compare window with the shown document as the old file: 0 content, 1 overlay.
     void showCompareWindow(int type = 0);
+    // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
+    void showConvertWindow(int type);
     // Turn one page a quarter to the left or right as one undo step; a file that withholds page
     // assembly asks for its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
@@ -933,6 +936,7 @@ private:
     QPointer<ZQMergeWindowController> m_mergeWindowController;
     QPointer<ZQSecurityWindowController> m_securityWindowController;
     QPointer<ZQCompressWindowController> m_compressWindowController;
+    QPointer<ZQConvertBaseWindowController> m_convertWindowController;
     QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
     QPointer<ZQRedactPropertiesWindowController> m_redactPropertiesWindowController;
     QPointer<ZQRedactSelectPagesWindowController> m_redactPagesWindowController;
@@ -1013,6 +1017,7 @@ private:
     void dispatchFormItem(const QString& identifier);
     void dispatchFillItem(const QString& identifier);
     void dispatchProtectItem(const QString& identifier);
+    void dispatchConvertItem(const QString& identifier);
     void dispatchToolsItem(const QString& identifier);
     void dispatchScanItem(const QString& identifier);
     void dispatchFixedItem(const QString& identifier);

@@ -120,7 +120,7 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
     else if (inTab("ZQPDFToolbar_Fill_Identifier"))
         dispatchFillItem(identifier);
     else if (inTab("ZQPDFToolbar_Convert_Identifier"))
-        refreshModeSteps();
+        dispatchConvertItem(identifier);
     else if (inTab("ZQPDFToolbar_Protect_Identifier"))
         dispatchProtectItem(identifier);
     else if (inTab("ZQPDFToolbar_Tools_Identifier"))
@@ -430,6 +430,19 @@ void ZQMainViewController::recognitionItemSteps(const QString& identifier, const
     deselectAnnotations(true);
     m_viewManager->setShowRightSide(area && m_viewManager->subToolMode() == areaTool);
     refreshToolbarRightViewInfo();
+}
+
+void ZQMainViewController::dispatchConvertItem(const QString& identifier)
+{
+    static const std::pair<const char*, int> types[] = {
+        {"convert_word", 0}, {"convert_excel", 1}, {"convert_ppt", 2},  {"convert_RTF", 3},
+        {"convert_CSV", 4},  {"convert_HTML", 5},  {"convert_Text", 6}, {"convert_image", 7},
+        {"convert_Json", 15}, {"convert_Markdown", 16},
+    };
+    for (const auto& [item, type] : types)
+        if (identifier == id(item))
+            showConvertWindow(type);
+    refreshModeSteps();
 }
 
 void ZQMainViewController::dispatchToolsItem(const QString& identifier)

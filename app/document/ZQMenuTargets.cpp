@@ -43,8 +43,8 @@ const QStringList& ZQMenuTargets::missingCalls()
     static const QStringList calls{
         // feedback, newsletter, beta
         "showBetaInvitation", "showFeedbackWindow", "showSubscribeWindow",
-        // conversions
-        "showConvertWindow",
+        // images to PDF
+        "showImageToPDFWindow",
         // merge windows and home screen
         "mergeAllWindows", "openMergeWindow",
         // new documents from a web page and a scanner; area and window screenshots
@@ -90,7 +90,7 @@ QString ZQMenuTargets::toolbarCall(const QString& middle)
         {"convert_excel", "showConvertWindow"},
         {"convert_ppt", "showConvertWindow"},
         {"convert_image", "showConvertWindow"},
-        {"convert_imageToPDF", "showConvertWindow"},
+        {"convert_imageToPDF", "showImageToPDFWindow"},
         {"convert_RTF", "showConvertWindow"},
         {"convert_CSV", "showConvertWindow"},
         {"convert_HTML", "showConvertWindow"},
@@ -213,6 +213,10 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showOCRWindow")) {
         controller->showOCRWindow();
+        return;
+    }
+    if (call == QLatin1String("showConvertWindow")) {
+        controller->showConvertWindow(argument.toInt());
         return;
     }
     if (call == QLatin1String("showCompareWindow")) {

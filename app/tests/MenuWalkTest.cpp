@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
@@ -297,7 +299,8 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         {"edit_addWatermark", false},    {"edit_removeBG", false},      {"edit_addHF", false},
         {"edit_batch_AddBates", false}, {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", false},
-        {"tools_extractImage", true},   {"convert_word", true},        {"convert_Text", true},
+        {"tools_extractImage", true},   {"convert_word", false},       {"convert_Text", false},
+        {"convert_imageToPDF", true},
         {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
         {"print", false},               {"ppt", false},                {"form_text", false},
@@ -307,6 +310,20 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         ASSERT_TRUE(item) << c.middle;
         EXPECT_EQ(disabled(item), std::optional<bool>(c.disabled)) << c.middle;
     }
+    // A convert item opens its dialog over the tab, once.
+    const auto shownTitles = [] {
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->findChild<QPushButton*>(QStringLiteral("convertButton")))
+                if (const auto* title = top->findChild<QLabel*>(QStringLiteral("titleLabel")))
+                    titles << title->text();
+        return titles;
+    };
+    tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("convert_excel")));
+    tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("convert_word")));
+    QStringList titles = shownTitles();
+    titles.removeDuplicates();  // the sheet is also inside the document window
+    EXPECT_EQ(titles, QStringList({"To Excel"}));
 }
 
 // The slideshow button of the right side starts the presentation.

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
+#include "conversion/settings/ZQOCRSettingItemController.h"
+#include "tools/ZQAlertTool.h"
+#include "widgets/base/ZQAppearanceHooks.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QRadioButton;
+class QVBoxLayout;
+class ZQBatchConvertPDFViewModel;
+
+
+// The right-hand settings panel of a conversion dialog: the format's options, the OCR block and
+// the page-range row. The format panels build their options in setupUI(); the panel is made by
+// its factory (create<T>()), which runs the start-up once the panel is whole.
+class ZQConvertSettingView : public QWidget {
+    Q_OBJECT
+public:
+    ~ZQConvertSettingView() override;
+
+    template <class Panel>
+    static Panel* create(QWidget* parent = nullptr)
+    {
+        auto* panel = new Panel(parent);
+        panel->awake();
+        return panel;
+    }
+
+    QString currentLanguage;
+    bool isBatch = false;
+    bool isDisable = false;
+    void setPageCount(int64_t count) { m_pageCount = count; }
+    int64_t pageCount() const { return m_pageCount; }
+    int pageRangeSelectedIndex = 0;
+
+    std::function<void(ZQPageRange)> pageRangeDidChange;
+    std::function<void(const QString&)> pageRangeDidInputFinishCallback;
+    std::function<void(bool)> ocrSwitchCallback;
+    std::function<void(bool)> autoSwitchCallback;
+    std::function<void(const QStringList&)> languagesDidChange;
+
+    ZQOCRSettingItemController* ocrItemController() const { return m_ocrItemController; }
+    ZQConvertPageRangeSettingItemView* pageRangeItemView() const { return m_pageRangeItemView; }
+    void setPageRangeItemView(ZQConvertPageRangeSettingItemView* row);
+    // The page-range type an item of the row stands for.
+    static ZQPageRange pageRangeForItem(int index);
+    // The box that holds the OCR block; none for a panel without one.
+    QFrame* ocrBox() const { return m_ocrBox; }
+
+    virtual void updateOCRAreaHeight(bool isOn, bool animated);
+    // The OCR choices into a batch record; nothing before the OCR block exists.
+    virtual void fillBatchModel(ZQBatchConvertPDFViewModel& model) const;
+    virtual void updateDisableState();
+    virtual void updateTitleColors();
+    virtual void updateUILanguage();
+
+protected:
+    explicit ZQConvertSettingView(QWidget* parent = nullptr);
+    void awake();
+    // The format's own options, placed above the OCR block.
+    virtual void setupUI() {}
+    virtual void initDefaultValue() {}
+    virtual bool hasOCRBlock() const { return true; }
+    QLabel* makeTitle();
+    static void colorTitle(QLabel* label);
+    QVBoxLayout* optionsLayout() const { return m_options; }
+    ZQOCRSettingItemController* makeOCRItemController();
+
+private:
+    QVBoxLayout* m_options = nullptr;
+    QFrame* m_ocrBox = nullptr;
+    QFrame* m_pageRangeBox = nullptr;
+    ZQOCRSettingItemController* m_ocrItemController = nullptr;
+    QPointer<ZQConvertPageRangeSettingItemView> m_pageRangeItemView;
+    int64_t m_pageCount = 0;
+    ZQAppearanceHooks m_hooks;
+};
+
+// Two radio buttons for one choice, told to the panel by index.
+struct ZQConvertRadioPair {
+    QRadioButton* first = nullptr;
+    QRadioButton* second = nullptr;
+    void select(int index);
+};
+
+// "To Word": flowing text (0) or page layout (1).
+class ZQConvertWordSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    QLabel* pageSettingTitleLabel = nullptr;
+    ZQConvertRadioPair radios;
+    std::function<void(int)> layoutSettingAction;
+    int pageSettingSelectedIndex = 0;
+    void chooseLayout(int index);
+    void updateDisableState() override;
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+    bool m_loaded = false;
+};
+
+// "To Excel": all content (0) with a sheet layout, or only tables (1) with a table layout.
+class ZQConvertExcelSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    QLabel* excelSettingTitleLabel = nullptr;
+    QRadioButton* allContentRadio = nullptr;
+    QRadioButton* onlyTableRadio = nullptr;
+    QRadioButton* onlyTextRadio = nullptr;  // kept hidden
+    QComboBox* sheetSelect = nullptr;
+    QComboBox* tableFormatSelect = nullptr;
+    int selectedSettingIndex = 0;
+    int selectedTableFormatIndex = 0;
+    int selectedSheetIndex = 0;
+    std::function<void(ZQConvertExcelSettingView*, int)> typeAction;
+    std::function<void(ZQConvertExcelSettingView*, int)> allContentTypeAction;
+    std::function<void(ZQConvertExcelSettingView*, int)> onlyTablesTypeAction;
+    void chooseRadio(QRadioButton* radio);
+    void chooseSheet(int index);
+    void chooseTableFormat(int index);
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+};
+
+// "To CSV": the sheet layout, shown as one drop-down whose entry is always the chosen index.
+class ZQConvertCSVSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    QLabel* titleLabel = nullptr;
+    QComboBox* tableFormatSelect = nullptr;
+    int selectedSheetIndex = 0;  // 0 each table, 1 each page, 2 one sheet for the file
+    std::function<void(ZQConvertCSVSettingView*, int)> selectedSheetIndexAction;
+    void chooseSheet(int index);
+    void fillBatchModel(ZQBatchConvertPDFViewModel& model) const override;
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+};
+
+// PowerPoint, RTF, text and Markdown: the OCR block and the page range only.
+class ZQConvertPPTsSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+};
+
+// "To Json": text only (0), or tables and images as well (1).
+class ZQConvertJsonSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    QLabel* titleLabel = nullptr;
+    ZQConvertRadioPair radios;
+    int extractIndex = 0;
+    std::function<void(int)> jsonSettingAction;
+    void chooseExtract(int index);
+    void updateDisableState() override;
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+};
+
+// The image formats: format and resolution; no OCR block.
+class ZQConvertImageSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    static const QStringList& formatNames();
+    static const QStringList& resolutionNames();
+    QLabel* fileTypeTitleLabel = nullptr;
+    QLabel* dpiTitleLabel = nullptr;
+    QComboBox* formatSelect = nullptr;
+    QComboBox* dpiSelect = nullptr;
+    int selectedFormatIndex = 0;
+    int selectedResolutionIndex = 3;
+    std::function<void(int)> imageTypeAction;
+    std::function<void(int)> resolutionAction;
+    void chooseFormat(int index);
+    void chooseResolution(int index);
+    // Shows the format of an image conversion type (7 to 14); other types keep the format.
+    void selectFormat(int64_t convertType);
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+    bool hasOCRBlock() const override { return false; }
+};
+
+// "To HTML": one of four page layouts.
+class ZQConvertHtmlSettingView : public ZQConvertSettingView {
+    Q_OBJECT
+public:
+    QLabel* titleLabel = nullptr;
+    QComboBox* pageSelect = nullptr;
+    int pageIndex = 0;
+    void choosePage(int index);
+    void updateTitleColors() override;
+    void updateUILanguage() override;
+
+protected:
+    using ZQConvertSettingView::ZQConvertSettingView;
+    friend class ZQConvertSettingView;
+    void setupUI() override;
+};

@@ -1,0 +1,45 @@
+// One convert dialog on a document, to take a screenshot of (not shipped).
+//   convert_dialog_demo TYPE light|dark OUT.png FILE.pdf [PASSWORD] [ocr]
+
+#include "conversion/ZQConvertBaseWindowController.h"
+#include "conversion/settings/ZQOCRSettingItemController.h"
+
+#include "DemoPalette.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    applyDemoLook(QString(argv[2]) == "dark");
+    std::unique_ptr<ZQConvertBaseWindowController> dialog(makeConvertWindowController(QString(argv[1]).toLongLong()));
+    if (!dialog)
+        return 2;
+    auto model = std::make_shared<ZQDocumentModel>();
+    model->_documentURL = QString::fromLocal8Bit(argv[4]);
+    if (argc > 5 && QString(argv[5]) != "-")
+        model->_password = QString::fromLocal8Bit(argv[5]);
+    dialog->documentModel = model;
+    QWidget* window = dialog->window();
+    if (auto* image = qobject_cast<ZQConvertImageSettingView*>(dialog->settingView()))
+        image->selectFormat(QString(argv[1]).toLongLong());
+    if (argc > 6 && QString(argv[6]) == "ocr" && dialog->settingView()->ocrItemController()) {
+        ZQOCRSettingItemController* ocr = dialog->settingView()->ocrItemController();
+        ocr->ocrSwitch()->setChecked(true);
+        ocr->ocrSwitchClick();
+        ocr->autoSwitch()->setChecked(false);
+        ocr->autoSwitchAction();
+        ocr->chooseLanguage(QStringLiteral("en"));
+    }
+    window->show();
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    QTimer::singleShot(800, [window, out] {
+        window->grab().save(out);
+        QApplication::quit();
+    });
+    return app.exec();
+}

@@ -1,0 +1,627 @@
+// The convert dialog, its windows per format, their panels, the page-range row and the OCR block.
+
+#include "batch/ZQBatchRecords.h"
+#include "conversion/ZQConversionLibrary.h"
+#include "conversion/ZQConvertBaseWindowController.h"
+#include "conversion/ZQPDFConvertManager.h"
+#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
+#include "conversion/settings/ZQConvertSettingView.h"
+#include "conversion/settings/ZQOCRSettingItemController.h"
+#include "document/TPDFDocument.h"
+#include "ocr/engine/ZQOCRLanguages.h"
+#include "support/FixtureFolder.h"
+#include "view/TPDFView.h"
+#include "widgets/ZQPreViews.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+
+namespace {
+
+QString qpath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A loaded dialog of a conversion type on a fixture, with every prompt recorded.
+struct Dialog {
+    std::unique_ptr<ZQConvertBaseWindowController> window;
+    QStringList warnings;
+    QList<std::optional<ZQConvertError>> failures;
+    QStringList revealed;
+    int checks = 0;
+    std::optional<bool> finished;
+
+    Dialog(int64_t type, const QString& pdf, const std::optional<QString>& password = std::nullopt)
+        : window(makeConvertWindowController(type))
+    {
+        auto model = std::make_shared<ZQDocumentModel>();
+        model->_documentURL = pdf;
+        model->_password = password;
+        if (password)
+            model->document() && model->unlock(*password);
+        window->documentModel = model;
+        window->showWarning = [this](const QString& text) { warnings << text; };
+        window->showFailure = [this](const std::optional<ZQConvertError>& error) { failures << error; };
+        window->revealFile = [this](const QString& path) { revealed << path; };
+        window->conversionFinished = [this](bool success) { finished = success; };
+        window->checkResources = [this](const auto&, auto completion) {
+            ++checks;
+            completion({}, std::nullopt);
+        };
+        window->window();
+    }
+    template <class Panel>
+    Panel* panel() const
+    {
+        return qobject_cast<Panel*>(window->settingView());
+    }
+    std::shared_ptr<ZQPDFConvert> configured() const
+    {
+        auto operation = window->makeConvert();
+        window->configure(*operation);
+        return operation;
+    }
+    int previewPages() const
+    {
+        const auto document = window->pdfPreView()->pdfPreView()->pdfView()->document();
+        return document ? int(document->pageCount()) : -1;
+    }
+};
+
+QStringList workingCopies()
+{
+    return QDir(ZQConvertBaseWindowController::workingFolder()).entryList(QDir::Files);
+}
+
+}  // namespace
+
+TEST(ConvertPageRange, TheStrictParserTable)
+{
+    struct Case {
+        const char* text;
+        QList<int64_t> pages;
+    };
+    const Case cases[] = {
+        {"1-3,5", {1, 2, 3, 5}},
+        {"3,1", {3, 1}},
+        {"5,1-2", {5, 1, 2}},
+        {"10", {10}},
+        {"2,2", {}},
+        {"1-3,2", {}},
+        {"3-3", {}},
+        {"5-5", {}},
+        {"4-2", {}},
+        {"0", {}},
+        {"0-2", {}},
+        {"1-", {}},
+        {"-3", {}},
+        {"1-2-3", {}},
+        {"1,,2", {}},
+        {",1", {}},
+        {"1,", {}},
+        {"a", {}},
+        {"1 2", {}},
+        {"", {}},
+        {"1-20", {}},
+        {"11", {}},
+        {"1234567890123456789012345", {}},
+        {"1-1234567890123456789012345", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQConvertBaseWindowController::pageNumbers(QString::fromLatin1(c.text), 10), c.pages) << c.text;
+}
+
+TEST(ConvertPageRange, TheRowReportsItsItemsAndTypedText)
+{
+    ZQConvertSettingView* panel = ZQConvertSettingView::create<ZQConvertPPTsSettingView>();
+    std::unique_ptr<QWidget> owner(panel);
+    QList<ZQPageRange> ranges;
+    QStringList texts;
+    panel->pageRangeDidChange = [&](ZQPageRange range) { ranges << range; };
+    panel->pageRangeDidInputFinishCallback = [&](const QString& text) { texts << text; };
+    ZQConvertPageRangeSettingItemView* row = panel->pageRangeItemView();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->pageRangeView()->currentText(), "All Pages");
+    EXPECT_FALSE(row->pageRangeView()->isEditable());
+    row->endEditing();  // not the typed choice: nothing is reported
+    EXPECT_TRUE(texts.isEmpty());
+    for (int index : {0, 1, 2, 3, 4})
+        row->chooseItem(index);
+    EXPECT_EQ(ranges, QList<ZQPageRange>({ZQPageRange::allPages, ZQPageRange::currentPage, ZQPageRange::oddPages,
+                                          ZQPageRange::evenPages, ZQPageRange::custom}));
+    EXPECT_EQ(ZQConvertSettingView::pageRangeForItem(5), ZQPageRange::allPages);
+    ASSERT_TRUE(row->pageRangeView()->isEditable());
+    EXPECT_EQ(row->text(), "");
+    EXPECT_EQ(row->pageRangeView()->lineEdit()->placeholderText(), "e.g. 1,3-5,10");
+    row->setText("2-3");
+    row->endEditing();
+    row->setText("");
+    row->endEditing();
+    EXPECT_EQ(texts, QStringList({"2-3", ""}));
+    row->chooseItem(4);  // choosing it again empties the field
+    EXPECT_EQ(row->text(), "");
+}
+
+TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
+{
+    struct Case {
+        ZQConvertSettingView* panel;
+        bool ocr;
+    };
+    const Case cases[] = {
+        {ZQConvertSettingView::create<ZQConvertWordSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertExcelSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertCSVSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertPPTsSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertJsonSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertHtmlSettingView>(), true},
+        {ZQConvertSettingView::create<ZQConvertImageSettingView>(), false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QWidget> owner(c.panel);
+        ASSERT_EQ(c.panel->ocrItemController() != nullptr, c.ocr) << c.panel->metaObject()->className();
+        if (!c.ocr)
+            continue;
+        EXPECT_EQ(c.panel->ocrBox()->height(), 40);
+        EXPECT_TRUE(c.panel->ocrItemController()->languageSelect()->isHidden());
+        c.panel->updateOCRAreaHeight(true, true);
+        EXPECT_EQ(c.panel->ocrBox()->maximumHeight(), 128);
+        c.panel->updateOCRAreaHeight(false, false);
+        EXPECT_EQ(c.panel->ocrBox()->maximumHeight(), 40);
+    }
+
+    std::unique_ptr<ZQConvertWordSettingView> word(ZQConvertSettingView::create<ZQConvertWordSettingView>());
+    EXPECT_EQ(word->pageSettingSelectedIndex, 0);
+    EXPECT_TRUE(word->radios.first->isChecked());
+    EXPECT_EQ(word->radios.first->text(), "Keep Mixed Layout");
+    word->chooseLayout(1);
+    word->updateUILanguage();
+    EXPECT_EQ(word->radios.first->text(), "Retain Flowing Text");
+    EXPECT_EQ(word->pageSettingSelectedIndex, 1);
+    word->isDisable = true;
+    word->updateDisableState();
+    EXPECT_FALSE(word->radios.first->isEnabled());
+    EXPECT_FALSE(word->ocrItemController()->ocrSwitch()->isEnabled());
+
+    std::unique_ptr<ZQConvertExcelSettingView> excel(ZQConvertSettingView::create<ZQConvertExcelSettingView>());
+    EXPECT_TRUE(excel->allContentRadio->isChecked());
+    EXPECT_TRUE(excel->sheetSelect->isEnabled());
+    EXPECT_FALSE(excel->tableFormatSelect->isEnabled());
+    EXPECT_TRUE(excel->onlyTextRadio->isHidden());
+    QList<int> sheetsTold;
+    QList<int> tablesTold;
+    QList<int> typesTold;
+    excel->allContentTypeAction = [&](ZQConvertExcelSettingView*, int index) { sheetsTold << index; };
+    excel->onlyTablesTypeAction = [&](ZQConvertExcelSettingView*, int index) { tablesTold << index; };
+    excel->typeAction = [&](ZQConvertExcelSettingView*, int index) { typesTold << index; };
+    excel->chooseSheet(1);
+    excel->chooseRadio(excel->onlyTableRadio);
+    EXPECT_EQ(excel->selectedSettingIndex, 1);
+    EXPECT_FALSE(excel->sheetSelect->isEnabled());
+    EXPECT_TRUE(excel->tableFormatSelect->isEnabled());
+    excel->chooseTableFormat(2);
+    excel->chooseRadio(excel->allContentRadio);
+    EXPECT_EQ(excel->selectedSheetIndex, 1);  // kept for all content
+    EXPECT_EQ(sheetsTold, QList<int>({1}));
+    EXPECT_EQ(tablesTold, QList<int>({2}));
+    EXPECT_EQ(typesTold, QList<int>({1, 0}));
+    // A language change shows the chosen entries, translated, not the first ones.
+    excel->updateUILanguage();
+    EXPECT_EQ(excel->sheetSelect->currentText(), "Create single Sheet for File");
+    EXPECT_EQ(excel->tableFormatSelect->currentText(), "Create single Sheet for File");
+
+    // The CSV drop-down and its index agree from the start.
+    std::unique_ptr<ZQConvertCSVSettingView> csv(ZQConvertSettingView::create<ZQConvertCSVSettingView>());
+    EXPECT_EQ(csv->selectedSheetIndex, 0);
+    EXPECT_EQ(csv->tableFormatSelect->currentIndex(), 0);
+    EXPECT_EQ(csv->tableFormatSelect->currentText(), "Create Sheet for each Table");
+    QList<int> told;
+    csv->selectedSheetIndexAction = [&](ZQConvertCSVSettingView*, int index) { told << index; };
+    csv->chooseSheet(1);
+    csv->chooseSheet(2);
+    EXPECT_EQ(told, QList<int>({1, 2}));
+    csv->updateUILanguage();
+    EXPECT_EQ(csv->tableFormatSelect->currentText(), "Create single Sheet for File");
+
+    std::unique_ptr<ZQConvertJsonSettingView> json(ZQConvertSettingView::create<ZQConvertJsonSettingView>());
+    EXPECT_EQ(json->extractIndex, 0);
+    EXPECT_EQ(json->radios.second->text(), "Contains tables and images");
+
+    std::unique_ptr<ZQConvertImageSettingView> image(ZQConvertSettingView::create<ZQConvertImageSettingView>());
+    EXPECT_EQ(image->formatSelect->currentText(), "JPEG");
+    EXPECT_EQ(image->dpiSelect->currentText(), "150 dpi");
+    image->selectFormat(14);
+    EXPECT_EQ(image->formatSelect->currentText(), "JPEG-2000");
+    image->selectFormat(0);  // not an image type: the format stays
+    EXPECT_EQ(image->selectedFormatIndex, 7);
+
+    std::unique_ptr<ZQConvertHtmlSettingView> html(ZQConvertSettingView::create<ZQConvertHtmlSettingView>());
+    html->choosePage(3);
+    html->updateUILanguage();
+    EXPECT_EQ(html->pageSelect->currentText(), "Multiple Pages with Outlines");
+    EXPECT_EQ(html->pageIndex, 3);
+}
+
+TEST(ConvertOCRBlock, SearchSelectAutoAndDisabling)
+{
+    const QList<QVariantMap> languages = ZQOCRLanguages::convertOCRSupportLanguages();
+    ASSERT_GT(languages.size(), 3);
+    const QString first = languages[0].value(ZQGOCRLanguageCodeKey).toString();
+    const QString second = languages[1].value(ZQGOCRLanguageCodeKey).toString();
+    auto model = std::make_shared<ZQOCRLanguageModel>();
+    model->autoDetect = false;
+    ZQOCRSettingItemController multi(model, languages, true);
+    QList<QStringList> reported;
+    multi.languagesDidChange = [&](const QStringList& codes) { reported << codes; };
+    QList<bool> autos;
+    multi.autoSwitchCallback = [&](bool on) { autos << on; };
+    multi.view();
+    multi.showOnlyScanPage = false;
+    multi.setOCRSwitchOn(true);
+    EXPECT_FALSE(multi.languageSelect()->isHidden());
+    EXPECT_TRUE(multi.onlyScanPageCheckBox()->isHidden());
+
+    // Chosen later in the list first: the text follows the list's order.
+    multi.chooseLanguage(second);
+    multi.chooseLanguage(first);
+    EXPECT_EQ(model->languageCodes, QStringList({second, first}));
+    EXPECT_EQ(multi.languageSelect()->text(), languages[0].value(ZQGOCRLanguageStringKey).toString() + ","
+                                                  + languages[1].value(ZQGOCRLanguageStringKey).toString());
+    multi.chooseLanguage(second);  // chosen again: removed
+    multi.chooseLanguage(QString());  // no code: nothing
+    EXPECT_EQ(model->languageCodes, QStringList({first}));
+    EXPECT_EQ(reported.size(), 3);
+
+    multi.searchInputDidChange("zzzz-no-such");
+    EXPECT_TRUE(multi.languageList()->isHidden());
+    EXPECT_EQ(multi.emptyLabel()->text(), "No matching language found");
+    multi.searchInputDidChange("engl");
+    EXPECT_GE(multi.languageList()->count(), 1);
+    EXPECT_LT(multi.languageList()->count(), languages.size());
+    multi.languagePopupDidDismiss();
+    EXPECT_EQ(multi.languageList()->count(), languages.size());
+    EXPECT_TRUE(multi.searchField()->text().isEmpty());
+
+    multi.autoSwitch()->setChecked(true);
+    multi.autoSwitchAction();
+    EXPECT_TRUE(model->languageCodes.isEmpty());
+    EXPECT_EQ(reported.last(), QStringList());
+    EXPECT_FALSE(multi.languageSelect()->isEnabled());
+    EXPECT_EQ(autos.last(), true);
+    multi.setControlsEnabled(false);
+    EXPECT_FALSE(multi.ocrSwitch()->isEnabled());
+    multi.setControlsEnabled(true);
+    EXPECT_FALSE(multi.languageSelect()->isEnabled());  // automatic detection still on
+
+    ZQOCRSettingItemController single(std::make_shared<ZQOCRLanguageModel>(), languages, false);
+    single.view();
+    single.chooseLanguage(first);
+    single.chooseLanguage(second);
+    EXPECT_EQ(single.model()->languageCodes, QStringList({second}));
+}
+
+TEST(ConvertPanels, TheBatchRecordGetsTheOCRChoices)
+{
+    std::unique_ptr<ZQConvertCSVSettingView> csv(ZQConvertSettingView::create<ZQConvertCSVSettingView>());
+    ZQOCRSettingItemController* ocr = csv->ocrItemController();
+    ZQBatchConvertPDFViewModel record;
+    record.onlyScanPage = true;
+    record.languages = {3};
+    csv->fillBatchModel(record);  // OCR off
+    EXPECT_FALSE(record.needRecognizeText);
+    EXPECT_FALSE(record.autoLanguage);
+    EXPECT_TRUE(record.languages.isEmpty());
+    EXPECT_TRUE(record.onlyScanPage);  // kept
+    EXPECT_EQ(record.excelWorksheet, 0);
+    ocr->ocrSwitch()->setChecked(true);
+    ocr->ocrSwitchClick();
+    ocr->autoSwitch()->setChecked(false);
+    ocr->autoSwitchAction();
+    csv->chooseSheet(2);
+    csv->fillBatchModel(record);
+    EXPECT_TRUE(record.needRecognizeText);
+    EXPECT_FALSE(record.onlyScanPage);
+    EXPECT_EQ(record.languages, QList<int64_t>({ZQOCRLanguages::kAutomaticFamily}));  // none chosen
+    EXPECT_EQ(record.excelWorksheet, 2);
+}
+
+TEST(ConvertWindows, TitlesPanelsAndOperationFields)
+{
+    FixtureFolder folder;
+    const QString pdf = qpath(folder.makePdf("Report.pdf", 2));
+    struct Case {
+        int64_t type;
+        const char* title;
+        const char* panel;
+        int64_t operationType;
+        int rightHeight;
+    };
+    const Case cases[] = {
+        {0, "To Word", "ZQConvertWordSettingView", 0, 482},   {1, "To Excel", "ZQConvertExcelSettingView", 1, 423},
+        {2, "To PPT", "ZQConvertPPTsSettingView", 2, -1},     {3, "To RTF", "ZQConvertPPTsSettingView", 3, -1},
+        {4, "To CSV", "ZQConvertCSVSettingView", 4, -1},      {5, "To HTML", "ZQConvertHtmlSettingView", 5, -1},
+        {6, "To Text", "ZQConvertPPTsSettingView", 6, -1},    {9, "To Image", "ZQConvertImageSettingView", 7, -1},
+        {15, "To Json", "ZQConvertJsonSettingView", 15, -1},  {16, "To Markdown", "ZQConvertPPTsSettingView", 16, -1},
+    };
+    for (const Case& c : cases) {
+        Dialog dialog(c.type, pdf);
+        EXPECT_EQ(dialog.window->titleLabel()->text(), c.title) << c.type;
+        EXPECT_STREQ(dialog.window->settingView()->metaObject()->className(), c.panel);
+        EXPECT_EQ(dialog.configured()->convertType, c.operationType) << c.type;
+        if (c.rightHeight > 0) {
+            EXPECT_EQ(dialog.window->rightBox()->maximumHeight(), c.rightHeight);
+        }
+        EXPECT_EQ(dialog.window->settingView()->pageCount(), 2);
+    }
+    EXPECT_FALSE(makeConvertWindowController(17));
+
+    ZQConvertPPTsWindowController plain;
+    plain.window();
+    plain.titleLabel()->setText("kept");
+    plain.updateUILanguage();
+    EXPECT_EQ(plain.titleLabel()->text(), "kept");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQPDFConvertPlain>(plain.makeConvert()));
+
+    Dialog word(0, pdf);
+    EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertWord>(word.configured())->layoutOptions, 1);
+    word.panel<ZQConvertWordSettingView>()->chooseLayout(1);
+    EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertWord>(word.configured())->layoutOptions, 0);
+
+    Dialog excel(1, pdf);
+    auto* sheets = excel.panel<ZQConvertExcelSettingView>();
+    sheets->chooseSheet(1);
+    EXPECT_TRUE(excel.configured()->isAllInOneSheet);
+    sheets->selectedSheetIndex = 3;
+    auto kept = excel.window->makeConvert();
+    kept->isAllInOneSheet = true;
+    excel.window->configure(*kept);
+    EXPECT_TRUE(kept->isAllInOneSheet);  // an unknown sheet index leaves it
+    sheets->chooseRadio(sheets->onlyTableRadio);
+    sheets->chooseTableFormat(2);
+    const auto tables = excel.configured();
+    EXPECT_TRUE(tables->isExtractTable);
+    EXPECT_EQ(tables->extractTableIndex, 2);
+    EXPECT_FALSE(tables->isAllInOneSheet);
+
+    Dialog csv(4, pdf);
+    for (int index : {0, 1, 2}) {
+        csv.panel<ZQConvertCSVSettingView>()->chooseSheet(index);
+        const auto operation = std::static_pointer_cast<ZQPDFConvertCSV>(csv.configured());
+        EXPECT_EQ(operation->excelWorksheetOption, index);
+        EXPECT_FALSE(operation->isExtractTable);
+    }
+
+    Dialog json(15, pdf);
+    EXPECT_FALSE(json.configured()->isAllInOneSheet);
+    json.panel<ZQConvertJsonSettingView>()->chooseExtract(1);
+    EXPECT_TRUE(json.configured()->isAllInOneSheet);
+
+    Dialog html(5, pdf);
+    html.panel<ZQConvertHtmlSettingView>()->choosePage(3);
+    EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertHTML>(html.configured())->paneOptions, 3);
+
+    Dialog image(7, pdf);
+    auto* formats = image.panel<ZQConvertImageSettingView>();
+    struct ImageCase {
+        int format;
+        int resolution;
+        int64_t type;
+        int64_t code;
+        int64_t dpi;
+    };
+    for (const ImageCase& c : {ImageCase{0, 3, 7, 1, 150}, ImageCase{8, 6, 7, 1, 150}, ImageCase{7, 0, 14, 2, 50},
+                               ImageCase{2, 4, 9, 3, 300}}) {
+        formats->selectedFormatIndex = c.format;
+        formats->selectedResolutionIndex = c.resolution;
+        const auto operation = std::static_pointer_cast<ZQPDFConvertImage>(image.configured());
+        EXPECT_EQ(operation->convertType, c.type) << c.format;
+        EXPECT_EQ(operation->imageType, c.code) << c.format;
+        EXPECT_EQ(operation->imageDpi, c.dpi) << c.resolution;
+    }
+
+    // With the PowerPoint window's CSV variant the tables are extracted.
+    ZQConvertPPTsWindowController tablesOnly;
+    tablesOnly.subType = 5;
+    tablesOnly.window();
+    const auto extracted = tablesOnly.makeConvert();
+    tablesOnly.configure(*extracted);
+    EXPECT_TRUE(extracted->isExtractTable);
+}
+
+TEST(ConvertDialog, OCRChoicesReachTheOperationAndGateConvert)
+{
+    FixtureFolder folder;
+    Dialog dialog(2, qpath(folder.makePdf("Report.pdf", 2)));
+    ZQOCRSettingItemController* ocr = dialog.window->settingView()->ocrItemController();
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
+    EXPECT_FALSE(dialog.configured()->isAllowOCR);
+    ocr->ocrSwitch()->setChecked(true);
+    ocr->ocrSwitchClick();
+    EXPECT_EQ(dialog.window->settingView()->ocrBox()->maximumHeight(), 128);
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());  // automatic detection is on
+    const auto automatic = dialog.configured();
+    EXPECT_TRUE(automatic->isAllowOCR && automatic->isAuto);
+    EXPECT_TRUE(automatic->ocrLanguages.isEmpty());
+    ocr->autoSwitch()->setChecked(false);
+    ocr->autoSwitchAction();
+    EXPECT_FALSE(dialog.window->convertButton()->isEnabled());  // no language chosen
+    ocr->chooseLanguage("en");
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
+    ocr->onlyScanPageCheckBox()->setChecked(true);
+    ocr->onlyScanPageAction();
+    const auto english = dialog.configured();
+    EXPECT_EQ(english->ocrLanguages, QList<int64_t>({ZQOCRLanguages::ocrModelFamily("en")}));
+    EXPECT_EQ(english->ocrOption, 1);
+    ocr->autoSwitch()->setChecked(true);
+    ocr->autoSwitchAction();
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
+}
+
+TEST(ConvertDialog, RangesPreviewAndConvertState)
+{
+    FixtureFolder folder;
+    Dialog dialog(0, qpath(folder.makePdf("Report.pdf", 10)));
+    ZQConvertPageRangeSettingItemView* row = dialog.window->settingView()->pageRangeItemView();
+    EXPECT_EQ(dialog.previewPages(), 10);
+    row->chooseItem(ZQConvertPageRangeSettingItemView::evenPages);
+    EXPECT_EQ(dialog.previewPages(), 5);
+    row->chooseItem(ZQConvertPageRangeSettingItemView::customize);
+    EXPECT_FALSE(dialog.window->convertButton()->isEnabled());  // no pages typed yet
+    row->setText("1-3,5");
+    row->endEditing();
+    EXPECT_EQ(dialog.previewPages(), 4);
+    EXPECT_TRUE(dialog.warnings.isEmpty());
+    row->setText("4-2");
+    row->endEditing();
+    EXPECT_EQ(dialog.warnings, QStringList({"Invalid page range"}));
+    EXPECT_EQ(row->text(), "");
+    EXPECT_EQ(dialog.previewPages(), 4);  // the preview keeps its pages
+    EXPECT_FALSE(dialog.window->convertButton()->isEnabled());
+    dialog.window->beginConversion();  // stops without a message
+    EXPECT_EQ(dialog.checks, 0);
+    EXPECT_EQ(dialog.warnings.size(), 1);
+
+    Dialog single(0, qpath(folder.makePdf("One.pdf", 1)));
+    single.window->settingView()->pageRangeItemView()->chooseItem(ZQConvertPageRangeSettingItemView::evenPages);
+    EXPECT_EQ(single.warnings,
+              QStringList({"Invalid page range or the page number is out of range. Please try again."}));
+    EXPECT_EQ(single.previewPages(), 1);
+}
+
+TEST(ConvertDialog, PressesComponentChecksAndTheFolderPanel)
+{
+    FixtureFolder folder;
+    Dialog dialog(0, qpath(folder.makePdf("Report.pdf", 2)));
+    int folders = 0;
+    dialog.window->chooseOutputFolder = [&](QWidget*, auto chosen) {
+        ++folders;
+        EXPECT_EQ(workingCopies().size(), 1);  // the copy is written before the folder is asked for
+        chosen(std::nullopt);
+    };
+    const int64_t held = conversionLibraryHoldCount;
+    dialog.window->convertButtonAction();
+    QThread::msleep(100);  // a second press within the delay, whatever the machine's load
+    dialog.window->convertButtonAction();
+    EXPECT_TRUE(dialog.window->isConvertPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders == 1; }, 3000));
+    QTest::qWait(400);
+    EXPECT_EQ(dialog.checks, 1);
+    EXPECT_EQ(folders, 1);
+    EXPECT_EQ(ZQPDFConvertManager::shared().operationCount(), 0);
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+    EXPECT_TRUE(workingCopies().isEmpty());  // dismissed: the decrypted copy is gone
+    EXPECT_FALSE(dialog.window->convert);
+
+    // A network error: the warning, and the dialog stays idle.
+    dialog.window->checkResources = [&](const auto&, auto completion) {
+        ++dialog.checks;
+        completion({}, ZQResourceError{"net", 1, "offline"});
+    };
+    dialog.window->performConvertButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.warnings.isEmpty(); }, 3000));
+    EXPECT_EQ(dialog.warnings.last(), "Please check your network connection and try again.");
+    EXPECT_EQ(folders, 1);
+
+    // Missing components: the download, then the checks again from the start.
+    QList<ZQResourceDownloadType> asked;
+    dialog.window->checkResources = [&](const auto& types, auto completion) {
+        ++dialog.checks;
+        asked = types;
+        if (dialog.checks == 3)
+            completion({ZQResourceDownloadType::layout}, std::nullopt);
+        else
+            completion({}, std::nullopt);
+    };
+    int downloads = 0;
+    dialog.window->downloadResources = [&](const auto& types, QWidget*, std::function<void()> done) {
+        ++downloads;
+        EXPECT_EQ(types, QList<ZQResourceDownloadType>({ZQResourceDownloadType::layout}));
+        done();
+    };
+    dialog.window->performConvertButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders == 2; }, 3000));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(dialog.checks, 4);
+    EXPECT_EQ(asked, QList<ZQResourceDownloadType>({ZQResourceDownloadType::layout}));
+}
+
+TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
+{
+    FixtureFolder folder;
+    const auto plain = folder.makePdf("Source.pdf", 2);
+    const QString pdf = qpath(folder.encrypt(plain, "Report.pdf", "user", "owner", 256));
+    const QString out = qpath(folder.path()) + "/out";
+    QDir().mkpath(out);
+    const auto run = [&](Dialog& dialog) {
+        dialog.window->chooseOutputFolder = [&](QWidget*, auto chosen) { chosen(out); };
+        dialog.window->performConvertButtonAction();
+        return QTest::qWaitFor([&] { return dialog.finished.has_value(); }, 120000);
+    };
+    const int64_t held = conversionLibraryHoldCount;
+
+    Dialog word(0, pdf, QString("user"));
+    ASSERT_EQ(word.previewPages(), 2);
+    ASSERT_TRUE(run(word));
+    EXPECT_TRUE(*word.finished);
+    ASSERT_EQ(word.revealed.size(), 1);
+    EXPECT_EQ(word.revealed[0], out + "/Report.docx");
+    EXPECT_GT(QFileInfo(out + "/Report.docx").size(), 0);
+    EXPECT_EQ(word.window->convert->password, "user");
+    EXPECT_TRUE(workingCopies().isEmpty());
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+
+    Dialog png(9, pdf, QString("user"));
+    png.panel<ZQConvertImageSettingView>()->chooseFormat(2);
+    ASSERT_TRUE(run(png));
+    EXPECT_TRUE(*png.finished);
+    ASSERT_EQ(png.revealed.size(), 1);
+    EXPECT_TRUE(png.revealed[0].startsWith(out + "/Report"));
+    EXPECT_EQ(QDir(png.revealed[0]).entryList({"*.png"}, QDir::Files).size(), 2);
+    EXPECT_TRUE(workingCopies().isEmpty());
+
+    Dialog cancelled(0, pdf, QString("user"));
+    cancelled.window->chooseOutputFolder = [&](QWidget*, auto chosen) {
+        chosen(out);
+        cancelled.window->cancelConversion();
+    };
+    cancelled.window->performConvertButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.finished.has_value(); }, 120000));
+    EXPECT_FALSE(*cancelled.finished);
+    ASSERT_EQ(cancelled.failures.size(), 1);
+    ASSERT_TRUE(cancelled.failures[0]);
+    EXPECT_EQ(cancelled.failures[0]->code, 1);
+    EXPECT_EQ(conversionFailureTexts(cancelled.failures[0]).message, "Conversion Failed");
+    EXPECT_TRUE(cancelled.revealed.isEmpty());
+    EXPECT_TRUE(cancelled.window->window()->isVisible() || !cancelled.window->parentWindow);
+    EXPECT_TRUE(workingCopies().isEmpty());
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+}
+
+TEST(ConvertDialog, TwoDialogsOnFilesOfOneNameKeepTheirOwnCopies)
+{
+    FixtureFolder one;
+    FixtureFolder two;
+    Dialog first(0, qpath(one.makePdf("Report.pdf", 1)));
+    Dialog second(0, qpath(two.makePdf("Report.pdf", 3)));
+    const QString a = first.window->temporaryCopyPath();
+    const QString b = second.window->temporaryCopyPath();
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith("Report"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(QFileInfo(a).absolutePath()).permissions() & others);
+}
