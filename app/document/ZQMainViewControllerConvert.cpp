@@ -1,6 +1,6 @@
 #include "document/ZQMainViewController.h"
 
-#include "conversion/ZQConvertBaseWindowController.h"
+#include "convert/ZQConvertBaseWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"

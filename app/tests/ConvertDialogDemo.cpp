@@ -1,8 +1,8 @@
 // One convert dialog on a document, to take a screenshot of (not shipped).
 //   convert_dialog_demo TYPE light|dark OUT.png FILE.pdf [PASSWORD] [ocr]
 
-#include "conversion/ZQConvertBaseWindowController.h"
-#include "conversion/settings/ZQOCRSettingItemController.h"
+#include "convert/ZQConvertBaseWindowController.h"
+#include "convert/settings/ZQOCRSettingItemController.h"
 
 #include "DemoPalette.h"
 

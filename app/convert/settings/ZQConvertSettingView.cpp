@@ -1,7 +1,7 @@
-#include "conversion/settings/ZQConvertSettingView.h"
+#include "convert/settings/ZQConvertSettingView.h"
 
 #include "batch/ZQBatchRecords.h"
-#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
+#include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"

@@ -1,4 +1,4 @@
-#include "conversion/settings/ZQOCRSettingItemController.h"
+#include "convert/settings/ZQOCRSettingItemController.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "shell/AppLocalizedString.h"

@@ -1,4 +1,4 @@
-#include "conversion/ZQConvertBaseWindowController.h"
+#include "convert/ZQConvertBaseWindowController.h"
 
 #include "shell/AppLocalizedString.h"
 

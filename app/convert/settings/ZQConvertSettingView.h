@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
-#include "conversion/settings/ZQOCRSettingItemController.h"
+#include "convert/settings/ZQConvertPageRangeSettingItemView.h"
+#include "convert/settings/ZQOCRSettingItemController.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQAppearanceHooks.h"
 

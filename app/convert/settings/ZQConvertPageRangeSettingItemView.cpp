@@ -1,4 +1,4 @@
-#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
+#include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 
 #include "shell/AppLocalizedString.h"
 

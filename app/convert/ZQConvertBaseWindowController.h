@@ -2,7 +2,7 @@
 
 #include "conversion/ZQPDFConvert.h"
 #include "conversion/ZQResourceDownloadManager.h"
-#include "conversion/settings/ZQConvertSettingView.h"
+#include "convert/settings/ZQConvertSettingView.h"
 #include "tools/ZQDocumentModel.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
@@ -59,10 +59,11 @@ public:
     QPushButton* batchButton() const { return m_batchButton; }
     QFrame* rightBox() const { return m_rightBox; }
 
-    // The component check: the types that still need a download, or an error. The download
-    // manager's check is reached through this one function.
+    // The component check: the types that still need a download, or an error (the download
+    // manager's check; tests put their own here).
     std::function<void(const Types&, CheckCompletion)> checkResources;
-    // Downloads the missing components over the window; `done` runs when the download ends.
+    // Offers the missing components for download over the window (the download manager's prompt
+    // and sheet); `done` runs once they are installed.
     std::function<void(const Types&, QWidget* window, std::function<void()> done)> downloadResources;
     // The output folder, or none when the user dismisses the panel.
     std::function<void(QWidget* window, std::function<void(const std::optional<QString>&)>)> chooseOutputFolder;

@@ -1,8 +1,8 @@
-#include "conversion/ZQConvertBaseWindowController.h"
+#include "convert/ZQConvertBaseWindowController.h"
 
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQPDFConvertManager.h"
-#include "conversion/settings/ZQConvertPageRangeSettingItemView.h"
+#include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "conversionkit/TPDFConversion.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentProgressWindowController.h"
@@ -70,20 +70,10 @@ ZQConvertBaseWindowController::ZQConvertBaseWindowController(QObject* parent)
     m_convertTimer->setInterval(kConvertDelayMs);
     connect(m_convertTimer, &QTimer::timeout, this, &ZQConvertBaseWindowController::performConvertButtonAction);
     checkResources = [](const Types& types, CheckCompletion completion) {
-        // What is installed is what the download manager keeps in its bundle folders.
-        Types missing;
-        for (ZQResourceDownloadType type : types)
-            if (!QFileInfo(ZQResourceDownloadManager::bundlePath(type)).isDir())
-                missing << type;
-        completion(missing, std::nullopt);
+        ZQResourceDownloadManager::checkResources(types, std::move(completion));
     };
-    downloadResources = [](const Types& types, QWidget*, std::function<void()> done) {
-        auto left = std::make_shared<int>(int(types.size()));
-        for (ZQResourceDownloadType type : types)
-            ZQResourceDownloadManager::shared().download(type, nullptr, [left, done](bool, ZQResourceDownloadState) {
-                if (--*left == 0 && done)
-                    done();
-            });
+    downloadResources = [](const Types& types, QWidget* window, std::function<void()> done) {
+        ZQResourceDownloadManager::downloadAfterDelay(types, window, std::move(done));
     };
     chooseOutputFolder = [](QWidget* window, std::function<void(const std::optional<QString>&)> chosen) {
         const QString folder = QFileDialog::getExistingDirectory(window, QString(), QDir::homePath());
