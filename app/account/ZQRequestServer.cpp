@@ -5,7 +5,6 @@
 
 #include "platform/MainQueue.h"
 
-#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -115,8 +114,11 @@ void ZQRequestServer::setTransferTimeout(int milliseconds)
 
 QNetworkAccessManager& ZQRequestServer::manager()
 {
+    // Kept until the process ends, like the server itself: deleted with the application while a
+    // request is still under way (a name lookup, a handshake), it leaves its network thread's
+    // objects behind unreachable.
     if (!m_manager)
-        m_manager = new QNetworkAccessManager(QCoreApplication::instance());
+        m_manager = new QNetworkAccessManager;
     return *m_manager;
 }
 

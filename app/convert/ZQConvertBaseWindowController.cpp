@@ -90,8 +90,10 @@ ZQConvertBaseWindowController::ZQConvertBaseWindowController(QObject* parent)
 
 ZQConvertBaseWindowController::~ZQConvertBaseWindowController()
 {
-    // Closed without converting: the working copy goes too.
+    // Closed without converting: the working copy goes too, and the opener's copy of an unsaved
+    // document when the tab goes with the sheet still up.
     removeWorkingCopy();
+    removeTemporaryFiles();
     if (m_holding)
         unholdConversionLibrary();
     std::fputs("ZQConvertBaseWindowController deinit\n", stdout);

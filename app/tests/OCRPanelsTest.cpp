@@ -9,6 +9,7 @@
 #include "shell/ZQDataManager.h"
 
 #include "controls/ComponentSwitch.h"
+#include "feedback/ComponentProgressCircle.h"
 
 #include "platform/SettingsStore.h"
 
@@ -92,8 +93,11 @@ TEST(OCRAreaView, CopyPutsTheTextOnTheClipboardAndTheEmptyStateFollowsTheText)
 
     view.indicatorLoading();
     EXPECT_TRUE(view.copyButton->properties()->isDisabled);
-    EXPECT_TRUE(view.loadingProgress->isVisibleTo(&view));
+    EXPECT_TRUE(view.loadingBackgroundView->isVisibleTo(&view));
+    EXPECT_EQ(view.loadingProgress->properties()->progressSubType, componentProgressSubType(4)) << "the spinner";
+    EXPECT_FALSE(view.emptyLabel->isVisibleTo(&view));
     view.indicatorEndLoading();
+    EXPECT_FALSE(view.loadingBackgroundView->isVisibleTo(&view));
     view.reloadData();
     EXPECT_FALSE(view.copyButton->properties()->isDisabled);
 }

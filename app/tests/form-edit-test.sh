@@ -46,6 +46,12 @@ for f in json.load(sys.stdin)["acroform"]["fields"]:
     if f["fullname"] == sys.argv[1]:
         print(f["value"])' "$1"
 }
+# The screen's pixels around a point of the page (a square of the size, 24 by default).
+looks() {
+  local size=${3:-24}
+  read -r x y <<< "$(at "$1" "$2")"
+  import -window root -crop "${size}x${size}+$((x - size / 2))+$((y - size / 2))" rgb:- | sha256sum
+}
 # Replaces the city field's text by typing.
 type_city() { click_page 200 660; xdotool key ctrl+a type "$1"; }
 closed_before=0
@@ -115,9 +121,14 @@ xdotool key Tab space
 wait_closed
 [ "$(sha256sum < "$form")" = "$sum" ] || fail "Don't Save changed the file"
 
-# A check box turned and an option chosen count the same way.
+# A check box turned and an option chosen count the same way. Each edit is seen on the screen
+# before the tab is closed: on a busy machine a click can still be on its way.
 open_form
+xdotool mousemove $(at 84 572)
+sleep 0.4
+box=$(looks 84 572)
 click_page 84 572
+eventually '[ "$(looks 84 572)" != "$box" ]' || fail "the check box did not turn"
 close_tab
 wait_prompt "check box"
 xdotool key Return
@@ -126,8 +137,9 @@ wait_closed
 open_form
 click_page 170 495
 sleep 0.5
+choice=$(looks 170 495 120)
 xdotool key Down Return
-sleep 0.5
+eventually '[ "$(looks 170 495 120)" != "$choice" ]' || fail "the option was not chosen"
 close_tab
 wait_prompt "choice"
 xdotool key Return

@@ -9,6 +9,7 @@
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
+#include "feedback/ComponentProgressCircle.h"
 #include "inputs/ComponentInputProperty.h"
 #include "theme/ComponentLibrary.h"
 
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,12 +72,14 @@ ZQOCRAreaView::ZQOCRAreaView(QWidget* parent) : QWidget(parent)
     QFont emptyFont = emptyLabel->font();
     emptyFont.setPixelSize(13);
     emptyLabel->setFont(emptyFont);
-    loadingProgress = new QProgressBar(this);
-    loadingProgress->setRange(0, 0);
-    loadingProgress->setTextVisible(false);
-    loadingProgress->setFixedHeight(4);
-    loadingProgress->hide();
-    layout->addWidget(loadingProgress);
+    // The cover over the text area that holds the spinner while a recognition runs.
+    loadingBackgroundView = new QWidget(textArea);
+    loadingBackgroundView->hide();
+    loadingProgress = new ComponentProgressCircle(loadingBackgroundView);
+    loadingProgress->setProperties(std::make_shared<ComponentProgressProperty>(
+        ComponentSize::xl, componentProgressType::circle, componentProgressSubType(4), 0, std::nullopt, std::nullopt,
+        std::nullopt));
+    loadingProgress->resize(kSpinnerSize, kSpinnerSize);
 
     OCRPlan1Button->setTarget(this, [this](ComponentRadio*) { planButtonAction(1); });
     OCRPlan2Button->setTarget(this, [this](ComponentRadio*) { planButtonAction(2); });
@@ -185,18 +187,29 @@ void ZQOCRAreaView::updateCopyButtonState()
     textArea->properties()->isDisabled = empty;
     textArea->reloadData();
     emptyLabel->setGeometry(16, 0, std::max(0, textArea->width() - 32), textArea->height());
-    emptyLabel->setVisible(empty && loadingProgress->isHidden());
+    emptyLabel->setVisible(empty && loadingBackgroundView->isHidden());
 }
 
 void ZQOCRAreaView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     emptyLabel->setGeometry(16, 0, std::max(0, textArea->width() - 32), textArea->height());
+    placeLoadingView();
+}
+
+void ZQOCRAreaView::placeLoadingView()
+{
+    loadingBackgroundView->setGeometry(textArea->rect());
+    loadingProgress->move((textArea->width() - kSpinnerSize) / 2, (textArea->height() - kSpinnerSize) / 2);
 }
 
 void ZQOCRAreaView::indicatorLoading()
 {
-    loadingProgress->show();
+    placeLoadingView();
+    loadingBackgroundView->show();
+    loadingBackgroundView->raise();
+    loadingProgress->properties()->progressSubType = componentProgressSubType(4);
+    loadingProgress->reloadData();
     emptyLabel->hide();
     ZQOCRComponents::setDisabled(copyButton, true);
     textArea->properties()->isDisabled = true;
@@ -205,7 +218,7 @@ void ZQOCRAreaView::indicatorLoading()
 
 void ZQOCRAreaView::indicatorEndLoading()
 {
-    loadingProgress->hide();
+    loadingBackgroundView->hide();
     updateCopyButtonState();
 }
 

@@ -22,7 +22,7 @@
 class ComponentButton;
 class ComponentRadio;
 class QLabel;
-class QProgressBar;
+class ComponentProgressCircle;
 
 class ZQOCRAreaView : public QWidget, public ComponentSelectDelegate, public ComponentTextareaDelegate {
     Q_OBJECT
@@ -67,7 +67,8 @@ public:
     ComponentTextarea* textArea = nullptr;
     QLabel* emptyLabel = nullptr;
     ComponentButton* copyButton = nullptr;
-    QProgressBar* loadingProgress = nullptr;
+    ComponentProgressCircle* loadingProgress = nullptr;
+    QWidget* loadingBackgroundView = nullptr;
     QLabel* toolTipView = nullptr;
     QLabel* planLabel = nullptr;
     QLabel* languageLabel = nullptr;
@@ -84,6 +85,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kSpinnerSize = 20;
+    void placeLoadingView();
     MenuItems languageRows(const QString& search) const;
     void installSearchRow();
     void textChanged();

@@ -13,6 +13,9 @@ ZQNBaseWindowController::ZQNBaseWindowController(QObject* parent) : QObject(pare
 ZQNBaseWindowController::~ZQNBaseWindowController()
 {
     m_hooks.reset();
+    // A controller going away reports nothing: its owner's handler would reach a subclass that
+    // is already gone. Ending the sheet only takes it off its window.
+    handler = nullptr;
     if (m_window) {
         if (QWidget* parent = ZQSheet::sheetParent(m_window))
             ZQSheet::endSheet(parent, m_window);
