@@ -70,7 +70,7 @@ private:
 // `withCondition` is set. False, with nothing written, for no bytes or no catalog.
 bool VTQAddOutputIntent(pdf_document* document, const unsigned char* profile, size_t size, bool withCondition,
                         const char* subtype = "GTS_PDFA1");
-// Removes every file specification's /EF and every stream's external-file entries.
+// Removes every attachment dictionary's /EF and every stream's external-file entries.
 void UpdateDocumentFormat(pdf_document* document);
 // Whether the catalog's /Metadata is a stream.
 bool CheckMetadata(pdf_document* document);

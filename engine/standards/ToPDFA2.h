@@ -9,7 +9,7 @@
 #include <vector>
 
 // Rewrites a loaded document in place so that it meets PDF/A-2 at level a, b or u: identifier,
-// LZW re-encoded, file specifications, metadata, optional content, actions, form, then every page
+// LZW re-encoded, attachment dictionaries, metadata, optional content, actions, form, then every page
 // (colours and images after the output intent, annotations, actions, content written again, the
 // structure at level a), then every font in use. For one conversion; saving is the caller's.
 class ToPDFA2 {

@@ -56,6 +56,6 @@ pdf_obj* VTQCatalog(fz_context* ctx, pdf_document* document);
 // is passed over); false when any call answered false.
 bool VTQForEachPage(pdf_document* document, const std::function<bool(int index, pdf_obj* page)>& fn);
 
-// Removes the embedded files of every file specification reachable from the catalog, and the
+// Removes the embedded files of every attachment dictionary reachable from the catalog, and the
 // catalog's name tree of embedded files.
 void VTQRemoveEmbeddedFiles(pdf_document* document);

@@ -147,10 +147,10 @@ TEST(PDFAConversion, DocumentStepsRemoveWhatPDFA1Forbids)
     EXPECT_TRUE(pdf_dict_get(ctx, top, PDF_NAME(A)));
     pdf_drop_obj(ctx, top);
     EXPECT_FALSE(pageEntry(loaded, 0, "AA")) << "PDF/A-1 takes no page actions at all";
-    pdf_obj* spec = loaded.object(11);
-    EXPECT_FALSE(pdf_dict_get(ctx, spec, PDF_NAME(EF)));
-    EXPECT_TRUE(pdf_dict_get(ctx, spec, PDF_NAME(UF)));
-    pdf_drop_obj(ctx, spec);
+    pdf_obj* attachment = loaded.object(11);
+    EXPECT_FALSE(pdf_dict_get(ctx, attachment, PDF_NAME(EF)));
+    EXPECT_TRUE(pdf_dict_get(ctx, attachment, PDF_NAME(UF)));
+    pdf_drop_obj(ctx, attachment);
     // The output intent and the identification.
     pdf_obj* intents = loaded.catalogEntry(PDF_NAME(OutputIntents));
     ASSERT_EQ(pdf_array_len(ctx, intents), 1);
