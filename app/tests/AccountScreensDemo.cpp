@@ -4,6 +4,7 @@
 //
 // Nothing is sent: the service addresses point at a closed port.
 
+#include "DemoPalette.h"
 #include "account/ZQMemberInfo.h"
 #include "members/ZQSignInViewController.h"
 #include "members/ZQUserInfoViewController.h"
@@ -29,16 +30,7 @@ int main(int argc, char** argv)
                        {"screen", "Which screen.", "name"},
                        {"out", "Where to write the PNG.", "file"}});
     parser.process(app);
-    ComponentAppearance::setApplicationAppearance(parser.isSet("dark"));
-    // The theme as the app loads it.
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->isDarkMode = parser.isSet("dark");
-    for (const auto& [field, name] : {std::pair{&library->appJsonURL, "app-variables"}, {&library->brandJsonURL, "brand-variables"}})
-        if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(QLatin1String(name)); QFile::exists(path))
-            *field = path;
-    library->parserExcel(QString());
+    applyDemoLook(parser.isSet("dark"));
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QStringLiteral("http://127.0.0.1:9"));
     ZQMemberInfo::setRetryUnitMilliseconds(1);
     const QString screen = parser.value("screen");

@@ -2,6 +2,7 @@
 //   annotation_pane_demo FILE.pdf OUT.png [dark] [time] [filter] [select] [empty]
 // A FILE that does not exist is made first: notes with replies and a review state, a highlight,
 // ink, a stamp and a square.
+#include "DemoPalette.h"
 #include "AnnotationPaneTestSupport.h"
 
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -21,13 +22,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     const QStringList extra = QCoreApplication::arguments().mid(3);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    const bool dark = extra.contains(QStringLiteral("dark"));
-    ComponentAppearance::setApplicationAppearance(dark);
-    library->isDarkMode = dark;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(extra.contains(QStringLiteral("dark")));
     const QString path = QString::fromLocal8Bit(argv[1]);
     if (!QFile::exists(path)) {
         std::ofstream out(argv[1], std::ios::binary);

@@ -4,6 +4,7 @@
 //
 // The files it lists are made in a temporary folder.
 
+#include "DemoPalette.h"
 #include "batch/ZQBatchWindowController.h"
 
 #include "theme/Appearance.h"
@@ -44,15 +45,7 @@ int main(int argc, char** argv)
                        {"screen", "Which screen.", "name"},
                        {"out", "Where to write the PNG.", "file"}});
     parser.process(app);
-    ComponentAppearance::setApplicationAppearance(parser.isSet("dark"));
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->isDarkMode = parser.isSet("dark");
-    for (const auto& [field, name] : {std::pair{&library->appJsonURL, "app-variables"}, {&library->brandJsonURL, "brand-variables"}})
-        if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(QLatin1String(name)); QFile::exists(path))
-            *field = path;
-    library->parserExcel(QString());
+    applyDemoLook(parser.isSet("dark"));
 
     QTemporaryDir folder;
     const QString screen = parser.value("screen");

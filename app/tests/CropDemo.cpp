@@ -1,6 +1,7 @@
 // Crop mode (its preview with the selection, the panel and the guide) or the page resize sheet,
 // to take screenshots of; not shipped. Usage: crop_demo FILE.pdf [resize]; crop mode previews
 // the first page, as a one-page file shows it.
+#include "DemoPalette.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropController.h"
@@ -34,10 +35,7 @@ struct GuidePlacer : ZQCropControllerDelegate {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
     if (argc < 2)
         return 2;
     const auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));

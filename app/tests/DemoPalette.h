@@ -29,6 +29,7 @@ inline void applyDemoLook(bool dark)
     ComponentLibrary* library = ComponentLibrary::shared();
     library->autoAppearance = false;
     library->isOrloPDFApp = true;
+    library->isDarkMode = dark;
     for (const auto& [name, target] : {std::pair{"app-variables", &library->appJsonURL}, {"brand-variables", &library->brandJsonURL}})
         if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(name); QFile::exists(path))
             *target = path;

@@ -1,5 +1,6 @@
 // The digital-ID wizard: its steps and where each report leads, the import's password and file
 
+#include "DemoPalette.h"
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
@@ -76,10 +77,7 @@ void loadThemeForScreenshots()
     if (loaded || qEnvironmentVariableIsEmpty("ORLO_SCREENSHOT_DIR"))
         return;
     loaded = true;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
 }
 
 // A wizard over an empty store, recording how it ended and what it handed back.

@@ -1,6 +1,7 @@
 // The organiser's three insert sheets on a document, each shown in turn, to take screenshots of;
 // not shipped.
 //   insert_windows_demo FILE.pdf [blank|file|home]
+#include "DemoPalette.h"
 #include "pages/ZQNPDFInsertBlankWindowController.h"
 #include "pages/ZQNPDFInsertPDFWindowController.h"
 #include "pages/ZQPDFInsertWindowController.h"
@@ -14,10 +15,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
     if (argc < 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);

@@ -1,5 +1,6 @@
 // The page organiser on a document, to take screenshots of; not shipped.
 //   organiser_demo FILE.pdf [small|default|large] [sizes]
+#include "DemoPalette.h"
 #include "pages/ZQNPageEditViewController.h"
 
 #include "document/TPDFDocument.h"
@@ -16,10 +17,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
     if (argc < 2)
         return 2;
     auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));

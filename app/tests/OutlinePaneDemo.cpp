@@ -1,6 +1,7 @@
 // The outline pane beside a page view, to take a screenshot of under xvfb-run; not shipped.
 //   outline_pane_demo FILE.pdf OUT.png [SEARCH]
 // The second row is chosen (the view goes to its page); with SEARCH the pane searches for it.
+#include "DemoPalette.h"
 #include "sidebar/ZQOutlineViewController.h"
 
 #include "document/TPDFDocument.h"
@@ -17,10 +18,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
     if (argc < 3)
         return 2;
     auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));

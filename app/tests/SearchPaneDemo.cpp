@@ -1,5 +1,6 @@
 // The sidebar's search pane beside a page view, searching a word, saved as a picture; not shipped.
 //   search_pane_demo FILE.pdf WORD OUT.png [dark] [replace]
+#include "DemoPalette.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "widgets/ZQNBotaSearchViews.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -20,13 +21,7 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 2;
     const QStringList extra = QCoreApplication::arguments().mid(4);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    const bool dark = extra.contains(QStringLiteral("dark"));
-    ComponentAppearance::setApplicationAppearance(dark);
-    library->isDarkMode = dark;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(extra.contains(QStringLiteral("dark")));
     auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));
     if (document->pageCount() == 0)
         return 1;

@@ -1,5 +1,6 @@
 // The sidebar beside a page view on a document, to take screenshots of; not shipped.
 //   sidebar_demo FILE.pdf [thumbnails|bookmarks]
+#include "DemoPalette.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQPDFSideBarController.h"
 
@@ -15,10 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    applyDemoLook(false);
     if (argc < 2)
         return 2;
     const bool bookmarks = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("bookmarks");
