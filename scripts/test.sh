@@ -153,14 +153,11 @@ stage "sanitizers: tests"
 # are left out here; the launch test runs once below, on large files. The account tests run here
 # once, without the private keyring of their second run. The single sign-on window's tests drive a
 # real X server too, and its web engine (Chromium, not built with the sanitizers, with its own
-# allocator and helper processes) is no code of ours to check; they run in the other stages. The
-# menu walk's toolbar test opens the convert sheet, and a 40-byte block of the PDF library's
-# allocator is left at its exit (its stack ends in the allocator; being looked into): it runs in
-# the other stages.
+# allocator and helper processes) is no code of ours to check; they run in the other stages.
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|MenuWalkTest\.ToolbarItemsWithoutATargetAreDisabled)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QMenu>
@@ -324,6 +325,19 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
     QStringList titles = shownTitles();
     titles.removeDuplicates();  // the sheet is also inside the document window
     EXPECT_EQ(titles, QStringList({"To Excel"}));
+    // Cancel takes the sheet down, and its preview of the document with it.
+    QPointer<QPushButton> cancel;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->findChild<QPushButton*>(QStringLiteral("convertButton")))
+            cancel = top->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    // Outside a running event loop the deletions it asks for are delivered by hand.
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return cancel.isNull();
+    }, 5000)) << "the sheet stayed after Cancel";
+    EXPECT_TRUE(shownTitles().isEmpty());
 }
 
 // The slideshow button of the right side starts the presentation.
