@@ -257,24 +257,47 @@ void ZQNThumnailViewController::showCellsInView(CellsMade made)
         return;
     // The rows in view and a few beyond, so that a short scroll finds its cells made; cells far
     // from view are let go, so that scrolling through a long document keeps a bounded number.
-    const int viewHeight = m_list->viewport()->height();
-    int first = 0, last = std::min(count - 1, kCellsWithoutView - 1);
-    if (viewHeight > 0) {
-        const QModelIndex top = m_list->indexAt(QPoint(1, 0));
-        const QModelIndex bottom = m_list->indexAt(QPoint(1, viewHeight - 1));
-        first = top.isValid() ? top.row() : 0;
-        last = bottom.isValid() ? bottom.row() : count - 1;
-    }
-    // The first cells of a pane are only those in view; the ones beyond follow on the next turn.
+    const auto [first, last] = rowsInView();
+    // The first cells of a pane are only those in view; the ones beyond follow, one a turn: each
+    // reads its page, and on a document just opened the engine is drawing the first page.
     const int beyond = made == CellsMade::inViewFirst ? 0 : kCellsBeyondView;
     const int from = std::max(0, first - beyond), to = std::min(count - 1, last + beyond);
-    if (made == CellsMade::inViewFirst)
-        QMetaObject::invokeMethod(this, [this] { showCellsInView(); }, Qt::QueuedConnection);
+    if (made == CellsMade::inViewFirst && !std::exchange(m_cellTurnPending, true))
+        QMetaObject::invokeMethod(this, [this] { makeCellBeyondView(); }, Qt::QueuedConnection);
     for (int i = 0; i < count; ++i) {
         if (i >= from && i <= to)
             cellAt(i);
         else if ((i < from - kCellsKept || i > to + kCellsKept) && madeCellAt(i))
             m_list->removeItemWidget(m_list->item(i));
+    }
+}
+
+std::pair<int, int> ZQNThumnailViewController::rowsInView() const
+{
+    const int count = m_list->count();
+    const int viewHeight = m_list->viewport()->height();
+    if (viewHeight <= 0)
+        return {0, std::min(count - 1, kCellsWithoutView - 1)};
+    const QModelIndex top = m_list->indexAt(QPoint(1, 0));
+    const QModelIndex bottom = m_list->indexAt(QPoint(1, viewHeight - 1));
+    return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : count - 1};
+}
+
+void ZQNThumnailViewController::makeCellBeyondView()
+{
+    m_cellTurnPending = false;
+    const int count = m_list->count();
+    if (count == 0)
+        return;
+    const auto [first, last] = rowsInView();
+    const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);
+    for (int i = from; i <= to; ++i) {
+        if (madeCellAt(i))
+            continue;
+        cellAt(i);
+        m_cellTurnPending = true;
+        QMetaObject::invokeMethod(this, [this] { makeCellBeyondView(); }, Qt::QueuedConnection);
+        return;
     }
 }
 

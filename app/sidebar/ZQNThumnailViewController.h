@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 class QListWidget;
 class TPDFDocument;
@@ -108,7 +109,8 @@ private:
     static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
     static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
 
-    // Whether the cells a few rows beyond the view are made at once or on the next turn.
+    // Whether the cells a few rows beyond the view are made at once or, one a turn, after those
+    // in view.
     enum class CellsMade { withRowsBeyond, inViewFirst };
 
     void fillRows();
@@ -118,7 +120,11 @@ private:
     void layoutCells(CellsMade made = CellsMade::withRowsBeyond);
     // Makes the cells of the rows in view and lets those far from it go.
     void showCellsInView(CellsMade made = CellsMade::withRowsBeyond);
+    // Makes the next missing cell near the view, and asks for the one after on the next turn.
+    void makeCellBeyondView();
     ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
+    // The first and last rows the list shows (the first few while it has no height yet).
+    std::pair<int, int> rowsInView() const;
     QSize rowSize(const QSizeF& displayedPage) const;
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
     void showMenuAt(QPoint globalPoint);
@@ -131,4 +137,5 @@ private:
     std::set<int64_t> m_selection;
     bool m_filling = false;
     bool m_layoutPending = false;
+    bool m_cellTurnPending = false;  // a cell beyond the view is to be made on the next turn
 };
