@@ -37,21 +37,6 @@ std::vector<pdf_obj*> pageImages(LoadedPdf& loaded)
     return images;
 }
 
-void expectCleanFile(const std::string& path, const std::string& level)
-{
-    const ToolResult check = checkLevel(path, level);
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    const ToolResult qpdf = runTool({"qpdf", "--check", path});
-    EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
-    const ToolResult fonts = runTool({"pdffonts", path});
-    std::istringstream lines(fonts.output);
-    std::string line;
-    std::getline(lines, line);
-    std::getline(lines, line);
-    while (std::getline(lines, line))
-        EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
-}
-
 pdf_obj* entryOf(LoadedPdf& loaded, int num, const char* key)
 {
     pdf_obj* obj = loaded.object(num);
@@ -105,16 +90,12 @@ TEST(PDFAContentSteps, InlineImagesAreRecreatedWhereTheStandardsForbidThem)
             differing += std::abs(int((unsigned char)pa[i]) - int((unsigned char)pb[i])) > 8;
         EXPECT_EQ(differing, 0u);
     }
-
 }
 
 TEST(PDFAContentSteps, PDFA1FontsGetCIDSetCharSetAndWidths)
 {
     FixtureFolder fonts;
-    const std::string subset = fonts.file("abc.ttf").string();
-    const ToolResult made = runTool({"pyftsubset", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "--text=ABC",
-                                     "--output-file=" + subset});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string subset = dejaVuSubset(fonts, "ABC", "abc.ttf");
     const ToolResult counted = runTool({"/usr/bin/python3", "-c", "import sys; from fontTools.ttLib import TTFont; "
                                         "print(TTFont(sys.argv[1])['maxp'].numGlyphs)", subset});
     ASSERT_EQ(counted.exitCode, 0) << counted.output;

@@ -405,21 +405,7 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
             ASSERT_TRUE(convert(loaded, code));
         }
         const std::string out = saved(loaded);
-        const ToolResult check = checkLevel(out, level);
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-        const ToolResult qpdf = runTool({"qpdf", "--check", out});
-        EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
-        const ToolResult fonts = runTool({"pdffonts", out});
-        std::istringstream lines(fonts.output);
-        std::string line;
-        int listed = 0;
-        std::getline(lines, line);
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            ++listed;
-            EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
-        }
-        EXPECT_GT(listed, 0);
+        EXPECT_GT(expectCleanFile(out, level), 0);
         std::string after = runTool({"pdftotext", out, "-"}).output;
         for (const char* word : {"Archive", "every", "page", "Form", "words"})
             EXPECT_NE(after.find(word), std::string::npos) << word << " in " << after << " (source " << words << ")";
@@ -429,10 +415,7 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
 TEST(PDFAConversion, CharactersWithoutGlyphLeaveTheOthersInPlace)
 {
     FixtureFolder fonts;
-    const std::string subset = fonts.file("xy.ttf").string();
-    const ToolResult made = runTool({"pyftsubset", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "--text=xy",
-                                     "--output-file=" + subset});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    dejaVuSubset(fonts, "xy", "xy.ttf");
     const std::string program = fonts.readFile("xy.ttf");
     LoadedPdf loaded({
         kCatalog,

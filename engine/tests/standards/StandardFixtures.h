@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,36 @@ inline orlo::test::ToolResult checkLevel(const std::string& path, const std::str
 inline pdf_obj* pageEntry(LoadedPdf& loaded, int index, const char* path)
 {
     return pdf_dict_getp(loaded.ctx, pdf_lookup_page_obj(loaded.ctx, loaded.document.GetDocument(), index), path);
+}
+
+// The pikepdf checks of the level pass, `qpdf --check` is clean and `pdffonts` lists every font
+// as embedded. Returns the number of fonts listed.
+inline int expectCleanFile(const std::string& path, const std::string& level)
+{
+    const orlo::test::ToolResult check = checkLevel(path, level);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    const orlo::test::ToolResult qpdf = orlo::test::runTool({"qpdf", "--check", path});
+    EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
+    std::istringstream lines(orlo::test::runTool({"pdffonts", path}).output);
+    std::string line;
+    int listed = 0;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        ++listed;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+    }
+    return listed;
+}
+
+// The path of a DejaVu Sans program cut down to the glyphs of `text`, written into `folder`.
+inline std::string dejaVuSubset(orlo::test::FixtureFolder& folder, const std::string& text, const std::string& name)
+{
+    const std::string path = folder.file(name).string();
+    const orlo::test::ToolResult made = orlo::test::runTool(
+        {"pyftsubset", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "--text=" + text, "--output-file=" + path});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return path;
 }
 
 // The page drawn by MuPDF at 72 dpi: RGBA samples, the header left out.
