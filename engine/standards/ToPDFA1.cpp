@@ -141,7 +141,9 @@ bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& font
     UpdateColorSpace(objects);
     bool ok = UpdateImageColorSpace(m_document, objects, false);
     ok = UpdateInlineImages(objects, true) && ok;
-    SetImage(m_document, objects);
+    ok = SetImage(m_document, objects, [&](VTQPageObjectList& cell) {
+        return UpdateImageColorSpace(m_document, cell, false);
+    }) && ok;
     RemoveExtended(page);
     GetFont(objects, fonts);
     SetAnnot(page, fonts);

@@ -114,8 +114,16 @@ bool ToPDFA2::SetPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
     bool ok = FollowOutputIntent(m_document, index, objects, m_colorKind);
+    if (m_colorKind == VTQPDFICC::kRGB)
+        ClearOverprint(objects);
+    else if (m_colorKind == VTQPDFICC::kCMYK)
+        ok = UpdateImageCMYK(m_document, objects) && ok;
     ok = UpdateInlineImages(objects, m_colorKind == VTQPDFICC::kRGB) && ok;
-    SetImage(m_document, objects);
+    ok = SetImage(m_document, objects, [&](VTQPageObjectList& cell) {
+        if (m_colorKind == VTQPDFICC::kRGB)
+            return UpdateImageColorSpace(m_document, cell, true);
+        return m_colorKind != VTQPDFICC::kCMYK || UpdateImageCMYK(m_document, cell);
+    }) && ok;
     RemoveFormGroups(objects);
     RemoveExtended(page);
     RemoveMissingGlyphs(objects);

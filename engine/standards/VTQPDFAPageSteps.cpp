@@ -273,48 +273,60 @@ void UpdateImageDict(pdf_obj* image)
 
 namespace {
 
-void setImage(fz_context* ctx, pdf_document* document, VTQPageObjectList& objects, std::vector<int>& patterns, int depth);
+// The image step over a holder, its forms and the tiling patterns its objects paint with. Each
+// pattern is looked at once; the images of its cell also go through `cellImages`.
+struct ImageWalk {
+    fz_context* ctx;
+    pdf_document* document;
+    const std::function<bool(VTQPageObjectList&)>& cellImages;
+    std::vector<int> patterns;
+    bool ok = true;
 
-// The images of a tiling pattern the colour paints with. Each pattern is looked at once.
-void setPatternImage(fz_context* ctx, pdf_document* document, const VTQColor& color, std::vector<int>& patterns, int depth)
-{
-    pdf_obj* pattern = color.pattern.get();
-    if (!pattern || depth >= kMaxFormDepth || pdf_dict_get_int(ctx, pattern, PDF_NAME(PatternType)) != 1)
-        return;
-    const int num = pdf_to_num(ctx, pattern);
-    if (num <= 0 || std::find(patterns.begin(), patterns.end(), num) != patterns.end())
-        return;
-    patterns.push_back(num);
-    if (std::unique_ptr<VTQFormObject> cell = FormGenerator::ParseForm(document, pattern))
-        setImage(ctx, document, cell->objects, patterns, depth + 1);
-}
-
-void setImage(fz_context* ctx, pdf_document* document, VTQPageObjectList& objects, std::vector<int>& patterns, int depth)
-{
-    for (size_t i = objects.size(); i-- > 0;) {
-        VTQPageObject& object = *objects[i];
-        if (object.type() == VTQPageObjectForm && depth < kMaxFormDepth)
-            setImage(ctx, document, static_cast<VTQFormObject&>(object).objects, patterns, depth + 1);
-        if (object.type() == VTQPageObjectImage) {
-            auto& image = static_cast<VTQImageObject&>(object);
-            if (!image.image || image.image->w <= 0 || image.image->h <= 0) {
-                objects.erase(objects.begin() + std::ptrdiff_t(i));
-                continue;
-            }
-            if (pdf_obj* x = image.xobject.get()) {
-                vtq::guarded(ctx, [&] {
-                    if (pdf_is_stream(ctx, pdf_dict_get(ctx, x, PDF_NAME(Metadata))))
-                        pdf_dict_del(ctx, x, PDF_NAME(Metadata));
-                });
-                UpdateImageDict(x);
-            }
-        }
-        vtq::guarded(ctx, [&] {
-            setPatternImage(ctx, document, object.graphState.fill, patterns, depth);
-            setPatternImage(ctx, document, object.graphState.stroke, patterns, depth);
-        });
+    void pattern(const VTQColor& color, int depth)
+    {
+        pdf_obj* tiling = color.pattern.get();
+        if (!tiling || depth >= kMaxFormDepth || pdf_dict_get_int(ctx, tiling, PDF_NAME(PatternType)) != 1)
+            return;
+        const int num = pdf_to_num(ctx, tiling);
+        if (num <= 0 || std::find(patterns.begin(), patterns.end(), num) != patterns.end())
+            return;
+        patterns.push_back(num);
+        // The cell is read only to reach its images, which are objects of the document.
+        std::unique_ptr<VTQFormObject> cell = FormGenerator::ParseForm(document, tiling);
+        if (!cell)
+            return;
+        if (cellImages)
+            ok = cellImages(cell->objects) && ok;
+        walk(cell->objects, depth + 1);
     }
-}
+
+    void walk(VTQPageObjectList& objects, int depth)
+    {
+        for (size_t i = objects.size(); i-- > 0;) {
+            VTQPageObject& object = *objects[i];
+            if (object.type() == VTQPageObjectForm && depth < kMaxFormDepth)
+                walk(static_cast<VTQFormObject&>(object).objects, depth + 1);
+            if (object.type() == VTQPageObjectImage) {
+                auto& image = static_cast<VTQImageObject&>(object);
+                if (!image.image || image.image->w <= 0 || image.image->h <= 0) {
+                    objects.erase(objects.begin() + std::ptrdiff_t(i));
+                    continue;
+                }
+                if (pdf_obj* x = image.xobject.get()) {
+                    vtq::guarded(ctx, [&] {
+                        if (pdf_is_stream(ctx, pdf_dict_get(ctx, x, PDF_NAME(Metadata))))
+                            pdf_dict_del(ctx, x, PDF_NAME(Metadata));
+                    });
+                    UpdateImageDict(x);
+                }
+            }
+            vtq::guarded(ctx, [&] {
+                pattern(object.graphState.fill, depth);
+                pattern(object.graphState.stroke, depth);
+            });
+        }
+    }
+};
 
 void removeFormGroups(fz_context* ctx, VTQPageObjectList& objects, int depth)
 {
@@ -333,13 +345,14 @@ void removeFormGroups(fz_context* ctx, VTQPageObjectList& objects, int depth)
 
 }  // namespace
 
-void SetImage(pdf_document* document, VTQPageObjectList& objects)
+bool SetImage(pdf_document* document, VTQPageObjectList& objects, const std::function<bool(VTQPageObjectList&)>& cellImages)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !document)
-        return;
-    std::vector<int> patterns;
-    setImage(ctx, document, objects, patterns, 0);
+        return false;
+    ImageWalk walk {ctx, document, cellImages, {}, true};
+    walk.walk(objects, 0);
+    return walk.ok;
 }
 
 void SetForm(pdf_obj* page)
@@ -571,6 +584,39 @@ bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList
         return UpdateShadingColorSpace(document, pageIndex, objects, true);
     }
     return true;
+}
+
+void ClearOverprint(VTQPageObjectList& objects)
+{
+    forEachReverse(objects, [](VTQPageObject& object) {
+        VTQGraphState& state = object.graphState;
+        if (!state.overprintStroke && !state.overprintFill && !state.overprintMode)
+            return;
+        state.overprintStroke = state.overprintFill = state.overprintMode = 0;
+        object.dirty = object.changed = true;
+    });
+}
+
+bool UpdateImageCMYK(pdf_document* document, VTQPageObjectList& objects)
+{
+    fz_context* ctx = vtq::ctx();
+    bool all = true;
+    std::vector<int> done;
+    forEachReverse(objects, [&](VTQPageObject& object) {
+        if (!IsRGBImage(&object))
+            return;
+        auto& image = static_cast<VTQImageObject&>(object);
+        const int num = pdf_to_num(ctx, image.xobject.get());
+        if (num > 0 && std::find(done.begin(), done.end(), num) != done.end())
+            return;
+        if (!samplesReadable(ctx, image) || !UpdateCMYK(&image, document)) {
+            all = false;
+            return;
+        }
+        done.push_back(num);
+        image.dirty = true;
+    });
+    return all;
 }
 
 void RemoveExtended(pdf_obj* page)

@@ -38,8 +38,11 @@ bool UpdateInlineImages(VTQPageObjectList& objects, bool toRGB);
 void UpdateImageDict(pdf_obj* image);
 // The image step, over the page, its forms and the tiling patterns its objects paint with
 // (patterns inside patterns too): image dictionaries lose /Metadata and go through
-// UpdateImageDict; an image without samples leaves the page.
-void SetImage(pdf_document* document, VTQPageObjectList& objects);
+// UpdateImageDict; an image without samples leaves the page. The objects of each pattern cell
+// also go through `cellImages` (the colour steps, whose changes to image objects stay); false
+// when it answered false.
+bool SetImage(pdf_document* document, VTQPageObjectList& objects,
+              const std::function<bool(VTQPageObjectList&)>& cellImages = {});
 // The form step, before the page is read: the page's transparency group goes, and in the forms
 // its resources reach a reference XObject becomes an ordinary form (the reference goes; its own
 // content, which a reader shows in the referenced page's place, stays), and /OPI, /PS and
@@ -84,6 +87,13 @@ bool UpdateShadingColorSpace(pdf_document* document, int pageIndex, VTQPageObjec
 // code: RGB or CMYK; any other changes nothing). False when a picture could not be re-created or
 // the page could not be rendered.
 bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList& objects, uint8_t colorKind);
+
+// Overprinting switched off (stroke, fill, and mode 0) for every object, inside forms too: under
+// an RGB output intent it has nothing to act on.
+void ClearOverprint(VTQPageObjectList& objects);
+// Under a CMYK output intent, images in device RGB are stored again as device CMYK samples. An
+// image that cannot be decoded keeps its data and the answer is false.
+bool UpdateImageCMYK(pdf_document* document, VTQPageObjectList& objects);
 
 // Removes transfer functions (/TR, /TR2) from the graphics states of the page's resources.
 void RemoveExtended(pdf_obj* page);

@@ -222,16 +222,18 @@ TEST(PDFAContentSteps, PDFA2FormsAndPatternImages)
         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /XObject << /In 12 0 R >> >>", "/In Do"),
         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /XObject << /Im 14 0 R >> >>",
                      "q 20 0 0 20 10 60 cm /Im Do Q"),
-        // 13: a tiling pattern painting an image, and painting with itself.
+        // 13: a tiling pattern painting two images (one in CMYK), and painting with itself.
         streamObject("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
-                     "/Resources << /XObject << /Im 15 0 R >> /Pattern << /Self 13 0 R >> >>",
-                     "q 10 0 0 10 0 0 cm /Im Do Q /Pattern cs /Self scn 0 0 2 2 re f"),
+                     "/Resources << /XObject << /Im 15 0 R /Im2 19 0 R >> /Pattern << /Self 13 0 R >> >>",
+                     "q 10 0 0 10 0 0 cm /Im Do Q q 5 0 0 5 5 5 cm /Im2 Do Q /Pattern cs /Self scn 0 0 2 2 re f"),
         image,
         image,
         streamObject("", "0 0 moveto"),
         streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
                      "/Interpolate true", "\xFF"),
         streamObject("/Type /Metadata /Subtype /XML", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>"),
+        streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                     std::string("\x00\xFF\xFF\x00", 4)),
     });
     ASSERT_TRUE(convert(loaded, PDFATypeA2b));
     fz_context* ctx = loaded.ctx;
@@ -251,6 +253,7 @@ TEST(PDFAContentSteps, PDFA2FormsAndPatternImages)
         for (const char* key : {"OPI", "Alternates", "Metadata"})
             EXPECT_FALSE(entryOf(loaded, num, key)) << num << " " << key;
     }
+    EXPECT_TRUE(pdf_name_eq(ctx, entryOf(loaded, 19, "ColorSpace"), PDF_NAME(DeviceRGB))) << "the pattern's CMYK picture";
     const std::string out = saved(loaded);
     expectCleanFile(out, "2b");
     // The reference XObject's own square is still drawn.
@@ -259,4 +262,51 @@ TEST(PDFAContentSteps, PDFA2FormsAndPatternImages)
     ASSERT_LT(at + 2, pixels.size());
     EXPECT_GT((unsigned char)pixels[at], 200);
     EXPECT_LT((unsigned char)pixels[at + 1], 60);
+}
+
+TEST(PDFAContentSteps, PDFA2OverprintAndImagesFollowTheIntent)
+{
+    const std::vector<std::string> objects = {
+        kCatalog,
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        kPage + " >>",
+        streamObject("", "/OP0 gs 0 0 1 rg 10 10 40 40 re f /Fm Do q 40 0 0 40 10 100 cm /Im1 Do Q"),
+        "<< /ExtGState << /OP0 << /OP true /op true /OPM 1 >> >> /XObject << /Im1 6 0 R /Fm 7 0 R >> >>",
+        streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                     std::string("\xFF\x00\x00", 3)),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /ExtGState << /OP1 << /op true >> >> >>",
+                     "/OP1 gs 0 1 0 rg 60 10 40 40 re f"),
+    };
+    {
+        SCOPED_TRACE("RGB intent: no overprinting left, the picture stays RGB");
+        LoadedPdf loaded(objects);
+        ASSERT_TRUE(convert(loaded, PDFATypeA2b));
+        VTQPageObjectList after;
+        ASSERT_TRUE(VTQBuildPageObjects(loaded.ctx, loaded.document.GetDocument(),
+                                        pdf_lookup_page_obj(loaded.ctx, loaded.document.GetDocument(), 0), after));
+        int painted = 0;
+        VTQForEachPageObject(after, [&](const VTQPageObject& o, int) {
+            if (o.type() == VTQPageObjectForm)
+                return;
+            ++painted;
+            EXPECT_EQ(o.graphState.overprintFill, 0);
+            EXPECT_EQ(o.graphState.overprintStroke, 0);
+            EXPECT_EQ(o.graphState.overprintMode, 0);
+        });
+        EXPECT_EQ(painted, 3);
+        pdf_obj* image = loaded.object(6);
+        EXPECT_TRUE(pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, image, PDF_NAME(ColorSpace)), PDF_NAME(DeviceRGB)));
+        pdf_drop_obj(loaded.ctx, image);
+        expectCleanFile(saved(loaded), "2b");
+    }
+    {
+        SCOPED_TRACE("CMYK intent: the RGB picture becomes CMYK");
+        LoadedPdf loaded(objects);
+        ASSERT_TRUE(convert(loaded, PDFATypeA2b, "CoatedFOGRA39.icc"));
+        pdf_obj* image = loaded.object(6);
+        EXPECT_TRUE(pdf_name_eq(loaded.ctx, pdf_dict_get(loaded.ctx, image, PDF_NAME(ColorSpace)), PDF_NAME(DeviceCMYK)));
+        EXPECT_EQ(loaded.streamBytes(image), std::string("\x00\xFF\xFF\x00", 4));
+        pdf_drop_obj(loaded.ctx, image);
+        expectCleanFile(saved(loaded), "2b");
+    }
 }

@@ -69,9 +69,9 @@ struct LoadedPdf {
 #ifdef ORLO_PDFA_CHECK
 // The converters' fixtures: the shipped sRGB profile and the pikepdf checks.
 
-inline std::string profileBytes()
+inline std::string profileBytes(const std::string& name = "sRGB2014.icc")
 {
-    std::ifstream in(std::string(ORLO_ICC_PROFILE_DIR) + "/sRGB2014.icc", std::ios::binary);
+    std::ifstream in(std::string(ORLO_ICC_PROFILE_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -128,10 +128,10 @@ inline std::string lzwEncode(const std::string& data)
 
 inline const std::string kPage = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources 5 0 R";
 
-// Converts `loaded` to `code` with the shipped sRGB profile.
-inline bool convert(LoadedPdf& loaded, PDFAType code)
+// Converts `loaded` to `code` with a shipped profile, sRGB unless named.
+inline bool convert(LoadedPdf& loaded, PDFAType code, const std::string& profileName = "sRGB2014.icc")
 {
-    const std::string profile = profileBytes();
+    const std::string profile = profileBytes(profileName);
     EXPECT_FALSE(profile.empty());
     VTQPDFPDFA pdfa(loaded.document.GetDocument());
     return pdfa.GenerateDoc(code, reinterpret_cast<const unsigned char*>(profile.data()), profile.size());
