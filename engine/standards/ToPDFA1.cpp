@@ -135,6 +135,8 @@ bool ToPDFA1::generate(const void* profile, int64_t size, bool levelA)
 bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
+    // PDF/A-1 forbids the same form entries; read with them, a PostScript form would be lost.
+    SetForm(page);
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;

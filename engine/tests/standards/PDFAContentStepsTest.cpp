@@ -195,6 +195,28 @@ TEST(PDFAContentSteps, PDFA1FontsGetCIDSetCharSetAndWidths)
     expectCleanFile(saved(loaded), "1b");
 }
 
+TEST(PDFAContentSteps, PostScriptAndReferenceFormsStayDrawnAtPDFA1)
+{
+    LoadedPdf loaded({
+        kCatalog,
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        kPage + " >>",
+        streamObject("", "/Ref0 Do /PS0 Do"),
+        "<< /XObject << /Ref0 6 0 R /PS0 7 0 R >> >>",
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Ref << /F (other.pdf) /Page 0 >>",
+                     "1 0 0 rg 10 10 30 30 re f"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Subtype2 /PS /OPI << /1.3 << >> >>",
+                     "0 0 1 rg 50 10 30 30 re f"),
+    });
+    ASSERT_TRUE(convert(loaded, PDFATypeA1b));
+    EXPECT_FALSE(entryOf(loaded, 6, "Ref"));
+    EXPECT_FALSE(entryOf(loaded, 7, "Subtype2"));
+    EXPECT_FALSE(entryOf(loaded, 7, "OPI"));
+    const std::string content = loaded.streamBytes(pageEntry(loaded, 0, "Contents"));
+    EXPECT_EQ(occurrences(content, " Do"), 2u) << content;
+    expectCleanFile(saved(loaded), "1b");
+}
+
 TEST(PDFAContentSteps, PDFA2FormsAndPatternImages)
 {
     const std::string square = "1 0 0 rg 10 10 30 30 re f";
