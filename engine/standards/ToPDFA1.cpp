@@ -14,6 +14,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -122,6 +123,7 @@ bool ToPDFA1::generate(const void* profile, int64_t size, bool levelA)
     bool ok = AddOutputIntent(profile, size);
     std::vector<FontRange> fonts;
     ok = VTQForEachPage(m_document, [&](int index, pdf_obj* page) { return convertPage(index, page, fonts); }) && ok;
+    UpdateCIDFromRanges(fonts);
     for (FontRange& record : fonts)
         ok = SetFont(record) && ok;
     // Last, so that the streams made on the way are covered too.
@@ -133,11 +135,17 @@ bool ToPDFA1::generate(const void* profile, int64_t size, bool levelA)
 bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
 {
     fz_context* ctx = vtq::ctx();
+    // PDF/A-1 forbids the same form entries; read with them, a PostScript form would be lost.
+    SetForm(page);
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
     UpdateColorSpace(objects);
     bool ok = UpdateImageColorSpace(m_document, objects, false);
+    ok = UpdateInlineImages(objects, true) && ok;
+    ok = SetImage(m_document, objects, [&](VTQPageObjectList& cell) {
+        return UpdateImageColorSpace(m_document, cell, false);
+    }) && ok;
     RemoveExtended(page);
     GetFont(objects, fonts);
     SetAnnot(page, fonts);
@@ -336,8 +344,17 @@ bool ToPDFA1::SetFont(FontRange& record)
     if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0))) {
         std::vector<uint32_t> codes(record.charCodes.begin(), record.charCodes.end());
         repair.SetPDFA2CIDFont(codes);
-    } else {
-        repair.SetPDFA1Font();
+        bool ok = VerifyCmap(font);
+        vtq::guarded(ctx, [&] { pdf_dict_del(ctx, font, PDF_NAME(Name)); });
+        SetCIDSet(m_document, font);
+        if (!VTQFontIsEmbedded(font)) {
+            std::puts("缺少嵌入字体文件");
+            ok = false;
+        }
+        return ok;
     }
+    // Type 3 fonts keep their widths: they are in glyph space, with no program to measure.
+    repair.SetPDFA1Font();
+    SetCharSet(font);
     return VTQFontIsEmbedded(font);
 }

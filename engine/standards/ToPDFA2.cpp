@@ -32,17 +32,6 @@ void collectFormFonts(pdf_document* document, pdf_obj* stream, std::vector<ToPDF
         GetFont(form->objects, fonts);
 }
 
-void clearImageEntries(fz_context* ctx, pdf_obj* image)
-{
-    for (int depth = 0; pdf_is_dict(ctx, image) && depth < 2; ++depth) {
-        pdf_dict_dels(ctx, image, "Alternates");
-        pdf_dict_dels(ctx, image, "OPI");
-        if (pdf_dict_get(ctx, image, PDF_NAME(Interpolate)))
-            pdf_dict_put_bool(ctx, image, PDF_NAME(Interpolate), 0);
-        image = pdf_dict_get(ctx, image, PDF_NAME(SMask));
-    }
-}
-
 }  // namespace
 
 void SetDocID(pdf_document* document)
@@ -120,16 +109,22 @@ bool ToPDFA2::SetPage(int index, pdf_obj* page, std::vector<FontRange>& fonts)
         pdf_dict_del(ctx, page, PDF_NAME(Metadata));
         pdf_dict_dels(ctx, page, "PresSteps");
     });
+    SetForm(page);
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;
     bool ok = FollowOutputIntent(m_document, index, objects, m_colorKind);
-    vtq::guarded(ctx, [&] {
-        for (const auto& object : objects) {
-            if (object->type() == VTQPageObjectImage)
-                clearImageEntries(ctx, static_cast<VTQImageObject&>(*object).xobject.get());
-        }
-    });
+    if (m_colorKind == VTQPDFICC::kRGB)
+        ClearOverprint(objects);
+    else if (m_colorKind == VTQPDFICC::kCMYK)
+        ok = UpdateImageCMYK(m_document, objects) && ok;
+    ok = UpdateInlineImages(objects, m_colorKind == VTQPDFICC::kRGB) && ok;
+    ok = SetImage(m_document, objects, [&](VTQPageObjectList& cell) {
+        if (m_colorKind == VTQPDFICC::kRGB)
+            return UpdateImageColorSpace(m_document, cell, true);
+        return m_colorKind != VTQPDFICC::kCMYK || UpdateImageCMYK(m_document, cell);
+    }) && ok;
+    RemoveFormGroups(objects);
     RemoveExtended(page);
     RemoveMissingGlyphs(objects);
     GetFont(objects, fonts);

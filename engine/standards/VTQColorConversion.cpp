@@ -348,3 +348,25 @@ bool UpdateCMYK(VTQImageObject* object, pdf_document* document)
 {
     return convertImage(object, document, PDF_NAME(DeviceCMYK), 4, GetCMYK);
 }
+
+bool UpdateInlineImage(VTQImageObject* object)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !object || !object->image || object->xobject.get())
+        return false;
+    fz_pixmap* rgb = decodeToRGB(ctx, object->image);
+    if (!rgb)
+        return false;
+    fz_image* volatile replacement = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] { replacement = fz_new_image_from_pixmap(ctx, rgb, nullptr); });
+    fz_drop_pixmap(ctx, rgb);
+    if (!ok)
+        return false;
+    fz_drop_image(ctx, object->image);
+    object->image = replacement;
+    // Written from the new samples, no longer as it was read.
+    object->inlineParameters.clear();
+    object->inlineData.clear();
+    object->dirty = object->changed = true;
+    return true;
+}

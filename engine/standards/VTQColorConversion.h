@@ -43,3 +43,7 @@ bool IsRGBImage(const VTQPageObject* object);
 // True when the samples were replaced.
 bool UpdateImage(VTQImageObject* object, pdf_document* document);
 bool UpdateCMYK(VTQImageObject* object, pdf_document* document);
+// Replaces an inline image by one of its decoded samples in device RGB, without filter or
+// interpolation; the content generator writes it as an image object. An image that cannot be
+// decoded keeps its data. True when the samples were replaced.
+bool UpdateInlineImage(VTQImageObject* object);

@@ -11,6 +11,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CID_H
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -744,5 +746,201 @@ void SetEmbededFile(pdf_document* document, pdf_obj* font, const std::string& /*
         pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), first);
         pdf_dict_put_int(ctx, font, PDF_NAME(LastChar), last);
         updateSimpleWidths(ctx, document, font, face);
+    });
+}
+
+namespace {
+
+// Sets the bit of `cid` in CIDSet bytes: the high bit of the first byte stands for CID 0.
+void markCID(std::string& set, uint32_t cid)
+{
+    if (set.size() <= cid / 8)
+        set.resize(cid / 8 + 1, '\0');
+    set[cid / 8] = char((unsigned char)set[cid / 8] | (0x80u >> (cid % 8)));
+}
+
+// The CIDs the descendant's embedded program has a glyph for, as CIDSet bytes; empty when the
+// program cannot be read. Raises MuPDF's errors.
+std::string presentCIDs(fz_context* ctx, pdf_obj* cidFont, pdf_obj* file)
+{
+    Program program;
+    program.load(ctx, file);
+    FT_Face face = program.face();
+    std::string set;
+    if (!face || face->num_glyphs <= 0)
+        return set;
+    const uint32_t glyphs = uint32_t(std::min<FT_Long>(face->num_glyphs, 65536));
+    pdf_obj* map = pdf_dict_get(ctx, cidFont, PDF_NAME(CIDToGIDMap));
+    if (isSubtype(ctx, cidFont, PDF_NAME(CIDFontType0))) {
+        // A CID-keyed program names the CID of each glyph; in a bare one the glyph index is the CID.
+        for (FT_UInt glyph = 0; glyph < glyphs; ++glyph) {
+            FT_UInt cid = glyph;
+            if (FT_Get_CID_From_Glyph_Index(face, glyph, &cid) != 0)
+                cid = glyph;
+            markCID(set, cid & 0xFFFF);
+        }
+    } else if (pdf_is_stream(ctx, map)) {
+        fz_buffer* table = pdf_load_stream(ctx, map);
+        const size_t cids = std::min<size_t>(table->len / 2, 65536);
+        for (size_t cid = 0; cid < cids; ++cid) {
+            const uint32_t glyph = uint32_t(table->data[2 * cid]) << 8 | table->data[2 * cid + 1];
+            if (cid == 0 || (glyph != 0 && glyph < glyphs))
+                markCID(set, uint32_t(cid));
+        }
+        fz_drop_buffer(ctx, table);
+    } else {
+        for (uint32_t cid = 0; cid < glyphs; ++cid)
+            markCID(set, cid);
+    }
+    return set;
+}
+
+// The value of /WMode in CMap program text; 0 when it does not say.
+int cmapWritingMode(const std::string& text)
+{
+    const size_t key = text.find("/WMode");
+    if (key == std::string::npos)
+        return 0;
+    size_t at = key + 6;
+    while (at < text.size() && std::strchr(" \t\r\n\f", text[at]))
+        ++at;
+    return at < text.size() && text[at] == '1' ? 1 : 0;
+}
+
+}  // namespace
+
+void SetCIDSet(pdf_document* document, pdf_obj* font)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !isSubtype(ctx, font, PDF_NAME(Type0)))
+        return;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
+        for (int i = pdf_array_len(ctx, descendants) - 1; i >= 0; --i) {
+            pdf_obj* cidFont = pdf_array_get(ctx, descendants, i);
+            pdf_obj* descriptor = descriptorOf(ctx, cidFont);
+            if (!descriptor)
+                continue;
+            pdf_dict_dels(ctx, descriptor, "CIDSet");
+            pdf_obj* file = embeddedFile(ctx, descriptor);
+            if (!file)
+                continue;
+            const std::string set = presentCIDs(ctx, cidFont, file);
+            if (set.empty())
+                continue;
+            pdf_obj* stream = VTQAddStream(ctx, document, reinterpret_cast<const unsigned char*>(set.data()), set.size(), nullptr);
+            pdf_dict_puts_drop(ctx, descriptor, "CIDSet", stream);
+        }
+    });
+}
+
+void SetCharSet(pdf_obj* font)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, font))
+        return;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* descriptor = descriptorOf(ctx, font);
+        pdf_obj* file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile));
+        pdf_obj* compact = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile3));
+        if (!pdf_is_stream(ctx, file) && pdf_name_eq(ctx, pdf_dict_get(ctx, compact, PDF_NAME(Subtype)), PDF_NAME(Type1C)))
+            file = compact;
+        if (!pdf_is_stream(ctx, file))
+            return;  // only a Type 1 program has a character set
+        Program program;
+        program.load(ctx, file);
+        FT_Face face = program.face();
+        if (!face || !FT_HAS_GLYPH_NAMES(face))
+            return;
+        std::string text;
+        std::set<std::string> listed;
+        for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+            char name[64] = {};
+            if (FT_Get_Glyph_Name(face, FT_UInt(glyph), name, sizeof name) != 0 || !name[0] ||
+                std::strcmp(name, ".notdef") == 0 || !listed.insert(name).second)
+                continue;
+            text += '/';
+            text += name;
+        }
+        pdf_dict_puts_drop(ctx, descriptor, "CharSet", pdf_new_string(ctx, text.data(), text.size()));
+    });
+}
+
+bool VerifyCmap(pdf_obj* font)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !isSubtype(ctx, font, PDF_NAME(Type0)))
+        return true;
+    volatile bool ok = true;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* cmap = pdf_dict_get(ctx, font, PDF_NAME(Encoding));
+        if (!pdf_is_stream(ctx, cmap))
+            return;  // a predefined CMap or Identity: nothing embedded to agree with
+        fz_buffer* data = pdf_load_stream(ctx, cmap);
+        const std::string text(reinterpret_cast<const char*>(data->data), data->len);
+        fz_drop_buffer(ctx, data);
+        const int mode = cmapWritingMode(text);
+        if (pdf_dict_get_int(ctx, cmap, PDF_NAME(WMode)) != mode) {
+            std::puts("Cmap WMode错误");
+            pdf_dict_put_int(ctx, cmap, PDF_NAME(WMode), mode);
+        }
+        // Every descendant names the character collection of the CMap it is used with.
+        pdf_obj* info = pdf_dict_get(ctx, cmap, PDF_NAME(CIDSystemInfo));
+        pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
+        if (!pdf_is_dict(ctx, info)) {
+            // Said by the descendant instead: the CMap says it too.
+            pdf_obj* first = pdf_dict_get(ctx, pdf_array_get(ctx, descendants, 0), PDF_NAME(CIDSystemInfo));
+            if (pdf_is_dict(ctx, first))
+                pdf_dict_put_drop(ctx, cmap, PDF_NAME(CIDSystemInfo), pdf_copy_dict(ctx, first));
+            else
+                ok = false;
+            return;
+        }
+        pdf_obj* registry = pdf_dict_get(ctx, info, PDF_NAME(Registry));
+        pdf_obj* ordering = pdf_dict_get(ctx, info, PDF_NAME(Ordering));
+        for (int i = pdf_array_len(ctx, descendants) - 1; i >= 0; --i) {
+            pdf_obj* own = pdf_dict_get(ctx, pdf_array_get(ctx, descendants, i), PDF_NAME(CIDSystemInfo));
+            if (!pdf_is_dict(ctx, own))
+                continue;
+            if (pdf_objcmp(ctx, pdf_dict_get(ctx, own, PDF_NAME(Registry)), registry) ||
+                pdf_objcmp(ctx, pdf_dict_get(ctx, own, PDF_NAME(Ordering)), ordering)) {
+                pdf_dict_put(ctx, own, PDF_NAME(Registry), registry);
+                pdf_dict_put(ctx, own, PDF_NAME(Ordering), ordering);
+            }
+        }
+    });
+    return ok;
+}
+
+void UpdateCIDFromRanges(std::vector<ToPDFA1::FontRange>& fonts)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<int> shared;
+    std::vector<std::vector<int32_t>> codes;
+    vtq::guarded(ctx, [&] {
+        for (ToPDFA1::FontRange& record : fonts) {
+            pdf_obj* font = record.font.get();
+            if (!isSubtype(ctx, font, PDF_NAME(Type0)))
+                continue;
+            pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
+            for (int i = 0, n = pdf_array_len(ctx, descendants); i < n; ++i) {
+                pdf_obj* cidFont = pdf_array_get(ctx, descendants, i);
+                if (!pdf_is_dict(ctx, cidFont))
+                    continue;
+                const int num = pdf_to_num(ctx, cidFont);
+                const auto known = std::find(shared.begin(), shared.end(), num);
+                if (known == shared.end()) {
+                    shared.push_back(num);
+                    codes.push_back(record.charCodes);
+                    continue;
+                }
+                std::vector<int32_t>& all = codes[size_t(known - shared.begin())];
+                for (int32_t code : record.charCodes) {
+                    if (std::find(all.begin(), all.end(), code) == all.end())
+                        all.push_back(code);
+                }
+                record.charCodes = all;
+            }
+        }
     });
 }

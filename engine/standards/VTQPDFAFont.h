@@ -69,3 +69,19 @@ void UpdateEmbeddedWidth(pdf_obj* font);
 // program's first character code to the last code below 256 that has a glyph. Nothing happens
 // when the program has no such code.
 void SetEmbededFile(pdf_document* document, pdf_obj* font, const std::string& unused = {});
+
+// The PDF/A-1 font steps.
+// Writes under each descendant's descriptor a CIDSet that marks the CIDs its embedded program has
+// a glyph for (through its CIDToGIDMap, or the CIDs a CID-keyed program names); a CIDSet left
+// from before goes, and none is written for a program that cannot be read.
+void SetCIDSet(pdf_document* document, pdf_obj* font);
+// Gives the descriptor of a simple font with an embedded Type 1 program a CharSet naming every
+// glyph of the program once, in program order, .notdef left out. Other fonts are left alone.
+void SetCharSet(pdf_obj* font);
+// Makes an embedded encoding CMap's /WMode agree with its program, and the descendants name its
+// character collection (a CMap that does not say it takes the descendant's). False when neither
+// says it.
+bool VerifyCmap(pdf_obj* font);
+// Records whose composite fonts share a descendant: the last of them gets every code used with
+// any of them, so that the descendant's widths, written per record in list order, cover them all.
+void UpdateCIDFromRanges(std::vector<ToPDFA1::FontRange>& fonts);

@@ -1,8 +1,11 @@
 #include "standards/VTQPDFAPageSteps.h"
 
+#include "core/content/FormGenerator.h"
+#include "core/content/VTQContentTokenizer.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "standards/VTQColorConversion.h"
+#include "standards/VTQPDFAObjectWalk.h"
 #include "standards/VTQPDFICC.h"
 
 #include <mupdf/pdf.h>
@@ -116,6 +119,29 @@ bool samplesReadable(fz_context* ctx, const VTQImageObject& image)
     return ok && length >= rowBytes * size_t(image.image->h);
 }
 
+// Whether the inline image's data go through an LZW filter.
+bool inlineUsesLZW(fz_context* ctx, const VTQImageObject& image)
+{
+    fz_compressed_buffer* compressed = image.image ? fz_compressed_image_buffer(ctx, image.image) : nullptr;
+    if (compressed && compressed->params.type == FZ_IMAGE_LZW)
+        return true;
+    VTQContentTokenizer lexer(image.inlineParameters);
+    for (auto t = lexer.next(); t.kind != VTQContentTokenizer::End; t = lexer.next()) {
+        if (t.kind == VTQContentTokenizer::Name && (t.text == "LZW" || t.text == "LZWDecode"))
+            return true;
+    }
+    return false;
+}
+
+bool inlineNeedsNewSamples(fz_context* ctx, const VTQImageObject& image, bool toRGB)
+{
+    if (!image.isInline || !image.image || image.image->imagemask)
+        return false;
+    if (image.image->interpolate || inlineUsesLZW(ctx, image))
+        return true;
+    return toRGB && imageNeedsNewSamples(ctx, image, true);
+}
+
 bool stateHasTransparency(const VTQGraphState& state)
 {
     return state.fillAlpha < 1.0f || state.strokeAlpha < 1.0f || state.softMask.get() ||
@@ -210,6 +236,151 @@ bool UpdateImageColorSpace(pdf_document* document, VTQPageObjectList& objects, b
         image.dirty = true;
     });
     return all;
+}
+
+bool UpdateInlineImages(VTQPageObjectList& objects, bool toRGB)
+{
+    fz_context* ctx = vtq::ctx();
+    bool all = true;
+    forEachReverse(objects, [&](VTQPageObject& object) {
+        if (object.type() != VTQPageObjectImage)
+            return;
+        auto& image = static_cast<VTQImageObject&>(object);
+        volatile bool needed = false;
+        vtq::guarded(ctx, [&] { needed = inlineNeedsNewSamples(ctx, image, toRGB); });
+        if (needed && !UpdateInlineImage(&image))
+            all = false;
+    });
+    return all;
+}
+
+void UpdateImageDict(pdf_obj* image)
+{
+    fz_context* ctx = vtq::ctx();
+    vtq::guarded(ctx, [&] {
+        // The soft mask's own soft mask is not looked at: a soft mask has none.
+        for (int depth = 0; pdf_is_dict(ctx, image) && depth < 2; ++depth) {
+            pdf_dict_dels(ctx, image, "Alternates");
+            pdf_dict_dels(ctx, image, "OPI");
+            if (pdf_dict_get(ctx, image, PDF_NAME(Interpolate)))
+                pdf_dict_put_bool(ctx, image, PDF_NAME(Interpolate), 0);
+            if (pdf_dict_get(ctx, image, PDF_NAME(I)))
+                pdf_dict_put_bool(ctx, image, PDF_NAME(I), 0);
+            image = pdf_dict_get(ctx, image, PDF_NAME(SMask));
+        }
+    });
+}
+
+namespace {
+
+// The image step over a holder, its forms and the tiling patterns its objects paint with. Each
+// pattern is looked at once; the images of its cell also go through `cellImages`.
+struct ImageWalk {
+    fz_context* ctx;
+    pdf_document* document;
+    const std::function<bool(VTQPageObjectList&)>& cellImages;
+    std::vector<int> patterns;
+    bool ok = true;
+
+    void pattern(const VTQColor& color, int depth)
+    {
+        pdf_obj* tiling = color.pattern.get();
+        if (!tiling || depth >= kMaxFormDepth || pdf_dict_get_int(ctx, tiling, PDF_NAME(PatternType)) != 1)
+            return;
+        const int num = pdf_to_num(ctx, tiling);
+        if (num <= 0 || std::find(patterns.begin(), patterns.end(), num) != patterns.end())
+            return;
+        patterns.push_back(num);
+        // The cell is read only to reach its images, which are objects of the document.
+        std::unique_ptr<VTQFormObject> cell = FormGenerator::ParseForm(document, tiling);
+        if (!cell)
+            return;
+        if (cellImages)
+            ok = cellImages(cell->objects) && ok;
+        walk(cell->objects, depth + 1);
+    }
+
+    void walk(VTQPageObjectList& objects, int depth)
+    {
+        for (size_t i = objects.size(); i-- > 0;) {
+            VTQPageObject& object = *objects[i];
+            if (object.type() == VTQPageObjectForm && depth < kMaxFormDepth)
+                walk(static_cast<VTQFormObject&>(object).objects, depth + 1);
+            if (object.type() == VTQPageObjectImage) {
+                auto& image = static_cast<VTQImageObject&>(object);
+                if (!image.image || image.image->w <= 0 || image.image->h <= 0) {
+                    objects.erase(objects.begin() + std::ptrdiff_t(i));
+                    continue;
+                }
+                if (pdf_obj* x = image.xobject.get()) {
+                    vtq::guarded(ctx, [&] {
+                        if (pdf_is_stream(ctx, pdf_dict_get(ctx, x, PDF_NAME(Metadata))))
+                            pdf_dict_del(ctx, x, PDF_NAME(Metadata));
+                    });
+                    UpdateImageDict(x);
+                }
+            }
+            vtq::guarded(ctx, [&] {
+                pattern(object.graphState.fill, depth);
+                pattern(object.graphState.stroke, depth);
+            });
+        }
+    }
+};
+
+void removeFormGroups(fz_context* ctx, VTQPageObjectList& objects, int depth)
+{
+    for (const auto& entry : objects) {
+        if (entry->type() != VTQPageObjectForm)
+            continue;
+        auto& form = static_cast<VTQFormObject&>(*entry);
+        pdf_obj* x = form.xobject.get();
+        pdf_obj* group = pdf_dict_get(ctx, x, PDF_NAME(Group));
+        if (group && !stateHasTransparency(form.graphState) && !pdf_dict_get_bool(ctx, group, PDF_NAME(K)))
+            pdf_dict_del(ctx, x, PDF_NAME(Group));
+        if (depth < kMaxFormDepth)
+            removeFormGroups(ctx, form.objects, depth + 1);
+    }
+}
+
+}  // namespace
+
+bool SetImage(pdf_document* document, VTQPageObjectList& objects, const std::function<bool(VTQPageObjectList&)>& cellImages)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return false;
+    ImageWalk walk {ctx, document, cellImages, {}, true};
+    walk.walk(objects, 0);
+    return walk.ok;
+}
+
+void SetForm(pdf_obj* page)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return;
+    vtq::guarded(ctx, [&] {
+        pdf_dict_del(ctx, page, PDF_NAME(Group));
+        // Before the page is read: a reader that knows the PostScript form draws nothing of it.
+        VTQPDFAObjectWalk walk(ctx, [&](pdf_obj* object) {
+            if (!pdf_is_stream(ctx, object) || !pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Subtype)), PDF_NAME(Form)))
+                return true;
+            pdf_dict_dels(ctx, object, "Ref");
+            pdf_dict_dels(ctx, object, "OPI");
+            pdf_dict_dels(ctx, object, "PS");
+            if (pdf_name_eq(ctx, pdf_dict_gets(ctx, object, "Subtype2"), PDF_NAME(PS)))
+                pdf_dict_dels(ctx, object, "Subtype2");
+            return true;
+        });
+        walk.Walk(pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)));
+    });
+}
+
+void RemoveFormGroups(VTQPageObjectList& objects)
+{
+    fz_context* ctx = vtq::ctx();
+    vtq::guarded(ctx, [&] { removeFormGroups(ctx, objects, 0); });
 }
 
 void GetFont(const VTQPageObjectList& objects, std::vector<ToPDFA1::FontRange>& fonts)
@@ -413,6 +584,39 @@ bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList
         return UpdateShadingColorSpace(document, pageIndex, objects, true);
     }
     return true;
+}
+
+void ClearOverprint(VTQPageObjectList& objects)
+{
+    forEachReverse(objects, [](VTQPageObject& object) {
+        VTQGraphState& state = object.graphState;
+        if (!state.overprintStroke && !state.overprintFill && !state.overprintMode)
+            return;
+        state.overprintStroke = state.overprintFill = state.overprintMode = 0;
+        object.dirty = object.changed = true;
+    });
+}
+
+bool UpdateImageCMYK(pdf_document* document, VTQPageObjectList& objects)
+{
+    fz_context* ctx = vtq::ctx();
+    bool all = true;
+    std::vector<int> done;
+    forEachReverse(objects, [&](VTQPageObject& object) {
+        if (!IsRGBImage(&object))
+            return;
+        auto& image = static_cast<VTQImageObject&>(object);
+        const int num = pdf_to_num(ctx, image.xobject.get());
+        if (num > 0 && std::find(done.begin(), done.end(), num) != done.end())
+            return;
+        if (!samplesReadable(ctx, image) || !UpdateCMYK(&image, document)) {
+            all = false;
+            return;
+        }
+        done.push_back(num);
+        image.dirty = true;
+    });
+    return all;
 }
 
 void RemoveExtended(pdf_obj* page)

@@ -27,6 +27,31 @@ void UpdateColorSpace(VTQPageObjectList& objects, bool toCMYK = false);
 // PDF/A either with that picture dropped or kept.
 bool UpdateImageColorSpace(pdf_document* document, VTQPageObjectList& objects, bool jpeg2000Allowed);
 
+// Inline images PDF/A does not take as they are (LZW data, interpolation, and with `toRGB` CMYK,
+// separation or DeviceN samples) are decoded and stored again as device RGB samples, which the
+// content generator writes as image objects of their own. Stencil masks take the fill colour
+// and stay. An image that cannot be decoded keeps its data and the answer is false.
+bool UpdateInlineImages(VTQPageObjectList& objects, bool toRGB);
+
+// /Alternates and /OPI leave the image dictionary, /Interpolate and /I become false; the same
+// for its soft mask.
+void UpdateImageDict(pdf_obj* image);
+// The image step, over the page, its forms and the tiling patterns its objects paint with
+// (patterns inside patterns too): image dictionaries lose /Metadata and go through
+// UpdateImageDict; an image without samples leaves the page. The objects of each pattern cell
+// also go through `cellImages` (the colour steps, whose changes to image objects stay); false
+// when it answered false.
+bool SetImage(pdf_document* document, VTQPageObjectList& objects,
+              const std::function<bool(VTQPageObjectList&)>& cellImages = {});
+// The form step, before the page is read: the page's transparency group goes, and in the forms
+// its resources reach a reference XObject becomes an ordinary form (the reference goes; its own
+// content, which a reader shows in the referenced page's place, stays), and /OPI, /PS and
+// /Subtype2 /PS go, so that the form is drawn and kept.
+void SetForm(pdf_obj* page);
+// Transparency groups leave the forms on the page, except where the group decides the look (the
+// form is painted with transparency, or the group is a knockout group).
+void RemoveFormGroups(VTQPageObjectList& objects);
+
 // Records the fonts of the text objects, with the codes shown in each, into `fonts`, one record
 // per font dictionary.
 void GetFont(const VTQPageObjectList& objects, std::vector<ToPDFA1::FontRange>& fonts);
@@ -62,6 +87,13 @@ bool UpdateShadingColorSpace(pdf_document* document, int pageIndex, VTQPageObjec
 // code: RGB or CMYK; any other changes nothing). False when a picture could not be re-created or
 // the page could not be rendered.
 bool FollowOutputIntent(pdf_document* document, int pageIndex, VTQPageObjectList& objects, uint8_t colorKind);
+
+// Overprinting switched off (stroke, fill, and mode 0) for every object, inside forms too: under
+// an RGB output intent it has nothing to act on.
+void ClearOverprint(VTQPageObjectList& objects);
+// Under a CMYK output intent, images in device RGB are stored again as device CMYK samples. An
+// image that cannot be decoded keeps its data and the answer is false.
+bool UpdateImageCMYK(pdf_document* document, VTQPageObjectList& objects);
 
 // Removes transfer functions (/TR, /TR2) from the graphics states of the page's resources.
 void RemoveExtended(pdf_obj* page);

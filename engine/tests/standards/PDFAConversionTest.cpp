@@ -21,95 +21,6 @@
 using namespace orlo::test;
 using namespace standards_test;
 
-namespace {
-
-std::string profileBytes()
-{
-    std::ifstream in(std::string(ORLO_ICC_PROFILE_DIR) + "/sRGB2014.icc", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// LZW as PDF writes it (early change 1), for fixtures only.
-std::string lzwEncode(const std::string& data)
-{
-    std::string out;
-    uint32_t buffer = 0;
-    int bits = 0;
-    int width = 9;
-    auto put = [&](int code) {
-        buffer = (buffer << width) | uint32_t(code);
-        bits += width;
-        while (bits >= 8) {
-            out += char((buffer >> (bits - 8)) & 0xFF);
-            bits -= 8;
-        }
-    };
-    std::map<std::string, int> table;
-    auto reset = [&] {
-        table.clear();
-        for (int i = 0; i < 256; ++i)
-            table[std::string(1, char(i))] = i;
-        width = 9;
-    };
-    reset();
-    put(256);
-    int next = 258;
-    std::string w;
-    for (char c : data) {
-        std::string wc = w + c;
-        if (table.count(wc)) {
-            w = wc;
-            continue;
-        }
-        put(table[w]);
-        table[wc] = next++;
-        if (next + 1 > (1 << width) && width < 12)
-            ++width;
-        if (next >= 4000) {
-            put(256);
-            reset();
-            next = 258;
-        }
-        w = std::string(1, c);
-    }
-    if (!w.empty())
-        put(table[w]);
-    put(257);
-    if (bits > 0)
-        out += char((buffer << (8 - bits)) & 0xFF);
-    return out;
-}
-
-const std::string kPage = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources 5 0 R";
-
-// Converts `loaded` to `code` with the shipped sRGB profile.
-bool convert(LoadedPdf& loaded, PDFAType code)
-{
-    const std::string profile = profileBytes();
-    EXPECT_FALSE(profile.empty());
-    VTQPDFPDFA pdfa(loaded.document.GetDocument());
-    return pdfa.GenerateDoc(code, reinterpret_cast<const unsigned char*>(profile.data()), profile.size());
-}
-
-std::string saved(LoadedPdf& loaded, const std::string& name = "out.pdf")
-{
-    const std::string path = loaded.folder.file(name).string();
-    EXPECT_TRUE(loaded.document.SaveAsCopy(path.c_str(), VTQPDFDocumentSaveWithoutSecurity, 0));
-    return path;
-}
-
-ToolResult checkLevel(const std::string& path, const std::string& level)
-{
-    return runTool({"/usr/bin/python3", ORLO_PDFA_CHECK, path, level});
-}
-
-pdf_obj* pageEntry(LoadedPdf& loaded, int index, const char* path)
-{
-    return pdf_dict_getp(loaded.ctx, pdf_lookup_page_obj(loaded.ctx, loaded.document.GetDocument(), index), path);
-}
-
-}  // namespace
-
 TEST(PDFAConversion, DocumentStepsRemoveWhatPDFA1Forbids)
 {
     // Catalog with outline (a nested item runs a script), names with a script and an embedded
@@ -261,20 +172,15 @@ TEST(PDFAConversion, TransparencyIsFlattenedIntoCutOuts)
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_NE(runTool({"pdftotext", out, "-"}).output.find("Words"), std::string::npos);
     // The page looks the same: rendered at 72 dpi, the colour of the blended square's middle.
-    ToolResult a = runTool({"mutool", "draw", "-q", "-r", "72", "-F", "pam", "-o", loaded.folder.file("a.pam").string(), before});
-    ToolResult b = runTool({"mutool", "draw", "-q", "-r", "72", "-F", "pam", "-o", loaded.folder.file("b.pam").string(), out});
-    ASSERT_EQ(a.exitCode, 0) << a.output;
-    ASSERT_EQ(b.exitCode, 0) << b.output;
-    const std::string pa = loaded.folder.readFile("a.pam"), pb = loaded.folder.readFile("b.pam");
+    const std::string pa = renderedSamples(loaded, before), pb = renderedSamples(loaded, out);
     ASSERT_EQ(pa.size(), pb.size());
 
     // The rows above the text: the text itself is drawn with the embedded program after the
     // conversion and with a stand-in before it.
-    const size_t header = pa.find("ENDHDR\n") + 7;
     const size_t rowBytes = 200 * 4, rows = 175;  // RGBA samples
     size_t differing = 0;
     int largest = 0;
-    for (size_t i = header; i < header + rows * rowBytes; ++i) {
+    for (size_t i = 0; i < rows * rowBytes; ++i) {
         const int d = std::abs(int((unsigned char)pa[i]) - int((unsigned char)pb[i]));
         largest = std::max(largest, d);
         differing += d > 8;
@@ -499,21 +405,7 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
             ASSERT_TRUE(convert(loaded, code));
         }
         const std::string out = saved(loaded);
-        const ToolResult check = checkLevel(out, level);
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-        const ToolResult qpdf = runTool({"qpdf", "--check", out});
-        EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
-        const ToolResult fonts = runTool({"pdffonts", out});
-        std::istringstream lines(fonts.output);
-        std::string line;
-        int listed = 0;
-        std::getline(lines, line);
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            ++listed;
-            EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
-        }
-        EXPECT_GT(listed, 0);
+        EXPECT_GT(expectCleanFile(out, level), 0);
         std::string after = runTool({"pdftotext", out, "-"}).output;
         for (const char* word : {"Archive", "every", "page", "Form", "words"})
             EXPECT_NE(after.find(word), std::string::npos) << word << " in " << after << " (source " << words << ")";
@@ -523,10 +415,7 @@ TEST(PDFAConversion, EveryLevelOnAMixedDocument)
 TEST(PDFAConversion, CharactersWithoutGlyphLeaveTheOthersInPlace)
 {
     FixtureFolder fonts;
-    const std::string subset = fonts.file("xy.ttf").string();
-    const ToolResult made = runTool({"pyftsubset", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "--text=xy",
-                                     "--output-file=" + subset});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    dejaVuSubset(fonts, "xy", "xy.ttf");
     const std::string program = fonts.readFile("xy.ttf");
     LoadedPdf loaded({
         kCatalog,
