@@ -296,9 +296,9 @@ TEST(BrushParamsTest, ABlendShaderTextSelectsItsBlendType)
     EXPECT_EQ(view.blendType(), 1);
 }
 
-// On the GPU road: the opacity scales what a stroke lays, and a sub line limits the stroke to
-// where its own dabs reach.
-TEST(BrushParamsTest, OpacityAndTheSubLineActOnTheStroke)
+// On the GPU road: the opacity scales what a stroke lays, a sub line limits the stroke to where
+// its own dabs reach, and a mask weighs each dab by its alpha.
+TEST(BrushParamsTest, OpacitySubLineAndMaskActOnTheStroke)
 {
     auto stroke = [](auto configure) {
         ZQDrawView view(QSize(400, 300));
@@ -342,4 +342,15 @@ TEST(BrushParamsTest, OpacityAndTheSubLineActOnTheStroke)
     EXPECT_GT(inkedRows(full), 15);
     EXPECT_GT(inkedRows(masked), 0);
     EXPECT_LE(inkedRows(masked), inkedRows(full) / 2);
+
+    // A mask without alpha leaves no ink while it is on, and changes nothing while it is off.
+    auto withMask = [&](bool on) {
+        return stroke([on](ZQDrawView& v) {
+            v.setMaskImage(tile(Qt::transparent, 8));
+            v.setMaskScale(1);
+            v.setNeedMaskTexture(on);
+        }).second;
+    };
+    EXPECT_EQ(inkedRows(withMask(true)), 0);
+    EXPECT_EQ(withMask(false), full);
 }
