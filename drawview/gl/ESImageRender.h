@@ -46,6 +46,7 @@ public:
     // The brush texture (an image) is the source instead of the line layer, for one draw.
     void setUseLargeTexture(bool on) { m_useLargeTexture = on; }
     void setRepeatedlyRenderEnabled(bool on) { m_repeatedlyRenderEnabled = on; }
+    bool repeatedlyRenderEnabled() const { return m_repeatedlyRenderEnabled; }
 
 private:
     int m_blendType = 1;

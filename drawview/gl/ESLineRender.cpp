@@ -75,6 +75,12 @@ void ESLineRender::setRoundnessTingle(float value) { m_roundnessTingle = value; 
 void ESLineRender::setFlowTingle(float value) { m_flowTingle = value; updateFlags(); }
 void ESLineRender::setDecay(float value) { m_decay = value; updateFlags(); }
 void ESLineRender::setColorTingle(float value) { m_colorTingle = value; updateFlags(); }
+void ESLineRender::setDistributionControl(LPControlParams control) { m_distributionControl = control; updateFlags(); }
+void ESLineRender::setDistributionCountControl(LPControlParams control) { m_distributionCountControl = control; updateFlags(); }
+void ESLineRender::setRadianControl(LPControlParams control) { m_radianControl = control; updateFlags(); }
+void ESLineRender::setRoundnessControl(LPControlParams control) { m_roundnessControl = control; updateFlags(); }
+void ESLineRender::setFlowControl(LPControlParams control) { m_flowControl = control; updateFlags(); }
+void ESLineRender::setColorControl(LPControlParams control) { m_colorControl = control; updateFlags(); }
 
 void ESLineRender::setHSVTingle(float hue, float saturation, float brightness)
 {
@@ -205,7 +211,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
     if (!t_transmissionTendecy)
         gl->glUniform1f(uniform("u_flow"), F);
     ES_LOG_GL_ERRORS();
-    const bool tipJitter = t_mulTextures;
+    const bool tipJitter = t_mulTextures && (m_textureTingleEnabled || isSet(m_textureControl));
     m_brushTexture->useAtPosition(m_texturePosition);
     gl->glUniform1i(uniform("u_brushTexture"), GLint(m_texturePosition - GL_TEXTURE0));
     if (!t_needRadianTingle)
@@ -247,7 +253,7 @@ QRectF ESLineRender::drawPoints(const LPPoint* points, size_t count)
             if (t_distributionEnabled)
                 dabCentre = positionTingleBlock(P, m_distribution, m_disTwoAxes, int64_t(m_pointIndex), currentLineRadian(),
                                                 m_distributionControl);
-            const unsigned tip = tipJitter ? unsigned(TextureIndexTingle(P, m_numberOfTexture, true, m_pointIndex, LPControlParams{})) : 0;
+            const unsigned tip = tipJitter ? unsigned(TextureIndexTingle(P, m_numberOfTexture, m_textureTingleEnabled, m_pointIndex, m_textureControl)) : 0;
             const TextureObject::Cell& cell = m_brushTexture->vertiesOfTextureIndex(tip);
             loadQuad(square, cell.data() + 2);
             ES_LOG_GL_ERRORS();

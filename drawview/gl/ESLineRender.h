@@ -54,6 +54,17 @@ public:
     void setMaskImage(const QImage& image);
     void setNeedMaskTexture(bool on) { m_needMaskTexture = on; }
     void setMaskScale(float value) { m_maskScale = value; }
+    // With several tips, each dab picks one at random or by the control's response.
+    void setTextureTingleEnabled(bool on) { m_textureTingleEnabled = on; }
+    void setTextureControl(LPControlParams control) { m_textureControl = control; }
+    // How strongly a point's pressure, altitude and speed drive each dynamic value.
+    void setDistributionControl(LPControlParams control);
+    void setDistributionCountControl(LPControlParams control);
+    void setRadianControl(LPControlParams control);
+    void setRoundnessControl(LPControlParams control);
+    void setMinRoundness(float value) { m_minRoundness = value; }
+    void setFlowControl(LPControlParams control);
+    void setColorControl(LPControlParams control);
 
     bool needMoveRadianSupport() const;
 
@@ -116,6 +127,8 @@ protected:
     QImage m_maskImage;
     std::unique_ptr<TextureObject> m_maskTexture;
     GLenum m_maskTexturePositon = 0;
+    bool m_textureTingleEnabled = false;
+    LPControlParams m_textureControl;
 
     uint64_t m_pointIndex = 0;
     float m_startRadian = 0;

@@ -23,8 +23,8 @@ std::vector<QPointF> wave(double y, double amplitude, double phase)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ZQDrawView view(QSize(1200, 800));
-    view.resize(600, 400);
+    ZQDrawView view(QSize(1200, 1100));
+    view.resize(600, 550);
     view.setWindowTitle("Drawing view");
     view.clearWithColor(QColor(250, 248, 240));
 
@@ -86,6 +86,40 @@ int main(int argc, char** argv)
     view.setRadius(50);
     view.drawStroke({{440, 40}, {500, 120}, {540, 260}});
     view.setBrushType(0);
+    // A bottom row: a broad brush shown only where its narrow, scattered sub line reaches; dabs
+    // three to a point, scattered, with hue and brightness jitter; a brush through a striped mask.
+    view.resetParams();
+    view.setTextureType(1);
+    view.setRenderColor(QColor(200, 30, 90));
+    view.setRadius(70);
+    view.setRepeatedlyRenderEnabled(true);
+    view.setSlRadius(8);
+    view.setSlDistribution(3);
+    view.setSlDistbCount(3);
+    view.drawStroke(wave(440, 20, 0.5));
+    view.resetParams();
+    view.setTextureType(1);
+    view.setRenderColor(QColor(40, 120, 220));
+    view.setRadius(20);
+    view.setPointsDistance(0.8f);
+    view.setDistribution(1.5f);
+    view.setDistributionCount(3);
+    view.setColorFul(true);
+    view.setHueTingle(0.3f);
+    view.setBrightnessTingle(0.3f);
+    view.drawStroke({{40, 500}, {160, 480}, {280, 520}});
+    view.resetParams();
+    view.setTextureType(1);
+    QImage stripes(16, 16, QImage::Format_ARGB32);
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column)
+            stripes.setPixelColor(column, row, (row / 4) % 2 ? QColor(0, 0, 0, 255) : QColor(0, 0, 0, 40));
+    view.setMaskImage(stripes);
+    view.setNeedMaskTexture(true);
+    view.setMaskScale(2);
+    view.setRenderColor(QColor(30, 30, 30));
+    view.setRadius(80);
+    view.drawStroke({{340, 500}, {450, 480}, {570, 510}});
 
     if (argc > 1)
         return view.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -394,6 +394,10 @@ TEST(DrawViewTest, ABrushSavedFromOneViewIsAppliedToAnother)
     QTemporaryDir folder;
     const QString path = folder.filePath("brush");
     DrawSurface source;
+    // A brush starts from the default one: a new view's values are not all a brush's (some are
+    // below what the setters accept).
+    source.view.resetParams();
+    source.view.setBackRenderColor(QColor(9, 8, 7));
     source.view.setBlendType(8);
     source.view.setRenderColor(QColor(255, 0, 51));
     source.view.setRadius(77);

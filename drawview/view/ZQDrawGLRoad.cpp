@@ -10,7 +10,8 @@ std::unique_ptr<ZQDrawGLRoad> ZQDrawGLRoad::create(QSize canvasSize)
         return nullptr;
     std::unique_ptr<ZQDrawGLRoad> road(new ZQDrawGLRoad(canvasSize));
     if (!road->m_context.isValid() || road->m_context.backingWidth() != canvasSize.width() || !road->m_image
-        || !road->m_image->isValid() || !road->m_line || !road->m_line->isValid() || !road->m_smudge || !road->m_smudge->isValid()
+        || !road->m_image->isValid() || !road->m_line || !road->m_line->isValid()
+        || !road->m_subLine || !road->m_subLine->isValid() || !road->m_smudge || !road->m_smudge->isValid()
         || !road->m_smudge->hasShowProgram())
         return nullptr;
     return road;
@@ -27,6 +28,11 @@ ZQDrawGLRoad::ZQDrawGLRoad(QSize canvasSize) : m_size(canvasSize)
     m_image->setSubLineTextureID(m_context.subLineTexture(), GL_TEXTURE5);
     m_line = std::make_unique<ESLineRender>();
     m_line->setBufferSize(buffer);
+    m_subLine = std::make_unique<ESLineRender>();
+    m_subLine->setBufferSize(buffer);
+    m_subLine->setRoundness(1);
+    m_subLine->setRadianTingle(1);
+    m_subLine->setRenderColor(Qt::white);
     m_smudge = std::make_unique<ESSmudgeRender>();
     m_smudge->setBufferSize(buffer);
     m_smudge->setSmudgeTextureID(m_context.smudgeTexture(), GL_TEXTURE7);
@@ -40,13 +46,14 @@ ZQDrawGLRoad::ZQDrawGLRoad(QSize canvasSize) : m_size(canvasSize)
     m_image->updateBGTextureAtPos(GL_TEXTURE3);
 }
 
-void ZQDrawGLRoad::updateBrushTip(float radius)
+QImage ZQDrawGLRoad::updateBrushTip(float radius)
 {
     if (m_tool.textureType() == 0 || !m_context.changeToCurrentContext())
-        return;
+        return QImage();
     const QImage tip = m_tool.textureImageWithSize(int(radius));
     m_line->setTextureImage(tip, GL_TEXTURE1);
     m_smudge->setTextureImage(tip, GL_TEXTURE6);
+    return tip;
 }
 
 void ZQDrawGLRoad::setTextureImages(const QList<QImage>& images)
@@ -62,8 +69,11 @@ void ZQDrawGLRoad::beginLayers()
 {
     m_line->resetLineProporty();
     m_smudge->resetLineProporty();
+    m_subLine->resetLineProporty();
     m_context.beginRenderForType(ESContext::Line);
     m_line->clear();
+    m_context.beginRenderForType(ESContext::SubLine);
+    m_subLine->clear();
     m_context.beginRenderForType(ESContext::Canvas);
     m_image->updateBGTextureAtPos(GL_TEXTURE3);
     refillSmudgeLayer();
@@ -89,16 +99,30 @@ void ZQDrawGLRoad::refillSmudgeLayer()
     m_context.finishRender();
 }
 
-QRect ZQDrawGLRoad::stamp(const std::vector<LPPoint>& dabs, float flow, bool smudge, QImage& canvas)
+void ZQDrawGLRoad::setRepeatedlyRender(bool on)
 {
-    if (dabs.empty())
+    m_image->setRepeatedlyRenderEnabled(on);
+}
+
+QRect ZQDrawGLRoad::stamp(const std::vector<LPPoint>& dabs, const std::vector<LPPoint>& subDabs, float flow,
+                          bool smudge, QImage& canvas)
+{
+    if (dabs.empty() && subDabs.empty())
         return QRect();
-    ESLineRender& render = smudge ? static_cast<ESLineRender&>(*m_smudge) : *m_line;
-    m_context.beginRenderForType(smudge ? ESContext::Smudge : ESContext::Line);
-    m_context.setBlendModelForType(1);
-    render.setFlow(flow);
-    const QRectF touched = render.drawPoints(dabs.data(), dabs.size());
-    const QRect rect = touched.toAlignedRect() & QRect(QPoint(0, 0), m_size);
+    const QRect buffer(QPoint(0, 0), m_size);
+    QRect rect;
+    if (!subDabs.empty()) {
+        m_context.beginRenderForType(ESContext::SubLine);
+        m_context.setBlendModelForType(1);
+        rect |= m_subLine->drawPoints(subDabs.data(), subDabs.size()).toAlignedRect() & buffer;
+    }
+    if (!dabs.empty()) {
+        ESLineRender& render = smudge ? static_cast<ESLineRender&>(*m_smudge) : *m_line;
+        m_context.beginRenderForType(smudge ? ESContext::Smudge : ESContext::Line);
+        m_context.setBlendModelForType(1);
+        render.setFlow(flow);
+        rect |= render.drawPoints(dabs.data(), dabs.size()).toAlignedRect() & buffer;
+    }
     if (rect.isEmpty())
         return QRect();
     if (smudge)
@@ -161,6 +185,8 @@ QRect ZQDrawGLRoad::place(const QImage& image, QSizeF size, QPointF center, doub
     m_image->setRadian(float(radian));
     m_image->setOpacity(1);
     m_image->setFlow(1);
+    const bool repeatedly = m_image->repeatedlyRenderEnabled();
+    const float opacity = m_image->opacity();
     m_image->setRepeatedlyRenderEnabled(false);
     m_image->setTextureImage(image, GL_TEXTURE0);
     m_image->setRoundness(float(size.height() / size.width()));
@@ -171,6 +197,8 @@ QRect ZQDrawGLRoad::place(const QImage& image, QSizeF size, QPointF center, doub
     const QRectF touched = m_image->drawPoints(&point, 1);
     m_context.finishRender();
     m_image->setUseLargeTexture(false);
+    m_image->setRepeatedlyRenderEnabled(repeatedly);
+    m_image->setOpacity(opacity);
     m_image->setBlendType(blendType);
     const QRect rect = touched.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), m_size);
     readBack(rect, canvas);
@@ -196,6 +224,8 @@ void ZQDrawGLRoad::clear(const QColor& color, QImage& canvas)
     m_image->updateBGTextureAtPos(GL_TEXTURE3);
     m_context.beginRenderForType(ESContext::Line);
     m_line->clear();
+    m_context.beginRenderForType(ESContext::SubLine);
+    m_subLine->clear();
     m_context.finishRender();
     readBack(QRect(QPoint(0, 0), m_size), canvas);
 }

@@ -24,20 +24,27 @@ public:
 
     ESContext& context() { return m_context; }
     ESLineRender& lineRender() { return *m_line; }
+    // Stamps the sub line, the stroke's second line with a radius, spacing and tip of its own,
+    // into the sub-line layer; while it is on, the stroke shows only where both lines laid paint.
+    ESLineRender& subRender() { return *m_subLine; }
     ESImageRender& imageRender() { return *m_image; }
     ESSmudgeRender& smudgeRender() { return *m_smudge; }
     TexturesTool& textureTool() { return m_tool; }
 
-    // The tip the line render stamps, rebuilt at the radius while the tip type is not 0.
-    void updateBrushTip(float radius);
+    // The tip the line render stamps, rebuilt at the radius while the tip type is not 0; gives
+    // the new tip (a null image when none was made).
+    QImage updateBrushTip(float radius);
     void setTextureImages(const QList<QImage>& images);
 
     // A stroke begins: the line layer is emptied and the background refreshed from the canvas.
     void beginLayers();
-    // Stamps the dabs into the line layer (or smudges them in the smudge layer) and composites
-    // what they touched; gives that rectangle (empty when nothing was drawn) and copies it into
-    // `canvas`.
-    QRect stamp(const std::vector<LPPoint>& dabs, float flow, bool smudge, QImage& canvas);
+    // Stamps the dabs into the line layer (or smudges them in the smudge layer), and the sub
+    // line's into the sub-line layer, and composites what they touched; gives that rectangle
+    // (empty when nothing was drawn) and copies it into `canvas`.
+    QRect stamp(const std::vector<LPPoint>& dabs, const std::vector<LPPoint>& subDabs, float flow, bool smudge,
+                QImage& canvas);
+    // Whether strokes are masked by the sub line.
+    void setRepeatedlyRender(bool on);
     // The smudge layer becomes a copy of the background.
     void refillSmudgeLayer();
     // The whole canvas filled with a premultiplied colour.
@@ -59,6 +66,7 @@ private:
     QSize m_size;
     std::unique_ptr<ESImageRender> m_image;
     std::unique_ptr<ESLineRender> m_line;
+    std::unique_ptr<ESLineRender> m_subLine;
     std::unique_ptr<ESSmudgeRender> m_smudge;
     TexturesTool m_tool;
 };

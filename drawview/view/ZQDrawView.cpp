@@ -48,8 +48,18 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.endRadius = 0.23f;
     m_lineParams.radius = m_radius;
     m_lineParams.minPointsDistance = 0.5f;
+    m_subLineParams.radius = 32;
+    m_subLineParams.pointsDistance = 0.25f;
+    m_subLineParams.minRadius = 0.23f;
+    m_subLineParams.maxRadius = 1;
+    m_subLineParams.startRadius = 0.3f;
+    m_subLineParams.endRadius = 0.23f;
+    m_subLineParams.strokeControlValue = 0;
+    m_subLineParams.minPointsDistance = 0.5f;
     m_gl = ZQDrawGLRoad::create(m_canvas.size());
     if (m_gl) {
+        m_gl->subRender().setRadius(32);
+        m_gl->subRender().setMinRadius(0.23f);
         rebuildTip();
     } else {
         static bool told = false;
@@ -57,6 +67,8 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
             qWarning("ZQDrawView: no OpenGL 3.3 core context here; strokes are drawn on the CPU with a round soft tip");
         told = true;
     }
+    setSlTextureImage(QImage(QStringLiteral(":/Texture.bundle/PS_brush_11.png")));
+    setMaxFlow(m_maxFlow);
     m_undo->setFilePathExtension(QString());
     m_undo->resetWithImageDataOfCurrentItem(canvasBytes());
     m_leaf = std::make_unique<LeafDrawView>(m_canvas.size());
@@ -79,6 +91,7 @@ void ZQDrawView::setRenderColor(const QColor& color)
 void ZQDrawView::setBrushType(int type)
 {
     m_brushType = type;
+    setRepeatedlyRenderEnabled(needRepeatedlyRender());
     if (type == 3 && m_gl && m_gl->context().changeToCurrentContext()) {
         m_gl->context().beginRenderForType(ESContext::Canvas);
         m_gl->imageRender().updateBGTextureAtPos(GL_TEXTURE3);
@@ -132,7 +145,9 @@ void ZQDrawView::rebuildTip()
     tool.setTextureType(m_textureType);
     tool.setHardness(m_hardness);
     tool.setTextureControlValue(m_textureControlValue);
-    m_gl->updateBrushTip(m_radius);
+    const QImage tip = m_gl->updateBrushTip(m_radius);
+    if (!tip.isNull())
+        m_textureImages = {tip};
 }
 
 void ZQDrawView::setTextureType(int type)
@@ -161,6 +176,7 @@ void ZQDrawView::setTextureImages(const QList<QImage>& images)
     if (images.isEmpty())
         return;
     m_textureType = 0;
+    m_textureImages = images;
     if (m_gl)
         m_gl->setTextureImages(images);
 }
@@ -198,6 +214,7 @@ void ZQDrawView::setRadius(float radius)
         m_gl->lineRender().setRadius(m_radius);
         m_gl->smudgeRender().setRadius(m_radius);
     }
+    updateSubLineRadius();
     if (m_textureType != 0)
         rebuildTip();
 }
@@ -210,117 +227,501 @@ void ZQDrawView::setFlow(float flow)
 
 void ZQDrawView::setMinRadius(float value)
 {
-    m_lineParams.minRadius = std::clamp(value, 0.0f, 1.0f);
+    m_lineParams.minRadius = m_subLineParams.minRadius = std::clamp(value, 0.0f, 1.0f);
+    toLineRenders([&](ESLineRender& r) { r.setMinRadius(m_lineParams.minRadius); });
+    if (m_gl)
+        m_gl->subRender().setMinRadius(m_lineParams.minRadius);
 }
 
 void ZQDrawView::setMaxRadius(float value)
 {
-    m_lineParams.maxRadius = std::clamp(value, 0.0f, 1.0f);
+    m_lineParams.maxRadius = m_subLineParams.maxRadius = std::clamp(value, 0.0f, 1.0f);
 }
 
 void ZQDrawView::setStartRadius(float value)
 {
-    m_lineParams.startRadius = std::clamp(value, 0.0f, 1.0f);
+    m_lineParams.startRadius = m_subLineParams.startRadius = std::clamp(value, 0.0f, 1.0f);
 }
 
 void ZQDrawView::setEndRadius(float value)
 {
-    m_lineParams.endRadius = std::clamp(value, 0.0f, 1.0f);
+    m_lineParams.endRadius = m_subLineParams.endRadius = std::clamp(value, 0.0f, 1.0f);
 }
 
-void ZQDrawView::resetParams()
+template <typename Apply>
+void ZQDrawView::toLineRenders(Apply apply)
 {
-    setBlendType(1);
-    setFlow(1);
-    setRadius(32);
-    setPointsDistance(0.2f);
-    setMinRadius(0);
-    setStartRadius(0.4f);
-    setEndRadius(0.4f);
-    setBrushType(0);
-    setMoistQuantity(0.5f);
-    setLoadQuantity(1);
-    setMixQuantity(1);
-    setRoundness(1);
-    setRadian(0);
-    setFlipX(false);
-    setFlipY(false);
-    setDistribution(0);
-    setRadianTingle(0);
-    setRoundnessTingle(0);
-    setFlowTingle(0);
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        apply(m_gl->lineRender());
+        apply(static_cast<ESLineRender&>(m_gl->smudgeRender()));
+    }
 }
 
 void ZQDrawView::setRoundness(float value)
 {
-    m_roundness = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setRoundness(value);
-        m_gl->smudgeRender().setRoundness(value);
-    }
-}
-
-void ZQDrawView::setRadian(float value)
-{
-    m_radian = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setRadian(value);
-        m_gl->smudgeRender().setRadian(value);
-    }
-}
-
-void ZQDrawView::setFlipX(bool value)
-{
-    m_flipX = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setFlipX(value);
-        m_gl->smudgeRender().setFlipX(value);
-    }
-}
-
-void ZQDrawView::setFlipY(bool value)
-{
-    m_flipY = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setFlipY(value);
-        m_gl->smudgeRender().setFlipY(value);
-    }
-}
-
-void ZQDrawView::setDistribution(float value)
-{
-    m_distribution = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setDistribution(value);
-        m_gl->smudgeRender().setDistribution(value);
-    }
-}
-
-void ZQDrawView::setRadianTingle(float value)
-{
-    m_radianTingle = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setRadianTingle(value);
-        m_gl->smudgeRender().setRadianTingle(value);
-    }
+    m_roundness = std::clamp(value, 0.0f, 1.0f);
+    toLineRenders([&](ESLineRender& r) { r.setRoundness(m_roundness); });
 }
 
 void ZQDrawView::setRoundnessTingle(float value)
 {
     m_roundnessTingle = value;
-    if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setRoundnessTingle(value);
-        m_gl->smudgeRender().setRoundnessTingle(value);
-    }
+    toLineRenders([&](ESLineRender& r) { r.setRoundnessTingle(value); });
+}
+
+void ZQDrawView::setRoundnessControl(LPControlParams control)
+{
+    m_roundnessControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setRoundnessControl(control); });
+}
+
+void ZQDrawView::setMinRoundness(float value)
+{
+    m_minRoundness = std::max(std::min(value, 1.0f), 0.01f);
+    toLineRenders([&](ESLineRender& r) { r.setMinRoundness(m_minRoundness); });
+}
+
+void ZQDrawView::setRadian(float value)
+{
+    m_radian = value;
+    toLineRenders([&](ESLineRender& r) { r.setRadian(value); });
+}
+
+void ZQDrawView::setRadianTingle(float value)
+{
+    m_radianTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setRadianTingle(value); });
+}
+
+void ZQDrawView::setRadianControl(LPControlParams control)
+{
+    m_radianControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setRadianControl(control); });
+}
+
+void ZQDrawView::setStartRadianEnable(bool on)
+{
+    m_startRadianEnable = on;
+    toLineRenders([&](ESLineRender& r) { r.setStartRadianEnable(on); });
+}
+
+void ZQDrawView::setMoveRadianEnable(bool on)
+{
+    m_moveRadianEnable = on;
+    toLineRenders([&](ESLineRender& r) { r.setMoveRadianEnable(on); });
+}
+
+void ZQDrawView::setFlipX(bool value)
+{
+    m_flipX = value;
+    toLineRenders([&](ESLineRender& r) { r.setFlipX(value); });
+}
+
+void ZQDrawView::setFlipY(bool value)
+{
+    m_flipY = value;
+    toLineRenders([&](ESLineRender& r) { r.setFlipY(value); });
+}
+
+void ZQDrawView::setFlipXTingle(bool on)
+{
+    m_flipXTingle = on;
+    toLineRenders([&](ESLineRender& r) { r.setFlipXTingle(on); });
+}
+
+void ZQDrawView::setFlipYTingle(bool on)
+{
+    m_flipYTingle = on;
+    toLineRenders([&](ESLineRender& r) { r.setFlipYTingle(on); });
+}
+
+void ZQDrawView::setDistribution(float value)
+{
+    m_distribution = value;
+    toLineRenders([&](ESLineRender& r) { r.setDistribution(value); });
+}
+
+void ZQDrawView::setDisTwoAxes(bool on)
+{
+    m_disTwoAxes = on;
+    toLineRenders([&](ESLineRender& r) { r.setDisTwoAxes(on); });
+}
+
+void ZQDrawView::setDistributionControl(LPControlParams control)
+{
+    m_distributionControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setDistributionControl(control); });
+}
+
+void ZQDrawView::setDistributionCount(float value)
+{
+    m_distributionCount = std::max(value, 1.0f);
+    toLineRenders([&](ESLineRender& r) { r.setDistributionCount(uint64_t(m_distributionCount)); });
+}
+
+void ZQDrawView::setDistributionCountTingle(float value)
+{
+    m_distributionCountTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setDistributionCountTingle(value); });
+}
+
+void ZQDrawView::setDistributionCountControl(LPControlParams control)
+{
+    m_distributionCountControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setDistributionCountControl(control); });
 }
 
 void ZQDrawView::setFlowTingle(float value)
 {
     m_flowTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setFlowTingle(value); });
+}
+
+void ZQDrawView::setFlowControl(LPControlParams control)
+{
+    m_flowControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setFlowControl(control); });
+}
+
+void ZQDrawView::setDecay(float value)
+{
+    m_decay = value;
+    toLineRenders([&](ESLineRender& r) { r.setDecay(value); });
+}
+
+void ZQDrawView::setMinFlow(float value)
+{
+    m_minFlow = std::max(value, 0.0001f);
+    toLineRenders([&](ESLineRender& r) { r.setMinFlow(m_minFlow); });
+}
+
+void ZQDrawView::setMaxFlow(float value)
+{
+    m_maxFlow = std::max(value, 0.0001f);
+    toLineRenders([&](ESLineRender& r) { r.setMaxFlow(m_maxFlow); });
+}
+
+void ZQDrawView::setOpacity(float value)
+{
+    m_opacity = std::clamp(value, 0.0f, 1.0f);
+    toLineRenders([&](ESLineRender& r) { r.setOpacity(m_opacity); });
+    if (m_gl)
+        m_gl->imageRender().setOpacity(m_opacity);
+}
+
+void ZQDrawView::setBackRenderColor(const QColor& color)
+{
+    m_backColor = color;
+    toLineRenders([&](ESLineRender& r) { r.setBackRenderColor(color); });
+}
+
+void ZQDrawView::setColorFul(bool on)
+{
+    m_colorFul = on;
     if (m_gl && m_gl->context().changeToCurrentContext()) {
-        m_gl->lineRender().setFlowTingle(value);
-        m_gl->smudgeRender().setFlowTingle(value);
+        m_gl->lineRender().setColorFul(on);
+        m_gl->smudgeRender().setColorFul(false);
     }
+}
+
+void ZQDrawView::setColorTingle(float value)
+{
+    m_colorTingle = value;
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->lineRender().setColorTingle(value);
+}
+
+void ZQDrawView::setColorControl(LPControlParams control)
+{
+    m_colorControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setColorControl(control); });
+}
+
+void ZQDrawView::setHueTingle(float value)
+{
+    m_hueTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setHSVTingle(m_hueTingle, m_saturationTingle, m_brightnessTingle); });
+}
+
+void ZQDrawView::setSaturationTingle(float value)
+{
+    m_saturationTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setHSVTingle(m_hueTingle, m_saturationTingle, m_brightnessTingle); });
+}
+
+void ZQDrawView::setBrightnessTingle(float value)
+{
+    m_brightnessTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setHSVTingle(m_hueTingle, m_saturationTingle, m_brightnessTingle); });
+}
+
+void ZQDrawView::setLineProcessType(int type)
+{
+    m_lineProcessType = type;
+    toLineRenders([&](ESLineRender& r) { r.setLineProcessType(type); });
+    if (m_gl)
+        m_gl->imageRender().setLineProcessType(type);
+}
+
+void ZQDrawView::setSmudgeControl(bool on)
+{
+    m_smudgeControl = on;
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setSmudgeControl(on);
+}
+
+void ZQDrawView::setSmudgeControlValue(float value)
+{
+    m_smudgeControlValue = std::max(value, 1.0f);
+    if (m_gl && m_gl->context().changeToCurrentContext())
+        m_gl->smudgeRender().setSmudgeControlValue(m_smudgeControlValue);
+}
+
+void ZQDrawView::setPointsDistanceEnabled(bool on)
+{
+    m_lineParams.pointsDistanceEnabled = on;
+}
+
+void ZQDrawView::setSmoothEnabled(bool on)
+{
+    m_lineParams.smoothEnabled = on;
+    m_subLineParams.smoothEnabled = on;
+}
+
+void ZQDrawView::setSpeedSencitive(float value)
+{
+    m_lineParams.speedSencitive = std::clamp(value, 0.0f, 1.0f);
+    m_subLineParams.speedSencitive = m_lineParams.speedSencitive;
+}
+
+void ZQDrawView::setSensitivity(float value)
+{
+    m_lineParams.sensitivity = value;
+    m_subLineParams.sensitivity = value;
+}
+
+void ZQDrawView::setStrokeControlValue(float value)
+{
+    m_lineParams.strokeControlValue = value;
+    m_subLineParams.strokeControlValue = value;
+}
+
+void ZQDrawView::setRadiusTingle(float value)
+{
+    m_lineParams.radiusTingle = value;
+    toLineRenders([&](ESLineRender& r) { r.setRadiusTingle(value); });
+}
+
+void ZQDrawView::setRadiusControl(LPControlParams control)
+{
+    m_lineParams.radiusControl = control;
+    m_subLineParams.radiusControl = control;
+}
+
+void ZQDrawView::setTrackNum(uint64_t value)
+{
+    m_trackNum = value;
+    m_lineParams.trackNum = int32_t(value);
+    m_subLineParams.trackNum = 0;
+}
+
+void ZQDrawView::setTextureTingleEnabled(bool on)
+{
+    m_textureTingleEnabled = on;
+    toLineRenders([&](ESLineRender& r) { r.setTextureTingleEnabled(on); });
+}
+
+void ZQDrawView::setTextureControl(LPControlParams control)
+{
+    m_textureControl = control;
+    toLineRenders([&](ESLineRender& r) { r.setTextureControl(control); });
+}
+
+void ZQDrawView::setNeedMaskTexture(bool on)
+{
+    m_needMaskTexture = on;
+    if (m_gl)
+        m_gl->lineRender().setNeedMaskTexture(on);
+}
+
+void ZQDrawView::setMaskScale(float value)
+{
+    m_maskScale = value;
+    if (m_gl)
+        m_gl->lineRender().setMaskScale(value);
+}
+
+void ZQDrawView::setMaskImage(const QImage& image)
+{
+    m_maskImage = image;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->context().beginRenderForType(ESContext::Line);
+        m_gl->lineRender().setMaskImage(image);
+    }
+}
+
+void ZQDrawView::setRepeatedlyRenderEnabled(bool on)
+{
+    m_repeatedlyRenderEnabled = on;
+    if (m_gl)
+        m_gl->setRepeatedlyRender(needRepeatedlyRender());
+}
+
+void ZQDrawView::setSlTextureImage(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    m_slTextureImage = image;
+    if (m_gl && m_gl->context().changeToCurrentContext()) {
+        m_gl->context().beginRenderForType(ESContext::Canvas);
+        m_gl->subRender().setTextureImage(image, GL_TEXTURE2);
+    }
+}
+
+void ZQDrawView::setSlRadius(float value)
+{
+    m_slRadius = std::max(value, 1.0f);
+    m_subLineParams.radius = m_slRadius;
+    if (m_gl)
+        m_gl->subRender().setRadius(m_slRadius);
+    if (m_slRadiusRelationType == 2)
+        m_relationValue = m_slRadius / m_radius;
+    else if (m_slRadiusRelationType == 1)
+        m_relationValue = m_slRadius - m_radius;
+}
+
+void ZQDrawView::setSlPointsDistance(float value)
+{
+    m_slPointsDistance = std::max(value, 0.01f);
+    m_subLineParams.pointsDistance = m_slPointsDistance;
+}
+
+void ZQDrawView::setSlDistribution(float value)
+{
+    m_slDistribution = value;
+    if (m_gl)
+        m_gl->subRender().setDistribution(value);
+}
+
+void ZQDrawView::setSlDistbTwoAxes(bool on)
+{
+    m_slDistbTwoAxes = on;
+    if (m_gl)
+        m_gl->subRender().setDisTwoAxes(on);
+}
+
+void ZQDrawView::setSlDistbCount(float value)
+{
+    m_slDistbCount = value;
+    if (m_gl)
+        m_gl->subRender().setDistributionCount(uint64_t(std::max(value, 0.0f)));
+}
+
+void ZQDrawView::setSlRadiusRelationType(uint64_t type)
+{
+    m_slRadiusRelationType = type;
+    setSlRadius(m_slRadius);
+}
+
+void ZQDrawView::setRelationValue(float value)
+{
+    m_relationValue = value;
+    updateSubLineRadius();
+}
+
+// With a relation the sub line's radius follows the main radius.
+void ZQDrawView::updateSubLineRadius()
+{
+    float value = 0;
+    if (m_slRadiusRelationType == 2)
+        value = m_radius * m_relationValue;
+    else if (m_slRadiusRelationType == 1)
+        value = m_radius + m_relationValue;
+    else
+        return;
+    m_slRadius = std::max(value, 1.0f);
+    m_subLineParams.radius = m_slRadius;
+    if (m_gl)
+        m_gl->subRender().setRadius(m_slRadius);
+}
+
+void ZQDrawView::setBlendFragmentShaderString(const QString& text)
+{
+    QString shader = text;
+    shader.replace(QStringLiteral("_Bool"), QStringLiteral("bool"));
+    int type = ESImageRender::blendTypeOfFragmentShaderString(text);
+    if (type == 0)
+        type = ESImageRender::blendTypeOfFragmentShaderString(shader);
+    setBlendType(type == 0 ? 1 : type);
+    m_blendFragmentShaderString = ESImageRender::fragmentShaderStringForBlendType(m_blendType);
+}
+
+// The default brush: the properties in the order brush files expect them to be reset.
+void ZQDrawView::resetParams()
+{
+    setBrushType(0);
+    setBlendType(1);
+    setMoistQuantity(0.5f);
+    setLoadQuantity(1);
+    setMixQuantity(1);
+    setColorFul(false);
+    setOpacity(1);
+    setFlow(1);
+    setTextureType(0);
+    setHardness(0.5f);
+    setRadius(32);
+    setFlipX(false);
+    setFlipY(false);
+    setRadian(0);
+    setRoundness(1);
+    setPointsDistanceEnabled(true);
+    setPointsDistance(0.2f);
+    setRadiusTingle(0);
+    setRadiusControl({});
+    setMinRadius(0);
+    setSensitivity(50);
+    setSpeedSencitive(0.3f);
+    setStartRadius(0.4f);
+    setStrokeControlValue(1);
+    setEndRadius(0.4f);
+    setTrackNum(0);
+    setRadianTingle(0);
+    setRadianControl({});
+    setRoundnessTingle(0);
+    setRoundnessControl({});
+    setMinRoundness(0);
+    setFlipXTingle(false);
+    setFlipYTingle(false);
+    setDisTwoAxes(false);
+    setDistribution(0);
+    setDistributionControl({});
+    setDistributionCount(1);
+    setDistributionCountTingle(0);
+    setDistributionCountControl({});
+    setTextureTingleEnabled(false);
+    setTextureControl({});
+    setNeedMaskTexture(false);
+    setMaskScale(1);
+    setMaskImage(QImage());
+    setRepeatedlyRenderEnabled(false);
+    setSlTextureImage(QImage(QStringLiteral(":/Texture.bundle/柔角 30 1.png")));
+    setSlRadius(32);
+    setSlPointsDistance(0.2f);
+    setSlDistribution(0);
+    setSlDistbTwoAxes(false);
+    setSlDistbCount(1);
+    setSlRadiusRelationType(0);
+    setRelationValue(0);
+    setColorTingle(0);
+    setColorControl({});
+    setHueTingle(0);
+    setSaturationTingle(0);
+    setBrightnessTingle(0);
+    setFlowTingle(0);
+    setFlowControl({});
+    setDecay(0);
+    setMinFlow(0);
+    setSmoothEnabled(true);
 }
 
 bool ZQDrawView::resetWithParams(const QVariantList& params, int32_t version)
@@ -396,7 +797,13 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
             delegate->drawViewDidDrawBegin(this, p);
         return;
     }
-    _LPParaObj* previous = lpSetParaObj(&m_lineParams);
+    _LPParaObj* previous = nullptr;
+    if (m_gl && needRepeatedlyRender()) {
+        previous = lpSetParaObj(&m_subLineParams);
+        lpStartLineWithParams({float(p.x()), float(p.y())}, pressure, altitude);
+        lpSetParaObj(previous);
+    }
+    previous = lpSetParaObj(&m_lineParams);
     lpStartLineWithParams({float(p.x()), float(p.y())}, pressure, altitude);
     lpSetParaObj(previous);
     if (ZQDrawViewDelegate* delegate = drawDelegate())
@@ -417,11 +824,19 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
         }
         return;
     }
-    _LPParaObj* previous = lpSetParaObj(&m_lineParams);
+    std::vector<LPPoint> subDabs;
+    _LPParaObj* previous = nullptr;
+    if (m_gl && needRepeatedlyRender()) {
+        previous = lpSetParaObj(&m_subLineParams);
+        lpAppendingLineWithParams(isEnd ? 1 : 0, {float(p.x()), float(p.y())}, pressure, altitude);
+        subDabs = lpLastLineSegmentPoints();
+        lpSetParaObj(previous);
+    }
+    previous = lpSetParaObj(&m_lineParams);
     lpAppendingLineWithParams(isEnd ? 1 : 0, {float(p.x()), float(p.y())}, pressure, altitude);
     const std::vector<LPPoint> dabs = lpLastLineSegmentPoints();
     lpSetParaObj(previous);
-    stampDabs(dabs);
+    stampDabs(dabs, subDabs);
 }
 
 void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altitude)
@@ -448,13 +863,13 @@ void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altit
 
 // Each dab is a round soft tip as wide as its radius. The layer keeps the strongest coverage
 // of the dabs over each pixel, so overlapping dabs do not build up into dark beads.
-void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
+void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs, const std::vector<LPPoint>& subDabs)
 {
     m_lastDirty = QRect();
-    if (dabs.empty())
+    if (dabs.empty() && subDabs.empty())
         return;
     if (m_gl) {
-        m_lastDirty = m_gl->stamp(dabs, m_flow, m_brushType == 3, m_canvas);
+        m_lastDirty = m_gl->stamp(dabs, subDabs, m_flow, m_brushType == 3, m_canvas);
         m_lineRect |= m_lastDirty;
         m_edited = true;
         if (!m_lastDirty.isEmpty())
@@ -482,7 +897,7 @@ void ZQDrawView::stampDabs(const std::vector<LPPoint>& dabs)
     m_lastDirty &= m_canvas.rect();
     m_lineRect |= m_lastDirty;
     painter.end();
-    zqdraw::blendStroke(m_blendType, m_background, m_line, m_flow, m_canvas, m_lastDirty);
+    zqdraw::blendStroke(m_blendType, m_background, m_line, m_flow * m_opacity, m_canvas, m_lastDirty);
     m_edited = true;
     update(toView(m_lastDirty));
 }

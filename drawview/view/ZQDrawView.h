@@ -22,6 +22,7 @@ class ZQDrawView;
 
 namespace zqdraw {
 class ImagesUndoManager;
+class ZQBrushManager;
 }
 
 // The optional reports of a drawing view to its delegate.
@@ -44,6 +45,9 @@ public:
 // whole-canvas snapshots.
 class ZQDrawView : public QWidget {
     Q_OBJECT
+    // Applying a brush may leave the view without tip images.
+    friend class zqdraw::ZQBrushManager;
+
 public:
     // The canvas takes `canvasSize` pixels (at least 1 x 1).
     explicit ZQDrawView(const QSize& canvasSize, QWidget* parent = nullptr);
@@ -80,9 +84,11 @@ public:
     // The blur of the blurred-path brush, at least 1.
     void setGaussianRadius(float radius);
     float gaussianRadius() const;
-    // The default brush: line brush, blend normal, flow 1, radius 32, spacing 0.2, radius range
-    // 0..1 with start and end at 0.4 of the radius, smudge moisture 0.5, load and mix 1, round
-    // unturned unmirrored dabs without scatter or jitter; the colour and the tip stay.
+    // The default brush: line brush, blend normal, flow and opacity 1, radius 32, spacing 0.2,
+    // radius range 0..1 with start and end at 0.4 of the radius, smudge moisture 0.5, load and
+    // mix 1, user tips of hardness 0.5, round unturned unmirrored dabs without scatter, jitter,
+    // controls or mask, no sub line. The colours, smudge ramp, line processing, tip control value
+    // and images, maximum radius and flow, start and move angles and the blend text stay.
     void resetParams();
     // The blend mode of strokes over the canvas (types 1..9 of zqdraw::BlendType); 0 is refused.
     void setBlendType(int type);
@@ -101,8 +107,9 @@ public:
     float textureControlValue() const { return m_textureControlValue; }
     // Tip images (up to 16, one chosen per dab when there are several); an empty list is
     // ignored. The library's own tips are ":/Texture.bundle/round-soft.png" and
-    // ":/Texture.bundle/textured.png".
+    // ":/Texture.bundle/textured.png" (also under the names "柔角 30 1.png" and "PS_brush_11.png").
     void setTextureImages(const QList<QImage>& images);
+    QList<QImage> textureImages() const { return m_textureImages; }
 
     // The smudge brush (GPU road), each 0..1: how far the wet canvas thins what the brush lays,
     // how much of the picked-up colour (against the brush colour) it carries, and how strongly
@@ -115,23 +122,158 @@ public:
     float mixQuantity() const { return m_mixQuantity; }
 
     // Dab shape and dynamics, handed to the line and smudge renders (GPU road): roundness is
-    // the dab's height over its width, radian its turn; the jitter amounts vary them per dab.
+    // the dab's height over its width (0..1), radian its turn; the jitter amounts vary them per
+    // dab, and each control weighs how strongly a point's pressure, altitude and speed drive the
+    // value.
     void setRoundness(float value);
     float roundness() const { return m_roundness; }
+    void setRoundnessTingle(float value);
+    float roundnessTingle() const { return m_roundnessTingle; }
+    void setRoundnessControl(LPControlParams control);
+    LPControlParams roundnessControl() const { return m_roundnessControl; }
+    // At most 1; below 0.01 becomes 0.01.
+    void setMinRoundness(float value);
+    float minRoundness() const { return m_minRoundness; }
     void setRadian(float value);
     float radian() const { return m_radian; }
+    void setRadianTingle(float value);
+    float radianTingle() const { return m_radianTingle; }
+    void setRadianControl(LPControlParams control);
+    LPControlParams radianControl() const { return m_radianControl; }
+    // A random start angle per stroke; dabs turned along the stroke's direction.
+    void setStartRadianEnable(bool on);
+    bool startRadianEnable() const { return m_startRadianEnable; }
+    void setMoveRadianEnable(bool on);
+    bool moveRadianEnable() const { return m_moveRadianEnable; }
     void setFlipX(bool value);
     bool flipX() const { return m_flipX; }
     void setFlipY(bool value);
     bool flipY() const { return m_flipY; }
+    void setFlipXTingle(bool on);
+    bool flipXTingle() const { return m_flipXTingle; }
+    void setFlipYTingle(bool on);
+    bool flipYTingle() const { return m_flipYTingle; }
+    // Scatter across the stroke (or along both axes), and dabs per point (at least 1; the
+    // renders use its whole part).
     void setDistribution(float value);
     float distribution() const { return m_distribution; }
-    void setRadianTingle(float value);
-    float radianTingle() const { return m_radianTingle; }
-    void setRoundnessTingle(float value);
-    float roundnessTingle() const { return m_roundnessTingle; }
+    void setDisTwoAxes(bool on);
+    bool disTwoAxes() const { return m_disTwoAxes; }
+    void setDistributionControl(LPControlParams control);
+    LPControlParams distributionControl() const { return m_distributionControl; }
+    void setDistributionCount(float value);
+    float distributionCount() const { return m_distributionCount; }
+    void setDistributionCountTingle(float value);
+    float distributionCountTingle() const { return m_distributionCountTingle; }
+    void setDistributionCountControl(LPControlParams control);
+    LPControlParams distributionCountControl() const { return m_distributionCountControl; }
+    // Flow per dab: jitter, decay along the stroke, control and its range (each at least 0.0001).
     void setFlowTingle(float value);
     float flowTingle() const { return m_flowTingle; }
+    void setFlowControl(LPControlParams control);
+    LPControlParams flowControl() const { return m_flowControl; }
+    void setDecay(float value);
+    float decay() const { return m_decay; }
+    void setMinFlow(float value);
+    float minFlow() const { return m_minFlow; }
+    void setMaxFlow(float value);
+    float maxFlow() const { return m_maxFlow; }
+
+    // The stroke's opacity over the canvas, 0..1.
+    void setOpacity(float value);
+    float opacity() const { return m_opacity; }
+    // The second colour that the colour jitter mixes in.
+    void setBackRenderColor(const QColor& color);
+    QColor backRenderColor() const { return m_backColor; }
+    // Each dab's hue, saturation and brightness moved at random within the HSV jitter amounts
+    // (line brush only).
+    void setColorFul(bool on);
+    bool colorFul() const { return m_colorFul; }
+    void setColorTingle(float value);
+    float colorTingle() const { return m_colorTingle; }
+    void setColorControl(LPControlParams control);
+    LPControlParams colorControl() const { return m_colorControl; }
+    void setHueTingle(float value);
+    float hueTingle() const { return m_hueTingle; }
+    void setSaturationTingle(float value);
+    float saturationTingle() const { return m_saturationTingle; }
+    void setBrightnessTingle(float value);
+    float brightnessTingle() const { return m_brightnessTingle; }
+    // Bit 1: dabs below 3 pixels are drawn 3 pixels wide; bit 2: thin dabs are thinned in flow.
+    void setLineProcessType(int type);
+    int lineProcessType() const { return m_lineProcessType; }
+    // The smudge ramp: on or off, and over how many points (at least 1).
+    void setSmudgeControl(bool on);
+    bool smudgeControl() const { return m_smudgeControl; }
+    void setSmudgeControlValue(float value);
+    float smudgeControlValue() const { return m_smudgeControlValue; }
+
+    // The stroke point generator's settings (both lines unless said otherwise).
+    void setPointsDistanceEnabled(bool on);
+    bool pointsDistanceEnabled() const { return m_lineParams.pointsDistanceEnabled; }
+    void setSmoothEnabled(bool on);
+    bool smoothEnabled() const { return m_lineParams.smoothEnabled; }
+    // 0..1.
+    void setSpeedSencitive(float value);
+    float speedSencitive() const { return m_lineParams.speedSencitive; }
+    void setSensitivity(float value);
+    float sensitivity() const { return m_lineParams.sensitivity; }
+    void setStrokeControlValue(float value);
+    float strokeControlValue() const { return m_lineParams.strokeControlValue; }
+    // The main line's radius jitter.
+    void setRadiusTingle(float value);
+    float radiusTingle() const { return m_lineParams.radiusTingle; }
+    void setRadiusControl(LPControlParams control);
+    LPControlParams radiusControl() const { return m_lineParams.radiusControl; }
+    // Tracks of the main line; the sub line has none.
+    void setTrackNum(uint64_t value);
+    uint64_t trackNum() const { return m_trackNum; }
+
+    // Tips picked per dab at random, or by the control's response.
+    void setTextureTingleEnabled(bool on);
+    bool textureTingleEnabled() const { return m_textureTingleEnabled; }
+    void setTextureControl(LPControlParams control);
+    LPControlParams textureControl() const { return m_textureControl; }
+    // A mask weighting every dab of the line brush by the image's alpha, tiled at maskScale.
+    void setNeedMaskTexture(bool on);
+    bool needMaskTexture() const { return m_needMaskTexture; }
+    void setMaskScale(float value);
+    float maskScale() const { return m_maskScale; }
+    // A null image removes the mask.
+    void setMaskImage(const QImage& image);
+    QImage maskImage() const { return m_maskImage; }
+
+    // The sub line: a second line from the same input with a radius, spacing, scatter and tip
+    // of its own (GPU road, not with the smudge brush); the stroke shows only where both laid
+    // paint. Its radius follows the main radius by the relation: 0 none, 1 radius plus
+    // relationValue, 2 radius times relationValue.
+    void setRepeatedlyRenderEnabled(bool on);
+    bool repeatedlyRenderEnabled() const { return m_repeatedlyRenderEnabled; }
+    bool needRepeatedlyRender() const { return m_repeatedlyRenderEnabled && m_brushType != 3; }
+    // A null image is ignored.
+    void setSlTextureImage(const QImage& image);
+    QImage slTextureImage() const { return m_slTextureImage; }
+    // At least 1.
+    void setSlRadius(float value);
+    float slRadius() const { return m_slRadius; }
+    // Below 0.01 becomes 0.01.
+    void setSlPointsDistance(float value);
+    float slPointsDistance() const { return m_slPointsDistance; }
+    void setSlDistribution(float value);
+    float slDistribution() const { return m_slDistribution; }
+    void setSlDistbTwoAxes(bool on);
+    bool slDistbTwoAxes() const { return m_slDistbTwoAxes; }
+    void setSlDistbCount(float value);
+    float slDistbCount() const { return m_slDistbCount; }
+    void setSlRadiusRelationType(uint64_t type);
+    uint64_t slRadiusRelationType() const { return m_slRadiusRelationType; }
+    void setRelationValue(float value);
+    float relationValue() const { return m_relationValue; }
+
+    // A blend shader's text selects the blend type it is (normal for any other text); the
+    // getter gives the text of the blend now in use.
+    void setBlendFragmentShaderString(const QString& text);
+    QString blendFragmentShaderString() const { return m_blendFragmentShaderString; }
 
     // The default brush, then the parameter array's values (version 100 arrays converted);
     // false for an array that cannot be applied.
@@ -221,7 +363,7 @@ private:
     void endStroke(const QPointF& viewPoint, float pressure, float altitude);
     QPointF toCanvas(const QPointF& viewPoint) const;
     QRect toView(const QRect& canvasRect) const;
-    void stampDabs(const std::vector<LPPoint>& dabs);
+    void stampDabs(const std::vector<LPPoint>& dabs, const std::vector<LPPoint>& subDabs = {});
     void addRecognitionPoint(const QPointF& canvasPoint);
     void endRecognisedStroke(const QPointF& viewPoint);
     void placeImage(const QImage& image, const QSizeF& size, const QPointF& center, double radian, bool replace);
@@ -231,6 +373,10 @@ private:
     // The canvas as the stroke in progress found it.
     void restoreBackground();
     void rebuildTip();
+    // Calls `apply` on the line and the smudge render (GPU road), with the context current.
+    template <typename Apply>
+    void toLineRenders(Apply apply);
+    void updateSubLineRadius();
     QByteArray canvasBytes() const;
     void restoreCanvas(const QByteArray& bytes);
     void tellHistoryChange(bool couldUndo, bool couldRedo);
@@ -245,13 +391,59 @@ private:
     float m_loadQuantity = 1;
     float m_mixQuantity = 1;
     float m_roundness = 1;
+    float m_roundnessTingle = 0;
+    LPControlParams m_roundnessControl;
+    float m_minRoundness = 0;
     float m_radian = 0;
+    float m_radianTingle = 0;
+    LPControlParams m_radianControl;
+    bool m_startRadianEnable = false;
+    bool m_moveRadianEnable = false;
     bool m_flipX = false;
     bool m_flipY = false;
+    bool m_flipXTingle = false;
+    bool m_flipYTingle = false;
     float m_distribution = 0;
-    float m_radianTingle = 0;
-    float m_roundnessTingle = 0;
+    bool m_disTwoAxes = false;
+    LPControlParams m_distributionControl;
+    float m_distributionCount = 0;
+    float m_distributionCountTingle = 0;
+    LPControlParams m_distributionCountControl;
     float m_flowTingle = 0;
+    LPControlParams m_flowControl;
+    float m_decay = 0;
+    float m_minFlow = 0;
+    float m_maxFlow = 1;
+    float m_opacity = 1;
+    QColor m_backColor;
+    bool m_colorFul = false;
+    float m_colorTingle = 0;
+    LPControlParams m_colorControl;
+    float m_hueTingle = 0;
+    float m_saturationTingle = 0;
+    float m_brightnessTingle = 0;
+    int m_lineProcessType = 0;
+    bool m_smudgeControl = true;
+    float m_smudgeControlValue = 25;
+    uint64_t m_trackNum = 0;
+    bool m_textureTingleEnabled = false;
+    LPControlParams m_textureControl;
+    bool m_needMaskTexture = false;
+    float m_maskScale = 0;
+    QImage m_maskImage;
+    QList<QImage> m_textureImages;
+    bool m_repeatedlyRenderEnabled = false;
+    QImage m_slTextureImage;
+    float m_slRadius = 0;
+    float m_slPointsDistance = 0;
+    float m_slDistribution = 0;
+    bool m_slDistbTwoAxes = false;
+    float m_slDistbCount = 0;
+    uint64_t m_slRadiusRelationType = 0;
+    float m_relationValue = 0;
+    QString m_blendFragmentShaderString;
+    // The sub line's generator block.
+    _LPParaObj m_subLineParams;
     // The canvas as the stroke in progress found it: each step blends the line layer over it.
     QImage m_background;
     QImage m_line;
