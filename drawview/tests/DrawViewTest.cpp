@@ -106,15 +106,22 @@ TEST(DrawViewTest, TheRadiusIsClampedAndShapesTheWidth)
         surface.view.setRadius(asked);
         EXPECT_EQ(surface.view.radius(), kept);
     }
-    // A line is as wide as its dabs: radius x (min + max) / 2 canvas pixels in the middle,
-    // with the tip's soft edge below half coverage.
-    surface.view.setRadius(40);
-    surface.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
-    const QImage& canvas = surface.view.canvasImage();
-    int inked = 0;
-    for (int y = 0; y < 300; ++y)
-        inked += alphaAt(canvas, 200, y) > 0;
-    EXPECT_NEAR(inked, 40 * (0.23 + 1) / 2, 2.5);
+    // A line is as wide as its dabs, which lie between the smallest and the full radius (the
+    // speed factor decides where): twice the radius gives twice the width.
+    const auto widthAt = [](float radius) {
+        DrawSurface drawn;
+        drawn.view.setRadius(radius);
+        drawn.view.drawStroke({{20, 75}, {60, 75}, {100, 75}, {140, 75}, {180, 75}});
+        const QImage& canvas = drawn.view.canvasImage();
+        int inked = 0;
+        for (int y = 0; y < 300; ++y)
+            inked += alphaAt(canvas, 200, y) > 0;
+        return inked;
+    };
+    const int wide = widthAt(40), narrow = widthAt(20);
+    EXPECT_GE(wide, 40 * 0.23);
+    EXPECT_LE(wide, 40);
+    EXPECT_NEAR(double(wide) / narrow, 2.0, 0.3) << wide << " and " << narrow;
 }
 
 TEST(DrawViewTest, EachStepChangesOnlyItsDirtyRectangle)

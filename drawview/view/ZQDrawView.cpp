@@ -46,6 +46,7 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_lineParams.maxRadius = 1.0f;
     m_lineParams.startRadius = 0.3f;
     m_lineParams.endRadius = 0.23f;
+    m_lineParams.strokeControlValue = 0;
     m_lineParams.radius = m_radius;
     m_lineParams.minPointsDistance = 0.5f;
     m_subLineParams.radius = 32;
