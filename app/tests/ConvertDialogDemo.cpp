@@ -7,7 +7,8 @@
 #include "DemoPalette.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include "controls/ComponentSwitch.h"
+
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -29,11 +30,15 @@ int main(int argc, char** argv)
         image->selectFormat(QString(argv[1]).toLongLong());
     if (argc > 6 && QString(argv[6]) == "ocr" && dialog->settingView()->ocrItemController()) {
         ZQOCRSettingItemController* ocr = dialog->settingView()->ocrItemController();
-        ocr->ocrSwitch()->setChecked(true);
+        ocr->ocrSwitch()->properties()->open = true;
+        ocr->ocrSwitch()->reloadData();
         ocr->ocrSwitchClick();
-        ocr->autoSwitch()->setChecked(false);
+        ocr->autoSwitch()->properties()->open = false;
+        ocr->autoSwitch()->reloadData();
         ocr->autoSwitchAction();
-        ocr->chooseLanguage(QStringLiteral("en"));
+        for (const auto& item : ocr->languageSelect()->menuitemPropertys)
+            if (item->identifier == QLatin1String("en"))
+                ocr->componentSelectDidSelectWithView(ocr->languageSelect(), item);
     }
     window->show();
     const QString out = QString::fromLocal8Bit(argv[3]);

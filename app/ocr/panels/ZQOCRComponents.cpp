@@ -6,6 +6,7 @@
 #include "controls/ComponentCheckBox.h"
 #include "controls/ComponentSwitch.h"
 #include "inputs/ComponentDividerProperty.h"
+#include "inputs/ComponentInputProperty.h"
 #include "navigation/ComponentDivider.h"
 #include "selects/ComponentSelect.h"
 #include "theme/ComponentLibrary.h"
@@ -103,6 +104,18 @@ ComponentSelect* select(QWidget* parent, QObject* delegate, bool multiple, bool 
     view->delegate = delegate;
     view->setFixedHeight(28);
     return view;
+}
+
+std::shared_ptr<ComponentMenuitemProperty> searchRow()
+{
+    auto row = std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false, ComponentState::normal,
+                                                           std::nullopt, std::nullopt, std::nullopt, QString(), QString(),
+                                                           QVariant());
+    row->searchProperty = std::make_shared<ComponentInputProperty>(
+        ComponentSize::m, ComponentState::normal, false, QString(), true, false, true, false,
+        appLocalizedString(QStringLiteral("Search")), ComponentLibrary::shared()->image(QStringLiteral("Sidebar_search")),
+        QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false);
+    return row;
 }
 
 MenuItems plainItems(const QStringList& keys)
