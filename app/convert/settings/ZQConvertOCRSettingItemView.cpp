@@ -53,12 +53,7 @@ ZQConvertOCRSettingItemView::ZQConvertOCRSettingItemView(QWidget* parent) : QWid
     row->addWidget(languageView, 1);
     layout->addLayout(row);
 
-    MenuItems items;
-    for (const QString& name : displayNames())
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, name, name, QVariant()));
-    languageView->updateMenuItemsArr(items);
+    languageView->updateMenuItemsArr(textItems(displayNames()));
     languageView->selectItemAtIndex(0, false);
     languageView->properties()->text = QString();
     languageView->reloadData();

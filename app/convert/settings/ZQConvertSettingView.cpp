@@ -26,12 +26,7 @@ constexpr int kOCRAreaOff = 40;
 ComponentSelect* makeSelect(const QStringList& texts, ZQConvertSettingView* panel)
 {
     ComponentSelect* select = ZQOCRComponents::select(panel, panel, false, false);
-    MenuItems items;
-    for (const QString& text : texts)
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, text, text, QVariant()));
-    select->updateMenuItemsArr(items);
+    select->updateMenuItemsArr(ZQOCRComponents::textItems(texts));
     select->selectItemAtIndex(0, false);
     select->reloadData();
     return select;

@@ -118,13 +118,21 @@ std::shared_ptr<ComponentMenuitemProperty> searchRow()
     return row;
 }
 
-MenuItems plainItems(const QStringList& keys)
+MenuItems textItems(const QStringList& texts)
 {
     MenuItems items;
-    for (const QString& key : keys)
+    for (const QString& text : texts)
         items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
                                                                  ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, appLocalizedString(key), key, QVariant()));
+                                                                 std::nullopt, text, text, QVariant()));
+    return items;
+}
+
+MenuItems plainItems(const QStringList& keys)
+{
+    MenuItems items = textItems(keys);
+    for (const auto& item : items)
+        item->text = appLocalizedString(item->identifier);
     return items;
 }
 

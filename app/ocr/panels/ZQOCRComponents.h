@@ -39,6 +39,8 @@ ComponentSelect* select(QWidget* parent, QObject* delegate, bool multiple, bool 
 std::shared_ptr<ComponentMenuitemProperty> searchRow();
 // Plain entries whose texts are the localized keys and whose identifiers are the keys.
 MenuItems plainItems(const QStringList& keys);
+// Plain entries whose texts and identifiers are the texts as they stand.
+MenuItems textItems(const QStringList& texts);
 
 bool isTicked(const ComponentCheckBox* box);
 bool isSelected(const ComponentRadio* radio);
