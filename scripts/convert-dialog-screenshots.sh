@@ -1,6 +1,7 @@
 #!/bin/sh
-# Screenshots of the Word, Excel and image convert dialogs in the light and the dark look, on a
-# generated two-page document protected with a password (the Word one with OCR switched on).
+# Screenshots of the Word, Excel and image convert dialogs and of the OCR settings window in the
+# light and the dark look, on a generated two-page document protected with a password (the Word
+# dialog with OCR switched on).
 #
 #   scripts/convert-dialog-screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -eu
@@ -16,7 +17,7 @@ printf '%%%%MediaBox 0 0 595 842\n%%%%Font F1 Helvetica\nBT /F1 36 Tf 60 740 Td 
 mutool create -o "$work/plain.pdf" "$work/p1.txt" "$work/p2.txt"
 qpdf --encrypt user owner 256 -- "$work/plain.pdf" "$work/Report.pdf"
 for look in light dark; do
-  for shot in "0 word ocr" "1 excel -" "9 image -"; do
+  for shot in "0 word ocr" "1 excel -" "9 image -" "ocr-settings ocr-settings -"; do
     set -- $shot
     HOME="$work/home" XDG_DATA_HOME="$work/data" ORLO_SETTINGS_FILE="$work/settings.conf" \
       xvfb-run -a -s "-screen 0 1280x900x24" "$demo" "$1" "$look" "$out/convert-$2-$look.png" \

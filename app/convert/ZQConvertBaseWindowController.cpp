@@ -17,7 +17,6 @@
 #include "widgets/ZQPreViews.h"
 #include "widgets/base/ZQBaseWindow.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -149,7 +148,7 @@ void ZQConvertBaseWindowController::initContentView()
     m_settingView = makeSettingView();
     if (m_settingView) {
         m_rightScrollView->setWidget(m_settingView);
-        m_settingView->currentLanguage = ZQTools::getLanguageType();
+        m_settingView->setCurrentLanguage(ZQTools::getLanguageType());
         QPointer<ZQConvertBaseWindowController> weak = this;
         m_settingView->pageRangeDidChange = [weak](ZQPageRange range) {
             if (!weak)
@@ -500,11 +499,9 @@ void ZQConvertBaseWindowController::beginConversion()
 {
     // A pending edit of the typed range ends here and is reported first.
     if (m_settingView && m_settingView->pageRangeItemView()) {
-        QComboBox* select = m_settingView->pageRangeItemView()->pageRangeView();
-        if (select->isEditable() && select->lineEdit()->hasFocus()) {
-            select->lineEdit()->clearFocus();
-            m_settingView->pageRangeItemView()->endEditing();
-        }
+        ComponentSelect* select = m_settingView->pageRangeItemView()->pageRangeView();
+        if (select->properties()->creatable && select->inputField->hasFocus())
+            select->inputField->clearFocus();  // ends the edit, which reports the text
     }
     if (pageRange == ZQPageRange::custom && pageNumbers(pageRangeString).isEmpty())
         return;

@@ -6,6 +6,8 @@
 #include "page/TPDFPage.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/panels/ZQExtractTextController.h"
+#include "ocr/panels/ZQOCRSettingView.h"
+#include "ocr/panels/ZQOCRSettingWindowController.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
@@ -14,13 +16,11 @@
 
 #include "shell/AppLocalizedString.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <cmath>
-#include <QVBoxLayout>
 
 bool ZQMainViewController::canShowOCRWindow() const
 {
@@ -36,33 +36,28 @@ void ZQMainViewController::showOCRWindow()
         return;
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages->document();
-    auto* sheet = new QDialog(view()->window());
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowTitle(appLocalizedString(QStringLiteral("Convert to editable PDF (OCR)")));
-    auto* controller = new ZQSearchablePDFController(sheet);
-    controller->model = ZQSearchablePDFController::openerModel(shown->documentURL().value_or(QString()));
+    auto model = ZQSearchablePDFController::openerModel(shown->documentURL().value_or(QString()));
     if (const auto page = pages->currentPage()) {
         const uint64_t index = shown->indexForPage(page);
         if (index < shown->pageCount())
-            controller->model->pageRange = {int64_t(index)};
+            model->pageRange = {int64_t(index)};
     }
-    controller->pageCount = int64_t(shown->pageCount());
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(controller->view());
-    QPointer<QDialog> closing = sheet;
-    controller->dismiss = [closing] {
-        if (closing)
-            closing->close();
-    };
+    auto* controller = new ZQOCRSettingWindowController(new ZQOCRSettingView(model, int64_t(shown->pageCount())),
+                                                        m_deferred.get());
+    // The sheet closes first: the job may ask for its output file in a sheet of its own.
     const std::weak_ptr<bool> alive = m_alive;
-    controller->callback = [this, alive](std::shared_ptr<ZQOCRModel> model) {
+    controller->OCRAction = [this, alive](ZQOCRSettingWindowController* sheet, std::shared_ptr<ZQOCRModel> job) {
+        sheet->endOwnSheet();
         if (!alive.expired())
-            runSearchablePDF(model);
+            runSearchablePDF(job);
     };
-    m_searchablePDFSheet = sheet;
-    sheet->show();
+    controller->cancelAction = [](ZQOCRSettingWindowController* sheet) { sheet->endOwnSheet(); };
+    m_searchablePDFSheet = controller->window();
+    QPointer<ZQOCRSettingWindowController> ending = controller;
+    controller->own_beginSheetModalFor(view()->window(), [ending](const std::optional<QString>&) {
+        if (ending)
+            ending->deleteLater();
+    });
 }
 
 void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& model)

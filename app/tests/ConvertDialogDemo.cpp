@@ -1,13 +1,18 @@
-// One convert dialog on a document, to take a screenshot of (not shipped).
-//   convert_dialog_demo TYPE light|dark OUT.png FILE.pdf [PASSWORD] [ocr]
+// One convert dialog on a document, or the OCR settings window, to take a screenshot of (not
+// shipped).
+//   convert_dialog_demo TYPE|ocr-settings light|dark OUT.png FILE.pdf [PASSWORD] [ocr]
 
 #include "convert/ZQConvertBaseWindowController.h"
 #include "convert/settings/ZQOCRSettingItemController.h"
+#include "ocr/panels/ZQOCRSettingView.h"
+#include "ocr/panels/ZQOCRSettingWindowController.h"
+#include "ocr/panels/ZQSearchablePDFController.h"
 
 #include "DemoPalette.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include "controls/ComponentSwitch.h"
+
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -16,6 +21,20 @@ int main(int argc, char** argv)
     if (argc < 5)
         return 2;
     applyDemoLook(QString(argv[2]) == "dark");
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    const auto shoot = [out](QWidget* window) {
+        window->show();
+        QTimer::singleShot(800, [window, out] {
+            window->grab().save(out);
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    };
+    if (QString(argv[1]) == "ocr-settings") {
+        ZQOCRSettingWindowController settings(
+            new ZQOCRSettingView(ZQSearchablePDFController::openerModel(QString::fromLocal8Bit(argv[4])), 2));
+        return shoot(settings.window());
+    }
     std::unique_ptr<ZQConvertBaseWindowController> dialog(makeConvertWindowController(QString(argv[1]).toLongLong()));
     if (!dialog)
         return 2;
@@ -29,17 +48,15 @@ int main(int argc, char** argv)
         image->selectFormat(QString(argv[1]).toLongLong());
     if (argc > 6 && QString(argv[6]) == "ocr" && dialog->settingView()->ocrItemController()) {
         ZQOCRSettingItemController* ocr = dialog->settingView()->ocrItemController();
-        ocr->ocrSwitch()->setChecked(true);
+        ocr->ocrSwitch()->properties()->open = true;
+        ocr->ocrSwitch()->reloadData();
         ocr->ocrSwitchClick();
-        ocr->autoSwitch()->setChecked(false);
+        ocr->autoSwitch()->properties()->open = false;
+        ocr->autoSwitch()->reloadData();
         ocr->autoSwitchAction();
-        ocr->chooseLanguage(QStringLiteral("en"));
+        for (const auto& item : ocr->languageSelect()->menuitemPropertys)
+            if (item->identifier == QLatin1String("en"))
+                ocr->componentSelectDidSelectWithView(ocr->languageSelect(), item);
     }
-    window->show();
-    const QString out = QString::fromLocal8Bit(argv[3]);
-    QTimer::singleShot(800, [window, out] {
-        window->grab().save(out);
-        QApplication::quit();
-    });
-    return app.exec();
+    return shoot(window);
 }

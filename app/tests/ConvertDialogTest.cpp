@@ -4,6 +4,7 @@
 #include "conversion/ZQConversionLibrary.h"
 #include "convert/ZQConvertBaseWindowController.h"
 #include "conversion/ZQPDFConvertManager.h"
+#include "convert/settings/ZQConvertOCRSettingItemView.h"
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "convert/settings/ZQConvertSettingView.h"
 #include "convert/settings/ZQOCRSettingItemController.h"
@@ -12,16 +13,19 @@
 #include "support/FixtureFolder.h"
 #include "view/TPDFView.h"
 #include "widgets/ZQPreViews.h"
+#include "shell/ZQAppStandIns.h"
 
-#include <QCheckBox>
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentSwitch.h"
+#include "inputs/ComponentInputProperty.h"
+#include "platform/SettingsStore.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QThread>
 
@@ -82,6 +86,52 @@ struct Dialog {
     }
 };
 
+// A click on a switch, a check box or a radio button, as the mouse gives it.
+void click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+bool isOn(const ComponentMarkView* mark)
+{
+    return mark->properties()->checkboxType == componentCheckboxType::selected;
+}
+
+// An entry of a drop-down chosen in its pop-up list.
+void pick(ComponentSelect* select, int index)
+{
+    select->componentGroupDidSelect(nullptr, select->menuitemPropertys.at(index));
+}
+
+void pickLanguage(ZQOCRSettingItemController& block, const QString& code)
+{
+    for (const auto& item : block.languageSelect()->menuitemPropertys)
+        if (item->identifier == code) {
+            block.languageSelect()->componentGroupDidSelect(nullptr, item);
+            return;
+        }
+    ADD_FAILURE() << "no language " << code.toStdString();
+}
+
+void typeSearch(ComponentSelect* select, const QString& text)
+{
+    auto field = std::make_shared<ComponentInputProperty>(ComponentSize::m, ComponentState::normal, false, QString(), false,
+                                                          false, false, false, std::nullopt, std::nullopt, text,
+                                                          ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
+                                                          false);
+    select->componentGroupSearchInputDidChanged(nullptr, field);
+}
+
+QString shown(const ComponentSelect* select)
+{
+    return select->inputField->text();
+}
+
+QString textOf(const ComponentMarkView* mark)
+{
+    return mark->properties()->text.value_or(QString());
+}
+
 QStringList workingCopies()
 {
     return QDir(ZQConvertBaseWindowController::workingFolder()).entryList(QDir::Files);
@@ -135,25 +185,35 @@ TEST(ConvertPageRange, TheRowReportsItsItemsAndTypedText)
     panel->pageRangeDidInputFinishCallback = [&](const QString& text) { texts << text; };
     ZQConvertPageRangeSettingItemView* row = panel->pageRangeItemView();
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->pageRangeView()->currentText(), "All Pages");
-    EXPECT_FALSE(row->pageRangeView()->isEditable());
+    EXPECT_EQ(shown(row->pageRangeView()), "All Pages");
+    EXPECT_FALSE(row->pageRangeView()->properties()->creatable);
     row->endEditing();  // not the typed choice: nothing is reported
     EXPECT_TRUE(texts.isEmpty());
     for (int index : {0, 1, 2, 3, 4})
-        row->chooseItem(index);
+        pick(row->pageRangeView(), index);
     EXPECT_EQ(ranges, QList<ZQPageRange>({ZQPageRange::allPages, ZQPageRange::currentPage, ZQPageRange::oddPages,
                                           ZQPageRange::evenPages, ZQPageRange::custom}));
     EXPECT_EQ(ZQConvertSettingView::pageRangeForItem(5), ZQPageRange::allPages);
-    ASSERT_TRUE(row->pageRangeView()->isEditable());
+    ASSERT_TRUE(row->pageRangeView()->properties()->creatable);
     EXPECT_EQ(row->text(), "");
-    EXPECT_EQ(row->pageRangeView()->lineEdit()->placeholderText(), "e.g. 1,3-5,10");
-    row->setText("2-3");
-    row->endEditing();
-    row->setText("");
-    row->endEditing();
+    EXPECT_EQ(row->pageRangeView()->properties()->placeholder, "e.g. 1,3-5,10");
+    // Typing ends as the field reports it.
+    QLineEdit* field = row->pageRangeView()->inputField;
+    field->setText("2-3");
+    emit row->pageRangeView()->inputField->editingEnded();
+    field->setText("");
+    emit row->pageRangeView()->inputField->editingEnded();
     EXPECT_EQ(texts, QStringList({"2-3", ""}));
-    row->chooseItem(4);  // choosing it again empties the field
+    row->setText("7");
+    pick(row->pageRangeView(), 4);  // choosing it again empties the field
     EXPECT_EQ(row->text(), "");
+    row->setText("7");
+    row->updateUILanguage();  // the field shows "Customize" again
+    EXPECT_EQ(row->text(), "Customize");
+    EXPECT_EQ(row->pageRangeView()->indexOfSelect(), 4);
+    pick(row->pageRangeView(), 2);
+    EXPECT_FALSE(row->pageRangeView()->properties()->creatable);
+    EXPECT_EQ(row->pageRangeView()->properties()->placeholder, "");
 }
 
 TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
@@ -186,21 +246,26 @@ TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
 
     std::unique_ptr<ZQConvertWordSettingView> word(ZQConvertSettingView::create<ZQConvertWordSettingView>());
     EXPECT_EQ(word->pageSettingSelectedIndex, 0);
-    EXPECT_TRUE(word->radios.first->isChecked());
-    EXPECT_EQ(word->radios.first->text(), "Keep Mixed Layout");
-    word->chooseLayout(1);
+    EXPECT_TRUE(isOn(word->radios.first));
+    EXPECT_EQ(textOf(word->radios.first), "Keep Mixed Layout");
+    QList<int> layoutsTold;
+    word->layoutSettingAction = [&](int index) { layoutsTold << index; };
+    click(word->radios.second);
+    EXPECT_EQ(layoutsTold, QList<int>({1}));
+    EXPECT_FALSE(isOn(word->radios.first));
+    EXPECT_TRUE(isOn(word->radios.second));
     word->updateUILanguage();
-    EXPECT_EQ(word->radios.first->text(), "Retain Flowing Text");
+    EXPECT_EQ(textOf(word->radios.first), "Retain Flowing Text");
     EXPECT_EQ(word->pageSettingSelectedIndex, 1);
     word->isDisable = true;
     word->updateDisableState();
-    EXPECT_FALSE(word->radios.first->isEnabled());
-    EXPECT_FALSE(word->ocrItemController()->ocrSwitch()->isEnabled());
+    EXPECT_TRUE(word->radios.first->properties()->isDisabled);
+    EXPECT_TRUE(word->ocrItemController()->ocrSwitch()->properties()->isDisabled);
 
     std::unique_ptr<ZQConvertExcelSettingView> excel(ZQConvertSettingView::create<ZQConvertExcelSettingView>());
-    EXPECT_TRUE(excel->allContentRadio->isChecked());
-    EXPECT_TRUE(excel->sheetSelect->isEnabled());
-    EXPECT_FALSE(excel->tableFormatSelect->isEnabled());
+    EXPECT_TRUE(isOn(excel->allContentRadio));
+    EXPECT_FALSE(excel->sheetSelect->properties()->isDisabled);
+    EXPECT_TRUE(excel->tableFormatSelect->properties()->isDisabled);
     EXPECT_TRUE(excel->onlyTextRadio->isHidden());
     QList<int> sheetsTold;
     QList<int> tablesTold;
@@ -208,51 +273,66 @@ TEST(ConvertPanels, StartUpStatesAndTheOCRArea)
     excel->allContentTypeAction = [&](ZQConvertExcelSettingView*, int index) { sheetsTold << index; };
     excel->onlyTablesTypeAction = [&](ZQConvertExcelSettingView*, int index) { tablesTold << index; };
     excel->typeAction = [&](ZQConvertExcelSettingView*, int index) { typesTold << index; };
-    excel->chooseSheet(1);
-    excel->chooseRadio(excel->onlyTableRadio);
+    pick(excel->sheetSelect, 1);
+    click(excel->onlyTableRadio);
     EXPECT_EQ(excel->selectedSettingIndex, 1);
-    EXPECT_FALSE(excel->sheetSelect->isEnabled());
-    EXPECT_TRUE(excel->tableFormatSelect->isEnabled());
-    excel->chooseTableFormat(2);
-    excel->chooseRadio(excel->allContentRadio);
+    EXPECT_FALSE(isOn(excel->allContentRadio));
+    EXPECT_TRUE(excel->sheetSelect->properties()->isDisabled);
+    EXPECT_FALSE(excel->tableFormatSelect->properties()->isDisabled);
+    pick(excel->tableFormatSelect, 2);
+    click(excel->allContentRadio);
     EXPECT_EQ(excel->selectedSheetIndex, 1);  // kept for all content
     EXPECT_EQ(sheetsTold, QList<int>({1}));
     EXPECT_EQ(tablesTold, QList<int>({2}));
     EXPECT_EQ(typesTold, QList<int>({1, 0}));
     // A language change shows the chosen entries, translated, not the first ones.
     excel->updateUILanguage();
-    EXPECT_EQ(excel->sheetSelect->currentText(), "Create single Sheet for File");
-    EXPECT_EQ(excel->tableFormatSelect->currentText(), "Create single Sheet for File");
+    EXPECT_EQ(shown(excel->sheetSelect), "Create single Sheet for File");
+    EXPECT_EQ(shown(excel->tableFormatSelect), "Create single Sheet for File");
 
     // The CSV drop-down and its index agree from the start.
     std::unique_ptr<ZQConvertCSVSettingView> csv(ZQConvertSettingView::create<ZQConvertCSVSettingView>());
     EXPECT_EQ(csv->selectedSheetIndex, 0);
-    EXPECT_EQ(csv->tableFormatSelect->currentIndex(), 0);
-    EXPECT_EQ(csv->tableFormatSelect->currentText(), "Create Sheet for each Table");
+    EXPECT_EQ(csv->tableFormatSelect->indexOfSelect(), 0);
+    EXPECT_EQ(shown(csv->tableFormatSelect), "Create Sheet for each Table");
     QList<int> told;
     csv->selectedSheetIndexAction = [&](ZQConvertCSVSettingView*, int index) { told << index; };
-    csv->chooseSheet(1);
-    csv->chooseSheet(2);
+    pick(csv->tableFormatSelect, 1);
+    pick(csv->tableFormatSelect, 2);
     EXPECT_EQ(told, QList<int>({1, 2}));
     csv->updateUILanguage();
-    EXPECT_EQ(csv->tableFormatSelect->currentText(), "Create single Sheet for File");
+    EXPECT_EQ(shown(csv->tableFormatSelect), "Create single Sheet for File");
+    EXPECT_EQ(csv->tableFormatSelect->indexOfSelect(), csv->selectedSheetIndex);
 
     std::unique_ptr<ZQConvertJsonSettingView> json(ZQConvertSettingView::create<ZQConvertJsonSettingView>());
     EXPECT_EQ(json->extractIndex, 0);
-    EXPECT_EQ(json->radios.second->text(), "Contains tables and images");
+    EXPECT_EQ(textOf(json->radios.second), "Contains tables and images");
+    click(json->radios.second);
+    EXPECT_EQ(json->extractIndex, 1);
+    json->isDisable = true;
+    json->updateDisableState();
+    EXPECT_TRUE(json->radios.first->properties()->isDisabled && json->radios.second->properties()->isDisabled);
 
     std::unique_ptr<ZQConvertImageSettingView> image(ZQConvertSettingView::create<ZQConvertImageSettingView>());
-    EXPECT_EQ(image->formatSelect->currentText(), "JPEG");
-    EXPECT_EQ(image->dpiSelect->currentText(), "150 dpi");
+    EXPECT_EQ(shown(image->formatSelect), "JPEG");
+    EXPECT_EQ(shown(image->dpiSelect), "150 dpi");
     image->selectFormat(14);
-    EXPECT_EQ(image->formatSelect->currentText(), "JPEG-2000");
+    EXPECT_EQ(shown(image->formatSelect), "JPEG-2000");
     image->selectFormat(0);  // not an image type: the format stays
     EXPECT_EQ(image->selectedFormatIndex, 7);
+    QList<int> resolutionsTold;
+    image->resolutionAction = [&](int index) { resolutionsTold << index; };
+    pick(image->dpiSelect, 4);
+    EXPECT_EQ(image->selectedResolutionIndex, 4);
+    EXPECT_EQ(resolutionsTold, QList<int>({4}));
+    image->isDisable = true;
+    image->updateDisableState();
+    EXPECT_TRUE(image->formatSelect->properties()->isDisabled && image->dpiSelect->properties()->isDisabled);
 
     std::unique_ptr<ZQConvertHtmlSettingView> html(ZQConvertSettingView::create<ZQConvertHtmlSettingView>());
-    html->choosePage(3);
+    pick(html->pageSelect, 3);
     html->updateUILanguage();
-    EXPECT_EQ(html->pageSelect->currentText(), "Multiple Pages with Outlines");
+    EXPECT_EQ(shown(html->pageSelect), "Multiple Pages with Outlines");
     EXPECT_EQ(html->pageIndex, 3);
 }
 
@@ -274,44 +354,121 @@ TEST(ConvertOCRBlock, SearchSelectAutoAndDisabling)
     multi.setOCRSwitchOn(true);
     EXPECT_FALSE(multi.languageSelect()->isHidden());
     EXPECT_TRUE(multi.onlyScanPageCheckBox()->isHidden());
+    EXPECT_EQ(multi.languageSelect()->menuitemPropertys.size(), languages.size());
+    EXPECT_TRUE(multi.searchRow() && multi.searchRow()->searchProperty);
 
     // Chosen later in the list first: the text follows the list's order.
-    multi.chooseLanguage(second);
-    multi.chooseLanguage(first);
+    pickLanguage(multi, second);
+    pickLanguage(multi, first);
     EXPECT_EQ(model->languageCodes, QStringList({second, first}));
-    EXPECT_EQ(multi.languageSelect()->text(), languages[0].value(ZQGOCRLanguageStringKey).toString() + ","
-                                                  + languages[1].value(ZQGOCRLanguageStringKey).toString());
-    multi.chooseLanguage(second);  // chosen again: removed
-    multi.chooseLanguage(QString());  // no code: nothing
+    EXPECT_EQ(shown(multi.languageSelect()), languages[0].value(ZQGOCRLanguageStringKey).toString() + ","
+                                                 + languages[1].value(ZQGOCRLanguageStringKey).toString());
+    pickLanguage(multi, second);  // chosen again: removed
+    multi.languageSelect()->componentGroupDidSelect(nullptr, nullptr);  // no entry: nothing
     EXPECT_EQ(model->languageCodes, QStringList({first}));
     EXPECT_EQ(reported.size(), 3);
+    EXPECT_TRUE(multi.languageSelect()->menuitemPropertys.at(0)->itemSelected);
 
-    multi.searchInputDidChange("zzzz-no-such");
-    EXPECT_TRUE(multi.languageList()->isHidden());
-    EXPECT_EQ(multi.emptyLabel()->text(), "No matching language found");
-    multi.searchInputDidChange("engl");
-    EXPECT_GE(multi.languageList()->count(), 1);
-    EXPECT_LT(multi.languageList()->count(), languages.size());
-    multi.languagePopupDidDismiss();
-    EXPECT_EQ(multi.languageList()->count(), languages.size());
-    EXPECT_TRUE(multi.searchField()->text().isEmpty());
+    typeSearch(multi.languageSelect(), "zzzz-no-such");
+    EXPECT_TRUE(multi.languageSelect()->menuitemPropertys.isEmpty());
+    typeSearch(multi.languageSelect(), "ENGL");  // lowered before the match
+    EXPECT_GE(multi.languageSelect()->menuitemPropertys.size(), 1);
+    EXPECT_LT(multi.languageSelect()->menuitemPropertys.size(), languages.size());
+    multi.languageSelect()->componentGroupDidDismiss(nullptr);
+    EXPECT_EQ(multi.languageSelect()->menuitemPropertys.size(), languages.size());
+    EXPECT_TRUE(multi.searchRow()->searchProperty->text.isEmpty());
+    EXPECT_TRUE(multi.languageSelect()->menuitemPropertys.at(0)->itemSelected);  // the choice is kept
 
-    multi.autoSwitch()->setChecked(true);
-    multi.autoSwitchAction();
+    ZQEventManager::shared().clearEvents();
+    multi.setOCRSwitchOn(false);
+    click(multi.ocrSwitch());
+    EXPECT_TRUE(model->allowOCR);
+    EXPECT_EQ(ZQEventManager::shared().events(),
+              QList<ZQEventManager::Event>({{"Subtbr", "Convert", "Convert_ToOfficeOCR", 2}}));
+    click(multi.autoSwitch());
+    EXPECT_TRUE(model->autoDetect);
     EXPECT_TRUE(model->languageCodes.isEmpty());
     EXPECT_EQ(reported.last(), QStringList());
-    EXPECT_FALSE(multi.languageSelect()->isEnabled());
+    EXPECT_TRUE(multi.languageSelect()->properties()->isDisabled);
     EXPECT_EQ(autos.last(), true);
     multi.setControlsEnabled(false);
-    EXPECT_FALSE(multi.ocrSwitch()->isEnabled());
+    EXPECT_TRUE(multi.ocrSwitch()->properties()->isDisabled);
+    click(multi.ocrSwitch());  // a disabled switch does not flip
+    EXPECT_TRUE(model->allowOCR);
     multi.setControlsEnabled(true);
-    EXPECT_FALSE(multi.languageSelect()->isEnabled());  // automatic detection still on
+    EXPECT_TRUE(multi.languageSelect()->properties()->isDisabled);  // automatic detection still on
+    click(multi.autoSwitch());
+    EXPECT_FALSE(multi.languageSelect()->properties()->isDisabled);
 
     ZQOCRSettingItemController single(std::make_shared<ZQOCRLanguageModel>(), languages, false);
     single.view();
-    single.chooseLanguage(first);
-    single.chooseLanguage(second);
+    click(single.autoSwitch());
+    pickLanguage(single, first);
+    pickLanguage(single, second);
     EXPECT_EQ(single.model()->languageCodes, QStringList({second}));
+    EXPECT_EQ(single.languageSelect()->properties()->type, ComponentSelectType::single);
+}
+
+TEST(ConvertPanels, TheSavedLanguageIndexAndTheOCRSettingRow)
+{
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    const QString key = ZQConvertSettingView::languageIndexKey();
+    settings.remove(key);
+    const QStringList names =
+        ZQOCRLanguageItemController::languageDisplayNames(ZQOCRLanguages::convertOCRSupportLanguages());
+    ASSERT_GT(names.size(), 3);
+    const int english = ZQConvertOCRSettingItemView::languageIndexOfCode("en");
+    ASSERT_GE(english, 0);
+    EXPECT_EQ(ZQConvertOCRSettingItemView::languageIndexOfCode("no-such-code"), -1);
+
+    std::unique_ptr<ZQConvertPPTsSettingView> panel(ZQConvertSettingView::create<ZQConvertPPTsSettingView>());
+    EXPECT_EQ(panel->ocrLanuguageIndex, english);
+    auto* row = new ZQConvertOCRSettingItemView(panel.get());
+    panel->setOCRItemView(row);
+    EXPECT_EQ(shown(row->languageView), names.value(english));
+    struct Case {
+        const char* saved;
+        int index;
+        int rowIndex;
+    };
+    for (const Case& c : {Case{"abc", english, english}, Case{"", english, english}, Case{"-1", -1, english},
+                          Case{"+2", 2, 2}, Case{"2x", 2, 2}}) {
+        settings.setValue(key, QString::fromLatin1(c.saved));
+        panel->setCurrentLanguage(QStringLiteral("English"));
+        EXPECT_EQ(panel->ocrLanuguageIndex, c.index) << c.saved;
+        EXPECT_EQ(row->languageIndex(), c.rowIndex) << c.saved;
+    }
+
+    // The row: the drop-down follows the check box, a chosen language is saved and reported.
+    EXPECT_TRUE(row->languageView->properties()->isDisabled);
+    QList<bool> wanted;
+    row->needOCRAction = [&](bool on) { wanted << on; };
+    click(row->checkView);
+    EXPECT_EQ(wanted, QList<bool>({true}));
+    EXPECT_TRUE(row->ocrEnable());
+    EXPECT_FALSE(row->languageView->properties()->isDisabled);
+    QList<int> reported;
+    panel->lanugageDidSelected = [&](int index) { reported << index; };
+    pick(row->languageView, 3);
+    EXPECT_EQ(reported, QList<int>({3}));
+    EXPECT_EQ(panel->ocrLanuguageIndex, 3);
+    EXPECT_EQ(settings.value(key).toString(), "3");
+    std::unique_ptr<ZQConvertPPTsSettingView> next(ZQConvertSettingView::create<ZQConvertPPTsSettingView>());
+    next->setCurrentLanguage(std::nullopt);
+    EXPECT_EQ(next->ocrLanuguageIndex, 3);
+
+    row->setLanguageIndex(-3);
+    EXPECT_EQ(row->languageIndex(), 0);
+    EXPECT_EQ(shown(row->languageView), names.first());
+    row->setLanguageIndex(int(names.size()) + 4);
+    EXPECT_EQ(row->languageIndex(), names.size() + 4);
+    EXPECT_EQ(shown(row->languageView), "");
+    EXPECT_EQ(row->languageView->indexOfSelect(), 0);  // the selection stays
+    row->isDisable = true;
+    row->updateEnabledState();
+    EXPECT_TRUE(row->checkView->properties()->isDisabled);
+    EXPECT_TRUE(row->languageView->properties()->isDisabled);  // even with the box ticked
+    settings.remove(key);
 }
 
 TEST(ConvertPanels, TheBatchRecordGetsTheOCRChoices)
@@ -327,11 +484,10 @@ TEST(ConvertPanels, TheBatchRecordGetsTheOCRChoices)
     EXPECT_TRUE(record.languages.isEmpty());
     EXPECT_TRUE(record.onlyScanPage);  // kept
     EXPECT_EQ(record.excelWorksheet, 0);
-    ocr->ocrSwitch()->setChecked(true);
-    ocr->ocrSwitchClick();
-    ocr->autoSwitch()->setChecked(false);
-    ocr->autoSwitchAction();
-    csv->chooseSheet(2);
+    click(ocr->ocrSwitch());
+    click(ocr->autoSwitch());
+    click(ocr->onlyScanPageCheckBox());  // on at first
+    pick(csv->tableFormatSelect, 2);
     csv->fillBatchModel(record);
     EXPECT_TRUE(record.needRecognizeText);
     EXPECT_FALSE(record.onlyScanPage);
@@ -378,20 +534,20 @@ TEST(ConvertWindows, TitlesPanelsAndOperationFields)
 
     Dialog word(0, pdf);
     EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertWord>(word.configured())->layoutOptions, 1);
-    word.panel<ZQConvertWordSettingView>()->chooseLayout(1);
+    click(word.panel<ZQConvertWordSettingView>()->radios.second);
     EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertWord>(word.configured())->layoutOptions, 0);
 
     Dialog excel(1, pdf);
     auto* sheets = excel.panel<ZQConvertExcelSettingView>();
-    sheets->chooseSheet(1);
+    pick(sheets->sheetSelect, 1);
     EXPECT_TRUE(excel.configured()->isAllInOneSheet);
     sheets->selectedSheetIndex = 3;
     auto kept = excel.window->makeConvert();
     kept->isAllInOneSheet = true;
     excel.window->configure(*kept);
     EXPECT_TRUE(kept->isAllInOneSheet);  // an unknown sheet index leaves it
-    sheets->chooseRadio(sheets->onlyTableRadio);
-    sheets->chooseTableFormat(2);
+    click(sheets->onlyTableRadio);
+    pick(sheets->tableFormatSelect, 2);
     const auto tables = excel.configured();
     EXPECT_TRUE(tables->isExtractTable);
     EXPECT_EQ(tables->extractTableIndex, 2);
@@ -399,7 +555,7 @@ TEST(ConvertWindows, TitlesPanelsAndOperationFields)
 
     Dialog csv(4, pdf);
     for (int index : {0, 1, 2}) {
-        csv.panel<ZQConvertCSVSettingView>()->chooseSheet(index);
+        pick(csv.panel<ZQConvertCSVSettingView>()->tableFormatSelect, index);
         const auto operation = std::static_pointer_cast<ZQPDFConvertCSV>(csv.configured());
         EXPECT_EQ(operation->excelWorksheetOption, index);
         EXPECT_FALSE(operation->isExtractTable);
@@ -407,11 +563,11 @@ TEST(ConvertWindows, TitlesPanelsAndOperationFields)
 
     Dialog json(15, pdf);
     EXPECT_FALSE(json.configured()->isAllInOneSheet);
-    json.panel<ZQConvertJsonSettingView>()->chooseExtract(1);
+    click(json.panel<ZQConvertJsonSettingView>()->radios.second);
     EXPECT_TRUE(json.configured()->isAllInOneSheet);
 
     Dialog html(5, pdf);
-    html.panel<ZQConvertHtmlSettingView>()->choosePage(3);
+    pick(html.panel<ZQConvertHtmlSettingView>()->pageSelect, 3);
     EXPECT_EQ(std::static_pointer_cast<ZQPDFConvertHTML>(html.configured())->paneOptions, 3);
 
     Dialog image(7, pdf);
@@ -449,25 +605,22 @@ TEST(ConvertDialog, OCRChoicesReachTheOperationAndGateConvert)
     ZQOCRSettingItemController* ocr = dialog.window->settingView()->ocrItemController();
     EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
     EXPECT_FALSE(dialog.configured()->isAllowOCR);
-    ocr->ocrSwitch()->setChecked(true);
-    ocr->ocrSwitchClick();
+    click(ocr->ocrSwitch());
     EXPECT_EQ(dialog.window->settingView()->ocrBox()->maximumHeight(), 128);
     EXPECT_TRUE(dialog.window->convertButton()->isEnabled());  // automatic detection is on
     const auto automatic = dialog.configured();
     EXPECT_TRUE(automatic->isAllowOCR && automatic->isAuto);
     EXPECT_TRUE(automatic->ocrLanguages.isEmpty());
-    ocr->autoSwitch()->setChecked(false);
-    ocr->autoSwitchAction();
+    EXPECT_EQ(automatic->ocrOption, 1);  // "Only Scanned Pages" is on at first
+    click(ocr->autoSwitch());
     EXPECT_FALSE(dialog.window->convertButton()->isEnabled());  // no language chosen
-    ocr->chooseLanguage("en");
+    pickLanguage(*ocr, "en");
     EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
-    ocr->onlyScanPageCheckBox()->setChecked(true);
-    ocr->onlyScanPageAction();
+    click(ocr->onlyScanPageCheckBox());
     const auto english = dialog.configured();
     EXPECT_EQ(english->ocrLanguages, QList<int64_t>({ZQOCRLanguages::ocrModelFamily("en")}));
-    EXPECT_EQ(english->ocrOption, 1);
-    ocr->autoSwitch()->setChecked(true);
-    ocr->autoSwitchAction();
+    EXPECT_EQ(english->ocrOption, 3);
+    click(ocr->autoSwitch());
     EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
 }
 

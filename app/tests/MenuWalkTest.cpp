@@ -6,6 +6,8 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "ocr/panels/ZQOCRSettingView.h"
+#include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentDropdownTool.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -338,6 +340,36 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         return cancel.isNull();
     }, 5000)) << "the sheet stayed after Cancel";
     EXPECT_TRUE(shownTitles().isEmpty());
+}
+
+// The OCR item opens the OCR settings over the tab, once; Cancel takes them away again.
+TEST_F(MenuWalkTest, TheOCRItemOpensTheOCRSettingsSheet)
+{
+    const auto document = showDocument(makePdf("scan.pdf", 2));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    const auto shownSettings = [] {
+        QList<ZQOCRSettingView*> views;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* view = top->findChild<ZQOCRSettingView*>(); view && view->isVisible() && !views.contains(view))
+                views << view;
+        return views;
+    };
+    ASSERT_TRUE(tab.canShowOCRWindow());
+    tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("tools_OCR")));
+    tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("tools_OCR")));
+    const QList<ZQOCRSettingView*> views = shownSettings();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_FALSE(tab.canShowOCRWindow());
+    EXPECT_EQ(views.first()->settingController()->pageCount, 2);
+    views.first()->settingController()->cancelAction();
+    // The sheet goes at once; its window is deleted on a later pass of the event loop.
+    waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shownSettings().isEmpty() && tab.canShowOCRWindow();
+    }, 2000);
+    EXPECT_TRUE(shownSettings().isEmpty());
+    EXPECT_TRUE(tab.canShowOCRWindow());
 }
 
 // The slideshow button of the right side starts the presentation.

@@ -1,6 +1,8 @@
 #include "OCRTestSupport.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
+#include "ocr/panels/ZQOCRSettingView.h"
+#include "ocr/panels/ZQOCRSettingWindowController.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
 
 #include "shell/ZQDataManager.h"
@@ -295,6 +297,37 @@ TEST_F(SearchablePDFWindowTest, LanguageAndLookReloadKeepTheChoices)
     EXPECT_EQ(window->titleLabel->palette().color(QPalette::WindowText), theme->getComponentColorFromKey("colorText/1"));
     EXPECT_EQ(window->autoLabel->palette().color(QPalette::WindowText),
               theme->getComponentColorFromKey("comp-form/colorText-label"));
+}
+
+// The settings window loads its view and hands Start and Cancel to its owner; it closes nothing.
+TEST_F(SearchablePDFWindowTest, TheSettingsWindowHandsItsActionsToItsOwner)
+{
+    auto* view = new ZQOCRSettingView(ZQSearchablePDFController::openerModel("/tmp/scan.pdf"), 3);
+    ZQOCRSettingWindowController window(view);
+    QList<std::shared_ptr<ZQOCRModel>> started;
+    int cancelled = 0;
+    window.OCRAction = [&](ZQOCRSettingWindowController* sender, std::shared_ptr<ZQOCRModel> model) {
+        EXPECT_EQ(sender, &window);
+        started << model;
+    };
+    window.cancelAction = [&](ZQOCRSettingWindowController* sender) {
+        EXPECT_EQ(sender, &window);
+        ++cancelled;
+    };
+    ASSERT_TRUE(window.window()->isAncestorOf(view));
+    EXPECT_EQ(window.window()->windowTitle(), "Convert to editable PDF (OCR)");
+    ZQSearchablePDFController* settings = view->settingController();
+    settings->alert = [this](const QString& message) { alerts << message; };
+    click(settings->cancelButton);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(started.isEmpty());
+
+    settings->okAction();
+    waitUntil([&] { return !started.isEmpty() || !alerts.isEmpty(); }, 2000);
+    ASSERT_EQ(started.size(), 1) << alerts.join(", ").toStdString();
+    EXPECT_EQ(started.first(), settings->model);
+    EXPECT_EQ(cancelled, 1);  // a hand-over is no cancel
+    EXPECT_TRUE(window.isWindowLoaded());
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 
+#include "ocr/panels/ZQOCRComponents.h"
 #include "shell/AppLocalizedString.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 ZQConvertPageRangeSettingItemView::ZQConvertPageRangeSettingItemView(QWidget* parent)
-    : QWidget(parent), m_titleLabel(new QLabel(this)), m_pageRangeView(new QComboBox(this))
+    : QWidget(parent), m_titleLabel(new QLabel(this))
 {
+    m_pageRangeView = ZQOCRComponents::select(this, this, false, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(8);
@@ -20,64 +20,89 @@ ZQConvertPageRangeSettingItemView::ZQConvertPageRangeSettingItemView(QWidget* pa
     font.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(font);
     m_pageRangeView->setObjectName(QStringLiteral("pageRangeView"));
-    m_pageRangeView->addItems(itemTexts());
-    m_pageRangeView->setCurrentIndex(allPages);
-    connect(m_pageRangeView, qOverload<int>(&QComboBox::activated), this, &ZQConvertPageRangeSettingItemView::chooseItem);
+    const MenuItems entries = items();
+    m_pageRangeView->updateMenuItemsArr(entries);
+    m_pageRangeView->selectItemAtIndex(allPages, false);
+    m_pageRangeView->properties()->text = entries.first()->text;
+    m_pageRangeView->reloadData();
     updateUILanguage();
     m_hooks.observeLanguage(this, [this] { updateUILanguage(); });
 }
 
-QStringList ZQConvertPageRangeSettingItemView::itemTexts()
+MenuItems ZQConvertPageRangeSettingItemView::items()
 {
-    return {appLocalizedString(QStringLiteral("All Pages")), appLocalizedString(QStringLiteral("Current Page")),
-            appLocalizedString(QStringLiteral("Odd Pages Only")), appLocalizedString(QStringLiteral("Even Pages Only")),
-            appLocalizedString(QStringLiteral("Customize"))};
+    MenuItems entries = ZQOCRComponents::plainItems(
+        {QStringLiteral("All Pages"), QStringLiteral("Current Page"), QStringLiteral("Odd Pages Only"),
+         QStringLiteral("Even Pages Only"), QStringLiteral("Customize")});
+    for (const auto& entry : entries)
+        entry->identifier.clear();
+    return entries;
 }
 
 QString ZQConvertPageRangeSettingItemView::text() const
 {
-    return m_pageRangeView->isEditable() ? m_pageRangeView->lineEdit()->text() : m_pageRangeView->currentText();
+    return m_pageRangeView->inputField->text();
 }
 
 void ZQConvertPageRangeSettingItemView::setText(const QString& text)
 {
-    if (m_pageRangeView->isEditable())
-        m_pageRangeView->lineEdit()->setText(text);
+    if (!m_pageRangeView->properties()->creatable)
+        return;
+    m_pageRangeView->resetText(text);
+    m_pageRangeView->properties()->text = text;
 }
 
 void ZQConvertPageRangeSettingItemView::chooseItem(int index)
 {
-    if (index < 0 || index >= m_pageRangeView->count())
+    if (index >= 0 && index < m_pageRangeView->menuitemPropertys.size())
+        m_pageRangeView->componentGroupDidSelect(nullptr, m_pageRangeView->menuitemPropertys.at(index));
+}
+
+void ZQConvertPageRangeSettingItemView::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                         std::shared_ptr<ComponentMenuitemProperty>)
+{
+    if (select != m_pageRangeView)
         return;
-    m_pageRangeView->setCurrentIndex(index);
+    const int index = select->indexOfSelect();
+    auto properties = select->properties();
     const bool typed = index == customize;
-    m_pageRangeView->setEditable(typed);
     if (typed) {
-        QLineEdit* field = m_pageRangeView->lineEdit();
-        field->setText(QString());
-        field->setPlaceholderText(appLocalizedString(QStringLiteral("e.g. 1,3-5,10")));
-        // Only digits, "," and "-" are typed into the field; the owner checks the rest.
-        connect(field, &QLineEdit::editingFinished, this, &ZQConvertPageRangeSettingItemView::endEditing,
-                Qt::UniqueConnection);
+        // Choosing the typed range, again too, starts with an empty field.
+        select->resetText(QString());
+        properties->text = QString();
+        properties->placeholder = appLocalizedString(QStringLiteral("e.g. 1,3-5,10"));
+    } else {
+        properties->placeholder = QString();
     }
+    properties->creatable = typed;
+    select->reloadData();
     if (itemClick)
         itemClick(index);
+}
+
+void ZQConvertPageRangeSettingItemView::componentSelectTextDidEndEditing(ComponentSelect* select)
+{
+    if (select == m_pageRangeView)
+        endEditing();
 }
 
 void ZQConvertPageRangeSettingItemView::endEditing()
 {
     if (textDidEndEditingCallback)
-        textDidEndEditingCallback(m_pageRangeView->isEditable() ? m_pageRangeView->lineEdit()->text() : QString());
+        textDidEndEditingCallback(m_pageRangeView->properties()->creatable ? text() : QString());
 }
 
 void ZQConvertPageRangeSettingItemView::updateUILanguage()
 {
     m_titleLabel->setText(appLocalizedString(QStringLiteral("Page Range")));
-    const int chosen = m_pageRangeView->currentIndex();
-    const QStringList texts = itemTexts();
-    for (int i = 0; i < texts.size() && i < m_pageRangeView->count(); ++i)
-        m_pageRangeView->setItemText(i, texts[i]);
+    const int chosen = m_pageRangeView->indexOfSelect();
+    const MenuItems entries = items();
+    // The entries are replaced, so the chosen one is found again by its place.
+    m_pageRangeView->updateMenuItemsArr(entries);
+    const int shownIndex = chosen >= 1 && chosen <= 4 ? chosen : 0;
+    m_pageRangeView->selectItemAtIndex(chosen >= 0 ? chosen : 0, false);
     // A typed range shows the translated "Customize" again; the owner keeps the text it was given.
-    if (m_pageRangeView->isEditable())
-        m_pageRangeView->lineEdit()->setText(texts[chosen >= 1 && chosen <= 4 ? chosen : 0]);
+    m_pageRangeView->resetText(entries.at(shownIndex)->text);
+    m_pageRangeView->properties()->text = entries.at(shownIndex)->text;
+    m_pageRangeView->reloadData();
 }

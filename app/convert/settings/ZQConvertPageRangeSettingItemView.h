@@ -2,17 +2,18 @@
 
 #include "widgets/base/ZQAppearanceHooks.h"
 
+#include "selects/ComponentSelect.h"
+
 #include <QWidget>
 
 #include <functional>
 
-class QComboBox;
 class QLabel;
 
 // The "Page Range" row of the conversion panels: five choices, the last of which turns the field
 // into an editable one for typed page numbers. It reports the chosen index and, for the typed
 // choice, the text when its editing ends; it checks nothing itself.
-class ZQConvertPageRangeSettingItemView : public QWidget {
+class ZQConvertPageRangeSettingItemView : public QWidget, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     enum Item : int { allPages = 0, currentPage = 1, oddPages = 2, evenPages = 3, customize = 4 };
@@ -20,21 +21,25 @@ public:
     explicit ZQConvertPageRangeSettingItemView(QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return m_titleLabel; }
-    QComboBox* pageRangeView() const { return m_pageRangeView; }
+    ComponentSelect* pageRangeView() const { return m_pageRangeView; }
     std::function<void(int)> itemClick;
     std::function<void(const QString&)> textDidEndEditingCallback;
 
     // What the user does: choose an item, end the typing.
     void chooseItem(int index);
     void endEditing();
+    // What the field shows; setText types into it.
     QString text() const;
     void setText(const QString& text);
     void updateUILanguage();
 
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectTextDidEndEditing(ComponentSelect* select) override;
+
 private:
-    static QStringList itemTexts();
+    static MenuItems items();
 
     QLabel* m_titleLabel;
-    QComboBox* m_pageRangeView;
+    ComponentSelect* m_pageRangeView;
     ZQAppearanceHooks m_hooks;
 };

@@ -1,15 +1,20 @@
 #include "convert/settings/ZQConvertSettingView.h"
 
 #include "batch/ZQBatchRecords.h"
+#include "convert/settings/ZQConvertOCRSettingItemView.h"
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "ocr/engine/ZQOCRLanguages.h"
+#include "ocr/panels/ZQOCRComponents.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQDataManager.h"
 #include "theme/ComponentLibrary.h"
 
-#include <QComboBox>
+#include "controls/ComponentCheckBox.h"
+#include "platform/SettingsStore.h"
+
 #include <QFrame>
 #include <QLabel>
-#include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,18 +22,45 @@ namespace {
 constexpr int kOCRAreaOn = 128;
 constexpr int kOCRAreaOff = 40;
 
-QComboBox* makeSelect(const QStringList& items, QWidget* parent)
+// A drop-down of the panel: size s, the panel its delegate, showing its first entry.
+ComponentSelect* makeSelect(const QStringList& texts, ZQConvertSettingView* panel)
 {
-    auto* select = new QComboBox(parent);
-    select->addItems(items);
-    select->setCurrentIndex(0);
+    ComponentSelect* select = ZQOCRComponents::select(panel, panel, false, false);
+    select->updateMenuItemsArr(ZQOCRComponents::textItems(texts));
+    select->selectItemAtIndex(0, false);
+    select->reloadData();
     return select;
 }
 
-void retitle(QComboBox* select, const QStringList& texts)
+// Shows an entry without telling the delegate.
+void showEntry(ComponentSelect* select, int index)
 {
-    for (int i = 0; i < texts.size() && i < select->count(); ++i)
-        select->setItemText(i, texts[i]);
+    select->selectItemAtIndex(index, false);
+    select->reloadData();
+}
+
+// New entry texts; the select keeps showing its chosen entry, in its new text.
+void retitle(ComponentSelect* select, const QStringList& texts)
+{
+    const MenuItems& items = select->menuitemPropertys;
+    for (int i = 0; i < texts.size() && i < items.size(); ++i)
+        items[i]->text = texts[i];
+    const int chosen = select->indexOfSelect();
+    if (chosen >= 0)
+        select->selectItemAtIndex(chosen, false);
+    select->reloadData();
+}
+
+int entryCount(const ComponentSelect* select)
+{
+    return int(select->menuitemPropertys.size());
+}
+
+ComponentRadio* makeRadio(QWidget* parent, const char* name)
+{
+    ComponentRadio* radio = ZQOCRComponents::radio(parent, QString(), false);
+    radio->setObjectName(QString::fromLatin1(name));
+    return radio;
 }
 
 QStringList localized(std::initializer_list<const char*> keys)
@@ -64,6 +96,7 @@ ZQConvertSettingView::~ZQConvertSettingView() = default;
 
 void ZQConvertSettingView::awake()
 {
+    ocrLanuguageIndex = ZQConvertOCRSettingItemView::languageIndexOfCode(QStringLiteral("en"));
     setupUI();
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     if (hasOCRBlock()) {
@@ -92,6 +125,47 @@ void ZQConvertSettingView::awake()
     updateTitleColors();
     updateUILanguage();
     m_hooks.observe(this, [this] { updateTitleColors(); }, [this] { updateUILanguage(); });
+}
+
+const QString& ZQConvertSettingView::languageIndexKey()
+{
+    static const QString key = QStringLiteral("ZQConvertLanugageSelectedIndex");
+    return key;
+}
+
+void ZQConvertSettingView::setCurrentLanguage(const std::optional<QString>& language)
+{
+    m_currentLanguage = language;
+    const QString saved = orlo::SettingsStore::standard().value(languageIndexKey()).toString();
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (saved.isEmpty() || !decimal.match(saved).hasMatch())
+        return;
+    bool fits = false;
+    const int index = saved.toInt(&fits);
+    if (!fits)
+        return;
+    ocrLanuguageIndex = index;
+    if (index >= 0 && m_ocrItemView)
+        m_ocrItemView->setLanguageIndex(index);
+}
+
+void ZQConvertSettingView::setOCRItemView(ZQConvertOCRSettingItemView* row)
+{
+    m_ocrItemView = row;
+    if (!row)
+        return;
+    if (ocrLanuguageIndex >= 0)
+        row->setLanguageIndex(ocrLanuguageIndex);
+    QPointer<ZQConvertSettingView> weak = this;
+    row->lanugageDidSelected = [weak](int index) {
+        if (!weak)
+            return;
+        weak->ocrLanuguageIndex = index;
+        ZQDataManager::shared().udSetValue(QString::number(index), languageIndexKey(), true);
+        if (weak->lanugageDidSelected)
+            weak->lanugageDidSelected(index);
+    };
+    colorTitle(row->titleLabel);
 }
 
 ZQOCRSettingItemController* ZQConvertSettingView::makeOCRItemController()
@@ -206,6 +280,8 @@ void ZQConvertSettingView::updateTitleColors()
 {
     if (m_pageRangeItemView)
         colorTitle(m_pageRangeItemView->titleLabel());
+    if (m_ocrItemView)
+        colorTitle(m_ocrItemView->titleLabel);
     if (m_ocrItemController)
         m_ocrItemController->updateTextColors();
 }
@@ -218,8 +294,15 @@ void ZQConvertSettingView::updateUILanguage()
 
 void ZQConvertRadioPair::select(int index)
 {
-    first->setChecked(index == 0);
-    second->setChecked(index == 1);
+    ZQOCRComponents::setSelected(first, index == 0);
+    ZQOCRComponents::setSelected(second, index == 1);
+}
+
+void ZQConvertRadioPair::setDisabled(bool disabled)
+{
+    // The new state shows at the radios' next reload.
+    first->properties()->isDisabled = disabled;
+    second->properties()->isDisabled = disabled;
 }
 
 // --- Word -----------------------------------------------------------------------------------------
@@ -227,13 +310,11 @@ void ZQConvertRadioPair::select(int index)
 void ZQConvertWordSettingView::setupUI()
 {
     pageSettingTitleLabel = makeTitle();
-    radios = {new QRadioButton(this), new QRadioButton(this)};
-    radios.first->setObjectName(QStringLiteral("saveFlowTextRadio"));
-    radios.second->setObjectName(QStringLiteral("savePageLayoutRadio"));
+    radios = {makeRadio(this, "saveFlowTextRadio"), makeRadio(this, "savePageLayoutRadio")};
     optionsLayout()->addWidget(radios.first);
     optionsLayout()->addWidget(radios.second);
-    connect(radios.first, &QRadioButton::clicked, this, [this] { chooseLayout(0); });
-    connect(radios.second, &QRadioButton::clicked, this, [this] { chooseLayout(1); });
+    radios.first->setTarget(this, [this](ComponentRadio*) { chooseLayout(0); });
+    radios.second->setTarget(this, [this](ComponentRadio*) { chooseLayout(1); });
     chooseLayout(0);
 }
 
@@ -248,8 +329,9 @@ void ZQConvertWordSettingView::chooseLayout(int index)
 void ZQConvertWordSettingView::updateDisableState()
 {
     ZQConvertSettingView::updateDisableState();
-    radios.first->setEnabled(!isDisable);
-    radios.second->setEnabled(!isDisable);
+    radios.setDisabled(isDisable);
+    radios.first->reloadData();
+    radios.second->reloadData();
 }
 
 void ZQConvertWordSettingView::updateTitleColors()
@@ -262,8 +344,9 @@ void ZQConvertWordSettingView::updateUILanguage()
 {
     ZQConvertSettingView::updateUILanguage();
     // The first radio reads "Keep Mixed Layout" as loaded and "Retain Flowing Text" after a change.
-    radios.first->setText(appLocalizedString(m_loaded ? QStringLiteral("Retain Flowing Text") : QStringLiteral("Keep Mixed Layout")));
-    radios.second->setText(appLocalizedString(QStringLiteral("Retain Page Layout")));
+    ZQOCRComponents::setText(radios.first, appLocalizedString(m_loaded ? QStringLiteral("Retain Flowing Text")
+                                                                         : QStringLiteral("Keep Mixed Layout")));
+    ZQOCRComponents::setText(radios.second, appLocalizedString(QStringLiteral("Retain Page Layout")));
     pageSettingTitleLabel->setText(appLocalizedString(QStringLiteral("Layout Settings")));
     m_loaded = true;
 }
@@ -273,9 +356,9 @@ void ZQConvertWordSettingView::updateUILanguage()
 void ZQConvertExcelSettingView::setupUI()
 {
     excelSettingTitleLabel = makeTitle();
-    allContentRadio = new QRadioButton(this);
-    onlyTableRadio = new QRadioButton(this);
-    onlyTextRadio = new QRadioButton(this);
+    allContentRadio = makeRadio(this, "allContentRadio");
+    onlyTableRadio = makeRadio(this, "onlyTableRadio");
+    onlyTextRadio = makeRadio(this, "onlyTextRadio");
     onlyTextRadio->hide();
     sheetSelect = makeSelect(localized({"Create Sheet for each Page", "Create single Sheet for File"}), this);
     tableFormatSelect = makeSelect(sheetTexts(), this);
@@ -283,35 +366,27 @@ void ZQConvertExcelSettingView::setupUI()
     tableFormatSelect->setObjectName(QStringLiteral("tableFormatSelect"));
     for (QWidget* widget : std::initializer_list<QWidget*>{allContentRadio, sheetSelect, onlyTableRadio, tableFormatSelect})
         optionsLayout()->addWidget(widget);
-    for (QRadioButton* radio : {allContentRadio, onlyTableRadio, onlyTextRadio})
-        connect(radio, &QRadioButton::clicked, this, [this, radio] { chooseRadio(radio); });
-    connect(sheetSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertExcelSettingView::chooseSheet);
-    connect(tableFormatSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertExcelSettingView::chooseTableFormat);
+    for (ComponentRadio* radio : {allContentRadio, onlyTableRadio, onlyTextRadio})
+        radio->setTarget(this, [this](ComponentRadio* sender) { chooseRadio(sender); });
     chooseRadio(allContentRadio);
 }
 
-void ZQConvertExcelSettingView::chooseRadio(QRadioButton* radio)
+void ZQConvertExcelSettingView::chooseRadio(ComponentRadio* radio)
 {
-    for (QRadioButton* each : {allContentRadio, onlyTableRadio, onlyTextRadio})
-        each->setChecked(each == radio);
-    if (onlyTableRadio->isChecked()) {
-        tableFormatSelect->setEnabled(true);
-        sheetSelect->setEnabled(false);
-        selectedSettingIndex = 1;
-    } else {
-        tableFormatSelect->setEnabled(false);
-        sheetSelect->setEnabled(allContentRadio->isChecked());
-        selectedSettingIndex = allContentRadio->isChecked() ? 0 : 2;
-    }
+    for (ComponentRadio* each : {allContentRadio, onlyTableRadio, onlyTextRadio})
+        ZQOCRComponents::setSelected(each, each == radio);
+    ZQOCRComponents::setDisabled(tableFormatSelect, radio != onlyTableRadio);
+    ZQOCRComponents::setDisabled(sheetSelect, radio != allContentRadio);
+    selectedSettingIndex = radio == allContentRadio ? 0 : radio == onlyTableRadio ? 1 : 2;
     if (typeAction)
         typeAction(this, selectedSettingIndex);
 }
 
 void ZQConvertExcelSettingView::chooseSheet(int index)
 {
-    if (index < 0 || index >= sheetSelect->count())
+    if (index < 0 || index >= entryCount(sheetSelect))
         return;
-    sheetSelect->setCurrentIndex(index);
+    showEntry(sheetSelect, index);
     selectedSheetIndex = index;
     if (allContentTypeAction)
         allContentTypeAction(this, index);
@@ -319,12 +394,21 @@ void ZQConvertExcelSettingView::chooseSheet(int index)
 
 void ZQConvertExcelSettingView::chooseTableFormat(int index)
 {
-    if (index < 0 || index >= tableFormatSelect->count())
+    if (index < 0 || index >= entryCount(tableFormatSelect))
         return;
-    tableFormatSelect->setCurrentIndex(index);
+    showEntry(tableFormatSelect, index);
     selectedTableFormatIndex = index;
     if (onlyTablesTypeAction)
         onlyTablesTypeAction(this, index);
+}
+
+void ZQConvertExcelSettingView::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                 std::shared_ptr<ComponentMenuitemProperty>)
+{
+    if (select == sheetSelect)
+        chooseSheet(select->indexOfSelect());
+    else if (select == tableFormatSelect)
+        chooseTableFormat(select->indexOfSelect());
 }
 
 void ZQConvertExcelSettingView::updateTitleColors()
@@ -340,9 +424,9 @@ void ZQConvertExcelSettingView::updateUILanguage()
     // The selects keep showing their chosen entries, translated.
     retitle(tableFormatSelect, sheetTexts());
     retitle(sheetSelect, localized({"Create Sheet for each Page", "Create single Sheet for File"}));
-    allContentRadio->setText(appLocalizedString(QStringLiteral("All Content")));
-    onlyTableRadio->setText(appLocalizedString(QStringLiteral("Only Table")));
-    onlyTextRadio->setText(appLocalizedString(QStringLiteral("Only Text")));
+    ZQOCRComponents::setText(allContentRadio, appLocalizedString(QStringLiteral("All Content")));
+    ZQOCRComponents::setText(onlyTableRadio, appLocalizedString(QStringLiteral("Only Table")));
+    ZQOCRComponents::setText(onlyTextRadio, appLocalizedString(QStringLiteral("Only Text")));
 }
 
 // --- CSV ------------------------------------------------------------------------------------------
@@ -353,19 +437,25 @@ void ZQConvertCSVSettingView::setupUI()
     tableFormatSelect = makeSelect(sheetTexts(), this);
     tableFormatSelect->setObjectName(QStringLiteral("tableFormatSelect"));
     optionsLayout()->addWidget(tableFormatSelect);
-    connect(tableFormatSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertCSVSettingView::chooseSheet);
     // The drop-down is the one control of the choice; it starts on its first entry, index 0.
     selectedSheetIndex = 0;
 }
 
 void ZQConvertCSVSettingView::chooseSheet(int index)
 {
-    if (index < 0 || index >= tableFormatSelect->count())
+    if (index < 0 || index >= entryCount(tableFormatSelect))
         return;
-    tableFormatSelect->setCurrentIndex(index);
+    showEntry(tableFormatSelect, index);
     selectedSheetIndex = index;
     if (selectedSheetIndexAction)
         selectedSheetIndexAction(this, index);
+}
+
+void ZQConvertCSVSettingView::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                               std::shared_ptr<ComponentMenuitemProperty>)
+{
+    if (select == tableFormatSelect)
+        chooseSheet(select->indexOfSelect());
 }
 
 void ZQConvertCSVSettingView::fillBatchModel(ZQBatchConvertPDFViewModel& model) const
@@ -392,13 +482,11 @@ void ZQConvertCSVSettingView::updateUILanguage()
 void ZQConvertJsonSettingView::setupUI()
 {
     titleLabel = makeTitle();
-    radios = {new QRadioButton(this), new QRadioButton(this)};
-    radios.first->setObjectName(QStringLiteral("extractTextRadio"));
-    radios.second->setObjectName(QStringLiteral("extactTableRadio"));
+    radios = {makeRadio(this, "extractTextRadio"), makeRadio(this, "extactTableRadio")};
     optionsLayout()->addWidget(radios.first);
     optionsLayout()->addWidget(radios.second);
-    connect(radios.first, &QRadioButton::clicked, this, [this] { chooseExtract(0); });
-    connect(radios.second, &QRadioButton::clicked, this, [this] { chooseExtract(1); });
+    radios.first->setTarget(this, [this](ComponentRadio*) { chooseExtract(0); });
+    radios.second->setTarget(this, [this](ComponentRadio*) { chooseExtract(1); });
     radios.select(0);
 }
 
@@ -413,8 +501,7 @@ void ZQConvertJsonSettingView::chooseExtract(int index)
 void ZQConvertJsonSettingView::updateDisableState()
 {
     ZQConvertSettingView::updateDisableState();
-    radios.first->setEnabled(!isDisable);
-    radios.second->setEnabled(!isDisable);
+    radios.setDisabled(isDisable);
 }
 
 void ZQConvertJsonSettingView::updateTitleColors()
@@ -427,8 +514,8 @@ void ZQConvertJsonSettingView::updateUILanguage()
 {
     ZQConvertSettingView::updateUILanguage();
     titleLabel->setText(appLocalizedString(QStringLiteral("Json Worksheet Settings")));
-    radios.first->setText(appLocalizedString(QStringLiteral("Extract text content")));
-    radios.second->setText(appLocalizedString(QStringLiteral("Contains tables and images")));
+    ZQOCRComponents::setText(radios.first, appLocalizedString(QStringLiteral("Extract text content")));
+    ZQOCRComponents::setText(radios.second, appLocalizedString(QStringLiteral("Contains tables and images")));
 }
 
 // --- images ---------------------------------------------------------------------------------------
@@ -454,17 +541,15 @@ void ZQConvertImageSettingView::setupUI()
     dpiTitleLabel = makeTitle();
     dpiSelect = makeSelect(resolutionNames(), this);
     dpiSelect->setObjectName(QStringLiteral("dpiSelect"));
-    dpiSelect->setCurrentIndex(selectedResolutionIndex);
+    showEntry(dpiSelect, selectedResolutionIndex);
     optionsLayout()->addWidget(dpiSelect);
-    connect(formatSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertImageSettingView::chooseFormat);
-    connect(dpiSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertImageSettingView::chooseResolution);
 }
 
 void ZQConvertImageSettingView::chooseFormat(int index)
 {
-    if (index < 0 || index >= formatSelect->count())
+    if (index < 0 || index >= entryCount(formatSelect))
         return;
-    formatSelect->setCurrentIndex(index);
+    showEntry(formatSelect, index);
     selectedFormatIndex = index;
     if (imageTypeAction)
         imageTypeAction(index);
@@ -472,9 +557,9 @@ void ZQConvertImageSettingView::chooseFormat(int index)
 
 void ZQConvertImageSettingView::chooseResolution(int index)
 {
-    if (index < 0 || index >= dpiSelect->count())
+    if (index < 0 || index >= entryCount(dpiSelect))
         return;
-    dpiSelect->setCurrentIndex(index);
+    showEntry(dpiSelect, index);
     selectedResolutionIndex = index;
     if (resolutionAction)
         resolutionAction(index);
@@ -482,7 +567,25 @@ void ZQConvertImageSettingView::chooseResolution(int index)
 
 void ZQConvertImageSettingView::selectFormat(int64_t convertType)
 {
-    chooseFormat(convertType >= 7 && convertType <= 14 ? int(convertType - 7) : selectedFormatIndex);
+    if (convertType >= 7 && convertType <= 14)
+        selectedFormatIndex = int(convertType - 7);
+    showEntry(formatSelect, selectedFormatIndex);
+}
+
+void ZQConvertImageSettingView::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                 std::shared_ptr<ComponentMenuitemProperty>)
+{
+    if (select == formatSelect)
+        chooseFormat(select->indexOfSelect());
+    else if (select == dpiSelect)
+        chooseResolution(select->indexOfSelect());
+}
+
+void ZQConvertImageSettingView::updateDisableState()
+{
+    // The new state shows at the drop-downs' next reload.
+    formatSelect->properties()->isDisabled = isDisable;
+    dpiSelect->properties()->isDisabled = isDisable;
 }
 
 void ZQConvertImageSettingView::updateTitleColors()
@@ -514,15 +617,21 @@ void ZQConvertHtmlSettingView::setupUI()
     pageSelect = makeSelect(htmlPageTexts(), this);
     pageSelect->setObjectName(QStringLiteral("pageSelect"));
     optionsLayout()->addWidget(pageSelect);
-    connect(pageSelect, qOverload<int>(&QComboBox::activated), this, &ZQConvertHtmlSettingView::choosePage);
 }
 
 void ZQConvertHtmlSettingView::choosePage(int index)
 {
-    if (index < 0 || index >= pageSelect->count())
+    if (index < 0 || index >= entryCount(pageSelect))
         return;
-    pageSelect->setCurrentIndex(index);
+    showEntry(pageSelect, index);
     pageIndex = index;
+}
+
+void ZQConvertHtmlSettingView::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                std::shared_ptr<ComponentMenuitemProperty>)
+{
+    if (select == pageSelect)
+        choosePage(select->indexOfSelect());
 }
 
 void ZQConvertHtmlSettingView::updateTitleColors()

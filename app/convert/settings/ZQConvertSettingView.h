@@ -1,9 +1,12 @@
 #pragma once
 
+#include "convert/settings/ZQConvertOCRSettingItemView.h"
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "convert/settings/ZQOCRSettingItemController.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQAppearanceHooks.h"
+
+#include "selects/ComponentSelect.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,11 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QComboBox;
+class ComponentRadio;
 class QFrame;
 class QLabel;
-class QRadioButton;
 class QVBoxLayout;
 class ZQBatchConvertPDFViewModel;
 
@@ -24,7 +27,7 @@ class ZQBatchConvertPDFViewModel;
 // The right-hand settings panel of a conversion dialog: the format's options, the OCR block and
 // the page-range row. The format panels build their options in setupUI(); the panel is made by
 // its factory (create<T>()), which runs the start-up once the panel is whole.
-class ZQConvertSettingView : public QWidget {
+class ZQConvertSettingView : public QWidget, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     ~ZQConvertSettingView() override;
@@ -37,7 +40,14 @@ public:
         return panel;
     }
 
-    QString currentLanguage;
+    // The OCR language handed in by the owner; setting it restores the saved language index.
+    void setCurrentLanguage(const std::optional<QString>& language);
+    std::optional<QString> currentLanguage() const { return m_currentLanguage; }
+    // The setting that keeps the chosen language's index, as decimal text.
+    static const QString& languageIndexKey();
+    // The index of the chosen OCR language in the conversion OCR language list; at first the
+    // index of English, -1 without it.
+    int ocrLanuguageIndex = -1;
     bool isBatch = false;
     bool isDisable = false;
     void setPageCount(int64_t count) { m_pageCount = count; }
@@ -49,10 +59,15 @@ public:
     std::function<void(bool)> ocrSwitchCallback;
     std::function<void(bool)> autoSwitchCallback;
     std::function<void(const QStringList&)> languagesDidChange;
+    // Told the index of a language chosen in the OCR setting row; the panel saves it first.
+    std::function<void(int)> lanugageDidSelected;
 
     ZQOCRSettingItemController* ocrItemController() const { return m_ocrItemController; }
     ZQConvertPageRangeSettingItemView* pageRangeItemView() const { return m_pageRangeItemView; }
     void setPageRangeItemView(ZQConvertPageRangeSettingItemView* row);
+    ZQConvertOCRSettingItemView* ocrItemView() const { return m_ocrItemView; }
+    // Keeps an OCR setting row: it shows the restored index, its choices are saved and reported.
+    void setOCRItemView(ZQConvertOCRSettingItemView* row);
     // The page-range type an item of the row stands for.
     static ZQPageRange pageRangeForItem(int index);
     // The box that holds the OCR block; none for a panel without one.
@@ -83,15 +98,18 @@ private:
     QFrame* m_pageRangeBox = nullptr;
     ZQOCRSettingItemController* m_ocrItemController = nullptr;
     QPointer<ZQConvertPageRangeSettingItemView> m_pageRangeItemView;
+    QPointer<ZQConvertOCRSettingItemView> m_ocrItemView;
+    std::optional<QString> m_currentLanguage;
     int64_t m_pageCount = 0;
     ZQAppearanceHooks m_hooks;
 };
 
 // Two radio buttons for one choice, told to the panel by index.
 struct ZQConvertRadioPair {
-    QRadioButton* first = nullptr;
-    QRadioButton* second = nullptr;
+    ComponentRadio* first = nullptr;
+    ComponentRadio* second = nullptr;
     void select(int index);
+    void setDisabled(bool disabled);
 };
 
 // "To Word": flowing text (0) or page layout (1).
@@ -119,20 +137,21 @@ class ZQConvertExcelSettingView : public ZQConvertSettingView {
     Q_OBJECT
 public:
     QLabel* excelSettingTitleLabel = nullptr;
-    QRadioButton* allContentRadio = nullptr;
-    QRadioButton* onlyTableRadio = nullptr;
-    QRadioButton* onlyTextRadio = nullptr;  // kept hidden
-    QComboBox* sheetSelect = nullptr;
-    QComboBox* tableFormatSelect = nullptr;
+    ComponentRadio* allContentRadio = nullptr;
+    ComponentRadio* onlyTableRadio = nullptr;
+    ComponentRadio* onlyTextRadio = nullptr;  // kept hidden
+    ComponentSelect* sheetSelect = nullptr;
+    ComponentSelect* tableFormatSelect = nullptr;
     int selectedSettingIndex = 0;
     int selectedTableFormatIndex = 0;
     int selectedSheetIndex = 0;
     std::function<void(ZQConvertExcelSettingView*, int)> typeAction;
     std::function<void(ZQConvertExcelSettingView*, int)> allContentTypeAction;
     std::function<void(ZQConvertExcelSettingView*, int)> onlyTablesTypeAction;
-    void chooseRadio(QRadioButton* radio);
+    void chooseRadio(ComponentRadio* radio);
     void chooseSheet(int index);
     void chooseTableFormat(int index);
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void updateTitleColors() override;
     void updateUILanguage() override;
 
@@ -147,10 +166,11 @@ class ZQConvertCSVSettingView : public ZQConvertSettingView {
     Q_OBJECT
 public:
     QLabel* titleLabel = nullptr;
-    QComboBox* tableFormatSelect = nullptr;
+    ComponentSelect* tableFormatSelect = nullptr;
     int selectedSheetIndex = 0;  // 0 each table, 1 each page, 2 one sheet for the file
     std::function<void(ZQConvertCSVSettingView*, int)> selectedSheetIndexAction;
     void chooseSheet(int index);
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void fillBatchModel(ZQBatchConvertPDFViewModel& model) const override;
     void updateTitleColors() override;
     void updateUILanguage() override;
@@ -197,8 +217,8 @@ public:
     static const QStringList& resolutionNames();
     QLabel* fileTypeTitleLabel = nullptr;
     QLabel* dpiTitleLabel = nullptr;
-    QComboBox* formatSelect = nullptr;
-    QComboBox* dpiSelect = nullptr;
+    ComponentSelect* formatSelect = nullptr;
+    ComponentSelect* dpiSelect = nullptr;
     int selectedFormatIndex = 0;
     int selectedResolutionIndex = 3;
     std::function<void(int)> imageTypeAction;
@@ -207,6 +227,8 @@ public:
     void chooseResolution(int index);
     // Shows the format of an image conversion type (7 to 14); other types keep the format.
     void selectFormat(int64_t convertType);
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void updateDisableState() override;
     void updateTitleColors() override;
     void updateUILanguage() override;
 
@@ -222,9 +244,10 @@ class ZQConvertHtmlSettingView : public ZQConvertSettingView {
     Q_OBJECT
 public:
     QLabel* titleLabel = nullptr;
-    QComboBox* pageSelect = nullptr;
+    ComponentSelect* pageSelect = nullptr;
     int pageIndex = 0;
     void choosePage(int index);
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void updateTitleColors() override;
     void updateUILanguage() override;
 

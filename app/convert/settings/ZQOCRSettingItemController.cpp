@@ -1,18 +1,19 @@
 #include "convert/settings/ZQOCRSettingItemController.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
+#include "ocr/panels/ZQOCRComponents.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 
-#include <QCheckBox>
-#include <QEvent>
-#include <QFrame>
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentSwitch.h"
+#include "inputs/ComponentInputProperty.h"
+
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+using namespace ZQOCRComponents;
 
 namespace {
 
@@ -20,21 +21,6 @@ QString codeOf(const QVariantMap& entry)
 {
     return entry.value(ZQGOCRLanguageCodeKey).toString();
 }
-
-// Hands the pop-up's closing to the block.
-class PopupWatcher : public QObject {
-public:
-    PopupWatcher(ZQOCRSettingItemController* block) : QObject(block), m_block(block) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            m_block->languagePopupDidDismiss();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ZQOCRSettingItemController* m_block;
-};
 
 }  // namespace
 
@@ -66,24 +52,21 @@ QStringList ZQOCRLanguageItemController::languageDisplayNames(const QList<QVaria
     return names;
 }
 
-QString ZQOCRLanguageItemController::displayName(const QString& code) const
+MenuItems ZQOCRLanguageItemController::languageMenuItems(const QString& searchText) const
 {
-    for (const QVariantMap& entry : m_languages)
-        if (codeOf(entry) == code)
-            return languageDisplayNames({entry}).value(0);
-    return QString();
-}
-
-QStringList ZQOCRLanguageItemController::filteredCodes(const QString& search) const
-{
-    const QString wanted = search.trimmed().toLower();
-    QStringList codes;
+    MenuItems items;
     for (const QVariantMap& entry : m_languages) {
+        // The name is computed per entry, so an entry without both names cannot shift the codes.
         const QString name = languageDisplayNames({entry}).value(0);
-        if (!name.isEmpty() && (wanted.isEmpty() || name.toLower().contains(wanted)))
-            codes << codeOf(entry);
+        if (name.isEmpty() || (!searchText.isEmpty() && !name.toLower().contains(searchText)))
+            continue;
+        const QString code = codeOf(entry);
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, m_isMultiSelect,
+                                                                 selectedLanguageCodes.contains(code), false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, name, code, QVariant()));
     }
-    return codes;
+    return items;
 }
 
 ZQOCRSettingItemController::ZQOCRSettingItemController(std::shared_ptr<ZQOCRLanguageModel> model,
@@ -110,60 +93,40 @@ void ZQOCRSettingItemController::build()
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("ocrSettingItem"));
     auto* grid = new QGridLayout(m_view);
-    grid->setContentsMargins(0, 8, 0, 8);
+    grid->setContentsMargins(0, 10, 0, 8);
     grid->setVerticalSpacing(8);
-    m_titleLabel = new QLabel;
-    m_ocrSwitch = new QCheckBox;
+    m_titleLabel = label(m_view, QStringLiteral("mac/body-s-medium"));
+    m_ocrSwitch = switchControl(m_view, m_model->allowOCR);
     m_ocrSwitch->setObjectName(QStringLiteral("ocrSwitch"));
-    m_autoLabel = new QLabel;
-    m_autoSwitch = new QCheckBox;
+    m_autoLabel = label(m_view, QStringLiteral("mac/body-m-regular"));
+    m_autoSwitch = switchControl(m_view, m_model->autoDetect);
     m_autoSwitch->setObjectName(QStringLiteral("autoSwitch"));
-    m_languageSelect = new QPushButton;
+    m_languageSelect = select(m_view, this, true, false);
     m_languageSelect->setObjectName(QStringLiteral("languageSelect"));
-    m_languageSelect->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 8px"));
-    m_extractText = new QCheckBox;
-    m_onlyScanPage = new QCheckBox;
-    m_ocrSwitch->setChecked(m_model->allowOCR);
-    m_autoSwitch->setChecked(m_model->autoDetect);
-    m_extractText->setChecked(m_model->extractText);
-    m_onlyScanPage->setChecked(m_model->onlyScanedPage);
+    m_languageSelect->properties()->isDisabled = true;
+    m_extractText = checkBox(m_view, ComponentSize::s, m_model->extractText);
+    m_onlyScanPage = checkBox(m_view, ComponentSize::s, m_model->onlyScanedPage);
     grid->addWidget(m_titleLabel, 0, 0);
     grid->addWidget(m_ocrSwitch, 0, 1, Qt::AlignRight);
     grid->addWidget(m_autoLabel, 1, 0);
     grid->addWidget(m_autoSwitch, 1, 1, Qt::AlignRight);
     grid->addWidget(m_languageSelect, 2, 0, 1, 2);
-    grid->addWidget(m_extractText, 3, 0, 1, 2);
-    grid->addWidget(m_onlyScanPage, 4, 0, 1, 2);
+    grid->addWidget(m_extractText, 3, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(m_onlyScanPage, 4, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(5, 1);
-    QFont title = ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-s-medium"));
-    m_titleLabel->setFont(title);
 
-    m_popup = new QFrame(m_view, Qt::Popup);
-    m_popup->setFrameShape(QFrame::StyledPanel);
-    auto* popupLayout = new QVBoxLayout(m_popup);
-    m_search = new QLineEdit;
-    m_search->setClearButtonEnabled(true);
-    m_list = new QListWidget;
-    m_emptyLabel = new QLabel;
-    m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setMinimumHeight(220);
-    popupLayout->addWidget(m_search);
-    popupLayout->addWidget(m_list);
-    popupLayout->addWidget(m_emptyLabel);
-    m_popup->installEventFilter(new PopupWatcher(this));
+    m_ocrSwitch->setTarget(this, [this](ComponentSwitch*) { ocrSwitchClick(); });
+    m_autoSwitch->setTarget(this, [this](ComponentSwitch*) { autoSwitchAction(); });
+    m_extractText->setTarget(this, [this](ComponentCheckBox*) { extractTextAction(); });
+    m_onlyScanPage->setTarget(this, [this](ComponentCheckBox*) { onlyScanPageAction(); });
 
-    connect(m_ocrSwitch, &QCheckBox::clicked, this, &ZQOCRSettingItemController::ocrSwitchClick);
-    connect(m_autoSwitch, &QCheckBox::clicked, this, &ZQOCRSettingItemController::autoSwitchAction);
-    connect(m_extractText, &QCheckBox::clicked, this, &ZQOCRSettingItemController::extractTextAction);
-    connect(m_onlyScanPage, &QCheckBox::clicked, this, &ZQOCRSettingItemController::onlyScanPageAction);
-    connect(m_languageSelect, &QPushButton::clicked, this, &ZQOCRSettingItemController::showLanguagePopup);
-    connect(m_search, &QLineEdit::textChanged, this, &ZQOCRSettingItemController::searchInputDidChange);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        chooseLanguage(item->data(Qt::UserRole).toString());
-        if (!isMultiSelect())
-            m_popup->hide();
-    });
-    fillList(QString());
+    applySelectMode();
+    m_languageSelect->updateMenuItemsArr(languageMenuItems(QString()));
+    installSearchRow();
+    if (const auto empty = ComponentLibrary::shared()->image(QStringLiteral("tools_lanuage_search_empty")))
+        m_languageSelect->updateEmptyIcon(*empty);
+    m_languageSelect->emptyViewHeight = 220;
+    m_languageSelect->reloadData();
     updateUILanguage();
     updateTextColors();
     m_hooks.observe(this, [this] { updateTextColors(); }, [this] { updateUILanguage(); });
@@ -171,20 +134,21 @@ void ZQOCRSettingItemController::build()
     autoSwitchAction();
 }
 
-void ZQOCRSettingItemController::fillList(const QString& search)
+void ZQOCRSettingItemController::applySelectMode()
 {
-    m_list->clear();
-    const QStringList codes = filteredCodes(search);
-    for (const QString& code : codes) {
-        auto* item = new QListWidgetItem(displayName(code), m_list);
-        item->setData(Qt::UserRole, code);
-        if (isMultiSelect())
-            item->setCheckState(selectedLanguageCodes.contains(code) ? Qt::Checked : Qt::Unchecked);
-        else
-            item->setSelected(selectedLanguageCodes.contains(code));
-    }
-    m_list->setVisible(!codes.isEmpty());
-    m_emptyLabel->setVisible(codes.isEmpty());
+    auto properties = m_languageSelect->properties();
+    properties->type = isMultiSelect() ? ComponentSelectType::multiple : ComponentSelectType::single;
+    properties->isDisabled = !m_enabled || m_model->autoDetect;
+    // Several languages: the list stays open while choosing and keeps the marks.
+    m_languageSelect->isGroupItemKeepState = isMultiSelect();
+    m_languageSelect->clickedAutoHide = !isMultiSelect();
+}
+
+void ZQOCRSettingItemController::installSearchRow()
+{
+    m_searchP = ZQOCRComponents::searchRow();
+    m_languageSelect->updateTopMenuitemProperty(m_searchP);
+    m_languageSelect->updateEmpytString(appLocalizedString(QStringLiteral("No matching language found")));
 }
 
 void ZQOCRSettingItemController::setOCRSwitchOn(bool on)
@@ -201,13 +165,15 @@ void ZQOCRSettingItemController::setControlsEnabled(bool enabled)
 {
     view();
     m_enabled = enabled;
-    m_ocrSwitch->setEnabled(enabled);
-    m_autoSwitch->setEnabled(enabled);
+    for (ComponentSwitch* each : {m_ocrSwitch, m_autoSwitch}) {
+        each->properties()->isDisabled = !enabled;
+        each->reloadData();
+    }
     if (showExtractText)
-        m_extractText->setEnabled(enabled);
+        setDisabled(m_extractText, !enabled);
     if (showOnlyScanPage)
-        m_onlyScanPage->setEnabled(enabled);
-    m_languageSelect->setEnabled(enabled && !m_autoSwitch->isChecked());
+        setDisabled(m_onlyScanPage, !enabled);
+    setDisabled(m_languageSelect, !enabled || m_autoSwitch->properties()->open);
     updateSelectedLanguagesText();
 }
 
@@ -216,8 +182,9 @@ void ZQOCRSettingItemController::setLanguages(const QList<QVariantMap>& language
     view();
     storeLanguages(languages, isMultiSelect);
     selectedLanguageCodes.clear();
-    m_languageSelect->setEnabled(m_enabled && !m_model->autoDetect);
-    fillList(QString());
+    applySelectMode();
+    m_languageSelect->updateMenuItemsArr(languageMenuItems(QString()));
+    m_languageSelect->reloadData();
     m_model->languageCodes = selectedLanguageCodes;
     updateSelectedLanguagesText();
     if (languagesDidChange)
@@ -234,42 +201,52 @@ void ZQOCRSettingItemController::updateSelectedLanguagesText()
         if (selectedLanguageCodes.contains(codeOf(entry)))
             names << appLocalizedString(entry.value(ZQGOCRLanguageStringKey).toString());
     }
-    const QString text = names.join(QLatin1Char(','));
-    m_languageSelect->setText(text.isEmpty() ? appLocalizedString(QStringLiteral("Select language")) : text);
-    m_languageSelect->setToolTip(text);
+    m_selectedText = names.join(QLatin1Char(','));
+    m_languageSelect->updateSelectionItemsArr({}, QString());
+    m_languageSelect->resetText(m_selectedText);
+    m_languageSelect->properties()->text = m_selectedText;
+    m_languageSelect->setToolTip(m_selectedText);
 }
 
 void ZQOCRSettingItemController::updateTextColors()
 {
     if (!m_view)
         return;
-    const ComponentLibrary* library = ComponentLibrary::shared();
-    QPalette title = m_titleLabel->palette();
-    title.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/2")));
-    m_titleLabel->setPalette(title);
-    QPalette label = m_autoLabel->palette();
-    label.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("comp-form/colorText-label")));
-    m_autoLabel->setPalette(label);
+    colourLabel(m_titleLabel, QStringLiteral("colorText/2"));
+    colourLabel(m_autoLabel, QStringLiteral("comp-form/colorText-label"));
 }
 
 void ZQOCRSettingItemController::updateUILanguage()
 {
+    storeLanguages(languages(), isMultiSelect());
     if (!m_view)
         return;
     m_titleLabel->setText(appLocalizedString(QStringLiteral("OCR language recognition")));
     m_autoLabel->setText(appLocalizedString(QStringLiteral("Auto")));
-    m_search->setPlaceholderText(appLocalizedString(QStringLiteral("Search")));
-    m_emptyLabel->setText(appLocalizedString(QStringLiteral("No matching language found")));
-    m_extractText->setText(appLocalizedString(QStringLiteral("Extract text content")));
-    m_onlyScanPage->setText(appLocalizedString(QStringLiteral("Only Scanned Pages")));
-    fillList(m_search->text());
+    const QStringList& names = languageNames();
+    const MenuItems& items = m_languageSelect->menuitemPropertys;
+    // The list may be filtered: each entry takes the new name of its own code.
+    for (const auto& item : items)
+        for (qsizetype i = 0; i < languages().size() && i < names.size(); ++i)
+            if (codeOf(languages().at(i)) == item->identifier)
+                item->text = names.at(i);
+    if (m_searchP && m_searchP->searchProperty)
+        m_searchP->searchProperty->placeholder = appLocalizedString(QStringLiteral("Search"));
+    m_languageSelect->updateEmpytString(appLocalizedString(QStringLiteral("No matching language found")));
+    m_languageSelect->properties()->placeholder = appLocalizedString(QStringLiteral("Select language"));
+    m_languageSelect->reloadData();
     updateSelectedLanguagesText();
+    setText(m_extractText, appLocalizedString(QStringLiteral("Extract text content")));
+    setText(m_onlyScanPage, appLocalizedString(QStringLiteral("Only Scanned Pages")));
 }
 
 void ZQOCRSettingItemController::ocrSwitchClick()
 {
-    const bool on = m_ocrSwitch->isChecked();
+    const bool on = m_ocrSwitch->properties()->open;
     m_model->allowOCR = on;
+    if (on)
+        ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("Convert"),
+                                                         QStringLiteral("Convert_ToOfficeOCR"), 2);
     setOCRSwitchOn(on);
     if (ocrSwitchCallback)
         ocrSwitchCallback(on);
@@ -277,16 +254,17 @@ void ZQOCRSettingItemController::ocrSwitchClick()
 
 void ZQOCRSettingItemController::autoSwitchAction()
 {
-    const bool on = m_autoSwitch->isChecked();
+    const bool on = m_autoSwitch->properties()->open;
     m_model->autoDetect = on;
     if (on) {
         selectedLanguageCodes.clear();
+        for (const auto& item : m_languageSelect->menuitemPropertys)
+            item->itemSelected = false;
         m_model->languageCodes.clear();
-        fillList(m_search->text());
         if (languagesDidChange)
             languagesDidChange({});
     }
-    m_languageSelect->setEnabled(m_enabled && !on);
+    setDisabled(m_languageSelect, !m_enabled || on);
     updateSelectedLanguagesText();
     if (autoSwitchCallback)
         autoSwitchCallback(on);
@@ -294,19 +272,22 @@ void ZQOCRSettingItemController::autoSwitchAction()
 
 void ZQOCRSettingItemController::extractTextAction()
 {
-    m_model->extractText = m_extractText->isChecked();
+    m_model->extractText = isTicked(m_extractText);
     if (extractTextCallback)
         extractTextCallback(m_model->extractText);
 }
 
 void ZQOCRSettingItemController::onlyScanPageAction()
 {
-    m_model->onlyScanedPage = m_onlyScanPage->isChecked();
+    m_model->onlyScanedPage = isTicked(m_onlyScanPage);
 }
 
-void ZQOCRSettingItemController::chooseLanguage(const QString& code)
+void ZQOCRSettingItemController::componentSelectDidSelectWithView(ComponentSelect* select,
+                                                                  std::shared_ptr<ComponentMenuitemProperty> item)
 {
-    view();
+    if (select != m_languageSelect)
+        return;
+    const QString code = item ? item->identifier : QString();
     if (!code.isEmpty()) {
         if (!isMultiSelect())
             selectedLanguageCodes = {code};
@@ -315,32 +296,29 @@ void ZQOCRSettingItemController::chooseLanguage(const QString& code)
         else
             selectedLanguageCodes << code;
         m_model->languageCodes = selectedLanguageCodes;
+        for (const auto& entry : m_languageSelect->menuitemPropertys)
+            entry->itemSelected = selectedLanguageCodes.contains(entry->identifier);
         if (languagesDidChange)
             languagesDidChange(selectedLanguageCodes);
-        fillList(m_search->text());
     }
-    updateSelectedLanguagesText();
+    if (isMultiSelect() || !code.isEmpty())
+        updateSelectedLanguagesText();
 }
 
-void ZQOCRSettingItemController::searchInputDidChange(const QString& text)
+void ZQOCRSettingItemController::componentSelectSearchInputDidChangedWithView(ComponentSelect* select,
+                                                                              std::shared_ptr<ComponentInputProperty> search)
 {
-    fillList(text);
-}
-
-void ZQOCRSettingItemController::showLanguagePopup()
-{
-    if (!m_languageSelect->isEnabled())
+    if (select != m_languageSelect)
         return;
-    m_popup->resize(qMax(m_languageSelect->width(), 260), 300);
-    m_popup->move(m_languageSelect->mapToGlobal(QPoint(0, m_languageSelect->height())));
-    m_popup->show();
-    m_search->setFocus();
+    const QString text = search ? search->text.toLower() : QString();
+    m_languageSelect->refreshMenuItemsArrInVisible(languageMenuItems(text));
 }
 
-void ZQOCRSettingItemController::languagePopupDidDismiss()
+void ZQOCRSettingItemController::componentSelectDidGroupViewDismissWithView(ComponentSelect* select)
 {
+    if (select != m_languageSelect)
+        return;
     // The next opening starts with an empty search row and the whole list.
-    const QSignalBlocker quiet(m_search);
-    m_search->clear();
-    fillList(QString());
+    installSearchRow();
+    m_languageSelect->updateMenuItemsArr(languageMenuItems(QString()));
 }

@@ -2,6 +2,9 @@
 
 #include "widgets/base/ZQAppearanceHooks.h"
 
+#include "menus/ComponentMenuitemProperty.h"
+#include "selects/ComponentSelect.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,12 +14,9 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QFrame;
+class ComponentCheckBox;
+class ComponentSwitch;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 // The text-recognition choices of one panel: the block writes them as the user acts.
 struct ZQOCRLanguageModel {
@@ -24,11 +24,11 @@ struct ZQOCRLanguageModel {
     bool autoDetect = true;  // automatic language detection
     QStringList languageCodes;
     bool extractText = false;
-    bool onlyScanedPage = false;
+    bool onlyScanedPage = true;
 };
 
 // The language list of an OCR block: the entries, their display names, the chosen codes and the
-// items a search shows.
+// entries of the language select, filtered by a search text.
 class ZQOCRLanguageItemController : public QObject {
     Q_OBJECT
 public:
@@ -43,9 +43,9 @@ public:
 
     // "English name - native name" (the English name translated), one per entry with both.
     static QStringList languageDisplayNames(const QList<QVariantMap>& languages);
-    // The codes of the entries whose display name contains the lowered search text, in list order.
-    QStringList filteredCodes(const QString& search) const;
-    QString displayName(const QString& code) const;
+    // One entry per display name, in list order, whose lowered name contains the search text as
+    // given (callers lower it); the entry's identifier is the code, marked when it is chosen.
+    MenuItems languageMenuItems(const QString& searchText) const;
 
 protected:
     void storeLanguages(const QList<QVariantMap>& languages, bool isMultiSelect);
@@ -61,7 +61,7 @@ private:
 // The OCR options block of the conversion panels: the recognition switch, automatic language
 // detection, the language select with its search row, and the optional "Extract text content"
 // and "Only Scanned Pages" boxes.
-class ZQOCRSettingItemController : public ZQOCRLanguageItemController {
+class ZQOCRSettingItemController : public ZQOCRLanguageItemController, public ComponentSelectDelegate {
     Q_OBJECT
 public:
     ZQOCRSettingItemController(std::shared_ptr<ZQOCRLanguageModel> model, const QList<QVariantMap>& languages,
@@ -76,16 +76,15 @@ public:
     bool showExtractText = false;
     bool showOnlyScanPage = false;
 
-    QCheckBox* ocrSwitch() const { return m_ocrSwitch; }
-    QCheckBox* autoSwitch() const { return m_autoSwitch; }
-    QPushButton* languageSelect() const { return m_languageSelect; }
-    QCheckBox* extractTextCheckBox() const { return m_extractText; }
-    QCheckBox* onlyScanPageCheckBox() const { return m_onlyScanPage; }
-    // The pop-up list under the select, with its search row and its empty-result text.
-    QFrame* languagePopup() const { return m_popup; }
-    QLineEdit* searchField() const { return m_search; }
-    QListWidget* languageList() const { return m_list; }
-    QLabel* emptyLabel() const { return m_emptyLabel; }
+    ComponentSwitch* ocrSwitch() const { return m_ocrSwitch; }
+    ComponentSwitch* autoSwitch() const { return m_autoSwitch; }
+    ComponentSelect* languageSelect() const { return m_languageSelect; }
+    ComponentCheckBox* extractTextCheckBox() const { return m_extractText; }
+    ComponentCheckBox* onlyScanPageCheckBox() const { return m_onlyScanPage; }
+    // The search row above the language list.
+    std::shared_ptr<ComponentMenuitemProperty> searchRow() const { return m_searchP; }
+    // The text the language select shows: the chosen languages' names in list order.
+    QString selectedLanguagesText() const { return m_selectedText; }
 
     void setOCRSwitchOn(bool on);
     void setControlsEnabled(bool enabled);
@@ -99,27 +98,27 @@ public:
     void autoSwitchAction();
     void extractTextAction();
     void onlyScanPageAction();
-    void chooseLanguage(const QString& code);
-    void searchInputDidChange(const QString& text);
-    void showLanguagePopup();
-    void languagePopupDidDismiss();
+
+    void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectSearchInputDidChangedWithView(ComponentSelect* select,
+                                                      std::shared_ptr<ComponentInputProperty> search) override;
+    void componentSelectDidGroupViewDismissWithView(ComponentSelect* select) override;
 
 private:
     void build();
-    void fillList(const QString& search);
+    void applySelectMode();
+    void installSearchRow();
 
     QPointer<QWidget> m_view;
     QLabel* m_titleLabel = nullptr;
-    QCheckBox* m_ocrSwitch = nullptr;
+    ComponentSwitch* m_ocrSwitch = nullptr;
     QLabel* m_autoLabel = nullptr;
-    QCheckBox* m_autoSwitch = nullptr;
-    QPushButton* m_languageSelect = nullptr;
-    QCheckBox* m_extractText = nullptr;
-    QCheckBox* m_onlyScanPage = nullptr;
-    QFrame* m_popup = nullptr;
-    QLineEdit* m_search = nullptr;
-    QListWidget* m_list = nullptr;
-    QLabel* m_emptyLabel = nullptr;
+    ComponentSwitch* m_autoSwitch = nullptr;
+    ComponentSelect* m_languageSelect = nullptr;
+    ComponentCheckBox* m_extractText = nullptr;
+    ComponentCheckBox* m_onlyScanPage = nullptr;
+    std::shared_ptr<ComponentMenuitemProperty> m_searchP;
+    QString m_selectedText;
     bool m_enabled = true;
     ZQAppearanceHooks m_hooks;
 };

@@ -99,13 +99,7 @@ ZQOCRAreaView::ZQOCRAreaView(QWidget* parent) : QWidget(parent)
 
 void ZQOCRAreaView::installSearchRow()
 {
-    m_searchRow = std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false, ComponentState::normal,
-                                                              std::nullopt, std::nullopt, std::nullopt, QString(), QString(),
-                                                              QVariant());
-    m_searchRow->searchProperty = std::make_shared<ComponentInputProperty>(
-        ComponentSize::m, ComponentState::normal, false, QString(), true, false, true, false,
-        appLocalizedString(QStringLiteral("Search")), ComponentLibrary::shared()->image(QStringLiteral("Sidebar_search")),
-        QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false);
+    m_searchRow = ZQOCRComponents::searchRow();
     languageSelectButton->updateTopMenuitemProperty(m_searchRow);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/ComponentCheckBox.h"
 #include "controls/ComponentSwitch.h"
 #include "inputs/ComponentDividerProperty.h"
+#include "inputs/ComponentInputProperty.h"
 #include "navigation/ComponentDivider.h"
 #include "selects/ComponentSelect.h"
 #include "theme/ComponentLibrary.h"
@@ -105,13 +106,33 @@ ComponentSelect* select(QWidget* parent, QObject* delegate, bool multiple, bool 
     return view;
 }
 
-MenuItems plainItems(const QStringList& keys)
+std::shared_ptr<ComponentMenuitemProperty> searchRow()
+{
+    auto row = std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false, ComponentState::normal,
+                                                           std::nullopt, std::nullopt, std::nullopt, QString(), QString(),
+                                                           QVariant());
+    row->searchProperty = std::make_shared<ComponentInputProperty>(
+        ComponentSize::m, ComponentState::normal, false, QString(), true, false, true, false,
+        appLocalizedString(QStringLiteral("Search")), ComponentLibrary::shared()->image(QStringLiteral("Sidebar_search")),
+        QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false);
+    return row;
+}
+
+MenuItems textItems(const QStringList& texts)
 {
     MenuItems items;
-    for (const QString& key : keys)
+    for (const QString& text : texts)
         items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
                                                                  ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, appLocalizedString(key), key, QVariant()));
+                                                                 std::nullopt, text, text, QVariant()));
+    return items;
+}
+
+MenuItems plainItems(const QStringList& keys)
+{
+    MenuItems items = textItems(keys);
+    for (const auto& item : items)
+        item->text = appLocalizedString(item->identifier);
     return items;
 }
 

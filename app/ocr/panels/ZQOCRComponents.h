@@ -34,8 +34,13 @@ ComponentButton* button(QWidget* parent, componentButtonType type, ComponentSize
 ComponentDivider* divider(QWidget* parent, bool vertical);
 // A select of size s, single or several choices, with the owner as its delegate.
 ComponentSelect* select(QWidget* parent, QObject* delegate, bool multiple, bool creatable);
+// The search row of a language list: a search field of size m with the placeholder "Search"
+// and the search icon.
+std::shared_ptr<ComponentMenuitemProperty> searchRow();
 // Plain entries whose texts are the localized keys and whose identifiers are the keys.
 MenuItems plainItems(const QStringList& keys);
+// Plain entries whose texts and identifiers are the texts as they stand.
+MenuItems textItems(const QStringList& texts);
 
 bool isTicked(const ComponentCheckBox* box);
 bool isSelected(const ComponentRadio* radio);
