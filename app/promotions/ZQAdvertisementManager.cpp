@@ -116,7 +116,7 @@ void ZQAdvertisementManager::fetchDataWithResponseObjectWithCompletion(ResponseC
         return;
     }
     ZQAdvertisementRequestServer::shared().get(
-        QUrl(*address, QUrl::StrictMode), {{"Accept", "application/json"}}, kTimeoutMilliseconds, kMaxReplyBytes,
+        QUrl(*address, QUrl::StrictMode), {}, kTimeoutMilliseconds, kMaxReplyBytes,
         [this, completion = std::move(completion)](const ZQPromotionHttpReply& reply) {
             std::optional<QJsonValue> object;
             std::optional<QString> error;
