@@ -4,6 +4,10 @@
 #include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
 #include "shell/ZQServerConfig.h"
+#include "account/ZQDeviceIdentity.h"
+#include "promotions/ZQAdvertisementManager.h"
+#include "promotions/ZQVexoRemoteConfig.h"
+#include "tools/ZQTools.h"
 #include "signatures/digitalid/ZQCertificateTrustLists.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
@@ -109,6 +113,28 @@ void AppDelegate::applicationWillFinishLaunching()
     // The addresses of the maker's services.
     ZQServerConfig::registerDefaults();
     ZQCertificateTrustLists::install();
+    // The usage events' common parameters: the app, the machine and the signed-in member.
+    ZQEventEnvironment events = ZQEventManager::systemEnvironment();
+    events.appVersion = ZQTools::getAppVersion();
+    events.userSource = ZQTools::getAPPUserSourceKey();
+    events.pcid = platformUUIDString();
+    events.memberState = [] {
+        const ZQMemberInfo& member = ZQMemberInfo::shared();
+        ZQEventMemberState state;
+        state.isLogin = member.isLogin;
+        state.hasModel = member.model.has_value();
+        if (member.model) {
+            state.userID = member.model->id.value_or(QString());
+            state.userEmail = member.model->email.value_or(QString());
+            // A loaded profile is that of an active account.
+            state.rightStatus = 1;
+        }
+        state.roleType = int(member.roleType());
+        return state;
+    };
+    ZQEventManager::setSharedEnvironment(std::move(events));
+    ZQAdvertisementManager::manager().initConfigWithAppName(
+        ZQAdvertisementAppNameType::OrloPDFEditor, ZQAdvertisementSubscribeType::free, ZQAdvertisementPlatformType::mac);
     // Page pictures live for one run: what the last one left is gone before a document opens.
     ZQNThumbnailManager::clearAllCache();
 
@@ -158,6 +184,9 @@ void AppDelegate::applicationWillFinishLaunching()
 void AppDelegate::applicationDidFinishLaunching()
 {
     ZQDataManager::shared().recordAppLaunch();
+    ZQAdvertisementManager::manager().debug = true;
+    // The house ads' configuration: asked on the network worker; nothing waits for it.
+    ZQVexoRemoteConfig::remoteConfig().fetchRemoteConfig([](bool, const std::optional<QString>&) {});
 
     // The newest build launched so far.
     const QString build = QCoreApplication::applicationVersion();
@@ -213,6 +242,7 @@ void AppDelegate::applicationDidFinishLaunching()
         ZQEventManager::shared().trackEventWithEventName(QStringLiteral("AppLaunch"), QStringLiteral("AppLaunch"),
                                                          QStringLiteral("AppLaunch_All"), 1);
     }
+    ZQEventManager::recordAppLaunch();
 }
 
 void AppDelegate::restoreMemberState()

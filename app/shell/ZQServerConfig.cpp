@@ -16,6 +16,8 @@ const QVariantMap& defaults()
         {ZQServerConfig::kWebBaseKey, QStringLiteral("https://www.orlopdf.org")},
         {ZQServerConfig::kSigningBaseKey, QStringLiteral("https://sign.orlopdf.org")},
         {ZQServerConfig::kDownloadBaseKey, QStringLiteral("https://download.orlopdf.org")},
+        {ZQServerConfig::kConfigBaseKey, QStringLiteral("https://config.orlopdf.org")},
+        {ZQServerConfig::kPromotionBaseKey, QStringLiteral("https://promotion.orlopdf.org")},
         {ZQServerConfig::kProbeHostKey, QStringLiteral("www.orlopdf.org")},
     };
     return values;
@@ -68,4 +70,14 @@ std::optional<QString> ZQServerConfig::baseURL(const QString& key)
         return std::nullopt;
     }
     return base;
+}
+
+std::optional<QString> ZQServerConfig::baseURLWithPort(const QString& key, int defaultPort)
+{
+    const std::optional<QString> base = baseURL(key);
+    if (!base)
+        return std::nullopt;
+    if (QUrl(*base).port() != -1)
+        return base;
+    return *base + QLatin1Char(':') + QString::number(defaultPort);
 }

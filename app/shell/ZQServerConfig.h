@@ -15,6 +15,9 @@ public:
     static inline const QString kWebBaseKey = QStringLiteral("ZQWebSiteBaseURL");
     static inline const QString kSigningBaseKey = QStringLiteral("ZQSigningRequestBaseURL");
     static inline const QString kDownloadBaseKey = QStringLiteral("ZQDownloadServerBaseURL");
+    // The configuration and promotion servers, reached on port 3018 unless the base names a port.
+    static inline const QString kConfigBaseKey = QStringLiteral("ZQConfigServiceBaseURL");
+    static inline const QString kPromotionBaseKey = QStringLiteral("ZQPromotionServiceBaseURL");
     // The host whose reachability tells whether the account actions can go on.
     static inline const QString kProbeHostKey = QStringLiteral("ZQNetworkProbeHost");
 
@@ -25,7 +28,11 @@ public:
     static std::optional<QString> webBaseURL() { return baseURL(kWebBaseKey); }
     static std::optional<QString> signingBaseURL() { return baseURL(kSigningBaseKey); }
     static std::optional<QString> downloadBaseURL() { return baseURL(kDownloadBaseKey); }
+    static std::optional<QString> configBaseURL() { return baseURL(kConfigBaseKey); }
+    static std::optional<QString> promotionBaseURL() { return baseURL(kPromotionBaseKey); }
     static QString probeHost();
+    // The base of that setting with the port: its own when it names one, else the given one.
+    static std::optional<QString> baseURLWithPort(const QString& key, int defaultPort);
 
     // The base stored under the key (its default when none is stored), or none when it is not an
     // address this app sends to.

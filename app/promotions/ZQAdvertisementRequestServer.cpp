@@ -1,0 +1,102 @@
+#include "promotions/ZQAdvertisementRequestServer.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+ZQAdvertisementRequestServer& ZQAdvertisementRequestServer::shared()
+{
+    // Kept until the process ends: a late reply may still reach it while the app quits.
+    static ZQAdvertisementRequestServer* server = new ZQAdvertisementRequestServer;
+    return *server;
+}
+
+ZQAdvertisementRequestServer::ZQAdvertisementRequestServer()
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("ZQAdvertisementRequestServer"));
+    m_context = new QObject;
+    m_context->moveToThread(m_thread);
+    m_thread->start();
+    if (QCoreApplication::instance())
+        qAddPostRoutine([] { shared().stop(); });
+}
+
+void ZQAdvertisementRequestServer::stop()
+{
+    if (!m_thread->isRunning())
+        return;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            delete m_manager;
+            m_manager = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void ZQAdvertisementRequestServer::async(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+}
+
+bool ZQAdvertisementRequestServer::isWorkerThread() const
+{
+    return QThread::currentThread() == m_thread;
+}
+
+void ZQAdvertisementRequestServer::get(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                                       int timeoutMilliseconds, qint64 maxBytes, ReplyHandler completion)
+{
+    async([this, url, headers, timeoutMilliseconds, maxBytes, completion = std::move(completion)] {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager;
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(timeoutMilliseconds);
+        for (const auto& [name, value] : headers)
+            request.setRawHeader(name, value);
+        QNetworkReply* reply = m_manager->get(request);
+        auto overflow = std::make_shared<bool>(false);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, overflow](qint64 received, qint64) {
+            if (received > maxBytes && !*overflow) {
+                *overflow = true;
+                reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, overflow, maxBytes, completion] {
+            reply->deleteLater();
+            ZQPromotionHttpReply result;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QNetworkReply::NetworkError error = reply->error();
+            if (*overflow || (result.status == 0 && error != QNetworkReply::NoError)) {
+                result.transportFailed = true;
+                result.errorDescription =
+                    *overflow ? QStringLiteral("The reply is larger than allowed.") : reply->errorString();
+                result.status = 0;
+            } else {
+                result.contentType = reply->header(QNetworkRequest::ContentTypeHeader)
+                                         .toByteArray()
+                                         .split(';')
+                                         .first()
+                                         .trimmed()
+                                         .toLower();
+                result.body = reply->read(maxBytes + 1);
+                if (result.body.size() > maxBytes) {
+                    result = {};
+                    result.transportFailed = true;
+                    result.errorDescription = QStringLiteral("The reply is larger than allowed.");
+                }
+            }
+            if (completion)
+                completion(result);
+        });
+    });
+}
