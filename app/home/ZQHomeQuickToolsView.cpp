@@ -40,6 +40,16 @@ void styleIconButton(ComponentButton* button, const char* image)
 
 }  // namespace
 
+void ZQHomeToolCard::configProperty(bool updateWidth)
+{
+    ComponentCardPDFTool::configProperty(updateWidth);
+    if (const std::shared_ptr<ComponentCardPDFToolProperty> record = properties(); record && record->propertyInfo) {
+        record->propertyInfo->color_nor = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-high"));
+        setupUI();
+        refreshUI();
+    }
+}
+
 ZQHomeQuickToolsView::ZQHomeQuickToolsView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZQHomeQuickToolsView"));
@@ -54,7 +64,7 @@ ZQHomeQuickToolsView::ZQHomeQuickToolsView(QWidget* parent) : QWidget(parent)
             std::nullopt, std::nullopt, false, QString()));
     itemsContendView = new QWidget(this);
     for (int i = 0; i < kCards; ++i) {
-        auto* card = new ComponentCardPDFTool(itemsContendView);
+        auto* card = new ZQHomeToolCard(itemsContendView);
         card->setObjectName(QStringLiteral("cardPDFTool%1").arg(i + 1));
         cards.append(card);
     }

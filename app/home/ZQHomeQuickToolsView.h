@@ -12,6 +12,15 @@ class ComponentButton;
 class ComponentTag;
 class ZQHomeQuickToolsView;
 
+// A tool card of the home screen: on the raised layer's colour, which is white in the light look
+// and grey in the dark one, so that the dark look's light texts stay readable.
+class ZQHomeToolCard : public ComponentCardPDFTool {
+    Q_OBJECT
+public:
+    using ComponentCardPDFTool::ComponentCardPDFTool;
+    void configProperty(bool updateWidth) override;
+};
+
 // Told of the panel's clicks; every answer is optional.
 class ZQHomeQuickToolsViewDelegate {
 public:

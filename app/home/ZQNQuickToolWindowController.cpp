@@ -5,9 +5,11 @@
 #include "controls/ComponentTag.h"
 #include "feedback/ComponentMessage.h"
 #include "home/ZQHomeImages.h"
+#include "home/ZQHomeQuickToolsView.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/base/ZQBaseWindow.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -60,7 +62,7 @@ void colourLabel(QLabel* label, const char* token)
 ZQNQuickToolCollectionViewItem::ZQNQuickToolCollectionViewItem(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZQNQuickToolShowCollectionViewItem"));
-    itemCardView = new ComponentCardPDFTool(this);
+    itemCardView = new ZQHomeToolCard(this);
     itemCardView->delegate = this;
     // The list, not the card, takes the presses: they start drags.
     itemCardView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -92,7 +94,10 @@ void ZQNQuickToolCollectionViewItem::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     itemCardView->setGeometry(rect());
-    tagView->setGeometry(width() - 52, 4, 40, 18);
+    // The texts are placed for the card's size.
+    itemCardView->reloadData();
+    // The tag stands left of the drag handle.
+    tagView->setGeometry(width() - 80, (height() - 18) / 2, 40, 18);
 }
 
 // --- the list ---
@@ -264,13 +269,16 @@ ZQNQuickToolWindowController::~ZQNQuickToolWindowController() = default;
 
 QWidget* ZQNQuickToolWindowController::loadWindow()
 {
-    QWidget* window = ZQNBaseWindowController::loadWindow();
+    auto* window = new ZQBaseWindow;
     window->setObjectName(QStringLiteral("ZQNQuickToolWindowController"));
-    window->resize(900, 560);
-    auto* column = new QVBoxLayout(window);
+    window->setWindowTitle(appLocalizedString(QStringLiteral("Manage Quick Tools")));
+    window->resize(904, 600);
+    auto* content = new QWidget;
+    window->setContentView(content);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
-    titleBox = new QWidget(window);
+    titleBox = new QWidget(content);
     titleBox->setObjectName(QStringLiteral("quickToolTitleBox"));
     titleBox->setAutoFillBackground(true);
     auto* titles = new QVBoxLayout(titleBox);
@@ -281,7 +289,7 @@ QWidget* ZQNQuickToolWindowController::loadWindow()
     titles->addWidget(titleLabel);
     titles->addWidget(titleSubLabel);
     column->addWidget(titleBox);
-    viewBackBox = new QWidget(window);
+    viewBackBox = new QWidget(content);
     auto* back = new QVBoxLayout(viewBackBox);
     back->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(viewBackBox);
@@ -295,9 +303,9 @@ QWidget* ZQNQuickToolWindowController::loadWindow()
     column->addWidget(viewBackBox, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancelButton = new ComponentButton(window);
+    cancelButton = new ComponentButton(content);
     cancelButton->setObjectName(QStringLiteral("quickToolCancelButton"));
-    applyButton = new ComponentButton(window);
+    applyButton = new ComponentButton(content);
     applyButton->setObjectName(QStringLiteral("quickToolApplyButton"));
     buttons->addWidget(cancelButton);
     buttons->addWidget(applyButton);
