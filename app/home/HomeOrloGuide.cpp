@@ -4,6 +4,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "home/ZQHomeImages.h"
+#include "home/ZQHomeTheme.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQAppStandIns.h"
@@ -56,18 +57,6 @@ const GuideRow kGuides[] = {
 const GuideRow* rowOf(const std::optional<OrloGuideType>& type)
 {
     return type ? &kGuides[int(*type)] : nullptr;
-}
-
-QColor token(const char* key)
-{
-    return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
-}
-
-void colourLabel(QLabel* label, const char* key)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, token(key));
-    label->setPalette(palette);
 }
 
 HomeOrloGuideItem::TokenRequest& tokenRequest()
@@ -178,10 +167,10 @@ void HomeOrloGuideItem::updateColors()
     const std::optional<QJsonValue> radius = ComponentLibrary::shared()->getComponentValueFromKey(QStringLiteral("radius/s"));
     const qreal corner = radius && radius->isDouble() ? radius->toDouble() : 4;
     contendView->setStyleSheet(QStringLiteral("#orloGuideCardBack { border: 1px solid %1; border-radius: %2px; background: %3; }")
-                                   .arg(token("colorBorder/3-default").name(QColor::HexArgb), QString::number(corner),
-                                        token(m_hovered ? "colorFill/hight" : "colorFill/4").name(QColor::HexArgb)));
-    colourLabel(titleLabel, "colorText/2");
-    colourLabel(subTitleLabel, "colorText/3");
+                                   .arg(homeTokenColor("colorBorder/3-default").name(QColor::HexArgb), QString::number(corner),
+                                        homeTokenColor(m_hovered ? "colorFill/hight" : "colorFill/4").name(QColor::HexArgb)));
+    setHomeLabelColor(titleLabel, "colorText/2");
+    setHomeLabelColor(subTitleLabel, "colorText/3");
 }
 
 void HomeOrloGuideItem::setHovered(bool entered)
@@ -330,7 +319,7 @@ void HomeOrloGuide::updateTitle()
 {
     titleLabel->setText(appLocalizedString(QStringLiteral("Business Service")));
     titleLabel->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-l-bold")));
-    colourLabel(titleLabel, "colorText/1");
+    setHomeLabelColor(titleLabel, "colorText/1");
 }
 
 void HomeOrloGuide::reloadData()

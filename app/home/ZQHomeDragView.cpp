@@ -1,5 +1,6 @@
 #include "home/ZQHomeDragView.h"
 
+#include "home/ZQHomeTheme.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
 
@@ -15,11 +16,6 @@ namespace {
 const QStringList kImages{"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
                           "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
 const QStringList kOffice{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
-
-QColor token(const char* key)
-{
-    return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
-}
 
 // The dragged items as the text/uri-list gives them, one entry per line; none when the drag
 // carries no such list.
@@ -46,9 +42,7 @@ ZQHomeDragView::ZQHomeDragView(QWidget* parent) : QWidget(parent)
     dragLabel = new QLabel(dragView);
     dragLabel->setAlignment(Qt::AlignCenter);
     dragLabel->setText(appLocalizedString(QStringLiteral("Drop to open it")));
-    QPalette palette = dragLabel->palette();
-    palette.setColor(QPalette::WindowText, token("colorText/white1"));
-    dragLabel->setPalette(palette);
+    setHomeLabelColor(dragLabel, "colorText/white1");
     dragLabel->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-s-regular")));
     dragView->hide();
     setAcceptDrops(true);
@@ -137,8 +131,8 @@ void ZQHomeDragView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    painter.fillPath(frame, token("colorPrimary/bg-opacity-light"));
-    QPen pen(token("colorPrimary/border1"), 2);
+    painter.fillPath(frame, homeTokenColor("colorPrimary/bg-opacity-light"));
+    QPen pen(homeTokenColor("colorPrimary/border1"), 2);
     // Dashes and gaps of 3 points each (the pattern counts in pen widths).
     pen.setDashPattern({1.5, 1.5});
     painter.setPen(pen);
@@ -149,5 +143,5 @@ void ZQHomeDragView::paintEvent(QPaintEvent*)
     const std::optional<QJsonValue> value = ComponentLibrary::shared()->getComponentValueFromKey(QStringLiteral("radius/s"));
     const qreal radius = value && value->isDouble() ? value->toDouble() : 0;
     plate.addRoundedRect(badge, radius > 0 ? radius : 4, radius > 0 ? radius : 4);
-    painter.fillPath(plate, token("colorFill/dark"));
+    painter.fillPath(plate, homeTokenColor("colorFill/dark"));
 }

@@ -1,5 +1,6 @@
 #include "home/ZQHomeRecommondView.h"
 
+#include "home/ZQHomeTheme.h"
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "controls/ComponentButton.h"
@@ -27,18 +28,6 @@ std::function<std::optional<ZQHomeRecommondContent>()>& contentProvider()
 {
     static std::function<std::optional<ZQHomeRecommondContent>()> provider;
     return provider;
-}
-
-QColor token(const char* key)
-{
-    return ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key));
-}
-
-void colourLabel(QLabel* label, const char* key)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, token(key));
-    label->setPalette(palette);
 }
 
 // Runs `work` on the pool and hands its answer to `done` on the GUI thread while `owner` lives.
@@ -112,8 +101,8 @@ void ZQHomeRecommondView::updateUILanguage()
 
 void ZQHomeRecommondView::updateUIThemeColor()
 {
-    colourLabel(productsLabel, "colorText/2");
-    colourLabel(othersLabel, "colorText/2");
+    setHomeLabelColor(productsLabel, "colorText/2");
+    setHomeLabelColor(othersLabel, "colorText/2");
     reloadData();
 }
 
@@ -190,10 +179,10 @@ void ZQHomeRecommondView::applyDefaultState(bool isDefault)
     const std::optional<QJsonValue> radius = library->getComponentValueFromKey(QStringLiteral("radius/m"));
     const qreal corner = radius && radius->isDouble() ? radius->toDouble() : 8;
     defaultInfoView->setStyleSheet(QStringLiteral("#defaultInfoView { border: 1px solid %1; border-radius: %2px; }")
-                                       .arg(token("colorPrimary/border2").name(QColor::HexArgb), QString::number(corner)));
+                                       .arg(homeTokenColor("colorPrimary/border2").name(QColor::HexArgb), QString::number(corner)));
     defaultInfoLabel->setText(appLocalizedString(QStringLiteral("Set as default PDF document viewer")));
     defaultInfoLabel->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-medium")));
-    colourLabel(defaultInfoLabel, "colorText/2");
+    setHomeLabelColor(defaultInfoLabel, "colorText/2");
     defaultInfoButton->setProperties(std::make_shared<ComponentButtonProperty>(
         componentButtonType::secondary, ComponentSize::xxs, ComponentState::normal, false, false, false, false,
         appLocalizedString(QStringLiteral("Set as Default")), std::nullopt, false, QString()));

@@ -3,8 +3,10 @@
 #include "compare/ZQCompareWindowController.h"
 #include "document/TPDFDocument.h"
 #include "home/ZQHomeBrowserActions.h"
+#include "home/ZQHomeFileTypeView.h"
 #include "home/ZQHomeRecommondView.h"
 #include "home/ZQNHomeQuickToolManager.h"
+#include "home/ZQHomeTheme.h"
 #include "inputs/ComponentDividerProperty.h"
 #include "navigation/ComponentDivider.h"
 #include "pages/ZQExtractWindowController.h"
@@ -65,14 +67,6 @@ const ToolRow kToolRows[] = {
     {HomeQuickToolType::print, "Home_Print"},
 };
 
-void fillBox(QWidget* box, const char* key)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(key)));
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 void ZQNHomeViewController::setPrintHandler(PrintHandler handler)
@@ -98,6 +92,10 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
     leftContendBox->setObjectName(QStringLiteral("homeLeftContendBox"));
     homeOpenView = new ZQHomeOpenView(leftContendBox);
     homeOpenView->delegate = this;
+    homeFileTypeView = new ZQHomeFileTypeView(leftContendBox);
+    homeFileTypeView->showRecentFiles = showRecentFiles;
+    homeFileTypeView->reloadData();
+    homeFileTypeView->hide();
     homeRecommondView = new ZQHomeRecommondView(leftContendBox);
     leftDivider = new ComponentDivider(this);
     leftDivider->setProperties(std::make_shared<ComponentDividerProperty>(dividerType::vertical, false, 1));
@@ -149,8 +147,8 @@ ZQNHomeViewController::~ZQNHomeViewController()
 
 void ZQNHomeViewController::updateUIThemeColor()
 {
-    fillBox(leftContendBox, "colorBg/layout-middle");
-    fillBox(rightContendBox, "colorBg/layout-low");
+    setHomeFill(leftContendBox, "colorBg/layout-middle");
+    setHomeFill(rightContendBox, "colorBg/layout-low");
 }
 
 void ZQNHomeViewController::resizeEvent(QResizeEvent* event)

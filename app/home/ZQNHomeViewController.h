@@ -18,6 +18,7 @@
 class ComponentDivider;
 class TPDFDocument;
 class ZQExtractWindowController;
+class ZQHomeFileTypeView;
 class ZQHomeRecommondView;
 class ZQMergeWindowController;
 class ZQPDFInsertWindowController;
@@ -41,6 +42,8 @@ public:
     QWidget* leftContendBox = nullptr;
     ComponentDivider* leftDivider = nullptr;
     ZQHomeOpenView* homeOpenView = nullptr;
+    // Hidden: the home screen lists no signing requests.
+    ZQHomeFileTypeView* homeFileTypeView = nullptr;
     ZQHomeRecommondView* homeRecommondView = nullptr;
     QWidget* rightContendBox = nullptr;
     ZQHomeRightView* rightInfoView = nullptr;

@@ -4,8 +4,10 @@
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentTag.h"
 #include "feedback/ComponentMessage.h"
+#include "home/ZQHomeFileTypeView.h"
 #include "home/ZQHomeImages.h"
 #include "home/ZQHomeQuickToolsView.h"
+#include "home/ZQHomeTheme.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/CustomAlertView.h"
@@ -17,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -46,13 +47,6 @@ QList<ZQNHomeQuickToolMode> recordsFor(const QList<int>& values)
     for (int value : values)
         records.append(ZQNHomeQuickToolManager::quickToolMode(homeQuickToolTypeFromRaw(value).value_or(HomeQuickToolType::batch)));
     return records;
-}
-
-void colourLabel(QLabel* label, const char* token)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ComponentLibrary::shared()->getComponentColorFromKey(QString::fromLatin1(token)));
-    label->setPalette(palette);
 }
 
 }  // namespace
@@ -103,7 +97,7 @@ void ZQNQuickToolCollectionViewItem::resizeEvent(QResizeEvent* event)
 // --- the list ---
 
 ZQNQuickToolCollectionView::ZQNQuickToolCollectionView(ZQNQuickToolWindowController* owner, QWidget* parent)
-    : QWidget(parent), m_owner(owner)
+    : QWidget(parent), m_owner(owner), m_footer(new ZQHomeFilesEmptyHeaderView(this))
 {
     setObjectName(QStringLiteral("ZQNQuickToolCollectionView"));
     setAcceptDrops(true);
@@ -157,21 +151,14 @@ void ZQNQuickToolCollectionView::relayout()
         item->setGeometry(itemFrame(item->indexPath));
     const int rows1 = int((m_owner->normalDatas.size() + 3) / 4);
     setMinimumHeight(sectionTop(1) + rows1 * kItemSize.height() + 1);
-    update();
+    m_footer->setGeometry(0, sectionTop(1) - kFooter, width(), kFooter);
+    m_footer->resetFooterDivider();
 }
 
 void ZQNQuickToolCollectionView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
-}
-
-void ZQNQuickToolCollectionView::paintEvent(QPaintEvent*)
-{
-    // The footer of the shown section: its divider 16 points down.
-    QPainter painter(this);
-    const int y = sectionTop(1) - kFooter + 16;
-    painter.fillRect(QRect(0, y, width(), 1), ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
 }
 
 ZQNQuickToolCollectionViewItem* ZQNQuickToolCollectionView::itemAt(QPoint point) const
@@ -358,16 +345,10 @@ void ZQNQuickToolWindowController::updateApplyButtonState()
 
 void ZQNQuickToolWindowController::updateUIThemeColor()
 {
-    ComponentLibrary* library = ComponentLibrary::shared();
-    QPalette palette = window()->palette();
-    palette.setColor(QPalette::Window, library->getComponentColorFromKey(QStringLiteral("colorBg/popup")));
-    window()->setPalette(palette);
-    window()->setAutoFillBackground(true);
-    colourLabel(titleLabel, "colorText/1");
-    colourLabel(titleSubLabel, "colorText/2");
-    QPalette box = titleBox->palette();
-    box.setColor(QPalette::Window, library->getComponentColorFromKey(QStringLiteral("colorFill/3-default")));
-    titleBox->setPalette(box);
+    setHomeFill(window(), "colorBg/popup");
+    setHomeLabelColor(titleLabel, "colorText/1");
+    setHomeLabelColor(titleSubLabel, "colorText/2");
+    setHomeFill(titleBox, "colorFill/3-default");
     applyButton->reloadData();
     cancelButton->reloadData();
     collectionView->reloadData();

@@ -17,6 +17,7 @@ class ComponentMessage;
 class ComponentTag;
 class ZQNQuickToolWindowController;
 class ZQNQuickToolCollectionView;
+class ZQHomeFilesEmptyHeaderView;
 
 // A place in the chooser's list: the section (0 shown, 1 others) and the item in it.
 struct ZQNQuickToolIndexPath {
@@ -128,7 +129,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -144,6 +144,8 @@ private:
     ZQNQuickToolCollectionViewItem* itemAt(QPoint point) const;
 
     ZQNQuickToolWindowController* m_owner;
+    // The footer after the shown section, with its divider.
+    ZQHomeFilesEmptyHeaderView* m_footer;
     QList<ZQNQuickToolCollectionViewItem*> m_items;
     QPoint m_pressPoint;
     QPointer<ZQNQuickToolCollectionViewItem> m_pressed;

@@ -2,12 +2,14 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentTag.h"
+#include "navigation/ComponentNavBarItem.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMenuTargets.h"
 #include "home/HomeOrloGuide.h"
 #include "home/ZQHomeBrowserActions.h"
 #include "home/ZQHomeDragView.h"
+#include "home/ZQHomeFileTypeView.h"
 #include "home/ZQHomeOpenView.h"
 #include "home/ZQHomeQuickToolsView.h"
 #include "home/ZQHomeRecommondView.h"
@@ -225,6 +227,27 @@ TEST_F(HomeScreenTest, ThePanelFitsItsColumnsAndHidesWhatIsNoTool)
     EXPECT_EQ(panel.itemHeightConst, 88);
     EXPECT_EQ(store().value(ZQNHomeQuickToolManager::kCollapseKey).toString(), QStringLiteral("0"));
     EXPECT_EQ(recorder.changed, 2);
+}
+
+TEST_F(HomeScreenTest, TheFileTypeSwitchShowsTheOwnersChoiceAndReportsClicks)
+{
+    ZQHomeFileTypeView view;
+    QList<int> clicked;
+    view.itemClick(view.agreementItem);
+    view.editHandle = [&clicked](int index) { clicked << index; };
+    view.itemClick(view.agreementItem);
+    view.itemClick(view.recentFilesItem);
+    view.itemClick(view.recentFilesItem);
+    EXPECT_EQ(clicked, (QList<int>{1, 0, 0}));
+    for (bool recent : {false, true}) {
+        view.showRecentFiles = recent;
+        view.reloadData();
+        EXPECT_EQ(view.recentFilesItem->properties()->state, recent ? ComponentState::pressed : ComponentState::normal);
+        EXPECT_EQ(view.agreementItem->properties()->state, recent ? ComponentState::normal : ComponentState::pressed);
+    }
+    // The home screen keeps it hidden.
+    ZQNHomeViewController home;
+    EXPECT_FALSE(home.homeFileTypeView->isVisibleTo(&home));
 }
 
 // --- the chooser ---
