@@ -434,6 +434,20 @@ TEST_F(HomeScreenTest, TheHomeScreenOpensDroppedAndChosenFilesAndTellsOfOtherKin
     EXPECT_EQ(ZQHomeOpenView::createItems().size(), 6);
 }
 
+TEST_F(HomeScreenTest, TheThankYouPageOpensOnceAfterInstallation)
+{
+    store().remove(ZQNHomeViewController::kFirstInstallKey);
+    for (int i = 0; i < 2; ++i) {
+        ZQNHomeViewController home;
+        home.show();
+        home.hide();
+        home.show();
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().toString().endsWith(QStringLiteral("/thank-you-for-installation")));
+    EXPECT_EQ(store().value(ZQNHomeViewController::kFirstInstallKey).toString(), QStringLiteral("show"));
+}
+
 // --- the quick tools' flows ---
 
 TEST_F(HomeScreenTest, EachQuickToolAsksForItsFilesAndOpensItsWindow)
