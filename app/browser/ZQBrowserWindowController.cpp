@@ -4,6 +4,7 @@
 #include "browser/ZQBrowser.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "home/ZQNHomeViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
@@ -201,6 +202,11 @@ void ZQBrowserWindowController::recordFrame()
 void ZQBrowserWindowController::close()
 {
     recordFrame();
+    // A home tab in front stops its carousel's paging.
+    if (browser())
+        if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser()->activeTabContents()))
+            if (ZQNHomeViewController* home = document->homeViewController())
+                home->invalidateGuideTimer();
     ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
     if (list.mainWindowController().get() == this)
         list.setMain(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/HBBrowserWindowController.h"
+#include "home/ZQHomeBrowserActions.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "shell/ZQInteractionModeProtocol.h"
 
@@ -28,7 +29,8 @@ struct DocumentError;
 // app's window list, and remembering the frame of the last window closed or moved.
 class ZQBrowserWindowController : public HBBrowserWindowController,
                                   public ZQFullScreenWindowController,
-                                  public ZQInteractionModeProtocol {
+                                  public ZQInteractionModeProtocol,
+                                  public ZQHomeBrowserActions {
     Q_OBJECT
 public:
     static inline const QString kLastCloseFrameKey = QStringLiteral("ZQBrowserWindowLastCloseFrame");
@@ -54,7 +56,7 @@ public:
     // Every way of opening a file ends here: a file opens in a tab as a PDF (or its open tab is
     // selected), and one that is no PDF says why; images and Office files are left to their own
     // tools. The files of one request that cannot be opened are named in one alert.
-    void openFileWithFilePath(const QString& path);
+    void openFileWithFilePath(const QString& path) override;
     void openFilesWithFilePaths(const QStringList& paths);
     void openHistoryFilePathWithUrl(const QString& path);
     // A free path: `path` itself, else a number after the base name ("report1.pdf").
@@ -85,14 +87,16 @@ public:
     // Whether an image cannot be encoded again (none counts as damaged).
     static bool isDamageImageWithImage(const std::optional<QImage>& image, const QString& path);
 
-    void newFromFile();
+    void newFromFile() override;
     void newFromPDFFile();
     void newFromImageFile();
-    void newBlankPage();
-    void newFromWebPage();
-    void newFromClipboard();
-    void importFromScanner();
+    void newBlankPage() override;
+    void newFromWebPage() override;
+    void newFromClipboard() override;
+    void importFromScanner() override;
     void showMergeWindow();
+    // The shared batch window on the tool, with the files and the initial output format.
+    void showBatchWindow(int type, int subType, const QStringList& files) override;
     // Opens a PDF file the app made as a new document (closing its tab asks where to save it).
     void savePdf(const QString& path);
     // False when the file has been sent to a new window instead of this one.

@@ -206,9 +206,14 @@ void ZQBrowserWindowController::openImageFileWithUrl(const QString& path)
 
 void ZQBrowserWindowController::openImageToPdfWindowWithUrls(const QStringList& paths)
 {
+    showBatchWindow(10, 0, paths);
+}
+
+void ZQBrowserWindowController::showBatchWindow(int type, int subType, const QStringList& files)
+{
     ZQMenuTargets::shared().perform(QStringLiteral("showBatchWindow"), nullptr,
-                                    QVariantMap{{QStringLiteral("type"), 10}, {QStringLiteral("subType"), 0},
-                                                {QStringLiteral("files"), paths}});
+                                    QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("subType"), subType},
+                                                {QStringLiteral("files"), files}});
 }
 
 void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)

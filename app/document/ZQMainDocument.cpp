@@ -5,6 +5,7 @@
 #include "shell/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "home/ZQNHomeViewController.h"
 #include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -111,35 +111,22 @@ std::shared_ptr<ZQMainDocument> ZQMainDocument::create()
     return document;
 }
 
-namespace {
-std::function<QWidget*(QWidget*)>& homeContentFactory()
-{
-    static std::function<QWidget*(QWidget*)> factory;
-    return factory;
-}
-}  // namespace
-
-void ZQMainDocument::setHomeContentFactory(std::function<QWidget*(QWidget* home)> factory)
-{
-    homeContentFactory() = std::move(factory);
-}
-
 std::shared_ptr<ZQMainDocument> ZQMainDocument::createWithBaseTabContents(const std::shared_ptr<HBTabContents>& base)
 {
     std::shared_ptr<ZQMainDocument> document(new ZQMainDocument(base));
     if (document->isHome()) {
-        // The home screen is filled in by the home subsystem; the tab shows its view.
-        document->m_homeView = new QWidget;
-        document->m_homeView->setObjectName(QStringLiteral("ZQNHomeViewController"));
-        if (homeContentFactory()) {
-            auto* homeLayout = new QVBoxLayout(document->m_homeView);
-            homeLayout->setContentsMargins(0, 0, 0, 0);
-            homeLayout->addWidget(homeContentFactory()(document->m_homeView));
-        }
+        // The home tab's view is its home screen controller, which lives as long as the document.
+        document->m_homeViewController = new ZQNHomeViewController;
+        document->m_homeView = document->m_homeViewController;
         document->setView(document->m_homeView);
     }
     document->refreshTitle();
     return document;
+}
+
+ZQNHomeViewController* ZQMainDocument::homeViewController() const
+{
+    return m_homeView ? m_homeViewController : nullptr;
 }
 
 void ZQMainDocument::init()

@@ -22,6 +22,7 @@ class TPDFDocument;
 class ZQBookmarkController;
 class ZQBookmarkSheetController;
 class ZQMainViewController;
+class ZQNHomeViewController;
 
 // Posted after a document saved its own file (Save, Save As); the object is the document.
 inline const QString ZQMainDocumentDidSaveNotification = QStringLiteral("ZQMainDocumentDidSaveNotification");
@@ -79,8 +80,8 @@ public:
     std::shared_ptr<ZQMainViewController> mainViewControllerObject() const { return m_mainViewController; }
     HBDocumentViewController* mainViewController() const override;
     QWidget* homeView() const { return m_homeView; }
-    // What fills a home tab's view (the home screen, made by the layer above); none leaves it empty.
-    static void setHomeContentFactory(std::function<QWidget*(QWidget* home)> factory);
+    // The home screen of a home tab; none for a file document.
+    ZQNHomeViewController* homeViewController() const;
     bool isNewCreated() const { return m_isNewCreated; }
     // A new document lives in the app's own folder until the user saves it somewhere.
     bool isDraft() const override { return m_isNewCreated; }
@@ -246,6 +247,8 @@ private:
 
     std::shared_ptr<ZQMainViewController> m_mainViewController;
     QPointer<QWidget> m_homeView;
+    // The same widget as m_homeView, which tells whether it still lives.
+    ZQNHomeViewController* m_homeViewController = nullptr;
     QPointer<QObject> m_bookmarkSheetController;
     QPointer<QObject> m_bookmarkController;
     QPointer<QWidget> m_eSignView;

@@ -6,11 +6,14 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "home/ZQNHomeViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFViewHistory.h"
 #include "preferences/SettingsWindowController.h"
 #include "print/ZQPrintLayoutWindows.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
+#include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "tools/ZQTools.h"
 
@@ -45,8 +48,8 @@ const QStringList& ZQMenuTargets::missingCalls()
         "showBetaInvitation", "showFeedbackWindow", "showSubscribeWindow",
         // images to PDF
         "showImageToPDFWindow",
-        // merge windows and home screen
-        "mergeAllWindows", "openMergeWindow",
+        // merging the browser windows
+        "mergeAllWindows",
         // new documents from a web page and a scanner; area and window screenshots
         "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
         // saving as other PDF kinds and flattening
@@ -180,6 +183,19 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     // The app's own window: it needs no document.
     if (call == QLatin1String("showPreferenceWindow")) {
         SettingsWindowController::shared().showWindow();
+        return;
+    }
+    // The merge window of the frontmost home tab (the menu asks for it while a home tab is in front).
+    if (call == QLatin1String("openMergeWindow")) {
+        ZQNHomeViewController* home = nullptr;
+        if (HBBrowserWindowControllerProtocol* main = HBBrowserWindowControllerProtocol::mainController())
+            if (const std::shared_ptr<HBBrowser>& browser = main->browser())
+                if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser->activeTabContents()))
+                    home = document->homeViewController();
+        if (!home && !ZQNHomeViewController::controllers().isEmpty())
+            home = ZQNHomeViewController::controllers().last();
+        if (home)
+            home->showMergeWindow();
         return;
     }
     if (call == QLatin1String("showBatchWindow")) {

@@ -8,7 +8,6 @@
 #include "platform/SettingsStore.h"
 #include "shell/AppLocalizedString.h"
 #include "shell/HistoryFolderManager.h"
-#include "shell/ZQDocumentController.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>
@@ -26,7 +25,8 @@ namespace {
 
 constexpr int kInset = 40;
 constexpr int kLineSpacing = 8;
-constexpr int kGuideHeight = 6;
+constexpr int kGuideTop = 20;
+constexpr int kGuideHeight = 36 + HomeOrloGuide::kCardSize.height() + 16;
 constexpr int kQuickToolsFooter = 24;
 constexpr int kSectionTop = 12;
 constexpr int kHeaderHeight = 36;
@@ -57,26 +57,7 @@ void runAlert(orlo::AlertRequest request, std::function<void(int)> answer)
     orlo::DocumentController::shared().prompts().runAlert(nullptr, request, std::move(answer));
 }
 
-// The home tab's owner until the home screen has one of its own: a chosen file opens through the
-// document layer, whose alert tells of a file that cannot be opened.
-class ZQHomeTabOpener : public ZQHomeRightViewDelegate {
-public:
-    void homeRightViewDidChooseFileToOpen(ZQHomeRightView* view, const QString& path) override
-    {
-        if (ZQDocumentController* controller = ZQDocumentController::shared())
-            controller->openDocumentChecked(path, true, true, {}, view ? view->window() : nullptr);
-    }
-};
-
 }  // namespace
-
-ZQHomeRightView* ZQHomeRightView::createForHomeTab(QWidget* parent)
-{
-    static ZQHomeTabOpener opener;
-    auto* view = new ZQHomeRightView(parent);
-    view->delegate = &opener;
-    return view;
-}
 
 ZQHomeRightView::ZQHomeRightView(QWidget* parent) : QScrollArea(parent)
 {
@@ -88,10 +69,9 @@ ZQHomeRightView::ZQHomeRightView(QWidget* parent) : QScrollArea(parent)
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("ZQHomeRightViewContent"));
     setWidget(m_content);
-    homeOrloGuide = new QWidget(m_content);
-    homeOrloGuide->hide();
-    quickToolsView = new QWidget(m_content);
-    quickToolsView->hide();
+    homeOrloGuide = new HomeOrloGuide(m_content);
+    quickToolsView = new ZQHomeQuickToolsView(m_content);
+    quickToolsView->delegate = this;
     filesHeaderView = new ZQHomeFilesHeaderView(m_content);
     filesHeaderView->delegate = this;
     filesEmptyView = new ZQHistoryEmptyView(m_content);
@@ -184,7 +164,12 @@ int ZQHomeRightView::contentHeight() const
 void ZQHomeRightView::relayout()
 {
     const int width = viewport()->width();
-    int y = kGuideHeight + kQuickToolsFooter + kSectionTop;
+    int y = kGuideTop;
+    homeOrloGuide->setGeometry(kInset, y, std::max(0, width - 2 * kInset), kGuideHeight - 16);
+    y += kGuideHeight;
+    quickToolsView->setGeometry(kInset, y, std::max(0, width - 2 * kInset), quickToolsView->preferredHeight());
+    quickToolsView->refreshUI();
+    y += quickToolsView->preferredHeight() + kQuickToolsFooter + kSectionTop;
     filesHeaderView->setGeometry(kInset, y, std::max(0, width - 2 * kInset), kHeaderHeight);
     y += kHeaderHeight;
     const QSizeF size = itemSize();
@@ -210,6 +195,24 @@ void ZQHomeRightView::relayout()
         y += kFooter;
     }
     m_content->resize(width, y);
+}
+
+void ZQHomeRightView::reloadQuickTools()
+{
+    quickToolsView->reloadData();
+    relayout();
+}
+
+void ZQHomeRightView::homeQuickToolsViewDidItemClicked(ZQHomeQuickToolsView*, int type)
+{
+    if (delegate)
+        delegate->homeRightViewDidQuickToolsItemClicked(this, type);
+}
+
+void ZQHomeRightView::homeQuickToolsViewDidManageTools(ZQHomeQuickToolsView*)
+{
+    if (delegate)
+        delegate->homeRightViewDidManageQuickTools(this);
 }
 
 void ZQHomeRightView::windowFrameUpdated()

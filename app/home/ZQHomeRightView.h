@@ -1,7 +1,9 @@
 #pragma once
 
+#include "home/HomeOrloGuide.h"
 #include "home/ZQHistoryFileItems.h"
 #include "home/ZQHomeFilesHeaderView.h"
+#include "home/ZQHomeQuickToolsView.h"
 #include "menus/ComponentGroup.h"
 #include "widgets/ZQPdfFileChooser.h"
 #include "widgets/base/ZQAppearanceHooks.h"
@@ -25,12 +27,13 @@ public:
     virtual void homeRightViewDidRecentFilesUpdated(ZQHomeRightView*) {}
 };
 
-// The right side of the home tab: one scrolling column of three sections, the guide header (kept
-// hidden), the quick tools (hidden until they exist) and the recent files or folders under their
-// header, as thumbnail cards or list rows, with the empty state when the list is empty. It opens,
-// reveals, shares and removes the entries.
+// The right side of the home tab: one scrolling column of three sections, the business services
+// carousel, the quick tools and the recent files or folders under their header, as thumbnail
+// cards or list rows, with the empty state when the list is empty. It opens, reveals, shares and
+// removes the entries and passes the quick tools' clicks on to its delegate.
 class ZQHomeRightView : public QScrollArea,
                         public ZQHomeFilesHeaderViewDelegate,
+                        public ZQHomeQuickToolsViewDelegate,
                         public ZQHistoryFileItemDelegate,
                         public ComponentGroupDelegate {
     Q_OBJECT
@@ -40,13 +43,10 @@ public:
 
     explicit ZQHomeRightView(QWidget* parent = nullptr);
     ~ZQHomeRightView() override;
-    // The view of a home tab: a chosen file opens in the document layer, in this window.
-    static ZQHomeRightView* createForHomeTab(QWidget* parent);
 
     ZQHomeFilesHeaderView* filesHeaderView = nullptr;
-    // The slots of the guide and the quick tools; empty and hidden.
-    QWidget* homeOrloGuide = nullptr;
-    QWidget* quickToolsView = nullptr;
+    HomeOrloGuide* homeOrloGuide = nullptr;
+    ZQHomeQuickToolsView* quickToolsView = nullptr;
     ZQHistoryEmptyView* filesEmptyView = nullptr;
     ComponentGroup* groupView = nullptr;
     // The positions the open more-menu acts on.
@@ -99,6 +99,13 @@ public:
     void historyFileItemDidDoubleClicked(ZQHistoryFileItem* item) override { openEntry(item); }
     void historyFileListItemDidClickedMore(ZQHistoryFileItem* item) override;
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void homeQuickToolsViewDidItemClicked(ZQHomeQuickToolsView*, int type) override;
+    void homeQuickToolsViewDidManageTools(ZQHomeQuickToolsView*) override;
+    void homeQuickToolsViewDidCollapseStateChanged(ZQHomeQuickToolsView*) override { relayout(); }
+    // The quick tools again from their store, and the column laid out for them.
+    void reloadQuickTools();
+    // Lays the column out again (after the window or a section changed size).
+    void relayoutSections() { relayout(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

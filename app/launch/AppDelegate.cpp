@@ -12,7 +12,6 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "home/ZQFileThumbManager.h"
-#include "home/ZQHomeRightView.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
 #include "widgets/ZQPasswordInputWindow.h"
@@ -107,8 +106,6 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 
 void AppDelegate::applicationWillFinishLaunching()
 {
-    // Home tabs show the recent files and folders.
-    ZQMainDocument::setHomeContentFactory([](QWidget* home) { return ZQHomeRightView::createForHomeTab(home); });
     migrateSettings(earlierEditionSuiteFile());
     // The addresses of the maker's services.
     ZQServerConfig::registerDefaults();

@@ -470,16 +470,13 @@ TEST_F(RecentFilesTest, TheMoreMenuAndItsCommands)
     EXPECT_EQ(view->moreMenuItems().size(), 2);
 }
 
-// The app fills every home tab with the recent entries.
+// Every home tab shows its home screen, whose right side lists the recent entries.
 TEST_F(RecentFilesTest, AHomeTabShowsTheRecentEntries)
 {
-    ZQMainDocument::setHomeContentFactory([](QWidget* home) { return ZQHomeRightView::createForHomeTab(home); });
     const std::shared_ptr<ZQMainDocument> home = ZQMainDocument::createWithBaseTabContents(nullptr);
-    ZQMainDocument::setHomeContentFactory({});
-    ASSERT_TRUE(home->homeView());
+    ASSERT_TRUE(home->homeViewController());
+    EXPECT_EQ(home->homeView(), home->homeViewController());
     EXPECT_TRUE(home->homeView()->findChild<ZQHomeRightView*>());
-    const std::shared_ptr<ZQMainDocument> plain = ZQMainDocument::createWithBaseTabContents(nullptr);
-    EXPECT_FALSE(plain->homeView()->findChild<ZQHomeRightView*>());
 }
 
 }  // namespace

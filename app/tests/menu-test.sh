@@ -35,7 +35,9 @@ wait_windows browser
 sleep 1
 window=$(visible | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 600)) $((Y + 400)) click 1
+# The window takes the focus from a click on the home screen's empty left column, away from its
+# buttons and tool cards.
+xdotool mousemove $((X + 130)) $((Y + 400)) click 1
 sleep 0.3
 
 # The File menu, as a user sees it.
