@@ -11,6 +11,8 @@
 #include "navigation/ComponentNavBarItem.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
+#include "promotions/ZQAdvertisementImage.h"
+#include "promotions/ZQAdvertisementManager.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
@@ -60,6 +62,56 @@ void openLink(const QVariant& data)
 void ZQHomeRecommondView::setContentProvider(std::function<std::optional<ZQHomeRecommondContent>()> provider)
 {
     contentProvider() = std::move(provider);
+}
+
+namespace {
+
+std::optional<ZQHomeRecommondSection> sectionOf(const std::optional<ZQAdvertisementItem>& slot)
+{
+    if (!slot || !slot->content)
+        return std::nullopt;
+    ZQHomeRecommondSection section;
+    section.name = ZQAdvertisementModelTransition::transitionLanguageWithLangeuage(slot->name);
+    for (const std::shared_ptr<ZQAdvertisementItemInfo>& entry : *slot->content) {
+        if (!entry)
+            continue;
+        section.content.append({ZQAdvertisementModelTransition::transitionLanguageWithLangeuage(entry->name),
+                                ZQAdvertisementModelTransition::transitionLanguageWithLangeuage(entry->tooltip),
+                                ZQAdvertisementModelTransition::transitionLanguageWithLangeuage(entry->linkURL),
+                                entry->version.value_or(QString()),
+                                ZQAdvertisementModelTransition::transitionImagePathWithImage(entry->image, false),
+                                ZQAdvertisementModelTransition::transitionImagePathWithImage(entry->image, true)});
+    }
+    return section;
+}
+
+// Loads the picture at `address` (at once when cached) into the control's property through
+// `store`, and draws the control again when it arrives later.
+template <typename Control, typename Store>
+void loadPicture(Control* control, const QString& address, Store store)
+{
+    if (address.isEmpty())
+        return;
+    QPointer<Control> alive = control;
+    const QImage now = ZQAdvertisementImage::imageWithURLWithUrl(QUrl(address), [alive, store](const QImage& image) {
+        if (!alive || image.isNull())
+            return;
+        store(*alive->properties(), image);
+        alive->reloadData();
+    });
+    if (!now.isNull())
+        store(*control->properties(), now);
+}
+
+}  // namespace
+
+std::optional<ZQHomeRecommondContent> ZQHomeRecommondView::promotionContent()
+{
+    const std::shared_ptr<ZQAdvertisementInfo> info = ZQAdvertisementManager::manager().info;
+    if (!info || !info->recommondContent)
+        return std::nullopt;
+    return ZQHomeRecommondContent{sectionOf(info->recommondContent->recommondContentPaxilo),
+                                  sectionOf(info->recommondContent->recommondContentOther)};
 }
 
 ZQHomeRecommondView::ZQHomeRecommondView(QWidget* parent) : QWidget(parent)
@@ -112,7 +164,7 @@ void ZQHomeRecommondView::reloadData()
         delete card;
     for (ComponentNavBarItem* item : othersBGView->findChildren<ComponentNavBarItem*>(Qt::FindDirectChildrenOnly))
         delete item;
-    const std::optional<ZQHomeRecommondContent> content = contentProvider() ? contentProvider()() : std::nullopt;
+    const std::optional<ZQHomeRecommondContent> content = contentProvider() ? contentProvider()() : promotionContent();
     productsBGView->hide();
     othersBGView->hide();
     othersTopConst = 24;
@@ -131,6 +183,8 @@ void ZQHomeRecommondView::reloadData()
             card->setProperties(std::make_shared<ComponentCSelectorProperty>(ComponentSize::s, ComponentState::normal,
                                                                              true, std::nullopt, std::nullopt,
                                                                              std::nullopt, QString()));
+            loadPicture(card, item.imageURL, [](ComponentCSelectorProperty& p, const QImage& i) { p.iconImage = i; });
+            loadPicture(card, item.hoverImageURL, [](ComponentCSelectorProperty& p, const QImage& i) { p.icon_hov_Image = i; });
             card->setToolTip(item.tooltip);
             card->reloadData();
             card->customData = item.linkURL;
@@ -148,6 +202,8 @@ void ZQHomeRecommondView::reloadData()
             item->setProperties(std::make_shared<ComponentNavbarItemProperty>(ComponentState::normal, entry.name,
                                                                               std::nullopt, std::nullopt,
                                                                               std::nullopt, false, false));
+            loadPicture(item, entry.imageURL, [](ComponentNavbarItemProperty& p, const QImage& i) { p.iconImage = i; });
+            loadPicture(item, entry.hoverImageURL, [](ComponentNavbarItemProperty& p, const QImage& i) { p.icon_hov_Image = i; });
             item->setToolTip(entry.tooltip);
             item->reloadData();
             item->customData = entry.linkURL;

@@ -20,6 +20,9 @@ struct ZQHomeRecommondItem {
     QString tooltip;
     QString linkURL;
     QString version;
+    // The addresses of its picture and of the picture under the pointer, in the current look.
+    QString imageURL;
+    QString hoverImageURL;
 };
 struct ZQHomeRecommondSection {
     QString name;
@@ -51,8 +54,10 @@ public:
     QLabel* defaultInfoLabel = nullptr;
     ComponentButton* defaultInfoButton = nullptr;
 
-    // The promotion content the panel reads on every reload; none gives no products or others.
+    // The promotion content the panel reads on every reload: the promotion manager's unless a
+    // provider is set; none gives no products or others.
     static void setContentProvider(std::function<std::optional<ZQHomeRecommondContent>()> provider);
+    static std::optional<ZQHomeRecommondContent> promotionContent();
 
     void setupUI();
     void updateUILanguage();

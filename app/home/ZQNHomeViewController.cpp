@@ -1,5 +1,7 @@
 #include "home/ZQNHomeViewController.h"
 
+#include "promotions/ZQAdvertisementManager.h"
+
 #include "compare/ZQCompareWindowController.h"
 #include "document/TPDFDocument.h"
 #include "home/ZQHomeBrowserActions.h"
@@ -135,6 +137,23 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
                                              }));
     updateUIThemeColor();
     m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
+    // The promotion content is asked for without waiting; the cards and the carousel follow it.
+    QPointer<ZQNHomeViewController> fetching = this;
+    ZQAdvertisementManager::manager().fetchDataWithResponseObjectWithCompletion(
+        [fetching](const std::shared_ptr<ZQAdvertisementInfo>&, const std::optional<QJsonValue>& reply,
+                   const std::optional<QString>&) { handlePromotionData(fetching, reply); });
+}
+
+void ZQNHomeViewController::handlePromotionData(const QPointer<ZQNHomeViewController>& home,
+                                                const std::optional<QJsonValue>& reply)
+{
+    // A reply reloads every home tab's carousel; without one nothing is announced.
+    if (reply)
+        orlo::NotificationCenter::defaultCenter().post(QStringLiteral("ZQAdvertisementDidLoadedNotification"));
+    QMetaObject::invokeMethod(qApp, [home] {
+        if (home)
+            home->homeRecommondView->reloadData();
+    });
 }
 
 ZQNHomeViewController::~ZQNHomeViewController()

@@ -7,12 +7,14 @@
 #include "platform/NotificationCenter.h"
 #include "widgets/base/ZQAppearanceHooks.h"
 
+#include <QJsonValue>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ComponentDivider;
@@ -65,6 +67,9 @@ public:
     void showInstallWelcomePageIfNeeded();
     // The promotion content changed: the carousel and the cards reload.
     void advertisementDidLoaded();
+    // The end of a promotion fetch: a reply is announced to every home tab, and the cards of
+    // `home` (when it is still there) reload on the GUI thread.
+    static void handlePromotionData(const QPointer<ZQNHomeViewController>& home, const std::optional<QJsonValue>& reply);
 
     // The quick tools.
     void quickToolAction(int type);

@@ -1,3 +1,6 @@
+#include "platform/SettingsStore.h"
+#include "shell/ZQServerConfig.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The home tabs ask the maker's promotion server for their cards: the tests ask nobody.
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, QString());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

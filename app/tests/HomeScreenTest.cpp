@@ -2,6 +2,8 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentTag.h"
+#include "cards/ComponentCSelector.h"
+#include "cards/ComponentCSelectorProperty.h"
 #include "navigation/ComponentNavBarItem.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -17,6 +19,8 @@
 #include "home/ZQNHomeViewController.h"
 #include "home/ZQNQuickToolWindowController.h"
 #include "pages/ZQExtractWindowController.h"
+#include "promotions/ZQAdvertisementImage.h"
+#include "promotions/ZQAdvertisementManager.h"
 #include "pages/ZQMergeWindowController.h"
 #include "pages/ZQPDFInsertWindowController.h"
 #include "platform/DocumentController.h"
@@ -33,6 +37,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -691,6 +697,68 @@ TEST_F(HomeScreenTest, TheCarouselPagesWrapsAndRestsUnderThePointer)
     EXPECT_TRUE(opened.at(0).toString().endsWith(QStringLiteral("#sso")));
     EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("https"));
     EXPECT_EQ(events(), QStringList{"Home/Ads/Home_SSO"});
+}
+
+TEST_F(HomeScreenTest, ThePromotionContentFillsTheCardsAndOnlyAReplyIsAnnounced)
+{
+    // A product picture already in the promotions' picture cache is shown at once.
+    const QUrl picture(QStringLiteral("https://pictures.example/products/p1.png"));
+    QDir().mkpath(ZQAdvertisementImageCache::folderPath());
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QDir(ZQAdvertisementImageCache::folderPath()).filePath(ZQAdvertisementImageCache::fileName(picture)), "PNG"));
+    const auto entry = [&](const char* name, const char* version, bool withPicture) {
+        auto made = std::make_shared<ZQAdvertisementItemInfo>();
+        made->name = Language{QString::fromLatin1(name), std::nullopt, std::nullopt};
+        made->tooltip = Language{QStringLiteral("About ") + QString::fromLatin1(name), std::nullopt, std::nullopt};
+        made->linkURL = Language{QStringLiteral("https://www.example/") + QString::fromLatin1(name), std::nullopt, std::nullopt};
+        made->version = QString::fromLatin1(version);
+        if (withPicture) {
+            ZQAdvertisementItemInfo::Image image;
+            image.normal_Light = image.normal_Dark = image.en = picture.toString();
+            made->image = image;
+        }
+        return made;
+    };
+    ZQAdvertisementManager& manager = ZQAdvertisementManager::manager();
+    const std::shared_ptr<ZQAdvertisementInfo> before = manager.info;
+    auto info = std::make_shared<ZQAdvertisementInfo>();
+    info->recommondContent = ZQAdvertisementContent{
+        ZQAdvertisementItem{std::nullopt, Language{QStringLiteral("More"), std::nullopt, std::nullopt},
+                            QList<std::shared_ptr<ZQAdvertisementItemInfo>>{entry("Forms", "1", false)}},
+        ZQAdvertisementItem{std::nullopt, Language{QStringLiteral("Products"), std::nullopt, std::nullopt},
+                            QList<std::shared_ptr<ZQAdvertisementItemInfo>>{
+                                entry("Scanner", "1", true), entry("Viewer", "recommondPDF-Qorvantel", true)}}};
+    manager.info = info;
+
+    int announced = 0;
+    auto observer = orlo::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ZQAdvertisementDidLoadedNotification"), nullptr, [&](const orlo::Notification&) { ++announced; });
+    {
+        ZQNHomeViewController home;
+        home.resize(1280, 800);
+        ZQNHomeViewController::handlePromotionData(&home, std::nullopt);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(announced, 0) << "a fetch without a reply announces nothing";
+        ZQHomeRecommondView& cards = *home.homeRecommondView;
+        EXPECT_FALSE(cards.productsBGView->isHidden());
+        EXPECT_EQ(cards.productsLabel->text(), QStringLiteral("Products"));
+        const auto products = cards.productsBGView->findChildren<ComponentCSelector*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(products.size(), 1) << "the default-viewer offer is not listed among the products";
+        EXPECT_EQ(products.first()->toolTip(), QStringLiteral("About Scanner"));
+        ASSERT_TRUE(products.first()->properties()->iconImage);
+        EXPECT_EQ(products.first()->properties()->iconImage->pixelColor(8, 8), QColor(Qt::red));
+        EXPECT_EQ(cards.othersLabel->text(), QStringLiteral("More"));
+        const auto others = cards.othersBGView->findChildren<ComponentNavBarItem*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(others.size(), 1);
+        EXPECT_EQ(others.first()->properties()->text, QStringLiteral("Forms"));
+        ZQNHomeViewController::handlePromotionData(&home, QJsonValue(QJsonObject{}));
+        EXPECT_EQ(announced, 1);
+    }
+    // A home tab gone before its fetch ends is left alone.
+    ZQNHomeViewController::handlePromotionData(nullptr, std::nullopt);
+    QCoreApplication::processEvents();
+    manager.info = before;
 }
 
 }  // namespace homescreentest
