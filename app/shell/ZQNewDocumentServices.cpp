@@ -1,6 +1,8 @@
 #include "shell/ZQNewDocumentServices.h"
 
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "shell/ZQScreenShotMaskWindowController.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,14 +88,53 @@ void ZQScreenShotHandler::setShared(std::shared_ptr<ZQScreenShotHandler> handler
     installed<ZQScreenShotHandler>() = std::move(handler);
 }
 
+ZQScreenShotHandler::ZQScreenShotHandler() = default;
+ZQScreenShotHandler::~ZQScreenShotHandler() = default;
+
+void ZQScreenShotHandler::cancelRunningCountdown()
+{
+    // The capture windows must go while the application still exists, not with this handler
+    // among the program's statics.
+    static bool releasing = false;
+    if (!releasing && qApp && this == &shared()) {
+        releasing = true;
+        qAddPostRoutine([] { shared().m_controller.reset(); });
+    }
+    if (m_isCapturing)
+        orlo::NotificationCenter::defaultCenter().post(kZQCancelCurrentCapturingActionNotification);
+}
+
+void ZQScreenShotHandler::captureSelectedArea(Completion completion)
+{
+    cancelRunningCountdown();
+    // The previous capture's window goes before the screen is taken for the mask.
+    m_controller.reset();
+    m_controller = std::make_unique<ZQScreenShotMaskWindowController>([completion](const std::optional<QImage>& image) {
+        if (image && completion)
+            completion(image);
+    });
+    m_controller->startCapture(false);
+}
+
+void ZQScreenShotHandler::captureWindow(Completion completion)
+{
+    cancelRunningCountdown();
+    m_controller.reset();
+    m_controller = std::make_unique<ZQScreenShotMaskWindowController>([completion](const std::optional<QImage>& image) {
+        if (completion)
+            completion(image.value_or(QImage()));
+    });
+    m_controller->startCapture(true);
+}
+
 void ZQScreenShotHandler::captureFullScreen(int countdown, Completion completion)
 {
-    QTimer::singleShot(std::max(0, countdown) * 1000, qApp, [completion] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        if (shot.isNull())
-            completion(std::nullopt);
-        else
-            completion(shot.toImage());
+    cancelRunningCountdown();
+    m_isCapturing = true;
+    m_controller.reset();
+    m_controller = std::make_unique<ZQScreenShotMaskWindowController>(std::max(0, countdown), [this, completion](const std::optional<QImage>& image) {
+        m_isCapturing = false;
+        if (image && completion)
+            completion(image);
     });
 }
