@@ -49,6 +49,15 @@ QStringList wordsOf(const QString& text)
     return text.split(between, Qt::SkipEmptyParts);
 }
 
+// An English voice, whatever the locale the tests run in.
+QString englishVoice()
+{
+    for (const ZQSpeechVoice& voice : ZQSpeechSynthesizer::availableVoices())
+        if (voice.localeIdentifier == QLatin1String("en_US"))
+            return voice.identifier;
+    return ZQSpeechSynthesizer::defaultVoice();
+}
+
 struct Recorder : ZQTTSManagerDelegate {
     QStringList spoken;
     int finished = 0;
@@ -70,7 +79,7 @@ protected:
         ASSERT_FALSE(ZQSpeechSynthesizer::availableVoices().isEmpty()) << "espeak-ng and its voices are installed";
         for (const QString& key : {ZQTTSManager::kLanguageKey, ZQTTSManager::kSpeechSpeedKey, ZQTTSManager::kIsContinueKey})
             orlo::SettingsStore::standard().remove(key);
-        folder.writeFile("read.pdf", linePages({"Hello world, reading aloud.", "Caf\\351 d\\351j\\340 vu \\374ber na\\357ve.",
+        folder.writeFile("read.pdf", linePages({"Hello world, reading aloud.", "Caf\\351 \\374ber na\\357ve cr\\350me fa\\347ade.",
                                                 "The last page."}));
         document = TPDFDocument::createWithURL(QString::fromStdString(folder.file("read.pdf").string()));
         ASSERT_TRUE(document);
@@ -110,6 +119,7 @@ TEST_F(ReadAloudTest, PageWordsComeInOrderAndCoverThePage)
         Recorder recorder;
         manager.delegate = &recorder;
         manager.speechSynthesizer()->setRate(450);
+        ASSERT_TRUE(manager.speechSynthesizer()->setVoice(englishVoice()));
         QList<std::pair<qsizetype, qsizetype>> ranges;
         QObject::connect(manager.speechSynthesizer(), &ZQSpeechSynthesizer::willSpeakWord,
                          [&](qsizetype location, qsizetype length) { ranges.append({location, length}); });
