@@ -106,31 +106,40 @@ void ZQScreenShotHandler::cancelRunningCountdown()
 
 void ZQScreenShotHandler::captureSelectedArea(Completion completion)
 {
-    cancelRunningCountdown();
-    // The previous capture's window goes before the screen is taken for the mask.
-    m_controller.reset();
-    m_controller = std::make_unique<ZQScreenShotMaskWindowController>([completion](const std::optional<QImage>& image) {
+    startSelection(false, [completion](const std::optional<QImage>& image) {
         if (image && completion)
             completion(image);
     });
-    m_controller->startCapture(false);
 }
 
 void ZQScreenShotHandler::captureWindow(Completion completion)
 {
-    cancelRunningCountdown();
-    m_controller.reset();
-    m_controller = std::make_unique<ZQScreenShotMaskWindowController>([completion](const std::optional<QImage>& image) {
+    startSelection(true, [completion](const std::optional<QImage>& image) {
         if (completion)
             completion(image.value_or(QImage()));
     });
-    m_controller->startCapture(true);
+}
+
+void ZQScreenShotHandler::startSelection(bool windowCapture, Completion callBack)
+{
+    cancelRunningCountdown();
+    m_controller.reset();
+    // The mask lies over a picture of the screen: the menu that asked for the capture closes,
+    // and the windows under it are drawn again, before the picture is taken.
+    const int selection = ++m_selection;
+    QTimer::singleShot(kSettleMs, qApp, [this, selection, windowCapture, callBack = std::move(callBack)] {
+        if (selection != m_selection)
+            return;
+        m_controller = std::make_unique<ZQScreenShotMaskWindowController>(callBack);
+        m_controller->startCapture(windowCapture);
+    });
 }
 
 void ZQScreenShotHandler::captureFullScreen(int countdown, Completion completion)
 {
     cancelRunningCountdown();
     m_isCapturing = true;
+    ++m_selection;
     m_controller.reset();
     m_controller = std::make_unique<ZQScreenShotMaskWindowController>(std::max(0, countdown), [this, completion](const std::optional<QImage>& image) {
         m_isCapturing = false;

@@ -40,12 +40,17 @@ public:
     virtual void captureFullScreen(int countdown, Completion completion);
 
     bool isCapturing() const { return m_isCapturing; }
+    // How long an area or window capture waits before it takes the screen, in milliseconds.
+    static constexpr int kSettleMs = 150;
     // The window of the latest capture, which lives until the next capture replaces it.
     ZQScreenShotMaskWindowController* maskWindowController() const { return m_controller.get(); }
 
 private:
     void cancelRunningCountdown();
+    void startSelection(bool windowCapture, Completion callBack);
 
     bool m_isCapturing = false;
+    // Counts the captures asked for, so that a selection still waiting gives way to a later one.
+    int m_selection = 0;
     std::unique_ptr<ZQScreenShotMaskWindowController> m_controller;
 };

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(400, [&] {
         if (kind == QLatin1String("mask")) {
             ZQScreenShotHandler::shared().captureSelectedArea([](const std::optional<QImage>&) {});
+            QTest::qWait(ZQScreenShotHandler::kSettleMs + 100);
             QWidget* mask = ZQScreenShotHandler::shared().maskWindowController()->maskViewController()->screenShotMaskView();
             send(mask, QEvent::MouseButtonPress, QPoint(300, 200), Qt::LeftButton);
             send(mask, QEvent::MouseMove, QPoint(500, 320), Qt::LeftButton);

@@ -110,6 +110,13 @@ protected:
     }
     static ZQScreenShotHandler& handler() { return ZQScreenShotHandler::shared(); }
     bool maskShown() const { return handler().maskWindowController()->window()->isVisible(); }
+    // Starts an area or window capture and waits for its mask.
+    void startSelection(bool windowCapture)
+    {
+        windowCapture ? handler().captureWindow(completion) : handler().captureSelectedArea(completion);
+        EXPECT_EQ(handler().maskWindowController(), nullptr) << "the screen settles first";
+        ASSERT_TRUE(orlotest::serveUntil([&] { return handler().maskWindowController() && maskShown(); }, 3000));
+    }
 
     std::unique_ptr<PatternWindow> pattern;
     std::optional<QImage> captured;
@@ -122,8 +129,7 @@ protected:
 
 TEST_F(ScreenShotCaptureTest, AreaIsCutFromTheScreenAfterHandlesAndSizeFields)
 {
-    handler().captureSelectedArea(completion);
-    ASSERT_TRUE(maskShown());
+    startSelection(false);
     ZQScreenShotMaskView* mask = maskView();
     const int height = mask->height();
     drag(mask, QPoint(150, 150), QPoint(250, 230));
@@ -176,16 +182,16 @@ TEST_F(ScreenShotCaptureTest, AreaIsCutFromTheScreenAfterHandlesAndSizeFields)
 
 TEST_F(ScreenShotCaptureTest, EscapeAndCancelMakeNothing)
 {
-    handler().captureSelectedArea(completion);
+    startSelection(false);
     pressKey(maskView(), Qt::Key_Escape);
     EXPECT_FALSE(maskShown());
 
-    handler().captureSelectedArea(completion);
+    startSelection(false);
     drag(maskView(), QPoint(150, 150), QPoint(250, 230));
     panel()->cancelButton()->click();
     EXPECT_FALSE(maskShown());
 
-    handler().captureWindow(completion);
+    startSelection(true);
     pressKey(maskView(), Qt::Key_Escape);
     EXPECT_FALSE(maskShown());
     orlotest::serveFor(100);
@@ -194,7 +200,7 @@ TEST_F(ScreenShotCaptureTest, EscapeAndCancelMakeNothing)
 
 TEST_F(ScreenShotCaptureTest, WindowUnderTheCameraGivesItsPixels)
 {
-    handler().captureWindow(completion);
+    startSelection(true);
     ZQScreenShotMaskView* mask = maskView();
     sendMouse(mask, QEvent::MouseMove, QPoint(300, 250), Qt::NoButton);
     EXPECT_EQ(mask->windowMaskFrame(), QRectF(100, mask->height() - 400, 400, 300));
@@ -206,7 +212,7 @@ TEST_F(ScreenShotCaptureTest, WindowUnderTheCameraGivesItsPixels)
     EXPECT_FALSE(maskShown());
 
     // Over the bare desktop there is no window: an empty picture.
-    handler().captureWindow(completion);
+    startSelection(true);
     sendMouse(maskView(), QEvent::MouseButtonPress, QPoint(900, 900), Qt::LeftButton);
     ASSERT_EQ(calls, 2);
     ASSERT_TRUE(captured);
@@ -254,7 +260,7 @@ TEST_F(ScreenShotCaptureTest, EscapeOrAnAreaCaptureEndsTheCountdown)
     handler().captureFullScreen(3, completion);
     EXPECT_TRUE(handler().maskWindowController()->isCountingDown());
     // The area capture replaces the countdown's window, which stops before it goes.
-    handler().captureSelectedArea(completion);
+    startSelection(false);
     EXPECT_TRUE(maskShown());
     pressKey(maskView(), Qt::Key_Escape);
     orlotest::serveFor(3500);
