@@ -3,6 +3,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ZQScreenShotMaskWindowController.h"
+#include "shell/ZQScreenShotPortal.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,10 @@ void ZQScreenShotHandler::captureWindow(Completion completion)
 
 void ZQScreenShotHandler::startSelection(bool windowCapture, Completion callBack)
 {
+    if (ZQScreenShotPortal::isNeeded()) {
+        ZQScreenShotPortal::capture(std::move(callBack));
+        return;
+    }
     cancelRunningCountdown();
     m_controller.reset();
     // The mask lies over a picture of the screen: the menu that asked for the capture closes,
@@ -137,6 +142,14 @@ void ZQScreenShotHandler::startSelection(bool windowCapture, Completion callBack
 
 void ZQScreenShotHandler::captureFullScreen(int countdown, Completion completion)
 {
+    // Under Wayland the portal's own dialog chooses what is taken, and when.
+    if (ZQScreenShotPortal::isNeeded()) {
+        ZQScreenShotPortal::capture([completion](const std::optional<QImage>& image) {
+            if (image && completion)
+                completion(image);
+        });
+        return;
+    }
     cancelRunningCountdown();
     m_isCapturing = true;
     ++m_selection;
