@@ -58,6 +58,8 @@ packages=(
   qt6-image-formats-plugins
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # reading aloud: espeak-ng's library and voices, which say where each spoken word is
+  libespeak-ng-dev espeak-ng-data
   # web pages inside the app (the single sign-on window): Qt WebEngine
   qt6-webengine-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests

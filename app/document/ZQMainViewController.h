@@ -582,6 +582,8 @@ public:
     // Opens a web search for the selected text in the browser: the address stored under
     // kWebSearchAddressKey (a search engine whose "/s" path takes the text as "wd").
     void searchBaiduAction();
+    // Shows the read-aloud window on this tab's view; with a text selection it reads that.
+    void showTextToSpeech();
     static inline const QString kWebSearchAddressKey = QStringLiteral("ZQWebSearchAddress");
     static inline const QString kDefaultWebSearchAddress = QStringLiteral("https://www.baidu.com/s");
     void initRightSideController();

@@ -457,6 +457,8 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showCompareWindow(1);
     else if (identifier == id("tools_OCR"))
         showOCRWindow();
+    else if (identifier == id("tools_TTS"))
+        showTextToSpeech();
     else if (identifier == id("tools_batch"))
         showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
     else if (identifier == id("tools_batch_compress"))
@@ -516,6 +518,10 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
     }
     if (identifier == id("batch")) {
         showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
+        return;
+    }
+    if (identifier == id("tts")) {
+        showTextToSpeech();
         return;
     }
     if (identifier == id("rightView")) {

@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFViewAutoFlow.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
+#include "speech/ZQTTSWindowController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 #include "text/TPDFSelection.h"
@@ -203,6 +204,22 @@ void ZQMainViewController::searchBaiduAction()
         return;
     url.setQuery(QStringLiteral("wd=") + QString::fromLatin1(QUrl::toPercentEncoding(text)), QUrl::StrictMode);
     ZQTools::openURLWithUrl(url);
+}
+
+void ZQMainViewController::showTextToSpeech()
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    if (reader.pdfView && reader.pdfView != view)
+        reader.stopReading();
+    reader.pdfView = view;
+    reader.closeWindowCallback = [](bool) {};
+    reader.showWindow();
+    const std::shared_ptr<TPDFSelection> selection = view->currentSelection();
+    if (selection && !selection->string().value_or(QString()).isEmpty())
+        reader.readSelection(selection);
 }
 
 // --- the Font submenu -------------------------------------------------------------------------------

@@ -398,6 +398,10 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
         addOutLineItemAction();
         return true;
     }
+    if (name == QLatin1String("Normal_TTS")) {
+        showTextToSpeech();
+        return true;
+    }
     if (name == QLatin1String("Normal_SearchText")) {
         searchBaiduAction();
         return true;

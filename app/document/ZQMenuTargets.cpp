@@ -50,13 +50,12 @@ const QStringList& ZQMenuTargets::missingCalls()
         "showImageToPDFWindow",
         // merging the browser windows
         "mergeAllWindows",
-        // new documents from a web page and a scanner; area and window screenshots
-        "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
+        // new documents from a web page and a scanner
+        "importFromScanner", "newFromWebPage",
         // saving as other PDF kinds and flattening
         "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
         // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
         "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
-        "showTextToSpeech",
         // signature validation
         "showSignatureValidation",
     };
@@ -129,6 +128,7 @@ using ViewCall = void (TPDFView::*)();
 
 const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
+    {QLatin1String("showTextToSpeech"), &ZQMainViewController::showTextToSpeech},
     {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},
     {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},
     {QLatin1String("togglePresentation"), &ZQMainViewController::togglePresentation},

@@ -634,8 +634,6 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         if (item.tag < 0 || item.tag > 2)
             return;
         ZQBrowserWindowController& window = main ? *main : currentBrowserWindowController();
-        // The area and window kinds need the capture overlay, which the table of calls keeps
-        // disabled until it exists.
         if (item.tag == 0)
             window.screenShot_SelectArea();
         else if (item.tag == 1)

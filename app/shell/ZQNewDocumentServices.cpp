@@ -1,6 +1,9 @@
 #include "shell/ZQNewDocumentServices.h"
 
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "shell/ZQScreenShotMaskWindowController.h"
+#include "shell/ZQScreenShotPortal.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,14 +89,74 @@ void ZQScreenShotHandler::setShared(std::shared_ptr<ZQScreenShotHandler> handler
     installed<ZQScreenShotHandler>() = std::move(handler);
 }
 
+ZQScreenShotHandler::ZQScreenShotHandler() = default;
+ZQScreenShotHandler::~ZQScreenShotHandler() = default;
+
+void ZQScreenShotHandler::cancelRunningCountdown()
+{
+    // The capture windows must go while the application still exists, not with this handler
+    // among the program's statics.
+    static bool releasing = false;
+    if (!releasing && qApp && this == &shared()) {
+        releasing = true;
+        qAddPostRoutine([] { shared().m_controller.reset(); });
+    }
+    if (m_isCapturing)
+        orlo::NotificationCenter::defaultCenter().post(kZQCancelCurrentCapturingActionNotification);
+}
+
+void ZQScreenShotHandler::captureSelectedArea(Completion completion)
+{
+    startSelection(false, [completion](const std::optional<QImage>& image) {
+        if (image && completion)
+            completion(image);
+    });
+}
+
+void ZQScreenShotHandler::captureWindow(Completion completion)
+{
+    startSelection(true, [completion](const std::optional<QImage>& image) {
+        if (completion)
+            completion(image.value_or(QImage()));
+    });
+}
+
+void ZQScreenShotHandler::startSelection(bool windowCapture, Completion callBack)
+{
+    if (ZQScreenShotPortal::isNeeded()) {
+        ZQScreenShotPortal::capture(std::move(callBack));
+        return;
+    }
+    cancelRunningCountdown();
+    m_controller.reset();
+    // The mask lies over a picture of the screen: the menu that asked for the capture closes,
+    // and the windows under it are drawn again, before the picture is taken.
+    const int selection = ++m_selection;
+    QTimer::singleShot(kSettleMs, qApp, [this, selection, windowCapture, callBack = std::move(callBack)] {
+        if (selection != m_selection)
+            return;
+        m_controller = std::make_unique<ZQScreenShotMaskWindowController>(callBack);
+        m_controller->startCapture(windowCapture);
+    });
+}
+
 void ZQScreenShotHandler::captureFullScreen(int countdown, Completion completion)
 {
-    QTimer::singleShot(std::max(0, countdown) * 1000, qApp, [completion] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        if (shot.isNull())
-            completion(std::nullopt);
-        else
-            completion(shot.toImage());
+    // Under Wayland the portal's own dialog chooses what is taken, and when.
+    if (ZQScreenShotPortal::isNeeded()) {
+        ZQScreenShotPortal::capture([completion](const std::optional<QImage>& image) {
+            if (image && completion)
+                completion(image);
+        });
+        return;
+    }
+    cancelRunningCountdown();
+    m_isCapturing = true;
+    ++m_selection;
+    m_controller.reset();
+    m_controller = std::make_unique<ZQScreenShotMaskWindowController>(std::max(0, countdown), [this, completion](const std::optional<QImage>& image) {
+        m_isCapturing = false;
+        if (image && completion)
+            completion(image);
     });
 }

@@ -21,17 +21,36 @@ public:
     virtual void convertFileToPDF(const QString& path, const QString& savePath, Completion completion);
 };
 
-// Takes screenshots: each capture calls its completion once, with the image or none (cancelled
-// or failed). The app's own takes the whole screen; picking an area or a window needs a capture
-// overlay it does not have yet.
+class ZQScreenShotMaskWindowController;
+
+// Takes screenshots: an area or a window picked on a mask over the first screen, or the whole
+// desktop after a countdown. A completion is called at most once and only with a picture (a window
+// capture that finds no window passes an empty one); Escape, Cancel and a capture that gives no
+// picture call nothing. Tests install a double.
 class ZQScreenShotHandler {
 public:
     using Completion = std::function<void(const std::optional<QImage>& image)>;
-    virtual ~ZQScreenShotHandler() = default;
+    ZQScreenShotHandler();
+    virtual ~ZQScreenShotHandler();
     static ZQScreenShotHandler& shared();
     static void setShared(std::shared_ptr<ZQScreenShotHandler> handler);
-    virtual void captureSelectedArea(Completion completion) { completion(std::nullopt); }
-    virtual void captureWindow(Completion completion) { completion(std::nullopt); }
-    // After `countdown` seconds.
+    virtual void captureSelectedArea(Completion completion);
+    virtual void captureWindow(Completion completion);
+    // After `countdown` whole seconds; 0 captures at once.
     virtual void captureFullScreen(int countdown, Completion completion);
+
+    bool isCapturing() const { return m_isCapturing; }
+    // How long an area or window capture waits before it takes the screen, in milliseconds.
+    static constexpr int kSettleMs = 150;
+    // The window of the latest capture, which lives until the next capture replaces it.
+    ZQScreenShotMaskWindowController* maskWindowController() const { return m_controller.get(); }
+
+private:
+    void cancelRunningCountdown();
+    void startSelection(bool windowCapture, Completion callBack);
+
+    bool m_isCapturing = false;
+    // Counts the captures asked for, so that a selection still waiting gives way to a later one.
+    int m_selection = 0;
+    std::unique_ptr<ZQScreenShotMaskWindowController> m_controller;
 };

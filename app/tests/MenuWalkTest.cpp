@@ -9,6 +9,7 @@
 #include "ocr/panels/ZQOCRSettingView.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
+#include "speech/ZQTTSWindowController.h"
 #include "selects/ComponentDropdownTool.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -307,6 +308,7 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
         {"print", false},               {"ppt", false},                {"form_text", false},
+        {"tts", false},                 {"tools_TTS", false},
     };
     for (const Case& c : cases) {
         const ZQToolbarItem item = find(c.middle);
@@ -381,6 +383,23 @@ TEST_F(MenuWalkTest, TheSlideshowButtonPresents)
     const QStringList seen = run([&] { tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier("ppt")); },
                                  document);
     EXPECT_TRUE(seen.contains("a window") || seen.contains("the window")) << seen.join(", ").toStdString();
+}
+
+// Both read-aloud items of the toolbar show the read-aloud window on the tab's view.
+TEST_F(MenuWalkTest, TheReadAloudItemsShowTheReadAloudWindow)
+{
+    const auto document = showDocument(makePdf("read.pdf", 2));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    for (const char* middle : {"tts", "tools_TTS"}) {
+        if (reader.isWindowLoaded())
+            reader.window()->close();
+        tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QString::fromLatin1(middle)));
+        EXPECT_TRUE(reader.window()->isVisible()) << middle;
+        EXPECT_EQ(reader.pdfView, tab.listView()) << middle;
+    }
+    reader.window()->close();
 }
 
 }  // namespace

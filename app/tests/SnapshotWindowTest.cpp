@@ -1,7 +1,9 @@
 // Snapshot windows: what a setup gives, the window sized to its region with the title following
 // the page, the actions and their menu checks, the window kept on top, redraws for annotations
-// on the pages shown, the shrinking rectangle and the closing steps.
+// on the pages shown, the shrinking rectangle and the closing steps; the page view's zoom steps,
+// "Auto", the Ctrl+wheel switch and its menu's copy and exports.
 #include "PageViewTestSupport.h"
+#include "SavePanelsTestSupport.h"
 
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
@@ -12,8 +14,15 @@
 #include "support/FixtureFolder.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 
+#include "view/TPDFScrollView.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -226,6 +235,137 @@ TEST(SnapshotMiniaturize, FliesToTheDelegatesRectangleAndHides)
 
     s.controller.windowDidDeminiaturize();
     EXPECT_TRUE(s.controller.hasWindow);
+}
+
+TEST(SnapshotZoom, StepsBelowAboveAndNearest)
+{
+    using View = ZQSnapshotPDFView;
+    EXPECT_EQ(View::scaleLabel(0), QStringLiteral("Auto"));
+    EXPECT_EQ(View::scaleLabel(7), QStringLiteral("71%"));
+    EXPECT_EQ(View::scaleLabel(22), QStringLiteral("2000%"));
+    const struct {
+        double scale;
+        int lower, upper, nearest;
+    } cases[] = {
+        {1.0, 9, 9, 9},   {1.05, 9, 10, 9}, {1.15, 9, 10, 10}, {20.0, 22, 22, 22},
+        {0.1, 1, 1, 1},   {0.05, 0, 1, 1},  {30.0, 22, 22, 22}, {0.3, 3, 4, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(View::lowerStep(c.scale), c.lower) << c.scale;
+        EXPECT_EQ(View::upperStep(c.scale), c.upper) << c.scale;
+        EXPECT_EQ(View::nearestStep(c.scale), c.nearest) << c.scale;
+    }
+}
+
+TEST(SnapshotZoom, ZoomingGoesStepByStepAndEndsAuto)
+{
+    Snapshot s;
+    s.open({{"page", 0}, {"rect", "{{0, 200}, {200, 150}}"}, {"scaleFactor", 1.0}, {"hasWindow", true}});
+    ZQSnapshotPDFView* view = s.controller.pdfView();
+    const struct {
+        double from;
+        bool in;
+        double to;
+    } cases[] = {
+        {1.0, true, 1.2}, {1.0, false, 0.85}, {1.05, true, 1.2}, {1.15, false, 1.0}, {20.0, true, 20.0}, {0.5, false, 0.35},
+    };
+    for (const auto& c : cases) {
+        view->TPDFListView::setScaleFactor(c.from);
+        c.in ? view->zoomIn() : view->zoomOut();
+        EXPECT_DOUBLE_EQ(view->scaleFactor(), c.to) << c.from << (c.in ? " in" : " out");
+        EXPECT_EQ(view->scalePopUpButton()->currentText(), ZQSnapshotPDFView::scaleLabel(ZQSnapshotPDFView::nearestStep(c.to)));
+    }
+    view->TPDFListView::setScaleFactor(20.0);
+    EXPECT_FALSE(view->canZoomIn());
+    view->TPDFListView::setScaleFactor(0.1);
+    EXPECT_FALSE(view->canZoomOut());
+    view->setScaleFactorAdjustPopup(1.05, true);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+
+    // "Auto" from the pop-up keeps the region in view as the window grows; a step ends it.
+    QComboBox* popUp = view->scalePopUpButton();
+    popUp->setCurrentIndex(0);
+    view->scalePopUpAction(0);
+    EXPECT_TRUE(view->autoFits());
+    const double before = view->scaleFactor();
+    QWidget* window = s.controller.window();
+    window->resize(window->width() * 2, window->height() * 2);
+    drain();
+    EXPECT_NEAR(view->scaleFactor(), before * 2, 0.15);
+    view->zoomIn();
+    EXPECT_FALSE(view->autoFits());
+    view->scalePopUpAction(13);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 2.0);
+    view->doActualSize();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+}
+
+TEST(SnapshotZoom, CtrlWheelZoomsUnlessTurnedOff)
+{
+    Snapshot s;
+    s.open({{"page", 0}, {"rect", "{{0, 200}, {200, 150}}"}, {"scaleFactor", 1.0}, {"hasWindow", true}});
+    ZQSnapshotPDFView* view = s.controller.pdfView();
+    QWidget* viewport = view->documentView()->viewport();
+    const auto wheel = [&] {
+        const QPointF centre = QRectF(viewport->rect()).center();
+        QWheelEvent event(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+        drain();
+    };
+    orlo::SettingsStore::standard().setValue(ZQSnapshotPDFView::kDisablePinchZoomKey, true);
+    wheel();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+    orlo::SettingsStore::standard().remove(ZQSnapshotPDFView::kDisablePinchZoomKey);
+    wheel();
+    // The zoom ends on a step.
+    QTRY_COMPARE_WITH_TIMEOUT(view->scaleFactor(), 1.2, 3000);
+}
+
+TEST(SnapshotMenu, CopiesAndExportsWhatIsInView)
+{
+    Snapshot s;
+    s.open({{"page", 0}, {"rect", "{{0, 200}, {200, 150}}"}, {"scaleFactor", 1.0}, {"hasWindow", true}});
+    ZQSnapshotPDFView* view = s.controller.pdfView();
+    const std::unique_ptr<QMenu> menu = view->snapshotMenu();
+    QStringList titles;
+    for (QAction* item : menu->actions())
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(titles.mid(0, 5), (QStringList{"Copy", "-", "Export", "Print", "-"}));
+    QStringList formats;
+    for (QAction* item : menu->actions()[2]->menu()->actions())
+        formats << item->text();
+    EXPECT_EQ(formats, (QStringList{"PNG", "JPG", "PDF"}));
+
+    const QImage shown = view->snapshotImage();
+    ASSERT_FALSE(shown.isNull());
+    const QSize size = shown.size();
+    menu->actions()[0]->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat("image/png"));
+    EXPECT_EQ(QImage::fromData(copied->data("image/png"), "PNG").size(), size);
+
+    auto panels = installSavePanels();
+    FixtureFolder out;
+    const QString png = qs(out.file("shown.png")), jpg = qs(out.file("shown.jpg")), pdf = qs(out.file("shown.pdf"));
+    panels->places = {png, jpg, pdf, std::nullopt};
+    for (QAction* item : menu->actions()[2]->menu()->actions())
+        item->trigger();
+    EXPECT_EQ(QImage(png).size(), size);
+    EXPECT_EQ(QImage(jpg).size(), size);
+    EXPECT_TRUE(orlo::test::qpdfCheck(pdf.toStdString()));
+    const auto images = orlo::test::runTool({"pdfimages", "-list", pdf.toStdString()});
+    // One picture, on page 1, of the view's size.
+    const QStringList rows = QString::fromStdString(images.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << images.output;
+    const QStringList cells = rows[2].simplified().split(QLatin1Char(' '));
+    ASSERT_GE(cells.size(), 5);
+    EXPECT_EQ(cells[3].toInt(), size.width());
+    EXPECT_EQ(cells[4].toInt(), size.height());
+    EXPECT_EQ(panels->revealed.size(), 3);
+    // A cancelled panel writes and shows nothing.
+    view->menuItemClick_ExportPNG();
+    EXPECT_EQ(panels->revealed.size(), 3);
 }
 
 }  // namespace

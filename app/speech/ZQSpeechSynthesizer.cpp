@@ -1,0 +1,291 @@
+#include "speech/ZQSpeechSynthesizer.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QLocale>
+#include <QMediaDevices>
+
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+struct ZQSpeechSynthesizer::Run {
+    struct Word {
+        qint64 sample = 0;
+        qsizetype location = 0;
+        qsizetype length = 0;
+    };
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    std::vector<Word> words;
+    bool done = false;
+    std::atomic<bool> abort{false};
+    // Where each character (code point) of the text starts in its UTF-16 form, and its end.
+    std::vector<qsizetype> utf16At;
+    std::thread worker;
+
+    ~Run()
+    {
+        abort = true;
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+namespace {
+
+// The engine is one per process: one speech renders at a time, under this lock.
+std::mutex& engineMutex()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The run being rendered, for the engine's callback; set under the engine's lock.
+ZQSpeechSynthesizer::Run* renderedRun = nullptr;
+
+// The sample rate, or 0 when the engine cannot start. Started under the engine's lock.
+int engineSampleRate()
+{
+    static const int rate = [] {
+        const int made = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+        return made > 0 ? made : 0;
+    }();
+    return rate;
+}
+
+int renderedSamples(short* samples, int count, espeak_EVENT* events)
+{
+    ZQSpeechSynthesizer::Run* run = renderedRun;
+    if (!run)
+        return 1;
+    std::lock_guard<std::mutex> hold(run->mutex);
+    if (samples && count > 0)
+        run->samples.insert(run->samples.end(), samples, samples + count);
+    const auto last = qsizetype(run->utf16At.size()) - 1;
+    for (espeak_EVENT* event = events; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+        if (event->type != espeakEVENT_WORD)
+            continue;
+        // Positions count characters from 1.
+        const qsizetype first = std::clamp<qsizetype>(event->text_position - 1, 0, last);
+        const qsizetype end = std::clamp<qsizetype>(first + event->length, first, last);
+        run->words.push_back({event->sample, run->utf16At[size_t(first)], run->utf16At[size_t(end)] - run->utf16At[size_t(first)]});
+    }
+    return run->abort ? 1 : 0;
+}
+
+QString localeOf(const char* languages)
+{
+    // A priority byte, then the language ("en-us").
+    if (!languages || !languages[0])
+        return QString();
+    const QStringList parts = QString::fromLatin1(languages + 1).split(QLatin1Char('-'));
+    QString locale = parts.value(0);
+    if (parts.size() > 1 && parts[1].size() == 2)
+        locale += QLatin1Char('_') + parts[1].toUpper();
+    return locale;
+}
+
+QString nameOfVoice(const QString& identifier)
+{
+    for (const ZQSpeechVoice& voice : ZQSpeechSynthesizer::availableVoices())
+        if (voice.identifier == identifier)
+            return voice.name;
+    return QString();
+}
+
+}  // namespace
+
+const QList<ZQSpeechVoice>& ZQSpeechSynthesizer::availableVoices()
+{
+    static const QList<ZQSpeechVoice> voices = [] {
+        QList<ZQSpeechVoice> found;
+        std::lock_guard<std::mutex> hold(engineMutex());
+        if (engineSampleRate() == 0)
+            return found;
+        const espeak_VOICE** listed = espeak_ListVoices(nullptr);
+        for (size_t at = 0; listed && listed[at]; ++at)
+            found.append({QString::fromUtf8(listed[at]->identifier), QString::fromUtf8(listed[at]->name), localeOf(listed[at]->languages)});
+        return found;
+    }();
+    return voices;
+}
+
+QString ZQSpeechSynthesizer::defaultVoice()
+{
+    // The voice of the user's language where the engine has one: its list starts with Afrikaans.
+    const QLocale user = QLocale::system();
+    const QString language = QLocale::languageToCode(user.language());
+    const QString full = language + QLatin1Char('_') + QLocale::territoryToCode(user.territory());
+    for (const QString& wanted : {full, language})
+        for (const ZQSpeechVoice& voice : availableVoices())
+            if (voice.localeIdentifier == wanted)
+                return voice.identifier;
+    return availableVoices().isEmpty() ? QString() : availableVoices().first().identifier;
+}
+
+ZQSpeechSynthesizer::ZQSpeechSynthesizer(const QString& voice, QObject* parent) : QObject(parent)
+{
+    if (!setVoice(voice))
+        m_voice = defaultVoice();
+    m_pump.setInterval(20);
+    connect(&m_pump, &QTimer::timeout, this, &ZQSpeechSynthesizer::pump);
+}
+
+ZQSpeechSynthesizer::~ZQSpeechSynthesizer()
+{
+    if (m_sink)
+        m_sink->stop();
+}
+
+bool ZQSpeechSynthesizer::setVoice(const QString& voice)
+{
+    if (nameOfVoice(voice).isEmpty())
+        return false;
+    m_voice = voice;
+    return true;
+}
+
+void ZQSpeechSynthesizer::setRate(float wordsPerMinute)
+{
+    m_rate = wordsPerMinute;
+}
+
+bool ZQSpeechSynthesizer::isSpeaking() const
+{
+    return m_run && !m_paused;
+}
+
+bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    // The voices are listed first, which starts the engine before any speech renders.
+    const int sampleRate = availableVoices().isEmpty() ? 0 : engineSampleRate();
+    if (sampleRate == 0)
+        return false;
+    m_sampleRate = sampleRate;
+    if (m_run)
+        stopSpeaking();
+
+    auto run = std::make_shared<Run>();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        run->utf16At.push_back(at);
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+    }
+    run->utf16At.push_back(text.size());
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray name = nameOfVoice(m_voice).toUtf8();
+    const int rate = int(m_rate);
+    run->worker = std::thread([raw = run.get(), utf8, name, rate] {
+        std::lock_guard<std::mutex> hold(engineMutex());
+        renderedRun = raw;
+        espeak_SetSynthCallback(renderedSamples);
+        if (!name.isEmpty())
+            espeak_SetVoiceByName(name.constData());
+        espeak_SetParameter(espeakRATE, rate, 0);
+        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        espeak_Synchronize();
+        renderedRun = nullptr;
+        std::lock_guard<std::mutex> done(raw->mutex);
+        raw->done = true;
+    });
+    m_run = run;
+    m_nextEvent = 0;
+    m_written = 0;
+    m_paused = false;
+    m_clockBefore = 0;
+    m_clock.start();
+
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!m_sink && !output.isNull() && output.isFormatSupported(format))
+        m_sink = std::make_unique<QAudioSink>(output, format);
+    m_sinkDevice = m_sink ? m_sink->start() : nullptr;
+    m_pump.start();
+    return true;
+}
+
+qint64 ZQSpeechSynthesizer::heardSample() const
+{
+    if (m_sinkDevice)
+        return m_sink->processedUSecs() * m_sampleRate / 1000000;
+    const qint64 ran = m_clockBefore + (m_clock.isValid() ? m_clock.elapsed() : 0);
+    return ran * m_sampleRate / 1000;
+}
+
+void ZQSpeechSynthesizer::pump()
+{
+    if (!m_run || m_paused)
+        return;
+    const std::shared_ptr<Run> run = m_run;
+    std::vector<Run::Word> due;
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> hold(run->mutex);
+        const auto total = qint64(run->samples.size());
+        if (m_sinkDevice && m_written < total) {
+            const qint64 room = std::min<qint64>(m_sink->bytesFree() / 2, total - m_written);
+            if (room > 0)
+                m_written += m_sinkDevice->write(reinterpret_cast<const char*>(run->samples.data() + m_written), room * 2) / 2;
+        }
+        const qint64 heard = std::min(heardSample(), total);
+        // A fast voice can place its last word past the samples it gives: all is heard at the end.
+        const bool allHeard = run->done && heard >= total;
+        while (m_nextEvent < run->words.size() && (allHeard || run->words[m_nextEvent].sample <= heard))
+            due.push_back(run->words[m_nextEvent++]);
+        ended = allHeard && m_nextEvent == run->words.size();
+    }
+    for (const Run::Word& word : due) {
+        if (m_run != run)
+            return;
+        emit willSpeakWord(word.location, word.length);
+    }
+    if (ended && m_run == run)
+        finish(true);
+}
+
+void ZQSpeechSynthesizer::pauseSpeaking()
+{
+    if (!m_run || m_paused)
+        return;
+    m_paused = true;
+    if (m_sinkDevice)
+        m_sink->suspend();
+    m_clockBefore += m_clock.elapsed();
+    m_clock.invalidate();
+}
+
+void ZQSpeechSynthesizer::continueSpeaking()
+{
+    if (!m_run || !m_paused)
+        return;
+    m_paused = false;
+    if (m_sinkDevice)
+        m_sink->resume();
+    m_clock.start();
+}
+
+void ZQSpeechSynthesizer::stopSpeaking()
+{
+    if (m_run)
+        finish(false);
+}
+
+void ZQSpeechSynthesizer::finish(bool completed)
+{
+    m_pump.stop();
+    if (m_sink)
+        m_sink->stop();
+    m_sinkDevice = nullptr;
+    m_run.reset();
+    m_paused = false;
+    emit didFinishSpeaking(completed);
+}
