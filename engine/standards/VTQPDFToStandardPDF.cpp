@@ -1,6 +1,7 @@
 #include "standards/VTQPDFToStandardPDF.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "standards/VTQPDFPdfX4.h"
 
 #include <array>
 #include <fstream>
@@ -122,12 +123,13 @@ bool VTQPDFToStandardPDF::GenerateDocToPDFE(PDFStandardType type, const unsigned
     return pdfe.GenerateDoc(type.part == 1 ? PDFETypeE1 : PDFETypeE2, profile, size);
 }
 
-bool VTQPDFToStandardPDF::GenerateDocToPDFX(PDFStandardType type, const unsigned char*, size_t)
+bool VTQPDFToStandardPDF::GenerateDocToPDFX(PDFStandardType type, const unsigned char* profile, size_t size)
 {
     if (!m_document || type.part != 4)
         return false;
-    // No PDF/X-4 converter in this build.
-    return false;
+    VTQPDFPdfX4 pdfx(m_document);
+    pdfx.SetOutputIntent({profile, size});
+    return pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted;
 }
 
 bool VTQPDFToStandardPDF::GenerateDocToPDFUA(PDFStandardType, const unsigned char*, size_t)

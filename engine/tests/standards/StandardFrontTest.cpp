@@ -75,7 +75,7 @@ TEST(StandardFront, DispatchAnswersOnlyForConversionsThatHappened)
         {"PDF/A-2b neither", {1, 2, 2}, profile, false, true},
         {"PDF/A-3 has no converter", {1, 3, 2}, profile, false, true},
         {"PDF/X other than 4", {2, 1, 0}, profile, false, true},
-        {"PDF/X-4 has no converter here", {2, 4, 0}, profile, false, true},
+        {"PDF/X-4 takes no bytes that are not a profile", {2, 4, 0}, profile, false, true},
         {"PDF/E-1 reports its converter's answer", {3, 1, 0}, profile, false, true},
         {"PDF/E-2 as well", {3, 2, 0}, profile, false, true},
         {"PDF/UA has no converter here", {4, 1, 0}, profile, false, true},
