@@ -344,8 +344,9 @@ int32_t VTQPDFPdfX4::GeneratePDFX4()
         VTQPageObjectList objects;
         VTQBuildPageObjects(ctx, document, page, objects);
         VTQPdfX4ConvertImage(transform, objects, document);
-        SetHolderDirty(objects);
+        // Written whole, so that no kept bytes carry an RGB colour.
         VTQPDFPageContentGenerator generator(document, page, &objects);
+        generator.DirtyAllObject();
         generator.SetCmykTransform(
             [transform](const float rgb[3], float cmyk[4]) { return VTQPdfX4ColorToCMYK(transform, rgb, cmyk); });
         generator.GenerateContent();

@@ -78,7 +78,7 @@ TEST(StandardFront, DispatchAnswersOnlyForConversionsThatHappened)
         {"PDF/X-4 takes no bytes that are not a profile", {2, 4, 0}, profile, false, true},
         {"PDF/E-1 reports its converter's answer", {3, 1, 0}, profile, false, true},
         {"PDF/E-2 as well", {3, 2, 0}, profile, false, true},
-        {"PDF/UA has no converter here", {4, 1, 0}, profile, false, true},
+        {"PDF/UA without a title anywhere is not tagged", {4, 1, 0}, profile, false, true},
         {"format 5", {5, 0, 0}, profile, false, true},
         {"negative format", {-1, 0, 0}, profile, false, true},
         {"empty profile fails every format", {0, 0, 0}, profiles.file("empty.icc").string(), false, true},
