@@ -3,6 +3,7 @@
 #include "core/fonts/VTQPDFFont.h"
 #include "core/document/VTQPDFDocument.h"
 #include "standards/VTQPDFPdfX4.h"
+#include "standards/VTQPDFUA.h"
 #include "StandardFixtures.h"
 #include "support/FixtureFolder.h"
 
@@ -327,4 +328,36 @@ TEST(PdfX4Conversion, InfoAndPacketAfterConversion)
     // Another PDF/X version is not PDF/X-4.
     pdf_dict_puts_drop(ctx, info, "GTS_PDFXVersion", pdf_new_text_string(ctx, "PDF/X-1a:2001"));
     EXPECT_FALSE(VTQPDFPdfX4(&loaded.document).IsPDFX4());
+}
+
+TEST(PdfX4Conversion, HostileInputsEndWithoutCrash)
+{
+    std::string manyFunctions, manyAnnots;
+    for (int i = 0; i < 5000; ++i) {
+        manyFunctions += "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> ";
+        manyAnnots += "6 0 R ";
+    }
+    const std::vector<std::vector<std::string>> documents = {
+        // A form that draws itself, and a shading with thousands of functions.
+        {kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /X 5 0 R >>"
+         " /Shading << /S 7 0 R >> >> /Annots [" + manyAnnots + "] >>",
+         streamObject("", "/X Do /S sh"),
+         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /X 5 0 R >> >>", "/X Do"),
+         "<< /Type /Annot /Subtype /Link /Rect [0 0 5 5] /Parent 6 0 R >>",
+         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function << /FunctionType 3 /Domain [0 1]"
+         " /Functions [" + manyFunctions + "] /Bounds [] /Encode [] >> >>"},
+        // A page tree that loops, and a separation whose tint transform is itself.
+        {kCatalog, "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace << /C 5 0 R >> >> >>",
+         streamObject("", "/C cs 1 scn 0 0 10 10 re f"), "[/Separation /A /DeviceRGB 5 0 R]"},
+    };
+    for (const auto& objects : documents) {
+        LoadedPdf loaded(objects);
+        convertToPDFX4(&loaded.document, cmykProfile());
+        LoadedPdf again(objects);
+        vtq::ua::Config config;
+        config.title = U"Hostile";
+        vtq::ua::VTQPDFToPDFUA(again.document, config);
+    }
 }
