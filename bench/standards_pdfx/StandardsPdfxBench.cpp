@@ -157,10 +157,10 @@ int main(int argc, char** argv)
                 long(fs::file_size(ours)));
 
     std::fflush(stdout);
-    const std::string outputProfile = "-sOutputICCProfile=" + std::string(ORLO_ICC_PROFILE_DIR) + "/CoatedFOGRA39.icc";
+    // Ghostscript converts to its own default CMYK profile: pdfwrite takes no output profile.
     const auto [gsSeconds, gsPeak] = runChild({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dPDFX",
-                                               "-sColorConversionStrategy=CMYK", outputProfile,
-                                               "-sDEVICE=pdfwrite", "-o", theirs, source});
+                                               "-sColorConversionStrategy=CMYK", "-sDEVICE=pdfwrite", "-o", theirs,
+                                               source});
     if (gsSeconds < 0) {
         std::printf("ghostscript: not run or failed\n");
     } else {

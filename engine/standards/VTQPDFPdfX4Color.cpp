@@ -139,11 +139,8 @@ void convertRGBImage(void* transform, pdf_document* document, VTQImageObject& im
             return;
         std::vector<unsigned char> cmyk;
         cmyk.reserve(w * h * 4);
-        for (size_t y = 0; y < h; ++y) {
-            const unsigned char* row = rgb->samples + y * size_t(rgb->stride);
-            for (size_t x = 0; x < w; ++x)
-                VTQPdfX4RGBToCMYK(transform, row + x * 3, cmyk);
-        }
+        for (size_t y = 0; y < h; ++y)
+            VTQPdfX4RowToCMYK(transform, rgb->samples + y * size_t(rgb->stride), w, cmyk);
         size_t length = 0;
         deflated = fz_new_deflated_data(ctx, &length, cmyk.data(), cmyk.size(), FZ_DEFLATE_DEFAULT);
         buffer = fz_new_buffer_from_data(ctx, deflated, length);
@@ -267,15 +264,23 @@ pdf_obj* sampledCMYK(void* transform, pdf_document* document, pdf_obj* function)
 
 void VTQPdfX4RGBToCMYK(void* transform, const unsigned char* rgb, std::vector<unsigned char>& out)
 {
-    if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) {
-        out.insert(out.end(), {0, 0, 0, 255});
-        return;
+    VTQPdfX4RowToCMYK(transform, rgb, 1, out);
+}
+
+void VTQPdfX4RowToCMYK(void* transform, const unsigned char* rgb, size_t pixels, std::vector<unsigned char>& out)
+{
+    std::vector<double> values(pixels * 4, 0.0);
+    if (transform && pixels)
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), rgb, values.data(), cmsUInt32Number(pixels));
+    for (size_t i = 0; i < pixels; ++i) {
+        const unsigned char* p = rgb + i * 3;
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+            out.insert(out.end(), {0, 0, 0, 255});
+            continue;
+        }
+        for (int c = 0; c < 4; ++c)
+            out.push_back(static_cast<unsigned char>(std::clamp(values[i * 4 + size_t(c)], 0.0, 100.0) / 100.0 * 255.0));
     }
-    double cmyk[4] = {};
-    if (transform)
-        cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), rgb, cmyk, 1);
-    for (double v : cmyk)
-        out.push_back(static_cast<unsigned char>(std::clamp(v, 0.0, 100.0) / 100.0 * 255.0));
 }
 
 bool VTQPdfX4ColorToCMYK(void* transform, const float rgb[3], float cmyk[4])

@@ -2,6 +2,7 @@
 
 #include "core/pageobjects/VTQPageObject.h"
 
+#include <cstddef>
 #include <vector>
 
 typedef struct pdf_document pdf_document;
@@ -14,6 +15,8 @@ typedef struct pdf_obj pdf_obj;
 // Appends the C, M, Y, K bytes of the first three bytes of `rgb`; black is 0 0 0 255 whatever
 // the profile.
 void VTQPdfX4RGBToCMYK(void* transform, const unsigned char* rgb, std::vector<unsigned char>& out);
+// The same for a row of `pixels` RGB triples, through one call of the transform.
+void VTQPdfX4RowToCMYK(void* transform, const unsigned char* rgb, size_t pixels, std::vector<unsigned char>& out);
 // The same for one colour of 0 to 1 values, as the content generator takes it.
 bool VTQPdfX4ColorToCMYK(void* transform, const float rgb[3], float cmyk[4]);
 

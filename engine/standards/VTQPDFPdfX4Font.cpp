@@ -14,6 +14,7 @@
 #include FT_FREETYPE_H
 #include <mupdf/pdf.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -55,7 +56,7 @@ std::string installedProgramName(const std::string& baseFont)
 
 // A font the page only names is named after the installed program that will be embedded for it,
 // so that the font step finds that program under the name.
-void nameInstalledPrograms(const VTQPageObjectList& objects)
+void nameInstalledPrograms(const VTQPageObjectList& objects, std::map<std::string, std::string>& programs)
 {
     fz_context* ctx = vtq::ctx();
     VTQForEachPageObject(objects, [&](const VTQPageObject& object, int) {
@@ -68,7 +69,10 @@ void nameInstalledPrograms(const VTQPageObjectList& objects)
                 base.erase(0, 7);
             if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3)) || base.empty())
                 return;
-            const std::string program = installedProgramName(base);
+            auto known = programs.find(base);
+            if (known == programs.end())
+                known = programs.emplace(base, installedProgramName(base)).first;
+            const std::string& program = known->second;
             if (!program.empty() && program != base)
                 pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), program.c_str());
         });
@@ -104,10 +108,12 @@ void VTQEmbedAllFonts(VTQPDFDocument* document)
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!ctx || !doc)
         return;
+    // Each name is looked up once: a fontconfig match reads the configuration again.
+    std::map<std::string, std::string> programs;
     VTQForEachPage(doc, [&](int, pdf_obj* page) {
         VTQPageObjectList objects;
         VTQBuildPageObjects(ctx, doc, page, objects, VTQBuildScope::TextOnly);
-        nameInstalledPrograms(objects);
+        nameInstalledPrograms(objects, programs);
         // The font step reads the text of changed pages only: every page takes part here.
         vtq::guarded(ctx, [&] { pdf_dirty_obj(ctx, page); });
         return true;
