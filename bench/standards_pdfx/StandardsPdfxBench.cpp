@@ -4,6 +4,7 @@
 // peak resident memory of both, and their ratio.
 //   standards_pdfx_bench [pages=200] [work folder]
 #include "bench/common/PdfObjects.h"
+#include "bench/common/RunTool.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQPDFFont.h"
@@ -86,27 +87,6 @@ std::string makeDocument(int pages)
     return orlo::bench::pdfFromObjects(objects);
 }
 
-// Seconds and peak resident KiB of a child run; -1 seconds when it failed.
-std::pair<double, long> runChild(const std::vector<std::string>& argv)
-{
-    const auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, 0};
-    return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -158,7 +138,7 @@ int main(int argc, char** argv)
 
     std::fflush(stdout);
     // Ghostscript converts to its own default CMYK profile: pdfwrite takes no output profile.
-    const auto [gsSeconds, gsPeak] = runChild({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dPDFX",
+    const auto [gsSeconds, gsPeak] = orlo::bench::timeToolWithPeak({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dPDFX",
                                                "-sColorConversionStrategy=CMYK", "-sDEVICE=pdfwrite", "-o", theirs,
                                                source});
     if (gsSeconds < 0) {
