@@ -94,7 +94,9 @@ TEST(PdfUAConversion, UntaggedReportBecomesTaggedAndReadable)
     pdf_obj* document = pdf_dict_get(ctx, tree, PDF_NAME(K));
     for (int num : {9, 10, pdf_to_num(ctx, repaired)})
         EXPECT_EQ(annotationTags(ctx, document, num), 1) << num;
-    EXPECT_STREQ(pdf_dict_get_text_string(ctx, loaded.object(9), PDF_NAME(Contents)), "https://example.org/");
+    pdf_obj* link = loaded.object(9);
+    EXPECT_STREQ(pdf_dict_get_text_string(ctx, link, PDF_NAME(Contents)), "https://example.org/");
+    pdf_drop_obj(ctx, link);
 
     EXPECT_STREQ(pdf_dict_get_text_string(ctx, loaded.trailerEntry(PDF_NAME(Info)), PDF_NAME(Title)), "Quarterly Report");
     EXPECT_STREQ(pdf_to_text_string(ctx, loaded.catalogEntry(PDF_NAME(Lang))), "en-US");

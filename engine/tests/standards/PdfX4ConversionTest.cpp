@@ -237,9 +237,11 @@ TEST(PdfX4Conversion, PrintCopyOfAnInteractiveRGBDocument)
     ASSERT_EQ(image.size(), 8u);
     expectSample(image, 0, transicc(255, 0, 0));
     expectSample(image, 4, {0, 0, 0, 255});
-    pdf_obj* indexed = pdf_dict_get(ctx, loaded.object(7), PDF_NAME(ColorSpace));
+    pdf_obj* indexedImage = loaded.object(7);
+    pdf_obj* indexed = pdf_dict_get(ctx, indexedImage, PDF_NAME(ColorSpace));
     EXPECT_EQ(nameOf(ctx, pdf_array_get(ctx, indexed, 1)), "DeviceCMYK");
     EXPECT_EQ(pdf_array_get_int(ctx, indexed, 2), 1);
+    pdf_drop_obj(ctx, indexedImage);
     const std::string palette = loaded.streamBytes(18);
     ASSERT_EQ(palette.size(), 8u);
     expectSample(palette, 0, transicc(0, 0, 255));
