@@ -468,7 +468,9 @@ std::string GenUUID(fz_context* ctx, pdf_obj* info)
     fz_md5_final(&md5, digest);
     const unsigned char six = digest[6];
     digest[6] = (six & 0x0F) | 0x30;
-    digest[8] = (digest[8] & 0x3F) | 0x80;
+    // The variant byte (10 in its top bits) takes its low bits from byte 6 before the version was
+    // set in it: the identifier's twenty-first digit repeats its sixteenth.
+    digest[8] = (six & 0x0F) | 0xB0;
     std::string out;
     char hex[3];
     for (int i = 0; i < 16; ++i) {

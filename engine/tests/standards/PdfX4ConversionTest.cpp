@@ -86,6 +86,7 @@ std::vector<std::string> printFixture()
         "q 20 0 0 10 100 100 cm /Im1 Do Q\n"
         "q 4 0 0 4 200 200 cm /Im2 Do Q\n"
         "/Sep cs 1 scn 300 300 50 50 re f\n"
+        "/Sep2 cs 1 scn 400 300 50 50 re f\n"
         "q 0 400 100 50 re W n /Sh1 sh Q\n"
         "q 0 500 100 50 re W n /Sh2 sh Q\n"
         "BT /F1 12 Tf 50 700 Td (Hello PDFX) Tj ET\n"
@@ -98,7 +99,7 @@ std::vector<std::string> printFixture()
         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources 5 0 R /Annots [13 0 R] /AA << /O 9 0 R >>"
         " /Group << /S /Transparency /CS /DeviceRGB >> /CropBox [10 10 600 780] >>",
         streamObject("", content),
-        "<< /XObject << /Im1 6 0 R /Im2 7 0 R >> /ColorSpace << /Sep 8 0 R >> /Shading << /Sh1 14 0 R /Sh2 15 0 R >>"
+        "<< /XObject << /Im1 6 0 R /Im2 7 0 R >> /ColorSpace << /Sep 8 0 R /Sep2 20 0 R >> /Shading << /Sh1 14 0 R /Sh2 15 0 R >>"
         " /Font << /F1 16 0 R /F2 17 0 R >> >>",
         streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
                      std::string("\xFF\x00\x00\x00\x00\x00", 6)),
@@ -121,6 +122,7 @@ std::vector<std::string> printFixture()
         streamObject("", std::string("\x00\x00\xFF\xFF\xFF\x00", 6)),
         streamObject("/FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /Size [2] /BitsPerSample 8",
                      std::string("\xFF\xFF\xFF\x00\xFF\x00", 6)),
+        "[/Separation /Other /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>]",
     };
 }
 
@@ -249,6 +251,10 @@ TEST(PdfX4Conversion, PrintCopyOfAnInteractiveRGBDocument)
     pdf_obj* separation = loaded.object(8);
     EXPECT_EQ(nameOf(ctx, pdf_array_get(ctx, separation, 2)), "DeviceCMYK");
     pdf_drop_obj(ctx, separation);
+    // A tint transform that is no sampled function keeps its RGB alternate with it.
+    pdf_obj* other = loaded.object(20);
+    EXPECT_EQ(nameOf(ctx, pdf_array_get(ctx, other, 2)), "DeviceRGB");
+    pdf_drop_obj(ctx, other);
     const std::string tint = loaded.streamBytes(19);
     ASSERT_EQ(tint.size(), 8u);
     expectSample(tint, 0, transicc(255, 255, 255));
