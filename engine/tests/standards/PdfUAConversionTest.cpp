@@ -104,6 +104,11 @@ TEST(PdfUAConversion, UntaggedReportBecomesTaggedAndReadable)
     retagless.retag = false;
     EXPECT_EQ(vtq::ua::VTQPDFToPDFUA(loaded.document, retagless).code, vtq::ua::AlreadyTagged);
     EXPECT_TRUE(vtq::ua::IsPDFUA(loaded.document));
+    // PDF/UA-1 is a claim of PDF 1.x files only.
+    const int version = loaded.document.GetDocument()->version;
+    loaded.document.GetDocument()->version = 20;
+    EXPECT_FALSE(vtq::ua::IsPDFUA(loaded.document));
+    loaded.document.GetDocument()->version = version;
 
     const std::string out = loaded.folder.file("out.pdf").string();
     ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
