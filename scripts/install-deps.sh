@@ -21,6 +21,8 @@ packages=(
   # the output-intent profiles of standard copies: sRGB, and the FOGRA39 data Argyll's colprof
   # makes the coated CMYK profile from at build time
   icc-profiles-free argyll
+  # transicc: the CMYK values of the PDF/X-4 tests, from Little CMS itself
+  liblcms2-utils
   # reads back the XMP packet, output intent and trailer of standard copies in the tests
   python3-pikepdf
   # reads the Markdown the conversion writes

@@ -3,6 +3,7 @@
 // time and the peak resident memory of both, and their ratio.
 //   standards_pdfa_bench [pages=200] [work folder]
 #include "bench/common/PdfObjects.h"
+#include "bench/common/RunTool.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "standards/VTQPDFPDFA.h"
@@ -62,27 +63,6 @@ std::string makeDocument(int pages)
     return orlo::bench::pdfFromObjects(objects);
 }
 
-// Seconds and peak resident KiB of a child run; -1 seconds when it failed.
-std::pair<double, long> runChild(const std::vector<std::string>& argv)
-{
-    const auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, 0};
-    return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -131,7 +111,7 @@ int main(int argc, char** argv)
                 long(fs::file_size(ours)));
 
     std::fflush(stdout);
-    const auto [gsSeconds, gsPeak] = runChild({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dPDFA=2",
+    const auto [gsSeconds, gsPeak] = orlo::bench::timeToolWithPeak({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dPDFA=2",
                                                "-dPDFACompatibilityPolicy=1", "-sColorConversionStrategy=RGB",
                                                "-sDEVICE=pdfwrite", "-o", theirs, source});
     if (gsSeconds < 0) {

@@ -1,6 +1,8 @@
 #include "standards/VTQPDFToStandardPDF.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "standards/VTQPDFPdfX4.h"
+#include "standards/VTQPDFUA.h"
 
 #include <array>
 #include <fstream>
@@ -122,18 +124,35 @@ bool VTQPDFToStandardPDF::GenerateDocToPDFE(PDFStandardType type, const unsigned
     return pdfe.GenerateDoc(type.part == 1 ? PDFETypeE1 : PDFETypeE2, profile, size);
 }
 
-bool VTQPDFToStandardPDF::GenerateDocToPDFX(PDFStandardType type, const unsigned char*, size_t)
+bool VTQPDFToStandardPDF::GenerateDocToPDFX(PDFStandardType type, const unsigned char* profile, size_t size)
 {
     if (!m_document || type.part != 4)
         return false;
-    // No PDF/X-4 converter in this build.
-    return false;
+    VTQPDFPdfX4 pdfx(m_document);
+    pdfx.SetOutputIntent({profile, size});
+    return pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted;
 }
 
 bool VTQPDFToStandardPDF::GenerateDocToPDFUA(PDFStandardType, const unsigned char*, size_t)
 {
-    // No PDF/UA converter in this build.
-    return false;
+    if (!m_document || !m_document->GetDocument())
+        return false;
+    vtq::ua::Config config;
+    // The title arrives as UTF-16; a lone surrogate is left out.
+    for (int32_t i = 0; m_config.title && i < m_config.length; ++i) {
+        const char32_t unit = m_config.title[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < m_config.length && m_config.title[i + 1] >= 0xDC00 &&
+            m_config.title[i + 1] < 0xE000) {
+            config.title += 0x10000 + ((unit - 0xD800) << 10) + (char32_t(m_config.title[i + 1]) - 0xDC00);
+            ++i;
+        } else if (unit < 0xD800 || unit >= 0xE000) {
+            config.title += unit;
+        }
+    }
+    config.language = m_config.language >= 0 && m_config.language <= 25 ? m_config.language : 0;
+    config.retag = true;
+    config.reserved = 1;
+    return vtq::ua::VTQPDFToPDFUA(*m_document, config).code == vtq::ua::Converted;
 }
 
 VTQPDFAType VTQPDFToStandardPDF::GetPDFType() const

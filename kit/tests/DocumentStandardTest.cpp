@@ -178,7 +178,7 @@ TEST(DocumentStandard, RefusedConversionsWriteNothingAndLeaveNothingBehind)
         {"PDF/X other than 4", 2, 1, 0, std::nullopt, QString()},
         {"PDF/UA without a configuration", 4, 1, 0, std::nullopt, QString()},
         {"PDF/UA with an empty title", 4, 1, 0, untitled, QString()},
-        {"PDF/UA without its converter", 4, 1, 0, titled, QString()},
+        {"PDF/X-4 with an RGB profile", 2, 4, 0, std::nullopt, document->standardProfilePath(QStringLiteral("sRGB2014"))},
         {"PDF/A-2b with a file that is no profile", 1, 2, 2, std::nullopt, qpath(folder.file("existing.pdf"))},
         {"PDF/A-3 without a converter", 1, 3, 2, std::nullopt, QString()},
         {"an unreadable profile", 0, 0, 0, std::nullopt, qpath(folder.file("none.icc"))},
@@ -194,6 +194,39 @@ TEST(DocumentStandard, RefusedConversionsWriteNothingAndLeaveNothingBehind)
         EXPECT_EQ(temporaryEntries(), temporaries);
     }
     EXPECT_FALSE(document->writeStandardPDFToFilePath(QString(), TPDFStandardMode(), QString(), std::nullopt, false));
+}
+
+TEST(DocumentStandard, PrintAndAccessibleCopiesAreConverted)
+{
+    FixtureFolder folder;
+    const auto source = folder.makePdf("source.pdf", 2);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document);
+    TPDFUAConfig titled;
+    titled.setTitle(QStringLiteral("Report"));
+    titled.setLauguage(4);
+    struct Case {
+        const char* what;
+        int64_t format, typenum;
+        std::optional<TPDFUAConfig> config;
+        const char* packet;
+    };
+    const Case cases[] = {
+        {"PDF/X-4 in the kit's CMYK profile", 2, 4, std::nullopt, "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>"},
+        {"PDF/UA-1 with its title", 4, 1, titled, "<pdfuaid:part>1</pdfuaid:part>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto target = folder.file(std::string("copy-") + std::to_string(c.format) + ".pdf");
+        TPDFStandardMode mode;
+        mode.setFormat(c.format);
+        mode.setTypenum(c.typenum);
+        ASSERT_TRUE(document->writeStandardPDFToFilePath(qpath(target), mode, QString(), c.config, false));
+        EXPECT_TRUE(qpdfCheck(target));
+        EXPECT_NE(runTool({"pdfinfo", "-meta", target.string()}).output.find(c.packet), std::string::npos);
+        EXPECT_EQ(runTool({"pdftotext", target.string(), "-"}).output, runTool({"pdftotext", source.string(), "-"}).output);
+        EXPECT_FALSE(document->isModified());
+    }
 }
 
 TEST(DocumentStandard, ArchivalCopiesAreConvertedAndTheOpenDocumentStays)
