@@ -210,11 +210,16 @@ void ZQEventManager::setSharedEnvironment(ZQEventEnvironment environment)
     pendingEnvironment() = std::move(environment);
 }
 
+namespace {
+ZQEventManager* g_sharedRecorder = nullptr;
+}  // namespace
+
 ZQEventManager& ZQEventManager::shared()
 {
     static ZQEventManager* manager = [] {
         auto* made = new ZQEventManager(pendingEnvironment().value_or(systemEnvironment()));
         pendingEnvironment().reset();
+        g_sharedRecorder = made;
         return made;
     }();
     if (pendingEnvironment()) {
@@ -308,6 +313,17 @@ void ZQEventManager::trackEventWithEventName(const QString& name, const QString&
 
 void ZQEventManager::scheduleWrite()
 {
+    if (m_finished)
+        return;
+    // The shared recorder lives as long as the process: its writer ends its work when the
+    // application object goes, before the program's statics do.
+    if (this == g_sharedRecorder && !m_finishesWithApplication && QCoreApplication::instance()) {
+        m_finishesWithApplication = true;
+        qAddPostRoutine([] {
+            g_sharedRecorder->flushLog();
+            g_sharedRecorder->m_finished = true;
+        });
+    }
     {
         std::lock_guard lock(m_logMutex);
         // One write takes every event recorded before it starts.

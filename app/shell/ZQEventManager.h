@@ -126,5 +126,9 @@ private:
     std::deque<QVariantMap> m_log;
     bool m_writePending = false;
     bool m_logLoaded = false;  // on the writer
+    // The application has gone: its last events are written and later ones stay in memory, so
+    // that no write runs while the process takes down what it uses.
+    bool m_finished = false;
+    bool m_finishesWithApplication = false;
     std::unique_ptr<orlo::DispatchQueue> m_writer;
 };
