@@ -157,14 +157,15 @@ stage "sanitizers: tests"
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
-# The drawing view's GPU tests run on an X server of their own with Mesa's software driver, so
-# they meet the same names; they keep the driver loaded to the end, where its process-wide state
-# is still reachable.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 -R '^drawview_gl_tests$'
+# The drawing view's GPU tests, the screen capture and the snapshot clipboard run on X servers of
+# their own, so they meet the same names; the GPU tests keep Mesa's driver loaded to the end,
+# where its process-wide state is still reachable.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 \
+  -R '^(drawview_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 disk
 rm -rf build-asan
 
