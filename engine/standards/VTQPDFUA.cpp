@@ -570,7 +570,7 @@ const char* messageOf(int32_t code)
     case vtq::ua::NoTitle:
         return "The /Info dictionary of the document doesn't contain the entry /Title, and the field `title` of "
                "`Config` is empty";
-    default: return "The document dosen't conform the PDF spec";
+    default: return "The document is not a well-formed PDF file";
     }
 }
 
