@@ -45,31 +45,11 @@ ZQAIRequestServer& ZQAIRequestServer::shared()
     return *server;
 }
 
-ZQAIRequestServer::ZQAIRequestServer()
+ZQAIRequestServer::ZQAIRequestServer() : m_worker(QStringLiteral("ZQAIRequestServer"))
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("ZQAIRequestServer"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread);
-    m_thread->start();
     // The manager goes on its own thread before the application object does.
     if (QCoreApplication::instance())
-        qAddPostRoutine([] { shared().stop(); });
-}
-
-void ZQAIRequestServer::stop()
-{
-    if (!m_thread->isRunning())
-        return;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_manager;
-            m_manager = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
+        qAddPostRoutine([] { shared().m_worker.stop(); });
 }
 
 void ZQAIRequestServer::setTimeoutOverride(int milliseconds)
@@ -85,19 +65,17 @@ int ZQAIRequestServer::effectiveTimeout(int milliseconds)
 
 void ZQAIRequestServer::async(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+    m_worker.async(std::move(task));
 }
 
 bool ZQAIRequestServer::isWorkerThread() const
 {
-    return QThread::currentThread() == m_thread;
+    return m_worker.isWorkerThread();
 }
 
 QNetworkAccessManager& ZQAIRequestServer::manager()
 {
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager;
-    return *m_manager;
+    return m_worker.manager();
 }
 
 void ZQAIRequestServer::postJSON(const QUrl& url, const Headers& headers, const QJsonObject& body,

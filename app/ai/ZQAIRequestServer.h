@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ZQNetworkWorker.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -70,9 +72,6 @@ public:
 private:
     ZQAIRequestServer();
     QNetworkAccessManager& manager();
-    void stop();
 
-    QThread* m_thread = nullptr;
-    QObject* m_context = nullptr;
-    QNetworkAccessManager* m_manager = nullptr;
+    ZQNetworkWorker m_worker;
 };

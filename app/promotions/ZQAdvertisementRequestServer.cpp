@@ -16,54 +16,32 @@ ZQAdvertisementRequestServer& ZQAdvertisementRequestServer::shared()
     return *server;
 }
 
-ZQAdvertisementRequestServer::ZQAdvertisementRequestServer()
+ZQAdvertisementRequestServer::ZQAdvertisementRequestServer() : m_worker(QStringLiteral("ZQAdvertisementRequestServer"))
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("ZQAdvertisementRequestServer"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread);
-    m_thread->start();
     if (QCoreApplication::instance())
-        qAddPostRoutine([] { shared().stop(); });
-}
-
-void ZQAdvertisementRequestServer::stop()
-{
-    if (!m_thread->isRunning())
-        return;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            delete m_manager;
-            m_manager = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
+        qAddPostRoutine([] { shared().m_worker.stop(); });
 }
 
 void ZQAdvertisementRequestServer::async(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+    m_worker.async(std::move(task));
 }
 
 bool ZQAdvertisementRequestServer::isWorkerThread() const
 {
-    return QThread::currentThread() == m_thread;
+    return m_worker.isWorkerThread();
 }
 
 void ZQAdvertisementRequestServer::get(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
                                        int timeoutMilliseconds, qint64 maxBytes, ReplyHandler completion)
 {
     async([this, url, headers, timeoutMilliseconds, maxBytes, completion = std::move(completion)] {
-        if (!m_manager)
-            m_manager = new QNetworkAccessManager;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(timeoutMilliseconds);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
-        QNetworkReply* reply = m_manager->get(request);
+        QNetworkReply* reply = m_worker.manager().get(request);
         auto overflow = std::make_shared<bool>(false);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, overflow](qint64 received, qint64) {
             if (received > maxBytes && !*overflow) {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "shell/ZQNetworkWorker.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkAccessManager;
-class QObject;
-class QThread;
 
 // What came back for one GET.
 struct ZQPromotionHttpReply {
@@ -39,9 +37,6 @@ public:
 
 private:
     ZQAdvertisementRequestServer();
-    void stop();
 
-    QThread* m_thread = nullptr;
-    QObject* m_context = nullptr;
-    QNetworkAccessManager* m_manager = nullptr;
+    ZQNetworkWorker m_worker;
 };
