@@ -18,6 +18,7 @@
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
 
+#include <QCoreApplication>
 #include <QJsonValue>
 #include <QPointer>
 #include <QThreadPool>
@@ -39,11 +40,12 @@ void offGuiThread(QObject* owner, std::function<T()> work, std::function<void(T)
     QPointer<QObject> alive = owner;
     QThreadPool::globalInstance()->start([alive, work = std::move(work), done = std::move(done)] {
         const T answer = work();
-        if (alive)
-            QMetaObject::invokeMethod(alive, [alive, done, answer] {
-                if (alive)
-                    done(answer);
-            }, Qt::QueuedConnection);
+        // The owner may go while the answer is on its way: it is asked after on the GUI thread
+        // only, and the answer goes through the application object, which stays.
+        QMetaObject::invokeMethod(qApp, [alive, done, answer] {
+            if (alive)
+                done(answer);
+        }, Qt::QueuedConnection);
     });
 }
 
