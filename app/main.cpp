@@ -12,6 +12,9 @@
 #include "document/ZQMainDocumentKind.h"
 #include "platform/NotificationCenter.h"
 #include "tools/ZQGalleryPages.h"
+#include "userfeedback/AppRatingManager.h"
+#include "userfeedback/ZQBetaInvitation.h"
+#include "userfeedback/ZQDiagnosticLog.h"
 
 #include "gallery/WCCompWindowController.h"
 
@@ -76,6 +79,10 @@ int main(int argc, char** argv)
     if (instance.forwardToRunningInstance(files, 1000, schemeURLs))
         return 0;
 
+    // The app's own diagnostic log, which the feedback window can attach.
+    ZQDiagnosticLog::install();
+    AppRatingManager::shared().incrementLaunchCount();
+    ZQBetaInvitationTools::resetCloseCountIfNewDay();
     ZQMainDocumentKind::install();
     // Batch runs convert through the app's one conversion queue.
     ZQBatchManager::shared().setConversionQueue(

@@ -94,7 +94,8 @@ function(orlo_add_test name)
     return()
   endif()
   if(T_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # No one-time guide lies over the windows of a test unless the test asks for one.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "ORLO_NO_GUIDES=1")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -57,6 +57,9 @@ struct FilePanelRequest {
     // accessoryAnswer when the panel closes, before the answer.
     QString accessoryCheckBoxTitle;
     std::function<void(bool)> accessoryAnswer;
+    // Makes a view of the caller's, a child of the panel it is given (both QWidget in the widget
+    // app), that the panel shows under its own controls while it is open.
+    std::function<void*(void* panel)> accessoryView;
 };
 
 struct AlertRequest {

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Screenshots of the batch window: Convert with three rows in different states, images to PDF,
+# Screenshots of the batch window: Convert with three rows in different states, images to PDF
+# (its recognition block open, row pictures, a hovered row's delete button and a warning tip),
 # the empty drop area and Batch Remove, light and dark.
 #
 #   scripts/batch-window-screenshots.sh [BUILD_DIR] [OUT_DIR]

@@ -52,6 +52,8 @@ packages=(
   libexttextcat-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # signing in with Microsoft and Google accounts through the browser: Qt NetworkAuth
+  qt6-networkauth-dev
   # refusing Latin-1 clipboard requests for text Latin-1 cannot carry: the X11 connection
   libxcb1-dev
   # the GPU page view of render mode 2: QOpenGLWidget, shaders and framebuffers
@@ -62,8 +64,10 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # reading aloud: espeak-ng's library and voices, which say where each spoken word is
   libespeak-ng-dev espeak-ng-data
-  # web pages inside the app (the single sign-on window): Qt WebEngine
+  # web pages inside the app (the single sign-on window, web pages made into PDFs): Qt WebEngine
   qt6-webengine-dev
+  # scanning pages: SANE's library and its backends (the tests scan with its "test" backend)
+  libsane-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does

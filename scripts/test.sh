@@ -25,6 +25,10 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 # Precompiled headers: the cache may reuse an object built over the same header.
 export CCACHE_SLOPPINESS=pch_defines,time_macros
+# Text recognition runs on OpenMP, whose threads spin on every processor while they wait: with a
+# test on each processor, a few recognising tests at once starve the rest (the recognition tests
+# took twice as long and used twice the processor time). One thread a recogniser in the tests.
+export OMP_THREAD_LIMIT=1
 
 stage_names=() stage_seconds=() retried=()
 run_started=$(date +%s)
@@ -153,11 +157,12 @@ stage "sanitizers: tests"
 # are left out here; the launch test runs once below, on large files. The account tests run here
 # once, without the private keyring of their second run. The single sign-on window's tests drive a
 # real X server too, and its web engine (Chromium, not built with the sanitizers, with its own
-# allocator and helper processes) is no code of ours to check; they run in the other stages.
+# allocator and helper processes) is no code of ours to check; they run in the other stages, as do
+# the web-page conversion's tests, which drive the same engine.
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

@@ -137,6 +137,13 @@ void ZQMemberCenterManager::validEmail(const QString& email, Completion completi
          ZQRequestServerMethodType::post, {}, &readResultReply, std::move(completion));
 }
 
+void ZQMemberCenterManager::validUserEmail(const QString& email, Completion completion)
+{
+    send(memberURL(QStringLiteral("/member-system-sso/auth/validUserEmail"),
+                   ZQRequestServer::queryString({{QStringLiteral("email"), email}})),
+         ZQRequestServerMethodType::post, {}, &readResultReply, std::move(completion));
+}
+
 void ZQMemberCenterManager::getVerifyCode(int type, const QString& email, Completion completion)
 {
     static const char* const actions[] = {"member_login", "member_reset_password", "member_log_off",

@@ -30,6 +30,8 @@ public:
                                  const QString& code, Completion completion);
     static void validBindEmail(const QString& email, thirdLoginType type, Completion completion);
     static void validEmail(const QString& email, Completion completion);
+    // Whether the address may set a password with its first code sign-in (`result`).
+    static void validUserEmail(const QString& email, Completion completion);
     // Type 0 sign-in, 1 password reset, 2 account removal, 3 binding a real e-mail; others sign-in.
     static void getVerifyCode(int type, const QString& email, Completion completion);
     static void getThirdLoginVerifyCode(const QString& email, Completion completion);

@@ -182,6 +182,14 @@ void ZQMemberInfo::setRefresh_token(const QString& token)
     ProtectedStore::shared().setValue(kMemberRefreshTokenKey, token);
 }
 
+void ZQMemberInfo::setSessionOnlyTokens(const QString& accessToken, const QString& refreshToken)
+{
+    m_access_token = accessToken;
+    m_refresh_token = refreshToken;
+    ProtectedStore::shared().setValue(kMemberAccessTokenKey, QString());
+    ProtectedStore::shared().setValue(kMemberRefreshTokenKey, QString());
+}
+
 QString ZQMemberInfo::accessToken() const
 {
     return ProtectedStore::shared().value(kConsoleAccessTokenKey).value_or(QString());

@@ -90,6 +90,8 @@ public:
     void setAccess_token(const QString& token);
     QString refresh_token() const;
     void setRefresh_token(const QString& token);
+    // Keeps both member-service tokens for this run only: memory holds them, the stored items go.
+    void setSessionOnlyTokens(const QString& accessToken, const QString& refreshToken);
     // The console token and the two e-mails: the stored item, or empty text.
     QString accessToken() const;
     void setAccessToken(const QString& token);

@@ -356,9 +356,9 @@ QString ZQBatchManager::uniqueOutputPath(const QString& path)
     }
 }
 
-QString ZQBatchManager::batchTempFolderPath()
+QString ZQBatchManager::batchTempFolderPath(const QString& folderName)
 {
-    const QString folder = ZQStringExtensions::pathInApplicationSupportFolder(QStringLiteral("BatchTemp"));
+    const QString folder = ZQStringExtensions::pathInApplicationSupportFolder(folderName);
     if (folder.isEmpty())
         return QString();
     if (!QFileInfo(folder).isDir()) {
@@ -368,9 +368,9 @@ QString ZQBatchManager::batchTempFolderPath()
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString ZQBatchManager::makeBatchTempFile(const QString& name)
+QString ZQBatchManager::makeBatchTempFile(const QString& name, const QString& folderName)
 {
-    const QString folder = batchTempFolderPath();
+    const QString folder = batchTempFolderPath(folderName);
     if (folder.isEmpty())
         return QString();
     // Each row gets a file of its own: two images of one name never share one.

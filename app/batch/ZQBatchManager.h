@@ -74,6 +74,7 @@ public:
 
     // The conversion layer of the Convert and OCR runs; none: their conversions fail.
     void setConversionQueue(std::shared_ptr<ZQBatchConversionQueue> queue) { m_conversion = std::move(queue); }
+    const std::shared_ptr<ZQBatchConversionQueue>& conversionQueue() const { return m_conversion; }
     // The page OCR runner of the OCR tool's text path; none: the shared one.
     void setOCRManager(std::shared_ptr<ZQOCRManager> manager) { m_ocrManager = std::move(manager); }
     std::shared_ptr<ZQOCRManager> ocrManager() const;
@@ -99,9 +100,10 @@ public:
     static QString uniqueOutputPath(const QString& path);
     // The app's temporary folder of batch runs (mode 0700), made when missing; empty when the
     // desktop names no data folder.
-    static QString batchTempFolderPath();
-    // A new, empty temporary PDF of its own for a row, named after `name`; empty when none can be made.
-    static QString makeBatchTempFile(const QString& name);
+    static QString batchTempFolderPath(const QString& folderName = QStringLiteral("BatchTemp"));
+    // A new, empty temporary PDF of its own for a row, named after `name`, in that folder; empty
+    // when none can be made.
+    static QString makeBatchTempFile(const QString& name, const QString& folderName = QStringLiteral("BatchTemp"));
     static QList<int64_t> rowPageIndexes(const TPDFDocument& document, const ZQBatchProcessingTableViewModel& row);
     static QString rowPageIndexString(const TPDFDocument& document, const ZQBatchProcessingTableViewModel& row);
     static ZQBatchError missingFileError(ZQBatchCollectionViewType type);

@@ -42,6 +42,8 @@ constexpr int64_t size = 4;
 constexpr int64_t dimensions = 8;
 constexpr int64_t pageRange = 16;
 constexpr int64_t state = 32;
+// The delete button of the hovered row, which the file table adds after every tool's columns.
+constexpr int64_t deleteButton = 64;
 // The columns of a tool: image to PDF shows the dimensions, every other tool the page range.
 int64_t columnsForTool(ZQBatchCollectionViewType type);
 }  // namespace ZQBatchProcessingTableViewOptions

@@ -1,16 +1,26 @@
 #include "batch/ZQBatchProcessingView.h"
 
+#include "base/ComponentToolTip.h"
+#include "conversion/ZQDeviceBrowserWindowController.h"
 #include "pages/ZQMergeTools.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQDataManager.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
+#include "widgets/ZQPasswordInputWindow.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QUuid>
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -19,10 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +79,18 @@ bool dropAccepts(std::optional<ZQBatchCollectionViewType> type, const QString& p
     return extension == QLatin1String("pdf");
 }
 
+// The cell's background and selection only: the option the view hands over may still carry the
+// text of the cell drawn before it.
+void paintCellBackground(QPainter* painter, const QStyleOptionViewItem& option)
+{
+    QStyleOptionViewItem plain = option;
+    plain.text.clear();
+    plain.icon = QIcon();
+    plain.features = QStyleOptionViewItem::None;
+    const QWidget* view = option.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+}
+
 }  // namespace
 
 // --- the table ---
@@ -73,10 +98,11 @@ bool dropAccepts(std::optional<ZQBatchCollectionViewType> type, const QString& p
 void ZQBatchProcessingTableModel::setTool(ZQBatchCollectionViewType type)
 {
     beginResetModel();
+    m_tool = type;
     m_columns.clear();
-    const int64_t shown = Options::columnsForTool(type);
+    const int64_t shown = Options::columnsForTool(type) | Options::deleteButton;
     for (const int64_t option : {Options::number, Options::fileName, Options::size, Options::dimensions,
-                                 Options::pageRange, Options::state})
+                                 Options::pageRange, Options::state, Options::deleteButton})
         if (shown & option)
             m_columns << option;
     endResetModel();
@@ -128,12 +154,17 @@ QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) c
                        : appLocalizedString(zqBatchFileStateTooltipKey(row.state));
         return {};
     }
-    if (role == Qt::UserRole)
+    if (role == StateRole)
         return option == Options::pageRange ? QVariant(row.pageRangeError) : QVariant(int(row.state));
-    if (role == Qt::UserRole + 1)
+    if (role == ProgressRole)
         return row.progressValue;
-    if (role == Qt::UserRole + 2)
+    if (role == LockRole)
         return row.isLock;
+    if (role == HoverRole)
+        return row.hover;
+    if (role == ThumbnailRole)
+        return option == Options::fileName && m_tool == ZQBatchCollectionViewType::imageToPDF ? QVariant(thumbnail(row))
+                                                                                              : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (option) {
@@ -156,6 +187,21 @@ QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) c
     default:
         return {};
     }
+}
+
+QPixmap ZQBatchProcessingTableModel::thumbnail(const ZQBatchProcessingTableViewModel& row) const
+{
+    if (row.image.isNull())
+        return {};
+    // Made once per picture at twice the box, so that it stays sharp on a dense screen.
+    const qint64 key = row.image.cacheKey();
+    if (const QPixmap* made = m_thumbnails.object(key))
+        return *made;
+    auto* made = new QPixmap(QPixmap::fromImage(
+        row.image.scaled(kThumbnailSize * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QPixmap result = *made;
+    m_thumbnails.insert(key, made);
+    return result;
 }
 
 QVariant ZQBatchProcessingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -301,18 +347,96 @@ void ZQBatchProcessingOrderTableCell::paint(QPainter* painter, const QStyleOptio
     // The frame of the range control: red while the range is wrong.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen(index.data(Qt::UserRole).toBool() ? themeColor("colorError/base") : themeColor("colorBorder/divider"));
+    QPen pen(index.data(ZQBatchProcessingTableModel::StateRole).toBool() ? themeColor("colorError/base") : themeColor("colorBorder/divider"));
     pen.setWidthF(1.0);
     painter->setPen(pen);
     painter->drawRoundedRect(QRectF(option.rect).adjusted(2.5, 4.5, -2.5, -4.5), 4, 4);
     painter->restore();
 }
 
+QRect ZQBatchProcessingNameTableCell::lockRect(const QRect& cell)
+{
+    return QRect(cell.left() + 6, cell.center().y() - kLockSize / 2, kLockSize, kLockSize);
+}
+
+void ZQBatchProcessingNameTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    using Model = ZQBatchProcessingTableModel;
+    const QPixmap picture = qvariant_cast<QPixmap>(index.data(Model::ThumbnailRole));
+    if (!picture.isNull()) {
+        // An image row: its picture in a box at the left, the name after it.
+        paintCellBackground(painter, option);
+        const QRect box(option.rect.left() + 8, option.rect.center().y() - Model::kThumbnailSize.height() / 2,
+                        Model::kThumbnailSize.width(), Model::kThumbnailSize.height());
+        QRect drawn(QPoint(), picture.size().scaled(box.size(), Qt::KeepAspectRatio));
+        drawn.moveCenter(box.center());
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(drawn, picture);
+        painter->restore();
+        QStyleOptionViewItem shifted = option;
+        shifted.rect.setLeft(option.rect.left() + Model::kThumbnailNameOffset);
+        QStyledItemDelegate::paint(painter, shifted, index);
+        return;
+    }
+    if (!index.data(Model::LockRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem shifted = option;
+    shifted.rect.setLeft(lockRect(option.rect).right() + 6);
+    paintCellBackground(painter, option);
+    QStyledItemDelegate::paint(painter, shifted, index);
+    const QWidget* view = option.widget;
+    const QIcon lock = (view ? view->style() : QApplication::style())->standardIcon(QStyle::SP_MessageBoxWarning);
+    lock.paint(painter, lockRect(option.rect));
+}
+
+bool ZQBatchProcessingNameTableCell::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && index.data(ZQBatchProcessingTableModel::LockRole).toBool() &&
+        lockRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        if (action)
+            action(index.row());
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QRect ZQBatchProcessingDeleteTableCell::buttonRect(const QRect& cell)
+{
+    return QRect(cell.center().x() - kButtonSize / 2, cell.center().y() - kButtonSize / 2, kButtonSize, kButtonSize);
+}
+
+void ZQBatchProcessingDeleteTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    paintCellBackground(painter, option);
+    if (isDisable || !index.data(ZQBatchProcessingTableModel::HoverRole).toBool())
+        return;
+    const QWidget* view = option.widget;
+    const QIcon icon = (view ? view->style() : QApplication::style())->standardIcon(QStyle::SP_TrashIcon);
+    icon.paint(painter, buttonRect(option.rect));
+}
+
+bool ZQBatchProcessingDeleteTableCell::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                                   const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && !isDisable &&
+        index.data(ZQBatchProcessingTableModel::HoverRole).toBool() &&
+        buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        if (action)
+            action(index.row());
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
 void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, QModelIndex());
+    paintCellBackground(painter, option);
     using State = ZQBatchProcessingTableFileState;
-    const auto state = State(index.data(Qt::UserRole).toInt());
+    const auto state = State(index.data(ZQBatchProcessingTableModel::StateRole).toInt());
     const QRectF mark(option.rect.left() + 8, option.rect.center().y() - 6, 12, 12);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -334,7 +458,7 @@ void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptio
     case State::loading:
     case State::loading70:
         color = themeColor("colorPrimary/text");
-        text = QLocale().toString(qRound(index.data(Qt::UserRole + 1).toFloat() * 100)) + QLocale().percent();
+        text = QLocale().toString(qRound(index.data(ZQBatchProcessingTableModel::ProgressRole).toFloat() * 100)) + QLocale().percent();
         break;
     default:
         text = appLocalizedString(QStringLiteral("Waiting..."));
@@ -347,7 +471,7 @@ void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptio
     if (state == State::loading || state == State::loading70) {
         painter->setPen(QPen(color, 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawArc(mark, 90 * 16, -int(360 * 16 * index.data(Qt::UserRole + 1).toFloat()));
+        painter->drawArc(mark, 90 * 16, -int(360 * 16 * index.data(ZQBatchProcessingTableModel::ProgressRole).toFloat()));
     } else {
         painter->drawEllipse(mark);
     }
@@ -468,6 +592,10 @@ ZQBatchProcessingView::ZQBatchProcessingView(QWidget* parent) : QWidget(parent)
                     addFolder();
                 else if (key == QLatin1String("Add Recent Files"))
                     addOpenFiles();
+                else if (key == QLatin1String("Import From Clipboard"))
+                    importFromClipboard();
+                else if (key == QLatin1String("Import From Scanner"))
+                    importFromScanner();
             });
         }
     });
@@ -496,6 +624,17 @@ ZQBatchProcessingView::ZQBatchProcessingView(QWidget* parent) : QWidget(parent)
     m_table->setModel(m_model);
     m_rangeCell = new ZQBatchProcessingOrderTableCell(m_table);
     m_stateCell = new ZQBatchProcessingStateTableCell(m_table);
+    m_nameCell = new ZQBatchProcessingNameTableCell(m_table);
+    m_nameCell->action = [this](int row) {
+        if (row >= 0 && row < m_model->rows().size())
+            unlockRow(m_model->rows()[row]);
+    };
+    // The row's own delete button asks nothing: the row goes at once.
+    m_deleteCell = new ZQBatchProcessingDeleteTableCell(m_table);
+    m_deleteCell->action = [this](int row) {
+        if (row >= 0 && row < m_model->rows().size())
+            presenter.deleteFiles({m_model->rows()[row]});
+    };
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setDragEnabled(true);
@@ -510,6 +649,8 @@ ZQBatchProcessingView::ZQBatchProcessingView(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setMouseTracking(true);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table, &QTableView::customContextMenuRequested, this, &ZQBatchProcessingView::showContextMenu);
     layout->addWidget(m_table, 1);
     m_drop = new ZQBatchSelectedFilesView(this);
@@ -522,6 +663,53 @@ ZQBatchProcessingView::ZQBatchProcessingView(QWidget* parent) : QWidget(parent)
     reloadData();
     updateUILanguage();
     updateUIThemeColor();
+}
+
+ZQBatchProcessingView::~ZQBatchProcessingView()
+{
+    delete m_toolTip.data();
+}
+
+bool ZQBatchProcessingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            setHoverRow(m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+        else if (event->type() == QEvent::Leave)
+            setHoverRow(-1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZQBatchProcessingView::setHoverRow(int row)
+{
+    const QList<ZQBatchRow>& rows = m_model->rows();
+    for (const ZQBatchRow& each : rows) {
+        if (each->hover && (row < 0 || row >= rows.size() || each != rows[row])) {
+            each->hover = false;
+            m_model->refreshRow(each);
+        }
+    }
+    if (row >= 0 && row < rows.size() && !rows[row]->hover) {
+        rows[row]->hover = true;
+        m_model->refreshRow(rows[row]);
+    }
+}
+
+void ZQBatchProcessingView::unlockRow(const ZQBatchRow& row)
+{
+    if (!row || !row->isLock)
+        return;
+    QPointer<ZQBatchProcessingView> self = this;
+    ZQPasswordInputWindow::openWindowWithWindow(window(), int(ZQPasswordInputWindowType::owner), row->filePath,
+                                                [self, row](int result, const QString& password) {
+                                                    if (result != ZQPasswordInputWindow::kResultSuccess)
+                                                        return;
+                                                    row->password = password;
+                                                    row->isLock = false;
+                                                    if (self)
+                                                        self->refreshUIWithModel(row);
+                                                });
 }
 
 void ZQBatchProcessingView::setOpenDocumentRows(std::function<QList<ZQBatchRow>()> rows)
@@ -538,16 +726,26 @@ void ZQBatchProcessingView::setInputType(ZQBatchCollectionViewType type)
     m_drop->inputType = type;
     m_model->setTool(type);
     auto* header = m_table->horizontalHeader();
-    for (int column = 0; column < 6; ++column)
+    for (int column = 0; column < 7; ++column)
         m_table->setItemDelegateForColumn(column, nullptr);
+    // An image row is high enough for its picture.
+    m_table->verticalHeader()->setDefaultSectionSize(type == ZQBatchCollectionViewType::imageToPDF ? 80 : 40);
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int64_t option = m_model->columnOption(column);
         if (option == Options::pageRange)
             m_table->setItemDelegateForColumn(column, m_rangeCell);
         else if (option == Options::state)
             m_table->setItemDelegateForColumn(column, m_stateCell);
+        else if (option == Options::fileName)
+            m_table->setItemDelegateForColumn(column, m_nameCell);
+        else if (option == Options::deleteButton)
+            m_table->setItemDelegateForColumn(column, m_deleteCell);
         header->setSectionResizeMode(column, option == Options::fileName ? QHeaderView::Stretch : QHeaderView::Fixed);
-        const int width = option == Options::number ? 40 : option == Options::size ? 72 : option == Options::state ? 110 : 150;
+        const int width = option == Options::number         ? 40
+                          : option == Options::size         ? 72
+                          : option == Options::state        ? 110
+                          : option == Options::deleteButton ? 30
+                                                            : 150;
         if (option != Options::fileName)
             header->resizeSection(column, width);
     }
@@ -569,6 +767,8 @@ void ZQBatchProcessingView::setInputDataModel(const QList<ZQBatchRow>& rows)
 void ZQBatchProcessingView::setIsDisable(bool disable)
 {
     m_disable = disable;
+    m_deleteCell->isDisable = disable;
+    m_table->viewport()->update();
     m_table->setEditTriggers(disable ? QAbstractItemView::NoEditTriggers
                                      : QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
     m_table->setDragDropMode(disable ? QAbstractItemView::NoDragDrop : QAbstractItemView::DragDrop);
@@ -669,10 +869,76 @@ void ZQBatchProcessingView::addOpenFiles()
         setInputDataModel(openDocumentRows()());
 }
 
+std::optional<QString> ZQBatchProcessingView::saveImageFromClipboardToTempDirectory()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return std::nullopt;
+    QByteArray data = mime->data(QStringLiteral("image/png"));
+    if (data.isEmpty() && mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        QBuffer buffer(&data);
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            data.clear();
+    }
+    if (data.isEmpty() && mime->hasUrls() && !mime->urls().isEmpty()) {
+        const QUrl first = mime->urls().first();
+        if (first.isLocalFile() && QFileInfo(first.toLocalFile()).suffix().toLower() == QLatin1String("png")) {
+            QFile file(first.toLocalFile());
+            if (file.open(QIODevice::ReadOnly))
+                data = file.readAll();
+        }
+    }
+    if (data.isEmpty())
+        return std::nullopt;
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    const QString path = QDir(folder).filePath(QStringLiteral("clipboard_image_") +
+                                               QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
+    QFile file(path);
+    if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        qInfo("Save Failure: %s", qPrintable(file.errorString()));
+        file.remove();
+        return std::nullopt;
+    }
+    file.close();
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (data.size() <= 256 || !data.startsWith(signature)) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+void ZQBatchProcessingView::importFromClipboard()
+{
+    if (const auto path = saveImageFromClipboardToTempDirectory())
+        setInputData({QUrl::fromLocalFile(*path)});
+}
+
+std::function<void(std::function<void(const QString&)>)>& ZQBatchProcessingView::scannerOpener()
+{
+    static std::function<void(std::function<void(const QString&)>)> opener = [](std::function<void(const QString&)> imported) {
+        ZQDeviceBrowserWindowController::openForScanner(std::move(imported));
+    };
+    return opener;
+}
+
+void ZQBatchProcessingView::importFromScanner()
+{
+    QPointer<ZQBatchProcessingView> self = this;
+    scannerOpener()([self](const QString& path) {
+        if (self)
+            self->setInputData({QUrl::fromLocalFile(path)});
+    });
+}
+
 QList<std::pair<QString, bool>> ZQBatchProcessingView::addMenuEntries() const
 {
     if (m_inputType == ZQBatchCollectionViewType::imageToPDF)
-        return {{QStringLiteral("Add Files"), true}, {QStringLiteral("Add Folder"), true}};
+        return {{QStringLiteral("Add Files"), true},
+                {QStringLiteral("Add Folder"), true},
+                {QStringLiteral("Import From Clipboard"), true},
+                {QStringLiteral("Import From Scanner"), true}};
     const bool documents = openDocumentRows() && !openDocumentRows()().isEmpty();
     return {{QStringLiteral("Add Files"), true}, {QStringLiteral("Add Folder"), true}, {QStringLiteral("Add Recent Files"), documents}};
 }
@@ -716,6 +982,29 @@ void ZQBatchProcessingView::refreshUIWithModel(const ZQBatchRow& row)
     if (!row)
         return;
     m_model->refreshRow(row);
+    if (row->state == ZQBatchProcessingTableFileState::warning)
+        showToolTipsWithToolTip(row->errorString, std::max(0, int(m_model->rows().indexOf(row))));
+}
+
+ComponentToolTip* ZQBatchProcessingView::toolTipView() const { return m_toolTip; }
+
+void ZQBatchProcessingView::showToolTipsWithToolTip(const QString& text, int row)
+{
+    if (text.isEmpty())
+        return;
+    const int column = m_model->columnOf(Options::state);
+    if (column < 0 || row < 0 || row >= m_model->rowCount() || !m_table->isVisible())
+        return;
+    const QRect cell = m_table->visualRect(m_model->index(row, column));
+    if (!cell.isValid() || !m_table->viewport()->rect().intersects(cell))
+        return;
+    if (!m_toolTip)
+        m_toolTip = new ComponentToolTip;
+    m_toolTip->setProperties(std::make_shared<ComponentTooltipProperty>(ComponentPositionType::bottomCenter, text,
+                                                                        std::nullopt, 304));
+    // The bubble stands above the cell, its arrow 16 points in from the cell's left edge.
+    const QPoint top = m_table->viewport()->mapToGlobal(cell.topLeft());
+    m_toolTip->showWithPoint(QPointF(top.x() + 16 - m_toolTip->width() / 2.0, top.y()), m_table->viewport());
 }
 
 QMenu* ZQBatchProcessingView::makeContextMenu(const QPoint& position)

@@ -8,12 +8,16 @@
 #include "batch/ZQBatchProcessingTableViewPresenter.h"
 
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class ComponentToolTip;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -23,6 +27,18 @@ class QToolButton;
 // The rows as a table whose columns follow the tool.
 class ZQBatchProcessingTableModel : public QAbstractTableModel {
 public:
+    // What the cells read besides the text.
+    enum Role {
+        StateRole = Qt::UserRole,  // the state (the range's error flag in the page-range column)
+        ProgressRole,
+        LockRole,
+        HoverRole,
+        ThumbnailRole,  // images to PDF: the row's picture, made small once
+    };
+    // The picture's box in the name cell, and where the name starts after it.
+    static constexpr QSize kThumbnailSize{40, 64};
+    static constexpr int kThumbnailNameOffset = 56;
+
     using QAbstractTableModel::QAbstractTableModel;
     void setRows(const QList<ZQBatchRow>& rows);
     void setTool(ZQBatchCollectionViewType type);
@@ -52,8 +68,12 @@ public:
     static constexpr char kRowType[] = "private.table-row";
 
 private:
+    QPixmap thumbnail(const ZQBatchProcessingTableViewModel& row) const;
+
     QList<ZQBatchRow> m_rows;
     QList<int64_t> m_columns;
+    ZQBatchCollectionViewType m_tool = ZQBatchCollectionViewType::convertPDF;
+    mutable QCache<qint64, QPixmap> m_thumbnails{600};
 };
 
 // The page-range cell: "All Pages", "Odd Pages Only", "Even Pages Only" or a typed range.
@@ -65,6 +85,34 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static QStringList entries();
+};
+
+// The name cell: a lock button before the name of a protected file; a click on it asks for the
+// file's password.
+class ZQBatchProcessingNameTableCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kLockSize = 16;
+    // Where the lock button of a row's cell is.
+    static QRect lockRect(const QRect& cell);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    std::function<void(int row)> action;
+};
+
+// The delete cell: a button on the row under the pointer that removes that row at once.
+class ZQBatchProcessingDeleteTableCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kButtonSize = 16;
+    static QRect buttonRect(const QRect& cell);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    std::function<void(int row)> action;
+    // While a run is under way the button is neither shown nor pressed.
+    bool isDisable = false;
 };
 
 // The status cell: the state's mark and, while a file runs, its progress.
@@ -112,6 +160,7 @@ public:
     static constexpr int kFolderFileLimit = 5000;
 
     explicit ZQBatchProcessingView(QWidget* parent = nullptr);
+    ~ZQBatchProcessingView() override;
 
     ZQBatchProcessingViewDelegate* delegate = nullptr;
     ZQBatchProcessingTableViewPresenter presenter;
@@ -129,12 +178,29 @@ public:
     void addFolder();
     void addFolderAt(const QString& folder);
     void addOpenFiles();
+    // Images to PDF: the clipboard's picture, or each page the scanner window scans.
+    void importFromClipboard();
+    void importFromScanner();
+    // The clipboard's PNG (or picture, or copied PNG file) saved in the app's private temporary
+    // folder under a new name; none when there is no picture or it is not a PNG of over 256 bytes.
+    static std::optional<QString> saveImageFromClipboardToTempDirectory();
+    // Opens the scanner window; its callback gets the path of each scanned page. Tests put their own.
+    static std::function<void(std::function<void(const QString&)>)>& scannerOpener();
     // The add menu's entries for the tool, as text keys, and whether each is enabled.
     QList<std::pair<QString, bool>> addMenuEntries() const;
     // Asks unless turned off, then removes the selected rows, or every row when none is selected.
     void fileDeleteAction();
     void cleanAll();
+    // Redraws a row during a run; a row that turned to a warning shows its text in a tool tip.
     void refreshUIWithModel(const ZQBatchRow& row);
+    // The component tool tip above a row's status cell; nothing for an empty text or a row not shown.
+    void showToolTipsWithToolTip(const QString& text, int row);
+    ComponentToolTip* toolTipView() const;
+    // The row under the pointer (-1: none): at most one row is hovered.
+    void setHoverRow(int row);
+    // Asks for the permissions password of a locked row's file; the right one unlocks the row and
+    // stays in it (only in memory), a wrong one keeps the prompt open with its error.
+    void unlockRow(const ZQBatchRow& row);
     QList<ZQBatchRow> selectModels() const;
     // The documents open in the app, as ready rows; set by the app, none in tests.
     static void setOpenDocumentRows(std::function<QList<ZQBatchRow>()> rows);
@@ -153,6 +219,9 @@ public:
     void updateUILanguage();
     void updateUIThemeColor();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStringList toolExtensions() const;
 
@@ -167,4 +236,7 @@ private:
     QPushButton* m_delete = nullptr;
     ZQBatchProcessingOrderTableCell* m_rangeCell = nullptr;
     ZQBatchProcessingStateTableCell* m_stateCell = nullptr;
+    ZQBatchProcessingNameTableCell* m_nameCell = nullptr;
+    ZQBatchProcessingDeleteTableCell* m_deleteCell = nullptr;
+    QPointer<ComponentToolTip> m_toolTip;
 };

@@ -1,12 +1,16 @@
 #include "batch/ZQBatchSettingView.h"
 
+#include "batch/ZQBatchConvertPDFView.h"
+#include "batch/ZQBatchImageToPDFView.h"
 #include "batch/ZQBatchManager.h"
+#include "batch/ZQBatchMarkPanels.h"
 #include "compress/ZQCompressContentView.h"
 #include "compress/ZQCompressSettingModel.h"
 #include "ocr/jobs/ZQOCRModel.h"
 #include "ocr/panels/ZQBatchOCRView.h"
 #include "security/ZQSecurityContentView.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentCheckBox.h"
@@ -67,7 +71,43 @@ QVBoxLayout* panelLayout(QWidget* panel)
 
 // --- the panel base ---
 
-ZQBatchSettingItemView::ZQBatchSettingItemView(QWidget* parent) : QWidget(parent) {}
+ZQBatchSettingItemView::ZQBatchSettingItemView(QWidget* parent) : QWidget(parent)
+{
+    checkResources = [](const Types& types, ZQResourceDownloadManager::TypesCompletion completion) {
+        ZQResourceDownloadManager::checkResources(types, std::move(completion));
+    };
+    downloadResources = [](const Types& types, QWidget* window, std::function<void()> done) {
+        ZQResourceDownloadManager::downloadAfterDelay(types, window, std::move(done));
+    };
+    showWarning = [](const QString& message) {
+        ZQAlertTool::runModel(ZQAlertTool::Warning, message, QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+    };
+}
+
+void ZQBatchSettingItemView::checkComponentsThen(const Types& types, std::function<void()> again, std::function<void()> proceed)
+{
+    QWidget* cover = window();
+    ZQViewExtensions::beginLoadingWithBackgroundColor(
+        cover, palette().color(QPalette::Window).lightness() < 128 ? QColor(0, 0, 0, 128) : QColor(255, 255, 255, 128));
+    QPointer<ZQBatchSettingItemView> weak = this;
+    QPointer<QWidget> coverWeak = cover;
+    checkResources(types, [weak, coverWeak, again = std::move(again), proceed = std::move(proceed)](
+                              const Types& missing, const std::optional<ZQResourceError>& error) {
+        if (coverWeak)
+            ZQViewExtensions::endLoading(coverWeak);
+        if (!weak)
+            return;
+        if (error) {
+            weak->showWarning(appLocalizedString(QStringLiteral("Please check your network connection and try again.")));
+            return;
+        }
+        if (!missing.isEmpty()) {
+            weak->downloadResources(missing, weak->window(), again);
+            return;
+        }
+        proceed();
+    });
+}
 
 void ZQBatchSettingItemView::setFilesData(const QList<ZQBatchRow>& rows)
 {
@@ -454,8 +494,31 @@ ZQBatchSettingItemView* ZQBatchSettingView::fetchCurrentView(ZQBatchCollectionVi
     case Type::OCR:
         panel = new ZQBatchOCRPanel(this);
         break;
+    case Type::convertPDF:
+        panel = new ZQBatchConvertPDFView(this);
+        break;
+    case Type::imageToPDF:
+        panel = new ZQBatchImageToPDFView(this);
+        break;
+    case Type::watermark:
+        panel = new ZQBatchWatermarkView(this);
+        break;
+    case Type::background:
+        panel = new ZQBatchBackgroundView(this);
+        break;
+    case Type::headerAndFooter:
+        panel = new ZQBatchHeaderAndFooterView(this);
+        break;
+    case Type::batesNumber:
+        panel = new ZQBatchBatesNumberView(this);
+        break;
     default:
         break;
+    }
+    // A mark panel opens on its template list.
+    if (auto* marks = dynamic_cast<ZQBatchMarkPanel*>(panel)) {
+        marks->setEditSubType(ZQPDFEditSubModeType::templates);
+        marks->reloadInfoView();
     }
     // A tool whose panel this build does not have shows the plain panel, without Apply.
     if (!panel) {

@@ -8,6 +8,7 @@
 #include "batch/ZQBatchCollectionViewType.h"
 #include "batch/ZQBatchProcessingTableViewModel.h"
 #include "batch/ZQBatchRecords.h"
+#include "conversion/ZQResourceDownloadManager.h"
 
 #include <QList>
 #include <QVariant>
@@ -31,11 +32,16 @@ using ZQBatchRow = std::shared_ptr<ZQBatchProcessingTableViewModel>;
 class ZQBatchSettingItemView : public QWidget {
 public:
     using Export = std::function<void(ZQBatchSettingItemView*, const std::shared_ptr<ZQBatchSettingItemViewModel>&)>;
+    using Types = ZQResourceDownloadManager::Types;
     explicit ZQBatchSettingItemView(QWidget* parent = nullptr);
 
     ZQBatchCollectionViewType type = ZQBatchCollectionViewType::unknow;
     Export batchExport;
     std::function<void(ZQBatchSettingItemView*)> cancelAction;
+    // The component check and the download offer (the download manager's; tests put their own).
+    std::function<void(const Types&, ZQResourceDownloadManager::TypesCompletion)> checkResources;
+    std::function<void(const Types&, QWidget* window, std::function<void()> done)> downloadResources;
+    std::function<void(const QString&)> showWarning;
 
     QVariant subType() const { return m_subType; }
     virtual void setSubType(const QVariant& subType) { m_subType = subType; }
@@ -49,6 +55,10 @@ public:
     virtual void updateUILanguage() {}
 
 protected:
+    // Before a run: covers the window while the components are checked; a failed check warns,
+    // missing ones are offered for download (then `again`), otherwise `proceed` runs.
+    void checkComponentsThen(const Types& types, std::function<void()> again, std::function<void()> proceed);
+
     QVariant m_subType;
 
 private:

@@ -88,13 +88,39 @@ private:
     ZQBatchWindowController* m_window;
 };
 
+class ZQBatchWindowController::ImageRelay : public ZQImageToPDFManagerDelegate {
+public:
+    explicit ImageRelay(ZQBatchWindowController* window) : m_window(window) {}
+    void imageToPDFManagerDidStart(ZQImageToPDFManager*) override { m_window->bacthProcessingNotification(); }
+    void imageToPDFManagerDidFinish(ZQImageToPDFManager*) override { m_window->bacthProcessingNotification(); }
+    void imageToPDFManagerDidFailure(ZQImageToPDFManager*, int, const ZQBatchRow&) override
+    {
+        m_window->bacthProcessingNotification();
+    }
+    void imageToPDFManagerProgress(ZQImageToPDFManager*, int, const ZQBatchRow&) override { m_window->bacthProcessingNotification(); }
+    void imageToPDFManagerItemDidFinishItem(ZQImageToPDFManager*, int, const ZQBatchRow& row) override { refresh(row); }
+    void imageToPDFManagerItemProgress(ZQImageToPDFManager*, int, const ZQBatchRow& row, float) override { refresh(row); }
+
+private:
+    void refresh(const ZQBatchRow& row)
+    {
+        if (m_window->m_files)
+            m_window->m_files->refreshUIWithModel(row);
+    }
+    ZQBatchWindowController* m_window;
+};
+
 ZQBatchWindowController& ZQBatchWindowController::manager()
 {
     static auto* controller = new ZQBatchWindowController;
     return *controller;
 }
 
-ZQBatchWindowController::ZQBatchWindowController(QObject* parent) : ZQNBaseWindowController(parent) {}
+ZQBatchWindowController::ZQBatchWindowController(QObject* parent)
+    : ZQNBaseWindowController(parent), m_imageRelay(std::make_unique<ImageRelay>(this))
+{
+    m_images.delegate = m_imageRelay.get();
+}
 
 ZQBatchWindowController::~ZQBatchWindowController() = default;
 
@@ -260,8 +286,11 @@ bool ZQBatchWindowController::markInvalidPageRanges(const QList<ZQBatchRow>& row
 void ZQBatchWindowController::startBatch(ZQBatchCollectionViewType tool, const std::shared_ptr<ZQBatchSettingItemViewModel>& data)
 {
     using Type = ZQBatchCollectionViewType;
-    if (tool == Type::imageToPDF)
-        return;  // images to PDF run through their own manager, which this build does not have
+    if (tool == Type::imageToPDF) {
+        // The run sets what each row waits for (its PDF, and with recognised text the text too).
+        m_images.startTaskWithModel(data, batchData.value_or(QList<ZQBatchRow>()));
+        return;
+    }
     ZQBatchManager& batch = ZQBatchManager::shared();
     if (tool != Type::compress && tool != Type::security) {
         if (QWidget* focus = QApplication::focusWidget())
@@ -282,13 +311,16 @@ void ZQBatchWindowController::startBatch(ZQBatchCollectionViewType tool, const s
 
 void ZQBatchWindowController::cancelBatch(ZQBatchCollectionViewType tool)
 {
-    if (tool != ZQBatchCollectionViewType::imageToPDF)
+    if (tool == ZQBatchCollectionViewType::imageToPDF)
+        m_images.cancelTask();
+    else
         ZQBatchManager::shared().cancel(tool);
 }
 
 void ZQBatchWindowController::bacthProcessingNotification()
 {
-    const ZQBatchManagerSate state = ZQBatchManager::shared().state;
+    const ZQBatchManagerSate state =
+        type == ZQBatchCollectionViewType::imageToPDF ? m_images.state : ZQBatchManager::shared().state;
     const bool busy = state == ZQBatchManagerSate::begin || state == ZQBatchManagerSate::processing;
     if (state == ZQBatchManagerSate::begin && batchData) {
         for (const ZQBatchRow& row : *batchData)

@@ -9,12 +9,14 @@
 #include "batch/ZQBatchManager.h"
 #include "batch/ZQBatchProcessingView.h"
 #include "batch/ZQBatchSettingView.h"
+#include "batch/ZQImageToPDFManager.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
 #include <QList>
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class ZQBatchWindowController : public ZQNBaseWindowController,
@@ -62,6 +64,8 @@ public:
     ZQBatchCollectionView* batchCollectionView() const { return m_tools; }
     ZQBatchProcessingView* batchPrecessingView() const { return m_files; }
     ZQBatchSettingView* settingView() const { return m_settings; }
+    // The run of the images-to-PDF tool.
+    ZQImageToPDFManager& imageToPDFManager() { return m_images; }
 
     void initContentView() override;
     void updateUIThemeColor() override;
@@ -77,6 +81,9 @@ private:
     ZQBatchProcessingView* m_files = nullptr;
     ZQBatchSettingView* m_settings = nullptr;
     ManagerRelay* m_relay = nullptr;
+    class ImageRelay;
+    std::unique_ptr<ImageRelay> m_imageRelay;
+    ZQImageToPDFManager m_images;
     QList<QUrl> m_inputData;
     QList<ZQBatchRow> m_inputDataModel;
     QVariant m_inputSubType;

@@ -17,6 +17,7 @@
 #include "tabs/HBBrowser.h"
 #include "tools/ZQTools.h"
 #include "tools/images/ZQDrawnImages.h"
+#include "userfeedback/AppRatingManager.h"
 #include "browser/ZQMainMenu.h"
 
 #include "widgets/ZQWindowFrames.h"
@@ -178,6 +179,8 @@ void ZQBrowserWindowController::setWillCloseLastWindowHandler(std::function<void
 
 bool ZQBrowserWindowController::windowShouldClose()
 {
+    // A rating request due now is recorded; the app shows no store prompt.
+    AppRatingManager::shared().requestReviewIfAppropriate();
     bool othersVisible = false;
     for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller.get() != this && ZQBrowserWindowList::isVisible(*controller))

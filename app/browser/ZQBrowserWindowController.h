@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class ZQURLCreatePDFWindowController;
 class QMimeData;
 class TPDFDocument;
 class ZQMainDocument;
@@ -171,4 +172,6 @@ private:
     QTimer m_frameTimer;  // the frame is stored once moving or resizing has settled
     QPointer<QWidget> m_fullScreenWindow;
     std::vector<orlo::ObserverToken> m_tabTokens;
+    // The "New From Web Page" sheet, made on first use and shown again and again.
+    QPointer<ZQURLCreatePDFWindowController> m_webPageSheet;
 };

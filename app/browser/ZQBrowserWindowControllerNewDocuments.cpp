@@ -3,6 +3,9 @@
 
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
+#include "ocr/engine/ZQOCTool.h"
+#include "conversion/ZQDeviceBrowserWindowController.h"
+#include "convert/ZQURLCreatePDFWindowController.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "platform/DocumentController.h"
@@ -29,7 +32,10 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -49,12 +55,10 @@ orlo::DocumentPrompts& prompts()
     return orlo::DocumentController::shared().prompts();
 }
 
-// The image's size in points: its pixels at its own resolution, 72 per inch when it names none.
+// The page of an image: one point a pixel, whatever resolution the file names.
 QSizeF pointSize(const QImage& image)
 {
-    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 72.0;
-    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 72.0;
-    return QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
+    return QSizeF(image.size());
 }
 
 // Reserves the path with an empty file, so that two documents made at once never share one.
@@ -90,24 +94,36 @@ void openAsNew(const QString& path, QPointer<QWidget> window)
 // Plain or styled text laid out on A4 pages.
 std::optional<QByteArray> pdfDataWithText(const QMimeData& data)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    QTextDocument text;
-    if (data.hasHtml())
-        text.setHtml(data.html());
-    else
-        text.setPlainText(data.text());
-    text.setPageSize(writer.pageLayout().paintRect(QPageLayout::Point).size());
-    text.print(&writer);
-    buffer.close();
+    const QTextDocumentFragment text = data.hasHtml() ? QTextDocumentFragment::fromHtml(data.html())
+                                                      : QTextDocumentFragment::fromPlainText(data.text());
+    const QByteArray bytes = ZQOCTool::convertStringsToPDFWithString({text});
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
+}
+
+// PostScript made into PDF by Ghostscript's ps2pdf, fed and read through pipes; none when it is
+// not installed, fails or takes longer than half a minute.
+std::optional<QByteArray> pdfDataWithPostScript(const QByteArray& postScript)
+{
+    const QString ps2pdf = QStandardPaths::findExecutable(QStringLiteral("ps2pdf"));
+    if (ps2pdf.isEmpty() || postScript.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(ps2pdf, {QStringLiteral("-dSAFER"), QStringLiteral("-"), QStringLiteral("-")});
+    if (!process.waitForStarted(5000))
+        return std::nullopt;
+    process.write(postScript);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    const QByteArray pdf = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || pdf.isEmpty())
+        return std::nullopt;
+    return pdf;
 }
 
 }  // namespace
@@ -236,8 +252,7 @@ void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)
                 orlo::AlertRequest alert;
                 alert.style = orlo::AlertRequest::Style::Critical;
                 alert.message = appLocalizedString(QStringLiteral("Failed to Create PDF"));
-                alert.informativeText = appLocalizedString(
-                    QStringLiteral("Failed to open the Office document. Please install Microsoft Office first."));
+                alert.informativeText = appLocalizedString(QString::fromLatin1(kZQOfficeConversionFailedText));
                 alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
                 prompts().runAlert(nullptr, alert, [](int) {});
             });
@@ -252,7 +267,7 @@ std::shared_ptr<TPDFDocument> ZQBrowserWindowController::openDocumentWithImageFr
         if (pasteboard->hasFormat(QStringLiteral("application/pdf")))
             data = pasteboard->data(QStringLiteral("application/pdf"));
         else if (pasteboard->hasFormat(QStringLiteral("application/postscript")))
-            data = pasteboard->data(QStringLiteral("application/postscript"));
+            data = pdfDataWithPostScript(pasteboard->data(QStringLiteral("application/postscript")));
         else if (pasteboard->hasFormat(QStringLiteral("image/tiff")))
             data = convertTIFFDataToPDF(pasteboard->data(QStringLiteral("image/tiff")));
         else if (pasteboard->hasImage())
@@ -282,7 +297,7 @@ std::shared_ptr<TPDFDocument> ZQBrowserWindowController::openDocumentWithImageFr
 void ZQBrowserWindowController::newFromFile()
 {
     orlo::FilePanelRequest request;
-    request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQTools::officeExtensions();
+    request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQConvertPDFManager::supportedOfficeExtensions();
     request.allowsMultipleSelection = true;
     request.message = appLocalizedString(kSelectImagesMessage);
     request.window = window();
@@ -346,7 +361,13 @@ void ZQBrowserWindowController::newBlankPage()
 
 void ZQBrowserWindowController::newFromWebPage()
 {
-    ZQMenuTargets::shared().perform(QStringLiteral("newFromWebPage"), nullptr, QVariant());
+    if (!m_webPageSheet)
+        m_webPageSheet = new ZQURLCreatePDFWindowController(this);
+    QPointer<ZQBrowserWindowController> self = this;
+    m_webPageSheet->beginSheet(window(), [self](const std::optional<QString>& path) {
+        if (self && path)
+            openAsNew(*path, self->window());
+    });
 }
 
 void ZQBrowserWindowController::newFromClipboard()
@@ -367,7 +388,11 @@ void ZQBrowserWindowController::newFromClipboard()
 
 void ZQBrowserWindowController::importFromScanner()
 {
-    ZQMenuTargets::shared().perform(QStringLiteral("importFromScanner"), nullptr, QVariant());
+    QPointer<ZQBrowserWindowController> self = this;
+    ZQDeviceBrowserWindowController::openForScanner([self](const QString& path) {
+        if (self)
+            self->openFileWithFilePath(path);
+    });
 }
 
 void ZQBrowserWindowController::showMergeWindow()

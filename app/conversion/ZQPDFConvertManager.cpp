@@ -1,20 +1,10 @@
 #include "conversion/ZQPDFConvertManager.h"
 
 #include "conversion/ZQConversionLibrary.h"
-#include "platform/DispatchQueue.h"
 
 #include <QDebug>
 
-ZQPDFConvertManager::ZQPDFConvertManager()
-    : m_queue(std::make_unique<orlo::DispatchQueue>(QStringLiteral("org.orlopdf.convert")))
-{
-}
-
-ZQPDFConvertManager::~ZQPDFConvertManager()
-{
-    *m_alive = false;
-    m_queue.reset();
-}
+ZQPDFConvertManager::ZQPDFConvertManager() : m_queue(QStringLiteral("org.orlopdf.convert")) {}
 
 ZQPDFConvertManager& ZQPDFConvertManager::shared()
 {
@@ -22,42 +12,17 @@ ZQPDFConvertManager& ZQPDFConvertManager::shared()
     return manager;
 }
 
-std::mutex& ZQPDFConvertManager::countLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 void ZQPDFConvertManager::enqueue(const std::shared_ptr<ZQPDFConvert>& operation)
 {
-    {
-        const std::lock_guard guard(countLock());
-        ++m_waiting;
-        ++m_operationCount;
-    }
-    m_queue->async([this, operation] {
+    m_queue.enqueue([operation] {
         waitForConversionLibrary();
-        {
-            const std::lock_guard guard(countLock());
-            --m_waiting;
-        }
         operation->start();
     });
 }
 
 void ZQPDFConvertManager::addBarrier()
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    m_queue->async([this, alive] {
-        const std::shared_ptr<bool> living = alive.lock();
-        if (!living || !*living)
-            return;
-        const std::lock_guard guard(countLock());
-        if (m_waiting == 0) {
-            qDebug() << "All convert operations are finished.";
-            m_operationCount = 0;
-        }
-    });
+    m_queue.addBarrier([] { qDebug() << "All convert operations are finished."; });
 }
 
 void ZQPDFConvertManager::add(const std::shared_ptr<ZQPDFConvert>& operation, ZQPDFConvert::Progress progress,
@@ -102,9 +67,4 @@ void ZQPDFConvertManager::addOperations(const QList<std::shared_ptr<ZQPDFConvert
         enqueue(operation);
     }
     addBarrier();
-}
-
-void ZQPDFConvertManager::drain()
-{
-    m_queue->drain();
 }

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "conversion/ZQCountedSerialQueue.h"
 #include "conversion/ZQPDFConvert.h"
 
 #include <QList>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-
-namespace orlo {
-class DispatchQueue;
-}
 
 class ZQPDFConvertManager;
 
@@ -41,7 +36,6 @@ public:
 class ZQPDFConvertManager {
 public:
     ZQPDFConvertManager();
-    ~ZQPDFConvertManager();
     ZQPDFConvertManager(const ZQPDFConvertManager&) = delete;
     ZQPDFConvertManager& operator=(const ZQPDFConvertManager&) = delete;
 
@@ -51,20 +45,15 @@ public:
              ZQPDFConvert::Callback completion);
     void addOperations(const QList<std::shared_ptr<ZQPDFConvert>>& operations);
 
-    // Read without the lock.
-    int64_t operationCount() const { return m_operationCount.load(); }
+    int64_t operationCount() const { return m_queue.operationCount(); }
     std::weak_ptr<ZQPDFConvertManagerDelegate> delegate;
 
     // Blocks until everything queued so far has run (tests and shut-down).
-    void drain();
+    void drain() { m_queue.drain(); }
 
 private:
     void enqueue(const std::shared_ptr<ZQPDFConvert>& operation);
     void addBarrier();
-    static std::mutex& countLock();
 
-    std::atomic<int64_t> m_operationCount{0};
-    int64_t m_waiting = 0;  // operations queued and not yet started, under countLock()
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::unique_ptr<orlo::DispatchQueue> m_queue;
+    ZQCountedSerialQueue m_queue;
 };

@@ -2,10 +2,14 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "conversion/ZQConversionLibrary.h"
 #include "shell/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "home/ZQNHomeViewController.h"
+#include "esign/SignTaskListController.h"
+#include "esign/create/ZQSignInfoController.h"
+#include "esign/prepare/ZQSignPrepareViewController.h"
 #include "shell/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -116,9 +120,27 @@ std::shared_ptr<ZQMainDocument> ZQMainDocument::createWithBaseTabContents(const 
     std::shared_ptr<ZQMainDocument> document(new ZQMainDocument(base));
     if (document->isHome()) {
         // The home tab's view is its home screen controller, which lives as long as the document.
+        // Its tools convert: the conversion library starts up in the background.
+        initializeConversionLibraryOnce();
         document->m_homeViewController = new ZQNHomeViewController;
         document->m_homeView = document->m_homeViewController;
         document->setView(document->m_homeView);
+        // "Invite to Sign" opens a request of its own in a new tab of the home tab's window.
+        const std::weak_ptr<ZQMainDocument> home = document;
+        document->m_homeViewController->signTaskListVC->inviteToSignHandle = [home] {
+            const std::shared_ptr<ZQMainDocument> tab = home.lock();
+            if (const std::shared_ptr<HBBrowser> b = tab ? tab->browser() : nullptr)
+                addESignTabContents(*b, tab);
+        };
+        // A downloaded signed document opens with its signatures beside it.
+        document->m_homeViewController->signTaskListVC->openDownloadedHandle = [](const QString& path) {
+            orlo::DocumentController::shared().openDocumentWithContentsOfURL(
+                path, true, [](std::shared_ptr<orlo::Document> opened, bool, std::optional<orlo::DocumentError>) {
+                    const auto shown = std::dynamic_pointer_cast<ZQMainDocument>(opened);
+                    if (auto* tab = shown ? dynamic_cast<ZQMainViewController*>(shown->mainViewController()) : nullptr)
+                        tab->showSignTaskSignatures();
+                });
+        };
     }
     document->refreshTitle();
     return document;
@@ -355,11 +377,39 @@ void ZQMainDocument::setDataFromTmpData()
     }
 }
 
+std::shared_ptr<ZQMainDocument> ZQMainDocument::addESignTabContents(HBBrowser& browser,
+                                                                   const std::shared_ptr<HBTabContents>& base)
+{
+    const std::shared_ptr<ZQMainDocument> document = createWithBaseTabContents(base);
+    document->setIsHome(false);
+    browser.addTabContents(document, true);
+    document->changeToESignView();
+    return document;
+}
+
 void ZQMainDocument::changeToESignView()
 {
     if (!m_eSignView) {
-        m_eSignView = new QWidget;
-        m_eSignView->setObjectName(QStringLiteral("ZQSignInfoController"));
+        auto* host = new ZQSignInfoController;
+        // The host hands the step its request and has it load the first document on each entry.
+        host->prepareViewFactory = [](const std::shared_ptr<ZQSignTask>&) { return new ZQSignPrepareViewController; };
+        // The document owns the host; the host reaches its tab only while the document lives.
+        const std::weak_ptr<ZQMainDocument> self =
+            std::static_pointer_cast<ZQMainDocument>(orlo::Document::shared_from_this());
+        host->closeTabHandle = [self] {
+            const std::shared_ptr<ZQMainDocument> tab = self.lock();
+            const std::shared_ptr<HBBrowser> b = tab ? tab->browser() : nullptr;
+            if (b && b->indexOfTabContents(tab.get()) >= 0)
+                b->closeTab(b->indexOfTabContents(tab.get()));
+        };
+        host->taskListReloadHandle = [self] {
+            const std::shared_ptr<ZQMainDocument> tab = self.lock();
+            if (const std::shared_ptr<HBBrowser> b = tab ? tab->browser() : nullptr)
+                for (const std::shared_ptr<HBTabContents>& other : b->allTabContents())
+                    if (auto* document = dynamic_cast<ZQMainDocument*>(other.get()); document && document->homeViewController())
+                        document->homeViewController()->signTaskListVC->reloadTaskList();
+        };
+        m_eSignView = host;
     }
     setView(m_eSignView);
     setViewType(2);

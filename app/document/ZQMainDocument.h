@@ -2,6 +2,7 @@
 
 #include "platform/Document.h"
 #include "platform/NotificationCenter.h"
+#include "print/ZQPrintWindowController.h"
 #include "tabs/HBTabContents.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class HBBrowser;
 class HBBrowserWindowControllerProtocol;
 class QPrinter;
 class TPDFDocument;
@@ -26,14 +28,6 @@ class ZQNHomeViewController;
 
 // Posted after a document saved its own file (Save, Save As); the object is the document.
 inline const QString ZQMainDocumentDidSaveNotification = QStringLiteral("ZQMainDocumentDidSaveNotification");
-
-// How the standard print lays the pages on the sheets, and the owner password that lets a
-// document which forbids printing be printed (kept in memory only).
-struct ZQPrintOptions {
-    int64_t scalingMode = 1;  // 0 actual size, 1 each page to fit, 2 only large pages down
-    bool autoRotate = false;
-    std::optional<QString> ownerPassword;
-};
 
 // The export state of the save panel: all fields unsigned 32-bit.
 struct MDFlags {
@@ -106,6 +100,9 @@ public:
     void showWindows() override;
     void setDataFromTmpData();
     void changeToESignView();
+    // A new tab in the browser, after `base` (a tab of the browser), that builds a signing request.
+    static std::shared_ptr<ZQMainDocument> addESignTabContents(HBBrowser& browser,
+                                                               const std::shared_ptr<HBTabContents>& base);
     void addWindowController(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller);
     const void* windowForSheet() const override;
     // The tab's title by the kind of tab, pushed into the tab model.

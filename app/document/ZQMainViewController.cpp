@@ -9,6 +9,10 @@
 
 #include "document/ZQMainDocument.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "conversion/ZQConversionLibrary.h"
+#include "ocr/correction/ZQImageCorrectionController.h"
+#include "feedback/ComponentProgressWindowController.h"
+#include "tools/ZQAlertTool.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
 #include "document/ZQReadingPosition.h"
@@ -99,8 +103,14 @@ int64_t ZQMainViewController::pdfSideBarType() const
 
 ZQMainViewController::~ZQMainViewController()
 {
+    closeVisibleGuide();
     removeEventMonitor();
     removeKeyEventMonitor();
+    if (m_imageCorrectionController)
+        m_imageCorrectionController->removeFromTab();
+    m_imageCorrectionController.reset();
+    if (std::exchange(m_holdsConversionLibrary, false))
+        unholdConversionLibrary();
     // The organiser goes with its view, before the box its view covers.
     if (m_pageEditViewController && m_pageEditViewController->isViewLoaded())
         delete m_pageEditViewController->view();
@@ -246,6 +256,9 @@ void ZQMainViewController::applyFirstLoadPaneAndLayout()
     default:
         break;
     }
+    // A signing request's signed document opens on its signatures, whatever the setting.
+    if (m_isSignTaskDocument)
+        choose(int64_t(ZQPDFSidebarType::signature));
     if (TPDFListView* view = listView())
         applyPageLayout(*view, SettingsManager::sharedInstance().layoutType);
 }

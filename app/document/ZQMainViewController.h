@@ -5,7 +5,9 @@
 #include "tabs/HBDocumentViewController.h"
 #include "security/ZQInfoWindowControllerDelegate.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "ai/AIInfoConfig.h"
 #include "tools/ZQAlertTool.h"
+#include "userfeedback/ZQGuideInfo.h"
 
 #include <QList>
 #include <QColor>
@@ -30,6 +32,7 @@
 #include <vector>
 
 class TPDFSignature;
+class ZQBatchProcessingTableViewModel;
 class TPDFSignatureWidgetAnnotation;
 class ComponentMessage;
 class ComponentSelect;
@@ -38,11 +41,14 @@ class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
 class ZQConvertBaseWindowController;
+class ZQExtractImageWindowController;
 class ZQRemovePasswordWindowController;
 class ZQRedactConfirmWindowController;
 class ZQRedactPropertiesWindowController;
 class ZQRedactSelectPagesWindowController;
 class ZQSecurityWindowController;
+class ZQImageCorrectionController;
+class DebounceManager;
 class TPDFListView;
 class TPDFListViewDelegate;
 class ZQPresentationTopViewController;
@@ -110,6 +116,7 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 // the owning document, the write options waiting for the next save and the saving indicator.
 // The views and tools of the tab are built on top of this later.
 class ZQNAlertTipViewController;
+class ComponentProgressWindowController;
 class ZQContentEditCallbacks;
 class ComponentGroup;
 class ComponentMenuitemProperty;
@@ -121,7 +128,9 @@ class TPDFPage;
 class ZQMainPageViewAnswers;
 struct ZQMainFollowState;
 
-class ZQMainViewController : public HBDocumentViewController, public ZQInfoWindowControllerDelegate {
+class ZQMainViewController : public HBDocumentViewController,
+                             public ZQInfoWindowControllerDelegate,
+                             public ZQGuideInfoWindowControllerDelegate {
 public:
     ZQMainViewController();
     ~ZQMainViewController() override;
@@ -196,13 +205,29 @@ public:
     static inline const QString kHighlightFormFiledUpdateNotiName = QStringLiteral("kPDFViewHighlightFormFiledUpdateNotiName");
     static inline const QString kApplicationWillTerminateNotification = QStringLiteral("NSApplicationWillTerminateNotification");
 
+    // --- copies of the document as shown ---
+    // The document the page view shows, else the one the tab opened.
+    std::shared_ptr<TPDFDocument> shownDocument() const;
+    // A flattened copy under a name the user chooses (the chosen file is replaced only by the
+    // finished copy), then opened in a tab or shown in the file manager.
+    void saveAsFlattenedPDFAction();
+    enum class ShareForm { current, flattened, withoutAnnotations };
+    enum class ShareService { email, copyFile, reveal };
+    // A copy of the form in a private folder of the temporary folder, offered in the share menu
+    // under the sender (a menu command has none: the window's top-right corner).
+    void shareDocument(ShareForm form, QWidget* sender = nullptr);
+    std::optional<QString> writeShareCopy(ShareForm form);
+    static void shareFile(ShareService service, const QString& file);
+    // Replaces the share menu; tests record the file offered.
+    std::function<void(const QString& file, QWidget* sender)> sharePicker;
+
     // --- tab commands ---
     // The tab menu's Rename and Show in Folder: only the controller whose file the tab shows acts.
     void rename(const orlo::Notification& notification);
     void showInFinder(const orlo::Notification& notification);
     void showInFinder();
     void changeSelectedTab() override;
-    void windowFrameUpdated() {}
+    void windowFrameUpdated();
     // The tab is closing: no autosave, no copy, no observer and no sheet of it is left.
     void clearData();
     bool isDataCleared() const { return m_dataCleared; }
@@ -319,7 +344,26 @@ public:
     // The view tool of the view state; the page view takes it when the toolbar reports it.
     void updatePDFViewToolsType(int64_t type);
     // A feature guide over the document window, while the guides allow its type.
+    // --- the one-time guides (document/ZQMainViewControllerGuides.cpp) ---
+    // Lays the shared guide window over the document window with the guide of `type`, unless
+    // that guide was shown before (or the interface is Arabic).
     void showGuideInfoWindow(int64_t type, std::optional<QRectF> target = std::nullopt);
+    // The guide's targets again after the window moved or resized.
+    void refreshGuideInfoUI();
+    // Hands the AI pane its one-time guide, shown over this tab's window.
+    void installAIToolsGuide();
+    // One second after the view appeared, the tour of the toolbars (unless locked or gone).
+    void loadFunctionGuide();
+    // The tour's cut-outs in the window: page display tools, main toolbar, customisable
+    // tools, the sidebar's navigation.
+    QList<QRectF> openFileGuideRects() const;
+    void closeVisibleGuide();
+    // The beta invitation's pop-up over the upper right of the document window, while its rules
+    // allow it and the tab is not in read mode.
+    void showBetaInvitationPopWindow();
+    void hideBetaInvitationPopWindow();
+    QWidget* betaInvitationPopWindow() const { return m_betaPopWindow; }
+    void guideInfoWindowDidClicked(ZQGuideInfoWindowController* controller, int64_t type, int action) override;
     void showProtectGuideIfIdle();
     void showToolsGuideIfIdle();
     // How to place a signature field, window-modal, until the user ticks "do not show again".
@@ -451,6 +495,12 @@ public:
     // Queued: the left pane is made once the page view has its document.
     void initLeftSideController();
     void toggleOpenLeftSideWithPdfSideBarType(int64_t type);
+    // The tab shows the signed document of a signing request: the signature pane opens, in its
+    // presentation for such documents (look, do not delete; a close button).
+    void showSignTaskSignatures();
+    bool isSignTaskDocument() const { return m_isSignTaskDocument; }
+    // The page menu's AI entries: the sidebar's AI pane with the function and the selected text.
+    void showAIPaneWithSelection(AIConfigType type);
     void toggleCloseLeftSide();
     // The left pane closed from the View menu: no pane type, the pane collapsed.
     void closeLeftSidePane();
@@ -486,6 +536,11 @@ public:
     // The batch window on the tool (its ordinal) with the files, or with this tab's document when
     // none are given.
     void showBatchWindow(int type, const QVariant& subType, const QStringList& files);
+    // This tab's file as a batch row with the password it was opened with and whether changes are
+    // refused; none for a tab without a file.
+    std::shared_ptr<ZQBatchProcessingTableViewModel> batchRow() const;
+    // The rows of the open documents with a file, in the order they were opened.
+    static QList<std::shared_ptr<ZQBatchProcessingTableViewModel>> openDocumentBatchRows();
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
     // The mode takes the whole tab over the page view, its panes and toolbar, on a private copy
     // of the document; Apply writes the mark into the document, Apply and Exit bring the tab
@@ -518,7 +573,7 @@ public:
     // Stops the running white-margin crop between two pages; nothing is cropped.
     void cancelWhiteMarginCrop();
     // --- the modes that take the tab's layout over (document/ZQMainViewControllerModeRecord.cpp) ---
-    enum class TakenMode { crop, markEdit, redaction };
+    enum class TakenMode { crop, markEdit, redaction, imageCorrection };
     // What a mode took away from the tab when it began, given back from here when it ends, also
     // when it could not begin.
     struct ModeRecord {
@@ -543,6 +598,36 @@ public:
     // explained (0.3 s later) until the user asks not to see that again.
     void enterRedactionMode();
     static inline const QString kSidebarOriginalKey = QStringLiteral("TPDFViewSideBarTypeOriginalKey");
+    // --- scanned-page correction (document/ZQMainViewControllerImageCorrection.cpp) ---
+    // Image correction from the scan toolbar: the change gate, then the document-AI component
+    // check (a network failure says so; a missing component is downloaded first), then the
+    // mode. The debounced form starts 0.3 s after its last call.
+    void startImageCorrection();
+    void afterStartImageCorrection();
+    // Puts the correction mode in place of the page view over a copy of the shown document;
+    // false, with the tab given back as it was, when that copy cannot be made.
+    bool showImageCorrectionController();
+    // Leaves the mode (the page view comes back with the pages corrected); with `toolbarToo`
+    // the toolbar goes back to the tool it had.
+    void removeImageCorrectionController(bool toolbarToo = true);
+    ZQImageCorrectionController* imageCorrectionController() const { return m_imageCorrectionController.get(); }
+    // Whether the document-AI component must be downloaded first, for image correction and
+    // enhancement; by default the component manager's check. Tests answer it themselves.
+    std::function<void(std::function<void(bool missing, bool failed)>)> documentAIComponentCheck;
+    // --- enhancement of scanned pages (document/ZQMainViewControllerImageEnhancement.cpp) ---
+    // The scan toolbar's item: startImageEnhancement 0.3 s after the last click.
+    void showImageEnhancement();
+    // The change gate, then the document-AI component check under the loading cover (a network
+    // failure says so; a missing component is downloaded and the start tried again), then the
+    // run over the document's scanned pages.
+    void startImageEnhancement();
+    // Enhances every scanned page of the shown document in place behind a progress sheet with
+    // Cancel; a failure offers Retry, success marks the document edited.
+    void doImageEnhancement();
+    // The progress sheet's Cancel: the run stops and the document stays as it was.
+    void cancelImageEnhancement();
+    bool isImageEnhancementRunning() const { return m_enhancement != nullptr; }
+    ComponentProgressWindowController* imageEnhancementProgress() const { return m_enhancementProgress.get(); }
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     ZQSecurityWindowController* securityWindowController() const;
@@ -553,6 +638,12 @@ public:
     void showCompareWindow(int type = 0);
     // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
     void showConvertWindow(int type);
+    // The sheet that writes the pictures of chosen pages into a new folder; it opens on the
+    // current page. A changed document is read from a private copy, removed with the sheet.
+    void extractImages();
+    // A save panel whose accessory chooses PDF/A, PDF/X, PDF/E or PDF/UA and opens their settings;
+    // the document is written as a copy that meets the standard.
+    void saveAsOtherPDF();
     // Turn one page a quarter to the left or right as one undo step; a file that withholds page
     // assembly asks for its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
@@ -584,6 +675,8 @@ public:
     void searchBaiduAction();
     // Shows the read-aloud window on this tab's view; with a text selection it reads that.
     void showTextToSpeech();
+    // The AI tools window, over this tab's document.
+    void showAITools();
     static inline const QString kWebSearchAddressKey = QStringLiteral("ZQWebSearchAddress");
     static inline const QString kDefaultWebSearchAddress = QStringLiteral("https://www.baidu.com/s");
     void initRightSideController();
@@ -939,6 +1032,7 @@ private:
     QPointer<ZQSecurityWindowController> m_securityWindowController;
     QPointer<ZQCompressWindowController> m_compressWindowController;
     QPointer<ZQConvertBaseWindowController> m_convertWindowController;
+    QPointer<ZQExtractImageWindowController> m_extractImageWindowController;
     QPointer<ZQRemovePasswordWindowController> m_removePasswordWindowController;
     QPointer<ZQRedactPropertiesWindowController> m_redactPropertiesWindowController;
     QPointer<ZQRedactSelectPagesWindowController> m_redactPagesWindowController;
@@ -969,6 +1063,8 @@ public:
     void recognizeSelectedArea();
 private:
     QPointer<QWidget> m_searchablePDFSheet;
+    // A critical alert over the tab's window.
+    void reportCopyFailure(const QString& message);
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
     void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);
@@ -985,11 +1081,30 @@ private:
     uint64_t m_pageNumber = 0;
     bool m_didLoadSettings = false;
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;
+    QPointer<QWidget> m_betaPopWindow;
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_betaObservers;
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
     void removePageTexts(bool bates);
     std::optional<ModeRecord> m_modeRecord;
+    std::unique_ptr<ZQImageCorrectionController> m_imageCorrectionController;
+    std::unique_ptr<DebounceManager> m_imageCorrectionDebounce;
+    // Covers the tab while the document-AI component is checked; a network failure says so, a
+    // missing component is downloaded and then `again` runs, an installed one runs `proceed`.
+    // `giveBack` runs first whenever the tool does not go on now.
+    void withDocumentAIComponent(std::function<void()> again, std::function<void()> proceed,
+                                 std::function<void()> giveBack);
+    std::unique_ptr<DebounceManager> m_enhancementDebounce;
+    std::unique_ptr<ComponentProgressWindowController> m_enhancementProgress;
+    // The running enhancement: set from its start to its end or cancel.
+    struct EnhancementRun;
+    std::shared_ptr<EnhancementRun> m_enhancement;
+    // The pages shown again, the document marked edited, the banners and thumbnails refreshed,
+    // and the success said.
+    void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result);
+    bool m_holdsConversionLibrary = false;
+    bool m_isSignTaskDocument = false;
     std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;
     QPointer<ZQRedactConfirmWindowController> m_redactConfirmWindowController;
     // The change gate, the question and the removal of removeWatermark and removeBackground.

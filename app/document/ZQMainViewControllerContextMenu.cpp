@@ -285,8 +285,8 @@ void ZQMainViewController::PDFListViewMenuForEvent(TPDFListView* pdfListView, QM
         if (isOwnView && selection->selectionType() == 0) {
             list = identifiers({"Copy"});
             appendIf(list, pdfListView->canPaste(), {"Past"});
-            list.append(identifiers({"—", "Hight", "Underline", "Squiggly", "StrikeOut", "Square", "Circle", "—", "AddOutLine", "AddBook", "—",
-                                     "TTS", "SearchText"}));
+            list.append(identifiers({"—", "AITool", "—", "Hight", "Underline", "Squiggly", "StrikeOut", "Square", "Circle", "—", "AddOutLine",
+                                     "AddBook", "—", "TTS", "SearchText"}));
         } else if (isOwnView && selection->selectionType() == 1) {
             list = identifiers({"Copy"});
             appendIf(list, pdfListView->canPaste(), {"Past"});

@@ -1,14 +1,23 @@
 #include "document/ZQMainViewController.h"
 
 #include "convert/ZQConvertBaseWindowController.h"
+#include "convert/ZQConversionAccessoryViewController.h"
+#include "convert/ZQConversionSettingWindowController.h"
+#include "convert/ZQExtractImageWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/SettingsManager.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
 #include "tools/ZQSmallUtilities.h"
+#include "widgets/ZQPanelSheets.h"
+
+#include "platform/DocumentPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 void ZQMainViewController::showConvertWindow(int type)
 {
@@ -49,4 +58,126 @@ void ZQMainViewController::showConvertWindow(int type)
     });
     if (auto* image = qobject_cast<ZQConvertImageSettingView*>(controller->settingView()))
         image->selectFormat(type);
+}
+
+void ZQMainViewController::extractImages()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!shown || shown->isLocked() || shown->pageCount() == 0 || !url || url->isEmpty() || m_extractImageWindowController)
+        return;
+    auto* controller = new ZQExtractImageWindowController(m_deferred.get());
+    m_extractImageWindowController = controller;
+    controller->docPath = *url;
+    controller->password = shown->password().value_or(QString());
+    if (const std::shared_ptr<TPDFPage> page = pages->currentPage())
+        controller->currentPage = int64_t(shown->indexForPage(page));
+    if (shown->isModified()) {
+        const QString folder = ZQSmallUtilities::uniqueFolderURL();
+        const QString copy = QDir(folder).filePath(QFileInfo(*url).fileName());
+        if (!folder.isEmpty() && shown->writeCopyToURL(copy, SettingsManager::sharedInstance().embedFonts)) {
+            ZQDocumentModel model;
+            model._documentURL = copy;
+            model.isTemporaryDirectory = true;
+            controller->documentModel = model;
+            controller->docPath = copy;
+        } else if (!folder.isEmpty()) {
+            QDir(folder).removeRecursively();
+        }
+    }
+    QPointer<ZQExtractImageWindowController> sheet = controller;
+    controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
+        if (sheet)
+            sheet->deleteLater();
+    });
+    controller->customPageButton_Action(controller->currentPageButton);
+}
+
+namespace {
+
+using ProfilePath = std::shared_ptr<std::optional<QString>>;
+
+// A settings sheet over the save panel with the panel's mode, configuration and profile; its
+// Confirm changes them and shows the chosen level in the accessory.
+void showStandardSettings(ZQConversionAccessoryViewController* accessory, const std::shared_ptr<TPDFStandardMode>& mode,
+                          const std::shared_ptr<TPDFUAConfig>& config, const ProfilePath& profile)
+{
+    auto* sheet = new ZQConversionSettingWindowController(accessory);
+    sheet->standardMode = mode;
+    sheet->config = config;
+    sheet->iccPath = *profile;
+    QPointer<ZQConversionAccessoryViewController> weak = accessory;
+    sheet->sureCallback = [weak, profile](std::shared_ptr<TPDFStandardMode> chosen, std::shared_ptr<TPDFUAConfig>,
+                                          std::optional<QString> path) {
+        *profile = std::move(path);
+        if (weak)
+            weak->setStandardMode(std::move(chosen));
+    };
+    QPointer<ZQConversionSettingWindowController> alive = sheet;
+    sheet->own_beginSheetModalFor(accessory->window(), [alive](const std::optional<QString>&) {
+        if (alive)
+            alive->deleteLater();
+    });
+}
+
+}  // namespace
+
+void ZQMainViewController::saveAsOtherPDF()
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    if (!shown || shown->isLocked() || shown->pageCount() == 0)
+        return;
+    // A new panel starts on PDF/A-1b.
+    auto mode = std::make_shared<TPDFStandardMode>();
+    mode->setFormat(1);
+    mode->setTypenum(1);
+    mode->setPartType(2);
+    auto config = std::make_shared<TPDFUAConfig>();
+    auto profile = std::make_shared<std::optional<QString>>();
+    const QString base = QFileInfo(shown->documentURL().value_or(QString())).completeBaseName();
+    const QString name = (base.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : base) + QStringLiteral(".pdf");
+    const std::weak_ptr<TPDFDocument> weak = shown;
+    ZQPanelSheets::showSavePanel(
+        view()->window(),
+        [name, mode, config, profile](orlo::FilePanelRequest& request) {
+            request.nameFieldValue = name;
+            request.allowedExtensions = {QStringLiteral("pdf")};
+            request.accessoryView = [mode, config, profile](void* panel) -> void* {
+                auto* accessory = new ZQConversionAccessoryViewController(static_cast<QWidget*>(panel));
+                accessory->setStandardMode(mode);
+                QPointer<ZQConversionAccessoryViewController> made = accessory;
+                accessory->settingCallback = [made, mode, config, profile] {
+                    if (made)
+                        showStandardSettings(made, mode, config, profile);
+                };
+                return accessory;
+            };
+        },
+        [weak, mode, config, profile](int response, const std::optional<QString>& path) {
+            const std::shared_ptr<TPDFDocument> document = weak.lock();
+            if (response != ZQPanelSheets::kResponseOK || !path || !document)
+                return;
+            const auto fail = [](const char* message) {
+                ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QString::fromLatin1(message)), QString(),
+                                      {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+            };
+            // A PDF/UA copy names its document.
+            if (mode->format() == 4 && config->title().isEmpty()) {
+                fail("Please enter the document title.");
+                return;
+            }
+            const std::optional<TPDFUAConfig> ua =
+                mode->format() == 4 ? std::optional<TPDFUAConfig>(*config) : std::nullopt;
+            // The sheet sets part and level for PDF/A only; the others have one part each, the
+            // one their level list names (PDF/X-4, PDF/E-1, PDF/UA-1).
+            TPDFStandardMode written = *mode;
+            if (written.format() >= 2 && written.format() <= 4) {
+                written.setTypenum(written.format() == 2 ? 4 : 1);
+                written.setPartType(0);
+            }
+            if (!document->writeStandardPDFToFilePath(*path, written, profile->value_or(QString()), ua,
+                                                      SettingsManager::sharedInstance().embedFonts))
+                fail("Failed to save file");
+        });
 }

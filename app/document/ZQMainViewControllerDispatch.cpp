@@ -278,21 +278,41 @@ void ZQMainViewController::showBatchWindow(int type, const QVariant& subType, co
     for (const QString& path : files)
         urls << QUrl::fromLocalFile(path);
     QList<ZQBatchRow> rows;
-    const QString path = documentFilePath();
-    if (urls.isEmpty() && !path.isEmpty()) {
-        // This tab's file, with the password it was opened with.
-        auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
-        row->setupWithFileURL(QUrl::fromLocalFile(path));
-        TPDFListView* pages = listView();
-        const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
-        if (document) {
-            row->password = document->password().value_or(QString());
-            row->isLock = !document->allowsDocumentChanges();
-            row->pageCount = int64_t(document->pageCount());
-        }
-        rows << row;
-    }
+    if (urls.isEmpty())
+        if (const ZQBatchRow row = batchRow())
+            rows << row;
+    ZQBatchProcessingView::setOpenDocumentRows(&ZQMainViewController::openDocumentBatchRows);
     ZQBatchWindowController::manager().open(zqBatchTypeFromOrdinal(type), subType, urls, rows);
+}
+
+ZQBatchRow ZQMainViewController::batchRow() const
+{
+    const QString path = documentFilePath();
+    if (path.isEmpty())
+        return nullptr;
+    auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
+    row->setupWithFileURL(QUrl::fromLocalFile(path));
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+    if (document) {
+        // Kept in the row only, for opening the file during the run.
+        row->password = document->password().value_or(QString());
+        row->isLock = !document->allowsDocumentChanges();
+        row->pageCount = int64_t(document->pageCount());
+    }
+    return row;
+}
+
+QList<ZQBatchRow> ZQMainViewController::openDocumentBatchRows()
+{
+    QList<ZQBatchRow> rows;
+    for (const auto& document : orlo::DocumentController::shared().documents()) {
+        const auto* main = dynamic_cast<const ZQMainDocument*>(document.get());
+        const auto* tab = main ? dynamic_cast<const ZQMainViewController*>(main->mainViewController()) : nullptr;
+        if (const ZQBatchRow row = tab ? tab->batchRow() : nullptr)
+            rows << row;
+    }
+    return rows;
 }
 
 void ZQMainViewController::dispatchFormItem(const QString& identifier)
@@ -459,6 +479,8 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showOCRWindow();
     else if (identifier == id("tools_TTS"))
         showTextToSpeech();
+    else if (identifier == id("tools_extractImage"))
+        extractImages();
     else if (identifier == id("tools_batch"))
         showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
     else if (identifier == id("tools_batch_compress"))
@@ -471,6 +493,8 @@ void ZQMainViewController::dispatchScanItem(const QString& identifier)
 {
     if (identifier == id("scan_OCR"))
         showOCRWindow();
+    else if (identifier == id("scan_imageEnhancement"))
+        showImageEnhancement();
     recognitionItemSteps(identifier, "scan_extractText", "scan_OCR", ZQPDFSubToolMode::scanExtractText);
     toolbarViewModeChanged();
 }
@@ -524,6 +548,17 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
         showTextToSpeech();
         return;
     }
+    if (identifier == id("fileInfo")) {
+        showFileInfo();
+        return;
+    }
+    const std::pair<const char*, ShareForm> shares[] = {
+        {"share_PDF", ShareForm::current}, {"share_Flattened", ShareForm::flattened}, {"share_Original", ShareForm::withoutAnnotations}};
+    for (const auto& [middle, form] : shares)
+        if (identifier == id(middle)) {
+            shareDocument(form);
+            return;
+        }
     if (identifier == id("rightView")) {
         refreshToolbarRightViewInfo();
         return;

@@ -670,7 +670,8 @@ namespace {
 constexpr const char* kAppearWatcherName = "ZQAppearWatcher";
 class ZQAppearWatcher : public QObject {
 public:
-    ZQAppearWatcher(QWidget* view, std::function<void()> appeared) : QObject(view), m_appeared(std::move(appeared))
+    ZQAppearWatcher(QWidget* view, std::function<void()> appeared, std::function<void()> disappeared)
+        : QObject(view), m_appeared(std::move(appeared)), m_disappeared(std::move(disappeared))
     {
         setObjectName(QString::fromLatin1(kAppearWatcherName));
         view->installEventFilter(this);
@@ -679,11 +680,14 @@ public:
     {
         if (event->type() == QEvent::Show)
             m_appeared();
+        else if (event->type() == QEvent::Hide)
+            m_disappeared();
         return false;
     }
 
 private:
     std::function<void()> m_appeared;
+    std::function<void()> m_disappeared;
 };
 }  // namespace
 
@@ -693,7 +697,7 @@ void ZQMainViewController::setupKeyHandling(TPDFListView&)
     // The monitors act only while the tab is shown, so they may go in now; each later showing of
     // the tab puts them in again.
     if (QWidget* own = this->view(); own && !own->findChild<QObject*>(QString::fromLatin1(kAppearWatcherName), Qt::FindDirectChildrenOnly))
-        new ZQAppearWatcher(own, [this] { viewDidAppear(); });
+        new ZQAppearWatcher(own, [this] { viewDidAppear(); }, [this] { hideBetaInvitationPopWindow(); });
     viewDidAppear();
 }
 
@@ -779,4 +783,6 @@ void ZQMainViewController::viewDidAppear()
 
     addEventMonitor();
     addKeyEventMonitor();
+    loadFunctionGuide();
+    showBetaInvitationPopWindow();
 }

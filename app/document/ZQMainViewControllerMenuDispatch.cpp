@@ -402,6 +402,13 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
         showTextToSpeech();
         return true;
     }
+    if (name == QLatin1String("Normal_AIRewrite") || name == QLatin1String("Normal_AIProofread")
+        || name == QLatin1String("Normal_AITranslate")) {
+        showAIPaneWithSelection(name == QLatin1String("Normal_AIRewrite")     ? AIConfigType::rewrite
+                                : name == QLatin1String("Normal_AIProofread") ? AIConfigType::proofread
+                                                                              : AIConfigType::translate);
+        return true;
+    }
     if (name == QLatin1String("Normal_SearchText")) {
         searchBaiduAction();
         return true;

@@ -1,5 +1,5 @@
 // The one record of what a mode that takes the tab's layout over (crop, the mark editors,
-// redaction) took away when it began, and the giving back from it when the mode ends, whichever
+// redaction, image correction) took away when it began, and the giving back from it when the mode ends, whichever
 // way it ends.
 #include "document/ZQMainViewController.h"
 
@@ -19,6 +19,8 @@ ZQPDFSubToolMode ownSubTool(ZQMainViewController::TakenMode mode)
         return ZQPDFSubToolMode::editCrop;
     case ZQMainViewController::TakenMode::redaction:
         return ZQPDFSubToolMode::protectRedact;
+    case ZQMainViewController::TakenMode::imageCorrection:
+        return ZQPDFSubToolMode::scanImageCorrection;
     case ZQMainViewController::TakenMode::markEdit:
         break;
     }
@@ -55,7 +57,7 @@ void ZQMainViewController::beginTakenMode(TakenMode mode)
         toggleCloseLeftSide();
     }
     reloadSideBar();
-    if (mode == TakenMode::crop && !record.rightPane) {
+    if ((mode == TakenMode::crop || mode == TakenMode::imageCorrection) && !record.rightPane) {
         m_viewManager->setShowRightSide(true);
         refreshToolbarRightViewInfo();
     }

@@ -39,6 +39,7 @@ void storeNow(const QString& key, const QVariant& value)
 
 void ZQMainViewController::openPDFReadMode()
 {
+    hideBetaInvitationPopWindow();
     ZQPDFViewManager& state = *m_viewManager;
     if (state.showDisplayView()) {
         storeNow(kShowDisplayOnExitKey, true);
@@ -114,6 +115,7 @@ void ZQMainViewController::exitPDFReadMode()
     refreshToolbarViewHeightInfo();
     reloadPDFPageNumberToolbar();
     QTimer::singleShot(100, m_deferred.get(), [this] { showReadModeOffMessage(); });
+    showBetaInvitationPopWindow();
 }
 
 void ZQMainViewController::showReadModeOffMessage()

@@ -3,6 +3,9 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
+
+#include "ai/AIChatInfoModel.h"
+#include "ai/AINewConfigController.h"
 #include "ocr/panels/ZQExtractTextController.h"
 #include "pages/ZQCropModeHost.h"
 #include "pages/ZQNPageEditViewController.h"
@@ -34,9 +37,13 @@
 #include "toolbar/ZQRightSideController.h"
 #include "view/TPDFScrollView.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -123,6 +130,11 @@ public:
                                                const std::set<int64_t>& pages) override
     {
         return m_tab.runThumbnailPaneCommand(identifier, pages);
+    }
+    void leftSideViewControllerSignatureListDidClose(ZQNLeftSideViewController*) override
+    {
+        m_tab.closeLeftSidePane();
+        m_tab.reloadSideBar();
     }
     void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) override
     {
@@ -568,11 +580,10 @@ void ZQMainViewController::reloadSideBar()
     const bool restricted = m_viewManager->editType() != ZQPDFEditModeType::none || sub == ZQPDFSubToolMode::editCrop
                             || sub == ZQPDFSubToolMode::protectRedact || sub == ZQPDFSubToolMode::compare;
     for (ZQPDFSidebarType type : {ZQPDFSidebarType::search, ZQPDFSidebarType::thumbnail, ZQPDFSidebarType::outline,
-                                  ZQPDFSidebarType::bookmark, ZQPDFSidebarType::annotation, ZQPDFSidebarType::signature})
+                                  ZQPDFSidebarType::bookmark, ZQPDFSidebarType::annotation, ZQPDFSidebarType::signature,
+                                  ZQPDFSidebarType::aiTools})
         // The icons of panes the left pane cannot show yet stay hidden.
         m_sideBarController->setPaneAvailable(type, !restricted && ZQNLeftSideViewController::hostsPane(type));
-    if (restricted)
-        m_sideBarController->setPaneAvailable(ZQPDFSidebarType::aiTools, false);
     m_sideBarController->pageTurnerView->setVisible(
         !restricted || sub == ZQPDFSubToolMode::editCrop || sub == ZQPDFSubToolMode::protectRedact);
 }
@@ -627,8 +638,20 @@ void ZQMainViewController::makeLeftSideController()
     m_botaViewController->leftSideViewDelegate = static_cast<ZQMainPanesDelegate*>(m_panesDelegate.get());
     m_botaViewController->pdfView = view;
     m_botaViewController->viewManager = m_viewManager;
+    m_botaViewController->isSignTaskDocument = m_isSignTaskDocument;
     putInto(m_infoSplitLeftView, m_botaViewController);
     m_botaViewController->setVisible(!m_displaySettingController);
+}
+
+void ZQMainViewController::showSignTaskSignatures()
+{
+    m_isSignTaskDocument = true;
+    if (m_botaViewController)
+        m_botaViewController->isSignTaskDocument = true;
+    // Before its first load the tab opens the pane the load chooses, the signatures then.
+    TPDFListView* view = listView();
+    if (view && view->document() && m_model.isDocumentFirstLoadComplete.has_value())
+        toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
 }
 
 void ZQMainViewController::toggleOpenLeftSideWithPdfSideBarType(int64_t type)
@@ -661,6 +684,7 @@ void ZQMainViewController::toggleOpenLeftSideWithPdfSideBarType(int64_t type)
                 m_botaViewController->updateCurrentPageSelection(view);
             break;
         case ZQPDFSidebarType::aiTools:
+            installAIToolsGuide();
             if (m_botaViewController)
                 m_botaViewController->scheduleReload();
             break;
@@ -1048,6 +1072,45 @@ void ZQMainViewController::setPropertiesDefaultWithAnnotation(const TPDFRedactAn
         settings().setValue(kRedactOverlayKey, annotation.overlayText());
         settings().synchronize();
     }
+}
+
+void ZQMainViewController::showAITools()
+{
+    const TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    const QString path = document ? document->documentURL().value_or(QString()) : QString();
+    AIChatInfoManager::defaultManager().setCurrentFilePath(path);
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    // "Current File" hands the AI tools what the user sees: with unsaved changes, a copy of the
+    // document as it stands, written into a folder of its own; the saved file otherwise.
+    const std::weak_ptr<bool> alive = m_alive;
+    window->chooseCurFileHandle = [this, alive, path](AINewConfigWindowController*) {
+        if (!alive.lock() || path.isEmpty())
+            return;
+        QString current = path;
+        if (needSaveDocument()) {
+            static QTemporaryDir copies(QDir(QDir::tempPath()).filePath(QStringLiteral("OrloPDF-AI-XXXXXX")));
+            const QString copy = QDir(copies.path()).filePath(QFileInfo(path).fileName());
+            QFile::remove(copy);
+            if (copies.isValid() && SaveTempPDFDocumentToURLPathWithTempPath(copy))
+                current = copy;
+        }
+        AIChatInfoManager::defaultManager().setCurrentFilePath(current);
+    };
+    window->showAITypeChooseView(AIConfigType::none);
+}
+
+void ZQMainViewController::showAIPaneWithSelection(AIConfigType type)
+{
+    const TPDFListView* view = listView();
+    const std::shared_ptr<TPDFSelection> selection = view ? view->currentSelection() : nullptr;
+    const QString text = selection ? selection->string().value_or(QString()) : QString();
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::aiTools);
+    if (m_sideBarController)
+        m_sideBarController->reloadItemsState();
+    toggleOpenLeftSideWithPdfSideBarType(int(ZQPDFSidebarType::aiTools));
+    if (m_botaViewController)
+        m_botaViewController->showAIFunctionWithText(type, text);
 }
 
 void ZQMainViewController::guideInfoWindowDidClicked(int64_t guideType, int64_t actionType)

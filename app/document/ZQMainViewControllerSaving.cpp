@@ -61,20 +61,8 @@ QString freeTarget(const QString& folder, const QString& fileName)
 // file that the next start deletes.
 bool writeAutoSaveCopy(TPDFDocument& document, const QString& path, bool subset)
 {
-    const QFileInfo target(path);
-    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                                             + QStringLiteral(".XXXXXX"));
-    const int made = ::mkstemp(temporary.data());
-    if (made < 0)
-        return false;
-    ::fchmod(made, 0600);
-    ::close(made);
-    // The finished copy keeps the mode of the file it replaces: this one's.
-    const bool written = document.writeCopyToURL(QFile::decodeName(temporary), subset)
-                         && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!written)
-        ::unlink(temporary.constData());
-    return written;
+    return ZQTools::writeFileReplacingByRename(
+        path, 0600, [&](const QString& temporary) { return document.writeCopyToURL(temporary, subset); });
 }
 
 bool autoSaveFileSetting()

@@ -283,6 +283,7 @@ void ZQMainViewController::changeSelectedTab()
 {
     // The find window floats over the tab it searches; it does not stay over another one.
     closeSearchReplaceWindow();
+    closeVisibleGuide();
     if (m_pdfToolbarController)
         m_pdfToolbarController->secondToolBar.layoutItems();
 }
@@ -292,6 +293,9 @@ void ZQMainViewController::clearData()
     if (m_dataCleared)
         return;
     m_dataCleared = true;
+    closeVisibleGuide();
+    hideBetaInvitationPopWindow();
+    m_betaObservers.clear();
     hideMeasureFloatingWindows();
     closeSearchReplaceWindow();
     m_documentObservers.clear();

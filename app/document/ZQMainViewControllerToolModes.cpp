@@ -93,6 +93,9 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
     }
     if (mode != ZQPDFToolsMode::protect || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::protectRedact)
         endTakenMode(TakenMode::redaction, false);
+    if (m_imageCorrectionController
+        && (mode != ZQPDFToolsMode::scan || ZQPDFSubToolMode(subTool) != ZQPDFSubToolMode::scanImageCorrection))
+        removeImageCorrectionController(false);
 
     switch (mode) {
     case ZQPDFToolsMode::none:
@@ -247,6 +250,13 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection) ? kToolImageCorrection
                           : subTool == int64_t(ZQPDFSubToolMode::scanExtractText)   ? kToolTextArea
                                                                                       : kToolNone);
+        // Image correction's mode stands in the page view's place while it is on.
+        if (subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection)) {
+            if (m_imageCorrectionController)
+                view->setHidden(true);
+            else if (!m_modeRecord)
+                afterStartImageCorrection();
+        }
         break;
     }
 
@@ -276,13 +286,6 @@ void ZQMainViewController::toolbarViewModeChanged()
 void ZQMainViewController::updatePDFViewToolsType(int64_t type)
 {
     m_viewManager->setViewToolsType(ZQPDFViewToolsType(type));
-}
-
-void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRectF> target)
-{
-    (void)target;
-    if (!ZQGuideInfoWindowController::availableShow(type))
-        return;
 }
 
 void ZQMainViewController::showProtectGuideIfIdle()

@@ -6,7 +6,11 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "userfeedback/ZQBetaInvitation.h"
+#include "userfeedback/ZQEmailSubWindowController.h"
+#include "userfeedback/ZQUserFeekbackWindowController.h"
 #include "home/ZQNHomeViewController.h"
+#include "shell/AppLocalizedString.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFViewHistory.h"
 #include "preferences/SettingsWindowController.h"
@@ -44,18 +48,10 @@ const QStringList& ZQMenuTargets::missingCalls()
 {
     // Sorted by the part of the app that brings each target.
     static const QStringList calls{
-        // feedback, newsletter, beta
-        "showBetaInvitation", "showFeedbackWindow", "showSubscribeWindow",
         // images to PDF
         "showImageToPDFWindow",
         // merging the browser windows
         "mergeAllWindows",
-        // new documents from a web page and a scanner
-        "importFromScanner", "newFromWebPage",
-        // saving as other PDF kinds and flattening
-        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction",
-        // document comparison, OCR, image extraction and enhancement, speech, AI tools, sharing
-        "extractImages", "shareDocument", "showAITools", "showImageEnhancement",
         // signature validation
         "showSignatureValidation",
     };
@@ -129,6 +125,7 @@ using ViewCall = void (TPDFView::*)();
 const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
     {QLatin1String("showTextToSpeech"), &ZQMainViewController::showTextToSpeech},
+    {QLatin1String("showAITools"), &ZQMainViewController::showAITools},
     {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},
     {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},
     {QLatin1String("togglePresentation"), &ZQMainViewController::togglePresentation},
@@ -141,6 +138,9 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showSecureWindow"), &ZQMainViewController::showSecureWindow},
     {QLatin1String("showRemoveSecureWindow"), &ZQMainViewController::showRemoveSecureWindow},
     {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
+    {QLatin1String("extractImages"), &ZQMainViewController::extractImages},
+    {QLatin1String("menuItemClick_saveAsOtherPDF"), &ZQMainViewController::saveAsOtherPDF},
+    {QLatin1String("saveAsFlattenedPDFAction"), &ZQMainViewController::saveAsFlattenedPDFAction},
     {QLatin1String("showWatermarkWindow"), &ZQMainViewController::showWatermarkWindow},
     {QLatin1String("showBackgroundWindow"), &ZQMainViewController::showBackgroundWindow},
     {QLatin1String("showHeaderFooterWindow"), &ZQMainViewController::showHeaderFooterWindow},
@@ -149,6 +149,7 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("removeBates"), &ZQMainViewController::removeBates},
     {QLatin1String("removeWatermark"), &ZQMainViewController::removeWatermark},
     {QLatin1String("removeBackground"), &ZQMainViewController::removeBackground},
+    {QLatin1String("showImageEnhancement"), &ZQMainViewController::showImageEnhancement},
 };
 
 const std::pair<QLatin1String, ControllerTagCall> kControllerTagCalls[] = {
@@ -198,6 +199,21 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
             home->showMergeWindow();
         return;
     }
+    // The feedback window, with the front document (when the menu passes one) attached.
+    if (call == QLatin1String("showFeedbackWindow")) {
+        const QString attachment = argument.toString();
+        ZQUserFeekbackHanddler::showFeedbackWindow(appLocalizedString(QStringLiteral("Feedback")),
+                                                   attachment.isEmpty() ? std::nullopt : std::optional<QString>(attachment));
+        return;
+    }
+    if (call == QLatin1String("showBetaInvitation")) {
+        ZQBetaInvitationWindowController::shared().showInvitation();
+        return;
+    }
+    if (call == QLatin1String("showSubscribeWindow")) {
+        ZQEmailSubWindowController::windowController().showWindow();
+        return;
+    }
     if (call == QLatin1String("showBatchWindow")) {
         const QVariantMap request = argument.toMap();
         const int type = request.value(QStringLiteral("type"), 1).toInt();
@@ -209,6 +225,7 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
             QList<QUrl> urls;
             for (const QString& path : files)
                 urls << QUrl::fromLocalFile(path);
+            ZQBatchProcessingView::setOpenDocumentRows(&ZQMainViewController::openDocumentBatchRows);
             ZQBatchWindowController::manager().open(zqBatchTypeFromOrdinal(type), subType, urls);
         }
         return;
@@ -241,6 +258,13 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showMergeWindow")) {
         controller->showMergeWindow(argument.toString());
+        return;
+    }
+    if (call == QLatin1String("shareDocument")) {
+        const int form = argument.toInt();
+        controller->shareDocument(form == 1   ? ZQMainViewController::ShareForm::flattened
+                                  : form == 2 ? ZQMainViewController::ShareForm::withoutAnnotations
+                                              : ZQMainViewController::ShareForm::current);
         return;
     }
     TPDFListView* view = controller->listView();

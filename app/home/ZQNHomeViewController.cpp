@@ -1,4 +1,5 @@
 #include "home/ZQNHomeViewController.h"
+#include "esign/SignTaskListController.h"
 
 #include "promotions/ZQAdvertisementManager.h"
 
@@ -16,25 +17,22 @@
 #include "pages/ZQPDFInsertWindowController.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
+#include "print/ZQPrintWindowController.h"
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
+#include "userfeedback/ZQGuideInfo.h"
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
-
-ZQNHomeViewController::PrintHandler& printHandler()
-{
-    static ZQNHomeViewController::PrintHandler handler;
-    return handler;
-}
 
 std::function<void(const QString&)>& fileRevealer()
 {
@@ -71,11 +69,6 @@ const ToolRow kToolRows[] = {
 
 }  // namespace
 
-void ZQNHomeViewController::setPrintHandler(PrintHandler handler)
-{
-    printHandler() = std::move(handler);
-}
-
 void ZQNHomeViewController::setFileRevealer(std::function<void(const QString&)> revealer)
 {
     fileRevealer() = std::move(revealer);
@@ -97,7 +90,7 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
     homeFileTypeView = new ZQHomeFileTypeView(leftContendBox);
     homeFileTypeView->showRecentFiles = showRecentFiles;
     homeFileTypeView->reloadData();
-    homeFileTypeView->hide();
+    // Shown, unlike the switch of the layout it follows: it is the only way to the signing requests.
     homeRecommondView = new ZQHomeRecommondView(leftContendBox);
     leftDivider = new ComponentDivider(this);
     leftDivider->setProperties(std::make_shared<ComponentDividerProperty>(dividerType::vertical, false, 1));
@@ -105,6 +98,10 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
     rightContendBox->setObjectName(QStringLiteral("homeRightContendBox"));
     rightInfoView = new ZQHomeRightView(rightContendBox);
     rightInfoView->delegate = this;
+    signTaskListVC = new SignTaskListController(this);
+    signTaskListVC->view()->setParent(rightContendBox);
+    signTaskListVC->view()->hide();
+    homeFileTypeView->editHandle = [this](int index) { showRecentFilesList(index == 0); };
     homeRecommondView->dividerView->hide();
     // The drop area lies over everything and only paints; this view takes the drags for it.
     homeDragView = new ZQHomeDragView(this);
@@ -135,6 +132,8 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
                                                          alive->advertisementDidLoaded();
                                                  });
                                              }));
+    // No one-time guide is up while the home tab is set up.
+    ZQGuideManager::shared().showGuide = false;
     updateUIThemeColor();
     m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
     // The promotion content is asked for without waiting; the cards and the carousel follow it.
@@ -177,13 +176,26 @@ void ZQNHomeViewController::resizeEvent(QResizeEvent* event)
     const int left = std::min(kLeftWidth, width() / 3);
     leftContendBox->setGeometry(0, 0, left, height());
     homeOpenView->setGeometry(24, 32, left - 48, 92);
-    homeRecommondView->setGeometry(24, 148, left - 48, std::max(0, height() - 172));
+    homeFileTypeView->setGeometry(24, 140, left - 48, 36);
+    homeRecommondView->setGeometry(24, 192, left - 48, std::max(0, height() - 216));
     leftDivider->setGeometry(left, 0, 1, height());
     rightContendBox->setGeometry(left + 1, 0, std::max(0, width() - left - 1), height());
     rightInfoView->setGeometry(rightContendBox->rect());
+    signTaskListVC->view()->setGeometry(rightContendBox->rect());
     homeDragView->setGeometry(rect());
     homeDragView->raise();
     rightInfoView->relayoutSections();
+}
+
+void ZQNHomeViewController::showRecentFilesList(bool recentFiles)
+{
+    showRecentFiles = recentFiles;
+    homeFileTypeView->showRecentFiles = recentFiles;
+    homeFileTypeView->reloadData();
+    rightInfoView->setVisible(recentFiles);
+    signTaskListVC->view()->setVisible(!recentFiles);
+    if (!recentFiles)
+        signTaskListVC->reloadTaskList();
 }
 
 void ZQNHomeViewController::showEvent(QShowEvent* event)
@@ -466,11 +478,21 @@ void ZQNHomeViewController::printFile(const QString& path)
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
     if (!document)
         return;
-    auto print = [this](const std::shared_ptr<TPDFDocument>& doc) {
-        if (printHandler())
-            printHandler()(doc, window());
+    QPointer<ZQNHomeViewController> self = this;
+    auto print = [self](const std::shared_ptr<TPDFDocument>& doc) {
+        if (self)
+            self->currentController = ZQPrintWindowController::printDocument(doc, self->window());
     };
     if (!document->isLocked()) {
+        print(document);
+        return;
+    }
+    // A file that a second reading opens without its password prints as it is.
+    const std::shared_ptr<TPDFDocument> again =
+        QFileInfo::exists(path) ? TPDFDocument::createWithURL(path) : nullptr;
+    if (!again)
+        return;
+    if ((!again->isEncrypted() || again->permissionsStatus() == 2) && document->unlockWithPassword(QString())) {
         print(document);
         return;
     }

@@ -24,6 +24,7 @@ class ZQHomeFileTypeView;
 class ZQHomeRecommondView;
 class ZQMergeWindowController;
 class ZQPDFInsertWindowController;
+class SignTaskListController;
 
 // The controller of a home tab: the open and create buttons and the recommendation cards on the
 // left, the business carousel, the quick tools and the recent files on the right, and a drop area
@@ -50,19 +51,21 @@ public:
     QWidget* rightContendBox = nullptr;
     ZQHomeRightView* rightInfoView = nullptr;
     ZQHomeDragView* homeDragView = nullptr;
+    // The signing requests, in the right box in place of the recent files when the switcher
+    // chooses them.
+    SignTaskListController* signTaskListVC = nullptr;
     QPointer<ZQMergeWindowController> mergeWindowController;
     QPointer<ZQExtractWindowController> extrackWindowController;
     QPointer<ZQPDFInsertWindowController> insertWindowController;
     QPointer<QWidget> currentController;
     bool showRecentFiles = true;
 
-    // Printing a chosen file's document; the print window installs it (none prints nothing).
-    using PrintHandler = std::function<void(const std::shared_ptr<TPDFDocument>& document, QWidget* window)>;
-    static void setPrintHandler(PrintHandler handler);
     // Where a saved file is shown; the desktop's file manager unless replaced.
     static void setFileRevealer(std::function<void(const QString& path)> revealer);
 
     void openFile(const QUrl& url);
+    // The right box shows the recent files, or the signing requests (fetched when none are held).
+    void showRecentFilesList(bool recentFiles);
     void invalidateGuideTimer();
     void showInstallWelcomePageIfNeeded();
     // The promotion content changed: the carousel and the cards reload.

@@ -1,12 +1,15 @@
 #include "tools/ZQProfileInfo.h"
 #include "launch/AppDelegate.h"
 #include "account/ZQMemberInfo.h"
+#include "members/membercentre/ZQLoginWindowsController.h"
 #include "preferences/SettingsManager.h"
 #include "preferences/SettingsPanes.h"
 #include "shell/ZQServerConfig.h"
 #include "account/ZQDeviceIdentity.h"
 #include "promotions/ZQAdvertisementManager.h"
 #include "promotions/ZQVexoRemoteConfig.h"
+#include "ai/AINewConfigController.h"
+#include "userfeedback/ZQFunctionGuide.h"
 #include "tools/ZQTools.h"
 #include "signatures/digitalid/ZQCertificateTrustLists.h"
 #include "browser/ZQBrowserWindowController.h"
@@ -198,6 +201,8 @@ void AppDelegate::applicationDidFinishLaunching()
     NimbraUIConfig::registerInitialDefaults();
     // The tray item, once its setting has its default.
     ZQStatusBar::systemStatusBar();
+    // The AI tools header's guide entry opens the function guide window.
+    AINewConfigController::setFunctionGuideOpener([] { ZQFunctionGuideWindowController::showAIToolsGuide(); });
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
@@ -248,6 +253,7 @@ void AppDelegate::restoreMemberState()
     m_observers.push_back(orlo::NotificationCenter::defaultCenter().addObserver(
         ZQMainDocumentDidSaveNotification, nullptr, [](const orlo::Notification&) { ZQMemberInfo::reportActivity(2); }));
     ZQMemberInfo::restoreAtLaunch();
+    ZQLoginWindowsController::installForAITools();
 }
 
 void AppDelegate::tabArrived(const orlo::Notification& notification)

@@ -27,6 +27,7 @@
 #include "members/ZQUserInfoVCModel.h"
 #include "members/login/ZQNewLoginWindowController.h"
 #include "tools/ZQTools.h"
+#include "userfeedback/ZQBetaInvitation.h"
 
 #include <QAction>
 #include <array>
@@ -430,9 +431,10 @@ bool AppDelegate::validateMenuItem(QAction& action)
             return member.isLogin;
         }
         if (is(item, "menuItemAction_freeTrialBETA:")) {
-            // No beta invitation is on offer.
-            action.setVisible(false);
-            return false;
+            // Offered while the promotion content's beta gift asks for the menu item.
+            const bool offered = ZQBetaInvitationTools::canShowGiftMenu();
+            action.setVisible(offered);
+            return offered;
         }
         // A file that has gone stays listed: choosing it says so and offers to drop it.
         if (is(item, "openRecentDocument:"))
@@ -600,7 +602,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
             return;
         }
         orlo::FilePanelRequest request;
-        request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQTools::officeExtensions();
+        request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQConvertPDFManager::supportedOfficeExtensions();
         request.allowsMultipleSelection = true;
         request.message = appLocalizedString(QStringLiteral(
             "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "

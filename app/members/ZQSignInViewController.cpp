@@ -1,6 +1,7 @@
 #include "members/ZQSignInViewController.h"
 
 #include "members/login/ZQLoginLeftView.h"
+#include "members/login/ZQLoginPageStyle.h"
 #include "members/login/ZQOtherLoginView.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -31,36 +32,13 @@
 
 namespace {
 
+using namespace ZQLoginPageStyle;
+
 ZQSSOLoginWindowing* g_ssoWindowing = nullptr;
 
 QString tr_(const char* key)
 {
     return appLocalizedString(QString::fromUtf8(key));
-}
-
-QColor themeColor(const char* key)
-{
-    return ComponentLibrary::shared()->getComponentColorFromKey(QLatin1String(key));
-}
-
-QFont regular(qreal size)
-{
-    return ZQAppFonts::fontNamed(QStringLiteral("SFProText-Regular"), size);
-}
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-void fill(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
 }
 
 std::shared_ptr<ComponentButtonProperty> buttonProperty(componentButtonType type, ComponentSize size)
@@ -188,14 +166,7 @@ QWidget* ZQSignInViewController::loadView()
     otherLoginBox = new QWidget(page);
     otherLoginBox->setObjectName(QStringLiteral("otherLoginBox"));
 
-    bottomTextView = new QTextBrowser(page);
-    bottomTextView->setObjectName(QStringLiteral("bottomTextView"));
-    bottomTextView->setOpenLinks(false);
-    bottomTextView->setFrameShape(QFrame::NoFrame);
-    bottomTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bottomTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    bottomTextView->viewport()->setAutoFillBackground(false);
-    bottomTextView->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    bottomTextView = makeLinkTextView(page, QStringLiteral("bottomTextView"));
     connect(bottomTextView, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { textViewClickedOnLink(link.toString()); });
     return page;

@@ -93,7 +93,7 @@ void ZQCropGuideView::updateUI()
 void ZQCropGuideView::cancelButtonAction()
 {
     if (clickHandle)
-        clickHandle(this, ZQGuideActionType::cancel);
+        clickHandle(this, ZQGuideActionType::gotIt);
 }
 
 void ZQCropGuideView::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userfeedback/ZQGuideInfo.h"
+
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -8,9 +10,6 @@
 
 class ComponentButton;
 class QLabel;
-
-// The actions a guide reports; 5 is the dismiss button.
-enum class ZQGuideActionType : int { cancel = 5 };
 
 // The one-time guide of crop mode: a ring around the anchor (the preview page's displayed top-right
 // corner) and a bubble beside it explaining how to crop, with a button that dismisses it.

@@ -82,9 +82,12 @@ private:
     QPointer<ZQEditDocumentController> m_preview;
 };
 
-ZQEditDocumentController::ZQEditDocumentController(QWidget* parent) : QWidget(parent)
+ZQEditDocumentController::ZQEditDocumentController(QWidget* parent) : ZQEditDocumentController(new TPDFListView, parent) {}
+
+ZQEditDocumentController::ZQEditDocumentController(TPDFListView* pdfView, QWidget* parent) : QWidget(parent)
 {
-    m_pdfView = new TPDFListView(this);
+    m_pdfView = pdfView;
+    m_pdfView->setParent(this);
     m_pdfView->setRenderMode(1);
     m_pdfView->setDisplayMode(0);
     m_pdfView->setToolMode(0);

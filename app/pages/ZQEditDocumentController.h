@@ -72,6 +72,8 @@ public:
     QToolButton* zoomPresetsButton() const { return m_zoomPresets; }
 
 protected:
+    // A preview that shows its pages through a page view of a kind of its own; it takes the view.
+    ZQEditDocumentController(TPDFListView* pdfView, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -576,7 +576,7 @@ void ZQMarkPropertyPanel::reloadHeader(const QString& addTitle)
     m_titleLabel->setText(appLocalizedString(editing ? QStringLiteral("Edit Template") : addTitle));
     m_leftTopButton->setVisible(editing);
     m_tabsRow->setVisible(m_hasTabs && !editing);
-    m_saveBar->setVisible(!editing);
+    m_saveBar->setVisible(!editing && !isInBatchMode);
     m_templateButton->properties()->buttonText = appLocalizedString(editing ? QStringLiteral("Save") : QStringLiteral("Templates"));
     m_templateButton->properties()->isDisabled = editing && !templateChanged();
     m_templateButton->setToolTip(appLocalizedString(editing ? QStringLiteral("Save") : QStringLiteral("Templates")));
@@ -918,8 +918,7 @@ void ZQNWatermarkPropertyController::reloadData()
     showNumber(m_tileH, millimetreText(m.horizontalSpacing), m.isTilePage);
     showNumber(m_tileV, millimetreText(m.verticalSpacing), m.isTilePage);
     reloadShared(file, m.isTilePage);
-    const bool batchOrEdit = editSubType == ZQPDFEditSubModeType::edit;
-    saveBar()->setVisible(!batchOrEdit);
+    saveBar()->setVisible(editSubType != ZQPDFEditSubModeType::edit && !isInBatchMode);
     setSaveEnabled(file ? m.imagePath.has_value() : !(m.text && m.text->isEmpty()));
     m_loading = false;
 }
@@ -1077,7 +1076,7 @@ void ZQBackgroundPropertyController::reloadData()
     m_color->currentColor = m.color.value_or(Qt::white);
     m_color->refreshUI();
     reloadShared(file, false);
-    saveBar()->setVisible(editSubType != ZQPDFEditSubModeType::edit);
+    saveBar()->setVisible(editSubType != ZQPDFEditSubModeType::edit && !isInBatchMode);
     setSaveEnabled(!file || m.imagePath.has_value());
     m_loading = false;
 }

@@ -58,6 +58,8 @@ class ZQMarkPropertyPanel : public QWidget,
 public:
     ZQPDFEditSubModeType editSubType = ZQPDFEditSubModeType::add;
     std::optional<QVariantMap> originalDataDict;
+    // Shown by batch processing, whose panel saves templates: no save area of its own.
+    bool isInBatchMode = false;
 
     QLabel* titleLabel() const { return m_titleLabel; }
     ComponentButton* leftTopButton() const { return m_leftTopButton; }

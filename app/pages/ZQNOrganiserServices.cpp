@@ -1,11 +1,13 @@
 #include "pages/ZQNOrganiserServices.h"
 
+#include "conversion/ZQDeviceBrowserWindowController.h"
 #include "document/TPDFDocument.h"
 #include "pages/ZQPageResizeWindowController.h"
 #include "pdfview/TPDFListView.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQNewDocumentServices.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -45,13 +47,20 @@ std::shared_ptr<TPDFDocument> ZQNOrganiserServices::documentFromClipboard()
     return nullptr;
 }
 
-void ZQNOrganiserServices::convertToPDF(const QString&, const QString&, std::function<void(std::optional<QString>)> done)
+void ZQNOrganiserServices::convertToPDF(const QString& source, const QString& target,
+                                        std::function<void(std::optional<QString>)> done)
 {
-    if (done)
-        done(std::nullopt);
+    ZQConvertPDFManager::shared().convertFileToPDF(
+        source, target, [done](bool success, const std::optional<QVariantMap>& error, const QString& output, const QString&) {
+            if (done)
+                done(success && !error && QFileInfo(output).size() > 0 ? std::optional<QString>(output) : std::nullopt);
+        });
 }
 
-void ZQNOrganiserServices::openScanner(std::function<void(const QString&)>) {}
+void ZQNOrganiserServices::openScanner(std::function<void(const QString&)> imported)
+{
+    ZQDeviceBrowserWindowController::openForScanner(std::move(imported));
+}
 
 void ZQNOrganiserServices::openResizeWindow(QWidget* parent, const std::shared_ptr<TPDFDocument>& document,
                                             const std::set<int64_t>& pages, std::function<void()> finished)

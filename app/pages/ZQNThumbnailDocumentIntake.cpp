@@ -3,11 +3,13 @@
 
 #include "pages/ZQNThumbnailBaseViewController.h"
 
+#include "shell/ZQNewDocumentServices.h"
 #include "pages/ZQNExtractPDFWindowController.h"
 #include "pages/ZQNOrganiserServices.h"
 
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQNewDocumentServices.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 
@@ -110,7 +112,7 @@ private:
         if (!made) {
             QFile::remove(target);
             criticalAlert(QStringLiteral("Failed to Create PDF"),
-                          QStringLiteral("Failed to open the Office document. Please install Microsoft Office first."));
+                          QString::fromLatin1(kZQOfficeConversionFailedText));
         } else if (!document || document->pageCount() == 0 || !platformReaderOpens(*document)) {
             criticalAlert(kDamagedFile);
         } else {

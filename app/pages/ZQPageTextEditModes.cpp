@@ -258,8 +258,6 @@ void ZQPageTextsPropertyPanel::reloadData()
         return;
     m_loading = true;
     reloadHeader(m_addTitle);
-    if (isInBatchMode)
-        saveBar()->hide();
     if (const int family = int(TPDFFont::familyNames().indexOf(model->fontName)); family >= 0)
         m_fontName->selectItemAtIndex(family, false);
     showSelectText(m_fontName, model->fontName);

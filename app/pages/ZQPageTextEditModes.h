@@ -37,7 +37,6 @@ public:
     int positionSelRow = 1;
     int positionSelColumn = 0;
     int64_t totalPDFCount = 1;
-    bool isInBatchMode = false;
     ZQPageTextsPropertyDelegate* delegate = nullptr;
 
     virtual std::shared_ptr<ZQPageTextsModel> pageTextsModel() const = 0;

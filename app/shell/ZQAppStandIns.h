@@ -13,12 +13,3 @@
 
 #include <cstdint>
 
-// The feature guides come with their window; until then no guide is available to show.
-class ZQGuideInfoWindowController {
-public:
-    static bool availableShow(int64_t type)
-    {
-        (void)type;
-        return false;
-    }
-};

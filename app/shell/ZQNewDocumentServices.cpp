@@ -11,11 +11,17 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+#include <deque>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 template <class T>
@@ -37,45 +43,170 @@ void ZQConvertPDFManager::setShared(std::shared_ptr<ZQConvertPDFManager> manager
     installed<ZQConvertPDFManager>() = std::move(manager);
 }
 
+namespace {
+
+int& officeTimeLimit()
+{
+    static int milliseconds = 120000;
+    return milliseconds;
+}
+
+// LibreOffice runs one at a time: two at once fight over the fonts and the CPU, and a large file
+// then takes both past their time limit.
+struct OfficeRuns {
+    std::deque<std::function<void(std::function<void()>)>> waiting;
+    bool running = false;
+
+    void add(std::function<void(std::function<void()>)> run)
+    {
+        waiting.push_back(std::move(run));
+        next();
+    }
+    void next()
+    {
+        if (running || waiting.empty())
+            return;
+        running = true;
+        auto run = std::move(waiting.front());
+        waiting.pop_front();
+        run([this] {
+            running = false;
+            orlo::MainQueue::async([this] { next(); });
+        });
+    }
+};
+
+OfficeRuns& officeRuns()
+{
+    static OfficeRuns runs;
+    return runs;
+}
+
+QVariantMap failure(const QString& reason)
+{
+    return QVariantMap{{QStringLiteral("reason"), reason}};
+}
+
+// The PDF LibreOffice wrote into the work folder: named after the source, or the only one there.
+QString madePDF(const QString& folder, const QString& source)
+{
+    const QString named = folder + QLatin1Char('/') + QFileInfo(source).completeBaseName() + QStringLiteral(".pdf");
+    if (QFileInfo(named).isFile())
+        return named;
+    const QStringList found = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+// Copies the finished file next to the target and renames it over the target, so that the target
+// is either the old file or the whole new one.
+bool moveOver(const QString& made, const QString& target)
+{
+    QFile in(made);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return out.commit();
+}
+
+}  // namespace
+
+QString ZQConvertPDFManager::officeProgram()
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return office.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : office;
+}
+
+QStringList ZQConvertPDFManager::supportedOfficeExtensions()
+{
+    // The Word, Excel and PowerPoint formats, which the writer, calc and impress packages open.
+    // Pages, Keynote and Numbers files need LibreOffice's separate Apple import, which the
+    // headless packages installed with the app do not bring, so they are not offered.
+    if (officeProgram().isEmpty())
+        return {};
+    return {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
+            QStringLiteral("xlsx"), QStringLiteral("ppt"), QStringLiteral("pptx")};
+}
+
+int ZQConvertPDFManager::officeTimeLimitMs()
+{
+    return officeTimeLimit();
+}
+
+void ZQConvertPDFManager::setOfficeTimeLimitMs(int milliseconds)
+{
+    officeTimeLimit() = milliseconds;
+}
+
 void ZQConvertPDFManager::convertFileToPDF(const QString& path, const QString& savePath, Completion completion)
 {
-    QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    auto folder = std::make_shared<QTemporaryDir>();
-    if (office.isEmpty() || !folder->isValid()) {
-        orlo::MainQueue::async([completion, savePath, path] {
-            completion(false, QVariantMap{{QStringLiteral("reason"), QStringLiteral("no office suite")}}, savePath, path);
+    const QString source = QFileInfo(path).absoluteFilePath();
+    officeRuns().add([source, path, savePath, completion](std::function<void()> done) {
+        auto report = [done, completion, savePath, path](bool ok, const std::optional<QVariantMap>& error) {
+            done();
+            completion(ok, error, savePath, path);
+        };
+        const QString office = officeProgram();
+        auto folder = std::make_shared<QTemporaryDir>();
+        if (office.isEmpty() || !folder->isValid()) {
+            orlo::MainQueue::async([report, office] {
+                report(false, failure(office.isEmpty() ? QStringLiteral("no office suite") : QStringLiteral("no work folder")));
+            });
+            return;
+        }
+        const QString work = folder->path() + QStringLiteral("/out");
+        QDir().mkpath(work);
+        auto* process = new QProcess;
+        // A profile of its own, so a running LibreOffice of the user neither takes the request nor
+        // is disturbed by it.
+        const QString profile = QUrl::fromLocalFile(folder->path() + QStringLiteral("/profile")).toString();
+        process->setProgram(office);
+        process->setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                               QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                               QStringLiteral("pdf"), QStringLiteral("--outdir"), work, source});
+        // A group of its own, so that the time limit stops the launcher and the office process alike.
+        process->setChildProcessModifier([] { ::setsid(); });
+        auto* limit = new QTimer(process);
+        limit->setSingleShot(true);
+        auto timedOut = std::make_shared<bool>(false);
+        QObject::connect(limit, &QTimer::timeout, process, [process, timedOut] {
+            *timedOut = true;
+            if (process->processId() > 0)
+                ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
         });
-        return;
-    }
-    auto* process = new QProcess;
-    // A profile of its own, so a running office suite of the user is neither used nor disturbed.
-    const QString profile = QUrl::fromLocalFile(folder->path() + QStringLiteral("/profile")).toString();
-    process->setProgram(office);
-    process->setArguments({QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                           QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                           folder->path(), path});
-    QObject::connect(process, &QProcess::finished, process, [process, folder, completion, savePath, path](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        const QString made = folder->path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
-        const bool ok = status == QProcess::NormalExit && code == 0 && QFileInfo(made).size() > 0;
-        if (ok) {
-            QFile::remove(savePath);
-            if (QFile::rename(made, savePath) || QFile::copy(made, savePath)) {
-                completion(true, std::nullopt, savePath, path);
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, folder, work, savePath, report, timedOut](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (*timedOut) {
+                report(false, failure(QStringLiteral("time limit")));
                 return;
             }
-        }
-        completion(false, QVariantMap{{QStringLiteral("exitCode"), code}}, savePath, path);
+            const QString made = madePDF(work, process->arguments().constLast());
+            if (status != QProcess::NormalExit || code != 0 || made.isEmpty() || QFileInfo(made).size() == 0) {
+                report(false, QVariantMap{{QStringLiteral("exitCode"), code}});
+                return;
+            }
+            if (!moveOver(made, savePath)) {
+                report(false, failure(QStringLiteral("not written")));
+                return;
+            }
+            report(true, std::nullopt);
+        });
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            report(false, failure(QStringLiteral("failed to start")));
+        });
+        process->start();
+        limit->start(officeTimeLimit());
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, completion, savePath, path](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        completion(false, QVariantMap{{QStringLiteral("reason"), QStringLiteral("failed to start")}}, savePath, path);
-    });
-    process->start();
 }
 
 ZQScreenShotHandler& ZQScreenShotHandler::shared()

@@ -2,11 +2,16 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+// What a user is told when an office file made no PDF.
+inline constexpr const char* kZQOfficeConversionFailedText =
+    "Failed to open the Office document. Please install LibreOffice first.";
 
 // Converts office files to PDF. The app's own runs LibreOffice headless when it is installed;
 // tests install a double.
@@ -18,7 +23,19 @@ public:
     static ZQConvertPDFManager& shared();
     static void setShared(std::shared_ptr<ZQConvertPDFManager> manager);
     // Writes the PDF of `path` at `savePath`; the completion runs once, on the GUI thread.
+    // One LibreOffice run per file, one run at a time, each stopped (its whole process group)
+    // after `officeTimeLimitMs()`. The target is replaced only by renaming the finished file over
+    // it; a run that fails leaves the target as it was.
     virtual void convertFileToPDF(const QString& path, const QString& savePath, Completion completion);
+
+    // "soffice" (or "libreoffice") on the search path; empty when neither is installed.
+    static QString officeProgram();
+    // The office extensions an open panel offers: those LibreOffice makes PDFs of, lower case;
+    // empty when it is not installed.
+    static QStringList supportedOfficeExtensions();
+    // Two minutes: a large presentation takes well under one on this kind of machine.
+    static int officeTimeLimitMs();
+    static void setOfficeTimeLimitMs(int milliseconds);
 };
 
 class ZQScreenShotMaskWindowController;

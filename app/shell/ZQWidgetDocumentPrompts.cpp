@@ -41,6 +41,15 @@ QString filterForType(const ZQAppDocumentKind& kind, const QString& type)
     const QString extension = kind.extensionForType(type);
     return QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
 }
+// Qt's own panel is a grid with room below its controls.
+void addUnderPanel(QFileDialog* panel, QWidget* view)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+        grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (panel->layout())
+        panel->layout()->addWidget(view);
+}
+
 // A file panel of the request, opened (not run); `chosen` hears the files once, none on cancel.
 void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMode mode,
                    std::function<void(std::optional<QStringList>)> chosen)
@@ -71,10 +80,12 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
         panel->setOption(QFileDialog::DontUseNativeDialog);
         accessory = new QCheckBox(request.accessoryCheckBoxTitle, panel);
         accessory->setObjectName(QStringLiteral("accessoryCheckBox"));
-        if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
-            grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
-        else if (panel->layout())
-            panel->layout()->addWidget(accessory);
+        addUnderPanel(panel, accessory);
+    }
+    if (request.accessoryView) {
+        panel->setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* view = static_cast<QWidget*>(request.accessoryView(panel)))
+            addUnderPanel(panel, view);
     }
     auto answered = std::make_shared<bool>(false);
     const auto answer = [chosen, answered, accessory, tell = request.accessoryAnswer](const std::optional<QStringList>& files) {

@@ -4,6 +4,11 @@
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "signatures/digitalid/ZQCertificateManager.h"
+#include "ai/AIChatInfoModel.h"
+#include "ai/AINewConfigController.h"
+#include "ai/AIChatView.h"
+#include "promotions/ZQAdvertisementInfo.h"
+#include "promotions/ZQAdvertisementManager.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>
@@ -54,7 +59,8 @@ bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
 {
     return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark ||
            type == ZQPDFSidebarType::outline || type == ZQPDFSidebarType::search ||
-           type == ZQPDFSidebarType::annotation || type == ZQPDFSidebarType::signature;
+           type == ZQPDFSidebarType::annotation || type == ZQPDFSidebarType::signature ||
+           type == ZQPDFSidebarType::aiTools;
 }
 
 int ZQNLeftSideViewController::headerHeight() const
@@ -120,6 +126,10 @@ ZQNSignatureListViewController* ZQNLeftSideViewController::signatureViewC()
 {
     if (!m_signatures) {
         m_signatures = new ZQNSignatureListViewController(m_bottomBox);
+        m_signatures->signatureListView()->didClose = [this] {
+            if (leftSideViewDelegate)
+                leftSideViewDelegate->leftSideViewControllerSignatureListDidClose(this);
+        };
         m_bottomBox->addWidget(m_signatures);
         m_signatures->setPdfView(pdfView);
     }
@@ -142,6 +152,26 @@ void ZQNLeftSideViewController::annotationListControllerDidItemInfoUpdated(ZQAnn
 {
     if (leftSideViewDelegate)
         leftSideViewDelegate->leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(this);
+}
+
+AINewConfigController* ZQNLeftSideViewController::aiViewC()
+{
+    if (!m_ai) {
+        // DeepThink is offered only while the remote configuration says "1".
+        setAIDeepThinkSwitch([] {
+            const std::shared_ptr<ZQAdvertisementInfo> info = ZQAdvertisementManager::manager().info;
+            return info && info->remoteControl
+                   && info->remoteControl->ShowApp_Deepseek_Entrance == std::optional<QString>(QStringLiteral("1"));
+        });
+        m_ai = new AINewConfigController(m_bottomBox);
+        m_bottomBox->addWidget(m_ai);
+    }
+    return m_ai;
+}
+
+void ZQNLeftSideViewController::showAIFunctionWithText(AIConfigType type, const QString& text)
+{
+    aiViewC()->chooseAIFunctionWithText(type, text);
 }
 
 void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)
@@ -208,7 +238,17 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
         m_headerBox->setFixedHeight(0);
         // The signatures' verdicts draw on the downloadable trust lists: bring them up to date.
         ZQCertificateManager::standard().scheduleDownload();
+        pane->signatureListView()->setIsSignTask(isSignTaskDocument);
         pane->setPdfView(pdfView);
+        showInBottomBox(pane);
+        break;
+    }
+    case ZQPDFSidebarType::aiTools: {
+        // The pane offers this tab's document as the current file.
+        AIChatInfoManager::defaultManager().setCurrentFilePath(
+            currentDocument ? currentDocument->documentURL().value_or(QString()) : QString());
+        AINewConfigController* pane = aiViewC();
+        m_headerBox->setFixedHeight(0);
         showInBottomBox(pane);
         break;
     }

@@ -8,6 +8,7 @@
 #include "sidebar/ZQOutlineViewController.h"
 
 #include "preferences/ZQPDFViewManager.h"
+#include "ai/AIInfoConfig.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AINewConfigController;
 class QLabel;
 class QStackedWidget;
 class TPDFDocument;
@@ -47,6 +49,8 @@ public:
         (void)info;
     }
     virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
+    // The signature pane's close button, shown for a signing request's document.
+    virtual void leftSideViewControllerSignatureListDidClose(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) {}
     // A page organiser row of the thumbnail pane, on its selected pages; false when not taken.
@@ -75,6 +79,9 @@ public:
     ~ZQNLeftSideViewController() override;
 
     ZQNLeftSideViewControllerDelegate* leftSideViewDelegate = nullptr;
+    // The document is the signed document of a signing request: its signature pane shows the
+    // signatures to look at, not to delete, and can be closed.
+    bool isSignTaskDocument = false;
     QPointer<TPDFListView> pdfView;
     std::shared_ptr<TPDFDocument> currentDocument;
     orlo::UndoManager* currentUndoManager = nullptr;
@@ -91,6 +98,9 @@ public:
     ZQBotaSearchViewController* searchViewC();
     ZQAnnotationListController* annotationListC();
     ZQNSignatureListViewController* signatureViewC();
+    AINewConfigController* aiViewC();
+    // The page menu's hand-over: the AI pane takes the function and the selected text.
+    void showAIFunctionWithText(AIConfigType type, const QString& text);
     // The page view's active annotations finished changing: the annotation list follows while
     // it shows.
     void pdfViewActiveAnnotationsChangedFinish();
@@ -140,6 +150,7 @@ private:
     ZQBotaSearchViewController* m_search = nullptr;
     ZQAnnotationListController* m_annotations = nullptr;
     ZQNSignatureListViewController* m_signatures = nullptr;
+    AINewConfigController* m_ai = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };

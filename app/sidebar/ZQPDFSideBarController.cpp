@@ -156,7 +156,6 @@ void ZQPDFSideBarController::setupItems()
         item->setProperties(property);
     for (const Pane& pane : panes())
         pane.item->setTarget(this, [this](ComponentSideBarItem* sender) { sidebarItemClicked(sender); });
-    aiToolItem->setHidden(true);
 }
 
 void ZQPDFSideBarController::setPaneAvailable(ZQPDFSidebarType type, bool available)

@@ -4,6 +4,7 @@
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQImageAccessoryController.h"
 
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentCheckBoxProperty.h"
@@ -38,9 +39,7 @@ bool reencodes(const QImage& image, const QString& path)
 
 const QStringList& ZQPDFSignatureImageView::supportedImageTypes()
 {
-    static const QStringList types{"jpg", "cur", "bmp",  "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                   "tga", "psd", "eps",  "hdr",  "jp2", "jpc", "pict", "sgi", "pdf"};
-    return types;
+    return ZQImageAccessoryController::supportedImageTypes();
 }
 
 ZQPDFSignatureImageView::ZQPDFSignatureImageView(QWidget* parent) : QWidget(parent)
@@ -137,9 +136,15 @@ bool ZQPDFSignatureImageView::removeBGColor() const
 void ZQPDFSignatureImageView::selectPhoto()
 {
     orlo::FilePanelRequest request;
-    request.allowedExtensions = supportedImageTypes();
-    request.window = window();
     QPointer<ZQPDFSignatureImageView> self = this;
+    // Ticking the panel's check button is ticking this view's own one.
+    ZQImageAccessoryController::configure(request, [self](bool ticked) {
+        if (!self || !ticked || !self->clearBGCheckBox->properties())
+            return;
+        self->clearBGCheckBox->properties()->checkboxType = componentCheckboxType::selected;
+        self->clearBGCheckBox->reloadData();
+    });
+    request.window = window();
     orlo::DocumentController::shared().prompts().runOpenPanel(request, [self](std::optional<QStringList> files) {
         if (self && files && !files->isEmpty())
             self->loadFile(files->first());

@@ -25,6 +25,8 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
     qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
+    // No one-time guide lies over the windows of a test unless the test builds one itself.
+    qputenv("ORLO_NO_GUIDES", "1");
     // The texts the tests expect are the English ones: the in-app language follows the system's
     // message languages, which LANGUAGE leads. The numbers keep the locale the run was given.
     qputenv("LANGUAGE", "en");

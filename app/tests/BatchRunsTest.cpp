@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include "BatchTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -553,50 +555,7 @@ TEST_F(BatchRunTest, CompressionSkipsTheMissingFile)
 
 namespace batchruns {
 
-// The conversion layer's stand-in: keeps what it was asked and answers as the test says.
-class FakeConversions : public ZQBatchConversionQueue {
-public:
-    QList<ZQBatchConversionRequest> added;
-    QList<ZQBatchConversionRequest> listed;
-    ZQBatchConversionListener* listener = nullptr;
-    int holds = 0;
-    int releases = 0;
-    int cancels = 0;
-    int held = 0;
-    // The answer to the n-th added operation: success, or the failure's code.
-    std::function<std::pair<bool, std::optional<int>>(int)> answer = [](int) {
-        return std::pair<bool, std::optional<int>>(true, std::nullopt);
-    };
-
-    void add(const ZQBatchConversionRequest& request, Progress progress, Completion completion) override
-    {
-        added << request;
-        const auto [success, code] = answer(int(added.size()) - 1);
-        const QString output = request.outputFolderPath + "/" + request.outputFileName + ".docx";
-        if (success)
-            QFile(output).open(QIODevice::WriteOnly);
-        orlo::MainQueue::async([progress, completion, success = success, code = code, output] {
-            progress(1);
-            completion(success, code, output);
-        });
-    }
-    void addConverts(const QList<ZQBatchConversionRequest>& requests, ZQBatchConversionListener* to) override
-    {
-        listed = requests;
-        listener = to;
-    }
-    void cancel() override { ++cancels; }
-    void holdLibrary() override
-    {
-        ++holds;
-        ++held;
-    }
-    void releaseLibrary() override
-    {
-        ++releases;
-        held = std::max(0, held - 1);
-    }
-};
+using batchtest::FakeConversions;
 
 }  // namespace batchruns
 

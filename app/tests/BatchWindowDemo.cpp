@@ -1,11 +1,16 @@
-// The batch window on its own, for screenshots (scripts/batch-window-screenshots.sh):
+// The batch window on its own, for screenshots (scripts/batch-window-screenshots.sh); images to
+// PDF shows its recognition block open, a hovered row and a warning tip:
 //
 //   batch_window_demo [--dark] --screen convert|images|empty|remove --out FILE.png
 //
 // The files it lists are made in a temporary folder.
 
 #include "DemoPalette.h"
+#include "batch/ZQBatchImageToPDFView.h"
 #include "batch/ZQBatchWindowController.h"
+#include "controls/ComponentSwitch.h"
+#include "convert/settings/ZQOCRSettingItemController.h"
+#include "ocr/panels/ZQOCRComponents.h"
 
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
@@ -14,6 +19,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,9 +59,16 @@ int main(int argc, char** argv)
     ZQBatchWindowController& window = ZQBatchWindowController::manager();
     QList<QUrl> files;
     if (screen == QLatin1String("images")) {
-        for (const char* name : {"Receipt March.png", "Whiteboard.jpg"}) {
-            QImage picture(1200, 900, QImage::Format_RGB32);
-            picture.fill(QColor(90, 140, 200));
+        for (const auto& [name, size] : {std::pair{"Receipt March.png", QSize(600, 900)}, {"Whiteboard.jpg", QSize(1200, 700)},
+                                         {"Scan 3.png", QSize(800, 800)}}) {
+            // A picture with a band and a frame, so that its small copy in the row shows its shape.
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor(235, 238, 242));
+            QPainter painter(&picture);
+            painter.fillRect(QRect(0, 0, size.width(), size.height() / 4), QColor(90, 140, 200));
+            painter.setPen(QPen(QColor(40, 60, 90), 12));
+            painter.drawRect(picture.rect().adjusted(6, 6, -6, -6));
+            painter.end();
             picture.save(folder.filePath(QString::fromLatin1(name)));
             files << QUrl::fromLocalFile(folder.filePath(QString::fromLatin1(name)));
         }
@@ -85,8 +99,35 @@ int main(int argc, char** argv)
             window.batchPrecessingView()->update();
             window.batchPrecessingView()->tableView()->viewport()->update();
         }
+        // Images to PDF: recognition on with a chosen language, the pointer over the first row
+        // (its delete button), and the last row's warning with its tip.
+        if (screen == QLatin1String("images") && window.batchData && window.batchData->size() == 3) {
+            if (auto* panel = dynamic_cast<ZQBatchImageToPDFView*>(window.settingView()->currentView())) {
+                ZQOCRSettingItemController* ocr = panel->ocrItemController();
+                ocr->ocrSwitch()->properties()->open = true;
+                ocr->ocrSwitchClick();
+                ocr->autoSwitch()->properties()->open = false;
+                ocr->autoSwitch()->reloadData();
+                ocr->autoSwitchAction();
+                if (!ocr->languageSelect()->menuitemPropertys.isEmpty())
+                    ocr->componentSelectDidSelectWithView(ocr->languageSelect(), ocr->languageSelect()->menuitemPropertys.first());
+                ZQOCRComponents::setTicked(ocr->extractTextCheckBox(), true);
+                ocr->extractTextAction();
+            }
+            (*window.batchData)[1]->state = ZQBatchProcessingTableFileState::success;
+            window.batchPrecessingView()->setHoverRow(0);
+            const ZQBatchRow last = (*window.batchData)[2];
+            last->state = ZQBatchProcessingTableFileState::warning;
+            last->errorString = QStringLiteral("File Not Exist");
+            window.batchPrecessingView()->refreshUIWithModel(last);
+            window.batchPrecessingView()->tableView()->viewport()->update();
+        }
         QTimer::singleShot(300, [&] {
-            window.window()->grab().save(out);
+            // The whole screen for images to PDF, so that the tip's own window is in it.
+            if (screen == QLatin1String("images"))
+                window.window()->screen()->grabWindow(0).save(out);
+            else
+                window.window()->grab().save(out);
             app.quit();
         });
     });

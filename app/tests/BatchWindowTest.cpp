@@ -1,8 +1,11 @@
 // The batch window offscreen: its openers and sizes, the page-range check before a run, the
 // Batch Remove panel, a run through the window with its busy state, and the file list's own
-// commands (delete and its confirmation, context menu, reordering, folders).
+// commands (delete and its confirmation, context menu, reordering, folders), and the row cells
+// (the picture of an image row, the hovered row's delete button, the warning tip).
 
+#include "batch/ZQBatchConvertPDFView.h"
 #include "batch/ZQBatchWindowController.h"
+#include "base/ComponentToolTip.h"
 
 #include "document/TPDFDocument.h"
 #include "compress/ZQCompressContentView.h"
@@ -12,10 +15,13 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQTools.h"
+#include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -432,7 +438,136 @@ TEST_F(BatchWindowTest, TheHostKeepsOnePanelPerTool)
     EXPECT_EQ(host.currentView(), compress);
     host.setType(Type::OCR);
     EXPECT_TRUE(dynamic_cast<ZQBatchOCRPanel*>(host.currentView()));
-    host.setType(Type::watermark);
-    EXPECT_EQ(typeid(*host.currentView()), typeid(ZQBatchSettingItemView)) << "no panel yet: the plain one";
-    EXPECT_FALSE(host.currentView()->batchExport);
+    host.setType(Type::convertPDF);
+    EXPECT_TRUE(dynamic_cast<ZQBatchConvertPDFView*>(host.currentView()));
+}
+
+// A locked row's lock asks for the permissions password: a wrong one keeps the prompt with its
+// error, the right one unlocks the row, Cancel leaves it locked.
+TEST_F(BatchWindowTest, TheLockOfARowAsksForItsPassword)
+{
+    ZQBatchWindowController window;
+    const auto plain = folder.makePdf("plain.pdf", 2);
+    const QUrl locked = QUrl::fromLocalFile(windowPath(folder.encrypt(plain, "nochange.pdf", "", "owner", 256, {"--modify=none"})));
+    window.open(Type::convertPDF, {}, {locked});
+    settle(window);
+    ASSERT_EQ(window.batchData->size(), 1);
+    const ZQBatchRow row = window.batchData->first();
+    ASSERT_TRUE(row->isLock);
+    QTableView* table = window.batchPrecessingView()->tableView();
+    const int nameColumn = [&] {
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            if (table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QStringLiteral("File Name"))
+                return c;
+        return -1;
+    }();
+    ASSERT_GE(nameColumn, 0);
+    window.window()->show();
+    const QRect cell = table->visualRect(table->model()->index(0, nameColumn));
+    auto prompt = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ZQPasswordInputWindow*>(widget); found && found->isVisible())
+                return found;
+        return static_cast<ZQPasswordInputWindow*>(nullptr);
+    };
+    for (const bool cancel : {true, false}) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, ZQBatchProcessingNameTableCell::lockRect(cell).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompt() != nullptr; }, 3000));
+        ZQPasswordInputWindow* shown = prompt();
+        if (cancel) {
+            shown->cancelButtonAction();
+            QTest::qWait(1);
+            EXPECT_TRUE(row->isLock);
+            continue;
+        }
+        shown->secureTextFiled()->activeField()->setText(QStringLiteral("wrong"));
+        shown->confirmButton()->click();
+        QTest::qWait(1);
+        EXPECT_TRUE(shown->isVisible()) << "a wrong password keeps the prompt";
+        EXPECT_FALSE(shown->passwordErrorLabel()->text().isEmpty());
+        EXPECT_TRUE(row->isLock);
+        shown->secureTextFiled()->activeField()->setText(QStringLiteral("owner"));
+        shown->confirmButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isLock; }, 3000));
+        EXPECT_EQ(row->password, QStringLiteral("owner"));
+    }
+}
+
+TEST_F(BatchWindowTest, RowCellsShowThePictureTheHoveredDeleteButtonAndTheWarningTip)
+{
+    namespace Options = ZQBatchProcessingTableViewOptions;
+    using Model = ZQBatchProcessingTableModel;
+    ZQBatchProcessingView view;
+    view.resize(900, 500);
+    view.show();
+    QList<QUrl> images;
+    for (const auto& [name, size] : {std::pair{"wide.png", QSize(400, 100)}, std::pair{"tall.png", QSize(50, 300)}}) {
+        const QString path = windowPath(folder.file(name));
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(path));
+        images << QUrl::fromLocalFile(path);
+    }
+    view.setInputType(Type::imageToPDF);
+    view.setInputData(images);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.presenter.modelData.size() == 2; }, 20000));
+    QTest::qWait(1);
+    Model* model = view.tableModel();
+    const int name = model->columnOf(Options::fileName);
+    for (int row = 0; row < 2; ++row) {
+        const QPixmap picture = qvariant_cast<QPixmap>(model->index(row, name).data(Model::ThumbnailRole));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(QRect(QPoint(), Model::kThumbnailSize * 2).contains(QRect(QPoint(), picture.size())));
+    }
+    EXPECT_EQ(view.tableView()->rowHeight(0), 80) << "high enough for the picture";
+
+    SCOPED_TRACE("the warning tip");
+    const ZQBatchRow tall = view.presenter.modelData[1];
+    tall->state = State::warning;
+    view.refreshUIWithModel(tall);
+    EXPECT_FALSE(view.toolTipView()) << "a warning without a text shows no tip";
+    tall->errorString = QStringLiteral("File Not Exist");
+    view.refreshUIWithModel(tall);
+    ComponentToolTip* tip = view.toolTipView();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->properties()->title, "File Not Exist");
+    const QRect status = view.tableView()->visualRect(model->index(1, model->columnOf(Options::state)));
+    EXPECT_EQ(tip->window()->geometry().bottom() + 1, view.tableView()->viewport()->mapToGlobal(status.topLeft()).y())
+        << "the bubble stands on the status cell";
+    tip->removeFromSuperview();
+
+    SCOPED_TRACE("the delete button of the hovered row");
+    const int deleteColumn = model->columnOf(Options::deleteButton);
+    ASSERT_GE(deleteColumn, 0);
+    const ZQBatchRow wide = view.presenter.modelData[0];
+    view.setHoverRow(1);
+    view.setHoverRow(0);
+    EXPECT_TRUE(wide->hover);
+    EXPECT_FALSE(tall->hover) << "one row hovered at a time";
+    auto clickDelete = [&](int row) {
+        const QRect cell = view.tableView()->visualRect(model->index(row, deleteColumn));
+        QTest::mouseClick(view.tableView()->viewport(), Qt::LeftButton, {},
+                          ZQBatchProcessingDeleteTableCell::buttonRect(cell).center());
+    };
+    view.setIsDisable(true);
+    clickDelete(0);
+    EXPECT_EQ(view.presenter.modelData.size(), 2) << "no delete during a run";
+    view.setIsDisable(false);
+    view.setHoverRow(0);
+    clickDelete(0);
+    ASSERT_EQ(view.presenter.modelData.size(), 1);
+    EXPECT_EQ(view.presenter.modelData.first(), tall);
+    EXPECT_TRUE(prompts->messages.isEmpty()) << "the row's own button asks nothing";
+    view.setHoverRow(-1);
+    EXPECT_FALSE(tall->hover);
+    clickDelete(0);
+    EXPECT_EQ(view.presenter.modelData.size(), 1) << "a row not hovered shows no button";
+
+    view.setInputType(Type::convertPDF);
+    view.setInputData({pdf("a.pdf")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.presenter.modelData.size() == 2; }, 20000));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(model->index(row, model->columnOf(Options::fileName)).data(Model::ThumbnailRole).isNull())
+            << "pictures only for images to PDF";
 }

@@ -35,6 +35,9 @@
 #include "search/ZQSearchReplaceWindowController.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "ai/AIChatInfoModel.h"
+#include "ai/AINewConfigController.h"
+#include "ai/ZQNAIToolInputView.h"
 #include "document/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
 
@@ -43,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QUrl>
 
 #include <QUrlQuery>
@@ -316,8 +320,8 @@ TEST_F(ContextMenuTest, SelectionsBesideThePagesAndTheSlideShowHaveTheirLists)
 {
     openWith("selection.pdf", 1, {});
     selectText();
-    EXPECT_EQ(rightClick(), keys("Normal_Copy — Normal_Hight Normal_Underline Normal_Squiggly Normal_StrikeOut Normal_Square "
-                                 "Normal_Circle — Normal_AddOutLine Normal_AddBook — Normal_TTS Normal_SearchText"));
+    EXPECT_EQ(rightClick(), keys("Normal_Copy — Normal_AITool — Normal_Hight Normal_Underline Normal_Squiggly Normal_StrikeOut "
+                                 "Normal_Square Normal_Circle — Normal_AddOutLine Normal_AddBook — Normal_TTS Normal_SearchText"));
     // Another view asking about a text selection gets no menu.
     TPDFListView other;
     other.resize(400, 400);
@@ -1020,6 +1024,24 @@ TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
     }
     store.remove(ZQMainViewController::kWebSearchAddressKey);
     ZQTools::setURLOpener({});
+
+    // The AI entries hand the selection to the sidebar's AI pane with their function.
+    for (const auto& [key, type] : {std::pair{"Normal_AIRewrite", AIConfigType::rewrite},
+                                    std::pair{"Normal_AIProofread", AIConfigType::proofread},
+                                    std::pair{"Normal_AITranslate", AIConfigType::translate}}) {
+        SCOPED_TRACE(key);
+        selectText();
+        rightClick();
+        choose(key);
+        ASSERT_TRUE(tab->botaViewController());
+        EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::aiTools);
+        ZQNAIToolInputView* input = tab->botaViewController()->aiViewC()->inputView();
+        EXPECT_TRUE(input->isVisibleTo(tab->botaViewController()->aiViewC()));
+        EXPECT_EQ(input->type(), type);
+        EXPECT_EQ(input->text(), selected);
+        EXPECT_EQ(tab->botaViewController()->bottomBox()->currentWidget(), tab->botaViewController()->aiViewC());
+    }
+    AIChatInfoManager::defaultManager().clearData();
 
     // A redaction mark's properties become the defaults of the next ones.
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();

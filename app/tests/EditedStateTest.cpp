@@ -1,5 +1,9 @@
 #include "SavingTestSupport.h"
 
+#include "ai/AIChatInfoModel.h"
+#include "ai/AIInfoInputView.h"
+#include "ai/AINewConfigController.h"
+#include "document/TPDFDocument.h"
 #include "document/ZQReadingPosition.h"
 #include "widgets/SKProgressController.h"
 
@@ -144,6 +148,42 @@ TEST_F(SavingTest, QuittingRecordsThePageAndWritesNothing)
     EXPECT_TRUE(tab->needSaveDocument()) << "the close question decides";
     EXPECT_TRUE(ZQReadingPosition::load(tab->documentFilePath()).has_value());
     store().remove(ZQReadingPosition::kSettingsKey);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SavingTest, TheAIToolsCurrentFileIsACopyWhileChangesAreUnsaved)
+{
+    const QString path = makePdf("ai-current.pdf", 3);
+    const auto tab = openShown(path);
+    ASSERT_TRUE(tab);
+    const QByteArray saved = checksum(path);
+    tab->showAITools();
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    ASSERT_TRUE(window->chooseCurFileHandle);
+    AIChatInfoManager& chat = AIChatInfoManager::defaultManager();
+    // Saved: the document itself.
+    window->chooseCurFileHandle(window);
+    EXPECT_EQ(chat.currentFilePath(), path);
+    // Unsaved: a copy as the document stands, the file on disk untouched.
+    ASSERT_TRUE(tab->document()->insertPage(QSizeF(200, 200), 0));
+    tab->recordIsPDFDocumentEdited();
+    window->chooseCurFileHandle(window);
+    const QString copy = chat.currentFilePath();
+    EXPECT_NE(copy, path);
+    EXPECT_EQ(QFileInfo(copy).fileName(), "ai-current.pdf");
+    const std::shared_ptr<TPDFDocument> written = TPDFDocument::createWithURL(copy);
+    ASSERT_TRUE(written && !written->error());
+    EXPECT_EQ(written->pageCount(), 4u);
+    EXPECT_EQ(checksum(path), saved);
+    // The window's "Current File" takes it.
+    window->inputView()->aiConfigType = AIConfigType::summarize;
+    window->inputView()->chooseCurFileAction();
+    EXPECT_EQ(window->inputView()->filePath, copy);
+    window->close();
+    chat.setCurrentFilePath(QString());
 }
 
 }  // namespace

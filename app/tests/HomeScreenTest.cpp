@@ -16,11 +16,14 @@
 #include "home/ZQHomeQuickToolsView.h"
 #include "home/ZQHomeRecommondView.h"
 #include "home/ZQNHomeQuickToolManager.h"
+#include "esign/SignTaskListController.h"
 #include "home/ZQNHomeViewController.h"
 #include "home/ZQNQuickToolWindowController.h"
 #include "pages/ZQExtractWindowController.h"
 #include "promotions/ZQAdvertisementImage.h"
 #include "promotions/ZQAdvertisementManager.h"
+#include "print/ZQPrintAccessoryController.h"
+#include "print/ZQPrintWindowController.h"
 #include "pages/ZQMergeWindowController.h"
 #include "pages/ZQPDFInsertWindowController.h"
 #include "platform/DocumentController.h"
@@ -30,16 +33,22 @@
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tools/ZQTools.h"
+#include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQSecureTextFiled.h"
 
 #include "HomeTestSupport.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -251,9 +260,16 @@ TEST_F(HomeScreenTest, TheFileTypeSwitchShowsTheOwnersChoiceAndReportsClicks)
         EXPECT_EQ(view.recentFilesItem->properties()->state, recent ? ComponentState::pressed : ComponentState::normal);
         EXPECT_EQ(view.agreementItem->properties()->state, recent ? ComponentState::normal : ComponentState::pressed);
     }
-    // The home screen keeps it hidden.
+    // On the home screen it is the way to the signing requests and back.
     ZQNHomeViewController home;
-    EXPECT_FALSE(home.homeFileTypeView->isVisibleTo(&home));
+    EXPECT_TRUE(home.homeFileTypeView->isVisibleTo(&home));
+    home.homeFileTypeView->itemClick(home.homeFileTypeView->agreementItem);
+    EXPECT_TRUE(home.signTaskListVC->view()->isVisibleTo(&home));
+    EXPECT_FALSE(home.rightInfoView->isVisibleTo(&home));
+    EXPECT_EQ(home.homeFileTypeView->agreementItem->properties()->state, ComponentState::pressed);
+    home.homeFileTypeView->itemClick(home.homeFileTypeView->recentFilesItem);
+    EXPECT_FALSE(home.signTaskListVC->view()->isVisibleTo(&home));
+    EXPECT_TRUE(home.rightInfoView->isVisibleTo(&home));
 }
 
 // --- the chooser ---
@@ -528,6 +544,80 @@ TEST_F(HomeScreenTest, EachQuickToolAsksForItsFilesAndOpensItsWindow)
     home.compareFile(qpath(folder.file("broken.pdf")));
     EXPECT_EQ(alerts->messages,
               QStringList{"An error occurred while opening this document. The file is damaged and could not be repaired."});
+}
+
+// The print panels on screen, each closed as it is counted.
+int closePrintPanels()
+{
+    int panels = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<QPrintDialog*>(widget); panel && panel->isVisible()) {
+            ++panels;
+            panel->reject();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return panels;
+}
+
+TEST_F(HomeScreenTest, ThePrintToolPrintsTheChosenFileAfterTheOwnerPasswordWhereItForbidsPrinting)
+{
+    ZQNHomeViewController home;
+    const QString plain = pdf("print.pdf");
+    const std::string noPrint = folder.file("noprint.pdf").string();
+    const int made = runTool({"qpdf", "--encrypt", "", "owner1", "256", "--print=none", "--", plain.toStdString(), noPrint}).exitCode;
+    ASSERT_TRUE(made == 0 || made == 3) << made;
+
+    panelAnswer = QStringList{plain};
+    home.quickToolAction(int(HomeQuickToolType::print));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<QPrintDialog*>(home.currentController.data()); }));
+    auto* panel = qobject_cast<QPrintDialog*>(home.currentController.data());
+    EXPECT_TRUE(panel->findChild<ZQPrintAccessoryController*>()) << "the panel has its options page";
+    EXPECT_EQ(closePrintPanels(), 1);
+
+    // Forbidden printing asks for the owner password first; a wrong one prints nothing.
+    panelAnswer = QStringList{QString::fromStdString(noPrint)};
+    home.quickToolAction(int(HomeQuickToolType::print));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ZQPasswordInputWindow*>(home.currentController.data()); }));
+    auto* prompt = qobject_cast<ZQPasswordInputWindow*>(home.currentController.data());
+    EXPECT_EQ(closePrintPanels(), 0) << "no print panel before the password";
+    prompt->secureTextFiled()->activeField()->setText(QStringLiteral("owner1"));
+    prompt->confirmButton()->click();
+    ASSERT_TRUE(waitFor([] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QPrintDialog*>(widget) && widget->isVisible())
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(closePrintPanels(), 1);
+
+    // What the panel prints: the whole document, and a forbidding one only with its owner password.
+    const std::shared_ptr<TPDFDocument> forbidding = TPDFDocument::createWithURL(QString::fromStdString(noPrint));
+    ASSERT_TRUE(forbidding && ZQPrintWindowController::needsOwnerPassword(*forbidding));
+    struct Case {
+        const char* name;
+        std::optional<QString> owner;
+        bool prints;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"no password", std::nullopt, false, "This document does not allow printing."},
+        {"a wrong one", QStringLiteral("guess"), false, "The owner password is not correct."},
+        {"the owner's", QStringLiteral("owner1"), true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = qpath(folder.file(std::string("out-") + c.name + ".pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        QString failure;
+        ZQPrintOptions options;
+        options.ownerPassword = c.owner;
+        EXPECT_EQ(ZQPrintWindowController::printDocument(forbidding, QStringLiteral("noprint.pdf"), printer, options, &failure),
+                  c.prints);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(QFileInfo::exists(out), c.prints);
+    }
 }
 
 TEST_F(HomeScreenTest, TheMergeToolAndTheMenusMergeOpenTheOneMergeWindow)

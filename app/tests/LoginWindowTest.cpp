@@ -2,6 +2,7 @@
 
 #include "members/ZQSignInViewController.h"
 #include "members/login/ZQNewLoginWindowController.h"
+#include "members/signup/ZQSignUpViewController.h"
 #include "members/login/ZQSignInStates.h"
 #include "launch/ZQLaunchArguments.h"
 #include "widgets/CustomAlertView.h"
@@ -18,6 +19,12 @@
 namespace {
 
 using accounttest::AccountScreenTest;
+
+void setText(ComponentInput* input, const char* text)
+{
+    input->properties()->text = QString::fromUtf8(text);
+    input->reloadData();
+}
 using namespace accounttest::paths;
 using orlotest::HttpAnswer;
 
@@ -108,14 +115,15 @@ TEST_F(LoginWindowTest, TheTwoStylesOpenTheirPageReadyToType)
 
     // Style 0: the sign-up page emptied, even when half filled before.
     ZQSignUpViewController* signUp = login().signUpController();
-    signUp->userNameTextF->setText("Half");
-    signUp->emailTextF->setText("half@orlopdf.test");
+    signUp->view();
+    setText(signUp->userNameTextF, "Half");
+    setText(signUp->emailTextF, "half@orlopdf.test");
     login().showWindow(0);
     EXPECT_EQ(login().loginStyle, ZQNewLoginStyle::signUpStyle);
     EXPECT_EQ(shownPage(), signUp->view());
-    EXPECT_TRUE(signUp->userNameTextF->text().isEmpty());
-    EXPECT_TRUE(signUp->emailTextF->text().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return signUp->userNameTextF->hasFocus(); }, 1000));
+    EXPECT_TRUE(signUp->userNameTextF->properties()->text.isEmpty());
+    EXPECT_TRUE(signUp->emailTextF->properties()->text.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signUp->userNameTextF->inputField->hasFocus(); }, 1000));
 
     // Any other style changes no page.
     login().showWindow(7);
@@ -149,8 +157,9 @@ TEST_F(LoginWindowTest, LinksMapToTheirActions)
         SCOPED_TRACE(c.link);
         opened.clear();
         login().showWindow(0);
-        signUp->emailTextF->setText(QString::fromLatin1(c.typed));
-        signUp->linkBlock({QString::fromLatin1(c.link), signUp->emailTextF->text()});
+        setText(signUp->emailTextF, c.typed);
+        // As a click on the link in one of the page's texts hands it over.
+        EXPECT_EQ(signUp->textViewClickedOnLink(QString::fromLatin1(c.link)), QByteArray(c.link) != "action://unknown");
         EXPECT_EQ(shownPage(), c.page);
         if (c.email) {
             EXPECT_EQ(signIn->emailTextF->properties()->text, QString::fromLatin1(c.email));

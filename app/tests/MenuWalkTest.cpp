@@ -303,7 +303,7 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         {"edit_addWatermark", false},    {"edit_removeBG", false},      {"edit_addHF", false},
         {"edit_batch_AddBates", false}, {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", false},
-        {"tools_extractImage", true},   {"convert_word", false},       {"convert_Text", false},
+        {"tools_extractImage", false},  {"convert_word", false},       {"convert_Text", false},
         {"convert_imageToPDF", true},
         {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},

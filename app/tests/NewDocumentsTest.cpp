@@ -1,3 +1,4 @@
+#include "ocr/engine/ZQOCTool.h"
 #include "MenuTestSupport.h"
 
 #include "document/TPDFDocument.h"
@@ -141,6 +142,22 @@ TEST_F(NewDocumentsTest, AnImageOpensAsAOnePageDocumentThatKeepsItsTransparency)
     EXPECT_EQ(QFileInfo(tabs().last()->fileURL()).fileName(), "photo(1).pdf");
 }
 
+TEST_F(NewDocumentsTest, AnImagePageHasOnePointAPixelWhateverResolutionTheFileNames)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.setDotsPerMeterX(5669);  // 144 dots an inch
+    image.setDotsPerMeterY(5669);
+    const QString png = path("wide.png");
+    ASSERT_TRUE(image.save(png));
+    window->openFileWithFilePath(png);
+    ASSERT_TRUE(waitForTabs(1));
+    const auto document = tabs().first();
+    ASSERT_TRUE(waitUntil([&] { return document->isNewCreated(); }, 5000));
+    const auto info = runTool({"pdfinfo", document->fileURL().toStdString()});
+    EXPECT_NE(info.output.find("Page size:       300 x 200 pts"), std::string::npos) << info.output;
+}
+
 TEST_F(NewDocumentsTest, TiffFilesAndTiffData)
 {
     QImage image(64, 48, QImage::Format_RGB32);
@@ -174,6 +191,14 @@ TEST_F(NewDocumentsTest, TheClipboardGivesADocumentOrTheClipboardError)
         {"image", [](QMimeData& data) { data.setImageData(halfTransparent()); }, nullptr},
         {"plain text", [](QMimeData& data) { data.setText("Clipboard words on a page"); }, "Clipboard words on a page"},
         {"styled text", [](QMimeData& data) { data.setHtml("<b>Bold</b> and plain"); }, "Bold and plain"},
+        // PDF data comes before an image beside it.
+        {"PDF", [](QMimeData& data) {
+             data.setData("application/pdf", ZQOCTool::convertStringsToPDFWithString({QTextDocumentFragment::fromPlainText("PDF words")}));
+             data.setImageData(halfTransparent());
+         }, "PDF words"},
+        {"PostScript", [](QMimeData& data) {
+             data.setData("application/postscript", "%!PS\n/Helvetica findfont 24 scalefont setfont 72 700 moveto (PostScript words) show showpage\n");
+         }, "PostScript words"},
     };
     int made = 0;
     for (const Case& c : cases) {
@@ -195,7 +220,9 @@ TEST_F(NewDocumentsTest, TheClipboardGivesADocumentOrTheClipboardError)
             const auto text = runTool({"pdftotext", file.toStdString(), "-"});
             EXPECT_NE(text.output.find(c.text), std::string::npos) << c.name << ": " << text.output;
             const auto made = TPDFDocument::createWithURL(file);
-            EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size().toSize(), QSize(595, 842));
+            if (std::string(c.name) != "PostScript") {  // Ghostscript's own paper size
+                EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size().toSize(), QSize(595, 842)) << c.name;
+            }
         }
     }
     QMimeData empty;

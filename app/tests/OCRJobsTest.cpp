@@ -1,5 +1,6 @@
 #include "OCRTestSupport.h"
 
+#include "PagemindTestPackage.h"
 #include "support/FixtureFolder.h"
 
 #include "ocr/jobs/ZQOCRManager.h"
@@ -487,19 +488,6 @@ TEST_F(OCRJobTest, TheConversionSavesANewSearchablePDFOrAText)
     EXPECT_LT(written.indexOf("Morning", 0, Qt::CaseInsensitive), written.indexOf("Inserted", 0, Qt::CaseInsensitive));
     EXPECT_EQ(document->pageCount(), 3u);
     EXPECT_FALSE(document->isModified()) << "the open document is left as it was";
-}
-
-// A model package whose colour network hands the image back unchanged (the document-AI
-// library's own stand-in), built with the library's package tool.
-std::filesystem::path identityColourPackage(const FixtureFolder& folder)
-{
-    const ToolResult networks = runTool({"/usr/bin/python3", PAGEMIND_TEST_NETWORKS, folder.path().string()});
-    EXPECT_EQ(networks.exitCode, 0) << networks.output;
-    const auto package = folder.file("colour.pkg");
-    const ToolResult made = runTool({PAGEMIND_MAKE_PACKAGE, package.string(), "image_enhance", "magic_color", "-",
-                                     "magic_color_ort", folder.file("magic_color.onnx").string(), "-"});
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    return package;
 }
 
 TEST_F(OCRJobTest, EnhancementReplacesOnlyTheChosenPagesByTheirEnhancedImages)

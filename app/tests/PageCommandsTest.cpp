@@ -482,7 +482,7 @@ TEST(PageCommands, ReplaceTakesConvertedFilesFirstAndLeavesOutThoseNoReaderOpens
              return target;
          }, {kDamagedFile}, "AQDE", true},
         {"a failed conversion", [](Replacing&, const QString&) -> std::optional<QString> { return std::nullopt; },
-         {"Failed to Create PDF|Failed to open the Office document. Please install Microsoft Office first."},
+         {"Failed to Create PDF|Failed to open the Office document. Please install LibreOffice first."},
          "AQDE", false},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +144,12 @@ protected:
     {
         tab.document()->pageAtIndex(0)->setRotation(90);
         tab.recordIsPDFDocumentEdited();
+    }
+    // A folder nobody can write into, root included: one under a plain file.
+    QString unwritableFolder()
+    {
+        fixtures.writeFile("plain-file", "x");
+        return QDir(path("plain-file")).filePath(QStringLiteral("folder"));
     }
     static int rotationOf(const QString& file)
     {

@@ -224,7 +224,7 @@ TEST_F(SidePanesTest, RestrictedToolsHideTheStripItems)
         // The thumbnail and bookmark panes are the ones the left pane shows now.
         EXPECT_EQ(strip->thumbnailItem->isVisibleTo(strip), c.itemsShown);
         EXPECT_EQ(strip->bookmarkItem->isVisibleTo(strip), c.itemsShown);
-        EXPECT_FALSE(strip->aiToolItem->isVisibleTo(strip));
+        EXPECT_EQ(strip->aiToolItem->isVisibleTo(strip), c.itemsShown);
         EXPECT_EQ(strip->pageTurnerView->isVisibleTo(strip), c.turnerShown);
     }
 }

@@ -176,7 +176,7 @@ TEST_F(SidebarStripTest, ToolTipsCarryTheMenuShortcuts)
     EXPECT_EQ(thumbnails, "Thumbnail(" + QKeySequence("Ctrl+Alt+1").toString(QKeySequence::NativeText) + ")");
     EXPECT_EQ(strip.signatureItem->toolTip().value_or(QString()), "View Signature");
     EXPECT_FALSE(thumbnails.contains(QChar(0x2318)));
-    EXPECT_TRUE(strip.aiToolItem->isHidden());
+    EXPECT_FALSE(strip.aiToolItem->isHidden());
 }
 
 }  // namespace

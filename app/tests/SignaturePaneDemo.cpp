@@ -2,7 +2,7 @@
 // the state panel of the second, to take a screenshot of under a virtual X server:
 // signature_pane_demo [light|dark] FOLDER [viewer], the folder for the signed files it makes;
 // with "viewer", the certificate viewer on the trusted signature's chain opens over it on its
-// Details tab.
+// Details tab; with "signtask", the pane as a signing request's document shows it, its menu open.
 // app/tests/signature-screenshots.sh runs it. Not shipped.
 
 #include "SignatureTestSupport.h"
@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,6 +76,17 @@ int main(int argc, char** argv)
     row->addWidget(panel, 0, Qt::AlignTop);
     window.move(0, 0);
     window.show();
+    // A signing request's document: the close button, and the menu that only shows.
+    if (argc > 3 && QString(argv[3]) == "signtask") {
+        ZQNSignatureListView* list = pane->signatureListView();
+        list->setIsSignTask(true);
+        list->selectIndexWithIndex(0);
+        QTimer::singleShot(500, &window, [list] {
+            QListView* table = list->tableView();
+            const QRect row = table->visualRect(table->model()->index(0, 0));
+            list->makeMenu(list)->popup(table->viewport()->mapToGlobal(row.center()));
+        });
+    }
     if (argc > 3 && QString(argv[3]) == "viewer") {
         QTimer::singleShot(500, &window, [&] {
             if (auto* viewer = showSignerCertificates(&window, trusted, &view, false)) {

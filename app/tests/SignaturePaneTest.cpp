@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QMenu>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -205,15 +206,21 @@ TEST(SignaturePane, MenuItemsFollowTheSelection)
     pane.view.setSignatures(signaturesOf({good, good}, keep));
     pane.list().reloadData();
 
+    // The signed document of a signing request offers only to look at a signature.
     const struct {
+        bool signTask;
         std::vector<int> rows;
         QStringList identifiers;
     } cases[] = {
-        {{0}, {"View signature details", "View certificate details", "—", "Delete"}},
-        {{0, 1}, {"Delete"}},
-        {{}, {}},
+        {false, {0}, {"View signature details", "View certificate details", "—", "Delete"}},
+        {false, {0, 1}, {"Delete"}},
+        {false, {}, {}},
+        {true, {0}, {"View signature details", "View certificate details"}},
+        {true, {}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.signTask ? "signing request" : "document");
+        pane.list().setIsSignTask(c.signTask);
         pane.list().tableView()->clearSelection();
         for (int row : c.rows)
             pane.list().tableView()->selectionModel()->select(pane.list().tableView()->model()->index(row, 0),
@@ -500,6 +507,56 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
     tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Second"));
     QTRY_COMPARE_WITH_TIMEOUT(wizards(), 1, 3000);
+}
+
+// A signing request's signed document: its pane takes one row at a time, deletes nothing, not
+// even on the Delete key, and its close button reaches the sidebar's owner.
+TEST(SignatureTab, ASigningRequestsDocumentShowsItsSignaturesToLookAt)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    SignaturePane shown;
+    shown.open(good);
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    shown.view.setSignatures(signaturesOf({good, good}, keep));
+    struct Owner : ZQNLeftSideViewControllerDelegate {
+        int closed = 0;
+        void leftSideViewControllerSignatureListDidClose(ZQNLeftSideViewController*) override { ++closed; }
+    } owner;
+    ZQNLeftSideViewController left(shown.document, &shown.view.undoManager());
+    left.leftSideViewDelegate = &owner;
+    left.pdfView = &shown.view;
+    left.isSignTaskDocument = true;
+    left.leftsideType = ZQPDFSidebarType::signature;
+    left.resize(300, 500);
+    left.show();
+    left.showPaneForLeftsideType();
+    ZQNSignatureListView& list = *left.signatureViewC()->signatureListView();
+    ASSERT_EQ(list.dataSource().size(), 2u);
+    EXPECT_TRUE(list.isSignTask());
+    ASSERT_TRUE(list.closeButton()->isVisible());
+
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QListView* table = list.tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(table->model()->index(row, 0)).center());
+    };
+    click(0, Qt::NoModifier);
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
+    QTest::keyClick(list.tableView(), Qt::Key_Delete);
+    list.runMenuAction(ZQNSignatureListView::kDelete);
+    EXPECT_TRUE(shown.prompts->alerts.isEmpty()) << "no question to delete";
+    EXPECT_TRUE(shown.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}).size() == 1u);
+    EXPECT_EQ(list.dataSource().size(), 2u);
+
+    list.closeButton()->click();
+    EXPECT_EQ(owner.closed, 1);
+    // An ordinary document's pane has no close button.
+    left.isSignTaskDocument = false;
+    left.showPaneForLeftsideType();
+    EXPECT_FALSE(list.closeButton()->isVisible());
+    EXPECT_FALSE(list.isSignTask());
 }
 
 TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)

@@ -1,9 +1,11 @@
-// Crop mode and redaction mode (with marks) in a real document tab, each written as a picture to
+// Crop mode, redaction mode (with marks), image correction and the cover over the component check
+// in a real document tab, each written as a picture to
 // take screenshots of; not a test and not shipped. Run by scripts/tab-modes-screenshots.sh:
 //   TAB_MODES_OUT=DIR tab_modes_screens
 #include "SavingTestSupport.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
+#include "components/theme/ComponentLibrary.h"
 #include "document/ZQMainViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
@@ -34,6 +36,8 @@ class TabModesScreens : public SavingTest {};
 TEST_F(TabModesScreens, Write)
 {
     const QString out = qEnvironmentVariable("TAB_MODES_OUT", QStringLiteral("."));
+    // The theme's tokens, as the application loads them at its start.
+    ComponentLibrary::shared()->parserExcel(QString());
     struct Shot {
         const char* name;
         ZQPDFToolsMode mode;
@@ -41,7 +45,8 @@ TEST_F(TabModesScreens, Write)
     };
     int n = 0;
     for (const Shot& shot : {Shot{"crop-mode", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop},
-                             Shot{"redaction-mode", ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact}}) {
+                             Shot{"redaction-mode", ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact},
+                             Shot{"image-correction-mode", ZQPDFToolsMode::scan, ZQPDFSubToolMode::scanImageCorrection}}) {
         const std::string file = "shot-" + std::to_string(n++) + ".pdf";
         fixtures.writeFile(file, markedPage());
         const auto tab = openShown(path(file));
@@ -52,6 +57,8 @@ TEST_F(TabModesScreens, Write)
         waitUntil([&] { return tab->botaViewController() != nullptr; });
         tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
         waitFor(300);
+        // The document-AI component counts as installed.
+        tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
         tab->viewManager()->setToolMode(shot.mode);
         tab->viewManager()->setSubToolMode(shot.sub);
         tab->toolbarViewModeChanged();
@@ -69,4 +76,20 @@ TEST_F(TabModesScreens, Write)
         EXPECT_TRUE(tab->view()->window()->grab().save(out + "/" + shot.name + ".png"));
         controller().removeDocument(controller().documents().front().get());
     }
+    // The cover over the tab while image enhancement asks whether the component is installed.
+    fixtures.writeFile("cover.pdf", markedPage());
+    const auto tab = openShown(path("cover.pdf"));
+    ASSERT_TRUE(tab);
+    host.resize(1280, 800);
+    tab->view()->resize(1280, 800);
+    tab->PDFViewDocumentDidLoaded();
+    waitFor(500);
+    std::function<void(bool, bool)> pending;
+    tab->documentAIComponentCheck = [&](std::function<void(bool, bool)> answer) { pending = answer; };
+    tab->startImageEnhancement();
+    waitFor(800);
+    EXPECT_TRUE(tab->view()->window()->grab().save(out + "/component-check-cover.png"));
+    if (pending)
+        pending(false, true);
+    controller().removeDocument(controller().documents().front().get());
 }

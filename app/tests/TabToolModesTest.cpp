@@ -1,12 +1,21 @@
-// The modes that take a document tab's layout over (crop, the mark editors, redaction): what each
-// takes away and gives back, also when it cannot start; taking marks off; the redacted copy and
-// the protected copy made from the document as shown.
+// The modes that take a document tab's layout over (crop, the mark editors, redaction, image
+// correction): what each takes away and gives back, also when it cannot start; taking marks off;
+// the cover over the component check, and the enhancement of scanned pages;
+// the redacted copy and the protected copy made from the document as shown.
+#include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
+#include "conversion/ZQConversionLibrary.h"
+#include "conversionkit/LibraryManager.h"
+#include "feedback/ComponentProgressWindowController.h"
+#include "ocr/jobs/ZQOCRManager.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQNAlertTipViewController.h"
 #include "document/ZQMenuTargets.h"
 #include "marks/TPDFDocumentMarks.h"
+#include "ocr/correction/ZQImageCorrectionController.h"
 #include "marks/TPDFWatermark.h"
 #include "pages/ZQCropManager.h"
 #include "pages/ZQCropModeHost.h"
@@ -25,6 +34,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTest>
 #include <QThreadPool>
 
@@ -124,18 +134,20 @@ protected:
             EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab) && bannerArea(*tab)->isVisible(); })) << "the redaction banner";
         return tab;
     }
-    // A folder nobody can write into, root included: one under a plain file.
-    QString unwritableFolder()
-    {
-        fixtures.writeFile("plain-file", "x");
-        return QDir(path("plain-file")).filePath(QStringLiteral("folder"));
-    }
     static void choose(ZQMainViewController& tab, ZQPDFToolsMode mode, ZQPDFSubToolMode sub)
     {
         tab.viewManager()->setToolMode(mode);
         tab.viewManager()->setSubToolMode(sub);
         tab.toolbarViewModeChanged();
         QCoreApplication::processEvents();
+    }
+    // The scan toolbar's image correction with the document-AI component installed: the mode
+    // starts after the toolbar's burst of reports has settled.
+    static void enterImageCorrection(ZQMainViewController& tab)
+    {
+        tab.documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
+        choose(tab, ZQPDFToolsMode::scan, ZQPDFSubToolMode::scanImageCorrection);
+        EXPECT_TRUE(waitUntil([&] { return tab.imageCorrectionController() != nullptr; }, 3000));
     }
 };
 
@@ -169,6 +181,13 @@ TEST_F(TabToolModesTest, EveryModeGivesBackWhatItTook)
          [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact); },
          [](ZQMainViewController& tab) { choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::none); }, false,
          ZQPDFToolsMode::protect},
+        {"image correction", Mode::imageCorrection, enterImageCorrection,
+         [](ZQMainViewController& tab) {
+             ASSERT_TRUE(tab.imageCorrectionController());
+             tab.imageCorrectionController()->cancelAction();
+             EXPECT_TRUE(waitUntil([&] { return !tab.imageCorrectionController(); }));
+         },
+         true, ZQPDFToolsMode::scan},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -203,6 +222,44 @@ TEST_F(TabToolModesTest, EveryModeGivesBackWhatItTook)
         EXPECT_EQ(tab->viewManager()->editType(), ZQPDFEditModeType::none);
         EXPECT_TRUE(tab->listView()->isVisible());
     }
+}
+
+// Image correction takes the page view's place over a copy of the document; choosing another
+// tool leaves it and keeps that tool; without the network it says so and the tab stays as it was.
+TEST_F(TabToolModesTest, ImageCorrectionStandsInThePageViewsPlace)
+{
+    const auto tab = openMarked("correction.pdf");
+    ASSERT_TRUE(tab);
+    enterImageCorrection(*tab);
+    ZQImageCorrectionController* mode = tab->imageCorrectionController();
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(tab->listView()->isHidden());
+    EXPECT_EQ(mode->view()->parentWidget(), tab->bottomContendBox());
+    EXPECT_NE(mode->pdfDocument, tab->listView()->document());
+    EXPECT_EQ(mode->pdfDocument->pageCount(), tab->listView()->document()->pageCount());
+    EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::scanImageCorrection);
+    // The toolbar reporting the same tool again keeps the mode, and the page view under it.
+    tab->toolbarViewModeChanged();
+    EXPECT_EQ(tab->imageCorrectionController(), mode);
+    EXPECT_TRUE(tab->listView()->isHidden());
+
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::none);
+    EXPECT_FALSE(tab->imageCorrectionController());
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_TRUE(tab->listView()->isVisible());
+    EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::markup);
+
+    tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, true); };
+    const qsizetype before = panels->alerts.size();
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::scan);
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::scanImageCorrection);
+    tab->startImageCorrection();
+    ASSERT_EQ(panels->alerts.size(), before + 1);
+    EXPECT_EQ(panels->alerts.last().message, "Please check your network connection and try again.");
+    EXPECT_FALSE(tab->imageCorrectionController());
+    EXPECT_FALSE(tab->modeRecord());
+    EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_TRUE(tab->listView()->isVisible());
 }
 
 // Redaction's two steps are explained on entering until the box "Do not show this message again"
@@ -485,4 +542,233 @@ TEST_F(TabToolModesTest, WhiteMarginCropGivesTheExpectedBoxes)
     ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
     EXPECT_FALSE(*cropped);
     EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+}
+
+// --- the component check's cover and the enhancement of scanned pages ---
+
+namespace {
+
+// A sheet of paper with dark lines on it, as a scanner gives it.
+QImage scannedSheet()
+{
+    QImage image(500, 700, QImage::Format_RGB32);
+    image.fill(QColor(240, 238, 230));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(30, 30, 30), 6));
+    for (int y = 80; y < 640; y += 60)
+        painter.drawLine(60, y, 440, y);
+    return image;
+}
+
+int alertsSaying(const QList<orlo::AlertRequest>& alerts, const char* message)
+{
+    int n = 0;
+    for (const auto& alert : alerts)
+        n += alert.message == QLatin1String(message);
+    return n;
+}
+
+}  // namespace
+
+// While the document-AI component is checked the tab is covered, for both tools that need it;
+// the answer takes the cover away, and a network failure says so and starts nothing.
+TEST_F(TabToolModesTest, TheComponentCheckCoversTheTabUntilItAnswers)
+{
+    const auto tab = openMarked("covered.pdf");
+    ASSERT_TRUE(tab);
+    struct Case {
+        const char* tool;
+        std::function<void(ZQMainViewController&)> start;
+    };
+    const Case cases[] = {
+        {"image correction",
+         [](ZQMainViewController& t) {
+             t.viewManager()->setToolMode(ZQPDFToolsMode::scan);
+             t.viewManager()->setSubToolMode(ZQPDFSubToolMode::scanImageCorrection);
+             t.startImageCorrection();
+         }},
+        {"image enhancement", [](ZQMainViewController& t) { t.startImageEnhancement(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        std::function<void(bool, bool)> pending;
+        tab->documentAIComponentCheck = [&](std::function<void(bool, bool)> answer) { pending = answer; };
+        const int before = alertsSaying(panels->alerts, "Please check your network connection and try again.");
+        c.start(*tab);
+        ASSERT_TRUE(pending);
+        EXPECT_TRUE(waitUntil([&] { return ZQViewExtensions::loadingMask(tab->view()) != nullptr; }));
+        pending(false, true);
+        EXPECT_TRUE(waitUntil([&] { return ZQViewExtensions::loadingMask(tab->view()) == nullptr; }));
+        EXPECT_EQ(alertsSaying(panels->alerts, "Please check your network connection and try again."), before + 1);
+        EXPECT_FALSE(tab->imageCorrectionController());
+        EXPECT_FALSE(tab->isImageEnhancementRunning());
+        EXPECT_TRUE(tab->listView()->isVisible());
+    }
+}
+
+class TabImageEnhancementTest : public TabToolModesTest {
+protected:
+    void TearDown() override
+    {
+        ZQOCRManager::shared()->cancel();
+        LibraryManager::releasePagemindModel();
+        TabToolModesTest::TearDown();
+    }
+    // A blank first page, then `scans` scanned sheets.
+    std::shared_ptr<ZQMainViewController> openScans(const std::string& name, int scans)
+    {
+        auto made = TPDFDocument::create();
+        EXPECT_TRUE(made->insertPage(QSizeF(400, 300), 0));
+        for (int i = 0; i < scans; ++i)
+            EXPECT_TRUE(made->insertPage(QSizeF(500, 700), scannedSheet(), uint64_t(i + 1)));
+        EXPECT_TRUE(made->writeToFile(path(name)));
+        auto tab = openLoaded(path(name));
+        if (tab)
+            tab->documentAIComponentCheck = [this](std::function<void(bool, bool)> answer) {
+                ++checks;
+                answer(false, false);
+            };
+        return tab;
+    }
+    // The page objects of the shown document, by their object numbers: a page put in for
+    // another has a new one.
+    static std::vector<int64_t> pagesOf(ZQMainViewController& tab)
+    {
+        std::vector<int64_t> pages;
+        const auto document = tab.listView()->document();
+        for (uint64_t i = 0; i < document->pageCount(); ++i)
+            pages.push_back(document->pageAtIndex(i)->getPageObjNum());
+        return pages;
+    }
+    int alerts(const char* message) const { return alertsSaying(panels->alerts, message); }
+    // The document-AI library with a colour network that hands the picture back unchanged.
+    void useIdentityColour()
+    {
+        LibraryManager::setPagemindModel(QString::fromStdString(orlo::test::identityColourPackage(packages).string()), {3});
+    }
+    int checks = 0;
+    orlo::test::FixtureFolder packages;
+};
+
+// The scanned pages, and only they, are replaced by their enhanced pictures in the open document,
+// which is then edited; the library's hold is given back and the left pane reloads after the alert.
+TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
+{
+    useIdentityColour();
+    const auto tab = openScans("scans.pdf", 2);
+    ASSERT_TRUE(tab);
+    const auto before = pagesOf(*tab);
+    const int64_t held = conversionLibraryHoldCount;
+    tab->startImageEnhancement();
+    ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
+    const auto after = pagesOf(*tab);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]) << "the blank page is no scan";
+    for (uint64_t i : {1u, 2u}) {
+        EXPECT_NE(after[i], before[i]) << i;
+        EXPECT_EQ(tab->listView()->document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(500, 700)) << i;
+    }
+    EXPECT_TRUE(tab->needSaveDocument());
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+    EXPECT_FALSE(tab->isImageEnhancementRunning());
+    EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
+    EXPECT_TRUE(tab->botaViewController()->isReloadPending());
+    EXPECT_EQ(alerts("Processing failed"), 0);
+}
+
+// A run that fails offers Retry, which runs the whole start again; the document is unchanged.
+// Without a scanned page the run has nothing to enhance and fails the same way.
+TEST_F(TabImageEnhancementTest, AFailedRunOffersRetryAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        bool colourNetwork;
+        int scans;
+    };
+    for (const Case c : {Case{"no colour network", false, 2}, Case{"no scanned page", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        LibraryManager::releasePagemindModel();
+        if (c.colourNetwork)
+            useIdentityColour();
+        else
+            LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+        const auto tab = openScans(std::string("failing-") + (c.colourNetwork ? "a" : "b") + ".pdf", c.scans);
+        ASSERT_TRUE(tab);
+        checks = 0;
+        const auto before = pagesOf(*tab);
+        const int64_t held = conversionLibraryHoldCount;
+        const int failed = alerts("Processing failed");
+        prompts->alertAnswers = {1, 0};  // Retry, then Cancel
+        tab->startImageEnhancement();
+        ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == failed + 2; }, 60000));
+        const auto& shown = panels->alerts.last();
+        EXPECT_EQ(shown.buttons, QStringList({"Cancel", "Retry"}));
+        EXPECT_EQ(checks, 2);
+        EXPECT_EQ(pagesOf(*tab), before);
+        EXPECT_FALSE(tab->needSaveDocument());
+        EXPECT_EQ(conversionLibraryHoldCount, held);
+        EXPECT_FALSE(tab->isImageEnhancementRunning());
+    }
+}
+
+// Cancel stops the run between two pages: no page changes, and the hold is given back.
+TEST_F(TabImageEnhancementTest, CancelLeavesTheDocumentAsItWas)
+{
+    useIdentityColour();
+    const auto tab = openScans("cancelled.pdf", 8);
+    ASSERT_TRUE(tab);
+    const auto before = pagesOf(*tab);
+    const int64_t held = conversionLibraryHoldCount;
+    tab->startImageEnhancement();
+    ASSERT_TRUE(waitUntil([&] { return tab->imageEnhancementProgress() && tab->imageEnhancementProgress()->isSheetShown(); }));
+    tab->cancelImageEnhancement();
+    EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
+    EXPECT_TRUE(waitUntil([&] { return alerts("Processing canceled") == 1; }));
+    waitFor(500);
+    EXPECT_EQ(pagesOf(*tab), before);
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+    EXPECT_EQ(alerts("Image enhancement successful!") + alerts("Processing failed"), 0);
+    EXPECT_FALSE(ZQOCRManager::shared()->isBusy());
+}
+
+// A document that forbids changes asks for the owner password first: Cancel starts nothing, the
+// owner password starts the run from its component check. The toolbar's item waits out a burst
+// of clicks.
+TEST_F(TabImageEnhancementTest, RestrictedDocumentsAskFirstAndClicksAreDebounced)
+{
+    LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+    const auto plain = openScans("plain.pdf", 1);
+    ASSERT_TRUE(plain);
+    const QString identifier = QStringLiteral("ZQPDFToolbar_scan_imageEnhancement_Identifier");
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("showImageEnhancement")));
+    plain->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+    plain->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+    ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == 1; }));
+    waitFor(400);
+    EXPECT_EQ(checks, 1);
+
+    ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", path("plain.pdf").toStdString(),
+                       path("restricted.pdf").toStdString()})
+                  .exitCode,
+              0);
+    const auto tab = openLoaded(path("restricted.pdf"));
+    ASSERT_TRUE(tab);
+    checks = 0;
+    tab->documentAIComponentCheck = [this](std::function<void(bool, bool)> answer) {
+        ++checks;
+        answer(false, false);
+    };
+    std::deque<std::pair<int, QString>> answers{{1, QString()}};
+    int asked = 0;
+    scriptOwnerPrompt(*tab, answers, asked);
+    tab->startImageEnhancement();
+    waitFor(50);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(checks, 0);
+    answers = {{0, "owner"}};
+    tab->startImageEnhancement();
+    ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(checks, 1);
 }

@@ -1,6 +1,7 @@
 #include "SidebarTestSupport.h"
 
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "ai/AINewConfigController.h"
 #include "sidebar/ZQNThumnailViewController.h"
 
 #include "page/TPDFPage.h"
@@ -387,7 +388,7 @@ TEST(SidebarHost, PaneTable)
         {ZQPDFSidebarType::bookmark, 0, true, "bookmarks", true},
         {ZQPDFSidebarType::annotation, 0, false, "annotations", true},
         {ZQPDFSidebarType::signature, 0, false, "signatures", true},
-        {ZQPDFSidebarType::aiTools, 0, false, "none", false},
+        {ZQPDFSidebarType::aiTools, 0, false, "ai", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
@@ -403,6 +404,7 @@ TEST(SidebarHost, PaneTable)
                                   : current == h.host.searchViewC()            ? "search"
                                   : current == h.host.annotationListC()->view() ? "annotations"
                                   : current == h.host.signatureViewC()         ? "signatures"
+                                  : current == h.host.aiViewC()                ? "ai"
                                                                               : "other";
         EXPECT_EQ(shown, c.pane);
         EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.hosted);

@@ -143,6 +143,9 @@ TEST(ToolboxTextTest, EmailAddressesAndVerificationCodes)
         {QStringLiteral("12345"), false, false},
         {QStringLiteral("1234567"), false, false},
         {QStringLiteral("12345a"), false, false},
+        {QStringLiteral("123456\n"), false, false},
+        {QString::fromUtf8("\u0661\u0662\u0663\u0664\u0665\u0666"), false, false},
+        {QString::fromUtf8("\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"), false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZQTools::isValidEmail(c.text), c.email) << c.text.value_or("(none)").toStdString();

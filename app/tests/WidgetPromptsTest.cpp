@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -120,6 +122,28 @@ TEST_F(WidgetPromptsTest, ASavePanelCarriesItsCheckBoxAndTellsWhetherItWasTicked
         EXPECT_EQ(ticked, std::optional<bool>(tick));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(WidgetPromptsTest, ASavePanelShowsTheCallersAccessoryView)
+{
+    orlo::FilePanelRequest request;
+    QPointer<QWidget> made;
+    request.accessoryView = [&](void* panel) -> void* {
+        made = new QLabel(QStringLiteral("accessory"), static_cast<QWidget*>(panel));
+        made->setObjectName(QStringLiteral("callersAccessory"));
+        return made.data();
+    };
+    std::optional<std::optional<QString>> chosen;
+    widgets.runFileSavePanel(request, [&](std::optional<QString> path) { chosen = path; });
+    QFileDialog* panel = openDialog<QFileDialog>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("callersAccessory")), made.data());
+    EXPECT_TRUE(panel->testOption(QFileDialog::DontUseNativeDialog));
+    static_cast<QDialog*>(panel)->reject();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_FALSE(chosen->has_value());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(made) << "the view goes with its panel";
 }
 
 TEST_F(WidgetPromptsTest, ThePrintPanelIsASheetWhileItIsUp)

@@ -18,7 +18,8 @@ if [ "$1" != "--helpers" ]; then
   chmod 700 "$work/runtime"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   export XDG_RUNTIME_DIR="$work/runtime"
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+  # The one-time guides would lie over the windows the scripts click in.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1 ORLO_NO_GUIDES=1
 fi
 
 # An app the test started (its process id in `pid`) never outlives the test, however it ends.

@@ -129,8 +129,14 @@ PY
 # Reopened with no stored defaults, the selected rectangle shows its own width the German way.
 rm -f "$conf"
 launch 2
-click_page 200 650
-shown=$(field_text "${width_field[@]}")
+# On a busy machine the panel may still show the tool's value when it is read: the selection is
+# made and read again, a wrong width stays wrong.
+for _ in 1 2 3 4 5; do
+  click_page 200 650
+  shown=$(field_text "${width_field[@]}")
+  [ "$shown" = "1,5" ] && break
+  sleep 1
+done
 [ "$shown" = "1,5" ] || fail "the reopened rectangle's width shows '$shown', not 1,5"
 # Leaving the field hands its text back to the panel, which may count as an edit: no question is
 # waited for here.

@@ -37,7 +37,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <mutex>
 
@@ -723,4 +725,28 @@ ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringLi
 void ZQTools::setToolRunner(ToolRunner runner)
 {
     toolRunner() = std::move(runner);
+}
+
+bool ZQTools::writeFileReplacingByRename(const QString& path, int mode, const std::function<bool(const QString&)>& write)
+{
+    const QFileInfo target(path);
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                             + QStringLiteral(".XXXXXX"));
+    const int made = ::mkstemp(temporary.data());
+    if (made < 0)
+        return false;
+    ::fchmod(made, mode_t(mode));
+    ::close(made);
+    const bool written =
+        write(QFile::decodeName(temporary)) && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!written)
+        ::unlink(temporary.constData());
+    return written;
+}
+
+int ZQTools::newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return int(0666 & ~mask);
 }

@@ -74,6 +74,13 @@ public:
     static std::shared_ptr<TPDFDocument> saveDocumentToTemporaryDirectoryWithDocument(
         const std::shared_ptr<TPDFDocument>& document);
 
+    // Writes a file through `write`, which is given a temporary file beside `path` (made with
+    // `mode`), and renames the finished file over `path`: the file there is either the one it was
+    // or complete. False, with nothing left behind, when any step fails.
+    static bool writeFileReplacingByRename(const QString& path, int mode, const std::function<bool(const QString&)>& write);
+    // The mode a new file of the user gets (0666 less the process's file-creation mask).
+    static int newFileMode();
+
     // --- scanned pages: a page without any text is an image page ---
     static bool isImagePageWithPage(const std::shared_ptr<TPDFPage>& page);
     static bool isImageDocumentWithPdfDocument(const std::shared_ptr<TPDFDocument>& document);

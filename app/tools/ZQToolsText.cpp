@@ -42,7 +42,9 @@ bool ZQTools::isValidVerificationCode(const std::optional<QString>& text)
 {
     if (!text || text->isEmpty())
         return false;
-    static const QRegularExpression pattern(QStringLiteral("^\\d{6}$"));
+    // Six ASCII digits and nothing else: the whole text is anchored (a "$" would let a final line
+    // feed through), and without Unicode properties \d takes no other script's digits.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("\\d{6}")));
     return pattern.match(*text).hasMatch();
 }
 

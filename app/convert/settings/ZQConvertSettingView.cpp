@@ -1,6 +1,6 @@
 #include "convert/settings/ZQConvertSettingView.h"
 
-#include "batch/ZQBatchRecords.h"
+#include "tools/ZQBatchConvertPDFViewModel.h"
 #include "convert/settings/ZQConvertOCRSettingItemView.h"
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
 #include "ocr/engine/ZQOCRLanguages.h"
@@ -625,6 +625,12 @@ void ZQConvertHtmlSettingView::choosePage(int index)
         return;
     showEntry(pageSelect, index);
     pageIndex = index;
+}
+
+void ZQConvertHtmlSettingView::fillBatchModel(ZQBatchConvertPDFViewModel& model) const
+{
+    ZQConvertSettingView::fillBatchModel(model);
+    model.pageIndex = pageIndex;
 }
 
 void ZQConvertHtmlSettingView::componentSelectDidSelectWithView(ComponentSelect* select,

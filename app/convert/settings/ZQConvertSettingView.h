@@ -248,6 +248,8 @@ public:
     int pageIndex = 0;
     void choosePage(int index);
     void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    // The OCR choices and the page layout.
+    void fillBatchModel(ZQBatchConvertPDFViewModel& model) const override;
     void updateTitleColors() override;
     void updateUILanguage() override;
 

@@ -3,6 +3,7 @@
 #include "account/ZQDeviceIdentity.h"
 #include "account/ZQMemberInfo.h"
 #include "members/ZQSignInViewController.h"
+#include "members/signup/ZQSignUpViewController.h"
 #include "members/login/ZQSSOLoginWindowController.h"
 #include "members/login/ZQSignInStates.h"
 #include "platform/NotificationCenter.h"
@@ -57,74 +58,6 @@ QString countryCode()
 
 }  // namespace
 
-// ---- the registration page ----
-
-ZQSignUpViewController::ZQSignUpViewController(QObject* parent) : QObject(parent)
-{
-    m_view = new QWidget;
-    m_view->setObjectName(QStringLiteral("ZQSignUpView"));
-    m_view->resize(kPageWidth, kPageHeight);
-    auto* column = new QVBoxLayout(m_view);
-    column->setContentsMargins(64, 48, 64, 48);
-    column->setSpacing(12);
-    m_title = new QLabel(appLocalizedString(QStringLiteral("Create a team account")), m_view);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPointSize(18);
-    m_title->setFont(bold);
-    column->addWidget(m_title);
-    userNameTextF = new QLineEdit(m_view);
-    userNameTextF->setPlaceholderText(appLocalizedString(QStringLiteral("Name")));
-    column->addWidget(userNameTextF);
-    emailTextF = new QLineEdit(m_view);
-    emailTextF->setPlaceholderText(appLocalizedString(QStringLiteral("Email")));
-    column->addWidget(emailTextF);
-    m_loginLink = new QLabel(m_view);
-    m_loginLink->setObjectName(QStringLiteral("ZQSignUpLoginLink"));
-    connect(m_loginLink, &QLabel::linkActivated, this, [this](const QString& link) {
-        if (linkBlock)
-            linkBlock({link, emailTextF->text().trimmed()});
-    });
-    column->addWidget(m_loginLink);
-    column->addStretch();
-    updateUIThemeColor();
-}
-
-void ZQSignUpViewController::updateUIThemeColor()
-{
-    ComponentLibrary* library = ComponentLibrary::shared();
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    m_title->setPalette(palette);
-    m_loginLink->setText(QStringLiteral("<a href=\"action://login\" style=\"color:%1;\">%2</a>")
-                             .arg(library->getComponentColorFromKey(QStringLiteral("colorPrimary/base")).name(),
-                                  appLocalizedString(QStringLiteral("Already have an account? Log in")).toHtmlEscaped()));
-}
-
-ZQSignUpViewController::~ZQSignUpViewController()
-{
-    delete m_view.data();
-}
-
-void ZQSignUpViewController::resetUI()
-{
-    userNameTextF->clear();
-    emailTextF->clear();
-}
-
-int ZQSignUpViewController::linkAction(const QString& link)
-{
-    if (link == QLatin1String("action://login") || link == QLatin1String("action://signIn"))
-        return int(ZQLoginLinkAction::showSignIn);
-    if (link == QLatin1String("action://ssoSignIn"))
-        return int(ZQLoginLinkAction::showSSOSignIn);
-    if (link == QLatin1String("action://pricacy"))
-        return int(ZQLoginLinkAction::openPrivacyPolicy);
-    if (link == QLatin1String("action://service"))
-        return int(ZQLoginLinkAction::openTermsOfService);
-    return 0;
-}
-
 // ---- the window ----
 
 ZQNewLoginWindowController& ZQNewLoginWindowController::shared()
@@ -167,8 +100,6 @@ void ZQNewLoginWindowController::updateUIThemeColor()
     QPalette palette = m_contentBox->palette();
     palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-low")));
     m_contentBox->setPalette(palette);
-    if (m_signUp)
-        m_signUp->updateUIThemeColor();
 }
 
 ZQSignInViewController* ZQNewLoginWindowController::signInController()
@@ -214,6 +145,10 @@ ZQSignUpViewController* ZQNewLoginWindowController::signUpController()
             orlo::NotificationCenter::defaultCenter().post(ZQNewLoginWindowControllerCloseNotiName);
             weak->closeWindow();
         };
+        m_signUp->thirdLoginBlock = [weak](thirdLoginType provider) {
+            if (weak)
+                weak->startThirdPartyLogin(int(provider));
+        };
     }
     return m_signUp;
 }
@@ -237,7 +172,7 @@ void ZQNewLoginWindowController::showWindow(int style)
         loginStyle = ZQNewLoginStyle::signUpStyle;
         showContentView(signUpController()->view(), false);
         m_signUp->resetUI();
-        m_signUp->userNameTextF->setFocus();
+        m_signUp->userNameTextF->beginEditing();
     }
     ZQInterfaceExtensions::windowCenterDisplay(shown, true, false);
 }
@@ -277,7 +212,7 @@ void ZQNewLoginWindowController::handleLinkAction(int action, const std::optiona
     switch (ZQLoginLinkAction(action)) {
     case ZQLoginLinkAction::showSignUp:
         showSignUpView();
-        m_signUp->userNameTextF->setFocus();
+        m_signUp->userNameTextF->beginEditing();
         break;
     case ZQLoginLinkAction::showSignIn:
         showSignInViewWithType(0);

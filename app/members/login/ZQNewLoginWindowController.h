@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QUrl;
 class ZQSignInViewController;
+class ZQSignUpViewController;
 
 // Posted when the user closes the login window and when the sign-up page has finished; no object.
 inline const QString ZQNewLoginWindowControllerCloseNotiName = QStringLiteral("ZQNewLoginWindowControllerCloseNotiName");
@@ -21,34 +22,6 @@ enum class ZQNewLoginStyle : int { signUpStyle = 0, signInStyle = 1 };
 
 // The kinds of links the pages hand to the window.
 enum class ZQLoginLinkAction : int { showSignUp = 1, showSignIn = 2, showSSOSignIn = 3, openPrivacyPolicy = 5, openTermsOfService = 6 };
-
-// The team registration page. The window shows this plain page (a title, the user name and a
-// link back to the sign-in page) until the registration form is part of the app.
-class ZQSignUpViewController : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int kPageWidth = 760;
-    static constexpr int kPageHeight = 600;
-
-    explicit ZQSignUpViewController(QObject* parent = nullptr);
-    ~ZQSignUpViewController() override;
-
-    QWidget* view() const { return m_view; }
-    QLineEdit* userNameTextF = nullptr;
-    QLineEdit* emailTextF = nullptr;
-    void resetUI();
-    void updateUIThemeColor();
-    // The kind of a link of the page's texts; 0 for none.
-    static int linkAction(const QString& link);
-
-    std::function<void(const QVariantList&)> linkBlock;
-    std::function<void()> finishBlock;
-
-private:
-    QPointer<QWidget> m_view;
-    QLabel* m_title = nullptr;
-    QLabel* m_loginLink = nullptr;
-};
 
 // The one window through which a person signs in to the company account or registers a team.
 // It holds the sign-in and the sign-up page and swaps them in place, keeping its top edge and

@@ -9,7 +9,9 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QListView>
+#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -54,12 +56,25 @@ ZQNSignatureListView::ZQNSignatureListView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
     layout->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 12, 0);
     m_titleTextField = new QLabel(this);
     m_titleTextField->setContentsMargins(16, 0, 16, 0);
     QFont bold = m_titleTextField->font();
     bold.setBold(true);
     m_titleTextField->setFont(bold);
-    layout->addWidget(m_titleTextField);
+    titleRow->addWidget(m_titleTextField, 1);
+    m_closeButton = new QPushButton(QStringLiteral("\u2715"), this);  // "whatnewClose"
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setFlat(true);
+    m_closeButton->setFixedSize(20, 20);
+    m_closeButton->hide();
+    connect(m_closeButton, &QPushButton::clicked, this, [this] {
+        if (didClose)
+            didClose();
+    });
+    titleRow->addWidget(m_closeButton);
+    layout->addLayout(titleRow);
     m_dividView = new QWidget(this);
     m_dividView->setFixedHeight(1);
     m_dividView->setAutoFillBackground(true);
@@ -158,6 +173,8 @@ QStringList ZQNSignatureListView::menuIdentifiers() const
     const size_t count = selectedRows().size();
     if (count == 0)
         return {};
+    if (m_isSignTask)
+        return {kViewSignatureDetails, kViewCertificateDetails};
     if (count > 1)
         return {kDelete};
     return {kViewSignatureDetails, kViewCertificateDetails, QStringLiteral("—"), kDelete};
@@ -192,7 +209,7 @@ void ZQNSignatureListView::showMenuAt(const QPoint& globalPoint)
 
 void ZQNSignatureListView::runMenuAction(const QString& identifier)
 {
-    if (identifier == kDelete)
+    if (identifier == kDelete && !m_isSignTask)
         deleteSignatureAction();
     else if (identifier == kViewSignatureDetails)
         signatureDetailsAction();
@@ -227,7 +244,7 @@ void ZQNSignatureListView::removeSignatureFor(const std::vector<std::shared_ptr<
 {
     TPDFListView* view = m_handdler.listView;
     const auto document = view ? view->document() : nullptr;
-    if (signatures.empty() || !document)
+    if (signatures.empty() || !document || m_isSignTask)
         return;
     if (document->allowsDocumentChanges()) {
         confirmAndRemove(signatures);
@@ -273,6 +290,15 @@ void ZQNSignatureListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ZQNSignatureListView::setIsSignTask(bool signTask)
+{
+    m_isSignTask = signTask;
+    m_closeButton->setVisible(signTask);
+    m_tableView->setSelectionMode(signTask ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    if (signTask && selectedRows().size() > 1)
+        selectIndexWithIndex(selectedRows().front());
 }
 
 void ZQNSignatureListView::updateUIThemeColor()

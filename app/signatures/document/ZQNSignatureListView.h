@@ -16,6 +16,7 @@
 class QLabel;
 class QListView;
 class QMenu;
+class QPushButton;
 class TPDFSignature;
 class TPDFSignatureCertificate;
 
@@ -73,7 +74,8 @@ public:
     std::vector<int> selectedRows() const;
     std::vector<std::shared_ptr<TPDFSignature>> getAllSelectSignature() const;
     // The menu's items for the selection, by identifier ("—" a separator): the three rows for one
-    // selected row, "Delete" alone for several, nothing without a selection.
+    // selected row, "Delete" alone for several, nothing without a selection; for a signing
+    // request's document the two view rows alone.
     QStringList menuIdentifiers() const;
     // The row menu for the selection; its actions carry their identifier as data.
     QMenu* makeMenu(QWidget* parent);
@@ -83,11 +85,19 @@ public:
     void certificateRowAction();
     void deleteSignatureAction() { removeSignatureFor(getAllSelectSignature()); }
     // Asks once for the owner password when the document forbids changes, then whether to
-    // delete, and removes each signature in order.
+    // delete, and removes each signature in order; nothing for a signing request's document.
     void removeSignatureFor(const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
 
     void updateUIThemeColor();
     void updateUILanguage();
+
+    // The presentation for the signed document of a signing request: one row selected at a
+    // time, a menu that shows a signature's state and certificates but deletes nothing (those
+    // signatures are the signers', not the reader's), and a close button that tells didClose.
+    bool isSignTask() const { return m_isSignTask; }
+    void setIsSignTask(bool signTask);
+    std::function<void()> didClose;
+    QPushButton* closeButton() const { return m_closeButton; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,4 +116,6 @@ private:
     QWidget* m_dividView = nullptr;
     QListView* m_tableView = nullptr;
     QLabel* m_emptyView = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    bool m_isSignTask = false;
 };

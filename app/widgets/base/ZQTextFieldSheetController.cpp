@@ -26,11 +26,9 @@ std::shared_ptr<ZQTextFieldSheetController>& currentSheet()
 
 void forget(ZQTextFieldSheetController* controller)
 {
-    // Released on a later pass: the caller is still inside the controller.
-    if (currentSheet().get() == controller) {
-        auto* holder = new std::shared_ptr<ZQTextFieldSheetController>(std::move(currentSheet()));
-        QMetaObject::invokeMethod(qApp, [holder] { delete holder; }, Qt::QueuedConnection);
-    }
+    // The caller is still inside the controller: its deleter only schedules the deletion.
+    if (currentSheet().get() == controller)
+        currentSheet().reset();
 }
 
 }  // namespace

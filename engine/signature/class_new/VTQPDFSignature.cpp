@@ -436,9 +436,13 @@ std::vector<pdf_obj*> VTQPDFSignature::GetDocumentSignatures(VTQPDFDocument* doc
         return out;
     vtq::guarded(ctx, [&] {
         std::set<int> seen;
-        collectSignatures(ctx, sigGet(ctx, sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm)), PDF_NAME(Fields)), 0,
-                          seen, out);
-        collectPageSignatures(ctx, doc, seen, out);
+        pdf_obj* form = sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm));
+        collectSignatures(ctx, sigGet(ctx, form, PDF_NAME(Fields)), 0, seen, out);
+        // Without an interactive form there is no signature field. The page walk parses every
+        // annotation of every page, which the document keeps: on a manual full of links that is
+        // megabytes for nothing.
+        if (pdf_is_dict(ctx, form))
+            collectPageSignatures(ctx, doc, seen, out);
     });
     return out;
 }

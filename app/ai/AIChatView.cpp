@@ -1,0 +1,757 @@
+#include "ai/AIChatView.h"
+
+#include "ai/ZQAIRequestServerManager.h"
+#include "ai/ZQNAIToolInputView.h"
+
+#include "shell/AppLocalizedString.h"
+#include "tools/ZQAppearance.h"
+#include "tools/ZQFileUtilities.h"
+#include "tools/ZQTools.h"
+
+#include "document/TPDFDocument.h"
+
+#include "platform/MainQueue.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QMutex>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QThreadPool>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kPadding = 12;
+constexpr int kGap = 8;
+constexpr int kTagHeight = 18;
+constexpr int kButtonHeight = 24;
+constexpr double kPageWidth = 612;
+constexpr double kPageHeight = 792;
+constexpr double kPageInset = 20;
+
+std::function<bool()>& deepThinkSwitch()
+{
+    static std::function<bool()> isOn;
+    return isOn;
+}
+
+AIChatView::SaveChooser& saveChooser()
+{
+    static AIChatView::SaveChooser chooser = [](const QString& proposed, const QString& filter) {
+        return QFileDialog::getSaveFileName(nullptr, QString(), proposed, filter);
+    };
+    return chooser;
+}
+
+AIChatView::MessagePresenter& messagePresenter()
+{
+    static AIChatView::MessagePresenter presenter = [](const QString& message) {
+        QMessageBox::critical(nullptr, QString(), message);
+    };
+    return presenter;
+}
+
+// Lays the text out into lines no wider than `width`, down to `maxHeight`: the lines below it
+// are left out. Gives the size the text takes.
+QSizeF measure(const QString& text, const QFont& font, qreal width, QTextLayout* into = nullptr,
+               qreal maxHeight = std::numeric_limits<qreal>::max())
+{
+    QTextLayout local;
+    QTextLayout& layout = into ? *into : local;
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qreal widest = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (height + line.height() > maxHeight) {
+            // Out of sight, below the drawn lines.
+            line.setLineWidth(0);
+            line.setPosition(QPointF(0, 1e6));
+            break;
+        }
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {std::ceil(widest), std::ceil(height)};
+}
+
+void drawText(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect)
+{
+    QTextLayout layout;
+    measure(text, font, rect.width(), &layout);
+    layout.draw(&painter, rect.topLeft());
+}
+
+QString loadingText(const AIChatInfoModel& model)
+{
+    // A file translation first uploads its file, then, once the user went on, translates it.
+    if (model.infoType == AIChatInfoType::translateAnswer)
+        return model.totalChart > 0 ? appLocalizedString(QStringLiteral("Translating..."))
+                                    : appLocalizedString(QStringLiteral("Uploading..."));
+    return appLocalizedString(QStringLiteral("Thinking..."));
+}
+
+QHash<QString, AIFileFacts>& factsCache()
+{
+    static QHash<QString, AIFileFacts> cache;
+    return cache;
+}
+
+QSet<QString>& factsAsked()
+{
+    static QSet<QString> asked;
+    return asked;
+}
+
+}  // namespace
+
+QColor aiToolColor(AIConfigType type, bool dark)
+{
+    switch (type) {
+    case AIConfigType::summarize:
+        return dark ? QColor(85, 245, 255) : QColor(0, 209, 222);
+    case AIConfigType::rewrite:
+        return dark ? QColor(255, 105, 195) : QColor(240, 28, 155);
+    case AIConfigType::proofread:
+        return dark ? QColor(194, 157, 255) : QColor(108, 28, 240);
+    case AIConfigType::translate:
+        return dark ? QColor(255, 152, 77) : QColor(240, 101, 0);
+    case AIConfigType::deepThink:
+        return QColor(42, 99, 255);
+    case AIConfigType::none:
+        break;
+    }
+    return dark ? Qt::white : Qt::black;
+}
+
+QString aiToolTitle(AIConfigType type)
+{
+    switch (type) {
+    case AIConfigType::summarize:
+        return appLocalizedString(QStringLiteral("AI Summarize"));
+    case AIConfigType::rewrite:
+        return appLocalizedString(QStringLiteral("AI Rewrite"));
+    case AIConfigType::proofread:
+        return appLocalizedString(QStringLiteral("AI Proofread"));
+    case AIConfigType::translate:
+        return appLocalizedString(QStringLiteral("AI Translate"));
+    case AIConfigType::deepThink:
+        return appLocalizedString(QStringLiteral("AI DeepThink"));
+    case AIConfigType::none:
+        break;
+    }
+    return {};
+}
+
+bool aiDeepThinkAvailable()
+{
+    return deepThinkSwitch() && deepThinkSwitch()();
+}
+
+void setAIDeepThinkSwitch(std::function<bool()> isOn)
+{
+    deepThinkSwitch() = std::move(isOn);
+}
+
+std::optional<AIFileFacts> aiFileFacts(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto found = factsCache().constFind(path);
+    if (found != factsCache().constEnd())
+        return *found;
+    if (factsAsked().contains(path))
+        return std::nullopt;
+    factsAsked().insert(path);
+    QThreadPool::globalInstance()->start([path] {
+        AIFileFacts facts;
+        facts.bytes = static_cast<int64_t>(fileSizeAtPath(path));
+        const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        if (document && !document->error() && document->pageCount() > 0)
+            facts.pages = document->pageCount();
+        orlo::MainQueue::async([path, facts] {
+            factsAsked().remove(path);
+            factsCache().insert(path, facts);
+            AIChatInfoManager::defaultManager().modelChanged();
+        });
+    });
+    return std::nullopt;
+}
+
+QString aiFileFactsText(const AIFileFacts& facts)
+{
+    QString text = shortFileSizeString(static_cast<float>(facts.bytes));
+    if (facts.pages) {
+        const QString unit = *facts.pages > 1 ? appLocalizedString(QStringLiteral("Pages"))
+                                              : appLocalizedString(QStringLiteral("Page"));
+        text += QStringLiteral("  |  ") + QString::number(*facts.pages) + QLatin1Char(' ') + unit;
+    }
+    return text;
+}
+
+// --- rows ---
+
+AIChatListModel::AIChatListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    m_observer = orlo::NotificationCenter::defaultCenter().addObserver(
+        AIChatInfoChangedNotification, nullptr, [this](const orlo::Notification&) {
+            beginResetModel();
+            endResetModel();
+        });
+}
+
+int AIChatListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(AIChatInfoManager::defaultManager().modelsArrM().size());
+}
+
+QVariant AIChatListModel::data(const QModelIndex& index, int role) const
+{
+    const AIChatInfoModelRef model = messageAt(index.row());
+    if (!model)
+        return {};
+    if (role == Qt::DisplayRole)
+        return model->chatInfoState == AIChatInfoState::failed || model->infoType == AIChatInfoType::aiAnswer
+                   ? model->chatResult
+                   : model->uploadContent;
+    return {};
+}
+
+AIChatInfoModelRef AIChatListModel::messageAt(int row) const
+{
+    const QList<AIChatInfoModelRef>& models = AIChatInfoManager::defaultManager().modelsArrM();
+    return row >= 0 && row < models.size() ? models.at(row) : nullptr;
+}
+
+// --- layout and drawing ---
+
+AIChatItemDelegate::AIChatItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int width, const QFont& font,
+                                               bool downloading, const std::pair<QString, QString>& languages)
+{
+    using Button = AIChatItemLayout::Button;
+    const bool dark = ZQAppearance::isDarkMode();
+    AIChatItemLayout layout;
+    layout.textColor = dark ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 220);
+    const qreal maxBubble = std::max(80, width - 2 * kMargin - 24);
+    const qreal maxText = maxBubble - 2 * kPadding;
+    const QFontMetricsF metrics(font);
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetricsF boldMetrics(boldFont);
+    // Lays the buttons out from the left, wrapping at the bubble's width; gives the right edge
+    // of the widest row and leaves `y` at the top of the last row.
+    auto buttonRow = [&](const QList<std::pair<Button, QString>>& titles, qreal& y, qreal left) {
+        qreal x = left;
+        qreal right = left;
+        for (const auto& [button, title] : titles) {
+            const qreal w = metrics.horizontalAdvance(title) + 16;
+            if (x > left && x + w > kMargin + maxBubble - kPadding) {
+                x = left;
+                y += kButtonHeight + 6;
+            }
+            layout.buttons.append({button, QRectF(x, y, w, kButtonHeight), title});
+            right = std::max(right, x + w);
+            x += w + 6;
+        }
+        return right + 6;
+    };
+
+    switch (model.infoType) {
+    case AIChatInfoType::userText:
+    case AIChatInfoType::userFile: {
+        QString text = model.uploadContent;
+        if (model.infoType == AIChatInfoType::userFile) {
+            text = QFileInfo(model.filePath).fileName();
+            if (const std::optional<AIFileFacts> facts = aiFileFacts(model.filePath))
+                text += QLatin1Char('\n') + aiFileFactsText(*facts);
+        }
+        const QSizeF size = measure(text, font, maxText);
+        const qreal w = size.width() + 2 * kPadding;
+        layout.bubble = QRectF(width - kMargin - w, kGap / 2.0, w, size.height() + 2 * kPadding);
+        layout.text = QRectF(layout.bubble.left() + kPadding, layout.bubble.top() + kPadding, size.width(),
+                             size.height());
+        layout.shownText = text;
+        break;
+    }
+    case AIChatInfoType::introduce:
+    case AIChatInfoType::defaultTip:
+    case AIChatInfoType::aiAnswer:
+    case AIChatInfoType::translateAnswer: {
+        QString text;
+        if (model.infoType == AIChatInfoType::introduce)
+            text = model.introduceTitle() + QLatin1Char('\n') + model.introduceContent();
+        else if (model.infoType == AIChatInfoType::defaultTip)
+            text = appLocalizedString(QStringLiteral("Select the AI tool"));
+        else if (model.chatInfoState == AIChatInfoState::loading)
+            text = loadingText(model);
+        else if (model.chatInfoState == AIChatInfoState::failed)
+            text = model.chatResult.isEmpty() ? ZQAIRequestServerManager::kUnknownError : model.chatResult;
+        else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::readyToTranslate)
+            text = appLocalizedString(QStringLiteral("Total %@ characters"))
+                       .replace(QStringLiteral("%@"), QString::number(model.totalChart));
+        else if (model.infoType == AIChatInfoType::translateAnswer)
+            text = AIChatView::downloadName(model.filePath);
+        else
+            text = model.chatResult;
+        if (model.chatInfoState == AIChatInfoState::failed)
+            layout.textColor = dark ? QColor(255, 107, 107) : QColor(222, 40, 40);
+        const QSizeF size = measure(text, font, maxText);
+        qreal y = kGap / 2.0 + kPadding;
+        const QString tag = aiToolTitle(model.aiConfigType);
+        const bool hasTag = !tag.isEmpty() && model.infoType != AIChatInfoType::introduce;
+        if (hasTag) {
+            layout.tag = QRectF(kMargin + kPadding, y, boldMetrics.horizontalAdvance(QLatin1Char('#') + tag) + 2, kTagHeight);
+            y += kTagHeight + 4;
+        }
+        layout.text = QRectF(kMargin + kPadding, y, size.width(), size.height());
+        layout.shownText = text;
+        y += size.height();
+        qreal right = layout.text.right();
+        if (hasTag)
+            right = std::max(right, layout.tag.right());
+        if (model.infoType == AIChatInfoType::defaultTip) {
+            y += kGap;
+            qreal x = kMargin + kPadding;
+            const bool idle = !AIChatInfoManager::defaultManager().isAILoading();
+            for (AIConfigType tool : {AIConfigType::summarize, AIConfigType::rewrite, AIConfigType::proofread,
+                                      AIConfigType::translate, AIConfigType::deepThink}) {
+                if (tool == AIConfigType::deepThink && !aiDeepThinkAvailable())
+                    continue;
+                const QString title = aiToolTitle(tool);
+                const qreal w = metrics.horizontalAdvance(title) + 16;
+                if (x + w > kMargin + maxBubble - kPadding && x > kMargin + kPadding) {
+                    x = kMargin + kPadding;
+                    y += kButtonHeight + 6;
+                }
+                layout.buttons.append({Button::tool, QRectF(x, y, w, kButtonHeight), title, tool, idle});
+                right = std::max(right, x + w);
+                x += w + 6;
+            }
+            y += kButtonHeight;
+        } else if (model.infoType == AIChatInfoType::aiAnswer && model.chatInfoState != AIChatInfoState::loading) {
+            y += kGap;
+            if (model.aiConfigType == AIConfigType::translate && model.chatInfoState == AIChatInfoState::finished) {
+                // The languages to translate again with: source, swap, target.
+                const QString from = languages.first.isEmpty() ? model.translateFromLanguage : languages.first;
+                const QString to = languages.second.isEmpty() ? model.translateToLanguage : languages.second;
+                right = std::max(right, buttonRow({{Button::fromLanguage, from + QStringLiteral(" ▾")},
+                                                   {Button::swapLanguages, QStringLiteral("⇄")},
+                                                   {Button::toLanguage, to + QStringLiteral(" ▾")}},
+                                                  y, kMargin + kPadding) - 6);
+                y += kButtonHeight + 6;
+            }
+            QList<std::pair<Button, QString>> titles;
+            if (model.chatInfoState == AIChatInfoState::finished)
+                titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))},
+                          {Button::saveText, appLocalizedString(QStringLiteral("Save as TXT"))},
+                          {Button::savePdf, appLocalizedString(QStringLiteral("Save as PDF"))}};
+            titles.append({Button::redo, appLocalizedString(QStringLiteral("Redo"))});
+            right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
+            y += kButtonHeight;
+        } else if (model.infoType == AIChatInfoType::translateAnswer
+                   && (model.chatInfoState == AIChatInfoState::readyToTranslate
+                       || model.chatInfoState == AIChatInfoState::finished)) {
+            y += kGap;
+            const bool ready = model.chatInfoState == AIChatInfoState::readyToTranslate;
+            right = std::max(right, buttonRow({{ready ? Button::translate : Button::download,
+                                                ready ? appLocalizedString(QStringLiteral("Translate"))
+                                                      : appLocalizedString(QStringLiteral("Download"))}},
+                                              y, kMargin + kPadding) - 6);
+            layout.buttons.last().enabled = ready || !downloading;
+            y += kButtonHeight;
+        } else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::failed) {
+            y += kGap;
+            right = std::max(right, buttonRow({{Button::redo, appLocalizedString(QStringLiteral("Redo"))}}, y,
+                                              kMargin + kPadding) - 6);
+            y += kButtonHeight;
+        }
+        y += kPadding;
+        layout.bubble = QRectF(kMargin, kGap / 2.0, std::min(maxBubble, right - kMargin + kPadding), y - kGap / 2.0);
+        break;
+    }
+    case AIChatInfoType::none:
+    case AIChatInfoType::unused:
+        layout.bubble = QRectF(kMargin, 0, 0, 0);
+        break;
+    }
+    layout.height = static_cast<int>(std::ceil(layout.bubble.bottom() + kGap / 2.0));
+    return layout;
+}
+
+std::pair<QString, QString> AIChatItemDelegate::languagesOf(const AIChatInfoModel& model) const
+{
+    return languages.value(model.chateModelID);
+}
+
+QSize AIChatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const AIChatListModel*>(index.model());
+    const AIChatInfoModelRef message = model->messageAt(index.row());
+    if (!message)
+        return {};
+    const int width = option.widget ? option.widget->width() : option.rect.width();
+    return {width, layoutFor(*message, width, option.font, downloading.contains(message->chateModelID),
+                             languagesOf(*message)).height};
+}
+
+void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const AIChatListModel*>(index.model());
+    const AIChatInfoModelRef message = model->messageAt(index.row());
+    if (!message)
+        return;
+    const bool dark = ZQAppearance::isDarkMode();
+    const AIChatItemLayout layout =
+        layoutFor(*message, option.rect.width(), option.font, downloading.contains(message->chateModelID),
+                  languagesOf(*message));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(option.rect.topLeft());
+    const bool user = message->infoType == AIChatInfoType::userText || message->infoType == AIChatInfoType::userFile;
+    QColor fill = user ? (dark ? QColor(74, 58, 120) : QColor(236, 230, 255))
+                       : (dark ? QColor(255, 255, 255, 20) : QColor(0, 0, 0, 10));
+    if (message->chatInfoState == AIChatInfoState::loading)
+        fill.setAlphaF(fill.alphaF() * pulse);
+    QPainterPath bubble;
+    bubble.addRoundedRect(layout.bubble, 8, 8);
+    painter->fillPath(bubble, fill);
+    if (!layout.tag.isEmpty()) {
+        painter->setPen(aiToolColor(message->aiConfigType, dark));
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->drawText(layout.tag, Qt::AlignLeft | Qt::AlignVCenter,
+                          QLatin1Char('#') + aiToolTitle(message->aiConfigType));
+    }
+    painter->setPen(layout.textColor);
+    painter->setFont(option.font);
+    drawText(*painter, layout.shownText, option.font, layout.text);
+    for (const AIChatItemLayout::Hit& hit : layout.buttons) {
+        const QColor accent = hit.button == AIChatItemLayout::Button::tool ? aiToolColor(hit.tool, dark)
+                                                                          : QColor(42, 99, 255);
+        QColor border = accent;
+        if (!hit.enabled)
+            border.setAlphaF(0.35);
+        painter->setPen(QPen(border, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(hit.rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        painter->setPen(border);
+        painter->drawText(hit.rect, Qt::AlignCenter, hit.title);
+    }
+    painter->restore();
+}
+
+// --- the view ---
+
+AIChatView::AIChatView(QWidget* parent) : QListView(parent)
+{
+    m_model = new AIChatListModel(this);
+    m_delegate = new AIChatItemDelegate(this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setWordWrap(true);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updatePulse();
+        QMetaObject::invokeMethod(this, [this] { scrollToBottom(); }, Qt::QueuedConnection);
+    });
+    m_pulse.setInterval(100);
+    connect(&m_pulse, &QTimer::timeout, this, [this] {
+        m_pulseStep = (m_pulseStep + 1) % 40;
+        m_delegate->pulse = 0.5 + 0.5 * std::abs(20 - m_pulseStep) / 20.0;
+        viewport()->update();
+    });
+    updatePulse();
+}
+
+void AIChatView::setSaveChooser(SaveChooser chooser)
+{
+    saveChooser() = std::move(chooser);
+}
+
+void AIChatView::setMessagePresenter(MessagePresenter presenter)
+{
+    messagePresenter() = std::move(presenter);
+}
+
+void AIChatView::showMessage(const QString& message)
+{
+    if (messagePresenter())
+        messagePresenter()(message);
+}
+
+void AIChatView::reloadChat()
+{
+    doItemsLayout();
+    viewport()->update();
+    scrollToBottom();
+}
+
+void AIChatView::updatePulse()
+{
+    bool loading = false;
+    for (const AIChatInfoModelRef& model : AIChatInfoManager::defaultManager().modelsArrM())
+        loading = loading || model->chatInfoState == AIChatInfoState::loading;
+    if (loading && !m_pulse.isActive())
+        m_pulse.start();
+    else if (!loading) {
+        m_pulse.stop();
+        m_delegate->pulse = 1.0;
+    }
+}
+
+void AIChatView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    doItemsLayout();
+}
+
+AIChatItemLayout AIChatView::layoutOfRow(int row) const
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return {};
+    return AIChatItemDelegate::layoutFor(*model, viewport()->width(), font(),
+                                         m_delegate->downloading.contains(model->chateModelID),
+                                         m_delegate->languagesOf(*model));
+}
+
+void AIChatView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
+        const QPointF local = event->position() - visualRect(index).topLeft();
+        for (const AIChatItemLayout::Hit& hit : layoutOfRow(index.row()).buttons) {
+            if (hit.enabled && hit.rect.contains(local)) {
+                press(index.row(), hit.button, hit.tool);
+                break;
+            }
+        }
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void AIChatView::press(int row, AIChatItemLayout::Button button, AIConfigType tool)
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return;
+    using Button = AIChatItemLayout::Button;
+    switch (button) {
+    case Button::copy:
+        copyAnswer(*model);
+        break;
+    case Button::saveText: {
+        const QString path = saveChooser()(QStringLiteral("AI.txt"), QStringLiteral("Text (*.txt)"));
+        if (!path.isEmpty() && !saveText(*model, path))
+            showMessage(appLocalizedString(QStringLiteral("The file could not be saved.")));
+        break;
+    }
+    case Button::savePdf: {
+        const QString path = saveChooser()(QStringLiteral("AI.pdf"), QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty() && !savePdf(*model, path))
+            showMessage(appLocalizedString(QStringLiteral("The file could not be saved.")));
+        break;
+    }
+    case Button::redo:
+        if (const auto chosen = m_delegate->languages.constFind(model->chateModelID);
+            chosen != m_delegate->languages.constEnd()) {
+            // Translated again with the languages of the menus.
+            model->translateFromLanguage = chosen->first;
+            model->translateToLanguage = chosen->second;
+            m_delegate->languages.remove(model->chateModelID);
+        }
+        if (redoHandle)
+            redoHandle(this, model);
+        break;
+    case Button::fromLanguage:
+    case Button::toLanguage:
+        showLanguageMenu(row, button == Button::toLanguage);
+        break;
+    case Button::swapLanguages: {
+        const auto [from, to] = chosenLanguages(row);
+        m_delegate->languages.insert(model->chateModelID, {to, from});
+        doItemsLayout();
+        viewport()->update();
+        break;
+    }
+    case Button::translate:
+        if (continueAITranslateHandle)
+            continueAITranslateHandle(this, model);
+        break;
+    case Button::download:
+        download(model);
+        break;
+    case Button::tool:
+        if (chooseConfigHandle && !AIChatInfoManager::defaultManager().isAILoading())
+            chooseConfigHandle(this, tool);
+        break;
+    }
+}
+
+std::pair<QString, QString> AIChatView::chosenLanguages(int row) const
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return {};
+    return m_delegate->languages.value(model->chateModelID, {model->translateFromLanguage, model->translateToLanguage});
+}
+
+void AIChatView::chooseLanguage(int row, bool target, const QString& name)
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return;
+    auto languages = chosenLanguages(row);
+    (target ? languages.second : languages.first) = name;
+    m_delegate->languages.insert(model->chateModelID, languages);
+    doItemsLayout();
+    viewport()->update();
+}
+
+void AIChatView::showLanguageMenu(int row, bool target)
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return;
+    if (!m_languageMenu)
+        m_languageMenu = new QMenu(this);
+    m_languageMenu->clear();
+    // The entries carry the names as they stand, with the tags of the input's menus.
+    const QStringList names = target ? ZQNAIToolInputView::targetLanguages() : ZQNAIToolInputView::sourceLanguages();
+    int tag = target ? 3000 : 1000;
+    const QString id = model->chateModelID;
+    for (const QString& name : names) {
+        QAction* action = m_languageMenu->addAction(name);
+        action->setData(tag++);
+        connect(action, &QAction::triggered, this, [this, id, target, name] {
+            const QList<AIChatInfoModelRef>& models = AIChatInfoManager::defaultManager().modelsArrM();
+            for (int i = 0; i < models.size(); ++i)
+                if (models.at(i)->chateModelID == id)
+                    chooseLanguage(i, target, name);
+        });
+    }
+    using Button = AIChatItemLayout::Button;
+    const Button button = target ? Button::toLanguage : Button::fromLanguage;
+    for (const AIChatItemLayout::Hit& hit : layoutOfRow(row).buttons)
+        if (hit.button == button) {
+            const QPoint at = visualRect(m_model->index(row)).topLeft() + hit.rect.bottomLeft().toPoint();
+            m_languageMenu->popup(viewport()->mapToGlobal(at));
+            return;
+        }
+}
+
+void AIChatView::copyAnswer(const AIChatInfoModel& model)
+{
+    QGuiApplication::clipboard()->setText(model.chatResult);
+}
+
+bool AIChatView::saveText(const AIChatInfoModel& model, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(model.chatResult.toUtf8()) < 0 || !file.commit())
+        return false;
+    ZQTools::viewFileAt(path);
+    return true;
+}
+
+bool AIChatView::savePdf(const AIChatInfoModel& model, const QString& path)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Helvetica"));
+        font.setPointSizeF(12);
+        const QRectF area(kPageInset, kPageInset, kPageWidth - 2 * kPageInset, kPageHeight - 2 * kPageInset);
+        // One page only: what does not fit is left out.
+        QTextLayout layout;
+        measure(model.chatResult, font, area.width(), &layout, area.height());
+        painter.setClipRect(area);
+        layout.draw(&painter, area.topLeft());
+        painter.end();
+    }
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithData(bytes);
+    if (!document || document->error() || document->pageCount() != 1 || !document->writeToFile(path))
+        return false;
+    const std::shared_ptr<TPDFDocument> check = TPDFDocument::createWithURL(path);
+    if (!check || check->error() || check->pageCount() != 1)
+        return false;
+    ZQTools::viewFileAt(path);
+    return true;
+}
+
+QString AIChatView::downloadName(const QString& sourcePath)
+{
+    const QFileInfo info(sourcePath);
+    return info.completeBaseName() + QStringLiteral("_download.") + info.suffix();
+}
+
+void AIChatView::download(const AIChatInfoModelRef& model)
+{
+    if (m_delegate->downloading.contains(model->chateModelID))
+        return;
+    const QString path = saveChooser()(downloadName(model->filePath), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    m_delegate->downloading.insert(model->chateModelID);
+    viewport()->update();
+    QPointer<AIChatView> view(this);
+    const QString id = model->chateModelID;
+    ZQAIRequestServerManager& requests = ZQAIRequestServerManager::defaultManager();
+    requests.downloadFileWithFilePath(model->chatResult, requests.downFileName(), path,
+                                      [view, id](const ResultWrapper& result) {
+                                          orlo::MainQueue::async([view, id, result] {
+                                              if (result.success)
+                                                  ZQTools::viewFileAt(result.content);
+                                              if (!view)
+                                                  return;
+                                              view->m_delegate->downloading.remove(id);
+                                              view->doItemsLayout();
+                                              view->viewport()->update();
+                                          });
+                                      });
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "ai/AIChatInfoModel.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QHash>
+#include <QListView>
+#include <QMenu>
+#include <QRectF>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// The colour of a function's tag, in the light or dark look.
+QColor aiToolColor(AIConfigType type, bool dark);
+// "AI Summarize" ... "AI DeepThink", translated; empty for no function.
+QString aiToolTitle(AIConfigType type);
+// Whether the DeepThink function is offered: the remote switch, read through the hook the
+// application installs; without a hook, or when the switch has no value, it is not.
+bool aiDeepThinkAvailable();
+void setAIDeepThinkSwitch(std::function<bool()> isOn);
+
+// What a chosen PDF shows on its card: size and page count, read once per file on a worker.
+struct AIFileFacts {
+    int64_t bytes = 0;
+    std::optional<uint64_t> pages;  // none when the file does not open
+};
+// The facts of the file when known; asks for them on a worker otherwise and posts the
+// conversation's change once they came.
+std::optional<AIFileFacts> aiFileFacts(const QString& path);
+// "2.4 M  |  12 Pages"; only the size when the file does not open.
+QString aiFileFactsText(const AIFileFacts& facts);
+
+// The rows of the one conversation. It keeps no copy: every call reads the conversation, and
+// each change of the conversation resets the rows.
+class AIChatListModel : public QAbstractListModel {
+public:
+    explicit AIChatListModel(QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    AIChatInfoModelRef messageAt(int row) const;
+
+private:
+    orlo::ObserverToken m_observer;
+};
+
+// One message laid out for a width: the bubble, its text and its buttons.
+struct AIChatItemLayout {
+    enum class Button { copy, saveText, savePdf, redo, translate, download, tool, fromLanguage, swapLanguages, toLanguage };
+    struct Hit {
+        Button button;
+        QRectF rect;
+        QString title;
+        AIConfigType tool = AIConfigType::none;
+        bool enabled = true;
+    };
+    QRectF bubble;
+    QRectF tag;
+    QRectF text;
+    QString shownText;
+    QColor textColor;
+    QList<Hit> buttons;
+    int height = 0;
+};
+
+// Draws each kind of message: user texts and files on the right, answers on the left with the
+// tag of their function, a pulsing bubble while loading, the reason of a failure, the buttons
+// of a finished answer, and the stages of a file translation.
+class AIChatItemDelegate : public QStyledItemDelegate {
+public:
+    explicit AIChatItemDelegate(QObject* parent = nullptr);
+    // `languages` are the source and target a translated text's menus show (empty: the
+    // message's own).
+    static AIChatItemLayout layoutFor(const AIChatInfoModel& model, int width, const QFont& font,
+                                      bool downloading, const std::pair<QString, QString>& languages = {});
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The pulse of the loading bubbles, 0.5 to 1.
+    qreal pulse = 1.0;
+    QSet<QString> downloading;
+    // The languages chosen in a translated text's menus, by message, until it is translated again.
+    QHash<QString, std::pair<QString, QString>> languages;
+    std::pair<QString, QString> languagesOf(const AIChatInfoModel& model) const;
+};
+
+// The chat of the one conversation, as a list that scrolls to the newest message. Its hosts
+// install the handles; the copy, save and download of answers happen here.
+class AIChatView : public QListView {
+    Q_OBJECT
+public:
+    using SaveChooser = std::function<QString(const QString& proposedName, const QString& filter)>;
+    using MessagePresenter = std::function<void(const QString& message)>;
+
+    explicit AIChatView(QWidget* parent = nullptr);
+
+    std::function<void(AIChatView*, AIConfigType)> chooseConfigHandle;
+    std::function<void(AIChatView*, const AIChatInfoModelRef&)> continueAITranslateHandle;
+    std::function<void(AIChatView*, const AIChatInfoModelRef&)> redoHandle;
+    // Where save and download ask for a path (tests answer here); empty means cancelled.
+    static void setSaveChooser(SaveChooser chooser);
+    static void setMessagePresenter(MessagePresenter presenter);
+    // Tells the user why something failed, through the presenter.
+    static void showMessage(const QString& message);
+
+    AIChatListModel* chatModel() const { return m_model; }
+    void reloadChat();
+    // The layout of a row as drawn now (tests and clicks).
+    AIChatItemLayout layoutOfRow(int row) const;
+    // Presses a button of a row, as a click on it does.
+    void press(int row, AIChatItemLayout::Button button, AIConfigType tool = AIConfigType::none);
+
+    // The source and target the menus of a translated text show.
+    std::pair<QString, QString> chosenLanguages(int row) const;
+    void chooseLanguage(int row, bool target, const QString& name);
+    // The menu a language button opens (tests trigger its entries).
+    QMenu* languageMenu() const { return m_languageMenu; }
+
+    static void copyAnswer(const AIChatInfoModel& model);
+    // Writes the answer as UTF-8 text, or as a one-page US Letter PDF through the kit, checked
+    // by opening it again; reveals the file only when the write succeeded.
+    static bool saveText(const AIChatInfoModel& model, const QString& path);
+    static bool savePdf(const AIChatInfoModel& model, const QString& path);
+    // The proposed name of a translated file: "Report_download.pdf" for "Report.pdf".
+    static QString downloadName(const QString& sourcePath);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void download(const AIChatInfoModelRef& model);
+    void updatePulse();
+    void showLanguageMenu(int row, bool target);
+
+    AIChatListModel* m_model = nullptr;
+    AIChatItemDelegate* m_delegate = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QTimer m_pulse;
+    int m_pulseStep = 0;
+};

@@ -1,0 +1,415 @@
+#include "ai/ZQNAIToolInputView.h"
+
+#include "ai/AIChatView.h"
+
+#include "shell/AppLocalizedString.h"
+#include "tools/ZQAppearance.h"
+
+#include "platform/MainQueue.h"
+
+#include "account/NetworkChecker.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Probe {
+    QString host;
+    quint16 port = 0;
+};
+
+Probe& probe()
+{
+    static Probe value;
+    return value;
+}
+
+bool isPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Connects to the host within the time limit; answers on the GUI thread.
+void probeHost(QObject* context, const Probe& target, std::function<void(bool)> done)
+{
+    auto* socket = new QTcpSocket(context);
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [socket, finished, done](bool reachable) {
+        if (*finished)
+            return;
+        *finished = true;
+        socket->abort();
+        socket->deleteLater();
+        done(reachable);
+    };
+    QObject::connect(socket, &QTcpSocket::connected, socket, [finish] { finish(true); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [finish] { finish(false); });
+    QTimer::singleShot(ZQNAIToolInputView::kProbeTimeoutMs, socket, [finish] { finish(false); });
+    socket->connectToHost(target.host, target.port);
+}
+
+}  // namespace
+
+QStringList ZQNAIToolInputView::sourceLanguages()
+{
+    QStringList list = targetLanguages();
+    list.prepend(QStringLiteral("Automatic"));
+    return list;
+}
+
+QStringList ZQNAIToolInputView::targetLanguages()
+{
+    return {QStringLiteral("English"),    QStringLiteral("Simplified Chinese"), QStringLiteral("Traditional Chinese"),
+            QStringLiteral("Japanese"),   QStringLiteral("Korean"),             QStringLiteral("French"),
+            QStringLiteral("Spanish"),    QStringLiteral("Italian"),            QStringLiteral("German"),
+            QStringLiteral("Portuguese"), QStringLiteral("Russian"),            QStringLiteral("Vietnamese"),
+            QStringLiteral("Thai"),       QStringLiteral("Arabic"),             QStringLiteral("Greek"),
+            QStringLiteral("Bulgarian"),  QStringLiteral("Finnish"),            QStringLiteral("Slovene"),
+            QStringLiteral("Dutch"),      QStringLiteral("Czech"),              QStringLiteral("Swedish"),
+            QStringLiteral("Polish"),     QStringLiteral("Danish"),             QStringLiteral("Romanian"),
+            QStringLiteral("Hungarian")};
+}
+
+void ZQNAIToolInputView::setReachabilityProbe(const QString& host, quint16 port)
+{
+    probe() = Probe{host, port};
+}
+
+void ZQNAIToolInputView::checkNetwork(QObject* context, std::function<void(bool)> done)
+{
+    if (NetworkChecker::reachability() == std::optional<bool>(false)) {
+        done(false);
+        return;
+    }
+    const Probe target = probe();
+    if (target.host.isEmpty()) {
+        done(true);
+        return;
+    }
+    probeHost(context, target, std::move(done));
+}
+
+void ZQNAIToolInputView::limitText(QPlainTextEdit* edit)
+{
+    QString current = edit->toPlainText();
+    if (current.size() <= kMaxCharacters)
+        return;
+    qsizetype cut = kMaxCharacters;
+    if (current.at(cut - 1).isHighSurrogate())
+        --cut;  // never half a character
+    current.truncate(cut);
+    edit->setPlainText(current);
+    edit->moveCursor(QTextCursor::End);
+}
+
+QString ZQNAIToolInputView::fileRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !isPdf(path))
+        return appLocalizedString(QStringLiteral("Please choose a PDF file."));
+    if (info.size() > kMaxFileBytes)
+        return appLocalizedString(QStringLiteral("Please upload a file smaller than 10M."));
+    return {};
+}
+
+ZQNAIToolInputView::ZQNAIToolInputView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("aiToolInput"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    m_title = new QLabel(this);
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->installEventFilter(this);
+    header->addWidget(m_title);
+    header->addStretch();
+    m_textButton = new QPushButton(appLocalizedString(QStringLiteral("Text")), this);
+    m_fileButton = new QPushButton(appLocalizedString(QStringLiteral("File")), this);
+    for (QPushButton* button : {m_textButton, m_fileButton}) {
+        button->setCheckable(true);
+        button->setFlat(true);
+        header->addWidget(button);
+    }
+    connect(m_textButton, &QPushButton::clicked, this, [this] { setTextMode(true); });
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { setTextMode(false); });
+    column->addLayout(header);
+
+    m_languageRow = new QWidget(this);
+    auto* languages = new QHBoxLayout(m_languageRow);
+    languages->setContentsMargins(0, 0, 0, 0);
+    m_from = new QComboBox(m_languageRow);
+    m_from->addItems(sourceLanguages());
+    m_to = new QComboBox(m_languageRow);
+    m_to->addItems(targetLanguages());
+    languages->addWidget(m_from, 1);
+    languages->addWidget(new QLabel(QStringLiteral("→"), m_languageRow));
+    languages->addWidget(m_to, 1);
+    column->addWidget(m_languageRow);
+
+    m_fileCard = new QWidget(this);
+    m_fileCard->setObjectName(QStringLiteral("aiFileCard"));
+    m_fileCard->setAttribute(Qt::WA_StyledBackground);
+    auto* card = new QHBoxLayout(m_fileCard);
+    card->setContentsMargins(8, 6, 8, 6);
+    auto* cardText = new QVBoxLayout;
+    m_fileName = new QLabel(m_fileCard);
+    m_fileFacts = new QLabel(m_fileCard);
+    cardText->addWidget(m_fileName);
+    cardText->addWidget(m_fileFacts);
+    card->addLayout(cardText, 1);
+    auto* remove = new QPushButton(QStringLiteral("×"), m_fileCard);
+    remove->setFlat(true);
+    remove->setToolTip(appLocalizedString(QStringLiteral("Remove")));
+    connect(remove, &QPushButton::clicked, this, &ZQNAIToolInputView::clearFile);
+    card->addWidget(remove);
+    column->addWidget(m_fileCard);
+
+    m_fileRow = new QWidget(this);
+    auto* fileButtons = new QHBoxLayout(m_fileRow);
+    fileButtons->setContentsMargins(0, 0, 0, 0);
+    m_currentFile = new QPushButton(appLocalizedString(QStringLiteral("Current File")), m_fileRow);
+    m_chooseFile = new QPushButton(appLocalizedString(QStringLiteral("Choose File...")), m_fileRow);
+    fileButtons->addWidget(m_currentFile);
+    fileButtons->addWidget(m_chooseFile);
+    connect(m_currentFile, &QPushButton::clicked, this, [this] {
+        if (chooseCurrentFileHandle)
+            chooseCurrentFileHandle(this);
+    });
+    connect(m_chooseFile, &QPushButton::clicked, this, [this] {
+        if (chooseFileHandle)
+            chooseFileHandle(this);
+    });
+    column->addWidget(m_fileRow);
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setPlaceholderText(appLocalizedString(QStringLiteral("Within 2000 characters.")));
+    m_text->setMinimumHeight(60);
+    m_text->setMaximumHeight(160);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &ZQNAIToolInputView::textDidChange);
+    column->addWidget(m_text);
+
+    m_tip = new QLabel(this);
+    m_tip->setWordWrap(true);
+    m_tip->hide();
+    m_tipTimer.setSingleShot(true);
+    connect(&m_tipTimer, &QTimer::timeout, m_tip, &QLabel::hide);
+    column->addWidget(m_tip);
+
+    auto* footer = new QHBoxLayout;
+    m_counter = new QLabel(this);
+    footer->addWidget(m_counter);
+    footer->addStretch();
+    m_send = new QPushButton(appLocalizedString(QStringLiteral("Send")), this);
+    m_send->setDefault(true);
+    connect(m_send, &QPushButton::clicked, this, &ZQNAIToolInputView::sendButtonClick);
+    footer->addWidget(m_send);
+    column->addLayout(footer);
+
+    refreshUIs();
+}
+
+void ZQNAIToolInputView::setType(AIConfigType type)
+{
+    if (m_type == type)
+        return;
+    m_type = type;
+    m_text->clear();
+    refreshUIs();
+}
+
+QString ZQNAIToolInputView::text() const
+{
+    return m_text->toPlainText();
+}
+
+void ZQNAIToolInputView::setText(const QString& text)
+{
+    m_text->setPlainText(text);
+}
+
+bool ZQNAIToolInputView::takeFile(const QString& path)
+{
+    if (const QString refusal = fileRefusal(path); !refusal.isEmpty()) {
+        showTip(refusal);
+        return false;
+    }
+    m_tip->hide();
+    m_filePath = path;
+    refreshUIs();
+    return true;
+}
+
+void ZQNAIToolInputView::clearFile()
+{
+    m_filePath.clear();
+    refreshUIs();
+}
+
+void ZQNAIToolInputView::setTextMode(bool textMode)
+{
+    m_textMode = textMode;
+    refreshUIs();
+}
+
+QString ZQNAIToolInputView::fromLanguage() const
+{
+    return m_from->currentText();
+}
+
+QString ZQNAIToolInputView::toLanguage() const
+{
+    return m_to->currentText();
+}
+
+void ZQNAIToolInputView::setLanguages(const QString& from, const QString& to)
+{
+    if (const int index = m_from->findText(from); index >= 0)
+        m_from->setCurrentIndex(index);
+    if (const int index = m_to->findText(to); index >= 0)
+        m_to->setCurrentIndex(index);
+}
+
+AIToolInput ZQNAIToolInputView::input() const
+{
+    AIToolInput input;
+    input.type = m_type;
+    input.text = text();
+    input.filePath = m_filePath;
+    input.fromLanguage = fromLanguage();
+    input.toLanguage = toLanguage();
+    input.textMode = m_type != AIConfigType::translate || m_textMode;
+    return input;
+}
+
+void ZQNAIToolInputView::textDidChange()
+{
+    if (m_cutting)
+        return;
+    m_cutting = true;
+    limitText(m_text);
+    m_cutting = false;
+    refreshUIs();
+}
+
+void ZQNAIToolInputView::showTip(const QString& text)
+{
+    m_tip->setText(text);
+    m_tip->show();
+    m_tipTimer.start(kTipMs);
+}
+
+void ZQNAIToolInputView::refreshUIs()
+{
+    const bool usesFile = m_type == AIConfigType::summarize || (m_type == AIConfigType::translate && !m_textMode);
+    const bool usesText = m_type != AIConfigType::none && !usesFile;
+    m_textButton->setVisible(m_type == AIConfigType::translate);
+    m_fileButton->setVisible(m_type == AIConfigType::translate);
+    m_textButton->setChecked(m_textMode);
+    m_fileButton->setChecked(!m_textMode);
+    m_languageRow->setVisible(m_type == AIConfigType::translate);
+    m_fileRow->setVisible(usesFile);
+    m_fileCard->setVisible(usesFile && !m_filePath.isEmpty());
+    m_text->setVisible(usesText);
+    m_counter->setVisible(usesText);
+    m_currentFile->setEnabled(!AIChatInfoManager::defaultManager().currentFilePath().isEmpty());
+    if (!m_filePath.isEmpty()) {
+        m_fileName->setText(QFileInfo(m_filePath).fileName());
+        const std::optional<AIFileFacts> facts = aiFileFacts(m_filePath);
+        m_fileFacts->setText(facts ? aiFileFactsText(*facts) : QString());
+    }
+    const qsizetype count = text().size();
+    m_counter->setText(QString::number(count) + QStringLiteral("/2000"));
+    m_send->setEnabled(!m_checking && (usesFile ? !m_filePath.isEmpty() : count > 0 && usesText));
+    refreshColors();
+}
+
+void ZQNAIToolInputView::refreshColors()
+{
+    const bool dark = ZQAppearance::isDarkMode();
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_title->setText(m_type == AIConfigType::none ? appLocalizedString(QStringLiteral("Select the AI tool"))
+                                                  : QLatin1Char('#') + aiToolTitle(m_type) + QStringLiteral(" ▾"));
+    QPalette title = m_title->palette();
+    title.setColor(QPalette::WindowText, aiToolColor(m_type, dark));
+    m_title->setPalette(title);
+    const bool full = text().size() >= kMaxCharacters;
+    QPalette counter = m_counter->palette();
+    counter.setColor(QPalette::WindowText, full ? (dark ? QColor(255, 107, 107) : QColor(222, 40, 40))
+                                                : (dark ? QColor(255, 255, 255, 77) : QColor(0, 0, 0, 77)));
+    m_counter->setPalette(counter);
+    const QString border = dark ? QStringLiteral("rgba(255,255,255,40)") : QStringLiteral("rgb(201,218,247)");
+    const QString fill = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("white");
+    const QString sheet = QStringLiteral("#aiToolInput { border: 1px solid %1; border-radius: 8px; background: %2; }"
+                                         "#aiFileCard { border-radius: 6px; background: %3; }")
+                              .arg(border, fill, dark ? QStringLiteral("rgba(255,255,255,20)") : QStringLiteral("#f1edff"));
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+    QPalette tip = m_tip->palette();
+    tip.setColor(QPalette::WindowText, dark ? QColor(251, 166, 0) : QColor(180, 110, 0));
+    m_tip->setPalette(tip);
+}
+
+bool ZQNAIToolInputView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_title && event->type() == QEvent::MouseButtonRelease && clickTypeHandle) {
+        clickTypeHandle(this);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZQNAIToolInputView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
+        refreshColors();
+}
+
+void ZQNAIToolInputView::sendButtonClick()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    QPointer<ZQNAIToolInputView> view(this);
+    checkNetwork(this, [view](bool reachable) {
+        if (!view)
+            return;
+        view->m_checking = false;
+        view->sendAfterCheck(reachable);
+    });
+    if (m_checking)
+        refreshUIs();
+}
+
+void ZQNAIToolInputView::sendAfterCheck(bool reachable)
+{
+    if (!reachable) {
+        AIChatView::showMessage(appLocalizedString(QStringLiteral("Please make sure your internet connection is available.")));
+        refreshUIs();
+        emit sendFinished(false);
+        return;
+    }
+    if (sendHandle) {
+        sendHandle(this);
+        m_text->clear();
+    }
+    refreshUIs();
+    emit sendFinished(sendHandle != nullptr);
+}

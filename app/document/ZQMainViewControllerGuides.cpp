@@ -1,0 +1,242 @@
+// The one-time guides over the document window: which guide, its targets, and the guide's reports.
+#include "document/ZQMainViewController.h"
+
+#include "ai/AINewConfigController.h"
+#include "pages/ZQCropGuideView.h"
+#include "pdfview/TPDFListView.h"
+#include "search/ZQSearchGuideView.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQPDFSecToolbarController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQRightSideController.h"
+#include "userfeedback/ZQBetaInvitation.h"
+
+#include "controls/ComponentButton.h"
+#include "document/TPDFDocument.h"
+#include "platform/NotificationCenter.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr int kOpenFileGuideDelayMs = 1000;
+enum : int64_t { kGuideAITools = 13, kGuideOpenFile = 10, kGuideEdit = 14, kGuideCrop = 15, kGuideSearch = 16, kGuideProtect = 17,
+                 kGuideTools = 18, kGuidePopup = 19 };
+
+QRectF rectInWindow(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || !widget->window())
+        return QRectF();
+    return QRectF(widget->mapTo(widget->window(), QPoint()), widget->size());
+}
+
+// The crop and search guides belong to their features; the guide window hosts them.
+void registerFeatureGuides()
+{
+    static const bool registered = [] {
+        ZQGuideInfoWindowController::setGuideViewProvider(
+            kGuideCrop, {[](QWidget* cover, std::function<void(int)> click) -> QWidget* {
+                             auto* view = new ZQCropGuideView(cover);
+                             view->clickHandle = [click](ZQCropGuideView*, ZQGuideActionType a) { click(int(a)); };
+                             return view;
+                         },
+                         [](QWidget* view, const QRect& bounds, const QRectF& target) {
+                             auto* crop = static_cast<ZQCropGuideView*>(view);
+                             crop->setGeometry(bounds);
+                             crop->targetRect = target;
+                             crop->updateUI();
+                         }});
+        ZQGuideInfoWindowController::setGuideViewProvider(
+            kGuideSearch, {[](QWidget* cover, std::function<void(int)> click) -> QWidget* {
+                               auto* view = new ZQSearchGuideView(cover);
+                               view->clickHandle = [click](ZQSearchGuideView*, int action) { click(action); };
+                               return view;
+                           },
+                           [](QWidget* view, const QRect& bounds, const QRectF& target) {
+                               // The card stands below the target, inside the window.
+                               auto* search = static_cast<ZQSearchGuideView*>(view);
+                               const QSize size(320, 200);
+                               const int x = std::clamp(int(target.x()), 0, std::max(0, bounds.width() - size.width()));
+                               search->setGeometry(QRect(QPoint(x, int(target.y())), size));
+                               search->targetRect = QRectF(16, 0, 0, 0);
+                               search->updateContent();
+                           }});
+        return true;
+    }();
+    (void)registered;
+}
+
+// Moves and resizes of the document window reach the tab while its guide is up.
+class GuideWindowWatcher : public QObject {
+public:
+    GuideWindowWatcher(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] { m_changed(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+}  // namespace
+
+void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRectF> target)
+{
+    // Sessions that drive the app from a script run without the one-time guides.
+    if (qEnvironmentVariableIsSet("ORLO_NO_GUIDES"))
+        return;
+    if (!ZQGuideInfoWindowController::availableShow(type))
+        return;
+    QWidget* documentWindow = view() ? view()->window() : nullptr;
+    if (!documentWindow || !documentWindow->isVisible())
+        return;
+    registerFeatureGuides();
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    guide.delegate = this;
+    guide.setType(type);
+    if (target && !target->isEmpty())
+        guide.targetRect = *target;
+    else if (type == kGuideSearch)
+        guide.targetRect = QRectF(rectInWindow(infoSplitLeftView()).topLeft(), QSizeF());
+    else if (type == kGuideEdit && m_pdfToolbarController)
+        guide.targetRect = rectInWindow(m_pdfToolbarController->secondToolBar.infoContendView());
+    else if ((type == kGuideProtect || type == kGuideTools) && m_pdfToolbarController)
+        guide.targetRect = rectInWindow(m_pdfToolbarController->secondToolBar.buttonView(
+            type == kGuideProtect ? QStringLiteral("protect_digitalSign") : QStringLiteral("tools_compare")));
+    else if (type == kGuidePopup)
+        guide.targetRect = QRectF();
+    if (type == kGuideOpenFile)
+        guide.targetRects = openFileGuideRects();
+    guide.attach(documentWindow);
+    if (!guide.buildGuideView(true)) {
+        guide.closeGuide();
+        return;
+    }
+    if (!m_keyHooks.isGuideWindowShown)
+        m_keyHooks.isGuideWindowShown = [] { return ZQGuideInfoWindowController::currentWC().isVisible(); };
+    auto* watcher = documentWindow->findChild<GuideWindowWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watcher) {
+        watcher = new GuideWindowWatcher(documentWindow, [this] { windowFrameUpdated(); });
+        documentWindow->installEventFilter(watcher);
+    }
+    refreshGuideInfoUI();
+}
+
+void ZQMainViewController::installAIToolsGuide()
+{
+    // The AI pane asks for its guide the first time a function is chosen; the ring stands on the
+    // pane's header.
+    const std::weak_ptr<bool> alive = m_alive;
+    AINewConfigController::setGuideHook([this, alive](QWidget* host) {
+        if (!alive.lock() || !host || !view() || host->window() != view()->window())
+            return;
+        const QRectF pane = rectInWindow(host);
+        showGuideInfoWindow(kGuideAITools, QRectF(pane.topLeft() + QPointF(12, 0), QSizeF(44, 44)));
+    });
+}
+
+void ZQMainViewController::refreshGuideInfoUI()
+{
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    if (guide.delegate != this || !guide.isVisible())
+        return;
+    if (guide.type() == kGuideOpenFile)
+        guide.targetRects = openFileGuideRects();
+    guide.refreshGuideView();
+}
+
+void ZQMainViewController::windowFrameUpdated()
+{
+    refreshGuideInfoUI();
+}
+
+QList<QRectF> ZQMainViewController::openFileGuideRects() const
+{
+    const ZQPDFToolbarController* toolbar = m_pdfToolbarController.get();
+    if (!toolbar)
+        return {QRectF()};
+    QRectF sidebar = rectInWindow(sidebarBox());
+    // The navigation tools stand at the top of the sidebar's strip.
+    sidebar.setHeight(std::min(sidebar.height(), 240.0));
+    return {rectInWindow(toolbar->leftToolsView), rectInWindow(toolbar->tabsContendView),
+            rectInWindow(toolbar->rightToolsView), sidebar};
+}
+
+void ZQMainViewController::loadFunctionGuide()
+{
+    const auto& pdf = document();
+    if (!pdf || pdf->isLocked())
+        return;
+    QTimer::singleShot(kOpenFileGuideDelayMs, m_deferred.get(), [this] {
+        if (!isDataCleared() && view() && view()->window() && view()->isVisible())
+            showGuideInfoWindow(kGuideOpenFile);
+    });
+}
+
+void ZQMainViewController::closeVisibleGuide()
+{
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    if (guide.delegate != this)
+        return;
+    if (guide.isVisible())
+        guide.closeGuide();
+    guide.delegate = nullptr;
+}
+
+void ZQMainViewController::guideInfoWindowDidClicked(ZQGuideInfoWindowController*, int64_t type, int action)
+{
+    if (type == kGuideAITools) {
+        // "Try it" opens the AI pane.
+        guideInfoWindowDidClicked(type, int64_t(action));
+        return;
+    }
+    if (type != kGuidePopup || action != int(ZQGuideActionType::gotIt))
+        return;
+    // A change of "Auto-expand properties panel" takes effect at once.
+    ZQRightSideController* right = rightSideController();
+    if (right && right->isVisible()) {
+        right->updateContentViewController();
+        right->reloadData();
+    }
+}
+
+void ZQMainViewController::showBetaInvitationPopWindow()
+{
+    hideBetaInvitationPopWindow();
+    if (!ZQBetaInvitationTools::canShowPopWindow() || m_viewManager->isPDFReadMode())
+        return;
+    QWidget* documentWindow = view() ? view()->window() : nullptr;
+    if (!documentWindow || documentWindow->geometry().isEmpty())
+        return;
+    if (m_betaObservers.empty()) {
+        // A close or a download in any window takes the pop-ups of all documents away.
+        auto& center = orlo::NotificationCenter::defaultCenter();
+        for (const QString& name : {ZQBetaInvitationTools::kDidClickDownloadNotification,
+                                    ZQBetaInvitationTools::kPopDidClickCloseNotification})
+            m_betaObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+                name, nullptr, [this](const orlo::Notification&) {
+                    QMetaObject::invokeMethod(m_deferred.get(), [this] { hideBetaInvitationPopWindow(); });
+                })));
+    }
+    auto* pop = new ZQBetaInvitationPopWindow(documentWindow);
+    m_betaPopWindow = pop;
+    pop->move(ZQBetaInvitationPopWindow::placement(QRect(documentWindow->mapToGlobal(QPoint()), documentWindow->size()),
+                                                   pop->size()));
+    pop->show();
+}
+
+void ZQMainViewController::hideBetaInvitationPopWindow()
+{
+    if (!m_betaPopWindow)
+        return;
+    QWidget* pop = m_betaPopWindow;
+    m_betaPopWindow = nullptr;
+    pop->close();
+    pop->deleteLater();
+}

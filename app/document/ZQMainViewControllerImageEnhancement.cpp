@@ -1,0 +1,222 @@
+// Colour enhancement of the scanned pages of the tab's document: the checks before it, the run
+// behind its progress sheet, and what the tab shows after it.
+#include "document/ZQMainViewController.h"
+
+#include "conversion/ZQConversionLibrary.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQNAlertTipViewController.h"
+#include "feedback/ComponentProgressWindowController.h"
+#include "inputs/ComponentProgressProperty.h"
+#include "ocr/jobs/ZQOCRManager.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNThumbnail.h"
+#include "platform/MainQueue.h"
+#include "platform/DocumentController.h"
+#include "shell/AppLocalizedString.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "tools/ZQAlertTool.h"
+
+#include <QPointer>
+
+namespace {
+constexpr double kStartDebounceSeconds = 0.3;
+
+orlo::DocumentPrompts& prompts()
+{
+    return orlo::DocumentController::shared().prompts();
+}
+}  // namespace
+
+// One run: its hold of the conversion library is given back once, by its end or its cancel,
+// whichever comes first, also when the tab has gone by then.
+struct ZQMainViewController::EnhancementRun {
+    bool held = false;
+    bool ended = false;
+    void giveBack()
+    {
+        if (std::exchange(held, false))
+            unholdConversionLibrary();
+    }
+};
+
+void ZQMainViewController::showImageEnhancement()
+{
+    if (!m_enhancementDebounce)
+        m_enhancementDebounce = std::make_unique<DebounceManager>();
+    QPointer<QObject> alive = m_deferred.get();
+    m_enhancementDebounce->debounce(kStartDebounceSeconds, [this, alive] {
+        if (alive)
+            startImageEnhancement();
+    });
+}
+
+void ZQMainViewController::startImageEnhancement()
+{
+    TPDFListView* pages = listView();
+    if (!pages || !pages->document() || m_enhancement)
+        return;
+    QPointer<QObject> alive = m_deferred.get();
+    if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool granted, const QString&) {
+            if (alive && granted)
+                startImageEnhancement();
+        }))
+        return;
+    withDocumentAIComponent(
+        [this, alive] {
+            if (alive)
+                startImageEnhancement();
+        },
+        [this] { doImageEnhancement(); }, [] {});
+}
+
+void ZQMainViewController::doImageEnhancement()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!shown || m_enhancement)
+        return;
+    auto model = std::make_shared<ZQOCRModel>();
+    model->ocrType = 2;
+    model->pageRangeType = ZQPageRange::custom;
+    model->signatures = shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    auto run = std::make_shared<EnhancementRun>();
+    m_enhancement = run;
+
+    m_enhancementProgress = ComponentProgressWindowController::windowController();
+    m_enhancementProgress->setIsMinSize(true);
+    m_enhancementProgress->configProperty();
+    m_enhancementProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
+    m_enhancementProgress->properties()->progress = 0;
+    m_enhancementProgress->reloadData();
+    m_enhancementProgress->setTarget(m_deferred.get(), [this](ComponentProgressWindowController*) { cancelImageEnhancement(); });
+
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<TPDFDocument> weakShown = shown;
+    // Which pages are scans is the engine's judgement of each page: asked off the GUI thread.
+    orlo::GlobalQueue::async([this, alive, run, model, weakShown] {
+        QList<int64_t> scanned;
+        if (const std::shared_ptr<TPDFDocument> document = weakShown.lock())
+            for (uint64_t index = 0; index < document->pageCount(); ++index)
+                if (const auto page = document->pageAtIndex(index); page && page->isImagePage())
+                    scanned << int64_t(index);
+        orlo::MainQueue::async([this, alive, run, model, weakShown, scanned] {
+            const std::shared_ptr<TPDFDocument> document = weakShown.lock();
+            if (alive.expired() || run->ended || !document)
+                return;
+            model->pageRange = scanned;
+            holdConversionLibrary();
+            run->held = true;
+            const ZQOCRManager::Complete complete = [this, alive, run](std::shared_ptr<TPDFDocument> result, QString,
+                                                                       std::optional<ZQOCRFailure> error) {
+                run->ended = true;
+                run->giveBack();
+                if (alive.expired())
+                    return;
+                if (m_enhancement == run)
+                    m_enhancement.reset();
+                if (m_enhancementProgress)
+                    m_enhancementProgress->endSheet();
+                QWidget* window = view() ? view()->window() : nullptr;
+                if (!window)
+                    return;
+                if (error || !result) {
+                    orlo::AlertRequest alert;
+                    alert.message = appLocalizedString(QStringLiteral("Processing failed"));
+                    alert.buttons = {appLocalizedString(QStringLiteral("Cancel")), appLocalizedString(QStringLiteral("Retry"))};
+                    alert.window = window;
+                    const std::weak_ptr<bool> stillAlive = alive;
+                    prompts().runAlert(myDocument().get(), alert, [this, stillAlive](int button) {
+                        if (button == 1 && !stillAlive.expired())
+                            startImageEnhancement();
+                    });
+                    return;
+                }
+                finishImageEnhancement(result);
+            };
+            const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+            // Another job of the manager keeps its own callbacks: this run fails at once.
+            if (manager->isBusy()) {
+                complete(nullptr, QString(), ZQOCRManager::failure());
+                return;
+            }
+            manager->ocrDictionary.clear();
+            manager->progress = [this, alive, run](float fraction) {
+                if (alive.expired() || run->ended || !m_enhancementProgress)
+                    return;
+                m_enhancementProgress->properties()->progress = fraction;
+                m_enhancementProgress->reloadData();
+            };
+            manager->OCRComplete = complete;
+            manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
+                QWidget* window = view() ? view()->window() : nullptr;
+                if (!alive.expired() && !run->ended && window && m_enhancementProgress)
+                    m_enhancementProgress->beginSheet(window);
+            });
+        });
+    });
+}
+
+void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result)
+{
+    TPDFListView* pages = listView();
+    if (pages && pages->document() == result) {
+        ZQNThumbnailManager::clearCache(*result);
+        pages->layoutDocumentView();
+        pages->setNeedsDisplayForVisiblePages();
+    }
+    std::set<uint64_t> all;
+    for (uint64_t index = 0; index < result->pageCount(); ++index)
+        all.insert(index);
+    recordIsPDFDocumentEdited();
+    if (!all.empty())
+        reloadIfThumDatasWithPageIndexs(all);
+    if (ZQNAlertTipViewController* banners = alertTipViewController()) {
+        banners->reloadFormAlert();
+        banners->reloadDigitalSignatureAlert();
+        banners->reloadRedactAlert();
+        banners->layoutAlerts();
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral("Image enhancement successful!"));
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    alert.window = view() ? view()->window() : nullptr;
+    const std::weak_ptr<bool> alive = m_alive;
+    prompts().runAlert(myDocument().get(), alert, [this, alive](int) {
+        if (alive.expired())
+            return;
+        if (ZQNLeftSideViewController* left = botaViewController())
+            left->scheduleReload();
+    });
+}
+
+void ZQMainViewController::cancelImageEnhancement()
+{
+    const std::shared_ptr<EnhancementRun> run = std::exchange(m_enhancement, nullptr);
+    if (!run || run->ended)
+        return;
+    run->ended = true;
+    // Stops between two pages; the pages are put in only once all are done, so none has changed.
+    if (run->held)
+        ZQOCRManager::shared()->cancel();
+    run->giveBack();
+    if (m_enhancementProgress)
+        m_enhancementProgress->endSheet();
+    QWidget* window = view() ? view()->window() : nullptr;
+    if (!window) {
+        prompts().beep();
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral("Processing canceled"));
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    alert.window = window;
+    const std::weak_ptr<bool> alive = m_alive;
+    orlo::MainQueue::async([this, alive, alert] {
+        if (!alive.expired())
+            prompts().runAlert(myDocument().get(), alert, [](int) {});
+    });
+}

@@ -1,0 +1,885 @@
+#include "AITestSupport.h"
+
+#include "ai/AIChatRunner.h"
+#include "ai/AIChatView.h"
+#include "ai/AIInfoInputView.h"
+#include "ai/AINewConfigController.h"
+#include "ai/AITypeItemChooseView.h"
+#include "ai/ZQNAIToolInputView.h"
+
+#include "account/NetworkChecker.h"
+#include "tools/ZQAppearance.h"
+#include "tools/ZQTools.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+using aitest::AIRequestTest;
+using orlotest::HttpAnswer;
+using Manager = ZQAIRequestServerManager;
+using Button = AIChatItemLayout::Button;
+
+AIChatInfoManager& chat()
+{
+    return AIChatInfoManager::defaultManager();
+}
+
+// A PDF that opens, with as many bytes as asked (padding after the end of the file).
+QByteArray pdfBytes(qint64 size = 0)
+{
+    QByteArray bytes = QByteArrayLiteral(
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    if (size > bytes.size())
+        bytes.append(QByteArray(size - bytes.size(), ' '));
+    return bytes;
+}
+
+class AIScreensTest : public AIRequestTest {
+protected:
+    void SetUp() override
+    {
+        AIRequestTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        document = writeFile("notes.pdf", pdfBytes());
+        chat().clearData();
+        chat().setIsAILoading(false);
+        chat().setCurrentFilePath(QString());
+        NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        AIChatView::setMessagePresenter([this](const QString& message) { messages.append(message); });
+        AINewConfigController::setClearConfirmer([this] { return confirmClear; });
+        ZQTools::setURLOpener([this](const QUrl& url) { revealed.append(url); });
+        setAIDeepThinkSwitch([] { return true; });
+        server.route("POST", Manager::kRewritePath, HttpAnswer::json(R"({"code":"200","data":{"content":"Rewritten."}})"));
+        server.route("POST", Manager::kCorrectTyposPath, HttpAnswer::json(R"({"code":"200","data":{"content":"Fixed."}})"));
+        server.route("POST", Manager::kDeepSeekPath, HttpAnswer::json(R"({"code":"200","data":{"content":"Deep."}})"));
+        server.route("POST", Manager::kTextTransPath, HttpAnswer::json(R"({"code":"200","data":{"content":"Hallo"}})"));
+        server.route("POST", Manager::kExtractSummaryPath, HttpAnswer::json(R"({"code":200,"data":{"summary":"Short."}})"));
+    }
+    void TearDown() override
+    {
+        AIChatRunner::setStallLimitMs(AIChatRunner::kDefaultStallLimitMs);
+        NetworkChecker::setAnswerForTesting(std::nullopt);
+        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        AIChatView::setMessagePresenter(nullptr);
+        AIChatView::setSaveChooser(nullptr);
+        AINewConfigController::setClearConfirmer(nullptr);
+        AINewConfigController::setOpenChooser(nullptr);
+        ZQTools::setURLOpener({});
+        setAIDeepThinkSwitch(nullptr);
+        chat().clearData();
+        chat().setIsAILoading(false);
+        AIRequestTest::TearDown();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // The kinds, states and texts of the conversation, one line each.
+    static QStringList transcript()
+    {
+        QStringList lines;
+        for (const AIChatInfoModelRef& model : chat().modelsArrM()) {
+            QString content = model->uploadContent;
+            if (model->infoType == AIChatInfoType::userFile)
+                content = QFileInfo(model->filePath).fileName();
+            if (model->infoType == AIChatInfoType::aiAnswer || model->infoType == AIChatInfoType::translateAnswer)
+                content = model->chatResult;
+            lines.append(QStringLiteral("%1/%2/%3 %4")
+                             .arg(int(model->aiConfigType))
+                             .arg(int(model->infoType))
+                             .arg(int(model->chatInfoState))
+                             .arg(content));
+        }
+        return lines;
+    }
+
+    static bool waitUntilIdle(int ms = 5000)
+    {
+        return QTest::qWaitFor(
+            [] {
+                for (const AIChatInfoModelRef& model : chat().modelsArrM())
+                    if (model->chatInfoState == AIChatInfoState::loading)
+                        return false;
+                return true;
+            },
+            ms);
+    }
+
+    QTemporaryDir folder;
+    QString document;
+    QStringList messages;
+    QList<QUrl> revealed;
+    bool confirmClear = true;
+};
+
+TEST_F(AIScreensTest, EachFunctionRunsFromThePanelAndTheWindow)
+{
+    struct Case {
+        AIConfigType type;
+        const char* text;  // none: the file
+        bool textMode;
+        QString user;
+        QString answer;
+        bool introduced = false;
+    };
+    const Case cases[] = {
+        {AIConfigType::summarize, nullptr, true, "1/2/0 notes.pdf", "1/4/3 Short."},
+        {AIConfigType::rewrite, "Make this better.", true, "2/3/0 Make this better.", "2/4/3 Rewritten."},
+        {AIConfigType::proofread, "Teh typo.", true, "3/3/0 Teh typo.", "3/4/3 Fixed."},
+        {AIConfigType::deepThink, "Why?", true, "5/3/0 Why?", "5/4/3 Deep."},
+        {AIConfigType::translate, "Hello", true, "4/3/0 Hello", "4/4/3 Hallo"},
+    };
+    AINewConfigController panel;
+    panel.resize(320, 600);
+    panel.show();
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    window->showAITypeChooseView(AIConfigType::none);
+    const auto check = [&](const Case& c, const std::function<QString()>& inputText) {
+        // The loading answer is there at once, before any reply.
+        ASSERT_EQ(chat().modelsArrM().size(), c.introduced ? 3 : 2);
+        EXPECT_EQ(chat().modelsArrM().last()->chatInfoState, AIChatInfoState::loading);
+        EXPECT_TRUE(inputText().isEmpty()) << "the sent text leaves the input";
+        ASSERT_TRUE(waitUntilIdle());
+        QStringList expected{c.user, c.answer};
+        if (c.introduced)
+            expected.prepend(QStringLiteral("%1/7/0 ").arg(int(c.type)));
+        EXPECT_EQ(transcript(), expected);
+        EXPECT_FALSE(chat().isAILoading());
+        // Both hosts list the same conversation.
+        EXPECT_EQ(panel.chatView()->model()->rowCount(), expected.size());
+        EXPECT_EQ(window->chatView()->model()->rowCount(), expected.size());
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(int(c.type));
+        chat().clearData();
+        server.clearRequests();
+        panel.chooseAIFunction(c.type);
+        ZQNAIToolInputView* input = panel.inputView();
+        ASSERT_EQ(input->type(), c.type);
+        if (c.text)
+            input->setText(QString::fromUtf8(c.text));
+        else
+            ASSERT_TRUE(input->takeFile(document));
+        ASSERT_TRUE(input->sendButton()->isEnabled());
+        input->sendButtonClick();
+        c.introduced = true;
+        check(c, [input] { return input->text(); });
+    }
+    // The window's own row and input: choosing a function adds no introduction.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        chat().clearData();
+        window->typeItemView()->buttonFor(c.type)->click();
+        AIInfoInputView* input = window->inputView();
+        ASSERT_EQ(input->aiConfigType, c.type);
+        if (c.text)
+            input->setText(QString::fromUtf8(c.text));
+        else
+            ASSERT_TRUE(input->takeFile(document));
+        ASSERT_TRUE(input->startButton()->isEnabled());
+        input->startAIAction();
+        EXPECT_TRUE(input->filePath.isEmpty());
+        check(c, [input] { return input->text(); });
+    }
+    // A text translation sends the service's language codes.
+    const QList<orlotest::HttpRequestRecord> sent = server.requestsTo(Manager::kTextTransPath);
+    ASSERT_FALSE(sent.isEmpty());
+    const QJsonObject body = QJsonDocument::fromJson(sent.last().body).object();
+    EXPECT_EQ(body.value("from").toString(), "auto");
+    EXPECT_EQ(body.value("to").toString(), "en");
+    window->close();
+}
+
+TEST_F(AIScreensTest, FailuresSayWhyAndRedoAddsANewAnswer)
+{
+    server.route("POST", Manager::kRewritePath, HttpAnswer::json(R"({"code":"500","message":"Quota used"})"));
+    AINewConfigController panel;
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    panel.inputView()->setText("Text");
+    panel.inputView()->sendButtonClick();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(transcript().last(), "2/4/2 Quota used");
+    const AIChatInfoModelRef failed = chat().modelsArrM().last();
+
+    server.route("POST", Manager::kRewritePath, HttpAnswer::json(R"({"code":"200","data":{"content":"Now."}})"));
+    AIChatView* view = panel.chatView();
+    view->resize(320, 500);
+    const int row = int(chat().modelsArrM().size()) - 1;
+    const AIChatItemLayout layout = view->layoutOfRow(row);
+    ASSERT_EQ(layout.buttons.size(), 1) << "a failed answer offers only Redo";
+    view->press(row, Button::redo);
+    ASSERT_TRUE(QTest::qWaitFor([] { return chat().modelsArrM().size() == 4; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(transcript().last(), "2/4/3 Now.");
+    EXPECT_EQ(failed->chatInfoState, AIChatInfoState::failed) << "the pressed answer is unchanged";
+    EXPECT_EQ(failed->chatResult, "Quota used");
+}
+
+TEST_F(AIScreensTest, ASummaryOfAFileThatWentEndsInFileNotExist)
+{
+    AINewConfigController panel;
+    panel.chooseAIFunction(AIConfigType::summarize);
+    const QString gone = writeFile("gone.pdf", pdfBytes());
+    ASSERT_TRUE(panel.inputView()->takeFile(gone));
+    QFile::remove(gone);
+    panel.inputView()->sendButtonClick();
+    EXPECT_EQ(transcript().mid(1), (QStringList{"1/2/0 gone.pdf", "1/4/2 File Not Exist"}));
+    EXPECT_TRUE(server.requestsTo(Manager::kExtractSummaryPath).isEmpty());
+}
+
+TEST_F(AIScreensTest, AStalledRequestEndsFailedAndALateReplyIsDropped)
+{
+    AIChatRunner::setStallLimitMs(300);
+    server.route("POST", Manager::kDeepSeekPath, HttpAnswer::never());
+    AIChatRunner::send({AIConfigType::deepThink, "Why?", {}, {}, {}, true});
+    EXPECT_TRUE(chat().isAILoading());
+    ASSERT_TRUE(waitUntilIdle(3000));
+    EXPECT_EQ(transcript().last(), "5/4/2 " + AIChatRunner::stalledText());
+    EXPECT_FALSE(chat().isAILoading());
+}
+
+TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
+{
+    server.route("POST", Manager::kFileUploadPath,
+                 HttpAnswer::json(R"({"code":"200","msg":"ok","data":{"fileKey":"K1","charCount":1200}})"));
+    server.route("POST", Manager::kFileTranslateHandlePath,
+                 HttpAnswer::json(QByteArray(R"({"code":"200","data":{"ossDownUrl":")") + server.baseUrl().toUtf8()
+                                  + R"(/files/t.pdf","downFileName":"notes-de.pdf"}})"));
+    server.route("GET", "/files/t.pdf", {200, "application/pdf", pdfBytes()});
+    AINewConfigController panel;
+    panel.resize(320, 600);
+    panel.show();
+    panel.chooseAIFunction(AIConfigType::translate);
+    ZQNAIToolInputView* input = panel.inputView();
+    input->setTextMode(false);
+    input->setLanguages("English", "German");
+    ASSERT_TRUE(input->takeFile(document));
+    input->sendButtonClick();
+    EXPECT_EQ(transcript().last(), "4/6/1 ");
+    ASSERT_TRUE(waitUntilIdle());
+    const AIChatInfoModelRef answer = chat().modelsArrM().last();
+    EXPECT_EQ(transcript().mid(1), (QStringList{"4/2/0 notes.pdf", "4/6/5 K1"}));
+    EXPECT_EQ(answer->totalChart, 1200);
+
+    AIChatView* view = panel.chatView();
+    const int row = int(chat().modelsArrM().size()) - 1;
+    AIChatItemLayout layout = view->layoutOfRow(row);
+    EXPECT_TRUE(layout.shownText.contains("1200")) << layout.shownText.toStdString();
+    ASSERT_EQ(layout.buttons.size(), 1);
+    EXPECT_EQ(layout.buttons[0].button, Button::translate);
+    view->press(row, Button::translate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer->chatInfoState == AIChatInfoState::loading; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(answer->chatInfoState, AIChatInfoState::finished);
+    EXPECT_EQ(answer->chatResult, server.baseUrl() + "/files/t.pdf");
+    const QJsonObject handle =
+        QJsonDocument::fromJson(server.requestsTo(Manager::kFileTranslateHandlePath).last().body).object();
+    EXPECT_EQ(handle, (QJsonObject{{"fileKey", "K1"}, {"from", "en"}, {"to", "de"}}));
+
+    layout = view->layoutOfRow(row);
+    EXPECT_EQ(layout.shownText, "notes_download.pdf");
+    ASSERT_EQ(layout.buttons.size(), 1);
+    EXPECT_EQ(layout.buttons[0].button, Button::download);
+    QString proposed;
+    const QString target = folder.filePath("saved.pdf");
+    AIChatView::setSaveChooser([&](const QString& name, const QString&) {
+        proposed = name;
+        return target;
+    });
+    view->press(row, Button::download);
+    EXPECT_FALSE(view->layoutOfRow(row).buttons[0].enabled) << "one download at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revealed.isEmpty(); }));
+    EXPECT_EQ(proposed, "notes_download.pdf");
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), pdfBytes());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).buttons[0].enabled; }));
+}
+
+TEST_F(AIScreensTest, ClearingFromOneHostEmptiesTheOther)
+{
+    AINewConfigController first;
+    first.chooseAIFunction(AIConfigType::rewrite);
+    AINewConfigController second;
+    EXPECT_TRUE(second.inputView()->isVisibleTo(&second)) << "a new panel opens on the conversation";
+    EXPECT_EQ(second.inputView()->type(), AIConfigType::rewrite);
+    EXPECT_EQ(second.chatView()->model()->rowCount(), 1);
+    confirmClear = false;
+    second.showClearSessionAlert();
+    EXPECT_EQ(first.chatView()->model()->rowCount(), 1) << "cancel keeps the conversation";
+    confirmClear = true;
+    second.showClearSessionAlert();
+    EXPECT_EQ(first.chatView()->model()->rowCount(), 0);
+    EXPECT_TRUE(chat().modelsArrM().isEmpty());
+}
+
+TEST_F(AIScreensTest, TheInputKeepsItsLimits)
+{
+    AINewConfigController panel;
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    ZQNAIToolInputView* input = panel.inputView();
+    QPlainTextEdit* edit = input->textEdit();
+    const QColor normal = input->counterLabel()->palette().color(QPalette::WindowText);
+    // Pasted and typed: the text stops at 2,000 characters.
+    QApplication::clipboard()->setText(QString(2500, QLatin1Char('a')));
+    edit->paste();
+    EXPECT_EQ(input->text().size(), 2000);
+    EXPECT_EQ(input->counterLabel()->text(), "2000/2000");
+    EXPECT_NE(input->counterLabel()->palette().color(QPalette::WindowText), normal) << "the counter shows the limit";
+    edit->setFocus();
+    QTest::keyClicks(edit, "bc");
+    EXPECT_EQ(input->text().size(), 2000);
+    edit->setPlainText(QString(1999, QLatin1Char('a')) + QString::fromUtf8("😀"));
+    EXPECT_EQ(input->text().size(), 1999) << "no half of a character stays";
+    edit->setPlainText("short");
+    EXPECT_EQ(input->counterLabel()->text(), "5/2000");
+    EXPECT_EQ(input->counterLabel()->palette().color(QPalette::WindowText), normal);
+
+    panel.chooseAIFunction(AIConfigType::summarize);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool taken;
+    };
+    const Case files[] = {
+        {"ten.pdf", pdfBytes(10485760), true},
+        {"over.pdf", pdfBytes(10485761), false},
+        {"text.pdf", "just text", false},
+    };
+    for (const Case& c : files) {
+        SCOPED_TRACE(c.name);
+        input->clearFile();
+        const QString path = writeFile(c.name, c.bytes);
+        EXPECT_EQ(input->takeFile(path), c.taken);
+        EXPECT_EQ(input->filePath(), c.taken ? path : QString());
+        EXPECT_EQ(input->tipLabel()->isVisibleTo(input), !c.taken);
+        EXPECT_EQ(input->sendButton()->isEnabled(), c.taken);
+    }
+    ASSERT_TRUE(input->tipLabel()->isVisibleTo(input));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !input->tipLabel()->isVisibleTo(input); }, 7000))
+        << "the tip goes after five seconds";
+}
+
+TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    QTcpServer open;
+    ASSERT_TRUE(open.listen(QHostAddress::LocalHost));
+    struct Case {
+        const char* name;
+        std::optional<bool> state;
+        quint16 probePort;  // 0: no probe
+        bool sent;
+    };
+    const Case cases[] = {
+        {"no network", false, 0, false},
+        {"state unknown, no probe", std::nullopt, 0, true},
+        {"probe refused", true, closedPort, false},
+        {"probe answered", true, open.serverPort(), true},
+    };
+    AINewConfigController panel;
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    ZQNAIToolInputView* input = panel.inputView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chat().clearData();
+        messages.clear();
+        NetworkChecker::setAnswerForTesting(c.state);
+        ZQNAIToolInputView::setReachabilityProbe(c.probePort ? QStringLiteral("127.0.0.1") : QString(), c.probePort);
+        input->setText("Keep me");
+        QSignalSpy finished(input, &ZQNAIToolInputView::sendFinished);
+        input->sendButtonClick();
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
+        EXPECT_EQ(finished.first().first().toBool(), c.sent);
+        EXPECT_EQ(chat().modelsArrM().size(), c.sent ? 2 : 0);
+        EXPECT_EQ(messages, c.sent ? QStringList() : QStringList{"Please make sure your internet connection is available."});
+        EXPECT_EQ(input->text(), c.sent ? QString() : QStringLiteral("Keep me")) << "nothing is lost";
+        ASSERT_TRUE(waitUntilIdle());
+    }
+}
+
+TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
+{
+    AIChatInfoModel answer;
+    answer.aiConfigType = AIConfigType::rewrite;
+    answer.infoType = AIChatInfoType::aiAnswer;
+    answer.chatInfoState = AIChatInfoState::finished;
+    answer.chatResult = QString::fromUtf8("Grüße, first line\nsecond line 1,5");
+    AIChatView::copyAnswer(answer);
+    EXPECT_EQ(QApplication::clipboard()->text(), answer.chatResult);
+
+    const QString text = folder.filePath("answer.txt");
+    ASSERT_TRUE(AIChatView::saveText(answer, text));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), answer.chatResult.toUtf8());
+    ASSERT_EQ(revealed.size(), 1);
+
+    const QString pdf = folder.filePath("answer.pdf");
+    ASSERT_TRUE(AIChatView::savePdf(answer, pdf));
+    EXPECT_EQ(revealed.size(), 2);
+    QProcess check;
+    check.start("qpdf", {"--check", pdf});
+    ASSERT_TRUE(check.waitForFinished(20000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    QProcess reader;
+    reader.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    const QString read = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(read.contains(QString::fromUtf8("Grüße, first line"))) << read.toStdString();
+    EXPECT_TRUE(read.contains("second line 1,5"));
+
+    // A text longer than the page gives one page, cut at its lower margin.
+    AIChatInfoModel longAnswer = answer;
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    longAnswer.chatResult = lines.join('\n');
+    ASSERT_TRUE(AIChatView::savePdf(longAnswer, pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+    reader.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    const QString cut = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(cut.contains("line 1\n"));
+    EXPECT_FALSE(cut.contains("line 120"));
+
+    // A save that cannot be written says so and reveals nothing.
+    AINewConfigController panel;
+    AIChatView* view = panel.chatView();
+    chat().append(std::make_shared<AIChatInfoModel>(answer));
+    AIChatView::setSaveChooser([&](const QString&, const QString&) { return folder.filePath("missing/answer.pdf"); });
+    view->press(0, Button::savePdf);
+    view->press(0, Button::saveText);
+    EXPECT_EQ(messages, QStringList(2, "The file could not be saved."));
+    EXPECT_EQ(revealed.size(), 3);
+}
+
+TEST_F(AIScreensTest, TheTipAndTheListFollowTheDeepThinkSwitch)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        setAIDeepThinkSwitch(on ? std::function<bool()>([] { return true; }) : std::function<bool()>());
+        AINewConfigController panel;
+        EXPECT_EQ(panel.functionList()->itemFor(AIConfigType::deepThink)->isVisibleTo(&panel), on);
+        auto tip = std::make_shared<AIChatInfoModel>();
+        tip->infoType = AIChatInfoType::defaultTip;
+        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(*tip, 320, QFont(), false);
+        EXPECT_EQ(layout.buttons.size(), on ? 5 : 4);
+        panel.chooseAIFunction(AIConfigType::deepThink);
+        EXPECT_EQ(chat().modelsArrM().size(), on ? 1 : 0) << "a hidden function cannot be chosen";
+        chat().clearData();
+    }
+}
+
+TEST_F(AIScreensTest, BubblesAreSizedToTheirText)
+{
+    constexpr int kWidth = 320;
+    QList<AIChatItemLayout> layouts;
+    for (const char* text : {"Hi", "A longer question that wraps over more than one line of the panel's chat."}) {
+        AIChatInfoModel user;
+        user.aiConfigType = AIConfigType::rewrite;
+        user.infoType = AIChatInfoType::userText;
+        user.uploadContent = QString::fromUtf8(text);
+        layouts.append(AIChatItemDelegate::layoutFor(user, kWidth, QFont(), false));
+    }
+    const AIChatItemLayout& shortOne = layouts[0];
+    const AIChatItemLayout& longOne = layouts[1];
+    EXPECT_LT(shortOne.bubble.width(), 80);
+    EXPECT_GT(longOne.height, shortOne.height) << "the long text takes more lines";
+    EXPECT_LE(longOne.bubble.right(), kWidth);
+    EXPECT_GT(shortOne.bubble.left(), longOne.bubble.left()) << "both sit at the right edge";
+    EXPECT_EQ(shortOne.bubble.right(), longOne.bubble.right());
+    EXPECT_TRUE(longOne.bubble.contains(longOne.text));
+}
+
+}  // namespace
+
+TEST_F(AIScreensTest, TheWindowsInputShowsOneLayoutPerFunction)
+{
+    AIInfoInputView input;
+    input.resize(240, 200);
+    input.show();
+    struct Case {
+        AIConfigType type;
+        bool withFile;
+        const char* text;
+        // What shows: prompt, file buttons, text entry, languages, file card, counter; then Start.
+        bool prompt, fileButtons, entry, languages, card, counter, start;
+    };
+    const Case cases[] = {
+        {AIConfigType::summarize, false, "", true, true, false, false, false, false, false},
+        {AIConfigType::summarize, true, "", false, true, false, false, true, false, true},
+        {AIConfigType::rewrite, false, "", true, false, true, false, false, true, false},
+        {AIConfigType::proofread, false, "Some", false, false, true, false, false, true, true},
+        {AIConfigType::deepThink, false, "Some", false, false, true, false, false, true, true},
+        {AIConfigType::translate, false, "", true, true, true, true, false, true, false},
+        {AIConfigType::translate, false, "Hallo", false, true, true, true, false, true, true},
+        {AIConfigType::translate, true, "", false, true, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(int(c.type)).arg(c.withFile).arg(c.text).toStdString());
+        input.filePath.clear();
+        input.setText(QString());
+        input.aiConfigType = c.type;
+        if (c.withFile)
+            ASSERT_TRUE(input.takeFile(document));
+        input.setText(QString::fromUtf8(c.text));
+        input.refreshUI();
+        EXPECT_FALSE(input.emptyTipLabel()->isVisible());
+        EXPECT_EQ(input.placeholderLabel()->isVisible(), c.prompt);
+        EXPECT_EQ(input.chooseFileButtonView()->isVisible(), c.fileButtons);
+        EXPECT_EQ(input.textView()->isVisible(), c.entry);
+        EXPECT_EQ(input.translateConfigView()->isVisible(), c.languages);
+        EXPECT_EQ(input.fileInfoView()->isVisible(), c.card);
+        EXPECT_EQ(input.inputTextCountLabel()->isVisible(), c.counter);
+        EXPECT_EQ(input.startButton()->isEnabled(), c.start);
+        EXPECT_EQ(input.titleLabel()->text(), "#" + aiToolTitle(c.type));
+        EXPECT_EQ(input.titleLabel()->palette().color(QPalette::WindowText), aiToolColor(c.type, false));
+    }
+    // A chosen file shows its name and size; the page count comes from a worker.
+    EXPECT_EQ(input.fileNameLabel()->text(), "notes.pdf");
+    EXPECT_FALSE(input.fileSizeLabel()->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input.filePageCountLabel()->text() == "1 Page"; }));
+    // Translation with a file ignores the typed text.
+    input.setText("typed");
+    ASSERT_TRUE(input.takeFile(document));
+    EXPECT_TRUE(input.text().isEmpty());
+    // No function: only the prompt to choose one.
+    input.aiConfigType = AIConfigType::none;
+    input.refreshUI();
+    EXPECT_TRUE(input.emptyTipLabel()->isVisible());
+    EXPECT_FALSE(input.infoContendView()->isVisible());
+    // The tip over the limits follows the function.
+    for (const auto& [type, tip] : {std::pair{AIConfigType::none, "File size: 10M or less"},
+                                    std::pair{AIConfigType::summarize, "File size: 10M or less"},
+                                    std::pair{AIConfigType::proofread, "No more than 2000 characters."}})
+        EXPECT_EQ(AIInfoInputView::limitTip(type), tip);
+    input.aiConfigType = AIConfigType::rewrite;
+    input.refreshUI();
+    input.showLimitTip(true);
+    ASSERT_NE(input.limitTipView(), nullptr);
+    EXPECT_EQ(input.limitTipView()->text(), "No more than 2000 characters.");
+    input.showLimitTip(false);
+    EXPECT_EQ(input.limitTipView(), nullptr);
+}
+
+TEST_F(AIScreensTest, TheWindowsInputKeepsItsLimitsAndClearsWhatItSent)
+{
+    AIInfoInputView input;
+    input.resize(240, 200);
+    input.show();
+    input.aiConfigType = AIConfigType::rewrite;
+    input.refreshUI();
+    const QColor normal = input.inputTextCountLabel()->palette().color(QPalette::WindowText);
+    QApplication::clipboard()->setText(QString(2500, QLatin1Char('a')));
+    input.textView()->paste();
+    EXPECT_EQ(input.text().size(), 2000);
+    EXPECT_EQ(input.inputTextCountLabel()->text(), "2000/2000");
+    EXPECT_EQ(input.inputTextCountLabel()->palette().color(QPalette::WindowText), ZQAppearance::ZQColor_Status_Err());
+    input.setText("abc");
+    EXPECT_EQ(input.inputTextCountLabel()->palette().color(QPalette::WindowText), normal);
+    EXPECT_TRUE(input.stringClearButton()->isVisible());
+    input.clearInputStringAction();
+    EXPECT_TRUE(input.text().isEmpty());
+    EXPECT_FALSE(input.stringClearButton()->isVisible());
+
+    // Files: 10 MB is taken, a byte more or a non-PDF leaves no file and shows the tip.
+    input.aiConfigType = AIConfigType::summarize;
+    struct FileCase {
+        const char* name;
+        QByteArray bytes;
+        bool taken;
+    };
+    const FileCase files[] = {{"ten.pdf", pdfBytes(10485760), true},
+                              {"over.pdf", pdfBytes(10485761), false},
+                              {"text.pdf", "just text", false}};
+    for (const FileCase& c : files) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(input.takeFile(document));
+        const QString path = writeFile(c.name, c.bytes);
+        EXPECT_EQ(input.takeFile(path), c.taken);
+        EXPECT_EQ(input.filePath, c.taken ? path : QString());
+        EXPECT_EQ(input.fileSizeTipLabel()->isVisible(), !c.taken);
+    }
+    QTest::mouseClick(&input, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(input.fileSizeTipLabel()->isVisible()) << "a click in the panel hides the tip";
+    // The remove button acts for summary and translation only.
+    ASSERT_TRUE(input.takeFile(document));
+    input.aiConfigType = AIConfigType::rewrite;
+    input.removeChooseFile();
+    EXPECT_EQ(input.filePath, document);
+    input.aiConfigType = AIConfigType::summarize;
+    input.removeChooseFile();
+    EXPECT_TRUE(input.filePath.isEmpty());
+
+    // The file buttons follow the current document and the running request.
+    struct ButtonCase {
+        QString current;
+        bool loading;
+        bool currentFile, choose;
+    };
+    for (const ButtonCase& c : {ButtonCase{QString(), false, false, true}, ButtonCase{document, false, true, true},
+                                ButtonCase{document, true, false, false}}) {
+        chat().setCurrentFilePath(c.current);
+        chat().setIsAILoading(c.loading);
+        input.refreshUI();
+        EXPECT_EQ(input.chooseCurFileButton()->isEnabled(), c.currentFile);
+        EXPECT_EQ(input.chooseFileButton()->isEnabled(), c.choose);
+    }
+    chat().setIsAILoading(false);
+    bool asked = false;
+    input.didChooseCurFileHandle = [&](AIInfoInputView*) { asked = true; };
+    input.chooseCurFileAction();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(input.filePath, document);
+
+    // Languages: 26 and 25 entries; the swap takes "Automatic" along; a new set-up resets them.
+    EXPECT_EQ(input.fromLanguageMenu()->actions().size(), 26);
+    EXPECT_EQ(input.toLanguageMenu()->actions().size(), 25);
+    EXPECT_EQ(input.toLanguageMenu()->actions().last()->data().toInt(), 3024);
+    input.toLanguageMenu()->actions().at(8)->trigger();
+    EXPECT_EQ(input.toLanguage, "German");
+    input.languageChangeAction();
+    EXPECT_EQ(input.fromLanguage, "German");
+    EXPECT_EQ(input.toLanguage, "Automatic");
+    input.configLanguageMenus();
+    EXPECT_EQ(input.fromLanguage, "Automatic");
+    EXPECT_EQ(input.toLanguage, "English");
+
+    // Start: without network, or without an owner, the input stays; a start clears what it used.
+    input.aiConfigType = AIConfigType::translate;
+    ASSERT_TRUE(input.takeFile(document));
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    int started = 0;
+    input.startAIHandle = [&](AIInfoInputView* view) {
+        ++started;
+        EXPECT_EQ(view->filePath, document) << "the owner reads the input during the call";
+    };
+    input.startAIAction();
+    EXPECT_EQ(messages, QStringList{"Please make sure your internet connection is available."});
+    EXPECT_EQ(input.filePath, document);
+    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    input.startAIHandle = nullptr;
+    input.startAIAction();
+    EXPECT_EQ(input.filePath, document);
+    input.startAIHandle = [&](AIInfoInputView*) { ++started; };
+    input.startAIAction();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(input.filePath.isEmpty());
+    EXPECT_TRUE(input.text().isEmpty());
+}
+
+TEST_F(AIScreensTest, TheWindowsRowFlowsItsButtonsAndReportsTheirFunction)
+{
+    AITypeItemChooseView row;
+    double published = 0;
+    row.frameCallback = [&] { published = row.viewHeight(); };
+    struct Case {
+        int width;
+        bool deepThink;
+        int rows;
+        double height;
+    };
+    const Case cases[] = {{1000, true, 1, 30}, {1000, false, 1, 30}, {60, false, 4, 108}, {60, true, 5, 134}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.width).arg(c.deepThink).toStdString());
+        setAIDeepThinkSwitch([&c] { return c.deepThink; });
+        row.resize(c.width, 200);
+        row.layoutButtons();
+        EXPECT_EQ(row.rowCount(), c.rows);
+        EXPECT_DOUBLE_EQ(row.viewHeight(), c.height);
+        EXPECT_DOUBLE_EQ(published, c.height);
+        QPushButton* last = row.buttonFor(c.deepThink ? AIConfigType::deepThink : AIConfigType::translate);
+        EXPECT_EQ(row.buttonFor(AIConfigType::deepThink)->isVisibleTo(&row), c.deepThink);
+        EXPECT_EQ(row.closeButton()->geometry().center().y(), last->geometry().center().y());
+        EXPECT_EQ(row.closeButton()->x(), c.width - 15);
+    }
+    // Narrowing until the last button no longer fits moves it alone to a second row.
+    setAIDeepThinkSwitch([] { return false; });
+    row.resize(1000, 60);
+    row.layoutButtons();
+    QPushButton* translate = row.buttonFor(AIConfigType::translate);
+    row.resize(translate->geometry().right() - 2, 60);
+    row.layoutButtons();
+    EXPECT_EQ(row.rowCount(), 2);
+    EXPECT_EQ(translate->x(), 0);
+    EXPECT_EQ(row.buttonFor(AIConfigType::proofread)->y(), 0);
+
+    QList<AIConfigType> chosen;
+    int cleared = 0;
+    row.chooseTypeHandle = [&](AITypeItemChooseView*, AIConfigType type) { chosen.append(type); };
+    row.clearHandle = [&](AITypeItemChooseView*) { ++cleared; };
+    setAIDeepThinkSwitch([] { return true; });
+    row.layoutButtons();
+    row.buttonFor(AIConfigType::deepThink)->click();
+    row.buttonFor(AIConfigType::summarize)->click();
+    row.closeButton()->click();
+    EXPECT_EQ(chosen, (QList<AIConfigType>{AIConfigType::deepThink, AIConfigType::summarize}));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(row.typeOfSender(&row), AIConfigType::none);
+
+    // While a request runs every button is off, hovering changes nothing and the close button has
+    // no tip.
+    row.show();
+    chat().setIsAILoading(true);
+    row.updateButtonsEnabled();
+    QPushButton* rewrite = row.buttonFor(AIConfigType::rewrite);
+    for (AIConfigType type : {AIConfigType::summarize, AIConfigType::rewrite, AIConfigType::proofread,
+                              AIConfigType::translate, AIConfigType::deepThink})
+        EXPECT_FALSE(row.buttonFor(type)->isEnabled());
+    EXPECT_FALSE(row.closeButton()->isEnabled());
+    const QString normal = rewrite->styleSheet();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(rewrite, &enter);
+    EXPECT_EQ(rewrite->styleSheet(), normal);
+    QApplication::sendEvent(row.closeButton(), &enter);
+    EXPECT_EQ(row.closeTip(), nullptr);
+    chat().setIsAILoading(false);
+    row.updateButtonsEnabled();
+    QApplication::sendEvent(rewrite, &enter);
+    EXPECT_NE(rewrite->styleSheet(), normal) << "an enabled button lights up";
+    QApplication::sendEvent(row.closeButton(), &enter);
+    ASSERT_NE(row.closeTip(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row.closeButton(), &leave);
+    EXPECT_EQ(row.closeTip(), nullptr);
+}
+
+TEST_F(AIScreensTest, TheWindowStacksItsViewsAndFollowsTheInputsHeight)
+{
+    for (const auto& [type, text, height] :
+         {std::tuple{AIConfigType::none, 40.0, 86}, std::tuple{AIConfigType::summarize, 40.0, 136},
+          std::tuple{AIConfigType::translate, 40.0, 165}, std::tuple{AIConfigType::rewrite, 100.0, 172},
+          std::tuple{AIConfigType::deepThink, 900.0, 500}})
+        EXPECT_EQ(AINewConfigWindowController::inputHeightFor(type, text), height) << int(type);
+
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    window->resize(AINewConfigWindowController::kWidth, 700);
+    window->showAITypeChooseView(AIConfigType::rewrite, "Selected words");
+    AIInfoInputView* input = window->inputView();
+    EXPECT_EQ(input->aiConfigType, AIConfigType::rewrite);
+    EXPECT_EQ(input->text(), "Selected words");
+    const auto checkStack = [window] {
+        const int height = window->contendBox()->height();
+        const QRect in = window->inputView()->geometry();
+        const QRect row = window->typeItemView()->geometry();
+        const QRect list = window->chatView()->geometry();
+        EXPECT_EQ(window->headerView()->geometry(), QRect(0, 0, window->contendBox()->width(), 40));
+        EXPECT_EQ(in.x(), 13);
+        EXPECT_EQ(in.width(), 240);
+        EXPECT_EQ(in.bottom() + 1, height - 17);
+        EXPECT_EQ(in.height(), AINewConfigWindowController::inputHeightFor(window->inputView()->aiConfigType,
+                                                                           window->inputStringHeight()));
+        EXPECT_EQ(row.bottom() + 1, in.top() - 8);
+        EXPECT_EQ(row.height(), int(window->typeItemView()->viewHeight()));
+        EXPECT_EQ(list.top(), 66);
+        EXPECT_EQ(list.bottom() + 1, row.top() - 8);
+    };
+    checkStack();
+    const int shortInput = input->height();
+    // A long text makes the input taller and the chat shorter, up to the cap.
+    input->setText(QString(1500, QLatin1Char('w')).replace(QRegularExpression("(w{9})"), "\\1 "));
+    EXPECT_GT(input->height(), shortInput);
+    EXPECT_EQ(input->height(), 500);
+    checkStack();
+    // A translation with a file counts as a short text.
+    window->chooseAIFunctionWithType(AIConfigType::translate);
+    ASSERT_TRUE(input->takeFile(document));
+    EXPECT_EQ(input->height(), 165);
+    checkStack();
+    // Showing the window again resets the languages.
+    input->languageChangeAction();
+    window->showWindow();
+    EXPECT_EQ(input->fromLanguage, "Automatic");
+
+    // The row's close button asks first and does nothing without messages.
+    int asked = 0;
+    AINewConfigWindowController::setClearConfirmer([&] {
+        ++asked;
+        return true;
+    });
+    window->showClearSessionAlert();
+    EXPECT_EQ(asked, 0);
+    AINewConfigController panel;
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    window->typeItemView()->closeButton()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return chat().modelsArrM().isEmpty(); }));
+    EXPECT_EQ(panel.chatView()->model()->rowCount(), 0);
+    AINewConfigWindowController::setClearConfirmer(nullptr);
+    window->close();
+}
+
+TEST_F(AIScreensTest, ATranslatedTextIsTranslatedAgainWithTheLanguagesOfItsMenus)
+{
+    AIChatRunner::send({AIConfigType::translate, "Hello", {}, "Automatic", "English", true});
+    ASSERT_TRUE(waitUntilIdle());
+    AIChatView view;
+    view.resize(360, 600);
+    view.show();
+    const int row = int(chat().modelsArrM().size()) - 1;
+    const AIChatInfoModelRef answer = chat().modelsArrM().last();
+    const auto titles = [&] {
+        QStringList list;
+        for (const AIChatItemLayout::Hit& hit : view.layoutOfRow(row).buttons)
+            list.append(hit.title);
+        return list;
+    };
+    EXPECT_EQ(titles().mid(0, 3), (QStringList{"Automatic ▾", "⇄", "English ▾"}));
+    // The target menu lists the 25 languages; a choice shows at once.
+    view.press(row, Button::toLanguage);
+    ASSERT_NE(view.languageMenu(), nullptr);
+    const QList<QAction*> targets = view.languageMenu()->actions();
+    ASSERT_EQ(targets.size(), 25);
+    EXPECT_EQ(targets.first()->data().toInt(), 3000);
+    targets.at(8)->trigger();
+    view.languageMenu()->hide();
+    view.press(row, Button::fromLanguage);
+    EXPECT_EQ(view.languageMenu()->actions().size(), 26);
+    view.languageMenu()->actions().at(1)->trigger();
+    view.languageMenu()->hide();
+    EXPECT_EQ(view.chosenLanguages(row), (std::pair<QString, QString>{"English", "German"}));
+    view.press(row, Button::swapLanguages);
+    EXPECT_EQ(titles().mid(0, 3), (QStringList{"German ▾", "⇄", "English ▾"}));
+    EXPECT_EQ(answer->translateFromLanguage, "Automatic") << "the menus alone change nothing";
+
+    // Redo sends the chosen languages, as codes.
+    server.clearRequests();
+    view.redoHandle = [](AIChatView*, const AIChatInfoModelRef& model) { AIChatRunner::redo(model); };
+    view.press(row, Button::redo);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(transcript().last(), "4/4/3 Hallo");
+    const QList<orlotest::HttpRequestRecord> sent = server.requestsTo(Manager::kTextTransPath);
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
+    EXPECT_EQ(body.value("from").toString(), "de");
+    EXPECT_EQ(body.value("to").toString(), "en");
+    EXPECT_EQ(answer->translateFromLanguage, "German");
+    EXPECT_EQ(chat().modelsArrM().last()->translateToLanguage, "English");
+}

@@ -1,0 +1,372 @@
+// The browser sign-in with outside identity providers, against a loopback server acting as the
+// provider: its authorisation page redirects to the app's listener, its token endpoint checks the
+// PKCE verifier. "Browser" is a double that performs the GET itself.
+
+#include "AccountTestSupport.h"
+#include "MemberCentreTestSupport.h"
+
+#include "account/providers/ZQOAuthLoopbackFlow.h"
+#include "members/membercentre/ZQProviderSign.h"
+
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using orlotest::HttpAnswer;
+using orlotest::HttpRequestRecord;
+using membercentretest::browse;
+using membercentretest::redirectBackWithCode;
+
+const QString kAuthorizePath = QStringLiteral("/oauth2/authorize");
+const QString kTokenPath = QStringLiteral("/oauth2/token");
+const QByteArray kProviderCode = "SECRET-code-4711";
+const QByteArray kProviderToken = "SECRET-provider-token";
+
+class ProviderSignInTest : public accounttest::SecretFreeLogTest {
+protected:
+    void SetUp() override
+    {
+        SecretFreeLogTest::SetUp();
+        ASSERT_TRUE(provider.isListening());
+        // The authorisation page: straight back to the redirect with a code and the state.
+        provider.respond("GET", kAuthorizePath, [](const HttpRequestRecord& request) { return redirectBackWithCode(request, kProviderCode); });
+        // The token endpoint: a token only for the code it gave and the verifier of the challenge.
+        provider.respond("POST", kTokenPath, [this](const HttpRequestRecord& request) {
+            const QUrlQuery form(QString::fromLatin1(request.body));
+            const QString verifier = form.queryItemValue(QStringLiteral("code_verifier"));
+            const bool matches = !verifier.isEmpty() && ZQOAuthLoopbackFlow::challengeFor(verifier) == challenge() &&
+                                 form.queryItemValue(QStringLiteral("code")) == QString::fromLatin1(kProviderCode);
+            if (!matches)
+                return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
+            return HttpAnswer::json(R"({"access_token":")" + kProviderToken + R"(","token_type":"Bearer","expires_in":3600})");
+        });
+        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) { opened.append(url); });
+        ZQOAuthProviderSettings settings;
+        settings.authorizationUrl = provider.url(kAuthorizePath);
+        settings.tokenUrl = provider.url(kTokenPath);
+        settings.clientId = QStringLiteral("client-7");
+        settings.scope = QStringLiteral("user.read");
+        flow = std::make_unique<ZQOAuthLoopbackFlow>(settings);
+    }
+    void TearDown() override
+    {
+        flow.reset();
+        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        ZQOAuthLoopbackFlow::setTimeoutForTesting(0);
+        SecretFreeLogTest::TearDown();
+        // Neither the state nor the verifier went to the log either.
+        for (const QString& secret : {stateSent(), verifierSent()}) {
+            if (secret.isEmpty())
+                continue;
+            for (const QString& line : accounttest::capturedLog())
+                EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+        }
+    }
+
+    bool startFlow()
+    {
+        const bool started = flow->start([this](const ZQOAuthLoopbackFlow::Outcome& outcome) { outcomes.append(outcome); });
+        return started && QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000);
+    }
+    QUrlQuery authorization() const { return opened.isEmpty() ? QUrlQuery() : QUrlQuery(opened.last()); }
+    QString stateSent() const { return authorization().queryItemValue(QStringLiteral("state")); }
+    QString challenge() const { return authorization().queryItemValue(QStringLiteral("code_challenge")); }
+    QString verifierSent() const
+    {
+        const QList<HttpRequestRecord> tokens = provider.requestsTo(kTokenPath);
+        return tokens.isEmpty() ? QString() : QUrlQuery(QString::fromLatin1(tokens.last().body)).queryItemValue(QStringLiteral("code_verifier"));
+    }
+    QUrl callback(const QList<std::pair<QString, QString>>& items) const
+    {
+        QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(flow->listenerPort()));
+        QUrlQuery query;
+        for (const auto& [key, value] : items)
+            query.addQueryItem(key, value);
+        url.setQuery(query);
+        return url;
+    }
+
+    orlotest::LoopbackHttpServer provider;
+    std::unique_ptr<ZQOAuthLoopbackFlow> flow;
+    QList<QUrl> opened;
+    QList<ZQOAuthLoopbackFlow::Outcome> outcomes;
+};
+
+TEST_F(ProviderSignInTest, ASignInSendsStateChallengeAndChooserAndTheVerifierThatMatches)
+{
+    ASSERT_TRUE(startFlow());
+    const QUrlQuery query = authorization();
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("prompt")), QStringLiteral("select_account"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("client_id")), QStringLiteral("client-7"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("response_type")), QStringLiteral("code"));
+    // 32 random bytes in base64url each.
+    EXPECT_EQ(stateSent().size(), 43);
+    EXPECT_EQ(challenge().size(), 43);
+    const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    EXPECT_EQ(redirect.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(redirect.port(), flow->listenerPort());
+
+    EXPECT_EQ(browse(opened.last()), 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_TRUE(outcomes.last().success);
+    EXPECT_EQ(outcomes.last().accessToken, QString::fromLatin1(kProviderToken));
+    EXPECT_EQ(ZQOAuthLoopbackFlow::challengeFor(verifierSent()), challenge());
+    // The listener closed after the first accepted callback.
+    EXPECT_FALSE(flow->isWaiting());
+    EXPECT_EQ(flow->listenerPort(), 0);
+    EXPECT_EQ(redirect.port() > 0 ? browse(redirect) : -1, 0);  // nothing answers any more
+}
+
+TEST_F(ProviderSignInTest, EachSignInHasItsOwnStateAndVerifier)
+{
+    ASSERT_TRUE(startFlow());
+    const QString firstState = stateSent(), firstChallenge = challenge();
+    ASSERT_TRUE(startFlow());
+    ASSERT_EQ(outcomes.size(), 1);  // the first attempt ended as cancelled
+    EXPECT_EQ(outcomes.first().error, QStringLiteral("cancelled"));
+    EXPECT_NE(stateSent(), firstState);
+    EXPECT_NE(challenge(), firstChallenge);
+}
+
+TEST_F(ProviderSignInTest, ForgedCallbacksAreDroppedAndTheFlowGoesOnWaiting)
+{
+    ASSERT_TRUE(startFlow());
+    const QString wrong = ZQOAuthLoopbackFlow::makeRandomText();
+    const QList<QList<std::pair<QString, QString>>> forged = {
+        {{QStringLiteral("code"), QStringLiteral("SECRET-forged")}, {QStringLiteral("state"), wrong}},
+        {{QStringLiteral("code"), QStringLiteral("SECRET-forged")}},
+        {{QStringLiteral("error"), QStringLiteral("access_denied")}, {QStringLiteral("state"), wrong}},
+        {{QStringLiteral("error"), QStringLiteral("access_denied")}},
+    };
+    for (const auto& items : forged) {
+        browse(callback(items));
+        QTest::qWait(50);
+        EXPECT_TRUE(outcomes.isEmpty());
+        EXPECT_TRUE(flow->isWaiting());
+        EXPECT_NE(flow->listenerPort(), 0);
+    }
+    EXPECT_TRUE(provider.requestsTo(kTokenPath).isEmpty());
+
+    // The provider's own redirect still goes through.
+    browse(opened.last());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_TRUE(outcomes.last().success);
+}
+
+TEST_F(ProviderSignInTest, AnErrorWithOurStateEndsTheAttempt)
+{
+    ASSERT_TRUE(startFlow());
+    browse(callback({{QStringLiteral("error"), QStringLiteral("access_denied")}, {QStringLiteral("state"), stateSent()}}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_FALSE(outcomes.last().success);
+    EXPECT_EQ(outcomes.last().error, QStringLiteral("access_denied"));
+    EXPECT_EQ(flow->listenerPort(), 0);
+}
+
+TEST_F(ProviderSignInTest, ARefusedTokenRequestEndsTheAttempt)
+{
+    provider.respond("POST", kTokenPath, [](const HttpRequestRecord&) { return HttpAnswer::json(R"({"error":"invalid_grant"})", 400); });
+    ASSERT_TRUE(startFlow());
+    browse(opened.last());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_FALSE(outcomes.last().success);
+    EXPECT_EQ(outcomes.last().error, QStringLiteral("invalid_grant"));
+    EXPECT_TRUE(outcomes.last().accessToken.isEmpty());
+}
+
+TEST_F(ProviderSignInTest, CancelAndTimeOutCloseTheListener)
+{
+    ASSERT_TRUE(startFlow());
+    const quint16 port = flow->listenerPort();
+    flow->cancel();
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.last().error, QStringLiteral("cancelled"));
+    EXPECT_EQ(flow->listenerPort(), 0);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(socket.waitForConnected(1000));
+
+    ZQOAuthLoopbackFlow::setTimeoutForTesting(200);
+    ASSERT_TRUE(startFlow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return outcomes.size() == 2; }, 5000));
+    EXPECT_EQ(outcomes.last().error, QStringLiteral("timed_out"));
+    EXPECT_FALSE(flow->isWaiting());
+    EXPECT_EQ(flow->listenerPort(), 0);
+}
+
+TEST_F(ProviderSignInTest, TheListenerTakesOnlyTheLoopbackAddress)
+{
+    ASSERT_TRUE(startFlow());
+    QHostAddress other;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            other = address;
+    if (other.isNull())
+        GTEST_SKIP() << "this machine has no address besides the loopback";
+    QTcpSocket socket;
+    socket.connectToHost(other, flow->listenerPort());
+    EXPECT_FALSE(socket.waitForConnected(1000));
+    QTcpSocket local;
+    local.connectToHost(QHostAddress::LocalHost, flow->listenerPort());
+    EXPECT_TRUE(local.waitForConnected(1000));
+}
+
+TEST_F(ProviderSignInTest, TheBuiltInProvidersAreSettings)
+{
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    for (const QString& key : {ZQOAuthProviderSettings::kMicrosoftAuthorityKey, ZQOAuthProviderSettings::kMicrosoftClientIDKey,
+                               ZQOAuthProviderSettings::kMicrosoftAuthorizationURLKey, ZQOAuthProviderSettings::kMicrosoftTokenURLKey})
+        settings.remove(key);
+    const ZQOAuthProviderSettings microsoft = ZQOAuthProviderSettings::microsoft();
+    EXPECT_EQ(microsoft.clientId, QStringLiteral("7e31d0f4-92ac-4b5e-8d17-c6f0a9b3e24d"));
+    EXPECT_EQ(microsoft.scope, QStringLiteral("user.read"));
+    EXPECT_TRUE(microsoft.authorizationUrl.toString().startsWith(QStringLiteral("https://login.microsoftonline.com/common/")));
+    EXPECT_TRUE(microsoft.isUsable());
+    settings.setValue(ZQOAuthProviderSettings::kMicrosoftAuthorityKey, provider.baseUrl() + QStringLiteral("/common"));
+    EXPECT_EQ(ZQOAuthProviderSettings::microsoft().tokenUrl, provider.url(QStringLiteral("/common/oauth2/v2.0/token")));
+    // Plain http elsewhere than the loopback address is refused.
+    settings.setValue(ZQOAuthProviderSettings::kMicrosoftAuthorityKey, QStringLiteral("http://login.example.com/common"));
+    EXPECT_FALSE(ZQOAuthProviderSettings::microsoft().isUsable());
+    settings.remove(ZQOAuthProviderSettings::kMicrosoftAuthorityKey);
+}
+
+}  // namespace
+
+namespace {
+
+using orlotest::HttpAnswer;
+using orlotest::HttpRequestRecord;
+using membercentretest::browse;
+using membercentretest::redirectTo;
+
+const QString kAppleAuthorizePath = QStringLiteral("/auth/authorize");
+const QString kRelayPath = QStringLiteral("/relay");
+const QByteArray kAppleIdToken = "SECRET-apple-identity-token";
+
+// Apple answers the relay's address with the identity token (a form post there; a redirect
+// stands for it here), and the relay sends the browser on to the port its state begins with.
+class AppleSignInTest : public accounttest::SecretFreeLogTest {
+protected:
+    void SetUp() override
+    {
+        SecretFreeLogTest::SetUp();
+        ASSERT_TRUE(server.isListening());
+        server.respond("GET", kAppleAuthorizePath, [this](const HttpRequestRecord& request) {
+            QUrl relay(request.query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            QUrlQuery answer;
+            answer.addQueryItem(QStringLiteral("state"), request.query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+            for (const auto& [key, value] : appleAnswer)
+                answer.addQueryItem(key, value);
+            relay.setQuery(answer);
+            return redirectTo(relay);
+        });
+        server.respond("GET", kRelayPath, [](const HttpRequestRecord& request) {
+            const QString state = request.query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+            QUrl back(QStringLiteral("http://127.0.0.1:%1/").arg(state.section(QLatin1Char('.'), 0, 0)));
+            back.setQuery(request.query);
+            return redirectTo(back);
+        });
+        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) {
+            opened.append(url);
+            if (browses)
+                QTimer::singleShot(0, [url] { browse(url); });
+        });
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        settings.setValue(ZQOAuthProviderSettings::kAppleAuthorizationURLKey, server.url(kAppleAuthorizePath).toString());
+        settings.setValue(ZQOAuthProviderSettings::kAppleClientIDKey, QStringLiteral("com.orlopdf.signin"));
+        settings.setValue(ZQOAuthProviderSettings::kAppleRelayKey, server.url(kRelayPath).toString());
+    }
+    void TearDown() override
+    {
+        ZQAppleSign::shared().cancel();
+        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        for (const QString& key : {ZQOAuthProviderSettings::kAppleAuthorizationURLKey, ZQOAuthProviderSettings::kAppleClientIDKey,
+                                   ZQOAuthProviderSettings::kAppleRelayKey})
+            settings.remove(key);
+        SecretFreeLogTest::TearDown();
+        for (const QUrl& url : opened)
+            for (const QString& line : accounttest::capturedLog())
+                EXPECT_FALSE(line.contains(QUrlQuery(url).queryItemValue(QStringLiteral("state")))) << line.toStdString();
+    }
+    void signIn()
+    {
+        ZQAppleSign::shared().signIn([this](bool success, const std::optional<QString>& token) { answers.append({success, token}); });
+    }
+
+    orlotest::LoopbackHttpServer server;
+    QList<std::pair<QString, QString>> appleAnswer{{QStringLiteral("id_token"), QString::fromLatin1(kAppleIdToken)},
+                                                   {QStringLiteral("code"), QStringLiteral("SECRET-apple-code")}};
+    bool browses = true;
+    QList<QUrl> opened;
+    QList<std::pair<bool, std::optional<QString>>> answers;
+};
+
+TEST_F(AppleSignInTest, TheIdentityTokenComesBackThroughTheRelay)
+{
+    ASSERT_TRUE(ZQAppleSign::isAvailable());
+    signIn();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !answers.isEmpty(); }, 5000));
+    EXPECT_TRUE(answers.last().first);
+    EXPECT_EQ(answers.last().second, QString::fromLatin1(kAppleIdToken));
+    EXPECT_EQ(ZQAppleSign::shared().tokenString, QString::fromLatin1(kAppleIdToken));
+
+    const QUrlQuery asked(opened.first());
+    EXPECT_EQ(asked.queryItemValue("response_type", QUrl::FullyDecoded), "code id_token");
+    EXPECT_EQ(asked.queryItemValue("response_mode"), "form_post");
+    EXPECT_EQ(asked.queryItemValue("scope", QUrl::FullyDecoded), "name email");
+    EXPECT_EQ(asked.queryItemValue("client_id"), "com.orlopdf.signin");
+    EXPECT_EQ(QUrl(asked.queryItemValue("redirect_uri", QUrl::FullyDecoded)), server.url(kRelayPath));
+    const QString state = asked.queryItemValue("state", QUrl::FullyDecoded);
+    EXPECT_GT(state.section('.', 0, 0).toInt(), 0) << "the listener's port for the relay";
+    EXPECT_EQ(state.section('.', 1).size(), 43) << "and 32 random bytes";
+}
+
+TEST_F(AppleSignInTest, OnlyThisAttemptsAnswerCountsAndAFailureGivesNoText)
+{
+    browses = false;
+    signIn();
+    ASSERT_EQ(opened.size(), 1);
+    const QString state = QUrlQuery(opened.first()).queryItemValue("state", QUrl::FullyDecoded);
+    const QString port = state.section('.', 0, 0);
+    const auto callback = [&port](const QList<std::pair<QString, QString>>& items) {
+        QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        QUrlQuery query;
+        for (const auto& [key, value] : items)
+            query.addQueryItem(key, value);
+        url.setQuery(query);
+        return url;
+    };
+    const QList<QList<std::pair<QString, QString>>> forged = {
+        {{"id_token", "SECRET-forged"}, {"state", port + ".wrong"}},
+        {{"id_token", "SECRET-forged"}},
+        {{"error", "user_cancelled_authorize"}, {"state", port + ".wrong"}},
+    };
+    for (const auto& items : forged)
+        browse(callback(items));
+    QTest::qWait(50);
+    EXPECT_TRUE(answers.isEmpty());
+
+    // Apple's own error with this attempt's state: a failure without text.
+    browse(callback({{"error", "user_cancelled_authorize"}, {"state", state}}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !answers.isEmpty(); }, 5000));
+    EXPECT_FALSE(answers.last().first);
+    EXPECT_EQ(answers.last().second, QString());
+    EXPECT_FALSE(ZQAppleSign::shared().tokenString.has_value());
+
+    // Without a relay there is no Apple sign-in at all.
+    orlo::SettingsStore::standard().remove(ZQOAuthProviderSettings::kAppleRelayKey);
+    EXPECT_FALSE(ZQAppleSign::isAvailable());
+    opened.clear();
+    signIn();
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_FALSE(answers.last().first);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+#include "PageViewTestSupport.h"
+#include "support/EventLoopWait.h"
+
+#include "ocr/correction/ZQImageCorrectionController.h"
+#include "ocr/correction/ZQImageCorrectionPDFView.h"
+#include "ocr/correction/ZQImageCorrectionPanels.h"
+
+#include "components/controls/ComponentButton.h"
+#include "components/controls/ComponentButtonProperty.h"
+#include "components/navigation/ComponentPagination.h"
+#include "conversionkit/PagemindResults.h"
+#include "kit/document/TPDFDocument.h"
+#include "kit/page/TPDFPage.h"
+#include "pages/ZQNThumbnailCollectionView.h"
+#include "view/TPDFScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+
+namespace {
+
+using orlotest::serveFor;
+using orlotest::serveUntil;
+
+const QSizeF kScanSize(500, 700);
+
+// A photographed page: a light sheet on a dark desk.
+QImage photograph()
+{
+    QImage image(500, 700, QImage::Format_RGB32);
+    image.fill(QColor(60, 50, 40));
+    QPainter painter(&image);
+    painter.setBrush(QColor(235, 235, 225));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF({QPointF(70, 60), QPointF(440, 90), QPointF(460, 640), QPointF(50, 610)}));
+    return image;
+}
+
+// Page 1 is text only; pages 2 to 4 are scans.
+std::shared_ptr<TPDFDocument> tabDocument()
+{
+    auto document = TPDFDocument::create();
+    EXPECT_TRUE(document->insertPage(QSizeF(400, 300), 0));
+    for (uint64_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(document->insertPage(kScanSize, photograph(), i));
+    return document;
+}
+
+bool isDeskCorner(const std::shared_ptr<TPDFDocument>& document, int64_t index)
+{
+    const QImage drawn = document->pageAtIndex(uint64_t(index))->thumbnailOfSize(QSizeF(100, 140));
+    return !drawn.isNull() && drawn.pixelColor(3, 3).lightness() < 100;
+}
+
+struct Pagemind {
+    int detections = 0;
+    int corrections = 0;
+    int64_t correctionCode = 0;
+    QList<QList<int32_t>> given;
+    ZQScannedPagemind functions()
+    {
+        return {[this](const QImage&, CDEWARPResult& result) -> int64_t {
+                    if (result.points().size() != 8) {
+                        ++detections;
+                        result.setPoints({140, 120, 880, 180, 100, 1220, 920, 1280});
+                        return 0;
+                    }
+                    ++corrections;
+                    given << result.points();
+                    if (correctionCode != 0)
+                        return correctionCode;
+                    QImage straight(740, 1100, QImage::Format_RGB32);
+                    straight.fill(QColor(235, 235, 225));
+                    result.setImage(straight);
+                    return 0;
+                },
+                [](const QImage&, CMAGICCOLORResult&) -> int64_t { return 100; }};
+    }
+};
+
+struct Mode {
+    std::shared_ptr<TPDFDocument> tab = tabDocument();
+    TPDFListView tabView;
+    Pagemind pagemind;
+    ZQImageCorrectionController controller;
+    QStringList toasts;
+    QStringList alerts;
+    QStringList alertButtons;
+    int changes = 0;
+
+    explicit Mode(int64_t firstPage = 0, bool open = true)
+    {
+        tabView.setDocument(tab);
+        controller.listView = &tabView;
+        controller.pagemind = pagemind.functions();
+        controller.toastShown = [this](const QString& text) { toasts << text; };
+        controller.recordChange = [this] { ++changes; };
+        controller.alertPresenter = [this](const QString& message, const QStringList& buttons, std::function<void(int)>) {
+            alerts << message;
+            alertButtons = buttons;
+        };
+        controller.view()->resize(1000, 800);
+        controller.view()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(controller.view()));
+        if (!open)
+            return;
+        controller.selectPageIndex = firstPage;
+        EXPECT_TRUE(controller.openFromTabDocument());
+        controller.selectInitialPage();
+        serveFor(600);
+    }
+    void showPage(int64_t index)
+    {
+        auto* pages = controller.bottomBar()->paginatation();
+        pages->properties()->currentIndex = index + 1;
+        controller.componentPaginationDidValueChangedWithPagination(pages);
+        serveUntil([&] { return controller.datas().contains(uint64_t(index)); }, 3000);
+        serveFor(100);
+    }
+    bool applyDisabled() { return controller.bottomBar()->applyButton()->properties()->isDisabled; }
+};
+
+TEST(ImageCorrectionMode, TextFirstPageIsNotAnalysedAndApplyStaysDisabled)
+{
+    Mode mode;
+    serveUntil([&] { return !mode.toasts.isEmpty(); }, 2000);
+    EXPECT_EQ(mode.toasts, QStringList{QStringLiteral("Please select a scanned page for correction.")});
+    EXPECT_EQ(mode.pagemind.detections, 0);
+    EXPECT_TRUE(mode.applyDisabled());
+    EXPECT_EQ(mode.controller.previewView()->models.value_or(ZQImageCorrectionModels()).size(), 0u);
+}
+
+TEST(ImageCorrectionMode, ScannedFirstPageGetsItsCornersInPageUnits)
+{
+    Mode mode(1);
+    serveUntil([&] { return mode.controller.datas().contains(1); }, 3000);
+    ASSERT_TRUE(mode.controller.datas().contains(1));
+    const auto model = mode.controller.datas().at(1);
+    EXPECT_EQ(model->p1, QPointF(70, 60));
+    EXPECT_EQ(model->p4, QPointF(460, 640));
+    serveUntil([&] { return !mode.toasts.isEmpty(); }, 1000);
+    EXPECT_EQ(mode.toasts, QStringList{QStringLiteral("Drag the corner points to define the correction area")});
+    serveFor(50);
+    EXPECT_FALSE(mode.applyDisabled());
+    // Going back to it later analyses nothing again.
+    mode.showPage(0);
+    mode.showPage(1);
+    EXPECT_EQ(mode.pagemind.detections, 1);
+}
+
+TEST(ImageCorrectionMode, ApplyReplacesExactlyThePageShownInBothDocuments)
+{
+    Mode mode;
+    mode.showPage(2);
+    ASSERT_TRUE(mode.controller.datas().contains(2));
+    mode.controller.datas().at(2)->manuallyP2 = QPointF(450, 80);
+    mode.controller.applyAction();
+    mode.controller.applyAction();  // a second click within 0.3 s
+    serveUntil([&] { return mode.toasts.contains(QStringLiteral("Image correction successful!")) || !mode.alerts.isEmpty(); },
+               8000);
+    serveFor(100);
+    EXPECT_EQ(mode.pagemind.corrections, 1);
+    ASSERT_EQ(mode.pagemind.given.size(), 1);
+    // Page units doubled for the drawing at twice the size; the user's corner 2 is used.
+    EXPECT_EQ(mode.pagemind.given[0], (QList<int32_t>{140, 120, 900, 160, 100, 1220, 920, 1280}));
+    EXPECT_EQ(mode.changes, 1);
+    for (const auto& document : {mode.tab, mode.controller.pdfDocument}) {
+        ASSERT_EQ(document->pageCount(), 4u);
+        EXPECT_EQ(document->pageAtIndex(2)->size(), kScanSize);
+        EXPECT_EQ(document->pageAtIndex(0)->size(), QSizeF(400, 300));
+    }
+    // The desk shows in the corner of a photograph, not of the straightened page.
+    for (const auto& document : {mode.tab, mode.controller.pdfDocument})
+        for (const int64_t index : {1, 2, 3})
+            EXPECT_EQ(isDeskCorner(document, index), index != 2) << index;
+    EXPECT_NE(mode.tab->pageAtIndex(2), mode.controller.pdfDocument->pageAtIndex(2));
+    EXPECT_TRUE(mode.alerts.isEmpty());
+    EXPECT_TRUE(mode.toasts.contains(QStringLiteral("Image correction successful!")));
+    // Applied: Apply waits for the next corner drag, and the corners frame the whole new page.
+    EXPECT_TRUE(mode.applyDisabled());
+    const auto model = mode.controller.datas().at(2);
+    EXPECT_TRUE(model->isAppling);
+    ASSERT_TRUE(model->manuallyP1 && model->manuallyP4);
+    EXPECT_EQ(*model->manuallyP1, QPointF(0, 0));
+    EXPECT_EQ(*model->manuallyP4, QPointF(kScanSize.width(), kScanSize.height()));
+}
+
+TEST(ImageCorrectionMode, FailedCorrectionOffersRetryAndChangesNothing)
+{
+    Mode mode;
+    mode.pagemind.correctionCode = 100;
+    mode.controller.pagemind = mode.pagemind.functions();
+    mode.showPage(2);
+    const auto shown = mode.tab->pageAtIndex(2);
+    mode.controller.applyAction();
+    serveUntil([&] { return !mode.alerts.isEmpty(); }, 3000);
+    EXPECT_EQ(mode.alerts, QStringList{QStringLiteral("Processing failed")});
+    EXPECT_EQ(mode.alertButtons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Retry")}));
+    EXPECT_EQ(mode.changes, 0);
+    EXPECT_EQ(mode.tab->pageCount(), 4u);
+    EXPECT_EQ(mode.tab->pageAtIndex(2), shown);
+    EXPECT_FALSE(mode.controller.datas().at(2)->isAppling);
+}
+
+TEST(ImageCorrectionMode, WithoutTheNetworkTheModeSaysProcessingFailed)
+{
+    Mode mode(0, false);
+    mode.controller.pagemind = ZQScannedPagemind::library();
+    mode.controller.selectPageIndex = 1;
+    ASSERT_TRUE(mode.controller.openFromTabDocument());
+    mode.controller.selectInitialPage();
+    serveUntil([&] { return !mode.alerts.isEmpty(); }, 4000);
+    EXPECT_EQ(mode.alerts, QStringList{QStringLiteral("Processing failed")});
+    EXPECT_FALSE(mode.controller.datas().contains(1));
+    EXPECT_TRUE(mode.applyDisabled());
+}
+
+TEST(ImageCorrectionMode, OpensTheTabsDocumentAsItIsNow)
+{
+    // Pages removed in the tab and not saved: the mode's pages are the tab's.
+    Mode mode(0, false);
+    ASSERT_TRUE(mode.tab->removePageAtIndex(0));
+    ASSERT_TRUE(mode.controller.openFromTabDocument());
+    ASSERT_EQ(mode.controller.pdfDocument->pageCount(), 3u);
+    EXPECT_EQ(mode.controller.pdfDocument->pageAtIndex(0)->size(), kScanSize);
+    EXPECT_NE(mode.controller.pdfDocument, mode.tab);
+}
+
+TEST(ImageCorrectionMode, TakesThePlaceOfTheTabsViewAndGivesItBack)
+{
+    QWidget box;
+    box.resize(900, 700);
+    auto document = tabDocument();
+    auto* tabView = new TPDFListView(&box);
+    tabView->setDocument(document);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    tabView->goToPageIndex(3, false);
+    ASSERT_TRUE(tabView->insertPage(QSizeF(200, 200), 0, false, false));
+    tabView->undoManager().beginUndoGrouping();
+    tabView->undoManager().registerUndo(tabView, [](auto&&...) {});
+    tabView->undoManager().endUndoGrouping();
+    ASSERT_TRUE(tabView->undoManager().canUndo());
+    ZQImageCorrectionController controller;
+    controller.alertPresenter = [](const QString&, const QStringList&, std::function<void(int)>) {};
+    int left = 0;
+    ASSERT_TRUE(controller.showInTab(tabView, &box, [&] { ++left; }));
+    EXPECT_FALSE(tabView->undoManager().canUndo());
+    EXPECT_TRUE(tabView->isHidden());
+    EXPECT_EQ(controller.view()->parentWidget(), &box);
+    EXPECT_EQ(controller.pdfDocument->pageCount(), 5u);
+    EXPECT_EQ(controller.selectPageIndex, tabView->currentPageIndex());
+    box.resize(1000, 760);
+    serveFor(50);
+    EXPECT_EQ(controller.view()->size(), QSize(1000, 760));
+    controller.cancelAction();
+    EXPECT_EQ(left, 1);
+    controller.removeFromTab();
+    EXPECT_FALSE(tabView->isHidden());
+    EXPECT_EQ(controller.view()->parentWidget(), nullptr);
+}
+
+// The whole page is in sight, in a wide and in a low view, and the thumbnail cells are no
+// wider than the column they are laid out in.
+TEST(ImageCorrectionMode, ShowsTheWholePageAndThumbnailsWithinTheirColumn)
+{
+    Mode mode(1);
+    ZQImageCorrectionPDFView* view = mode.controller.previewView();
+    for (const QSize size : {QSize(1000, 800), QSize(1400, 500), QSize(700, 900)}) {
+        mode.controller.view()->resize(size);
+        serveFor(100);
+        const TPDFEdgeInsets margins = view->pageBreakMargins();
+        const QSize room = view->documentView()->viewport()->size();
+        const double shownWidth = kScanSize.width() * view->scaleFactor();
+        const double shownHeight = kScanSize.height() * view->scaleFactor();
+        EXPECT_LE(shownHeight, room.height() - margins.top - margins.bottom + 0.5) << size.width() << "x" << size.height();
+        EXPECT_LE(shownWidth, room.width() - margins.left - margins.right + 0.5) << size.width() << "x" << size.height();
+        // Fitted, not merely small: one of the two sides fills its room.
+        EXPECT_TRUE(std::abs(shownHeight - (room.height() - margins.top - margins.bottom)) < 1
+                    || std::abs(shownWidth - (room.width() - margins.left - margins.right)) < 1);
+        EXPECT_EQ(view->currentPageIndex(), 1) << size.width() << "x" << size.height();
+    }
+    ZQImageCorrectionThumnailController* thumbnails = mode.controller.leftC()->thumnailC();
+    const int column = thumbnails->view()->width();
+    ASSERT_GT(column, 0);
+    EXPECT_LE(thumbnails->pageThumbnailSize.width(), column);
+    EXPECT_EQ(thumbnails->pageThumbnailSize, ZQImageCorrectionThumnailController::cellSize(QSizeF(400, 300), 0, column, thumbnails->isShowPageSize()));
+}
+
+TEST(ImageCorrectionThumbnails, CellSizes)
+{
+    const struct {
+        std::optional<QSizeF> page;
+        int64_t rotation;
+        bool showSize;
+        QSizeF cell;
+    } cases[] = {
+        {QSizeF(595, 842), 0, false, {320, 288.0 * 842 / 595 + 56}},
+        {QSizeF(595, 842), 0, true, {320, 288.0 * 842 / 595 + 72}},
+        {QSizeF(595, 842), 90, false, {320, 288.0 * 595 / 842 + 56}},
+        {QSizeF(100, 300), 0, false, {320, 264.0 * 288 / 152 + 56}},
+        {std::nullopt, 0, false, {320, 0}},
+    };
+    for (const auto& c : cases) {
+        const QSizeF cell = ZQImageCorrectionThumnailController::cellSize(c.page, c.rotation, 400, c.showSize);
+        EXPECT_DOUBLE_EQ(cell.width(), c.cell.width());
+        EXPECT_NEAR(cell.height(), c.cell.height(), 1e-9);
+    }
+    EXPECT_EQ(ZQImageCorrectionThumnailController::cellSize(QSizeF(595, 842), 0, 50, false).width(), 0);
+}
+
+TEST(ImageCorrectionThumbnails, OneSelectionNoMenuNoDrops)
+{
+    Mode mode;
+    ZQImageCorrectionThumnailController* thumbnails = mode.controller.leftC()->thumnailC();
+    ZQNThumbnailCollectionView* grid = thumbnails->collectionView();
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(grid->supoortEmptySelection);
+    ASSERT_TRUE(grid->menuClickedAction);
+    const auto menu = grid->menuClickedAction(QPointF(10, 10));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions().isEmpty());
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    int64_t index = 0;
+    ZQNDropOperation operation{};
+    EXPECT_EQ(thumbnails->collectionViewValidateDrop(grid, &data, &index, &operation), Qt::IgnoreAction);
+    EXPECT_FALSE(thumbnails->collectionViewAcceptDrop(grid, &data, 0, operation));
+    EXPECT_EQ(mode.controller.leftC()->titleLabel()->text(), QStringLiteral("Thumbnail"));
+}
+
+}  // namespace

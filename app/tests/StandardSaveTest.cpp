@@ -1,0 +1,95 @@
+// Saving a tab's document as a standard PDF: the save panel's accessory sets the standard, and
+// the copy written claims it.
+
+#include "SavingTestSupport.h"
+
+#include "convert/ZQConversionAccessoryViewController.h"
+#include "document/ZQMainViewController.h"
+
+#include <QComboBox>
+
+using namespace savingtest;
+
+namespace {
+
+// Save panels that let the accessory choose a format before they answer.
+class StandardPanelPrompts : public PanelPrompts {
+public:
+    int chooseFormat = -1;
+    QString accessoryLabel;
+    void runFileSavePanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QString>)> answer) override
+    {
+        QWidget panel;
+        if (request.accessoryView) {
+            auto* accessory = static_cast<ZQConversionAccessoryViewController*>(request.accessoryView(&panel));
+            accessoryLabel = accessory->formatPopButton->itemText(0);
+            if (chooseFormat >= 0) {
+                accessory->formatPopButton->setCurrentIndex(chooseFormat);
+                accessory->buttonItemClick_Format();
+            }
+        }
+        PanelPrompts::runFileSavePanel(request, std::move(answer));
+    }
+};
+
+class StandardSaveTest : public SavingTest {
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        standardPanels = std::make_shared<StandardPanelPrompts>();
+        panels = standardPanels;
+        prompts = standardPanels;
+        controller().setPrompts(standardPanels);
+    }
+    std::shared_ptr<StandardPanelPrompts> standardPanels;
+};
+
+TEST_F(StandardSaveTest, TheCopyMeetsTheStandardChosenInThePanel)
+{
+    const QString source = makePdf("plain.pdf", 2);
+    const auto tab = openShown(source);
+    ASSERT_TRUE(tab);
+    const QByteArray before = checksum(source);
+
+    struct Case {
+        int format;
+        int64_t expectedFormat;
+    };
+    // PDF/X takes the kit's output intent; a build without one cannot write it.
+    const bool outputIntent = !TPDFDocument::standardProfilePath(QStringLiteral("CoatedFOGRA39")).isEmpty();
+    // The kit reads a PDF/E claim back as format 0.
+    for (const Case& c : {Case{-1, 1}, Case{2, 0}, Case{1, 2}}) {
+        SCOPED_TRACE(c.format);
+        const QString target = QDir(QString::fromStdString(fixtures.path().string())).filePath(QStringLiteral("standard%1.pdf").arg(c.format));
+        standardPanels->chooseFormat = c.format;
+        panels->filePanels.push_back(target);
+        const qsizetype told = prompts->alerts.size();
+        tab->saveAsOtherPDF();
+        ASSERT_FALSE(panels->fileRequests.isEmpty());
+        EXPECT_EQ(panels->fileRequests.last().nameFieldValue, QStringLiteral("plain.pdf"));
+        EXPECT_EQ(standardPanels->accessoryLabel, QStringLiteral("PDF/A-1b"));
+        if (c.expectedFormat == 2 && !outputIntent) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(prompts->alerts.size(), told + 1);
+            continue;
+        }
+        EXPECT_EQ(prompts->alerts.size(), told);
+        const auto written = TPDFDocument::createWithURL(target);
+        ASSERT_TRUE(written && QFileInfo(target).isFile());
+        EXPECT_EQ(written->pageCount(), 2u);
+        EXPECT_EQ(written->standardType().format(), c.expectedFormat);
+    }
+    // PDF/UA needs a title: without one nothing is written and the user is told.
+    const qsizetype alerts = prompts->alerts.size();
+    const QString untitled = QDir(QString::fromStdString(fixtures.path().string())).filePath(QStringLiteral("ua.pdf"));
+    standardPanels->chooseFormat = 3;
+    panels->filePanels.push_back(untitled);
+    tab->saveAsOtherPDF();
+    EXPECT_FALSE(QFileInfo::exists(untitled));
+    EXPECT_EQ(prompts->alerts.size(), alerts + 1);
+    // The document's own file is left alone.
+    EXPECT_EQ(checksum(source), before);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The tab's copies of its document as shown: the flattened copy saved under a chosen name, the
+// images written into a folder, and the three copies the share menu offers.
+#include "SavingTestSupport.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "page/TPDFPage.h"
+#include "tools/ZQTools.h"
+#include "widgets/SKProgressController.h"
+#include "support/FixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace savingtest;
+using orlo::test::runTool;
+
+namespace {
+
+// One page with a word, a red square mark drawn by its own appearance, and two small images.
+std::string markedPageWithImages()
+{
+    const std::string content = "BT /F1 24 Tf 72 700 Td (REPORT) Tj ET q 100 0 0 100 72 400 cm /Im1 Do Q "
+                                "q 60 0 0 60 300 400 cm /Im2 Do Q";
+    const std::string look = "1 0 0 RG 4 w 2 2 96 96 re S";
+    const auto image = [&](const std::string& colour) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += colour;
+        return "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 12 >>\n"
+               "stream\n" + bytes + "\nendstream";
+    };
+    return orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+        "/XObject << /Im1 7 0 R /Im2 8 0 R >> >> /Contents 5 0 R /Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Annot /Subtype /Square /Rect [200 500 300 600] /C [1 0 0] /AP << /N 9 0 R >> >>",
+        image(std::string("\xff\x00\x00", 3)),
+        image(std::string("\x00\x00\xff", 3)),
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " + std::to_string(look.size()) + " >>\nstream\n"
+            + look + "\nendstream",
+    });
+}
+
+// The number of annotations in the /Annots arrays of the file's pages, as qpdf reads them.
+int annotationCount(const QString& file)
+{
+    const auto result = runTool({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", file.toStdString()});
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+    const QJsonObject objects = root.value("qpdf").toArray().at(1).toObject();
+    const auto value = [&](const QString& ref) { return objects.value("obj:" + ref).toObject().value("value"); };
+    int count = 0;
+    for (const QJsonValue page : root.value("pages").toArray()) {
+        QJsonValue annots = value(page.toObject().value("object").toString()).toObject().value("/Annots");
+        if (annots.isString())
+            annots = value(annots.toString());
+        count += int(annots.toArray().size());
+    }
+    return count;
+}
+
+// The page as poppler draws it, at 36 dpi.
+QImage rendered(const QString& file, const QString& folder)
+{
+    const QString stem = QDir(folder).filePath(QFileInfo(file).completeBaseName());
+    runTool({"pdftoppm", "-r", "36", "-png", "-singlefile", file.toStdString(), stem.toStdString()});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))) / 3.0;
+        }
+    return sum / (a.width() * a.height());
+}
+
+}  // namespace
+
+class TabCopiesTest : public SavingTest {
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        ZQTools::setURLOpener([this](const QUrl& url) { opened << url.toLocalFile(); });
+    }
+    void TearDown() override
+    {
+        ZQTools::setURLOpener({});
+        SavingTest::TearDown();
+    }
+    std::shared_ptr<ZQMainViewController> openReport()
+    {
+        fixtures.writeFile("report.pdf", markedPageWithImages());
+        return openShown(path("report.pdf"));
+    }
+    QStringList opened;
+};
+
+// The flattened copy draws the marks into the page and keeps none; the chosen file is replaced
+// only by a finished copy, and one that cannot be written is reported with the old file intact.
+TEST_F(TabCopiesTest, FlattenedCopyLooksLikeTheOriginalAndHasNoMarks)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    QTemporaryDir out;
+    const QString existing = QDir(out.path()).filePath(QStringLiteral("old.pdf"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* name;
+        QString target;
+        bool written;
+    };
+    const Case cases[] = {
+        {"new file", QDir(out.path()).filePath(QStringLiteral("report_flatten.pdf")), true},
+        {"over an old file", existing, true},
+        {"read-only folder", QDir(unwritableFolder()).filePath(QStringLiteral("x.pdf")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panels->filePanels = {c.target};
+        panels->fileRequests.clear();
+        prompts->alerts.clear();
+        opened.clear();
+        tab->saveAsFlattenedPDFAction();
+        ASSERT_EQ(panels->fileRequests.size(), 1);
+        EXPECT_EQ(panels->fileRequests[0].nameFieldValue, "report_flatten.pdf");
+        EXPECT_FALSE(panels->fileRequests[0].accessoryCheckBoxTitle.isEmpty());
+        EXPECT_EQ(prompts->alerts.size(), c.written ? 0 : 1);
+        EXPECT_EQ(QFileInfo::exists(c.target), c.written);
+        if (!c.written)
+            continue;
+        EXPECT_EQ(runTool({"qpdf", "--check", c.target.toStdString()}).exitCode, 0);
+        EXPECT_EQ(annotationCount(c.target), 0);
+        // Revealed in the file manager (its folder opens where no file manager answers).
+        EXPECT_EQ(opened, QStringList{out.path()});
+        const QImage before = rendered(path("report.pdf"), out.path()), after = rendered(c.target, out.path());
+        EXPECT_LT(meanDifference(before, after), 3.0);
+        // The square's left edge (x 202, y 550 in page space) is drawn red in both.
+        for (const QImage& page : {before, after}) {
+            const QRgb edge = page.pixel(101, 121);
+            EXPECT_TRUE(qRed(edge) > 180 && qGreen(edge) < 100) << qRed(edge) << "," << qGreen(edge) << "," << qBlue(edge);
+        }
+    }
+    // The old file stands as it was; no temporary file is left beside it.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".old.pdf")).size(), 0);
+    // The tab keeps its mark as an object.
+    EXPECT_EQ(tab->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).size(), 1u);
+}
+
+// Every image of the document goes into the folder named, counted against poppler's list; a
+// folder that cannot be made is reported before anything runs.
+TEST_F(TabCopiesTest, ShareCopiesAreTheDocumentAsShown)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    QStringList offered;
+    tab->sharePicker = [&offered](const QString& file, QWidget*) { offered << file; };
+    using Form = ZQMainViewController::ShareForm;
+    struct Case {
+        Form form;
+        const char* name;
+        int annotations;
+    };
+    const Case cases[] = {
+        {Form::current, "report.pdf", 1},
+        {Form::flattened, "report_flatten.pdf", 0},
+        {Form::withoutAnnotations, "report.pdf", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        offered.clear();
+        tab->shareDocument(c.form);
+        ASSERT_EQ(offered.size(), 1);
+        const QString file = offered[0];
+        EXPECT_EQ(QFileInfo(file).fileName(), c.name);
+        EXPECT_EQ(modeOf(QFileInfo(file).path()), 0700);
+        EXPECT_EQ(annotationCount(file), c.annotations);
+        EXPECT_EQ(rotationOf(file), 90);
+        EXPECT_NE(file, path("report.pdf"));
+        QDir(QFileInfo(file).path()).removeRecursively();
+    }
+    EXPECT_EQ(tab->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).size(), 1u);
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+}
