@@ -189,7 +189,15 @@ case $shown in *"?"*) fail "the flattened form shows '?': $shown" ;; esac
 
 # A termination signal asks too: Cancel keeps the app, Save writes and quits.
 open_form
+# The signal must find the edit made: the typed text is seen in the field, its edit ended by a
+# click beside it, before the signal is sent (on a busy machine the keys can still be on their way).
+xdotool mousemove $(at 500 200)
+sleep 0.4
+field=$(looks 200 660 120)
 type_city Term
+click_page 500 200
+eventually '[ "$(looks 200 660 120)" != "$field" ]' || fail "the typed city does not show"
+sleep 0.5
 kill -TERM "$pid"
 wait_prompt "terminate"
 xdotool key Escape

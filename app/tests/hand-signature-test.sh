@@ -40,6 +40,9 @@ xdotool mouseup 1; sleep 0.5
 import -window root "$work/pad.png"
 xdotool key Return; sleep 1.5
 import -window root "$work/panel.png"
+# The list file is written once the sheet has handed the signature over: waited for, as a busy
+# machine can take longer than the pause above.
+for _ in $(seq 200); do [ -s "$HOME/Documents/OrloPDF/NewSignatureList" ] && break; sleep 0.1; done
 [ -s "$HOME/Documents/OrloPDF/NewSignatureList" ] || fail "the created signature is not in the list file"
 geometry=$(page_geometry)
 click_page 200 500
