@@ -53,7 +53,7 @@ summary() {
   local status=$?
   stage_end
   echo
-  echo "== times (load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) processors) =="
+  echo "== times (load average $(cut -d' ' -f1-3 /proc/loadavg), $jobs processors) =="
   for i in "${!stage_names[@]}"; do
     printf '%-34s %3dm%02ds\n' "${stage_names[$i]}" $(( stage_seconds[i] / 60 )) $(( stage_seconds[i] % 60 ))
   done
