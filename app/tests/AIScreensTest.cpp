@@ -8,8 +8,11 @@
 #include "ai/ZQNAIToolInputView.h"
 
 #include "account/NetworkChecker.h"
+#include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQTools.h"
+
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +61,7 @@ protected:
         chat().setIsAILoading(false);
         chat().setCurrentFilePath(QString());
         NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
-        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        setProbeHost(QString());
         AIChatView::setMessagePresenter([this](const QString& message) { messages.append(message); });
         AINewConfigController::setClearConfirmer([this] { return confirmClear; });
         ZQTools::setURLOpener([this](const QUrl& url) { revealed.append(url); });
@@ -73,7 +76,7 @@ protected:
     {
         AIChatRunner::setStallLimitMs(AIChatRunner::kDefaultStallLimitMs);
         NetworkChecker::setAnswerForTesting(std::nullopt);
-        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        setProbeHost(QString());
         AIChatView::setMessagePresenter(nullptr);
         AIChatView::setSaveChooser(nullptr);
         AINewConfigController::setClearConfirmer(nullptr);
@@ -83,6 +86,11 @@ protected:
         chat().clearData();
         chat().setIsAILoading(false);
         AIRequestTest::TearDown();
+    }
+
+    static void setProbeHost(const QString& host)
+    {
+        orlo::SettingsStore::standard().setValue(ZQServerConfig::kProbeHostKey, host);
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -380,6 +388,42 @@ TEST_F(AIScreensTest, TheInputKeepsItsLimits)
         << "the tip goes after five seconds";
 }
 
+TEST_F(AIScreensTest, TheTextBoxGrowsWithItsTextFrom40To320)
+{
+    AINewConfigController panel;
+    panel.resize(320, 800);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    ZQNAIToolInputView* input = panel.inputView();
+    QPlainTextEdit* edit = input->textEdit();
+    const auto heightFor = [&](const QString& text) {
+        input->setText(text);
+        QCoreApplication::processEvents();
+        return edit->height();
+    };
+    EXPECT_EQ(heightFor(QString()), 40);
+    EXPECT_EQ(heightFor("One line"), 40);
+    const int fourLines = heightFor("1\n2\n3\n4");
+    const int eightLines = heightFor("1\n2\n3\n4\n5\n6\n7\n8");
+    EXPECT_GT(fourLines, 40);
+    EXPECT_GT(eightLines, fourLines);
+    EXPECT_LT(eightLines, 320);
+    // Words wrap at the box's width and count as lines of their own.
+    const QString words = QString("word ").repeated(60);
+    const int wrapped = heightFor(words);
+    EXPECT_GT(wrapped, 40);
+    EXPECT_EQ(heightFor(QString(2000, QLatin1Char('w'))), 320) << "no further than 320";
+    // A wider box wraps the same words into fewer lines.
+    input->setText(words);
+    panel.resize(640, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LT(edit->height(), wrapped);
+    // A new function empties the box, and it shrinks back.
+    panel.chooseAIFunction(AIConfigType::proofread);
+    EXPECT_EQ(edit->height(), 40);
+}
+
 TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
 {
     QTcpServer closed;
@@ -408,7 +452,7 @@ TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
         chat().clearData();
         messages.clear();
         NetworkChecker::setAnswerForTesting(c.state);
-        ZQNAIToolInputView::setReachabilityProbe(c.probePort ? QStringLiteral("127.0.0.1") : QString(), c.probePort);
+        setProbeHost(c.probePort ? QStringLiteral("127.0.0.1:%1").arg(c.probePort) : QString());
         input->setText("Keep me");
         QSignalSpy finished(input, &ZQNAIToolInputView::sendFinished);
         input->sendButtonClick();
@@ -418,6 +462,34 @@ TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
         EXPECT_EQ(messages, c.sent ? QStringList() : QStringList{"Please make sure your internet connection is available."});
         EXPECT_EQ(input->text(), c.sent ? QString() : QStringLiteral("Keep me")) << "nothing is lost";
         ASSERT_TRUE(waitUntilIdle());
+    }
+}
+
+TEST_F(AIScreensTest, TheProbeHostComesFromItsSetting)
+{
+    using Target = std::optional<std::pair<QString, quint16>>;
+    struct Case {
+        std::optional<QString> stored;  // none: the built-in default
+        Target target;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::pair{QStringLiteral("www.orlopdf.org"), quint16(443)}},
+        {"", std::nullopt},
+        {"probe.example.org", std::pair{QStringLiteral("probe.example.org"), quint16(443)}},
+        {" 127.0.0.1:8080 ", std::pair{QStringLiteral("127.0.0.1"), quint16(8080)}},
+        {"[::1]:81", std::pair{QStringLiteral("::1"), quint16(81)}},
+        {"host.example.org/path", std::nullopt},
+        {"user@host.example.org", std::nullopt},
+        {"host.example.org:0", std::nullopt},
+        {"host.example.org:99999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(default)").toStdString());
+        if (c.stored)
+            setProbeHost(*c.stored);
+        else
+            orlo::SettingsStore::standard().remove(ZQServerConfig::kProbeHostKey);
+        EXPECT_EQ(ZQNAIToolInputView::probeTarget(), c.target);
     }
 }
 
