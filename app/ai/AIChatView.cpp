@@ -7,10 +7,14 @@
 #include "tools/ZQAppearance.h"
 #include "tools/ZQFileUtilities.h"
 #include "tools/ZQTools.h"
+#include "widgets/CustomAlertView.h"
 
 #include "document/TPDFDocument.h"
 
 #include "platform/MainQueue.h"
+
+#include "feedback/ComponentMessage.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -28,9 +32,11 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextLayout>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +50,13 @@ constexpr int kButtonHeight = 24;
 constexpr double kPageWidth = 612;
 constexpr double kPageHeight = 792;
 constexpr double kPageInset = 20;
+// The progress line of a download shows that it runs, not how far: it creeps towards the end
+// and waits there for the completion.
+constexpr int kDownloadTickMs = 100;
+constexpr double kDownloadStep = 0.02;
+constexpr double kDownloadCap = 0.99;
+constexpr qreal kProgressLineHeight = 4;
+constexpr int kCopyNoticeGap = 4;
 
 std::function<bool()>& deepThinkSwitch()
 {
@@ -59,6 +72,19 @@ AIChatView::SaveChooser& saveChooser()
     return chooser;
 }
 
+std::function<void()>& resultSavedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void answerSaved(const QString& path)
+{
+    ZQTools::viewFileAt(path);
+    if (resultSavedHook())
+        resultSavedHook()();
+}
+
 AIChatView::MessagePresenter& messagePresenter()
 {
     static AIChatView::MessagePresenter presenter = [](const QString& message) {
@@ -70,7 +96,8 @@ AIChatView::MessagePresenter& messagePresenter()
 // Lays the text out into lines no wider than `width`, down to `maxHeight`: the lines below it
 // are left out. Gives the size the text takes.
 QSizeF measure(const QString& text, const QFont& font, qreal width, QTextLayout* into = nullptr,
-               qreal maxHeight = std::numeric_limits<qreal>::max())
+               qreal maxHeight = std::numeric_limits<qreal>::max(),
+               const QList<QTextLayout::FormatRange>& formats = {})
 {
     QTextLayout local;
     QTextLayout& layout = into ? *into : local;
@@ -78,6 +105,7 @@ QSizeF measure(const QString& text, const QFont& font, qreal width, QTextLayout*
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     layout.setText(shown);
     layout.setFont(font);
+    layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -103,11 +131,37 @@ QSizeF measure(const QString& text, const QFont& font, qreal width, QTextLayout*
     return {std::ceil(widest), std::ceil(height)};
 }
 
-void drawText(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect)
+void drawText(QPainter& painter, const QString& text, const QFont& font, const QRectF& rect,
+              const QList<QTextLayout::FormatRange>& formats)
 {
     QTextLayout layout;
-    measure(text, font, rect.width(), &layout);
+    measure(text, font, rect.width(), &layout, std::numeric_limits<qreal>::max(), formats);
     layout.draw(&painter, rect.topLeft());
+}
+
+// An introduction: its title, the numbered steps with the limit in the accent colour, and the
+// closing line.
+void layOutIntroduction(const AIChatInfoModel& model, QString& text, QList<QTextLayout::FormatRange>& formats)
+{
+    const QString title = model.introduceTitle();
+    const QString content = model.introduceContent();
+    QStringList parts;
+    if (!title.isEmpty())
+        parts.append(title);
+    const qsizetype contentStart = parts.join(QLatin1Char('\n')).size() + (parts.isEmpty() ? 0 : 1);
+    if (!content.isEmpty())
+        parts.append(content);
+    parts.append(appLocalizedString(QStringLiteral("Hope it helps you!")));
+    text = parts.join(QLatin1Char('\n'));
+    const QString limit = model.introduceLimit();
+    const qsizetype at = limit.isEmpty() ? -1 : content.indexOf(limit);
+    if (at < 0)
+        return;
+    QTextLayout::FormatRange accent;
+    accent.start = int(contentStart + at);
+    accent.length = int(limit.size());
+    accent.format.setForeground(ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorPrimary/text")));
+    formats.append(accent);
 }
 
 QString loadingText(const AIChatInfoModel& model)
@@ -309,7 +363,7 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
     case AIChatInfoType::translateAnswer: {
         QString text;
         if (model.infoType == AIChatInfoType::introduce)
-            text = model.introduceTitle() + QLatin1Char('\n') + model.introduceContent();
+            layOutIntroduction(model, text, layout.formats);
         else if (model.infoType == AIChatInfoType::defaultTip)
             text = appLocalizedString(QStringLiteral("Select the AI tool"));
         else if (model.chatInfoState == AIChatInfoState::loading)
@@ -319,13 +373,17 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
         else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::readyToTranslate)
             text = appLocalizedString(QStringLiteral("Total %@ characters"))
                        .replace(QStringLiteral("%@"), QString::number(model.totalChart));
-        else if (model.infoType == AIChatInfoType::translateAnswer)
+        else if (model.infoType == AIChatInfoType::translateAnswer) {
+            // The translated file's name and the size of the file it was made from.
             text = AIChatView::downloadName(model.filePath);
+            if (const std::optional<AIFileFacts> facts = aiFileFacts(model.filePath))
+                text += QLatin1Char('\n') + fileSizeString(facts->bytes);
+        }
         else
             text = model.chatResult;
         if (model.chatInfoState == AIChatInfoState::failed)
             layout.textColor = dark ? QColor(255, 107, 107) : QColor(222, 40, 40);
-        const QSizeF size = measure(text, font, maxText);
+        const QSizeF size = measure(text, font, maxText, nullptr, std::numeric_limits<qreal>::max(), layout.formats);
         qreal y = kGap / 2.0 + kPadding;
         const QString tag = aiToolTitle(model.aiConfigType);
         const bool hasTag = !tag.isEmpty() && model.infoType != AIChatInfoType::introduce;
@@ -389,6 +447,12 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
                                               y, kMargin + kPadding) - 6);
             layout.buttons.last().enabled = ready || !downloading;
             y += kButtonHeight;
+            if (!ready && downloading) {
+                y += 6;
+                const qreal left = kMargin + kPadding;
+                layout.progressLine = QRectF(left, y, std::max<qreal>(right - left, 1), kProgressLineHeight);
+                y += kProgressLineHeight;
+            }
         } else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::failed) {
             y += kGap;
             right = std::max(right, buttonRow({{Button::redo, appLocalizedString(QStringLiteral("Redo"))}}, y,
@@ -455,7 +519,18 @@ void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->setPen(layout.textColor);
     painter->setFont(option.font);
-    drawText(*painter, layout.shownText, option.font, layout.text);
+    drawText(*painter, layout.shownText, option.font, layout.text, layout.formats);
+    if (!layout.progressLine.isEmpty()) {
+        const qreal radius = layout.progressLine.height() / 2;
+        QPainterPath track;
+        track.addRoundedRect(layout.progressLine, radius, radius);
+        painter->fillPath(track, dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 20));
+        QRectF done = layout.progressLine;
+        done.setWidth(done.width() * downloading.value(message->chateModelID));
+        QPainterPath fillPath;
+        fillPath.addRoundedRect(done, radius, radius);
+        painter->fillPath(fillPath, QColor(0x00, 0xDF, 0x8F));
+    }
     for (const AIChatItemLayout::Hit& hit : layout.buttons) {
         const QColor accent = hit.button == AIChatItemLayout::Button::tool ? aiToolColor(hit.tool, dark)
                                                                           : QColor(42, 99, 255);
@@ -492,6 +567,8 @@ AIChatView::AIChatView(QWidget* parent) : QListView(parent)
         updatePulse();
         QMetaObject::invokeMethod(this, [this] { scrollToBottom(); }, Qt::QueuedConnection);
     });
+    m_downloadTick.setInterval(kDownloadTickMs);
+    connect(&m_downloadTick, &QTimer::timeout, this, &AIChatView::advanceDownloads);
     m_pulse.setInterval(100);
     connect(&m_pulse, &QTimer::timeout, this, [this] {
         m_pulseStep = (m_pulseStep + 1) % 40;
@@ -509,6 +586,11 @@ void AIChatView::setSaveChooser(SaveChooser chooser)
 void AIChatView::setMessagePresenter(MessagePresenter presenter)
 {
     messagePresenter() = std::move(presenter);
+}
+
+void AIChatView::setResultSavedHook(std::function<void()> hook)
+{
+    resultSavedHook() = std::move(hook);
 }
 
 void AIChatView::showMessage(const QString& message)
@@ -577,6 +659,7 @@ void AIChatView::press(int row, AIChatItemLayout::Button button, AIConfigType to
     switch (button) {
     case Button::copy:
         copyAnswer(*model);
+        showCopyNotice(row);
         break;
     case Button::saveText: {
         const QString path = saveChooser()(QStringLiteral("AI.txt"), QStringLiteral("Text (*.txt)"));
@@ -683,12 +766,36 @@ void AIChatView::copyAnswer(const AIChatInfoModel& model)
     QGuiApplication::clipboard()->setText(model.chatResult);
 }
 
+void AIChatView::showCopyNotice(int row)
+{
+    const AIChatItemLayout layout = layoutOfRow(row);
+    const auto hit = std::find_if(layout.buttons.cbegin(), layout.buttons.cend(),
+                                  [](const AIChatItemLayout::Hit& h) { return h.button == AIChatItemLayout::Button::copy; });
+    if (hit == layout.buttons.cend())
+        return;
+    delete m_copyNotice;
+    const QRectF button = hit->rect.translated(visualRect(m_model->index(row)).topLeft());
+    ComponentMessage* notice = ZQNCustomAlertView::showComponentToast(
+        ComponentMessageType::text, appLocalizedString(QStringLiteral("Copy Successfully!")), viewport(), button.center());
+    if (!notice)
+        return;
+    // Centred above the button, or below it when there is no room above; inside the list.
+    const QSize size = notice->size();
+    int y = int(std::floor(button.top())) - kCopyNoticeGap - size.height();
+    if (y < 0)
+        y = int(std::ceil(button.bottom())) + kCopyNoticeGap;
+    const int x = std::clamp(int(std::lround(button.center().x() - size.width() / 2.0)), 0,
+                             std::max(0, viewport()->width() - size.width()));
+    notice->move(x, y);
+    m_copyNotice = notice;
+}
+
 bool AIChatView::saveText(const AIChatInfoModel& model, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(model.chatResult.toUtf8()) < 0 || !file.commit())
         return false;
-    ZQTools::viewFileAt(path);
+    answerSaved(path);
     return true;
 }
 
@@ -720,7 +827,7 @@ bool AIChatView::savePdf(const AIChatInfoModel& model, const QString& path)
     const std::shared_ptr<TPDFDocument> check = TPDFDocument::createWithURL(path);
     if (!check || check->error() || check->pageCount() != 1)
         return false;
-    ZQTools::viewFileAt(path);
+    answerSaved(path);
     return true;
 }
 
@@ -737,7 +844,9 @@ void AIChatView::download(const AIChatInfoModelRef& model)
     const QString path = saveChooser()(downloadName(model->filePath), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    m_delegate->downloading.insert(model->chateModelID);
+    m_delegate->downloading.insert(model->chateModelID, 0.0);
+    m_downloadTick.start();
+    doItemsLayout();
     viewport()->update();
     QPointer<AIChatView> view(this);
     const QString id = model->chateModelID;
@@ -750,8 +859,30 @@ void AIChatView::download(const AIChatInfoModelRef& model)
                                               if (!view)
                                                   return;
                                               view->m_delegate->downloading.remove(id);
+                                              if (view->m_delegate->downloading.isEmpty())
+                                                  view->m_downloadTick.stop();
                                               view->doItemsLayout();
                                               view->viewport()->update();
                                           });
                                       });
+}
+
+void AIChatView::advanceDownloads()
+{
+    for (auto it = m_delegate->downloading.begin(); it != m_delegate->downloading.end(); ++it)
+        it.value() = std::min(it.value() + kDownloadStep, kDownloadCap);
+    if (m_delegate->downloading.isEmpty())
+        m_downloadTick.stop();
+    viewport()->update();
+}
+
+std::optional<double> AIChatView::downloadProgress(int row) const
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return std::nullopt;
+    const auto found = m_delegate->downloading.constFind(model->chateModelID);
+    if (found == m_delegate->downloading.constEnd())
+        return std::nullopt;
+    return *found;
 }

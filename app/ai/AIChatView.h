@@ -9,9 +9,10 @@
 #include <QHash>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QRectF>
-#include <QSet>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -65,7 +66,11 @@ struct AIChatItemLayout {
     QRectF text;
     QString shownText;
     QColor textColor;
+    // Parts of the shown text drawn in a colour of their own (an introduction's limit).
+    QList<QTextLayout::FormatRange> formats;
     QList<Hit> buttons;
+    // The track of a running download under its button; empty while none runs.
+    QRectF progressLine;
     int height = 0;
 };
 
@@ -83,7 +88,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The pulse of the loading bubbles, 0.5 to 1.
     qreal pulse = 1.0;
-    QSet<QString> downloading;
+    // The running downloads by message, with how far their progress line has crept.
+    QHash<QString, double> downloading;
     // The languages chosen in a translated text's menus, by message, until it is translated again.
     QHash<QString, std::pair<QString, QString>> languages;
     std::pair<QString, QString> languagesOf(const AIChatInfoModel& model) const;
@@ -107,6 +113,8 @@ public:
     static void setMessagePresenter(MessagePresenter presenter);
     // Tells the user why something failed, through the presenter.
     static void showMessage(const QString& message);
+    // Run after an answer was saved as a file; the app marks the saving guide as shown.
+    static void setResultSavedHook(std::function<void()> hook);
 
     AIChatListModel* chatModel() const { return m_model; }
     void reloadChat();
@@ -120,10 +128,15 @@ public:
     void chooseLanguage(int row, bool target, const QString& name);
     // The menu a language button opens (tests trigger its entries).
     QMenu* languageMenu() const { return m_languageMenu; }
+    // How far the progress line of a row's running download has come; none while none runs.
+    std::optional<double> downloadProgress(int row) const;
+    // The notice a copy shows above its button, while it shows.
+    QWidget* copyNotice() const { return m_copyNotice; }
 
     static void copyAnswer(const AIChatInfoModel& model);
     // Writes the answer as UTF-8 text, or as a one-page US Letter PDF through the kit, checked
-    // by opening it again; reveals the file only when the write succeeded.
+    // by opening it again; reveals the file and runs the saved hook only when the write
+    // succeeded.
     static bool saveText(const AIChatInfoModel& model, const QString& path);
     static bool savePdf(const AIChatInfoModel& model, const QString& path);
     // The proposed name of a translated file: "Report_download.pdf" for "Report.pdf".
@@ -135,12 +148,16 @@ protected:
 
 private:
     void download(const AIChatInfoModelRef& model);
+    void advanceDownloads();
     void updatePulse();
     void showLanguageMenu(int row, bool target);
+    void showCopyNotice(int row);
 
     AIChatListModel* m_model = nullptr;
     AIChatItemDelegate* m_delegate = nullptr;
     QMenu* m_languageMenu = nullptr;
     QTimer m_pulse;
     int m_pulseStep = 0;
+    QTimer m_downloadTick;
+    QPointer<QWidget> m_copyNotice;
 };

@@ -182,8 +182,15 @@ AIHeaderView::AIHeaderView(QWidget* parent) : QWidget(parent)
     m_title->setFont(bold);
     row->addWidget(m_title);
     row->addStretch();
+    // The guide entry opens the function guide window on its page of the AI tools; it shows only
+    // in headers made while the app has an opener installed.
     m_guide = new QPushButton(appLocalizedString(QStringLiteral("What‘s New")), this);
     m_guide->setFlat(true);
+    m_guide->setVisible(bool(functionGuideOpener()));
+    connect(m_guide, &QPushButton::clicked, this, [] {
+        if (functionGuideOpener())
+            functionGuideOpener()();
+    });
     row->addWidget(m_guide);
     m_clear = new QPushButton(appLocalizedString(QStringLiteral("Clear")), this);
     m_clear->setFlat(true);
@@ -235,13 +242,6 @@ AINewConfigController::AINewConfigController(QWidget* parent) : QWidget(parent)
     m_header = new AIHeaderView(this);
     m_header->clearAllMessageAction = [this] { showClearSessionAlert(); };
     column->addWidget(m_header);
-    // The header's guide entry: the function guide window on its page of the AI tools, shown
-    // while the app has one to open.
-    m_header->guideButton()->setVisible(bool(functionGuideOpener()));
-    connect(m_header->guideButton(), &QPushButton::clicked, this, [] {
-        if (functionGuideOpener())
-            functionGuideOpener()();
-    });
 
     m_list = new ZQNAIHomeSideBarListView(this);
     m_list->tapAITypeAction = [this](AIConfigType type) { chooseAIFunction(type); };

@@ -17,8 +17,9 @@ class QLabel;
 class QMenu;
 class ZQNAIToolInputView;
 
-// The strip at the top of the AI panels: the title and a clear button that its host shows when
-// there is something to clear.
+// The strip at the top of the AI panels: the title, the "What‘s New" entry while the app has a
+// function guide to open, and a clear button that its host shows when there is something to
+// clear.
 class AIHeaderView : public QWidget {
 public:
     static inline constexpr int kHeight = 40;
@@ -84,8 +85,8 @@ public:
     // The one-time guide card of the AI tools, shown when a function is chosen the first time;
     // the guides install it.
     static void setGuideHook(std::function<void(QWidget* host)> hook);
-    // Opens the function guide window from the header's guide entry; the entry shows only in
-    // panels made while an opener is set.
+    // Opens the function guide window from the headers' guide entry, in the panels and the AI
+    // tools window; the entry shows only in headers made while an opener is set.
     static void setFunctionGuideOpener(std::function<void()> opener);
 
     AIChatView* chatView() const { return m_chat; }

@@ -3,6 +3,7 @@
 #include "ai/AIChatView.h"
 
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
 
 #include "platform/MainQueue.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,21 +21,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTcpSocket>
+#include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
-
-struct Probe {
-    QString host;
-    quint16 port = 0;
-};
-
-Probe& probe()
-{
-    static Probe value;
-    return value;
-}
 
 bool isPdf(const QString& path)
 {
@@ -42,7 +40,7 @@ bool isPdf(const QString& path)
 }
 
 // Connects to the host within the time limit; answers on the GUI thread.
-void probeHost(QObject* context, const Probe& target, std::function<void(bool)> done)
+void probeHost(QObject* context, const std::pair<QString, quint16>& target, std::function<void(bool)> done)
 {
     auto* socket = new QTcpSocket(context);
     auto finished = std::make_shared<bool>(false);
@@ -57,7 +55,7 @@ void probeHost(QObject* context, const Probe& target, std::function<void(bool)> 
     QObject::connect(socket, &QTcpSocket::connected, socket, [finish] { finish(true); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [finish] { finish(false); });
     QTimer::singleShot(ZQNAIToolInputView::kProbeTimeoutMs, socket, [finish] { finish(false); });
-    socket->connectToHost(target.host, target.port);
+    socket->connectToHost(target.first, target.second);
 }
 
 }  // namespace
@@ -82,9 +80,17 @@ QStringList ZQNAIToolInputView::targetLanguages()
             QStringLiteral("Hungarian")};
 }
 
-void ZQNAIToolInputView::setReachabilityProbe(const QString& host, quint16 port)
+std::optional<std::pair<QString, quint16>> ZQNAIToolInputView::probeTarget()
 {
-    probe() = Probe{host, port};
+    const QString value = ZQServerConfig::probeHost();
+    if (value.isEmpty())
+        return std::nullopt;
+    // A host, an IPv4 address or a bracketed IPv6 one, with an optional port; nothing more.
+    const QUrl url(QStringLiteral("//") + value, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
+        || url.hasQuery() || url.hasFragment() || url.port() == 0)
+        return std::nullopt;
+    return std::pair{url.host(), url.port() > 0 ? quint16(url.port()) : kProbePort};
 }
 
 void ZQNAIToolInputView::checkNetwork(QObject* context, std::function<void(bool)> done)
@@ -93,12 +99,37 @@ void ZQNAIToolInputView::checkNetwork(QObject* context, std::function<void(bool)
         done(false);
         return;
     }
-    const Probe target = probe();
-    if (target.host.isEmpty()) {
+    const std::optional<std::pair<QString, quint16>> target = probeTarget();
+    if (!target) {
         done(true);
         return;
     }
-    probeHost(context, target, std::move(done));
+    probeHost(context, *target, std::move(done));
+}
+
+int ZQNAIToolInputView::textBoxHeight(const QString& text, const QFont& font, int width, int margin)
+{
+    const QFontMetricsF metrics(font);
+    const qreal lineWidth = std::max(1, width - 2 * margin);
+    qreal height = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        // Every paragraph takes a line, an empty one too.
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, lineWidth, std::numeric_limits<float>::max()),
+                                                   Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                                   paragraph.isEmpty() ? QStringLiteral(" ") : paragraph);
+        height += std::max(bounds.height(), metrics.lineSpacing());
+    }
+    const int measured = int(std::ceil(height)) + 2 * margin;
+    return std::clamp(measured, kMinTextHeight, kMaxTextHeight);
+}
+
+void ZQNAIToolInputView::refreshStringSize()
+{
+    // The frame and the document's margin around the text, as the text edit draws them.
+    const int margin = m_text->frameWidth() + int(std::ceil(m_text->document()->documentMargin()));
+    const int height = textBoxHeight(text(), m_text->font(), m_text->width(), margin);
+    if (m_text->height() != height || m_text->maximumHeight() != height)
+        m_text->setFixedHeight(height);
 }
 
 void ZQNAIToolInputView::limitText(QPlainTextEdit* edit)
@@ -198,8 +229,8 @@ ZQNAIToolInputView::ZQNAIToolInputView(QWidget* parent) : QWidget(parent)
 
     m_text = new QPlainTextEdit(this);
     m_text->setPlaceholderText(appLocalizedString(QStringLiteral("Within 2000 characters.")));
-    m_text->setMinimumHeight(60);
-    m_text->setMaximumHeight(160);
+    m_text->setFixedHeight(kMinTextHeight);
+    m_text->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, &ZQNAIToolInputView::textDidChange);
     column->addWidget(m_text);
 
@@ -303,6 +334,7 @@ void ZQNAIToolInputView::textDidChange()
     m_cutting = true;
     limitText(m_text);
     m_cutting = false;
+    refreshStringSize();
     refreshUIs();
 }
 
@@ -368,6 +400,10 @@ void ZQNAIToolInputView::refreshColors()
 
 bool ZQNAIToolInputView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A new width wraps the text anew.
+    if (watched == m_text && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
+        refreshStringSize();
     if (watched == m_title && event->type() == QEvent::MouseButtonRelease && clickTypeHandle) {
         clickTypeHandle(this);
         return true;

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +27,10 @@ public:
     static inline constexpr qint64 kMaxFileBytes = 10LL * 1024 * 1024;
     static inline constexpr int kTipMs = 5000;
     static inline constexpr int kProbeTimeoutMs = 3000;
+    // The port of the probe when its setting names a host alone.
+    static inline constexpr quint16 kProbePort = 443;
+    static inline constexpr int kMinTextHeight = 40;
+    static inline constexpr int kMaxTextHeight = 320;
 
     explicit ZQNAIToolInputView(QWidget* parent = nullptr);
 
@@ -35,11 +41,15 @@ public:
 
     static QStringList sourceLanguages();
     static QStringList targetLanguages();
-    // A reachable host that Send probes after the network state (none: the state alone).
-    static void setReachabilityProbe(const QString& host, quint16 port);
+    // The host Send probes after the network state, read from its setting at each send: "host"
+    // or "host:port" (port 443 when none is named); none when the setting is empty or unreadable.
+    static std::optional<std::pair<QString, quint16>> probeTarget();
     // The network check before a send: the network state, then the probe of the host within its
     // time limit. Answers on the GUI thread, unless `context` went first.
     static void checkNetwork(QObject* context, std::function<void(bool reachable)> done);
+    // The height of the text box for the text at that width: the wrapped text with the box's
+    // margin on each side, at least 40 and at most 320.
+    static int textBoxHeight(const QString& text, const QFont& font, int width, int margin);
     // Cuts the text of `edit` to 2,000 UTF-16 units, never inside a character.
     static void limitText(QPlainTextEdit* edit);
     // Why a file cannot be taken (not a PDF, over 10 MB), or empty when it can.
@@ -84,6 +94,7 @@ protected:
 
 private:
     void textDidChange();
+    void refreshStringSize();
     void showTip(const QString& text);
     void sendAfterCheck(bool reachable);
 

@@ -8,8 +8,11 @@
 #include "account/ZQDeviceIdentity.h"
 #include "promotions/ZQAdvertisementManager.h"
 #include "promotions/ZQVexoRemoteConfig.h"
+#include "ai/AIChatView.h"
 #include "ai/AINewConfigController.h"
+#include "promotions/ZQAdvertisementInfo.h"
 #include "userfeedback/ZQFunctionGuide.h"
+#include "userfeedback/ZQGuideInfo.h"
 #include "tools/ZQTools.h"
 #include "signatures/digitalid/ZQCertificateTrustLists.h"
 #include "browser/ZQBrowserWindowController.h"
@@ -181,6 +184,18 @@ void AppDelegate::applicationWillFinishLaunching()
     });
 }
 
+void AppDelegate::installAIToolsHooks()
+{
+    AINewConfigController::setFunctionGuideOpener([] { ZQFunctionGuideWindowController::showAIToolsGuide(); });
+    setAIDeepThinkSwitch([] {
+        const std::shared_ptr<ZQAdvertisementInfo> info = ZQAdvertisementManager::manager().info;
+        return info && info->remoteControl
+               && info->remoteControl->ShowApp_Deepseek_Entrance == std::optional<QString>(QStringLiteral("1"));
+    });
+    AIChatView::setResultSavedHook(
+        [] { ZQFunctionGuideWindowController::setDidShowFor(int64_t(ZQGuideInfoType::aiResultSave)); });
+}
+
 void AppDelegate::applicationDidFinishLaunching()
 {
     ZQDataManager::shared().recordAppLaunch();
@@ -201,8 +216,8 @@ void AppDelegate::applicationDidFinishLaunching()
     NimbraUIConfig::registerInitialDefaults();
     // The tray item, once its setting has its default.
     ZQStatusBar::systemStatusBar();
-    // The AI tools header's guide entry opens the function guide window.
-    AINewConfigController::setFunctionGuideOpener([] { ZQFunctionGuideWindowController::showAIToolsGuide(); });
+    // Before any AI pane or window is made, so that the first one already follows them.
+    installAIToolsHooks();
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();

@@ -68,6 +68,10 @@ public:
     // The earlier edition's settings, copied once; `suiteFile` is where that suite is kept.
     static void migrateSettings(const QString& suiteFile);
     static QString earlierEditionSuiteFile();
+    // What the AI tools take from the rest of the app: the headers' entry to the function guide,
+    // the DeepThink switch of the remote configuration (on only while it says "1") and the
+    // saving guide's flag, set once an answer was saved.
+    static void installAIToolsHooks();
 
     // --- the main menu (AppDelegateMenu.cpp) ---
     // The last link of every menu action's chain: the commands about documents, views, windows,

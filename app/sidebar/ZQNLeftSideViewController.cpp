@@ -6,9 +6,6 @@
 #include "signatures/digitalid/ZQCertificateManager.h"
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"
-#include "ai/AIChatView.h"
-#include "promotions/ZQAdvertisementInfo.h"
-#include "promotions/ZQAdvertisementManager.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>
@@ -157,12 +154,6 @@ void ZQNLeftSideViewController::annotationListControllerDidItemInfoUpdated(ZQAnn
 AINewConfigController* ZQNLeftSideViewController::aiViewC()
 {
     if (!m_ai) {
-        // DeepThink is offered only while the remote configuration says "1".
-        setAIDeepThinkSwitch([] {
-            const std::shared_ptr<ZQAdvertisementInfo> info = ZQAdvertisementManager::manager().info;
-            return info && info->remoteControl
-                   && info->remoteControl->ShowApp_Deepseek_Entrance == std::optional<QString>(QStringLiteral("1"));
-        });
         m_ai = new AINewConfigController(m_bottomBox);
         m_bottomBox->addWidget(m_ai);
     }

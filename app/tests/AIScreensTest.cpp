@@ -8,8 +8,14 @@
 #include "ai/ZQNAIToolInputView.h"
 
 #include "account/NetworkChecker.h"
+#include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
+#include "tools/ZQFileUtilities.h"
 #include "tools/ZQTools.h"
+
+#include "feedback/ComponentMessage.h"
+#include "platform/SettingsStore.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,7 +64,7 @@ protected:
         chat().setIsAILoading(false);
         chat().setCurrentFilePath(QString());
         NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
-        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        setProbeHost(QString());
         AIChatView::setMessagePresenter([this](const QString& message) { messages.append(message); });
         AINewConfigController::setClearConfirmer([this] { return confirmClear; });
         ZQTools::setURLOpener([this](const QUrl& url) { revealed.append(url); });
@@ -73,7 +79,8 @@ protected:
     {
         AIChatRunner::setStallLimitMs(AIChatRunner::kDefaultStallLimitMs);
         NetworkChecker::setAnswerForTesting(std::nullopt);
-        ZQNAIToolInputView::setReachabilityProbe(QString(), 0);
+        setProbeHost(QString());
+        AIChatView::setResultSavedHook(nullptr);
         AIChatView::setMessagePresenter(nullptr);
         AIChatView::setSaveChooser(nullptr);
         AINewConfigController::setClearConfirmer(nullptr);
@@ -83,6 +90,11 @@ protected:
         chat().clearData();
         chat().setIsAILoading(false);
         AIRequestTest::TearDown();
+    }
+
+    static void setProbeHost(const QString& host)
+    {
+        orlo::SettingsStore::standard().setValue(ZQServerConfig::kProbeHostKey, host);
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -265,7 +277,8 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     server.route("POST", Manager::kFileTranslateHandlePath,
                  HttpAnswer::json(QByteArray(R"({"code":"200","data":{"ossDownUrl":")") + server.baseUrl().toUtf8()
                                   + R"(/files/t.pdf","downFileName":"notes-de.pdf"}})"));
-    server.route("GET", "/files/t.pdf", {200, "application/pdf", pdfBytes()});
+    // Slow enough for the progress line to be seen creeping.
+    server.route("GET", "/files/t.pdf", {200, "application/pdf", pdfBytes(), 800});
     AINewConfigController panel;
     panel.resize(320, 600);
     panel.show();
@@ -296,8 +309,13 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
         QJsonDocument::fromJson(server.requestsTo(Manager::kFileTranslateHandlePath).last().body).object();
     EXPECT_EQ(handle, (QJsonObject{{"fileKey", "K1"}, {"from", "en"}, {"to", "de"}}));
 
+    // The card names the translated file and gives the size of the file it came from.
+    const QString card = "notes_download.pdf\n" + fileSizeString(pdfBytes().size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).shownText == card; }))
+        << view->layoutOfRow(row).shownText.toStdString();
     layout = view->layoutOfRow(row);
-    EXPECT_EQ(layout.shownText, "notes_download.pdf");
+    EXPECT_TRUE(layout.progressLine.isEmpty());
+    EXPECT_EQ(view->downloadProgress(row), std::nullopt);
     ASSERT_EQ(layout.buttons.size(), 1);
     EXPECT_EQ(layout.buttons[0].button, Button::download);
     QString proposed;
@@ -308,12 +326,22 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     });
     view->press(row, Button::download);
     EXPECT_FALSE(view->layoutOfRow(row).buttons[0].enabled) << "one download at a time";
+    // While it runs, the line under the button creeps from 0 towards 0.99.
+    const AIChatItemLayout running = view->layoutOfRow(row);
+    EXPECT_FALSE(running.progressLine.isEmpty());
+    EXPECT_TRUE(running.bubble.contains(running.progressLine));
+    EXPECT_GT(running.progressLine.top(), running.buttons[0].rect.bottom());
+    EXPECT_EQ(view->downloadProgress(row), std::optional<double>(0.0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->downloadProgress(row).value_or(1) >= 0.04; }, 700));
+    EXPECT_LE(*view->downloadProgress(row), 0.99);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !revealed.isEmpty(); }));
     EXPECT_EQ(proposed, "notes_download.pdf");
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), pdfBytes());
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).buttons[0].enabled; }));
+    EXPECT_EQ(view->downloadProgress(row), std::nullopt) << "the line goes with the download";
+    EXPECT_TRUE(view->layoutOfRow(row).progressLine.isEmpty());
 }
 
 TEST_F(AIScreensTest, ClearingFromOneHostEmptiesTheOther)
@@ -380,6 +408,42 @@ TEST_F(AIScreensTest, TheInputKeepsItsLimits)
         << "the tip goes after five seconds";
 }
 
+TEST_F(AIScreensTest, TheTextBoxGrowsWithItsTextFrom40To320)
+{
+    AINewConfigController panel;
+    panel.resize(320, 800);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseAIFunction(AIConfigType::rewrite);
+    ZQNAIToolInputView* input = panel.inputView();
+    QPlainTextEdit* edit = input->textEdit();
+    const auto heightFor = [&](const QString& text) {
+        input->setText(text);
+        QCoreApplication::processEvents();
+        return edit->height();
+    };
+    EXPECT_EQ(heightFor(QString()), 40);
+    EXPECT_EQ(heightFor("One line"), 40);
+    const int fourLines = heightFor("1\n2\n3\n4");
+    const int eightLines = heightFor("1\n2\n3\n4\n5\n6\n7\n8");
+    EXPECT_GT(fourLines, 40);
+    EXPECT_GT(eightLines, fourLines);
+    EXPECT_LT(eightLines, 320);
+    // Words wrap at the box's width and count as lines of their own.
+    const QString words = QString("word ").repeated(60);
+    const int wrapped = heightFor(words);
+    EXPECT_GT(wrapped, 40);
+    EXPECT_EQ(heightFor(QString(2000, QLatin1Char('w'))), 320) << "no further than 320";
+    // A wider box wraps the same words into fewer lines.
+    input->setText(words);
+    panel.resize(640, 800);
+    QCoreApplication::processEvents();
+    EXPECT_LT(edit->height(), wrapped);
+    // A new function empties the box, and it shrinks back.
+    panel.chooseAIFunction(AIConfigType::proofread);
+    EXPECT_EQ(edit->height(), 40);
+}
+
 TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
 {
     QTcpServer closed;
@@ -408,7 +472,7 @@ TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
         chat().clearData();
         messages.clear();
         NetworkChecker::setAnswerForTesting(c.state);
-        ZQNAIToolInputView::setReachabilityProbe(c.probePort ? QStringLiteral("127.0.0.1") : QString(), c.probePort);
+        setProbeHost(c.probePort ? QStringLiteral("127.0.0.1:%1").arg(c.probePort) : QString());
         input->setText("Keep me");
         QSignalSpy finished(input, &ZQNAIToolInputView::sendFinished);
         input->sendButtonClick();
@@ -421,6 +485,34 @@ TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
     }
 }
 
+TEST_F(AIScreensTest, TheProbeHostComesFromItsSetting)
+{
+    using Target = std::optional<std::pair<QString, quint16>>;
+    struct Case {
+        std::optional<QString> stored;  // none: the built-in default
+        Target target;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::pair{QStringLiteral("www.orlopdf.org"), quint16(443)}},
+        {"", std::nullopt},
+        {"probe.example.org", std::pair{QStringLiteral("probe.example.org"), quint16(443)}},
+        {" 127.0.0.1:8080 ", std::pair{QStringLiteral("127.0.0.1"), quint16(8080)}},
+        {"[::1]:81", std::pair{QStringLiteral("::1"), quint16(81)}},
+        {"host.example.org/path", std::nullopt},
+        {"user@host.example.org", std::nullopt},
+        {"host.example.org:0", std::nullopt},
+        {"host.example.org:99999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(default)").toStdString());
+        if (c.stored)
+            setProbeHost(*c.stored);
+        else
+            orlo::SettingsStore::standard().remove(ZQServerConfig::kProbeHostKey);
+        EXPECT_EQ(ZQNAIToolInputView::probeTarget(), c.target);
+    }
+}
+
 TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
 {
     AIChatInfoModel answer;
@@ -428,8 +520,8 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     answer.infoType = AIChatInfoType::aiAnswer;
     answer.chatInfoState = AIChatInfoState::finished;
     answer.chatResult = QString::fromUtf8("Grüße, first line\nsecond line 1,5");
-    AIChatView::copyAnswer(answer);
-    EXPECT_EQ(QApplication::clipboard()->text(), answer.chatResult);
+    int saved = 0;
+    AIChatView::setResultSavedHook([&] { ++saved; });
 
     const QString text = folder.filePath("answer.txt");
     ASSERT_TRUE(AIChatView::saveText(answer, text));
@@ -437,10 +529,12 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), answer.chatResult.toUtf8());
     ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(saved, 1);
 
     const QString pdf = folder.filePath("answer.pdf");
     ASSERT_TRUE(AIChatView::savePdf(answer, pdf));
     EXPECT_EQ(revealed.size(), 2);
+    EXPECT_EQ(saved, 2);
     QProcess check;
     check.start("qpdf", {"--check", pdf});
     ASSERT_TRUE(check.waitForFinished(20000));
@@ -478,6 +572,84 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     view->press(0, Button::saveText);
     EXPECT_EQ(messages, QStringList(2, "The file could not be saved."));
     EXPECT_EQ(revealed.size(), 3);
+    EXPECT_EQ(saved, 3) << "a failed save is no save";
+}
+
+TEST_F(AIScreensTest, ACopyPutsTheAnswerOnTheClipboardAndSaysSoAboveTheButton)
+{
+    auto answer = std::make_shared<AIChatInfoModel>();
+    answer->aiConfigType = AIConfigType::summarize;
+    answer->infoType = AIChatInfoType::aiAnswer;
+    answer->chatInfoState = AIChatInfoState::finished;
+    answer->chatResult = "The short of it.";
+    chat().append(answer);
+    AIChatView view;
+    view.resize(360, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const AIChatItemLayout layout = view.layoutOfRow(0);
+    const auto copy = std::find_if(layout.buttons.cbegin(), layout.buttons.cend(),
+                                   [](const AIChatItemLayout::Hit& hit) { return hit.button == Button::copy; });
+    ASSERT_NE(copy, layout.buttons.cend());
+    const QRectF button = copy->rect.translated(view.visualRect(view.model()->index(0, 0)).topLeft());
+
+    view.press(0, Button::copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "The short of it.");
+    auto* notice = qobject_cast<ComponentMessage*>(view.copyNotice());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->properties()->title, std::optional<QString>("Copy Successfully!"));
+    EXPECT_EQ(notice->properties()->messageType, ComponentMessageType::text);
+    EXPECT_EQ(notice->parentWidget(), view.viewport());
+    const QRect shown = notice->geometry();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(view.viewport()->rect().contains(shown));
+    EXPECT_FALSE(shown.intersects(button.toAlignedRect())) << "the button stays visible";
+    // Centred on the button as far as the list's edges allow.
+    EXPECT_LE(shown.left(), button.center().x());
+    EXPECT_GE(shown.right(), button.center().x());
+    if (shown.left() > 0 && shown.right() < view.viewport()->width() - 1)
+        EXPECT_NEAR(shown.center().x(), button.center().x(), 1.5);
+    // A second copy replaces the notice; it goes by itself after its two seconds.
+    const QPointer<ComponentMessage> first = notice;
+    view.press(0, Button::copy);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(view.viewport()->findChildren<ComponentMessage*>().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.copyNotice() == nullptr; }, 4000));
+}
+
+TEST_F(AIScreensTest, AnIntroductionShowsItsLimitInTheAccentAndClosesWithHope)
+{
+    const QColor accent = ComponentLibrary::shared()->getComponentColorFromKey("colorPrimary/text");
+    struct Case {
+        AIConfigType type;
+        QString title;
+        QString limit;  // empty: nothing in the accent
+    };
+    const Case cases[] = {
+        {AIConfigType::summarize, "Summarize function introduction:", "limit: 10M or less."},
+        {AIConfigType::rewrite, "Rewrite function introduction:", "Character limit: Within 2,000 characters."},
+        {AIConfigType::translate, "Translate function introduction:", "File size limit: 10M or less."},
+        {AIConfigType::none, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        AIChatInfoModel intro;
+        intro.aiConfigType = c.type;
+        intro.infoType = AIChatInfoType::introduce;
+        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(intro, 320, QFont(), false);
+        EXPECT_TRUE(layout.shownText.startsWith(c.title.isEmpty() ? "Hope" : c.title)) << layout.shownText.toStdString();
+        EXPECT_TRUE(layout.shownText.endsWith("\nHope it helps you!") || c.title.isEmpty());
+        if (c.limit.isEmpty()) {
+            EXPECT_EQ(layout.shownText, "Hope it helps you!");
+            EXPECT_TRUE(layout.formats.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(layout.formats.size(), 1);
+        const QTextLayout::FormatRange& range = layout.formats.first();
+        EXPECT_EQ(layout.shownText.mid(range.start, range.length), c.limit);
+        EXPECT_EQ(range.format.foreground().color(), accent);
+        EXPECT_TRUE(layout.bubble.contains(layout.text));
+    }
 }
 
 TEST_F(AIScreensTest, TheTipAndTheListFollowTheDeepThinkSwitch)

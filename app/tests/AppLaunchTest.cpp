@@ -1,3 +1,6 @@
+#include "ai/AIChatView.h"
+#include "ai/AINewConfigController.h"
+#include "ai/AITypeItemChooseView.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -8,6 +11,10 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQReadingPosition.h"
 #include "preferences/ZQPreferenceManager.h"
+#include "promotions/ZQAdvertisementInfo.h"
+#include "promotions/ZQAdvertisementManager.h"
+#include "userfeedback/ZQFunctionGuide.h"
+#include "userfeedback/ZQGuideInfo.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
@@ -15,6 +22,7 @@
 #include "tabstrip/HBTabStripController.h"
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
+#include "tools/ZQTools.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
@@ -22,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -189,6 +198,69 @@ TEST(SettingsMigrationTest, MissingSuiteStillSetsTheMarker)
     store().remove(AppDelegate::kMigrationKey);
     AppDelegate::migrateSettings(QDir::temp().filePath("orlo-no-such-suite.conf"));
     EXPECT_EQ(store().value(AppDelegate::kMigrationKey).toString(), "done");
+}
+
+TEST(AIToolsHooksTest, TheFirstAIWindowFollowsTheRemoteSwitchOpensTheGuideAndSavesMarkTheirGuide)
+{
+    ZQAdvertisementManager& promotions = ZQAdvertisementManager::manager();
+    const std::shared_ptr<ZQAdvertisementInfo> kept = promotions.info;
+    AppDelegate::installAIToolsHooks();
+    using Switch = std::optional<std::optional<QString>>;  // none: no remote record at all
+    struct Case {
+        const char* name;
+        Switch value;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no record", std::nullopt, false}, {"no value", std::optional<QString>(), false},
+        {"0", QStringLiteral("0"), false},  {"true", QStringLiteral("true"), false},
+        {"empty", QString(), false},        {"1", QStringLiteral("1"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto info = std::make_shared<ZQAdvertisementInfo>();
+        if (c.value)
+            info->remoteControl = ZQAdvertisementRemoteControl{std::nullopt, *c.value};
+        promotions.info = info;
+        EXPECT_EQ(aiDeepThinkAvailable(), c.shown);
+    }
+    // The AI tools window opened before any document's AI pane: DeepThink in its row, and its
+    // header's entry opens the function guide.
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    window->showAITypeChooseView(AIConfigType::none);
+    EXPECT_TRUE(window->typeItemView()->buttonFor(AIConfigType::deepThink)->isVisibleTo(window));
+    QPushButton* guide = window->headerView()->guideButton();
+    ASSERT_TRUE(guide->isVisibleTo(window));
+    const QString multiKey = ZQGuideInfo::functionGuideKey(int64_t(ZQGuideInfoType::multiAIGuide));
+    orlo::SettingsStore::standard().remove(multiKey);
+    guide->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ZQFunctionGuideWindowController::availableShow(int64_t(ZQGuideInfoType::multiAIGuide)));
+    ZQFunctionGuideWindowController::showAIToolsGuide().close();
+    window->close();
+
+    // A saved answer marks the saving guide as shown; a failed save does not.
+    const QString saveKey = ZQGuideInfo::functionGuideKey(int64_t(ZQGuideInfoType::aiResultSave));
+    orlo::SettingsStore::standard().remove(saveKey);
+    AIChatInfoModel answer;
+    answer.aiConfigType = AIConfigType::rewrite;
+    answer.infoType = AIChatInfoType::aiAnswer;
+    answer.chatInfoState = AIChatInfoState::finished;
+    answer.chatResult = "Saved.";
+    ZQTools::setURLOpener([](const QUrl&) {});
+    QTemporaryDir folder;
+    ASSERT_FALSE(AIChatView::saveText(answer, folder.filePath("missing/answer.txt")));
+    EXPECT_TRUE(ZQFunctionGuideWindowController::availableShow(int64_t(ZQGuideInfoType::aiResultSave)));
+    ASSERT_TRUE(AIChatView::saveText(answer, folder.filePath("answer.txt")));
+    EXPECT_FALSE(ZQFunctionGuideWindowController::availableShow(int64_t(ZQGuideInfoType::aiResultSave)));
+    ZQTools::setURLOpener({});
+
+    orlo::SettingsStore::standard().remove(saveKey);
+    orlo::SettingsStore::standard().remove(multiKey);
+    promotions.info = kept;
+    setAIDeepThinkSwitch(nullptr);
+    AINewConfigController::setFunctionGuideOpener(nullptr);
+    AIChatView::setResultSavedHook(nullptr);
 }
 
 TEST(LaunchArgumentsTest, SplitsFilesFromSchemeURLs)

@@ -35,8 +35,10 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The home tabs ask the maker's promotion server for their cards: the tests ask nobody.
+    // The home tabs ask the maker's promotion server for their cards, and the AI input probes the
+    // maker's web host before it sends: the tests ask nobody.
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, QString());
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kProbeHostKey, QString());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
