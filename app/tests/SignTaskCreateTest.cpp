@@ -375,6 +375,18 @@ TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
     review.ccInfoController->header->deleteButtonAction();
     review.messageTextarea->setPlainText(QStringLiteral("Bitte unterschreiben"));
 
+    // Two fields as the prepare step leaves them: Bob's signature on the second page, Ann's date.
+    ZQSignPlacedField signature;
+    signature.kind = ZQSignFormFieldType::signature;
+    signature.signerIndex = 1;
+    signature.pageIndex = 1;
+    signature.rect = QRectF(72, 100.5, 180, 40);
+    ZQSignPlacedField date;
+    date.kind = ZQSignFormFieldType::date;
+    date.signerIndex = 0;
+    date.rect = QRectF(300, 700, 90, 20);
+    host.signTask->placedFields = {signature, date};
+
     // A 500 keeps the sheet with its message.
     review.buttonAction(review.okButton);
     ASSERT_TRUE(server.waitForRequests(1));
@@ -406,13 +418,33 @@ TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
     EXPECT_EQ(signers[1].toObject().value("sequence").toInt(), 2);
     EXPECT_EQ(body.value("cc_infos").toArray().size(), 1);
 
-    // A refused envelope (no data) keeps the sheet too.
+    const QJsonArray fields = body.value("fields").toArray();
+    ASSERT_EQ(fields.size(), 2);
+    const struct {
+        int kind, signer, page;
+        double x, y, width, height;
+    } placed[] = {{1, 2, 1, 72, 100.5, 180, 40}, {3, 1, 0, 300, 700, 90, 20}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject field = fields[i].toObject();
+        const QJsonObject rect = field.value("rect").toObject();
+        EXPECT_EQ(field.value("kind").toInt(), placed[i].kind) << i;
+        EXPECT_EQ(field.value("signer").toInt(), placed[i].signer) << i;
+        EXPECT_EQ(field.value("page").toInt(-1), placed[i].page) << i;
+        EXPECT_EQ(QRectF(rect.value("x").toDouble(), rect.value("y").toDouble(), rect.value("width").toDouble(),
+                         rect.value("height").toDouble()),
+                  QRectF(placed[i].x, placed[i].y, placed[i].width, placed[i].height))
+            << i;
+    }
+
+    // A refused envelope (no data) keeps the sheet too; a request without fields sends none.
+    host.signTask->placedFields.clear();
     server.route("POST", ZQSignTaskServerManager::kCreateTaskPath,
                  orlotest::HttpAnswer::json(R"({"code": 400, "msg": "Invalid signer"})"));
     review.errorLabel->hide();
     review.buttonAction(review.okButton);
     ASSERT_TRUE(orlotest::serveUntil([&] { return !review.errorLabel->isHidden(); }));
     EXPECT_EQ(review.errorLabel->text(), QStringLiteral("Invalid signer"));
+    EXPECT_FALSE(QJsonDocument::fromJson(server.requests().last().formParts("task").value(0).body).object().contains("fields"));
     EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
     EXPECT_EQ(reloads, 0);
 
