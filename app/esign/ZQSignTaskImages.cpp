@@ -116,6 +116,16 @@ QImage signTaskImage(const QString& name, const QSizeF& size)
             painter.drawLine(at(area, 0.44, 0.42), at(area, 0.44, 0.72));
             painter.drawLine(at(area, 0.56, 0.42), at(area, 0.56, 0.72));
         });
+    if (name == QLatin1String("sign_dateSel"))
+        return drawn(size, [](QPainter& painter, const QRectF& area) {
+            painter.setPen(QPen(QColor(0x60, 0x66, 0x73), qMax<qreal>(1.2, area.width() / 12), Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+            painter.drawRoundedRect(QRectF(at(area, 0.16, 0.22), at(area, 0.84, 0.86)), area.width() / 12,
+                                    area.width() / 12);
+            painter.drawLine(at(area, 0.16, 0.42), at(area, 0.84, 0.42));
+            painter.drawLine(at(area, 0.34, 0.12), at(area, 0.34, 0.3));
+            painter.drawLine(at(area, 0.66, 0.12), at(area, 0.66, 0.3));
+        });
     if (name == QLatin1String("signTask_Download"))
         return drawn(size, [](QPainter& painter, const QRectF& area) {
             painter.setPen(QPen(QColor(0x33, 0x38, 0x40), qMax<qreal>(1.2, area.width() / 12), Qt::SolidLine,

@@ -12,7 +12,7 @@ class QWidget;
 
 // The signing requests' own pictures, drawn for the size asked: "sign_More", "signTask_file",
 // "signTask_Status_Signing", "signTask_Status_Expired", "signTask_Status_Cancel",
-// "signTask_Status_Completed", "signTask_Download", "sign_delete", "sign_edit", "sign_icon_expand",
+// "signTask_Status_Completed", "signTask_Download", "sign_delete", "sign_dateSel", "sign_edit", "sign_icon_expand",
 // "sign_icon_collapse" and the field kinds' "formFields_Sign", "formFields_Text", "formFields_Date"
 // and "formFields_Image". A null image for any other name.
 QImage signTaskImage(const QString& name, const QSizeF& size);

@@ -97,8 +97,11 @@ void ZQSignTaskFile::makeFiles(const QString& path, const std::shared_ptr<ZQSign
         refuse(kMaxCountError);
         return;
     }
+    // One name may come spelled composed or decomposed (a file manager's drop against a picked
+    // path): both are one document of the request.
+    const QString canonical = path.normalized(QString::NormalizationForm_C);
     for (const std::shared_ptr<ZQSignTaskFile>& file : task->files)
-        if (file && file->path == path) {
+        if (file && file->path && file->path->normalized(QString::NormalizationForm_C) == canonical) {
             refuse(kSameFileError);
             return;
         }

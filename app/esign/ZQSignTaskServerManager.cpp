@@ -176,12 +176,28 @@ QJsonObject ZQSignTaskServerManager::createTaskBody(const ZQSignTask& task, cons
     for (const std::shared_ptr<ZQSignTaskFile>& file : task.files)
         files.append(QJsonObject{{QStringLiteral("file_name"), file->fileName.value_or(QString())},
                                  {QStringLiteral("page_count"), qint64(file->pageCount)}});
+    // The fields placed in the prepare step, on the pages of the request's first document.
+    QJsonArray placed;
+    for (const ZQSignPlacedField& field : task.placedFields) {
+        QJsonObject entry{{QStringLiteral("kind"), int(field.kind)},
+                          {QStringLiteral("page"), field.pageIndex},
+                          {QStringLiteral("rect"), QJsonObject{{QStringLiteral("x"), field.rect.x()},
+                                                               {QStringLiteral("y"), field.rect.y()},
+                                                               {QStringLiteral("width"), field.rect.width()},
+                                                               {QStringLiteral("height"), field.rect.height()}}}};
+        // The signer by its sequence in "signers"; a field placed before there was any has none.
+        if (field.signerIndex >= 0 && field.signerIndex < task.signers.size())
+            entry.insert(QStringLiteral("signer"), field.signerIndex + 1);
+        placed.append(entry);
+    }
     QJsonObject body = settings;
     body.insert(QStringLiteral("task_name"), task.task_name);
     body.insert(QStringLiteral("has_order"), task.detail && task.detail->has_order);
     body.insert(QStringLiteral("signers"), signers);
     body.insert(QStringLiteral("cc_infos"), copies);
     body.insert(QStringLiteral("files"), files);
+    if (!placed.isEmpty())
+        body.insert(QStringLiteral("fields"), placed);
     return body;
 }
 

@@ -11,6 +11,7 @@
 #include "esign/create/ZQSignInfoController.h"
 #include "esign/create/ZQSignTaskReviewWindowController.h"
 #include "esign/prepare/ZQSignPrepareViewController.h"
+#include "inputs/ComponentTextarea.h"
 
 #include "document/TPDFDocument.h"
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
         host->signTask->signers.last()->email = QStringLiteral("cara@example.com");
         host->nextAction();  // prepare
         host->nextAction();
-        host->reviewAndSendWC->messageTextarea->setPlainText(QStringLiteral("Please sign the supplier contract by Friday."));
+        host->reviewAndSendWC->messageTextarea->textView->setPlainText(QStringLiteral("Please sign the supplier contract by Friday."));
         host->reviewAndSendWC->ccInfoController->signTask->addCCInfo(QStringLiteral("Legal"), QStringLiteral("legal@example.com"));
         host->reviewAndSendWC->ccInfoController->reloadData();
     }

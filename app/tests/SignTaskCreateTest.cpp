@@ -22,7 +22,11 @@
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentCheckBoxProperty.h"
 #include "controls/ComponentMarkView.h"
+#include "base/ComponentToolTipsHelp.h"
+#include "cards/ComponentCSelectorItem.h"
+#include "inputs/ComponentTextarea.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -354,6 +358,88 @@ TEST_F(SignTaskCreateTest, CopyRecipientRowAddsOnlyValidAddresses)
     EXPECT_EQ(list.rowTexts().size(), 2);
 }
 
+TEST_F(SignTaskCreateTest, ReviewSheetChoosesRecipientExpiryCopiesAndCountsTheMessage)
+{
+    ZQSignInfoController host;
+    fillSignerStep(host);
+    host.signTask->signers.append(signer(QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
+    host.nextAction();
+    ASSERT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
+    ZQSignTaskReviewWindowController& review = *host.reviewAndSendWC;
+    const auto titles = [](const ComponentSelect* select) {
+        QStringList texts;
+        for (const auto& entry : select->menuitemPropertys)
+            texts << entry->text;
+        return texts;
+    };
+
+    // "Send to": all signers or one of them, none chosen at first.
+    EXPECT_EQ(review.messageSendLabel->text(), QStringLiteral("Send to"));
+    EXPECT_EQ(review.messageSelect->properties()->placeholder, QStringLiteral("Select signer"));
+    EXPECT_EQ(titles(review.messageSelect),
+              (QStringList{"All signers", "Ann <ann@example.org>", "Bob <bob@example.org>"}));
+    EXPECT_EQ(review.messageSelect->indexOfSelect(), -1);
+    EXPECT_EQ(review.settings().value("message_to").toInt(-1), 0);
+    review.messageSelect->selectItemAtIndex(2, false);
+    EXPECT_EQ(review.settings().value("message_to").toInt(), 2);
+
+    // The date item opens a calendar from tomorrow on; a date chosen there is the expiry.
+    EXPECT_EQ(review.expireDateItem->properties()->size, ComponentSize::m);
+    EXPECT_TRUE(review.expireDateItem->shownIcon());
+    QTest::mouseClick(review.expireDateItem, Qt::LeftButton, Qt::NoModifier, review.expireDateItem->rect().center());
+    EXPECT_TRUE(review.expireDatePicker->isVisible());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(review.expireDatePicker->minimumDate(), today.addDays(1));
+    review.expireDatePicker->hide();
+    review.chooseExpireDate(today.addDays(10));
+    review.chooseExpireDate(today);
+    EXPECT_EQ(review.expireDateSelect->indexOfSelect(), 4);
+    EXPECT_EQ(titles(review.expireDateSelect).value(4), QLocale().toString(today.addDays(10), QLocale::ShortFormat));
+    EXPECT_EQ(review.settings().value("expire_days").toInt(), 10);
+
+    // "Add CC" takes the member to the recipient's name; a recipient's row shows it in inputs
+    // that correct it, and its delete button removes it.
+    EXPECT_EQ(review.addCCButton->properties()->buttonText, QStringLiteral("Add CC"));
+    EXPECT_EQ(review.addCCButton->properties()->type, componentButtonType::textPrimary);
+    EXPECT_EQ(review.addCCButton->properties()->size, ComponentSize::xxs);
+    EXPECT_FALSE(review.addCCToolTips->toolTip().value_or(QString()).isEmpty());
+    review.addCCButton->contendButtonClick(review.addCCButton->contendButton);
+    EXPECT_EQ(review.window()->focusWidget(), review.ccInfoController->header->nameInput->inputField);
+    ZQSignCCInfoHeader& header = *review.ccInfoController->header;
+    setSignTaskInputText(header.nameInput, QStringLiteral("Cy"));
+    setSignTaskInputText(header.emailInput, QStringLiteral("cy@example.org"));
+    header.deleteButtonAction();
+    ASSERT_EQ(review.ccInfoController->items().size(), 1);
+    ZQSignCCInfoItem& row = *review.ccInfoController->items().first();
+    EXPECT_EQ(signTaskInputText(row.nameInput), QStringLiteral("Cy"));
+    EXPECT_EQ(signTaskInputText(row.emailInput), QStringLiteral("cy@example.org"));
+    EXPECT_EQ(row.nameInput->properties()->placeholder, QStringLiteral("Name"));
+    EXPECT_EQ(row.emailInput->properties()->placeholder, QStringLiteral("Email"));
+    setSignTaskInputText(row.nameInput, QStringLiteral("Cyril"));
+    row.componentInputDidChanged(row.nameInput);
+    setSignTaskInputText(row.emailInput, QStringLiteral("cyril@"));
+    row.componentInputDidChanged(row.emailInput);
+    const auto& copies = host.signTask->detail->task_setting->ccInfos;
+    EXPECT_EQ(copies.first()->name, QStringLiteral("Cyril"));
+    EXPECT_EQ(copies.first()->email, QStringLiteral("cy@example.org")) << "an unfinished address is not kept";
+    row.deleteButton->contendButtonClick(row.deleteButton->contendButton);
+    EXPECT_TRUE(copies.isEmpty());
+    EXPECT_TRUE(review.ccInfoController->items().isEmpty());
+
+    // The message is counted against 500 and shows its error beyond it.
+    EXPECT_EQ(review.messageTextarea->properties()->totalCount, 500);
+    const struct {
+        int length;
+        bool error;
+    } lengths[] = {{500, false}, {501, true}, {3, false}};
+    for (const auto& c : lengths) {
+        review.messageTextarea->textView->setPlainText(QString(c.length, QLatin1Char('x')));
+        EXPECT_EQ(review.messageTextarea->properties()->isError, c.error) << c.length;
+        EXPECT_EQ(review.messageTextarea->textCountLabel->stringValue(), QStringLiteral("%1/500").arg(c.length));
+    }
+    review.window()->hide();
+}
+
 TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
 {
     server.route("POST", ZQSignTaskServerManager::kCreateTaskPath,
@@ -373,7 +459,18 @@ TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
     setSignTaskInputText(review.ccInfoController->header->nameInput, QStringLiteral("Cy"));
     setSignTaskInputText(review.ccInfoController->header->emailInput, QStringLiteral("cy@example.org"));
     review.ccInfoController->header->deleteButtonAction();
-    review.messageTextarea->setPlainText(QStringLiteral("Bitte unterschreiben"));
+    review.messageTextarea->textView->setPlainText(QStringLiteral("Bitte unterschreiben"));
+    // Two fields as the prepare step leaves them: Bob's signature on the second page, Ann's date.
+    ZQSignPlacedField signature;
+    signature.kind = ZQSignFormFieldType::signature;
+    signature.signerIndex = 1;
+    signature.pageIndex = 1;
+    signature.rect = QRectF(72, 100.5, 180, 40);
+    ZQSignPlacedField date;
+    date.kind = ZQSignFormFieldType::date;
+    date.signerIndex = 0;
+    date.rect = QRectF(300, 700, 90, 20);
+    host.signTask->placedFields = {signature, date};
 
     // A 500 keeps the sheet with its message.
     review.buttonAction(review.okButton);
@@ -405,14 +502,33 @@ TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
     EXPECT_EQ(signers[1].toObject().value("email").toString(), QStringLiteral("bob@example.org"));
     EXPECT_EQ(signers[1].toObject().value("sequence").toInt(), 2);
     EXPECT_EQ(body.value("cc_infos").toArray().size(), 1);
+    const QJsonArray fields = body.value("fields").toArray();
+    ASSERT_EQ(fields.size(), 2);
+    const struct {
+        int kind, signer, page;
+        double x, y, width, height;
+    } placed[] = {{1, 2, 1, 72, 100.5, 180, 40}, {3, 1, 0, 300, 700, 90, 20}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject field = fields[i].toObject();
+        const QJsonObject rect = field.value("rect").toObject();
+        EXPECT_EQ(field.value("kind").toInt(), placed[i].kind) << i;
+        EXPECT_EQ(field.value("signer").toInt(), placed[i].signer) << i;
+        EXPECT_EQ(field.value("page").toInt(-1), placed[i].page) << i;
+        EXPECT_EQ(QRectF(rect.value("x").toDouble(), rect.value("y").toDouble(), rect.value("width").toDouble(),
+                         rect.value("height").toDouble()),
+                  QRectF(placed[i].x, placed[i].y, placed[i].width, placed[i].height))
+            << i;
+    }
 
-    // A refused envelope (no data) keeps the sheet too.
+    // A refused envelope (no data) keeps the sheet too; a request without fields sends none.
+    host.signTask->placedFields.clear();
     server.route("POST", ZQSignTaskServerManager::kCreateTaskPath,
                  orlotest::HttpAnswer::json(R"({"code": 400, "msg": "Invalid signer"})"));
     review.errorLabel->hide();
     review.buttonAction(review.okButton);
     ASSERT_TRUE(orlotest::serveUntil([&] { return !review.errorLabel->isHidden(); }));
     EXPECT_EQ(review.errorLabel->text(), QStringLiteral("Invalid signer"));
+    EXPECT_FALSE(QJsonDocument::fromJson(server.requests().last().formParts("task").value(0).body).object().contains("fields"));
     EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
     EXPECT_EQ(reloads, 0);
 

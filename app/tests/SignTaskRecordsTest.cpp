@@ -377,10 +377,21 @@ TEST(SignTaskRecordsTest, AddingDocuments)
     EXPECT_EQ(task->files[1]->pageCount, 0);
     EXPECT_FALSE(task->files[1]->fileName);
 
+    // A name spelled decomposed ("e" and a combining acute) is the composed one already taken;
+    // only its text is compared, so the second spelling need not exist.
+    refusals.clear();
+    const QString composed = QString::fromStdString(folder.makePdf("caf\u00e9.pdf", 1).string());
+    add(composed);
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(decomposed, composed);
+    add(decomposed);
+    EXPECT_EQ(refusals, QStringList{ZQSignTaskFile::kSameFileError});
+    ASSERT_EQ(task->files.size(), 3);
+
     // The same document under another path is another document; the tenth is taken, the
     // eleventh refused, and a locked one is still reported as locked.
     refusals.clear();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const std::string name = "copy" + std::to_string(i) + ".pdf";
         std::filesystem::copy_file(plain, folder.file(name));
         add(QString::fromStdString(folder.file(name).string()));

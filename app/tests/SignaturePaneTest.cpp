@@ -15,9 +15,14 @@
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/document/ZQNSignatureListViewController.h"
+#include "theme/ComponentLibrary.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
+#include "controls/ComponentButton.h"
+
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QHoverEvent>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -193,6 +198,140 @@ TEST(SignaturePane, ClickGoesToThePageAndModifiersExtendTheSelection)
     EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{0, 1, 2}));
     pane.click(1);
     EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1})) << "a plain click narrows the selection";
+}
+
+namespace {
+
+// A pane of three rows of one signed file, shown, its page view on the last page.
+struct ShownPane : SignaturePane {
+    std::vector<std::shared_ptr<TPDFDocument>> keep;
+    void show()
+    {
+        sigapp::trustOnly({"good.pem"});
+        const auto good = sigapp::signedPdf(folder, "good.pdf");
+        const auto signatures = signaturesOf({good, good, good}, keep);
+        open(sigapp::formPdf(folder, "three.pdf", 3));
+        view.setSignatures(signatures);
+        pane.resize(260, 500);
+        pane.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        list().reloadData();
+        ASSERT_EQ(list().dataSource().size(), 3u);
+        view.goToPageIndex(2, false);
+    }
+    QRect rowRect(int row) { return list().tableView()->visualRect(list().tableView()->model()->index(row, 0)); }
+    QMenu* shownMenu()
+    {
+        for (QMenu* menu : list().findChildren<QMenu*>())
+            if (menu->isVisible())
+                return menu;
+        return nullptr;
+    }
+    QStringList menuData(QMenu* menu)
+    {
+        QStringList data;
+        for (QAction* action : menu->actions())
+            data << (action->isSeparator() ? QStringLiteral("—") : action->data().toString());
+        return data;
+    }
+};
+
+}  // namespace
+
+TEST(SignaturePane, RowButtonSelectsItsRowAloneAndOpensTheMenuBelowIt)
+{
+    ShownPane pane;
+    pane.show();
+    pane.click(0);
+    pane.click(2, Qt::ControlModifier);
+    ASSERT_EQ(pane.list().selectedRows(), (std::vector<int>{0, 2}));
+    pane.view.goToPageIndex(2, false);
+
+    ZQNSignatureCellView* cell = pane.list().cellView(1);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(pane.list().cellView(3));
+    // The list places its row widgets once it has laid out its rows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cell->geometry() == ZQNSignatureRowView::moreButtonRect(pane.rowRect(1)); }));
+    EXPECT_TRUE(pane.rowRect(1).contains(cell->geometry()));
+    ComponentButton* button = cell->moreButton();
+    EXPECT_EQ(button->property("imageName").toString(), "icon_signatrue_list_more");
+    EXPECT_TRUE(button->properties()->onlyIcon);
+    EXPECT_EQ(button->properties()->type, componentButtonType::textGray);
+    EXPECT_EQ(button->properties()->size, ComponentSize::xxs);
+
+    QTest::mouseClick(button->contendButton, Qt::LeftButton, Qt::NoModifier, button->contendButton->rect().center());
+    EXPECT_EQ(pane.list().selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(pane.view.currentPageIndex(), 2) << "the button does not go to the signature's page";
+    QMenu* menu = pane.shownMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    EXPECT_EQ(pane.menuData(menu), (QStringList{"View signature details", "View certificate details", "—", "Delete"}));
+    menu->close();
+}
+
+TEST(SignaturePane, RightClickKeepsTheSelectionItFallsInAndSelectsAnOtherRowAlone)
+{
+    ShownPane pane;
+    pane.show();
+    pane.click(0);
+    pane.click(2, Qt::ControlModifier);
+    QWidget* viewport = pane.list().tableView()->viewport();
+    const struct {
+        int row;
+        std::vector<int> selected;
+        QStringList menu;
+    } cases[] = {
+        {2, {0, 2}, {"Delete"}},
+        {1, {1}, {"View signature details", "View certificate details", "—", "Delete"}},
+    };
+    for (const auto& c : cases) {
+        const QPoint point = pane.rowRect(c.row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &event);
+        EXPECT_EQ(pane.list().selectedRows(), c.selected) << c.row;
+        QMenu* menu = pane.shownMenu();
+        ASSERT_TRUE(menu) << c.row;
+        EXPECT_EQ(pane.menuData(menu), c.menu) << c.row;
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST(SignaturePane, RowsFillTheirInsetBoxWhenSelectedOrHoveredOnly)
+{
+    ComponentLibrary::shared()->parserExcel(QString());
+    ShownPane pane;
+    pane.show();
+    pane.list().selectIndexWithIndex(1);
+    QWidget* viewport = pane.list().tableView()->viewport();
+    const QPoint over = pane.rowRect(2).center();
+    QHoverEvent hover(QEvent::HoverEnter, over, viewport->mapToGlobal(over), QPointF(-1, -1));
+    QApplication::sendEvent(viewport, &hover);
+    const QImage drawn = viewport->grab().toImage();
+    auto at = [&](int x, int y) { return drawn.pixelColor(x, y).rgb(); };
+
+    const QColor selected = ZQNSignatureRowView::boxColor(true, false), hovered = ZQNSignatureRowView::boxColor(false, true);
+    ASSERT_GT(selected.alpha(), 0);
+    ASSERT_GT(hovered.alpha(), 0);
+    EXPECT_EQ(ZQNSignatureRowView::boxColor(false, false).alpha(), 0);
+    EXPECT_EQ(ZQNSignatureRowView::boxColor(true, true), selected) << "a selected row keeps its fill under the pointer";
+
+    // Left of the box, and in the 4 points under it, every row shows the list's background:
+    // no system selection across the row.
+    const QRgb background = at(pane.rowRect(0).left() + 4, pane.rowRect(0).center().y());
+    QRgb inside[3];
+    for (int row = 0; row < 3; ++row) {
+        const QRect bounds = pane.rowRect(row);
+        const QRect box = ZQNSignatureRowView::boxRect(bounds);
+        EXPECT_EQ(box, bounds.adjusted(16, 0, -16, -4));
+        EXPECT_EQ(at(bounds.left() + 8, bounds.center().y()), background) << row;
+        EXPECT_EQ(at(box.left() + 6, bounds.bottom() - 1), background) << row;
+        inside[row] = at(box.left() + 4, box.center().y());
+    }
+    EXPECT_EQ(inside[0], background) << "a plain row's box is clear";
+    EXPECT_NE(inside[1], background) << "the selected row's box";
+    EXPECT_NE(inside[2], background) << "the hovered row's box";
+    EXPECT_NE(inside[1], inside[2]);
 }
 
 TEST(SignaturePane, MenuItemsFollowTheSelection)

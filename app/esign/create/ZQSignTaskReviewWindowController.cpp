@@ -6,11 +6,15 @@
 #include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQWindowExtensions.h"
 
+#include "base/ComponentToolTipsHelp.h"
+#include "cards/ComponentCSelectorItem.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
+#include "inputs/ComponentTextarea.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "selects/ComponentSelectProperties.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -30,31 +34,51 @@ struct DayChoice {
 constexpr std::array<DayChoice, 4> kExpiryChoices{{{"No time limit", 0}, {"7 days", 7}, {"14 days", 14}, {"30 days", 30}}};
 constexpr std::array<DayChoice, 3> kReminderChoices{{{"No remind", 0}, {"1 day before", 1}, {"3 days before", 3}}};
 
-template <size_t N>
-ComponentSelect* daySelect(QWidget* parent, const std::array<DayChoice, N>& choices)
+std::shared_ptr<ComponentMenuitemProperty> menuEntry(const QString& title, int value)
+{
+    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
+                                                       std::nullopt, std::nullopt, std::nullopt, title, title,
+                                                       QVariant(value));
+}
+
+ComponentSelect* sizeSSelect(QWidget* parent, const std::optional<QString>& placeholder)
 {
     auto* select = new ComponentSelect(parent);
     select->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, placeholder,
         std::nullopt, false, std::nullopt, std::nullopt, std::nullopt));
     select->setFixedHeight(32);
+    return select;
+}
+
+// The choices' entries, then one for an expiry date of the member's own when there is one.
+template <size_t N>
+void fillDaySelect(ComponentSelect* select, const std::array<DayChoice, N>& choices, const QDate& ownDate = {})
+{
     MenuItems items;
-    for (const DayChoice& choice : choices) {
-        const QString title = text(choice.title);
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, title, title, QVariant(choice.days)));
-    }
+    for (const DayChoice& choice : choices)
+        items.append(menuEntry(text(choice.title), choice.days));
+    if (ownDate.isValid())
+        items.append(menuEntry(QLocale().toString(ownDate, QLocale::ShortFormat), int(QDate::currentDate().daysTo(ownDate))));
     select->updateMenuItemsArr(items);
     select->reloadData();
-    select->selectItemAtIndex(0, false);
+    select->selectItemAtIndex(ownDate.isValid() ? int(N) : 0, false);
+}
+
+template <size_t N>
+ComponentSelect* daySelect(QWidget* parent, const std::array<DayChoice, N>& choices)
+{
+    ComponentSelect* select = sizeSSelect(parent, std::nullopt);
+    fillDaySelect(select, choices);
     return select;
 }
 
 template <size_t N>
-int chosenDays(const ComponentSelect* select, const std::array<DayChoice, N>& choices)
+int chosenDays(const ComponentSelect* select, const std::array<DayChoice, N>& choices, const QDate& ownDate = {})
 {
     const int index = select->indexOfSelect();
+    if (index == int(N) && ownDate.isValid())
+        return int(QDate::currentDate().daysTo(ownDate));
     return index >= 0 && index < int(N) ? choices[size_t(index)].days : 0;
 }
 
@@ -129,6 +153,41 @@ void ZQSignCCInfoHeader::deleteButtonAction()
     reloadData();
 }
 
+ZQSignCCInfoItem::ZQSignCCInfoItem(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ZQSignCCInfoItem"));
+    setFixedHeight(40);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    nameInput = signTaskTextInput(this, text("Name"), this);
+    emailInput = signTaskTextInput(this, text("Email"), this);
+    deleteButton = signTaskIconButton(this, "sign_delete");
+    deleteButton->setTarget(this, [this](ComponentButton*) {
+        if (deleteHandle)
+            deleteHandle(this);
+    });
+    layout->addWidget(nameInput, 1);
+    layout->addWidget(emailInput, 1);
+    layout->addWidget(deleteButton);
+}
+
+void ZQSignCCInfoItem::reloadData()
+{
+    setSignTaskInputText(nameInput, signTaskCC ? signTaskCC->name.value_or(QString()) : QString());
+    setSignTaskInputText(emailInput, signTaskCC ? signTaskCC->email.value_or(QString()) : QString());
+}
+
+void ZQSignCCInfoItem::componentInputDidChanged(ComponentInput* input)
+{
+    if (!signTaskCC)
+        return;
+    const QString typed = signTaskInputText(input).trimmed();
+    if (input == nameInput && !typed.isEmpty())
+        signTaskCC->name = typed;
+    else if (input == emailInput && isSignTaskEmail(typed))
+        signTaskCC->email = typed;
+}
+
 ZQSignCCInfoController::ZQSignCCInfoController(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZQSignCCInfoController"));
@@ -156,29 +215,32 @@ void ZQSignCCInfoController::reloadData()
         return;
     QList<std::shared_ptr<ZQSignTask_ccInfo>>& copies = signTask->detail->task_setting->ccInfos;
     for (const std::shared_ptr<ZQSignTask_ccInfo>& copy : copies) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(QStringLiteral("%1 <%2>").arg(copy->name.value_or(QString()), copy->email.value_or(QString())), row);
-        label->setObjectName(QStringLiteral("ccInfoLabel"));
-        styleSignTaskLabel(label, "mac/body-s-regular", "colorText/2");
-        auto* remove = signTaskIconButton(row, "sign_delete");
-        remove->setTarget(this, [this, copy](ComponentButton*) {
+        auto* row = new ZQSignCCInfoItem;
+        row->signTaskCC = copy;
+        row->deleteHandle = [this, copy](ZQSignCCInfoItem*) {
             if (signTask && signTask->detail && signTask->detail->task_setting)
                 signTask->detail->task_setting->ccInfos.removeOne(copy);
             reloadData();
-        });
-        line->addWidget(label, 1);
-        line->addWidget(remove);
+        };
+        row->reloadData();
         m_rows->addWidget(row);
     }
+}
+
+QList<ZQSignCCInfoItem*> ZQSignCCInfoController::items() const
+{
+    QList<ZQSignCCInfoItem*> rows;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (auto* row = dynamic_cast<ZQSignCCInfoItem*>(m_rows->itemAt(i)->widget()))
+            rows.append(row);
+    return rows;
 }
 
 QStringList ZQSignCCInfoController::rowTexts() const
 {
     QStringList texts;
-    for (const QLabel* label : findChildren<QLabel*>(QStringLiteral("ccInfoLabel")))
-        texts.append(label->text());
+    for (const ZQSignCCInfoItem* row : items())
+        texts.append(QStringLiteral("%1 <%2>").arg(signTaskInputText(row->nameInput), signTaskInputText(row->emailInput)));
     return texts;
 }
 
@@ -192,7 +254,7 @@ void ZQSignTaskReviewWindowController::initContentView()
 {
     QWidget* window = this->window();
     window->setObjectName(QStringLiteral("ZQSignTaskReviewWindowController"));
-    window->resize(420, 640);
+    window->resize(420, 760);
     QWidget* content = ZQWindowExtensions::contentView(window);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -204,26 +266,71 @@ void ZQSignTaskReviewWindowController::initContentView()
     QWidget* ccFrame = framedList(content, &ccFrameRows);
     ccInfoController = new ZQSignCCInfoController(ccFrame);
     ccFrameRows->addWidget(ccInfoController);
+    auto* ccTitleRow = new QHBoxLayout;
+    ccTitleRow->setSpacing(4);
+    addCCButton = new ComponentButton(content);
+    addCCButton->setObjectName(QStringLiteral("addCCButton"));
+    addCCButton->setProperties(std::make_shared<ComponentButtonProperty>(
+        componentButtonType::textPrimary, ComponentSize::xxs, ComponentState::normal, false, false, false, false,
+        text("Add CC"), std::nullopt, false, QString()));
+    fitSignTaskButton(addCCButton);
+    addCCButton->setTarget(this, [this](ComponentButton*) { addCCButtonAction(); });
+    addCCToolTips = new ComponentToolTipsHelp(content);
+    addCCToolTips->setFixedSize(16, 16);
+    ccTitleRow->addWidget(addCCButton);
+    ccTitleRow->addWidget(addCCToolTips);
+    ccTitleRow->addStretch();
+
     expireDateLabel = new QLabel(content);
+    auto* expiryRow = new QHBoxLayout;
+    expiryRow->setSpacing(8);
     expireDateSelect = daySelect(content, kExpiryChoices);
+    expireDateItem = new ComponentCSelectorItem(content);
+    expireDateItem->setObjectName(QStringLiteral("expireDateItem"));
+    expireDateItem->setProperties(std::make_shared<ComponentCSelectorProperty>(
+        ComponentSize::m, ComponentState::normal, true, std::nullopt, signTaskImage(QStringLiteral("sign_dateSel"), {20, 20}),
+        std::nullopt, QStringLiteral("sign_dateSel")));
+    expireDateItem->setFixedSize(32, 32);
+    expireDateItem->setTarget(this, [this](ComponentCSelectorItem* item) {
+        // The item stays pressed until told otherwise; the calendar is what shows the choice.
+        item->properties()->state = ComponentState::normal;
+        item->reloadData();
+        showExpireDatePicker();
+    });
+    expiryRow->addWidget(expireDateSelect, 1);
+    expiryRow->addWidget(expireDateItem);
+    expireDatePicker = new QCalendarWidget(window);
+    expireDatePicker->setWindowFlag(Qt::Popup);
+    expireDatePicker->setObjectName(QStringLiteral("expireDatePicker"));
+    expireDatePicker->hide();
+    QObject::connect(expireDatePicker, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        chooseExpireDate(date);
+        expireDatePicker->hide();
+    });
     expireRemindeLabel = new QLabel(content);
     expireReminderSelect = daySelect(content, kReminderChoices);
     messageForSignerLabel = new QLabel(content);
+    messageSendLabel = new QLabel(content);
+    messageSelect = sizeSSelect(content, text("Select signer"));
     messageLabel = new QLabel(content);
-    messageTextarea = new QPlainTextEdit(content);
-    messageTextarea->setFixedHeight(80);
-    messageCountLabel = new QLabel(content);
-    messageCountLabel->setAlignment(Qt::AlignRight);
-    QObject::connect(messageTextarea, &QPlainTextEdit::textChanged, this, [this] { updateMessageCount(); });
+    messageTextarea = new ComponentTextarea(content);
+    messageTextarea->setProperties(std::make_shared<ComponentTextareaProperty>(
+        ComponentSize::s, ComponentState::normal, false, QString(), kMessageLimit, QString(), false, true));
+    messageTextarea->setFixedHeight(96);
     errorLabel = new QLabel(content);
     errorLabel->setObjectName(QStringLiteral("errorLabel"));
     errorLabel->setWordWrap(true);
     errorLabel->hide();
 
-    for (QWidget* part : std::initializer_list<QWidget*>{titleLabel, signerLabel, signerListView, ccFrame, expireDateLabel,
-                                                         expireDateSelect, expireRemindeLabel, expireReminderSelect,
-                                                         messageForSignerLabel, messageLabel, messageTextarea,
-                                                         messageCountLabel, errorLabel})
+    for (QWidget* part : std::initializer_list<QWidget*>{titleLabel, signerLabel, signerListView})
+        layout->addWidget(part);
+    layout->addLayout(ccTitleRow);
+    for (QWidget* part : std::initializer_list<QWidget*>{ccFrame, expireDateLabel})
+        layout->addWidget(part);
+    layout->addLayout(expiryRow);
+    for (QWidget* part : std::initializer_list<QWidget*>{expireRemindeLabel, expireReminderSelect, messageForSignerLabel,
+                                                         messageSendLabel, messageSelect, messageLabel, messageTextarea,
+                                                         errorLabel})
         layout->addWidget(part);
     layout->addStretch();
     auto* buttons = new QHBoxLayout;
@@ -233,7 +340,6 @@ void ZQSignTaskReviewWindowController::initContentView()
     for (ComponentButton* button : {cancelButton, okButton})
         button->setTarget(this, [this](ComponentButton* sender) { buttonAction(sender); });
     layout->addLayout(buttons);
-    updateMessageCount();
 }
 
 void ZQSignTaskReviewWindowController::updateUILanguage()
@@ -243,8 +349,13 @@ void ZQSignTaskReviewWindowController::updateUILanguage()
     expireDateLabel->setText(text("Expiration Date"));
     expireRemindeLabel->setText(text("Expiration Reminder"));
     messageForSignerLabel->setText(text("Message for Signer"));
+    messageSendLabel->setText(text("Send to"));
     messageLabel->setText(text("Message"));
     signerLabel->setText(text("Signer"));
+    addCCButton->properties()->buttonText = text("Add CC");
+    addCCButton->configProperty(true);
+    addCCToolTips->setToolTip(text("Copy recipients get the signed documents once everyone has signed."));
+    addCCToolTips->reloadData();
     cancelButton->properties()->buttonText = text("Cancel");
     cancelButton->configProperty(true);
     okButton->properties()->buttonText = text("OK");
@@ -257,15 +368,46 @@ void ZQSignTaskReviewWindowController::updateUIThemeColor()
     styleSignTaskLabel(titleLabel, "mac/body-m-medium", "colorText/1");
     for (QLabel* heading : {expireDateLabel, expireRemindeLabel, messageForSignerLabel, signerLabel})
         styleSignTaskLabel(heading, "mac/body-s-medium", "colorText/2");
+    styleSignTaskLabel(messageSendLabel, "mac/body-s-regular", "comp-form/colorText-label");
     styleSignTaskLabel(messageLabel, "mac/body-s-regular", "comp-form/colorText-label");
     styleSignTaskLabel(errorLabel, "mac/body-s-regular", "colorError/base");
 }
 
-void ZQSignTaskReviewWindowController::updateMessageCount()
+// All signers first, then each signer by name and address; none chosen until the member does.
+void ZQSignTaskReviewWindowController::reloadMessageSelect()
 {
-    const int count = int(messageTextarea->toPlainText().size());
-    messageCountLabel->setText(QStringLiteral("%1/%2").arg(QLocale().toString(count), QLocale().toString(kMessageLimit)));
-    styleSignTaskLabel(messageCountLabel, "mac/body-xs-regular", count > kMessageLimit ? "colorError/base" : "colorText/3");
+    MenuItems items{menuEntry(text("All signers"), 0)};
+    if (signTask)
+        for (qsizetype i = 0; i < signTask->signers.size(); ++i)
+            items.append(menuEntry(QStringLiteral("%1 <%2>").arg(signTask->signers[i]->name, signTask->signers[i]->email),
+                                   int(i + 1)));
+    messageSelect->updateMenuItemsArr(items);
+    messageSelect->reloadData();
+}
+
+void ZQSignTaskReviewWindowController::showExpireDatePicker()
+{
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    expireDatePicker->setMinimumDate(tomorrow);
+    expireDatePicker->setSelectedDate(m_expireDate.isValid() ? m_expireDate : tomorrow);
+    expireDatePicker->adjustSize();
+    expireDatePicker->move(expireDateItem->mapToGlobal(QPoint(expireDateItem->width() - expireDatePicker->width(),
+                                                              expireDateItem->height() + 4)));
+    expireDatePicker->show();
+}
+
+void ZQSignTaskReviewWindowController::chooseExpireDate(const QDate& date)
+{
+    if (!date.isValid() || date <= QDate::currentDate())
+        return;
+    m_expireDate = date;
+    fillDaySelect(expireDateSelect, kExpiryChoices, m_expireDate);
+}
+
+void ZQSignTaskReviewWindowController::addCCButtonAction()
+{
+    if (ccInfoController->header->nameInput->inputField)
+        ccInfoController->header->nameInput->inputField->setFocus(Qt::OtherFocusReason);
 }
 
 void ZQSignTaskReviewWindowController::showFor(QWidget* parent, std::shared_ptr<ZQSignTask> task,
@@ -308,6 +450,7 @@ void ZQSignTaskReviewWindowController::reloadData()
             lines->addWidget(email);
             m_signerRows->addWidget(row);
         }
+    reloadMessageSelect();
     ccInfoController->reloadData();
 }
 
@@ -336,8 +479,10 @@ void ZQSignTaskReviewWindowController::buttonAction(ComponentButton* sender)
 
 QJsonObject ZQSignTaskReviewWindowController::settings() const
 {
-    return {{QStringLiteral("message"), messageTextarea->toPlainText()},
-            {QStringLiteral("expire_days"), chosenDays(expireDateSelect, kExpiryChoices)},
+    const int signer = messageSelect->indexOfSelect();
+    return {{QStringLiteral("message"), messageTextarea->textView->toPlainText()},
+            {QStringLiteral("message_to"), std::max(signer, 0)},
+            {QStringLiteral("expire_days"), chosenDays(expireDateSelect, kExpiryChoices, m_expireDate)},
             {QStringLiteral("expire_remind_days"), chosenDays(expireReminderSelect, kReminderChoices)}};
 }
 

@@ -7,12 +7,16 @@
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 
+#include "controls/ComponentButton.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -46,6 +50,122 @@ QVariant ZQNSignatureListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+namespace {
+
+QColor token(const QString& key)
+{
+    return ComponentLibrary::shared()->getComponentColorFromKey(key);
+}
+
+// The theme's "more" image; three dots in the text colour where the theme has none.
+QImage moreImage()
+{
+    const QString name = QStringLiteral("icon_signatrue_list_more");
+    if (auto image = ComponentLibrary::shared()->image(name))
+        return *image;
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(token(QStringLiteral("colorText/2")));
+    for (const qreal x : {3.5, 8.0, 12.5})
+        painter.drawEllipse(QPointF(x, 8), 1.3, 1.3);
+    return image;
+}
+
+}  // namespace
+
+ZQNSignatureCellView::ZQNSignatureCellView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ZQNSignatureCellView"));
+    setFixedSize(kButtonSize, kButtonSize);
+    m_moreButton = new ComponentButton(this);
+    m_moreButton->setObjectName(QStringLiteral("moreButton"));
+    m_moreButton->setGeometry(rect());
+    m_moreButton->setTarget(this, [this](ComponentButton* sender) { moreButtonAction(sender); });
+    updateUI();
+}
+
+void ZQNSignatureCellView::moreButtonAction(ComponentButton* sender)
+{
+    if (moreAction)
+        moreAction(this, sender);
+}
+
+void ZQNSignatureCellView::updateUI()
+{
+    m_moreButton->setProperties(std::make_shared<ComponentButtonProperty>(
+        componentButtonType::textGray, ComponentSize::xxs, ComponentState::normal, false, true, false, false,
+        std::nullopt, moreImage(), false, QString()));
+    m_moreButton->setProperty("imageName", QStringLiteral("icon_signatrue_list_more"));
+    m_moreButton->reloadData();
+}
+
+QRect ZQNSignatureRowView::boxRect(const QRect& row)
+{
+    return QRect(row.left() + 16, row.top(), row.width() - 32, row.height() - 4);
+}
+
+QRect ZQNSignatureRowView::moreButtonRect(const QRect& row)
+{
+    const QRect box = boxRect(row);
+    const int size = ZQNSignatureCellView::kButtonSize;
+    return QRect(box.right() - 4 - size + 1, box.top() + (box.height() - size) / 2, size, size);
+}
+
+QColor ZQNSignatureRowView::boxColor(bool selected, bool hover)
+{
+    if (selected)
+        return token(QStringLiteral("colorPrimary/bg-opacity-dark"));
+    if (hover)
+        return token(QStringLiteral("colorFill/hov-opacity"));
+    return Qt::transparent;
+}
+
+QSize ZQNSignatureRowView::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), ZQNSignatureListView::kRowHeight};
+}
+
+void ZQNSignatureRowView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ComponentLibrary* theme = ComponentLibrary::shared();
+    const QRect box = boxRect(option.rect);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor fill = boxColor(option.state & QStyle::State_Selected, option.state & QStyle::State_MouseOver);
+    if (fill.alpha() > 0) {
+        const qreal radius = theme->numberFromKey(QStringLiteral("radius/xs")).value_or(4);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box), radius, radius);
+        painter->fillPath(path, fill);
+    }
+    const int iconSize = 20;
+    const QRect icon(box.left() + 8, box.top() + (box.height() - iconSize) / 2, iconSize, iconSize);
+    index.data(Qt::DecorationRole).value<QIcon>().paint(painter, icon);
+    const QFont font = theme->getFontFromKey(QStringLiteral("mac/body-s-regular"));
+    const QRect text(icon.right() + 7, box.top(), moreButtonRect(option.rect).left() - 4 - icon.right() - 7, box.height());
+    painter->setFont(font);
+    painter->setPen(token(QStringLiteral("colorText/1")));
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+    painter->restore();
+}
+
+void ZQNSignatureRowView::setEditorData(QWidget*, const QModelIndex&) const
+{
+    // The rows' widgets are their menu buttons, which show nothing of the model.
+}
+
+void ZQNSignatureRowView::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                               const QModelIndex&) const
+{
+    editor->setGeometry(moreButtonRect(option.rect));
 }
 
 ZQNSignatureListView::ZQNSignatureListView(QWidget* parent)
@@ -87,6 +207,9 @@ ZQNSignatureListView::ZQNSignatureListView(QWidget* parent)
     m_tableView->setIconSize(QSize(20, 20));
     m_tableView->setSpacing(0);
     m_tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tableView->setItemDelegate(new ZQNSignatureRowView(m_tableView));
+    m_tableView->setMouseTracking(true);
+    m_tableView->viewport()->setAttribute(Qt::WA_Hover);
     m_tableView->setContentsMargins(12, 0, 12, 0);
     layout->addWidget(m_tableView, 1);
     m_emptyView = new QLabel(this);
@@ -128,6 +251,7 @@ void ZQNSignatureListView::reloadData()
         }
     }
     m_model->setItems(std::move(items));
+    makeCellViews();
     const bool empty = m_model->rowCount() == 0;
     m_tableView->setVisible(!empty);
     m_emptyView->setVisible(empty);
@@ -140,6 +264,31 @@ void ZQNSignatureListView::selectIndexWithIndex(int row)
     const QModelIndex index = m_model->index(row);
     m_tableView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     m_tableView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void ZQNSignatureListView::makeCellViews()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        auto* cell = new ZQNSignatureCellView;
+        cell->moreAction = [this, row](ZQNSignatureCellView*, ComponentButton* sender) { moreButtonClicked(row, sender); };
+        m_tableView->setIndexWidget(m_model->index(row), cell);
+    }
+}
+
+ZQNSignatureCellView* ZQNSignatureListView::cellView(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    return qobject_cast<ZQNSignatureCellView*>(m_tableView->indexWidget(m_model->index(row)));
+}
+
+// The button selects its row alone, without going to its page, and opens the menu under itself.
+void ZQNSignatureListView::moreButtonClicked(int row, ComponentButton* sender)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    selectIndexWithIndex(row);
+    showMenuAt(sender->mapToGlobal(QPoint(0, sender->height())));
 }
 
 std::vector<int> ZQNSignatureListView::selectedRows() const
@@ -309,13 +458,15 @@ void ZQNSignatureListView::updateUIThemeColor()
     palette.setColor(QPalette::Base, theme->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")));
     palette.setColor(QPalette::Text, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
     palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/2")));
-    palette.setColor(QPalette::Highlight, theme->getComponentColorFromKey(QStringLiteral("colorPrimary/bg-opacity-dark")));
-    palette.setColor(QPalette::HighlightedText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
     setPalette(palette);
     m_tableView->setPalette(palette);
     QPalette divider = m_dividView->palette();
     divider.setColor(QPalette::Window, theme->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
     m_dividView->setPalette(divider);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (ZQNSignatureCellView* cell = cellView(row))
+            cell->updateUI();
+    m_tableView->viewport()->update();
 }
 
 void ZQNSignatureListView::updateUILanguage()

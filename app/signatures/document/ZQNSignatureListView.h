@@ -7,6 +7,7 @@
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QAbstractListModel>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
+class ComponentButton;
 class TPDFSignature;
 class TPDFSignatureCertificate;
 
@@ -41,6 +43,41 @@ public:
 
 private:
     std::vector<ZQNSignatureListItem> m_items;
+};
+
+// A row's menu button: icon only, the "more" image. The pane puts one on every row, at its
+// right end; a click tells moreAction.
+class ZQNSignatureCellView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtonSize = 24;
+    explicit ZQNSignatureCellView(QWidget* parent = nullptr);
+    ComponentButton* moreButton() const { return m_moreButton; }
+    std::function<void(ZQNSignatureCellView* cell, ComponentButton* sender)> moreAction;
+    void moreButtonAction(ComponentButton* sender);
+    void updateUI();
+
+private:
+    ComponentButton* m_moreButton = nullptr;
+};
+
+// Draws a row of the pane: a rounded highlight box 16 points in from each side and 4 points
+// shorter than the row, filled "colorPrimary/bg-opacity-dark" when the row is selected,
+// "colorFill/hov-opacity" under the pointer and clear otherwise; then the state's icon and the
+// signer's name. The system's selection drawing never shows. It also places each row's menu
+// button at the row's right end.
+class ZQNSignatureRowView : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static QRect boxRect(const QRect& row);
+    static QRect moreButtonRect(const QRect& row);
+    // The box's fill for a row's state; clear when neither selected nor under the pointer.
+    static QColor boxColor(bool selected, bool hover);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The signature pane of the left sidebar: a title, one row per signature of the page view's
@@ -68,6 +105,8 @@ public:
     void reloadData();
     const std::vector<ZQNSignatureListItem>& dataSource() const { return m_model->items(); }
     QListView* tableView() const { return m_tableView; }
+    // The menu button of a row, or none past the end.
+    ZQNSignatureCellView* cellView(int row) const;
     QLabel* emptyView() const { return m_emptyView; }
 
     void selectIndexWithIndex(int row);
@@ -106,6 +145,8 @@ private:
     void rowClicked(const QModelIndex& index);
     std::shared_ptr<TPDFSignature> firstSelectedSignature() const;
     void showMenuAt(const QPoint& point);
+    void makeCellViews();
+    void moreButtonClicked(int row, ComponentButton* sender);
     void confirmAndRemove(const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
 
     ZQNSignatureListHanddler m_handdler;
