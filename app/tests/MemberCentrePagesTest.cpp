@@ -9,6 +9,7 @@
 #include "account/ZQMemberCenterManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "preferences/SettingsManager.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -530,6 +532,80 @@ TEST_F(MemberCentreWindowTest, TheLeftImageFollowsThePageAndABadPromotionKeepsTh
     reset->backButtonAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->viewModel->screenType() == ZQLoginScreenType::signInPage; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return leftImage().size() == promotion.size(); }, 5000));
+}
+
+TEST_F(MemberCentreWindowTest, TheWindowFloatsOnlyWhileTheAppIsActive)
+{
+    const auto floats = [this] {
+        const QWindow* handle = controller->window()->windowHandle();
+        return handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    controller->showWindow();
+    ASSERT_TRUE(floats());
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(floats());
+    EXPECT_TRUE(controller->window()->isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(floats());
+
+    // Closed, by the controller or by the window's own button, it follows the app no longer.
+    for (const bool byController : {true, false}) {
+        SCOPED_TRACE(byController ? "closed by the controller" : "closed by the window");
+        controller->showWindow();
+        if (byController)
+            controller->closeAction();
+        else
+            controller->window()->close();
+        controller->window()->show();  // shown again, not through showWindow()
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_FALSE(floats());
+        controller->window()->hide();
+    }
+}
+
+TEST_F(MemberCentreWindowTest, TheLeftPictureOpensOnlyTheWebPageOfThePromotionInTheAppsLanguage)
+{
+    SettingsManager& settings = SettingsManager::sharedInstance();
+    const int earlier = settings.language;
+    settings.language = 2;  // Simplified Chinese
+    const QString english = QStringLiteral("https://orlopdf.test/en");
+    struct Case {
+        const char* name;
+        QString link;  // in the app's language
+        QList<QUrl> opens;
+    };
+    const QList<Case> cases = {
+        {"a web page", "https://orlopdf.test/cn?from=login", {QUrl("https://orlopdf.test/cn?from=login")}},
+        {"plain http", "http://orlopdf.test/cn", {QUrl("http://orlopdf.test/cn")}},
+        {"none in the app's language", QString(), {}},
+        {"no scheme", "orlopdf.test/cn", {}},
+        {"a local file", "file:///etc/hostname", {}},
+        {"a script", "javascript:alert(1)", {}},
+        {"another program's scheme", "ssh://orlopdf.test", {}},
+        {"no host", "https:///cn", {}},
+    };
+    promote(server.baseUrl() + "/missing.png");
+    const std::shared_ptr<ZQAdvertisementItemInfo> item = ZQAdvertisementManager::manager().info->loginViewContent->content->first();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        item->linkURL = Language{english, std::nullopt, c.link.isNull() ? std::nullopt : std::optional<QString>(c.link)};
+        controller->leftButtonAction();
+        EXPECT_EQ(opened, c.opens);
+    }
+
+    // A click on the picture is what opens it.
+    controller->showWindow();
+    opened.clear();
+    item->linkURL = Language{english, std::nullopt, QStringLiteral("https://orlopdf.test/cn")};
+    QTest::mouseClick(controller->leftImageView, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://orlopdf.test/cn")});
+    // Without promotion content nothing opens.
+    ZQAdvertisementManager::manager().info = std::make_shared<ZQAdvertisementInfo>();
+    opened.clear();
+    QTest::mouseClick(controller->leftImageView, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    settings.language = earlier;
 }
 
 }  // namespace

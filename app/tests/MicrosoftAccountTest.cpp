@@ -240,6 +240,7 @@ TEST_F(MicrosoftAccountTest, TheFormsButtonShowsTheChooserEvenForAnAccountRememb
     QWidget host;
     auto* form = ZQSignUpView::makeView(new ZQSignUpViewModel, &host);
     form->setParent(&host);
+    form->viewController = &host;  // as the window sets it
     opened.clear();
     form->microsoftAction();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000));

@@ -7,10 +7,14 @@
 
 #include "account/providers/ZQOAuthLoopbackFlow.h"
 #include "members/membercentre/ZQProviderSign.h"
+#include "members/membercentre/ZQSignUpView.h"
+
+#include "platform/SettingsStore.h"
 
 #include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -367,6 +371,196 @@ TEST_F(AppleSignInTest, OnlyThisAttemptsAnswerCountsAndAFailureGivesNoText)
     ASSERT_EQ(answers.size(), 2);
     EXPECT_FALSE(answers.last().first);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using orlotest::HttpAnswer;
+using orlotest::HttpRequestRecord;
+using membercentretest::browse;
+using membercentretest::redirectBackWithCode;
+
+const QString kGoogleAuthorizePath = QStringLiteral("/o/oauth2/v2/auth");
+const QString kGoogleTokenPath = QStringLiteral("/token");
+const QByteArray kGoogleCode = "SECRET-google-code";
+const QByteArray kGoogleAccessToken = "SECRET-google-access-token";
+
+// The shared Google sign-in as the form's button runs it, against a loopback server acting as
+// Google; its token endpoint answers only the code it gave with the verifier of the challenge.
+class GoogleSignInTest : public accounttest::SecretFreeLogTest {
+protected:
+    void SetUp() override
+    {
+        SecretFreeLogTest::SetUp();
+        ASSERT_TRUE(provider.isListening());
+        provider.respond("GET", kGoogleAuthorizePath,
+                         [](const HttpRequestRecord& request) { return redirectBackWithCode(request, kGoogleCode); });
+        provider.respond("POST", kGoogleTokenPath, [this](const HttpRequestRecord& request) {
+            const QUrlQuery form(QString::fromLatin1(request.body));
+            const QString verifier = form.queryItemValue(QStringLiteral("code_verifier"));
+            const bool matches = !verifier.isEmpty() && ZQOAuthLoopbackFlow::challengeFor(verifier) == challenge() &&
+                                 form.queryItemValue(QStringLiteral("code")) == QString::fromLatin1(kGoogleCode);
+            if (!matches || refuseToken)
+                return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
+            return HttpAnswer::json(R"({"access_token":")" + kGoogleAccessToken + R"(","token_type":"Bearer"})");
+        });
+        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) { opened.append(url); });
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        settings.setValue(ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, provider.url(kGoogleAuthorizePath).toString());
+        settings.setValue(ZQOAuthProviderSettings::kGoogleTokenURLKey, provider.url(kGoogleTokenPath).toString());
+        settings.setValue(ZQOAuthProviderSettings::kGoogleClientIDKey, QStringLiteral("google-client-9.apps.test"));
+        settings.remove(ZQOAuthProviderSettings::kGoogleClientSecretKey);
+    }
+    void TearDown() override
+    {
+        ZQGoogleSign::shared().cancel();
+        ZQGoogleSign::shared().tokenString.reset();
+        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        for (const QString& key : {ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, ZQOAuthProviderSettings::kGoogleTokenURLKey,
+                                   ZQOAuthProviderSettings::kGoogleClientIDKey, ZQOAuthProviderSettings::kGoogleClientSecretKey})
+            settings.remove(key);
+        SecretFreeLogTest::TearDown();
+        for (const QUrl& url : opened)
+            for (const QString& line : accounttest::capturedLog())
+                EXPECT_FALSE(line.contains(QUrlQuery(url).queryItemValue(QStringLiteral("state")))) << line.toStdString();
+    }
+
+    void signIn()
+    {
+        ZQGoogleSign::shared().signIn(&window, [this](bool success, const std::optional<QString>& text) { answers.append({success, text}); });
+    }
+    // Signs in up to the browser page and lets the provider answer it.
+    void signInThroughTheBrowser()
+    {
+        signIn();
+        ASSERT_FALSE(opened.isEmpty());
+        browse(opened.last());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !answers.isEmpty(); }, 5000));
+    }
+    QUrlQuery authorization() const { return opened.isEmpty() ? QUrlQuery() : QUrlQuery(opened.last()); }
+    QString challenge() const { return authorization().queryItemValue(QStringLiteral("code_challenge")); }
+    QUrlQuery tokenRequest() const
+    {
+        const QList<HttpRequestRecord> sent = provider.requestsTo(kGoogleTokenPath);
+        return sent.isEmpty() ? QUrlQuery() : QUrlQuery(QString::fromLatin1(sent.last().body));
+    }
+
+    orlotest::LoopbackHttpServer provider;
+    QWidget window;
+    bool refuseToken = false;
+    QList<QUrl> opened;
+    QList<std::pair<bool, std::optional<QString>>> answers;
+};
+
+TEST_F(GoogleSignInTest, WithoutAClientIdentifierThereIsNoGoogleSignInAndNoButton)
+{
+    ASSERT_TRUE(ZQGoogleSign::isConfigured());
+    const std::unique_ptr<ZQSignUpView> shown(ZQSignUpView::makeView(new ZQSignUpViewModel, nullptr));
+    EXPECT_TRUE(shown->googleButton->isVisibleTo(shown.get()));
+
+    // The default: no client identifier.
+    orlo::SettingsStore::standard().remove(ZQOAuthProviderSettings::kGoogleClientIDKey);
+    EXPECT_FALSE(ZQGoogleSign::isConfigured());
+    const std::unique_ptr<ZQSignUpView> hidden(ZQSignUpView::makeView(new ZQSignUpViewModel, nullptr));
+    EXPECT_FALSE(hidden->googleButton->isVisibleTo(hidden.get()));
+
+    ZQGoogleSign::shared().tokenString = QStringLiteral("SECRET-an-earlier-token");
+    signIn();
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers.last().first);
+    EXPECT_EQ(answers.last().second, QStringLiteral("Google sign-in is not set up."));
+    EXPECT_FALSE(ZQGoogleSign::shared().tokenString.has_value());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(GoogleSignInTest, EverySignInShowsTheChooserWithItsOwnStateAndHandsOnTheAccessToken)
+{
+    signIn();
+    ASSERT_EQ(opened.size(), 1);
+    const QString firstState = authorization().queryItemValue(QStringLiteral("state"));
+    const QString firstChallenge = challenge();
+
+    // A second click makes a new attempt; only its redirect counts.
+    signIn();
+    ASSERT_EQ(opened.size(), 2);
+    const QUrlQuery asked = authorization();
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("prompt")), QStringLiteral("select_account"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("client_id")), QStringLiteral("google-client-9.apps.test"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded), QStringLiteral("openid email profile"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("state")).size(), 43);
+    EXPECT_EQ(challenge().size(), 43);
+    EXPECT_NE(asked.queryItemValue(QStringLiteral("state")), firstState);
+    EXPECT_NE(challenge(), firstChallenge);
+
+    browse(opened.last());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !answers.isEmpty(); }, 5000));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_TRUE(answers.last().first);
+    EXPECT_EQ(answers.last().second, QString::fromLatin1(kGoogleAccessToken));
+    EXPECT_EQ(ZQGoogleSign::shared().tokenString, QString::fromLatin1(kGoogleAccessToken));
+    EXPECT_EQ(ZQOAuthLoopbackFlow::challengeFor(tokenRequest().queryItemValue(QStringLiteral("code_verifier"))), challenge());
+    EXPECT_FALSE(tokenRequest().hasQueryItem(QStringLiteral("client_secret"))) << "none is set";
+
+    // The first attempt's page, opened late, reaches no listener and changes nothing.
+    browse(opened.first());
+    QTest::qWait(50);
+    EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(GoogleSignInTest, AFailureClearsTheTokenAndSaysWhatWentWrongUnlessTheUserEndedIt)
+{
+    struct Case {
+        const char* name;
+        enum { deniedInTheBrowser, cancelled, tokenRefused } how;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"denied in the browser", Case::deniedInTheBrowser, std::nullopt},
+        {"cancelled", Case::cancelled, std::nullopt},
+        {"token refused", Case::tokenRefused, QStringLiteral("The Google sign-in did not finish (invalid_grant).")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuseToken = false;
+        answers.clear();
+        signInThroughTheBrowser();
+        ASSERT_TRUE(ZQGoogleSign::shared().tokenString.has_value());
+        answers.clear();
+
+        refuseToken = c.how == Case::tokenRefused;
+        signIn();
+        const QString state = authorization().queryItemValue(QStringLiteral("state"));
+        if (c.how == Case::deniedInTheBrowser) {
+            const QUrl redirect(authorization().queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            QUrl denied = redirect;
+            denied.setQuery(QStringLiteral("error=access_denied&state=") + state);
+            browse(denied);
+        } else if (c.how == Case::cancelled) {
+            ZQGoogleSign::shared().cancel();
+        } else {
+            browse(opened.last());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !answers.isEmpty(); }, 5000));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_FALSE(answers.last().first);
+        EXPECT_EQ(answers.last().second, c.text);
+        EXPECT_FALSE(ZQGoogleSign::shared().tokenString.has_value());
+    }
+}
+
+TEST_F(GoogleSignInTest, TheDeployersClientSecretGoesOnlyToTheTokenEndpoint)
+{
+    const QString secret = QStringLiteral("SECRET-google-client-secret");
+    orlo::SettingsStore::standard().setValue(ZQOAuthProviderSettings::kGoogleClientSecretKey, secret);
+    signInThroughTheBrowser();
+    EXPECT_TRUE(answers.last().first);
+    EXPECT_EQ(tokenRequest().queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), secret);
+    EXPECT_FALSE(authorization().hasQueryItem(QStringLiteral("client_secret")));
+    // The log check of the fixture covers the secret too: it carries the mark.
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 #include "members/signup/ZQVerificationCodeSendView.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/ZQSecureTextField.h"
 
 #include "controls/ComponentButton.h"
 #include "platform/NotificationCenter.h"
 
+#include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
 #include <QTextBrowser>
 
 #include <memory>
@@ -361,6 +364,37 @@ TEST_F(SignUpPageTest, ThePasswordRulesShowWhileARuleIsOpen)
     EXPECT_EQ(page->pwdBottomConst, 16);
     // The input takes only the allowed characters.
     EXPECT_EQ(page->pwdTextF->properties()->regexString, ZQPasswordRules::allowedCharacters());
+}
+
+TEST_F(SignUpPageTest, ThePasswordShowsOneMaskPerCharacterAndStaysOffTheClipboard)
+{
+    auto* field = qobject_cast<ZQSecureTextField*>(page->pwdTextF->visibleField());
+    ASSERT_NE(field, nullptr) << "the hidden password is the masked field";
+    const QString mask(1, QChar(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field)));
+    field->setFocus();
+    QTest::keyClicks(field, "abc");
+    EXPECT_EQ(field->displayText(), mask.repeated(3));
+    EXPECT_EQ(page->pwdTextF->properties()->text, "abc");
+    // A character outside the allowed set is dropped and leaves no mask.
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    EXPECT_EQ(field->displayText(), mask.repeated(3));
+    EXPECT_EQ(page->pwdTextF->properties()->text, "abc");
+
+    // Shown and hidden again, the text goes across whole.
+    page->pwdTextF->butotnAction_showPW();
+    EXPECT_EQ(page->pwdTextF->visibleField()->text(), "abc");
+    page->pwdTextF->butotnAction_showPW();
+    EXPECT_EQ(field->displayText(), mask.repeated(3));
+    EXPECT_EQ(field->stringValue(), "abc");
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    for (const QKeySequence::StandardKey command : {QKeySequence::Copy, QKeySequence::Cut}) {
+        field->selectAll();
+        QTest::keySequence(field, command);
+        EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
+    }
+    EXPECT_TRUE(page->pwdTextF->properties()->text.isEmpty()) << "cut took the text out, and nowhere";
 }
 
 TEST_F(SignUpPageTest, JapanSwapsThePhoneForTheJobTitleKeepingTheTexts)

@@ -14,10 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -299,6 +303,191 @@ TEST_F(ThirdLoginBindTest, TheFieldsFollowTheirRules)
     EXPECT_TRUE(ThirdLoginBindWindowController::hasCurrentWC());
     closeAlerts();
     NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+}
+
+}  // namespace
+
+namespace {
+
+const QString kFormGoogleAuthorizePath = QStringLiteral("/google/auth");
+const QString kFormGoogleTokenPath = QStringLiteral("/google/token");
+const QString kFormMicrosoftAuthorizePath = QStringLiteral("/common/oauth2/v2.0/authorize");
+
+// The form's provider buttons in the member-centre window, with Google and Microsoft on the
+// loopback server. The browser double keeps each page it is given and, when asked, opens it.
+class ProviderButtonsTest : public ThirdLoginBindTest {
+protected:
+    void SetUp() override
+    {
+        ThirdLoginBindTest::SetUp();
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        settings.setValue(ZQOAuthProviderSettings::kMicrosoftAuthorityKey, server.baseUrl() + QStringLiteral("/common"));
+        settings.setValue(ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, server.url(kFormGoogleAuthorizePath).toString());
+        settings.setValue(ZQOAuthProviderSettings::kGoogleTokenURLKey, server.url(kFormGoogleTokenPath).toString());
+        settings.setValue(ZQOAuthProviderSettings::kGoogleClientIDKey, QStringLiteral("google-client-9.apps.test"));
+        server.respond("GET", kFormMicrosoftAuthorizePath,
+                       [](const HttpRequestRecord& request) { return redirectBackWithCode(request, "SECRET-ms-code"); });
+        server.respond("GET", kFormGoogleAuthorizePath, [this](const HttpRequestRecord& request) {
+            if (googleError.isEmpty())
+                return redirectBackWithCode(request, "SECRET-google-code");
+            QUrl back(request.query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("error"), googleError);
+            query.addQueryItem(QStringLiteral("state"), request.query.queryItemValue(QStringLiteral("state")));
+            back.setQuery(query);
+            return redirectTo(back);
+        });
+        server.respond("POST", kFormGoogleTokenPath, [this](const HttpRequestRecord&) {
+            if (googleTokenRefused)
+                return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
+            return HttpAnswer::json(R"({"access_token":")" + kGoogleToken.toLatin1() + R"(","token_type":"Bearer"})");
+        });
+        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) {
+            pages.append(url);
+            if (browses)
+                QTimer::singleShot(0, [url] { browse(url); });
+        });
+        ZQMicrosoftSign::shared().createApplicationContext();
+        ZQLoginWindowsController::shared().showWindow();
+        form = ZQLoginWindowsController::shared().signUpView;
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override
+    {
+        ZQGoogleSign::shared().cancel();
+        ZQMicrosoftSign::shared().completionBlock = nullptr;
+        ZQMicrosoftSign::shared().cancel();
+        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        for (const QString& key : {ZQOAuthProviderSettings::kMicrosoftAuthorityKey, ZQOAuthProviderSettings::kGoogleAuthorizationURLKey,
+                                   ZQOAuthProviderSettings::kGoogleTokenURLKey, ZQOAuthProviderSettings::kGoogleClientIDKey})
+            settings.remove(key);
+        ZQMicrosoftSign::shared().createApplicationContext();
+        ThirdLoginBindTest::TearDown();
+    }
+
+    QPointer<ZQSignUpView> form;
+    QList<QUrl> pages;
+    bool browses = false;
+    QString googleError;
+    bool googleTokenRefused = false;
+};
+
+TEST_F(ProviderButtonsTest, ASecondClickWithinHalfASecondOpensNoSecondBrowserPage)
+{
+    for (QPushButton* button : {form->googleButton, form->microsoftButton}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isVisibleTo(form));
+        pages.clear();
+        button->click();
+        button->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !pages.isEmpty(); }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(pages.size(), 1);
+        // Half a second on, with the browser still open, a click opens a new page.
+        QTest::qWait(450);
+        EXPECT_FALSE(form->isGoogleLoging);
+        button->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pages.size() == 2; }, 5000));
+        EXPECT_NE(QUrlQuery(pages.first()).queryItemValue(QStringLiteral("state")),
+                  QUrlQuery(pages.last()).queryItemValue(QStringLiteral("state")));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isGoogleLoging; }, 2000));
+    }
+
+    // A form that is in no window starts nothing and holds nothing.
+    pages.clear();
+    std::unique_ptr<ZQSignUpView> loose(ZQSignUpView::makeView(new ZQSignUpViewModel, nullptr));
+    loose->viewController = &ZQLoginWindowsController::shared();
+    loose->googleAction();
+    EXPECT_FALSE(loose->isGoogleLoging);
+    loose->microsoftAction();
+    EXPECT_FALSE(loose->isGoogleLoging);
+    QTest::qWait(50);
+    EXPECT_TRUE(pages.isEmpty());
+}
+
+TEST_F(ProviderButtonsTest, EachProviderButtonEndsTheEditingFirst)
+{
+    QWidget* window = ZQLoginWindowsController::shared().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (auto action : {&ZQSignUpView::googleAction, &ZQSignUpView::microsoftAction, &ZQSignUpView::appleAction}) {
+        form->emailTextField->setFocus();
+        ASSERT_TRUE(form->emailTextField->hasFocus());
+        (form->*action)();
+        EXPECT_FALSE(form->emailTextField->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isGoogleLoging; }, 2000));
+    }
+}
+
+TEST_F(ProviderButtonsTest, AGoogleFailureShowsTheProvidersTextUnlessTheUserEndedIt)
+{
+    struct Case {
+        const char* name;
+        QString error;  // the browser's answer
+        bool tokenRefused;
+        bool cancelled;
+        std::optional<QString> alert;
+    };
+    const Case cases[] = {
+        {"token refused", QString(), true, false, QStringLiteral("The Google sign-in did not finish (invalid_grant).")},
+        {"denied in the browser", QStringLiteral("access_denied"), false, false, std::nullopt},
+        {"cancelled", QString(), false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        googleError = c.error;
+        googleTokenRefused = c.tokenRefused;
+        browses = !c.cancelled;
+        pages.clear();
+        ZQMemberCentrePage::showWaitingView(form);
+        form->googleButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !pages.isEmpty(); }, 5000));
+        if (c.cancelled)
+            ZQGoogleSign::shared().cancel();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ZQMemberCentrePage::hasWaitingView(form); }, 5000));
+        QTest::qWait(20);
+        const QList<QMessageBox*> shown = alerts(QStringLiteral("ZQProviderErrorAlert"));
+        if (c.alert) {
+            ASSERT_EQ(shown.size(), 1);
+            QMessageBox* alert = shown.first();
+            EXPECT_EQ(alert->text(), QStringLiteral("Error Information"));
+            EXPECT_EQ(alert->informativeText(), *c.alert);
+            ASSERT_EQ(alert->buttons().size(), 1);
+            EXPECT_EQ(alert->buttons().first()->text(), QStringLiteral("OK"));
+            EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(alert->parentWidget(), ZQLoginWindowsController::shared().window());
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_FALSE(form->isGoogleLoging);
+        EXPECT_TRUE(server.requestsTo(kThirdLoginPath).isEmpty());
+        EXPECT_FALSE(ThirdLoginBindWindowController::hasCurrentWC());
+        closeAlerts();
+    }
+}
+
+TEST_F(ProviderButtonsTest, AGoogleAccountTheServiceDoesNotKnowOpensTheBindingSheet)
+{
+    server.route("POST", kThirdLoginPath, HttpAnswer::json(R"({"code":370,"msg":"not bound","result":null})"));
+    ZQMemberInfo::shared().thirdLoginType_ = thirdLoginType::none;
+    ZQMemberInfo::shared().thirdToken.clear();
+    browses = true;
+    form->googleButton->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return ThirdLoginBindWindowController::hasCurrentWC(); }, 5000));
+    ThirdLoginBindWindowController* wc = ThirdLoginBindWindowController::currentWC();
+    ASSERT_TRUE(QTest::qWaitFor([wc] { return wc->window()->isVisible(); }, 5000));
+    EXPECT_TRUE(wc->loginBindView->isVisibleTo(wc->window()));
+    const QList<HttpRequestRecord> sent = server.requestsTo(kThirdLoginPath);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(bindBody(sent.first()).value("thirdPlatform").toString(), QStringLiteral("2"));
+    EXPECT_EQ(bindBody(sent.first()).value("loginToken").toString(), kGoogleToken);
+    EXPECT_EQ(ZQMemberInfo::shared().thirdLoginType_, thirdLoginType::google);
+    EXPECT_EQ(ZQMemberInfo::shared().thirdToken, kGoogleToken);
+    EXPECT_EQ(ZQGoogleSign::shared().tokenString, kGoogleToken);
+    EXPECT_TRUE(alerts(QStringLiteral("ZQProviderErrorAlert")).isEmpty());
+    EXPECT_FALSE(ZQMemberCentrePage::hasWaitingView(form));
 }
 
 }  // namespace

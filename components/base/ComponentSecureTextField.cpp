@@ -5,6 +5,12 @@ ComponentSecureTextField::ComponentSecureTextField(QWidget* parent) : QLineEdit(
     setEchoMode(QLineEdit::Password);
 }
 
+void ComponentSecureTextField::setStringValue(const QString& value, int caret)
+{
+    setText(value);
+    setCursorPosition(caret < 0 ? int(value.size()) : caret);
+}
+
 void ComponentSecureTextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

@@ -18,6 +18,16 @@ class ComponentSecureTextField : public QLineEdit {
 public:
     explicit ComponentSecureTextField(QWidget* parent = nullptr);
 
+    // What was typed. A field that shows stand-ins of its own keeps the typed text apart from
+    // its line's text and answers it here; its owner reads and writes the text only so. A change
+    // of the user's is taken in before the line's textEdited reaches anyone else.
+    virtual QString stringValue() const { return text(); }
+    // Replaces what was typed; the caret goes to `caret` (in the value's UTF-16 units), or to
+    // the end when negative.
+    virtual void setStringValue(const QString& value, int caret = -1);
+    // The caret in the typed text's UTF-16 units.
+    virtual int stringCursorPosition() const { return cursorPosition(); }
+
     bool isResponder = false;
     // Held weakly; an object that is also a ComponentTextFieldDelegate.
     QPointer<QObject> componentDelegate;

@@ -42,7 +42,7 @@ void ComponentLibrary::configInputPasswordComponent(ComponentPasswordProperty& p
         info.errorTextFont = *font;
 }
 
-ComponentPasswordView::ComponentPasswordView(QWidget* parent)
+ComponentPasswordView::ComponentPasswordView(QWidget* parent, ComponentSecureTextField* hiddenField)
     : ComponentBaseXibView(parent), m_properties(ComponentPasswordProperty::makeDefault())
 {
     contendBox = new InputBox(contentView);
@@ -51,7 +51,8 @@ ComponentPasswordView::ComponentPasswordView(QWidget* parent)
     leftIconImage->setAlignment(Qt::AlignCenter);
     leftIconImage->setVisible(false);
     inputField = new ComponentTextField(contentView);
-    secureField = new ComponentSecureTextField(contentView);
+    secureField = hiddenField ? hiddenField : new ComponentSecureTextField;
+    secureField->setParent(contentView);
     for (QLineEdit* field : {static_cast<QLineEdit*>(inputField), static_cast<QLineEdit*>(secureField)}) {
         field->setFrame(false);
         setFieldColors(field, QColor(Qt::black), std::nullopt);
@@ -124,7 +125,7 @@ void ComponentPasswordView::setupUI()
     }
     inputField->setFont(info.textFont);
     for (QLineEdit* field : {static_cast<QLineEdit*>(inputField), static_cast<QLineEdit*>(secureField)}) {
-        field->setText(p.text);
+        setTextOf(field, p.text);
         field->setPlaceholderText(p.placeholderString);
     }
     contendBox->cornerRadius = info.cornerRadius;
@@ -191,9 +192,9 @@ void ComponentPasswordView::beginEditing()
 
 void ComponentPasswordView::butotnAction_showPW()
 {
-    QLineEdit* before = visibleField();
+    const QString typed = textOf(visibleField());
     m_properties->showPassword = !m_properties->showPassword;
-    visibleField()->setText(before->text());
+    setTextOf(visibleField(), typed);
     updatePWState(true);
 }
 
@@ -207,14 +208,12 @@ void ComponentPasswordView::textFieldDidChangeNotification(QLineEdit* field)
     if (field != inputField && field != secureField)
         return;
     if (m_properties->regexString) {
-        const InputText::Edited edited =
-            InputText::keepScalars({field->text(), field->cursorPosition(), 0}, *m_properties->regexString);
-        if (edited.text != field->text()) {
-            field->setText(edited.text);
-            field->setCursorPosition(edited.caret);
-        }
+        const QString typed = textOf(field);
+        const InputText::Edited edited = InputText::keepScalars({typed, caretOf(field), 0}, *m_properties->regexString);
+        if (edited.text != typed)
+            setTextOf(field, edited.text, edited.caret);
     }
-    m_properties->text = field->text();
+    m_properties->text = textOf(field);
     if (ComponentPasswordViewDelegate* d = passwordDelegate())
         d->componentPasswordViewDidChanged(this);
 }
@@ -223,7 +222,7 @@ void ComponentPasswordView::textFieldDidEndEditingNotification(QLineEdit* field)
 {
     if (field != inputField && field != secureField)
         return;
-    m_properties->text = field->text();
+    m_properties->text = textOf(field);
     inputField->isResponder = false;
     secureField->isResponder = false;
     if (!m_properties->isDisabled)
@@ -240,6 +239,27 @@ bool ComponentPasswordView::control(QLineEdit* control, TextEditingCommand comma
 }
 
 bool ComponentPasswordView::fieldHoldsFocus() const { return inputField->isResponder || secureField->isResponder; }
+
+QString ComponentPasswordView::textOf(const QLineEdit* field) const
+{
+    return field == secureField ? secureField->stringValue() : field->text();
+}
+
+int ComponentPasswordView::caretOf(const QLineEdit* field) const
+{
+    return field == secureField ? secureField->stringCursorPosition() : field->cursorPosition();
+}
+
+void ComponentPasswordView::setTextOf(QLineEdit* field, const QString& text, int caret)
+{
+    if (field == secureField) {
+        secureField->setStringValue(text, caret);
+        return;
+    }
+    field->setText(text);
+    if (caret >= 0)
+        field->setCursorPosition(caret);
+}
 
 void ComponentPasswordView::componentTextFieldDidResponderChanged(QLineEdit* textField)
 {

@@ -54,10 +54,11 @@ public:
 
 // The password entry: a secure field and a plain field in one themed box, one of them shown,
 // and a button that switches between them, carrying the text, the focus and the caret over.
+// The owner may hand in the secure field (one that masks in its own way); the view takes it.
 class ComponentPasswordView : public ComponentBaseXibView, public ComponentTextFieldDelegate {
     Q_OBJECT
 public:
-    explicit ComponentPasswordView(QWidget* parent = nullptr);
+    explicit ComponentPasswordView(QWidget* parent = nullptr, ComponentSecureTextField* hiddenField = nullptr);
 
     InputBox* contendBox = nullptr;
     ComponentTextField* inputField = nullptr;
@@ -98,6 +99,10 @@ protected:
 
 private:
     bool fieldHoldsFocus() const;
+    // The typed text of either field, read and written the way that field keeps it.
+    QString textOf(const QLineEdit* field) const;
+    int caretOf(const QLineEdit* field) const;
+    void setTextOf(QLineEdit* field, const QString& text, int caret = -1);
     void layoutParts();
     ComponentPasswordViewDelegate* passwordDelegate() const;
 

@@ -17,21 +17,35 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
 // The window closes through the controller, so its level and state go back with it.
 class MemberCentreWindow : public QWidget {
 public:
-    MemberCentreWindow() = default;
+    explicit MemberCentreWindow(std::function<void()> closed) : m_closed(std::move(closed)) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         QWidget::closeEvent(event);
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (m_closed)
+            m_closed();
     }
+
+private:
+    std::function<void()> m_closed;
 };
+
+// Only web pages open from the promotion's link: it comes with the remote content, and any
+// other scheme would hand the desktop's opener a command or a local file.
+bool isWebPage(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
 
 // The left picture: a click opens the promotion's link.
 class LeftImageLabel : public QLabel {
@@ -91,7 +105,7 @@ ZQLoginWindowsController& ZQLoginWindowsController::shared()
 ZQLoginWindowsController::ZQLoginWindowsController(QObject* parent) : QObject(parent)
 {
     viewModel = new ZQSignUpViewModel(this);
-    m_window = new MemberCentreWindow;
+    m_window = new MemberCentreWindow([this] { stopFollowingTheApplication(); });
     m_window->setObjectName(QStringLiteral("ZQLoginWindowsController"));
     m_window->setWindowTitle(QStringLiteral("OrloPDF"));
     m_window->setFixedSize(kWidth, kHeight);
@@ -153,6 +167,10 @@ QImage ZQLoginWindowsController::localLeftImage()
 
 void ZQLoginWindowsController::showWindow()
 {
+    // Above the other windows while the app is active, among them while it is not.
+    if (!m_stateConnection)
+        m_stateConnection = connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                                    &ZQLoginWindowsController::applicationStateChanged);
     m_window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     m_window->show();
     m_window->raise();
@@ -172,6 +190,7 @@ void ZQLoginWindowsController::reloadContent()
     // The window's model stays the window's: the form presents it without owning it.
     viewModel->setParent(this);
     signUpView = form;
+    form->viewController = this;
     rightBox->setContentView(form);
     QPalette palette = rightBox->palette();
     palette.setColor(QPalette::Window, ZQMemberCentrePage::surfaceColor());
@@ -217,12 +236,30 @@ void ZQLoginWindowsController::leftButtonAction()
     if (!item)
         return;
     const QString link = ZQAdvertisementModelTransition::transitionLanguageWithLangeuage(item->linkURL);
-    const QUrl url(link);
-    if (!link.isEmpty() && url.isValid() && !url.scheme().isEmpty())
+    const QUrl url(link, QUrl::StrictMode);
+    if (!link.isEmpty() && isWebPage(url))
         ZQTools::openURLWithUrl(url);
 }
 
 void ZQLoginWindowsController::closeAction()
 {
     m_window->close();
+    stopFollowingTheApplication();
+}
+
+void ZQLoginWindowsController::applicationStateChanged(Qt::ApplicationState state)
+{
+    QWindow* handle = m_window->windowHandle();
+    if (!m_window->isVisible() || !handle)
+        return;
+    // Set on the shown window, which keeps its place and its focus.
+    const bool floating = state == Qt::ApplicationActive;
+    if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) != floating)
+        handle->setFlag(Qt::WindowStaysOnTopHint, floating);
+}
+
+void ZQLoginWindowsController::stopFollowingTheApplication()
+{
+    disconnect(m_stateConnection);
+    m_stateConnection = {};
 }

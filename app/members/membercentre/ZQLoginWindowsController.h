@@ -30,8 +30,11 @@ public:
     void showWindow();
     void reloadContent();
     void updateLeftPanel();
+    // Opens the first promotion's link (a web page only) in the app's language.
     void leftButtonAction();
     void closeAction();
+    // While the window shows it floats above other windows only as long as the app is active.
+    void applicationStateChanged(Qt::ApplicationState state);
 
     // The picture the left side shows when no promotion has one.
     static QImage localLeftImage();
@@ -45,8 +48,10 @@ public:
 
 private:
     void contentViewChanged(QWidget* view);
+    void stopFollowingTheApplication();
 
     QWidget* m_window = nullptr;
     orlo::ObserverToken m_loginSuccess;
     orlo::ObserverToken m_logoutSuccess;
+    QMetaObject::Connection m_stateConnection;
 };

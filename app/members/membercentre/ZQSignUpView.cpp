@@ -32,6 +32,8 @@ constexpr int kMaxPasswordLength = 30;
 constexpr int kMinOptionalPasswordLength = 6;
 constexpr int kMaxOptionalPasswordLength = 32;
 constexpr int kSuggestionRow = 36;
+// A second click on a browser sign-in button within this time does nothing.
+constexpr int kProviderGuardMilliseconds = 500;
 
 const QColor kGrey(0xDA, 0xDB, 0xDE);
 const QColor kRed(0xFA, 0x1E, 0x5D);
@@ -653,19 +655,54 @@ void ZQSignUpView::signUpAction()
     });
 }
 
+bool ZQSignUpView::startProviderGuard()
+{
+    if (isGoogleLoging)
+        return false;
+    isGoogleLoging = true;
+    QTimer::singleShot(kProviderGuardMilliseconds, this, [this] { isGoogleLoging = false; });
+    return true;
+}
+
+QWidget* ZQSignUpView::endEditing()
+{
+    // The field being edited hands its text over before anything else happens.
+    if (QWidget* focused = window()->focusWidget())
+        focused->clearFocus();
+    return isWindow() ? nullptr : window();
+}
+
 void ZQSignUpView::microsoftAction()
 {
-    ZQMicrosoftSign& sign = ZQMicrosoftSign::shared();
-    sign.webViewParamaters = window();
-    QPointer<ZQSignUpView> self(this);
-    sign.completionBlock = [self](bool success, const std::optional<ZQMicrosoftSign::Result>& result) {
-        if (!self)
-            return;
-        if (success && result && !result->error)
-            self->runThirdLogin(thirdLoginType::microsoft, result->message, ZQMicrosoftSign::shared().viewModel);
-    };
-    if (!sign.applicationContext)
+    if (!startProviderGuard())
         return;
+    QWidget* presenting = endEditing();
+    if (!presenting || !viewController) {
+        isGoogleLoging = false;
+        return;
+    }
+    ZQMicrosoftSign& sign = ZQMicrosoftSign::shared();
+    sign.webViewParamaters = presenting;
+    if (!sign.applicationContext) {
+        removeWaitingView(presenting);
+        isGoogleLoging = false;
+        return;
+    }
+    // An attempt still waiting in the browser ends quietly: its answer is not this click's.
+    sign.completionBlock = nullptr;
+    sign.cancel();
+    QPointer<ZQSignUpView> self(this);
+    QPointer<QWidget> window(presenting);
+    sign.completionBlock = [self, window](bool success, const std::optional<ZQMicrosoftSign::Result>& result) {
+        if (self)
+            self->isGoogleLoging = false;
+        if (success && result && !result->error) {
+            if (self)
+                self->runThirdLogin(thirdLoginType::microsoft, result->message, ZQMicrosoftSign::shared().viewModel);
+            return;
+        }
+        removeWaitingView(window);
+    };
     // The member picks the account again every time: the remembered one goes first, also when
     // it was remembered by an earlier run.
     sign.removeAccount();
@@ -676,18 +713,26 @@ void ZQSignUpView::microsoftAction()
 
 void ZQSignUpView::googleAction()
 {
+    if (!startProviderGuard())
+        return;
+    QWidget* presenting = endEditing();
+    if (!presenting) {
+        isGoogleLoging = false;
+        return;
+    }
     QPointer<ZQSignUpView> self(this);
-    ZQGoogleSign::shared().signIn(window(), [self](bool success, const std::optional<QString>& text) {
-        if (!self)
-            return;
+    QPointer<QWidget> window(presenting);
+    ZQGoogleSign::shared().signIn(presenting, [self, window](bool success, const std::optional<QString>& text) {
+        if (self)
+            self->isGoogleLoging = false;
         if (success && text && !text->isEmpty()) {
-            self->runThirdLogin(thirdLoginType::google, *text, ZQGoogleSign::shared().viewModel);
+            if (self)
+                self->runThirdLogin(thirdLoginType::google, *text, ZQGoogleSign::shared().viewModel);
             return;
         }
-        removeWaitingView(self);
-        if (text && !text->isEmpty())
-        {
-            auto* alert = new QMessageBox(QMessageBox::Critical, QString(), mc("Error Information"), QMessageBox::NoButton, self->window());
+        removeWaitingView(window);
+        if (window && text && !text->isEmpty()) {
+            auto* alert = new QMessageBox(QMessageBox::Critical, QString(), mc("Error Information"), QMessageBox::NoButton, window);
             alert->addButton(mc("OK"), QMessageBox::AcceptRole);
             alert->setInformativeText(*text);
             alert->setObjectName(QStringLiteral("ZQProviderErrorAlert"));
@@ -700,6 +745,8 @@ void ZQSignUpView::googleAction()
 
 void ZQSignUpView::appleAction()
 {
+    if (!endEditing())
+        return;
     QPointer<ZQSignUpView> self(this);
     ZQAppleSign::shared().signIn([self](bool success, const std::optional<QString>& token) {
         if (self && success && token && !token->isEmpty())

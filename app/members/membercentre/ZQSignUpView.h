@@ -36,7 +36,9 @@ public:
     void sendBoxPressed();
     void chooseSuggestion(const QString& address);
     // The outside providers: a token from the browser sign-in, then the member service; a
-    // provider account not tied to an account yet opens the binding sheet.
+    // provider account not tied to an account yet opens the binding sheet. A Google or Microsoft
+    // sign-in holds `isGoogleLoging` until the browser answers, at most 0.5 s: a second click in
+    // that time opens no second browser page.
     void microsoftAction();
     void googleAction();
     void appleAction();
@@ -50,6 +52,7 @@ public:
     // Letters, digits and the punctuation !"#$%&'()*+,-./:;?\ only.
     static bool isValidInput(const QString& password);
     bool isVerifyPWSuccess = false;
+    bool isGoogleLoging = false;
 
     // Host callbacks, each with a list of values (see the window).
     std::function<void(const QVariantList&)> sendCodeBlock;
@@ -102,6 +105,11 @@ private:
     void updateSendControl();
     void showEmailGuideGroupViewWithEmail(const QString& email);
     void removeGroupView();
+    // False while a provider sign-in holds the buttons; else holds them for 0.5 s.
+    bool startProviderGuard();
+    // Takes the focus off the field being edited; the window to present on, none when the form
+    // is in no window.
+    QWidget* endEditing();
 
     orlo::ObserverToken m_loginSuccess;
 };

@@ -18,6 +18,7 @@
 #include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQAppFonts.h"
+#include "widgets/ZQSecureTextField.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
@@ -141,7 +142,8 @@ QWidget* ZQSignUpViewController::loadView()
     jobTextF = makeInput(box8, "jobTextF", this);
     numberView = new ZQSignUpNumberView(box8);
     numberView->numberTextF()->delegate = this;
-    pwdTextF = new ComponentPasswordView(box5);
+    // Hidden, the new password shows one mask per character the user sees.
+    pwdTextF = new ComponentPasswordView(box5, new ZQSecureTextField);
     pwdTextF->setObjectName(QStringLiteral("pwdTextF"));
     pwdTextF->setProperties(std::make_shared<ComponentPasswordProperty>(ComponentSize::s, ComponentState::normal, false,
                                                                         std::nullopt, QString(), QString(), false,
