@@ -412,6 +412,50 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
     EXPECT_TRUE(waitUntil([&] { return controller().documentForURL(out) != nullptr; }, 3000));
 }
 
+// A redacted area of a picture is gone from the picture itself, as pdfimages reads it from the
+// redacted copy; the rest of the picture stays.
+TEST_F(TabToolModesTest, ARedactedPictureAreaIsGoneFromThePicture)
+{
+    // A mid-grey 100 x 100 picture over (100, 100)-(300, 300); the mark covers its left half.
+    const std::string pixels(100 * 100, char(0x80));
+    const std::string draw = "q 200 0 0 200 100 100 cm /Im0 Do Q";
+    fixtures.writeFile("picture.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /XObject << /Im0 4 0 R >> >> "
+        "/Contents 5 0 R /Annots [6 0 R] >>",
+        "<< /Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Length 10000 >>\nstream\n" + pixels + "\nendstream",
+        "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
+        "<< /Type /Annot /Subtype /Redact /Rect [100 100 200 300] >>",
+    }));
+    const auto tab = openLoaded(path("picture.pdf"));
+    ASSERT_TRUE(tab);
+    const QString out = path("picture_redacted.pdf");
+    prompts->panels = {orlo::SavePanelResult{out}};
+    choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+    ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));
+    QWidget* confirm = confirmWindow();
+    QTest::keyClick(confirm->focusWidget() ? confirm->focusWidget() : confirm, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(out); }, 5000));
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    const QString prefix = path("extracted");
+    ASSERT_EQ(runTool({"pdfimages", "-png", out.toStdString(), prefix.toStdString()}).exitCode, 0);
+    const QStringList pictures = QFileInfo(out).dir().entryList({"extracted-*.png"}, QDir::Files);
+    ASSERT_EQ(pictures.size(), 1) << "the picture stays, changed";
+    const QImage picture(QFileInfo(out).dir().filePath(pictures[0]));
+    ASSERT_FALSE(picture.isNull());
+    // Sampled well inside each half, in the picture's own pixels.
+    const auto at = [&](double x, double y) {
+        return qGray(picture.pixel(int(x * picture.width()), int(y * picture.height())));
+    };
+    for (const double y : {0.1, 0.5, 0.9}) {
+        EXPECT_GT(std::abs(at(0.2, y) - 128), 60) << "redacted pixels are gone at " << y;
+        EXPECT_NEAR(at(0.8, y), 128, 4) << "the rest is kept at " << y;
+    }
+}
+
 // The protected copy of an edited document carries the edit; a folder that cannot be written is
 // reported and the sheet stays for another.
 TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
