@@ -516,8 +516,9 @@ public:
     // the user chooses; the open document is not changed. A restricted file asks for its owner
     // password first.
     void showSecureWindow();
-    // The removal sheet: the file is written back without security (the owner password asked
-    // for when the document is restricted); a failed write leaves it as it was.
+    // The removal sheet: a copy without security, "<name>_RemovePassword.pdf" offered, is written
+    // where the user chooses (the owner password asked for when the document is restricted); the
+    // tab's own file stays as it is, and a failed write is reported.
     void showRemoveSecureWindow();
     // The redaction properties sheet: on the stored defaults of new marks (the redaction strip's
     // Properties), or on one mark, whose page is drawn again when the sheet closes.
@@ -533,6 +534,14 @@ public:
     // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
     void showOCRWindow();
     bool canShowOCRWindow() const;
+    // The OCR sheet's job on the shown document, behind a progress sheet with Cancel; a failure
+    // offers Retry (the sheet again with the same choices), a new searchable file opens in a tab
+    // of its own.
+    void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    // The progress sheet's Cancel of the searchable-PDF run: the document stays as it was.
+    void cancelSearchablePDF();
+    bool isSearchablePDFRunning() const { return m_searchableRunEnded != nullptr; }
+    ComponentProgressWindowController* searchablePDFProgress() const { return m_searchableProgress.get(); }
     // The batch window on the tool (its ordinal) with the files, or with this tab's document when
     // none are given.
     void showBatchWindow(int type, const QVariant& subType, const QStringList& files);
@@ -566,6 +575,10 @@ public:
     // The k-th listed page gets rectangle k modulo their count, within its media box, as one undo
     // step of the page view; the view then shows crop boxes, on the same part of the same page.
     void cropPagesAtIndexs(const std::vector<int64_t>& indexes, const std::vector<QRectF>& rects);
+    // Every listed page gets the one rectangle as it is, not clipped to its sheet, as one undo
+    // step (undone through the clipping crop); no current page is needed. False when no page
+    // changed.
+    bool autoCropPagesAtIndexs(const std::vector<int64_t>& indexes, const QRectF& rect);
     // The white-margin crop of the listed pages, worked out off the GUI thread and then set as
     // one crop; `done` says whether the pages were cropped (not when cancelled, when an index
     // names no page or when one runs already).
@@ -631,6 +644,10 @@ public:
     // The folder the protected copy goes to; none when the user cancels. Tests script it.
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     ZQSecurityWindowController* securityWindowController() const;
+    ZQRemovePasswordWindowController* removePasswordWindowController() const;
+    // The file the copy without security goes to, `proposed` offered; none when the user cancels.
+    // Tests script it.
+    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseUnprotectedFile;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
@@ -1054,14 +1071,26 @@ private:
     void addDocumentObservers();
     void signatureTrustDidChange(const orlo::Notification& notification);
     void markPDFDocumentEdited(bool edited);
-    void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    // The OCR sheet over the tab, on a job record (a new one for the file without).
+    void presentOCRSheet(std::shared_ptr<class ZQOCRModel> model);
+    std::unique_ptr<ComponentProgressWindowController> m_searchableProgress;
+    // Set from the start of a searchable-PDF run to its end or cancel.
+    std::shared_ptr<bool> m_searchableRunEnded;
     // The extract-text panel: its save and language callbacks, and the recognition of the area
     // dragged out on a page while its tool is on.
     void connectExtractTextPanel(class ZQExtractTextController* panel);
     QPointer<class ZQExtractTextController> m_extractTextPanel;
 public:
+    // The area dragged out in the extract-text tools, recognised 0.15 s after the last change
+    // (the document-AI component checked first where the panel's language needs it); its text goes
+    // to the panel, a failure is reported and leaves the area selected.
     void recognizeSelectedArea();
 private:
+    void startAreaRecognition();
+    void recognizeArea(bool holdLibrary);
+    // Writes a copy of the document as shown, without security and unlocked with `password`, to
+    // the file the user chooses; a restricted tab is at owner level afterwards.
+    void writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password);
     QPointer<QWidget> m_searchablePDFSheet;
     // A critical alert over the tab's window.
     void reportCopyFailure(const QString& message);

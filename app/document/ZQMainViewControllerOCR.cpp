@@ -1,8 +1,15 @@
-// The searchable-PDF sheet and its job on the shown document.
+// The searchable-PDF sheet and its job on the shown document, behind a progress sheet with
+// Cancel; the area text extraction.
 
 #include "document/ZQMainViewController.h"
 
+#include "batch/ZQBatchManager.h"
+#include "conversion/ZQConversionLibrary.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQNAlertTipViewController.h"
+#include "feedback/ComponentProgressWindowController.h"
+#include "inputs/ComponentProgressProperty.h"
 #include "page/TPDFPage.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/panels/ZQExtractTextController.h"
@@ -11,6 +18,8 @@
 #include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
+#include "platform/DocumentController.h"
+#include "platform/MainQueue.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/CustomAlertView.h"
 
@@ -34,13 +43,29 @@ void ZQMainViewController::showOCRWindow()
 {
     if (!canShowOCRWindow())
         return;
+    // A restricted document is recognised with owner rights only.
+    const std::weak_ptr<bool> alive = m_alive;
+    if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool granted, const QString&) {
+            if (granted && !alive.expired())
+                showOCRWindow();
+        }))
+        return;
+    presentOCRSheet(nullptr);
+}
+
+void ZQMainViewController::presentOCRSheet(std::shared_ptr<ZQOCRModel> model)
+{
     TPDFListView* pages = listView();
-    const std::shared_ptr<TPDFDocument> shown = pages->document();
-    auto model = ZQSearchablePDFController::openerModel(shown->documentURL().value_or(QString()));
-    if (const auto page = pages->currentPage()) {
-        const uint64_t index = shown->indexForPage(page);
-        if (index < shown->pageCount())
-            model->pageRange = {int64_t(index)};
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!shown || m_searchablePDFSheet)
+        return;
+    if (!model) {
+        model = ZQSearchablePDFController::openerModel(shown->documentURL().value_or(QString()));
+        if (const auto page = pages->currentPage()) {
+            const uint64_t index = shown->indexForPage(page);
+            if (index < shown->pageCount())
+                model->pageRange = {int64_t(index)};
+        }
     }
     auto* controller = new ZQOCRSettingWindowController(new ZQOCRSettingView(model, int64_t(shown->pageCount())),
                                                         m_deferred.get());
@@ -64,29 +89,111 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
 {
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
-    if (!shown || !model)
+    if (!shown || !model || m_searchableRunEnded)
         return;
     model->signatures = shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    auto ended = std::make_shared<bool>(false);
+    m_searchableRunEnded = ended;
+    m_searchableProgress = ComponentProgressWindowController::windowController();
+    m_searchableProgress->setIsMinSize(true);
+    m_searchableProgress->configProperty();
+    m_searchableProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
+    m_searchableProgress->properties()->progress = 0;
+    m_searchableProgress->reloadData();
+    m_searchableProgress->setTarget(m_deferred.get(), [this](ComponentProgressWindowController*) { cancelSearchablePDF(); });
     const std::weak_ptr<bool> alive = m_alive;
     QPointer<TPDFListView> target = pages;
-    ZQOCRManager::shared()->makeSearchablePDF(
-        shown, model, {},
-        [this, alive, target, shown](std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
-            if (alive.expired() || !target)
-                return;
-            if (error) {
-                ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Text recognition failed.")),
-                                      QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
-                return;
+    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+    manager->ocrDictionary.clear();
+    // The first report raises the sheet: the save panel, if any, has been answered by then.
+    const ZQOCRManager::Progress progress = [this, alive, ended](float fraction) {
+        if (alive.expired() || *ended || !m_searchableProgress)
+            return;
+        QWidget* window = view() ? view()->window() : nullptr;
+        if (fraction == 0 && window)
+            m_searchableProgress->beginSheet(window);
+        m_searchableProgress->properties()->progress = fraction;
+        m_searchableProgress->reloadData();
+    };
+    const ZQOCRManager::Complete complete = [this, alive, ended, target, shown, model](std::shared_ptr<TPDFDocument> result,
+                                                                                    QString, std::optional<ZQOCRFailure> error) {
+        // A cancelled run has been answered already.
+        if (alive.expired() || *ended)
+            return;
+        *ended = true;
+        if (m_searchableRunEnded == ended)
+            m_searchableRunEnded.reset();
+        if (m_searchableProgress)
+            m_searchableProgress->endSheet();
+        QWidget* window = view() ? view()->window() : nullptr;
+        if (!target || !window)
+            return;
+        if (error || !result) {
+            orlo::AlertRequest alert;
+            alert.message = appLocalizedString(QStringLiteral("Processing failed"));
+            alert.buttons = {appLocalizedString(QStringLiteral("Cancel")), appLocalizedString(QStringLiteral("Retry"))};
+            alert.window = window;
+            const std::weak_ptr<bool> stillAlive = alive;
+            orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [this, stillAlive, model](int button) {
+                if (button == 1 && !stillAlive.expired())
+                    presentOCRSheet(model);
+            });
+            return;
+        }
+        if (result == shown) {
+            markPDFDocumentEdited(true);
+            ZQNThumbnailManager::clearCache(*shown);
+            target->layoutDocumentView();
+            target->setNeedsDisplayForVisiblePages();
+            if (ZQNAlertTipViewController* banners = alertTipViewController()) {
+                banners->reloadFormAlert();
+                banners->reloadDigitalSignatureAlert();
+                banners->reloadRedactAlert();
+                banners->layoutAlerts();
             }
-            if (result == shown) {
-                markPDFDocumentEdited(true);
-                ZQNThumbnailManager::clearCache(*shown);
-                target->layoutDocumentView();
-                target->setNeedsDisplayForVisiblePages();
-            }
-            CustomAlertView::showToast(appLocalizedString(QStringLiteral("Text recognition completed!")), target);
-        });
+            CustomAlertView::showToast(appLocalizedString(QStringLiteral("OCR processing completed")), target);
+            return;
+        }
+        // A new searchable PDF opens in a tab of its own (the tab it has already comes forward).
+        const std::optional<QString> written = result->documentURL();
+        if (model->saveAsPDF && model->saveType == ZQOCRSaveType::pdf && written && !written->isEmpty())
+            orlo::DocumentController::shared().openDocumentWithContentsOfURL(*written, true, {});
+        else
+            CustomAlertView::showToast(appLocalizedString(QStringLiteral("OCR processing completed")), target);
+    };
+    manager->makeSearchablePDF(shown, model, progress, complete);
+    // The save panel was cancelled: no run, nothing to report.
+    if (!*ended && !manager->isBusy()) {
+        *ended = true;
+        m_searchableRunEnded.reset();
+    }
+}
+
+void ZQMainViewController::cancelSearchablePDF()
+{
+    const std::shared_ptr<bool> ended = std::exchange(m_searchableRunEnded, nullptr);
+    if (!ended || *ended)
+        return;
+    *ended = true;
+    // The pages go back in only once the whole run is done, so the document has not changed.
+    ZQOCRManager::shared()->cancel();
+    if (m_searchableProgress)
+        m_searchableProgress->endSheet();
+    QWidget* window = view() ? view()->window() : nullptr;
+    if (!window) {
+        orlo::DocumentController::shared().prompts().beep();
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral("Processing canceled"));
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    alert.window = window;
+    const std::weak_ptr<bool> alive = m_alive;
+    orlo::MainQueue::async([this, alive, alert] {
+        if (!alive.expired())
+            orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+    });
 }
 
 void ZQMainViewController::connectExtractTextPanel(ZQExtractTextController* panel)
@@ -117,20 +224,69 @@ void ZQMainViewController::connectExtractTextPanel(ZQExtractTextController* pane
     };
 }
 
+namespace {
+// Quick requests (an area dragged out and changed again) collapse into the last one.
+constexpr int kAreaRecognitionDelayMs = 150;
+
+// The area of the page view's selection worth recognising, if any.
+std::optional<TPDFListView::AreaSelection> recognisableArea(TPDFListView& pages)
+{
+    const TPDFListView::AreaSelection area = pages.areaSelection();
+    const std::shared_ptr<TPDFDocument> shown = pages.document();
+    if (!shown || area.pageIndex >= shown->pageCount() || area.rect.width() < 2 || area.rect.height() < 2)
+        return std::nullopt;
+    return area;
+}
+}  // namespace
+
 void ZQMainViewController::recognizeSelectedArea()
 {
     const ZQPDFSubToolMode tool = m_viewManager->subToolMode();
     if (tool != ZQPDFSubToolMode::toolsExtractText && tool != ZQPDFSubToolMode::scanExtractText)
         return;
+    TPDFListView* pages = listView();
+    if (!m_extractTextPanel || m_extractTextPanel->isRuning || !pages || !recognisableArea(*pages))
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    restartDeferred(QStringLiteral("areaRecognition"), kAreaRecognitionDelayMs, [this, alive] {
+        if (!alive.expired())
+            startAreaRecognition();
+    });
+}
+
+void ZQMainViewController::startAreaRecognition()
+{
     QPointer<ZQExtractTextController> panel = m_extractTextPanel;
     TPDFListView* pages = listView();
-    if (!panel || panel->isRuning || !pages || ZQOCRManager::shared()->isBusy())
+    if (!panel || panel->isRuning || !pages || !recognisableArea(*pages) || ZQOCRManager::shared()->isBusy())
         return;
-    const TPDFListView::AreaSelection area = pages->areaSelection();
-    const std::shared_ptr<TPDFDocument> shown = pages->document();
-    const auto page = shown && area.pageIndex < shown->pageCount() ? shown->pageAtIndex(area.pageIndex) : nullptr;
-    if (!page || area.rect.width() < 2 || area.rect.height() < 2)
+    // The document-AI recogniser needs its downloadable component, and the conversion library
+    // held while it reads.
+    if (ZQOCRManager::engineType(panel->model->languageStringKey) != 2) {
+        recognizeArea(false);
         return;
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    withDocumentAIComponent(
+        [this, alive] {
+            if (!alive.expired())
+                recognizeSelectedArea();
+        },
+        [this] { recognizeArea(true); }, [] {});
+}
+
+void ZQMainViewController::recognizeArea(bool holdLibrary)
+{
+    QPointer<ZQExtractTextController> panel = m_extractTextPanel;
+    QPointer<TPDFListView> pages = listView();
+    const std::optional<TPDFListView::AreaSelection> chosen = pages ? recognisableArea(*pages) : std::nullopt;
+    if (!panel || panel->isRuning || !chosen || ZQOCRManager::shared()->isBusy())
+        return;
+    const std::shared_ptr<TPDFPage> page = pages->document()->pageAtIndex(chosen->pageIndex);
+    if (!page)
+        return;
+    // Whole points, the area widened outward.
+    const QRectF rect = QRectF(chosen->rect.toAlignedRect());
     // The area at twice its size, cut from the page drawn top down.
     const QRectF box = page->boundsForBox(kTPDFDisplayBoxMediaBox);
     constexpr double scale = 2.0;
@@ -138,30 +294,51 @@ void ZQMainViewController::recognizeSelectedArea()
     page->thumbnailOfSize(box.size() * scale, true, QColor(Qt::white), [&whole](const QImage& image) { whole = image; });
     if (whole.isNull())
         return;
-    const QRectF topDown(area.rect.x() - box.x(), box.bottom() - area.rect.bottom(), area.rect.width(), area.rect.height());
+    const QRectF topDown(rect.x() - box.x(), box.bottom() - rect.bottom(), rect.width(), rect.height());
     QImage image = whole.copy(QRectF(topDown.topLeft() * scale, topDown.size() * scale).toAlignedRect());
     image.setDotsPerMeterX(int(std::lround(72 * scale / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(72 * scale / 0.0254)));
     const std::shared_ptr<ZQOCRModel> model = panel->model;
-    model->pageRange = {int64_t(area.pageIndex)};
+    model->pageRange = {int64_t(chosen->pageIndex)};
     panel->areaView->indicatorLoading();
     panel->isDisable = true;
     panel->reloadOnMainThread();
     panel->isRuning = true;
-    ZQOCRManager::shared()->recognizeImages(
-        {image}, model, {}, [panel, model](std::shared_ptr<TPDFDocument>, QString text, std::optional<ZQOCRFailure> error) {
-            if (!panel)
+    if (holdLibrary)
+        holdConversionLibrary();
+    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+    manager->ocrDictionary.clear();
+    const std::weak_ptr<bool> alive = m_alive;
+    manager->recognizeImages(
+        {image}, model, {},
+        [this, alive, panel, pages, model, holdLibrary](std::shared_ptr<TPDFDocument>, QString text,
+                                                        std::optional<ZQOCRFailure> error) {
+            if (holdLibrary)
+                unholdConversionLibrary();
+            if (panel) {
+                model->text = error ? QString() : text.trimmed();
+                panel->areaView->isNoDataFlag = true;
+                panel->areaView->updateLanguages();
+                panel->areaView->reloadData();
+                panel->updateSaveButtonState();
+                panel->areaView->indicatorEndLoading();
+                panel->isDisable = false;
+                panel->reloadOnMainThread();
+                panel->isRuning = false;
+            }
+            if (error) {
+                // The area stays selected for another try.
+                ZQBatchManager::shared().itemDidFail(nullptr, ZQBatchError{error->code, error->localizedDescription});
                 return;
-            model->text = error ? QString() : text.trimmed();
-            panel->areaView->isNoDataFlag = true;
-            panel->areaView->updateLanguages();
-            panel->areaView->reloadData();
-            panel->updateSaveButtonState();
-            panel->areaView->indicatorEndLoading();
-            panel->isDisable = false;
-            panel->reloadOnMainThread();
-            panel->isRuning = false;
-            if (!error)
+            }
+            if (alive.expired())
+                return;
+            if (panel)
                 CustomAlertView::showToast(appLocalizedString(QStringLiteral("Text extraction completed!")), panel);
+            closePopOperationWindow();
+            if (pages) {
+                pages->setAreaSelection(QRectF(), TPDFListView::kNotFound);
+                pages->setNeedsDisplayForVisiblePages();
+            }
         });
 }

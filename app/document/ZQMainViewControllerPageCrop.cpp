@@ -1,5 +1,5 @@
-// Setting the crop boxes of the tab's pages: to given rectangles within each sheet, and to the
-// white-margin boxes worked out off the GUI thread; each is one undo step of the page view, and
+// Setting the crop boxes of the tab's pages: to given rectangles within each sheet, to one
+// rectangle as it is, and to the white-margin boxes worked out off the GUI thread; each is one undo step of the page view, and
 // the view stays on the part of the page it showed.
 #include "document/ZQMainViewController.h"
 
@@ -48,6 +48,43 @@ void ZQMainViewController::cropPagesAtIndexs(const std::vector<int64_t>& indexes
     view->goToPage(current);
     view->scrollToRect(shown, current, false);
     view->setNeedsDisplayForVisiblePages();
+}
+
+bool ZQMainViewController::autoCropPagesAtIndexs(const std::vector<int64_t>& indexes, const QRectF& rect)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    // An empty rectangle would leave nothing of the pages to show.
+    if (!document || rect.isEmpty())
+        return false;
+    const std::shared_ptr<TPDFPage> current = view->currentPage();
+    const QRectF shown = current ? view->convertRectToPage(QRectF(view->rect()), current) : QRectF();
+    std::vector<int64_t> changed;
+    std::vector<QRectF> previous;
+    for (const int64_t index : indexes) {
+        const auto page = index >= 0 ? document->pageAtIndex(uint64_t(index)) : nullptr;
+        if (!page)
+            continue;
+        changed.push_back(index);
+        previous.push_back(page->boundsForBox(kTPDFDisplayBoxCropBox));
+        page->setBoundsForBox(rect, kTPDFDisplayBoxCropBox);
+        ZQNThumbnail(document, index).removeCacheImage(false);
+    }
+    if (changed.empty())
+        return false;
+    const std::weak_ptr<bool> alive = m_alive;
+    view->undoManager().registerUndo(document.get(), [this, alive, changed, previous] {
+        if (!alive.expired())
+            cropPagesAtIndexs(changed, previous);
+    });
+    view->layoutDocumentView();
+    view->setDisplayBox(kTPDFDisplayBoxCropBox);
+    if (current) {
+        view->goToPage(current);
+        view->scrollToRect(shown, current, false);
+    }
+    view->setNeedsDisplayForVisiblePages();
+    return true;
 }
 
 void ZQMainViewController::autoCropPagesWhiteMargin(const std::vector<int64_t>& indexes, std::function<void(bool)> done)

@@ -2,6 +2,7 @@
 // compressing it; and the document information sheet.
 #include "document/ZQMainViewController.h"
 
+#include "batch/ZQBatchCollectionViewType.h"
 #include "compress/ZQCompressWindowController.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -39,6 +40,11 @@ ZQSecurityWindowController* ZQMainViewController::securityWindowController() con
     return m_securityWindowController;
 }
 
+ZQRemovePasswordWindowController* ZQMainViewController::removePasswordWindowController() const
+{
+    return m_removePasswordWindowController;
+}
+
 void ZQMainViewController::showSecureWindow()
 {
     const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
@@ -66,6 +72,16 @@ void ZQMainViewController::showSecureWindow()
             sheet->endOwnSheet();
             sheet->deleteLater();
         }
+    };
+    // The batch window on its security tool, with this tab's file.
+    const std::weak_ptr<bool> alive = m_alive;
+    controller->batchAction = [this, sheet, alive](ZQSecurityWindowController*, const ZQSecurityWindowController::Files&) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+        if (!alive.expired())
+            showBatchWindow(int(ZQBatchCollectionViewType::security), qlonglong(0), {});
     };
     controller->doneAction = [this, sheet, weak, source = *url](ZQSecurityWindowController*, const QVariantMap& options,
                                                                   const QVariantMap&) {
@@ -134,43 +150,82 @@ void ZQMainViewController::showRemoveSecureWindow()
         }
     };
     const std::weak_ptr<TPDFDocument> weak = shown;
-    controller->doneAction = [this, sheet, weak, path = *url](ZQRemovePasswordWindowController*) {
-        const auto remove = [this, sheet, weak] {
-            const std::shared_ptr<TPDFDocument> document = weak.lock();
-            if (!document || !sheet)
-                return;
-            if (!ZQPasswordInputWindow::saveDocumentForRemovePassword(*document)) {
-                showFailure(QStringLiteral("The security could not be removed. The file was left as it was."));
-                return;
-            }
+    const std::weak_ptr<bool> alive = m_alive;
+    controller->doneAction = [this, sheet, weak, alive, path = *url](ZQRemovePasswordWindowController*) {
+        if (sheet) {
             sheet->endOwnSheet();
             sheet->deleteLater();
-            setRemoveSecureFlag(false);
-            clearSecureOptions();
-            if (listView())
-                CustomAlertView::showToast(QStringLiteral("The security has been removed."), listView());
-        };
+        }
         const std::shared_ptr<TPDFDocument> document = weak.lock();
-        if (!document)
+        if (!document || !QFileInfo(path).isFile())
             return;
         if (document->permissionsStatus() != 1) {
-            remove();
+            writeUnprotectedCopy(document, document->password().value_or(QString()));
             return;
         }
-        // Restricted: the owner password first, then the document is unlocked with it.
-        ZQPasswordInputWindow::openWindowWithWindow(sheet ? sheet->window() : nullptr, 2, path,
-                                                    [weak, remove](int result, const QString& password) {
-                                                        const std::shared_ptr<TPDFDocument> target = weak.lock();
-                                                        if (result != ZQPasswordInputWindow::kResultSuccess || !target)
-                                                            return;
-                                                        target->unlockWithPassword(password);
-                                                        remove();
-                                                    });
+        // Restricted: the owner password first; the copy is unlocked with it.
+        openPermissWithUrl(path, [this, weak, alive](bool granted, const QString& password) {
+            const std::shared_ptr<TPDFDocument> target = weak.lock();
+            if (granted && target && !alive.expired())
+                writeUnprotectedCopy(target, password);
+        });
     };
     controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
         if (sheet)
             sheet->deleteLater();
     });
+}
+
+void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password)
+{
+    const QString source = shown->documentURL().value_or(QString());
+    QWidget* over = view() ? view()->window() : nullptr;
+    if (source.isEmpty() || !over)
+        return;
+    const QFileInfo info(source);
+    const QString proposed = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral("_RemovePassword.pdf"));
+    std::optional<QString> target;
+    if (chooseUnprotectedFile) {
+        target = chooseUnprotectedFile(over, proposed);
+    } else {
+        const QString chosen = QFileDialog::getSaveFileName(over, appLocalizedString(QStringLiteral("Save As")), proposed,
+                                                            QStringLiteral("PDF (*.pdf)"));
+        if (!chosen.isEmpty())
+            target = chosen;
+    }
+    if (!target || target->isEmpty())
+        return;
+    if (QFileInfo(*target).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        target = *target + QStringLiteral(".pdf");
+    // A restricted document shown in the tab is at owner level from now on.
+    if (shown->permissionsStatus() != 2) {
+        m_model.isSaveKeyChain = false;
+        shown->unlockWithPassword(password);
+    }
+    const bool embedFonts = SettingsManager::sharedInstance().embedFonts;
+    // The copy is of the document as shown: unsaved changes go through a private copy first.
+    QString from = source;
+    QString privateFolder;
+    if (shown->isModified()) {
+        privateFolder = ZQSmallUtilities::uniqueFolderURL();
+        const QString copy = QDir(privateFolder).filePath(info.fileName());
+        if (!privateFolder.isEmpty() && shown->writeCopyToURL(copy, embedFonts))
+            from = copy;
+    }
+    const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(from);
+    bool written = false;
+    if (fresh) {
+        if (fresh->isLocked() || fresh->permissionsStatus() != 2)
+            fresh->unlockWithPassword(password);
+        written = !fresh->isLocked() && fresh->writeDecryptToURL(*target, embedFonts);
+    }
+    if (!privateFolder.isEmpty())
+        QDir(privateFolder).removeRecursively();
+    if (!written) {
+        showFailure(QStringLiteral("The copy without security could not be written."));
+        return;
+    }
+    ZQTools::viewFileAt(*target);
 }
 
 void ZQMainViewController::showCompressControllerWithModel(const QVariant& argument)

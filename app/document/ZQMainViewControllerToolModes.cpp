@@ -178,13 +178,11 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                     if (TPDFListView* shown = alive.lock() ? listView() : nullptr)
                         leaveCrop(*shown);
                 },
-                [this, alive](const std::vector<int64_t>& chosen) {
+                [this, alive](const std::vector<int64_t>& chosen, const QRectF& rect) {
                     if (alive.expired())
                         return;
-                    autoCropPagesWhiteMargin(chosen, [this, alive](bool cropped) {
-                        if (cropped && !alive.expired())
-                            markPDFDocumentEdited(true);
-                    });
+                    if (autoCropPagesAtIndexs(chosen, rect))
+                        markPDFDocumentEdited(true);
                 });
             if (!ZQCropModeHost::controllerBeside(*view)) {
                 // No preview (no page to show): the tab is given back as it was, not left blank.

@@ -20,8 +20,8 @@ namespace {
 class CropModeActions : public QObject, public ZQCropControllerDelegate {
 public:
     CropModeActions(TPDFListView& pages, ZQCropController& controller, std::function<void()> exit,
-                    std::function<void(const std::vector<int64_t>&)> whiteMargins)
-        : QObject(&controller), m_pages(&pages), m_exit(std::move(exit)), m_whiteMargins(std::move(whiteMargins))
+                    std::function<void(const std::vector<int64_t>&, const QRectF&)> autoCrop)
+        : QObject(&controller), m_pages(&pages), m_exit(std::move(exit)), m_autoCrop(std::move(autoCrop))
     {
     }
 
@@ -47,10 +47,12 @@ public:
     }
     void zqCropControllerDidCropAuto(ZQCropController* controller, ZQPageRangeSelectView* range, const QRectF& rect) override
     {
-        if (m_whiteMargins) {
+        if (m_autoCrop) {
             TPDFListView* pages = m_pages;
-            if (pages && pages->document())
-                m_whiteMargins(chosenPages(*pages, range));
+            if (pages && pages->document() && controller) {
+                m_autoCrop(chosenPages(*pages, range), rect);
+                controller->reloadData();
+            }
             return;
         }
         crop(controller, range, [&](TPDFDocument& document, const std::vector<int64_t>& chosen, orlo::UndoManager* undo) {
@@ -118,7 +120,7 @@ private:
 
     QPointer<TPDFListView> m_pages;
     std::function<void()> m_exit;
-    std::function<void(const std::vector<int64_t>&)> m_whiteMargins;
+    std::function<void(const std::vector<int64_t>&, const QRectF&)> m_autoCrop;
 };
 
 }  // namespace
@@ -131,14 +133,15 @@ ZQCropController* controllerBeside(const TPDFListView& pages)
     return host ? host->findChild<ZQCropController*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void enter(TPDFListView& pages, std::function<void()> exit, std::function<void(const std::vector<int64_t>&)> whiteMargins)
+void enter(TPDFListView& pages, std::function<void()> exit,
+           std::function<void(const std::vector<int64_t>&, const QRectF&)> autoCrop)
 {
     QWidget* host = pages.parentWidget();
     const auto document = pages.document();
     if (!host || !document || controllerBeside(pages))
         return;
     auto* controller = new ZQCropController(host);
-    auto* actions = new CropModeActions(pages, *controller, std::move(exit), std::move(whiteMargins));
+    auto* actions = new CropModeActions(pages, *controller, std::move(exit), std::move(autoCrop));
     controller->delegate = actions;
     // Escape anywhere in the preview is its Exit.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), controller);

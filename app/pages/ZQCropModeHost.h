@@ -21,10 +21,10 @@ namespace ZQCropModeHost {
 // caller); nothing when it is there already or the view has no document. The preview's Exit and
 // the Escape key call exit, which is to take the tab out of crop mode; without one they leave
 // crop mode here and show the page view again.
-// With `whiteMargins`, the panel's ratio-fixed crop hands the chosen page indexes to it (the
-// white-margin crop of the tab) instead of cropping them to the preview's one rectangle.
+// With `autoCrop`, the panel's ratio-fixed crop hands the chosen page indexes and the preview's
+// one rectangle to it (the tab's own crop, with its undo) instead of cropping them here.
 void enter(TPDFListView& pages, std::function<void()> exit = {},
-           std::function<void(const std::vector<int64_t>&)> whiteMargins = {});
+           std::function<void(const std::vector<int64_t>&, const QRectF&)> autoCrop = {});
 // Removes the crop preview beside the view, if there is one.
 void leave(TPDFListView& pages);
 // The crop preview beside the view, while crop mode is on.

@@ -1,13 +1,19 @@
 // The modes that take a document tab's layout over (crop, the mark editors, redaction, image
 // correction): what each takes away and gives back, also when it cannot start; taking marks off;
 // the cover over the component check, and the enhancement of scanned pages;
-// the redacted copy and the protected copy made from the document as shown.
+// the redacted copy and the protected copy made from the document as shown, the copy without
+// security; the tab's searchable-PDF run.
+#include "OCRTestSupport.h"
 #include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversionkit/LibraryManager.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "ocr/jobs/ZQOCRManager.h"
+#include "ocr/jobs/ZQOCRModel.h"
+#include "ocr/panels/ZQExtractTextController.h"
+#include "toolbar/ZQRightSideController.h"
+#include "widgets/base/ZQSheet.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "document/TPDFDocument.h"
@@ -24,7 +30,12 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "preferences/SettingsManager.h"
+#include "batch/ZQBatchProcessingTableViewModel.h"
+#include "batch/ZQBatchWindowController.h"
+#include "security/ZQRemovePasswordView.h"
+#include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecureEncryptModel.h"
+#include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
 
@@ -35,8 +46,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+
+#include <algorithm>
 
 using namespace savingtest;
 using orlo::test::runTool;
@@ -412,6 +426,50 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
     EXPECT_TRUE(waitUntil([&] { return controller().documentForURL(out) != nullptr; }, 3000));
 }
 
+// A redacted area of a picture is gone from the picture itself, as pdfimages reads it from the
+// redacted copy; the rest of the picture stays.
+TEST_F(TabToolModesTest, ARedactedPictureAreaIsGoneFromThePicture)
+{
+    // A mid-grey 100 x 100 picture over (100, 100)-(300, 300); the mark covers its left half.
+    const std::string pixels(100 * 100, char(0x80));
+    const std::string draw = "q 200 0 0 200 100 100 cm /Im0 Do Q";
+    fixtures.writeFile("picture.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /XObject << /Im0 4 0 R >> >> "
+        "/Contents 5 0 R /Annots [6 0 R] >>",
+        "<< /Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Length 10000 >>\nstream\n" + pixels + "\nendstream",
+        "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
+        "<< /Type /Annot /Subtype /Redact /Rect [100 100 200 300] >>",
+    }));
+    const auto tab = openLoaded(path("picture.pdf"));
+    ASSERT_TRUE(tab);
+    const QString out = path("picture_redacted.pdf");
+    prompts->panels = {orlo::SavePanelResult{out}};
+    choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+    ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));
+    QWidget* confirm = confirmWindow();
+    QTest::keyClick(confirm->focusWidget() ? confirm->focusWidget() : confirm, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(out); }, 5000));
+    EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
+    const QString prefix = path("extracted");
+    ASSERT_EQ(runTool({"pdfimages", "-png", out.toStdString(), prefix.toStdString()}).exitCode, 0);
+    const QStringList pictures = QFileInfo(out).dir().entryList({"extracted-*.png"}, QDir::Files);
+    ASSERT_EQ(pictures.size(), 1) << "the picture stays, changed";
+    const QImage picture(QFileInfo(out).dir().filePath(pictures[0]));
+    ASSERT_FALSE(picture.isNull());
+    // Sampled well inside each half, in the picture's own pixels.
+    const auto at = [&](double x, double y) {
+        return qGray(picture.pixel(int(x * picture.width()), int(y * picture.height())));
+    };
+    for (const double y : {0.1, 0.5, 0.9}) {
+        EXPECT_GT(std::abs(at(0.2, y) - 128), 60) << "redacted pixels are gone at " << y;
+        EXPECT_NEAR(at(0.8, y), 128, 4) << "the rest is kept at " << y;
+    }
+}
+
 // The protected copy of an edited document carries the edit; a folder that cannot be written is
 // reported and the sheet stays for another.
 TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
@@ -446,6 +504,86 @@ TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
     const auto reread = TPDFDocument::createWithURL(copy);
     ASSERT_TRUE(reread->unlockWithPassword(QStringLiteral("open")));
     EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
+}
+
+// Removing the security writes a copy of the name offered, with no encryption, where the user
+// chooses; the tab's own file stays as it was. A restricted tab asks for the owner password and is
+// at owner level once a file is chosen; a cancelled save panel writes nothing, a failed write is
+// reported.
+TEST_F(TabToolModesTest, RemovingSecurityWritesACopyAndLeavesTheFile)
+{
+    const QString plain = makePdf("plain.pdf");
+    const QString locked = path("report.pdf");
+    ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.toStdString(),
+                       locked.toStdString()}).exitCode, 0);
+    const QByteArray original = checksum(locked);
+    const auto tab = openLoaded(locked);
+    ASSERT_TRUE(tab);
+    ASSERT_FALSE(tab->document()->allowsDocumentChanges());
+    std::deque<std::pair<int, QString>> answers = {{0, QStringLiteral("owner")}, {0, QStringLiteral("owner")}};
+    int asked = 0;
+    scriptOwnerPrompt(*tab, answers, asked);
+    QStringList proposals;
+    std::deque<std::optional<QString>> targets = {std::nullopt, unwritableFolder() + "/copy.pdf", path("unlocked")};
+    tab->chooseUnprotectedFile = [&](QWidget*, const QString& proposed) {
+        proposals << proposed;
+        const std::optional<QString> next = targets.front();
+        targets.pop_front();
+        return next;
+    };
+    const auto removeOnce = [&] {
+        tab->showRemoveSecureWindow();
+        QPointer<ZQRemovePasswordWindowController> sheet = tab->removePasswordWindowController();
+        ASSERT_TRUE(sheet);
+        EXPECT_FALSE(sheet->removePasswordView()->batchButton()->isVisible()) << "no batch button on this sheet";
+        sheet->doneAction(sheet);
+        QCoreApplication::processEvents();
+    };
+
+    removeOnce();  // the save panel cancelled
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(proposals[0], path("report_RemovePassword.pdf"));
+    EXPECT_FALSE(tab->document()->allowsDocumentChanges()) << "nothing written, nothing unlocked";
+    EXPECT_EQ(QFileInfo(locked).dir().entryList({"*_RemovePassword*"}, QDir::Files), QStringList());
+
+    prompts->alerts.clear();
+    removeOnce();  // a folder that cannot be written
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "The copy without security could not be written.");
+    EXPECT_TRUE(tab->document()->allowsDocumentChanges()) << "at owner level once a file was chosen";
+
+    removeOnce();  // ".pdf" added to the name chosen
+    EXPECT_EQ(asked, 2) << "no prompt at owner level";
+    const std::string copy = path("unlocked.pdf").toStdString();
+    EXPECT_EQ(runTool({"qpdf", "--check", copy}).exitCode, 0);
+    EXPECT_NE(runTool({"qpdf", "--show-encryption", copy}).output.find("File is not encrypted"), std::string::npos);
+    EXPECT_EQ(checksum(locked), original) << "the tab's file is not rewritten";
+    EXPECT_TRUE(tab->document()->isEncrypted());
+}
+
+// The security sheet's batch button takes the tab's file to the batch window's security tool.
+TEST_F(TabToolModesTest, TheSecuritySheetsBatchButtonOpensTheBatchWindow)
+{
+    const QString file = makePdf("batch.pdf");
+    const auto tab = openLoaded(file);
+    ASSERT_TRUE(tab);
+    tab->showSecureWindow();
+    QPointer<ZQSecurityWindowController> sheet = tab->securityWindowController();
+    ASSERT_TRUE(sheet);
+    QPushButton* batch = sheet->securityView()->batchButton();
+    ASSERT_TRUE(batch->isVisible());
+    batch->click();
+    ZQBatchWindowController& window = ZQBatchWindowController::manager();
+    EXPECT_EQ(window.type, ZQBatchCollectionViewType::security);
+    const auto listed = [&] {
+        return window.batchData && std::any_of(window.batchData->begin(), window.batchData->end(),
+                                               [&](const ZQBatchRow& row) { return row->filePath == file; });
+    };
+    EXPECT_TRUE(waitUntil(listed, 5000)) << "the tab's file is listed";
+    EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->window()->isVisible(); })) << "the sheet ends";
+    window.window()->close();
 }
 
 // The common size is the largest content box; each page keeps its content's top edge and the side
@@ -506,6 +644,42 @@ TEST_F(TabToolModesTest, CropsAreClippedUndoableAndKeepTheView)
     ASSERT_TRUE(view.undoManager().redo());
     EXPECT_EQ(box(1), QRectF(0, 200, 300, 200));
     EXPECT_EQ(box(2), QRectF(100, 100, 300, 400));
+}
+
+// The crop panel's ratio-fixed crop gives the chosen pages its one rectangle as it is, beyond a
+// sheet too; undo gives each page its own box back, and redo crops again within the sheets.
+TEST_F(TabToolModesTest, TheAutoCropGivesEveryPageTheOneRectangle)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("auto.pdf", {"%%MediaBox 0 0 612 792\n", "%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    const auto box = [&](int i) { return view.document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxCropBox); };
+    const std::vector<QRectF> before = {box(0), box(1), box(2)};
+    const QRectF rect(20, 30, 400, 500);
+    EXPECT_FALSE(tab->autoCropPagesAtIndexs({0}, QRectF())) << "an empty rectangle changes nothing";
+    EXPECT_FALSE(tab->autoCropPagesAtIndexs({7}, rect)) << "no such page";
+    ASSERT_TRUE(tab->autoCropPagesAtIndexs({2, 1, 7}, rect));
+    EXPECT_EQ(box(1), rect) << "not clipped to the smaller sheet";
+    EXPECT_EQ(box(2), rect);
+    EXPECT_EQ(box(0), before[0]);
+    EXPECT_EQ(view.displayBox(), kTPDFDisplayBoxCropBox);
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(box(1), before[1]);
+    EXPECT_EQ(box(2), before[2]);
+    ASSERT_TRUE(view.undoManager().redo());
+    EXPECT_EQ(box(1), QRectF(20, 30, 280, 370)) << "redone within the sheet";
+    EXPECT_EQ(box(2), rect);
+    ASSERT_TRUE(view.undoManager().undo());
+
+    // From crop mode: the current page without a range, and the tab is edited.
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    ZQCropController* crop = ZQCropModeHost::controllerBeside(view);
+    ASSERT_TRUE(crop && crop->delegate);
+    crop->delegate->zqCropControllerDidCropAuto(crop, nullptr, rect);
+    EXPECT_EQ(box(0), rect);
+    EXPECT_EQ(box(1), before[1]);
+    EXPECT_TRUE(tab->needSaveDocument());
 }
 
 // The white-margin crop of known content, a blank page among them, as qpdf reads it after saving.
@@ -771,4 +945,137 @@ TEST_F(TabImageEnhancementTest, RestrictedDocumentsAskFirstAndClicksAreDebounced
     ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == 2; }));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(checks, 1);
+}
+
+// --- the tab's searchable-PDF run ---
+
+class TabSearchablePDFTest : public TabImageEnhancementTest {
+protected:
+    void SetUp() override
+    {
+        TabImageEnhancementTest::SetUp();
+        LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+    }
+    void TearDown() override
+    {
+        ZQOCRManager::shared()->chooseSavePath = nullptr;
+        TabImageEnhancementTest::TearDown();
+    }
+    // A tab on scanned pages, each a picture of its words.
+    std::shared_ptr<ZQMainViewController> openWords(const std::string& name, const QStringList& words)
+    {
+        std::vector<std::string> command{"img2pdf", "-o", path(name).toStdString()};
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString png = path(name + std::to_string(i) + ".png");
+            orlo::test::wordsPicture({words.at(i)}, 150, 48, QSize(900, 400)).save(png);
+            command.push_back(png.toStdString());
+        }
+        EXPECT_EQ(runTool(command).exitCode, 0);
+        return openLoaded(path(name));
+    }
+    static std::shared_ptr<ZQOCRModel> job(bool saveAsPDF, const QString& pages = QStringLiteral("1"))
+    {
+        auto model = std::make_shared<ZQOCRModel>();
+        model->pageRangeType = ZQPageRange::custom;
+        model->pageRangeString = pages;
+        model->languages = {3};
+        model->isOpenAuto = false;
+        model->onlyScanedPage = false;
+        model->saveAsPDF = saveAsPDF;
+        return model;
+    }
+};
+
+// In place the shown document gets its text and is edited; saved as a new file, that file opens in
+// a tab of its own and the shown document keeps its pages. The progress sheet goes with the run.
+TEST_F(TabSearchablePDFTest, TheRunMakesTheDocumentOrANewFileSearchable)
+{
+    const auto tab = openWords("words.pdf", {"Morning paper"});
+    ASSERT_TRUE(tab);
+    const QString made = path("words-searchable.pdf");
+    ZQOCRManager::shared()->chooseSavePath = [&](const QString&, const QString&) -> std::optional<QString> { return made; };
+    const auto before = pagesOf(*tab);
+    tab->runSearchablePDF(job(true));
+    EXPECT_TRUE(tab->isSearchablePDFRunning());
+    ASSERT_TRUE(waitUntil([&] { return !tab->isSearchablePDFRunning(); }, 120000));
+    EXPECT_EQ(alerts("Processing failed"), 0);
+    EXPECT_EQ(runTool({"qpdf", "--check", made.toStdString()}).exitCode, 0);
+    EXPECT_NE(pdftotext(made).find("Morning"), std::string::npos) << pdftotext(made);
+    EXPECT_TRUE(waitUntil([&] { return controller().documentForURL(made) != nullptr; }, 3000)) << "opened in a tab";
+    EXPECT_EQ(pagesOf(*tab), before);
+    EXPECT_FALSE(tab->needSaveDocument());
+
+    tab->runSearchablePDF(job(false));
+    ASSERT_TRUE(waitUntil([&] { return !tab->isSearchablePDFRunning(); }, 120000));
+    EXPECT_EQ(alerts("Processing failed"), 0);
+    EXPECT_TRUE(tab->needSaveDocument());
+    const QString copy = path("words-copy.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(copy));
+    EXPECT_NE(pdftotext(copy).find("Morning"), std::string::npos) << pdftotext(copy);
+    EXPECT_FALSE(tab->searchablePDFProgress()->window()->isVisible());
+}
+
+// Cancel stops the run with the document as it was; a failed run offers Retry, which shows the
+// OCR sheet again.
+TEST_F(TabSearchablePDFTest, CancelLeavesTheDocumentAndAFailureOffersRetry)
+{
+    const auto tab = openWords("cancel.pdf", {"Second letter"});
+    ASSERT_TRUE(tab);
+    const auto before = pagesOf(*tab);
+    tab->runSearchablePDF(job(false));
+    ASSERT_TRUE(tab->isSearchablePDFRunning());
+    tab->cancelSearchablePDF();
+    EXPECT_FALSE(tab->isSearchablePDFRunning());
+    ASSERT_TRUE(waitUntil([&] { return alerts("Processing canceled") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !ZQOCRManager::shared()->isBusy(); }, 120000));
+    waitFor(300);
+    EXPECT_EQ(pagesOf(*tab), before);
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_EQ(alerts("Processing failed"), 0) << "the cancelled run reports nothing more";
+
+    prompts->alertAnswers = {1};  // Retry
+    tab->runSearchablePDF(job(false, QStringLiteral("9")));  // no such page
+    ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == 1; }));
+    EXPECT_EQ(panels->alerts.last().buttons, QStringList({"Cancel", "Retry"}));
+    QWidget* sheet = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (sheet = ZQSheet::attachedSheet(tab->view()->window())) != nullptr; }, 3000))
+        << "the OCR sheet again";
+    if (sheet)
+        ZQSheet::endSheet(tab->view()->window(), sheet);
+    EXPECT_EQ(pagesOf(*tab), before);
+}
+
+// Of two areas chosen in quick succession only the last is checked for and read; its text goes to
+// the panel, the library's hold is given back and the area is let go of.
+TEST_F(TabSearchablePDFTest, TheLastAreaChosenIsReadIntoThePanel)
+{
+    const auto tab = openWords("area.pdf", {"Morning paper"});
+    ASSERT_TRUE(tab);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::tools);
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::toolsExtractText);
+    tab->viewManager()->setShowRightSide(true);
+    tab->refreshToolbarRightViewInfo();
+    ASSERT_TRUE(tab->rightSideController());
+    ZQExtractTextController* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = tab->rightSideController()->findChild<ZQExtractTextController*>()) != nullptr; }, 3000));
+    // The panel's language is read by the document-AI recogniser: its component is checked first.
+    ASSERT_EQ(ZQOCRManager::engineType(panel->model->languageStringKey), 2u);
+    tab->documentAIComponentCheck = [this](std::function<void(bool, bool)> answer) {
+        ++checks;
+        answer(false, false);
+    };
+    const int64_t held = conversionLibraryHoldCount;
+    TPDFListView& view = *tab->listView();
+    const QRectF page = view.document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox);
+    // The words are in the picture's top half; its bottom half is blank.
+    view.setAreaSelection(QRectF(0, 0, page.width(), page.height() / 3), 0);
+    tab->recognizeSelectedArea();
+    view.setAreaSelection(QRectF(0, page.height() / 2, page.width(), page.height() / 2 - 0.5), 0);
+    tab->recognizeSelectedArea();
+    ASSERT_TRUE(waitUntil([&] { return !panel->model->text.isEmpty(); }, 60000));
+    EXPECT_EQ(checks, 1) << "one component check, for the last request";
+    EXPECT_EQ(conversionLibraryHoldCount, held) << "the hold is given back";
+    EXPECT_TRUE(panel->model->text.contains(QStringLiteral("Morning"), Qt::CaseInsensitive)) << panel->model->text.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !panel->isRuning; }));
+    EXPECT_EQ(view.areaSelection().pageIndex, TPDFListView::kNotFound);
 }
