@@ -1,4 +1,5 @@
 #include "batch/ZQBatchManager.h"
+#include "batch/ZQBatchProcessingPasswordAlertViewController.h"
 
 #include "compress/ZQCompressSettingModel.h"
 #include "document/TPDFDocument.h"
@@ -54,15 +55,10 @@ void ZQBatchManager::startBatch(ZQBatchCollectionViewType type, const std::share
 {
     if (std::any_of(filesData.begin(), filesData.end(), [](const ZQBatchRow& row) { return row && row->isLock; })) {
         QPointer<ZQBatchManager> self = this;
-        const QString question = appLocalizedString(QStringLiteral(
-            "At least one file in the list requires a password before you can proceed. Continuing the current "
-            "operation will skip these undecrypted files. Do you want to continue?"));
-        ZQAlertTool::runModel(ZQAlertTool::Warning, question, QString(),
-                              {appLocalizedString(QStringLiteral("Continue")), appLocalizedString(QStringLiteral("Cancel"))},
-                              [self, type, model](int answer) {
-                                  if (self && answer == ZQAlertTool::kFirstButton)
-                                      self->continueWithoutLocked(type, model);
-                              });
+        ZQBatchProcessingPasswordAlertViewController::askToSkipLockedFiles(nullptr, [self, type, model] {
+            if (self)
+                self->continueWithoutLocked(type, model);
+        });
         return;
     }
     if (filesData.isEmpty())

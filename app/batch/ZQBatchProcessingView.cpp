@@ -13,10 +13,10 @@
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "selects/ComponentSelect.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -319,26 +319,58 @@ QStringList ZQBatchProcessingOrderTableCell::entries()
 
 QWidget* ZQBatchProcessingOrderTableCell::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* select = new QComboBox(parent);
-    select->setEditable(true);
-    select->addItems(entries());
-    select->lineEdit()->setPlaceholderText(entries().last());
-    return select;
+    auto* view = BaseXibView::create<ZQPageRangeSelectView>(parent);
+    view->reloadDataWithItems(entries());
+    view->pageSelectView()->selectItemAtIndex(0, false);
+    view->delegate = const_cast<ZQBatchProcessingOrderTableCell*>(this);
+    return view;
 }
 
 void ZQBatchProcessingOrderTableCell::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    auto* select = static_cast<QComboBox*>(editor);
+    ComponentSelect* select = static_cast<ZQPageRangeSelectView*>(editor)->pageSelectView();
     const int range = index.data(Qt::EditRole).toInt();
-    if (range >= 0 && range < 3)
-        select->setCurrentIndex(range);
-    else
-        select->setEditText(index.data(Qt::DisplayRole).toString());
+    if (range >= 0 && range < 3) {
+        select->properties()->creatable = false;
+        select->selectItemAtIndex(range, false);
+        return;
+    }
+    // A typed range: the custom entry, showing the row's text.
+    select->selectItemAtIndex(3, false);
+    select->properties()->creatable = true;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    select->properties()->text = text == entries().last() ? QString() : text;
+    select->reloadData();
 }
 
 void ZQBatchProcessingOrderTableCell::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    ComponentSelect* select = static_cast<ZQPageRangeSelectView*>(editor)->pageSelectView();
+    const int chosen = select->indexOfSelect();
+    const QStringList all = entries();
+    if (chosen >= 0 && chosen < 3) {
+        model->setData(index, all.at(chosen), Qt::EditRole);
+        return;
+    }
+    const QString text = select->properties()->text.value_or(QString());
+    model->setData(index, text.isEmpty() ? all.last() : text, Qt::EditRole);
+}
+
+void ZQBatchProcessingOrderTableCell::zqPageRangeSelectViewDidClickedItem(ZQPageRangeSelectView* view,
+                                                                          std::shared_ptr<ComponentMenuitemProperty>)
+{
+    emit commitData(view);
+}
+
+void ZQBatchProcessingOrderTableCell::zqPageRangeSelectViewDidSelectTextChange(ZQPageRangeSelectView* view, ComponentSelect*)
+{
+    emit commitData(view);
+}
+
+void ZQBatchProcessingOrderTableCell::zqPageRangeSelectViewDidSelectTextEndEditing(ZQPageRangeSelectView* view,
+                                                                                   ComponentSelect*)
+{
+    emit commitData(view);
 }
 
 void ZQBatchProcessingOrderTableCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -6,6 +6,7 @@
 // every change of the rows goes up to the delegate (the window). GUI thread.
 
 #include "batch/ZQBatchProcessingTableViewPresenter.h"
+#include "widgets/ZQPageRangeSelectView.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -76,8 +77,10 @@ private:
     mutable QCache<qint64, QPixmap> m_thumbnails{600};
 };
 
-// The page-range cell: "All Pages", "Odd Pages Only", "Even Pages Only" or a typed range.
-class ZQBatchProcessingOrderTableCell : public QStyledItemDelegate {
+// The page-range cell: "All Pages", "Odd Pages Only", "Even Pages Only" or a typed range. Its
+// editor is the app's page-range chooser, whose choice goes to the row as soon as an entry is
+// clicked or the typed text changes or ends.
+class ZQBatchProcessingOrderTableCell : public QStyledItemDelegate, public ZQPageRangeSelectViewDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -85,6 +88,13 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static QStringList entries();
+
+    // ZQPageRangeSelectViewDelegate
+    void zqPageRangeSelectViewDidClickedItem(ZQPageRangeSelectView* view, std::shared_ptr<ComponentMenuitemProperty>) override;
+    void zqPageRangeSelectViewDidSelectTextChange(ZQPageRangeSelectView* view, ComponentSelect*) override;
+    void zqPageRangeSelectViewDidSelectTextEndEditing(ZQPageRangeSelectView* view, ComponentSelect*) override;
+    void zqPageRangeSelectViewDidMouseDown(ZQPageRangeSelectView*, ComponentSelect*) override {}
+    void zqPageRangeSelectViewDidMouseup(ZQPageRangeSelectView*, ComponentSelect*) override {}
 };
 
 // The name cell: a lock button before the name of a protected file; a click on it asks for the

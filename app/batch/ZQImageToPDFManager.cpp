@@ -1,4 +1,5 @@
 #include "batch/ZQImageToPDFManager.h"
+#include "batch/ZQBatchProcessingPasswordAlertViewController.h"
 
 #include "document/TPDFDocument.h"
 #include "ocr/engine/ZQOCRLanguages.h"
@@ -93,15 +94,10 @@ void ZQImageToPDFManager::startTaskWithModel(const std::shared_ptr<ZQBatchSettin
         return;
     }
     QPointer<ZQImageToPDFManager> self = this;
-    const QString question = appLocalizedString(QStringLiteral(
-        "At least one file in the list requires a password before you can proceed. Continuing the current "
-        "operation will skip these undecrypted files. Do you want to continue?"));
-    ZQAlertTool::runModel(ZQAlertTool::Warning, question, QString(),
-                          {appLocalizedString(QStringLiteral("Continue")), appLocalizedString(QStringLiteral("Cancel"))},
-                          [self, options, rows](int answer) {
-                              if (self && answer == ZQAlertTool::kFirstButton)
-                                  self->startTaskNoLockWithModel(options, rows);
-                          });
+    ZQBatchProcessingPasswordAlertViewController::askToSkipLockedFiles(nullptr, [self, options, rows] {
+        if (self)
+            self->startTaskNoLockWithModel(options, rows);
+    });
 }
 
 void ZQImageToPDFManager::startTaskNoLockWithModel(const std::shared_ptr<ZQBatchSettingItemViewModel>& options,

@@ -15,6 +15,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/images/ZQDrawnImages.h"
 #include "userfeedback/AppRatingManager.h"
@@ -89,9 +90,9 @@ void ZQBrowserWindowController::openFilesWithFilePaths(const QStringList& paths)
     QStringList documents;
     for (const QString& path : paths) {
         const QString extension = QFileInfo(path).suffix();
-        if (ZQTools::isImageType(extension))
+        if (ZQNConvertTool::isImageType(extension))
             openImageFileWithUrl(path);
-        else if (ZQTools::isOfficeType(extension))
+        else if (ZQNConvertTool::isOfficeType(extension))
             openOfficeFileWithUrl(path);
         else
             documents.append(path);

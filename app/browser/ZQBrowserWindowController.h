@@ -76,15 +76,11 @@ public:
     void openImageToPdfWindowWithUrls(const QStringList& paths);
     // An office file converted to a PDF of its own, then opened.
     void openOfficeFileWithUrl(const QString& path);
-    // What the clipboard holds (PDF, PostScript, TIFF, any image, text) as a new document; none
-    // (with the clipboard error when asked) when it holds nothing usable or the file cannot be
-    // written.
+    // What the clipboard holds (PDF, PostScript, TIFF, any image, text; ZQNConvertTool reads it)
+    // as a new document written to the app's folder and opened; none (with the clipboard error
+    // when asked) when it makes no document or the file cannot be written.
     std::shared_ptr<TPDFDocument> openDocumentWithImageFromPasteboard(const QMimeData* pasteboard,
                                                                       orlo::DocumentError* error);
-    // A one-page PDF of the TIFF image's pixel size; none when the data holds no image.
-    static std::optional<QByteArray> convertTIFFDataToPDF(const QByteArray& data);
-    // A one-page PDF of the image, its page the image's size in points, in memory.
-    static std::optional<QByteArray> pdfDataWithImage(const QImage& image);
     // Whether an image cannot be encoded again (none counts as damaged).
     static bool isDamageImageWithImage(const std::optional<QImage>& image, const QString& path);
 
@@ -109,7 +105,6 @@ public:
     void screenShot_FullScreenDelay();
     void screenShot_FullScreen();
     static inline const QString kOpenDocumentInTabKey = QStringLiteral("ZQOpenDocumentInTab");
-    static inline const QString kClipboardErrorDomain = QStringLiteral("SKDocumentErrorDomain");
 
     // The platform's text form of a rectangle, "{{x, y}, {w, h}}", and back; none when the text
     // is not one.

@@ -19,6 +19,7 @@
 #include "document/ZQMenuTargets.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tabs/HBBrowser.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>
@@ -32,8 +33,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QThreadPool>
@@ -91,66 +90,7 @@ void openAsNew(const QString& path, QPointer<QWidget> window)
         window.data());
 }
 
-// Plain or styled text laid out on A4 pages.
-std::optional<QByteArray> pdfDataWithText(const QMimeData& data)
-{
-    const QTextDocumentFragment text = data.hasHtml() ? QTextDocumentFragment::fromHtml(data.html())
-                                                      : QTextDocumentFragment::fromPlainText(data.text());
-    const QByteArray bytes = ZQOCTool::convertStringsToPDFWithString({text});
-    if (bytes.isEmpty())
-        return std::nullopt;
-    return bytes;
-}
-
-// PostScript made into PDF by Ghostscript's ps2pdf, fed and read through pipes; none when it is
-// not installed, fails or takes longer than half a minute.
-std::optional<QByteArray> pdfDataWithPostScript(const QByteArray& postScript)
-{
-    const QString ps2pdf = QStandardPaths::findExecutable(QStringLiteral("ps2pdf"));
-    if (ps2pdf.isEmpty() || postScript.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(ps2pdf, {QStringLiteral("-dSAFER"), QStringLiteral("-"), QStringLiteral("-")});
-    if (!process.waitForStarted(5000))
-        return std::nullopt;
-    process.write(postScript);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    const QByteArray pdf = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || pdf.isEmpty())
-        return std::nullopt;
-    return pdf;
-}
-
 }  // namespace
-
-std::optional<QByteArray> ZQBrowserWindowController::pdfDataWithImage(const QImage& image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
-    if (!document || !document->insertPage(pointSize(image), image, 0))
-        return std::nullopt;
-    return document->dataRepresentation();
-}
-
-std::optional<QByteArray> ZQBrowserWindowController::convertTIFFDataToPDF(const QByteArray& data)
-{
-    QImage image;
-    if (!image.loadFromData(data, "TIFF") && !image.loadFromData(data))
-        return std::nullopt;
-    // The page is the image's pixel count in points.
-    image.setDotsPerMeterX(0);
-    image.setDotsPerMeterY(0);
-    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
-    if (!document || !document->insertPage(QSizeF(image.width(), image.height()), image, 0))
-        return std::nullopt;
-    return document->dataRepresentation();
-}
 
 bool ZQBrowserWindowController::isDamageImageWithImage(const std::optional<QImage>& image, const QString& path)
 {
@@ -241,20 +181,12 @@ void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)
     QPointer<ZQBrowserWindowController> self = this;
     ZQConvertPDFManager::shared().convertFileToPDF(
         path, target, [self](bool success, const std::optional<QVariantMap>& error, const QString& output, const QString&) {
-            orlo::MainQueue::async([self, success, failed = error.has_value(), output] {
-                if (success && !failed) {
-                    if (QFileInfo(output).size() > 0)
+            orlo::MainQueue::async([self, success, error, output] {
+                ZQNConvertTool::finishOfficeConversion(success, error, output, [self](const std::optional<QString>& made) {
+                    if (made)
                         if (ZQDocumentController* documents = ZQDocumentController::shared())
-                            documents->openDocumentChecked(output, true, true, nullptr, self ? self->window() : nullptr);
-                    return;
-                }
-                QFile::remove(output);
-                orlo::AlertRequest alert;
-                alert.style = orlo::AlertRequest::Style::Critical;
-                alert.message = appLocalizedString(QStringLiteral("Failed to Create PDF"));
-                alert.informativeText = appLocalizedString(QString::fromLatin1(kZQOfficeConversionFailedText));
-                alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
-                prompts().runAlert(nullptr, alert, [](int) {});
+                            documents->openDocumentChecked(*made, true, true, nullptr, self ? self->window() : nullptr);
+                });
             });
         });
 }
@@ -262,26 +194,13 @@ void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)
 std::shared_ptr<TPDFDocument> ZQBrowserWindowController::openDocumentWithImageFromPasteboard(const QMimeData* pasteboard,
                                                                                              orlo::DocumentError* error)
 {
-    std::optional<QByteArray> data;
-    if (pasteboard) {
-        if (pasteboard->hasFormat(QStringLiteral("application/pdf")))
-            data = pasteboard->data(QStringLiteral("application/pdf"));
-        else if (pasteboard->hasFormat(QStringLiteral("application/postscript")))
-            data = pdfDataWithPostScript(pasteboard->data(QStringLiteral("application/postscript")));
-        else if (pasteboard->hasFormat(QStringLiteral("image/tiff")))
-            data = convertTIFFDataToPDF(pasteboard->data(QStringLiteral("image/tiff")));
-        else if (pasteboard->hasImage())
-            data = pdfDataWithImage(qvariant_cast<QImage>(pasteboard->imageData()));
-        else if (pasteboard->hasHtml() || (pasteboard->hasText() && !pasteboard->text().isEmpty()))
-            data = pdfDataWithText(*pasteboard);
-    }
+    // Data that makes no document is told as the clipboard error too: this road always says why
+    // nothing opened.
     const std::shared_ptr<TPDFDocument> document =
-        data && !data->isEmpty() ? TPDFDocument::createWithData(*data) : nullptr;
-    if (!document || document->pageCount() == 0) {
-        if (error)
-            *error = orlo::DocumentError{kClipboardErrorDomain, 3,
-                                         appLocalizedString(QStringLiteral("Unable to load data from clipboard"),
-                                                            QStringLiteral("Error description"))};
+        ZQNConvertTool::pdfDocumentFromPasteboard(pasteboard, error, &ZQOCTool::convertStringsToPDFWithString);
+    if (!document) {
+        if (error && error->code == 0)
+            *error = ZQNConvertTool::pasteboardError();
         return nullptr;
     }
     const QString target = fetchUniquePath(createBaseFoldPath() + QLatin1Char('/') + appLocalizedString(QStringLiteral("Untitled"))

@@ -278,7 +278,8 @@ void ZQMainViewController::showBatchWindow(int type, const QVariant& subType, co
     for (const QString& path : files)
         urls << QUrl::fromLocalFile(path);
     QList<ZQBatchRow> rows;
-    if (urls.isEmpty())
+    // The tab's own file is a row of every tool but images to PDF, which takes pictures only.
+    if (urls.isEmpty() && type != int(ZQBatchCollectionViewType::imageToPDF))
         if (const ZQBatchRow row = batchRow())
             rows << row;
     ZQBatchProcessingView::setOpenDocumentRows(&ZQMainViewController::openDocumentBatchRows);
@@ -462,6 +463,8 @@ void ZQMainViewController::dispatchConvertItem(const QString& identifier)
     for (const auto& [item, type] : types)
         if (identifier == id(item))
             showConvertWindow(type);
+    if (identifier == id("convert_imageToPDF"))
+        showBatchWindow(int(ZQBatchCollectionViewType::imageToPDF), 0, {});
     refreshModeSteps();
 }
 

@@ -48,8 +48,6 @@ const QStringList& ZQMenuTargets::missingCalls()
 {
     // Sorted by the part of the app that brings each target.
     static const QStringList calls{
-        // images to PDF
-        "showImageToPDFWindow",
         // merging the browser windows
         "mergeAllWindows",
         // signature validation
@@ -88,7 +86,7 @@ QString ZQMenuTargets::toolbarCall(const QString& middle)
         {"convert_excel", "showConvertWindow"},
         {"convert_ppt", "showConvertWindow"},
         {"convert_image", "showConvertWindow"},
-        {"convert_imageToPDF", "showImageToPDFWindow"},
+        {"convert_imageToPDF", "showBatchWindow"},
         {"convert_RTF", "showConvertWindow"},
         {"convert_CSV", "showConvertWindow"},
         {"convert_HTML", "showConvertWindow"},

@@ -432,7 +432,8 @@ bool ZQNQuickToolWindowController::acceptDrop(ZQNQuickToolIndexPath destination,
 
 void ZQNQuickToolWindowController::draggingSessionEnded()
 {
-    // The target shakes once: a short sideways run.
+    // The target shakes once: a short sideways run. This is the app's one shake of a view, kept
+    // beside its only user.
     for (ZQNQuickToolCollectionViewItem* item : collectionView->items())
         if (changeIndexPaths.contains(item->indexPath)) {
             QPointer<ZQNQuickToolCollectionViewItem> alive = item;

@@ -11,21 +11,13 @@
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace {
-
-const char* const kIntakeImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                              "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
-
-bool isIntakeImage(const QString& extension)
-{
-    return std::any_of(std::begin(kIntakeImageExtensions), std::end(kIntakeImageExtensions),
-                       [&](const char* known) { return extension == QLatin1String(known); });
-}
 
 void criticalAlert(const QString& message, const QString& informative = QString())
 {
@@ -75,9 +67,9 @@ public:
             const QString extension = QFileInfo(path).suffix().toLower();
             if (extension == QLatin1String("pdf"))
                 m_pdfPaths << path;
-            else if (isIntakeImage(extension))
+            else if (ZQNConvertTool::isImageType(extension))
                 m_imagePaths << path;
-            else if (ZQTools::isOfficeType(extension))
+            else if (ZQNConvertTool::isOfficeType(extension))
                 m_officePaths << path;
         }
         m_pendingConversions = m_officePaths.size();
@@ -108,18 +100,15 @@ private:
     // A converted file is kept when the platform's reader opens it, as the kit then has it.
     void converted(const std::optional<QString>& made, const QString& target)
     {
-        auto document = made ? TPDFDocument::createWithURL(*made) : nullptr;
-        if (!made) {
-            QFile::remove(target);
-            criticalAlert(QStringLiteral("Failed to Create PDF"),
-                          QString::fromLatin1(kZQOfficeConversionFailedText));
-        } else if (!document || document->pageCount() == 0 || !platformReaderOpens(*document)) {
-            criticalAlert(kDamagedFile);
-        } else {
-            m_converted.emplace_back(document, *made);
-        }
-        if (--m_pendingConversions == 0)
-            pdfStage();
+        auto self = shared_from_this();
+        ZQNConvertTool::finishOfficeConversion(made.has_value(), std::nullopt, made.value_or(target),
+                                               [self](const std::optional<QString>& opened) {
+                                                   if (opened)
+                                                       if (auto document = TPDFDocument::createWithURL(*opened))
+                                                           self->m_converted.emplace_back(document, *opened);
+                                                   if (--self->m_pendingConversions == 0)
+                                                       self->pdfStage();
+                                               });
     }
 
     // The converted documents are reported, numbered from 1, then the PDF files, numbered from 1
@@ -235,8 +224,7 @@ void ZQNThumbnailBaseViewController::replacePDFAction()
     if (!passPermission(&TPDFDocument::allowsDocumentChanges, [](auto& grid) { grid.replacePDFAction(); }))
         return;
     QStringList extensions = {QStringLiteral("pdf")};
-    extensions << QStringList(std::begin(kIntakeImageExtensions), std::end(kIntakeImageExtensions))
-               << ZQTools::officeExtensions();
+    extensions << ZQTools::imageExtensions() << ZQTools::officeExtensions();
     const QStringList chosen = ZQNOrganiserServices::shared()->chooseFiles(view()->window(), extensions, true);
     if (chosen.isEmpty())
         return;

@@ -8,6 +8,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ public:
             if (m_grid->insertImageFile(path, m_position))
                 m_selection.insert(m_position++);
             handle(k + 1);
-        } else if (ZQTools::isOfficeType(extension)) {
+        } else if (ZQNConvertTool::isOfficeType(extension)) {
             convert(k);
         } else {
             // A file of no kind the organiser takes ends the run with what it placed.

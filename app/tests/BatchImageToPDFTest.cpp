@@ -188,12 +188,13 @@ TEST_F(BatchImageToPDFTest, LockedRowsAreSkippedAfterAskingAndOnlyLockedRowsStar
     locked->isLock = true;
     prompts->folder = out;
     manager.startTaskWithModel(options, {locked});
-    EXPECT_EQ(prompts->messages.size(), 1) << "asked whether to skip";
+    ASSERT_TRUE(batchtest::answerPasswordQuestion(true)) << "asked whether to skip";
     EXPECT_EQ(prompts->panels, 0) << "nothing left to run";
 
     ZQBatchRow open = image("b.png", 10, 10);
     const State untouched = locked->state;
     manager.startTaskWithModel(options, {locked, open});
+    ASSERT_TRUE(batchtest::answerPasswordQuestion(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.state == ZQBatchManagerSate::complete; }, 5000));
     EXPECT_EQ(outputs(), QStringList{"b.pdf"});
     EXPECT_EQ(locked->state, untouched);

@@ -393,7 +393,9 @@ TEST_F(BatchRunTest, EmptyRowListsEndAsTheToolSays)
     addRow(runFilePath(folder.makePdf("a.pdf")))->isLock = true;
     manager.startBatch(Type::watermark, std::make_shared<ZQBatchWatermarkModel>());
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts->alerts.size(), 1);
+    ASSERT_TRUE(batchtest::answerPasswordQuestion(true));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(batchtest::passwordQuestion()) << "Continue ends the sheet";
     EXPECT_EQ(prompts->panels, 0);
     // A record of another tool starts no runner.
     manager.filesData[0]->isLock = false;
@@ -410,16 +412,19 @@ TEST_F(BatchRunTest, LockedRowsAskFirst)
     addRow(runFilePath(folder.file("locked.pdf")))->isLock = true;
     manager.filesData[0]->state = State::info;
     addRow(runFilePath(plain));
-    prompts->alertAnswer = 1;  // Cancel
     manager.startBatch(Type::watermark, std::make_shared<ZQBatchWatermarkModel>());
     QCoreApplication::processEvents();
-    ASSERT_EQ(prompts->alerts.size(), 1);
-    EXPECT_EQ(prompts->alerts[0].buttons, QStringList({"Continue", "Cancel"}));
+    EXPECT_TRUE(prompts->alerts.isEmpty()) << "the question is the sheet, not an alert";
+    ASSERT_TRUE(batchtest::answerPasswordQuestion(false));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(batchtest::passwordQuestion()) << "Cancel ends the sheet";
     EXPECT_EQ(prompts->panels, 0);
     EXPECT_TRUE(delegate.events.isEmpty());
 
-    prompts->alertAnswer = 0;  // Continue
-    ASSERT_TRUE(run(Type::watermark, std::make_shared<ZQBatchWatermarkModel>()));
+    manager.startBatch(Type::watermark, std::make_shared<ZQBatchWatermarkModel>());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(batchtest::answerPasswordQuestion(true));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return delegate.ended; }, 60000));
     EXPECT_EQ(prompts->panels, 1);
     EXPECT_EQ(outputs(), QStringList{"a_watermark.pdf"});
     EXPECT_EQ(manager.filesData[0]->state, State::info) << "the locked row keeps its state";

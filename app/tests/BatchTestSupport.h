@@ -1,10 +1,13 @@
 #pragma once
 
-// What the batch tests share: the conversion layer's stand-in.
+// What the batch tests share: the conversion layer's stand-in, and the password question's sheet.
 
 #include "batch/ZQBatchConversion.h"
+#include "batch/ZQBatchProcessingPasswordAlertViewController.h"
+#include "controls/ComponentButton.h"
 #include "platform/MainQueue.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -58,5 +61,27 @@ public:
         held = std::max(0, held - 1);
     }
 };
+
+// The password question on screen, if any.
+inline ZQBatchProcessingPasswordAlertViewController* passwordQuestion()
+{
+    // A sheet may sit in its parent window until it is deleted: only a shown one counts.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* question : top->findChildren<ZQBatchProcessingPasswordAlertViewController*>())
+            if (question->isViewLoaded() && question->view()->isVisible())
+                return question;
+    return nullptr;
+}
+
+// Clicks Continue or Cancel of the question on screen; false when none is up.
+inline bool answerPasswordQuestion(bool proceed)
+{
+    ZQBatchProcessingPasswordAlertViewController* question = passwordQuestion();
+    if (!question)
+        return false;
+    ComponentButton* button = proceed ? question->continueButton.data() : question->cancelButton.data();
+    button->contendButtonClick(nullptr);
+    return true;
+}
 
 }  // namespace batchtest

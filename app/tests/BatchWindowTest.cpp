@@ -5,6 +5,10 @@
 
 #include "batch/ZQBatchConvertPDFView.h"
 #include "batch/ZQBatchWindowController.h"
+#include "batch/ZQBatchProcessingPasswordAlertViewController.h"
+#include "widgets/base/ZQSheet.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
 #include "base/ComponentToolTip.h"
 
 #include "document/TPDFDocument.h"
@@ -12,6 +16,8 @@
 #include "compress/ZQCompressSettingModel.h"
 #include "platform/DocumentController.h"
 #include "security/ZQSecurityContentView.h"
+#include "selects/ComponentSelect.h"
+#include "widgets/ZQPageRangeSelectView.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQTools.h"
@@ -21,13 +27,18 @@
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
 
+#include "BatchTestSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -193,6 +204,74 @@ TEST_F(BatchWindowTest, PageRangesAreCheckedBeforeARun)
               QList<bool>({true, false, true}));
 }
 
+// The page-range cell edits through the app's page-range chooser: an entry clicked or a range
+// typed goes to the row at once, and a typed range shows again in a new editor.
+TEST_F(BatchWindowTest, ThePageRangeCellWritesTheChooserToTheRow)
+{
+    ZQBatchProcessingView view;
+    view.resize(800, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setInputData({pdf("four.pdf", 4), pdf("other.pdf", 4)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.presenter.modelData.size() == 2 && !view.presenter.isChecking(); }, 20000));
+    QTest::qWait(1);
+    view.presenter.modelData[0]->pageRange = ZQPageRange::custom;
+    view.presenter.modelData[0]->pageRangeString = "1-2";
+    view.presenter.modelData[1]->pageRange = ZQPageRange::evenPages;
+    ZQBatchProcessingTableModel* model = view.tableModel();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == "Page Range")
+            column = c;
+    ASSERT_GE(column, 0);
+    const auto editor = [&](int row) -> ZQPageRangeSelectView* {
+        view.tableView()->edit(model->index(row, column));
+        return qobject_cast<ZQPageRangeSelectView*>(view.tableView()->indexWidget(model->index(row, column)));
+    };
+    const ZQBatchRow first = view.presenter.modelData[0];
+
+    ZQPageRangeSelectView* chooser = editor(0);
+    ASSERT_TRUE(chooser);
+    ComponentSelect* select = chooser->pageSelectView();
+    QStringList titles;
+    for (const auto& item : select->menuitemPropertys)
+        titles << item->text;
+    EXPECT_EQ(titles, QStringList({"All Pages", "Odd Pages Only", "Even Pages Only", "e.g. 1,3-5,10"}));
+    EXPECT_EQ(select->indexOfSelect(), 3);
+    EXPECT_EQ(select->properties()->text.value_or(QString()), "1-2");
+
+    first->pageRangeError = true;
+    select->selectItemAtIndex(1, true);
+    EXPECT_EQ(first->pageRange, ZQPageRange::oddPages);
+    EXPECT_FALSE(first->pageRangeError);
+
+    // The custom entry, then typing: the row takes the text as it changes.
+    select->selectItemAtIndex(3, true);
+    auto* field = select->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "2,4x");
+    EXPECT_EQ(first->pageRange, ZQPageRange::custom);
+    EXPECT_EQ(first->pageRangeString, "2,4") << "only digits, commas and dashes are typed";
+
+    // The second row's editor shows its fixed range; a new editor of the first shows the typed one.
+    QAbstractItemDelegate* cell = view.tableView()->itemDelegateForColumn(column);
+    ASSERT_TRUE(cell);
+    const auto close = [&](QWidget* open) {
+        emit cell->closeEditor(open);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    close(chooser);
+    chooser = editor(1);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->pageSelectView()->indexOfSelect(), int(ZQPageRange::evenPages));
+    close(chooser);
+    chooser = editor(0);
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->pageSelectView()->indexOfSelect(), 3);
+    EXPECT_EQ(chooser->pageSelectView()->properties()->text.value_or(QString()), "2,4");
+}
+
 TEST_F(BatchWindowTest, TheRemovePanelAppliesOnlyWithFilesAndAMark)
 {
     ZQBatchRemoveView panel;
@@ -347,6 +426,75 @@ TEST_F(BatchWindowTest, ContextMenuReorderingAndFolders)
     QStringList listed = names();
     listed.sort();
     EXPECT_EQ(listed, QStringList({"a.pdf", "b.pdf", "deep.pdf", "top.pdf"}));
+}
+
+// A folder of more files than the list takes at once: the first 5,000 are added, with a message.
+TEST_F(BatchWindowTest, AFolderOverTheCapAddsTheFirstFilesAndSaysSo)
+{
+    ZQBatchProcessingView view;
+    const auto one = folder.makePdf("one.pdf");
+    std::filesystem::create_directory(folder.file("many"));
+    const int over = ZQBatchProcessingView::kFolderFileLimit + 1;
+    for (int i = 0; i < over; ++i)
+        std::filesystem::copy_file(one, folder.file("many/" + std::to_string(i) + ".pdf"));
+    view.addFolderAt(windowPath(folder.file("many")));
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].contains(QLocale().toString(ZQBatchProcessingView::kFolderFileLimit)))
+        << prompts->messages[0].toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.presenter.isChecking(); }, 120000));
+    QTest::qWait(1);
+    EXPECT_EQ(view.presenter.modelData.size(), ZQBatchProcessingView::kFolderFileLimit);
+
+    // One file fewer than the cap is no message.
+    std::filesystem::remove(folder.file("many/0.pdf"));
+    std::filesystem::remove(folder.file("many/1.pdf"));
+    prompts->messages.clear();
+    view.clearData();
+    view.addFolderAt(windowPath(folder.file("many")));
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.presenter.isChecking(); }, 120000));
+    QTest::qWait(1);
+    EXPECT_EQ(view.presenter.modelData.size(), ZQBatchProcessingView::kFolderFileLimit - 1);
+}
+
+// The question before a run over locked files is a sheet of the window: Cancel ends it, Continue
+// ends it and goes on.
+TEST_F(BatchWindowTest, ThePasswordQuestionIsASheetWithCancelAndContinue)
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const bool proceed : {false, true}) {
+        SCOPED_TRACE(proceed ? "Continue" : "Cancel");
+        int went = 0;
+        QPointer<ZQBatchProcessingPasswordAlertViewController> question =
+            ZQBatchProcessingPasswordAlertViewController::askToSkipLockedFiles(&window, [&] { ++went; });
+        ASSERT_TRUE(question);
+        QWidget* sheet = question->view()->window();
+        EXPECT_EQ(ZQSheet::sheetParent(sheet), &window);
+        EXPECT_EQ(question->titleLabel->text(),
+                  "At least one file in the list requires a password before you can proceed. Continuing the current "
+                  "operation will skip these undecrypted files. Do you want to continue?");
+        EXPECT_EQ(question->cancelButton->properties()->type, componentButtonType::textGray);
+        EXPECT_EQ(question->cancelButton->properties()->buttonText, "Cancel");
+        EXPECT_EQ(question->continueButton->properties()->type, componentButtonType::primary);
+        EXPECT_EQ(question->continueButton->properties()->buttonText, "Continue");
+        // A button without its action leaves the sheet up.
+        std::function<void()> kept = std::exchange(question->cancelAction, {});
+        question->cancelButton->contendButtonClick(nullptr);
+        EXPECT_EQ(batchtest::passwordQuestion(), question.data());
+        question->cancelAction = kept;
+
+        ASSERT_TRUE(batchtest::answerPasswordQuestion(proceed));
+        EXPECT_EQ(went, proceed ? 1 : 0);
+        EXPECT_FALSE(ZQSheet::attachedSheet(&window));
+        EXPECT_FALSE(batchtest::passwordQuestion());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return question.isNull();
+        }, 2000)) << "the sheet goes with its answer";
+    }
 }
 
 TEST_F(BatchWindowTest, TheSecurityPanelChecksItsPasswords)

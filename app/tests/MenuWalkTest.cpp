@@ -5,7 +5,10 @@
 #include "MenuTestSupport.h"
 
 #include "document/TPDFDocument.h"
+#include "batch/ZQBatchProcessingView.h"
+#include "batch/ZQBatchWindowController.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQMenuTargets.h"
 #include "ocr/panels/ZQOCRSettingView.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
@@ -304,7 +307,7 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         {"edit_batch_AddBates", false}, {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", false},
         {"tools_extractImage", false},  {"convert_word", false},       {"convert_Text", false},
-        {"convert_imageToPDF", true},
+        {"convert_imageToPDF", false}, {"protect_validate_signatures", true},
         {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
         {"print", false},               {"ppt", false},                {"form_text", false},
@@ -342,6 +345,26 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         return cancel.isNull();
     }, 5000)) << "the sheet stayed after Cancel";
     EXPECT_TRUE(shownTitles().isEmpty());
+}
+
+// "Image To PDF" opens the batch window on its images-to-PDF tool, without the tab's PDF as a row.
+TEST_F(MenuWalkTest, TheImageToPDFItemOpensTheBatchWindowOnImages)
+{
+    const auto document = showDocument(makePdf("pictures.pdf", 1));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("showImageToPDFWindow")));
+    EXPECT_EQ(ZQMenuTargets::toolbarCall(QStringLiteral("convert_imageToPDF")), "showBatchWindow");
+    ZQBatchWindowController& batch = ZQBatchWindowController::manager();
+    batch.type = ZQBatchCollectionViewType::compress;
+    tab.zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("convert_imageToPDF")));
+    ASSERT_TRUE(batch.isWindowLoaded());
+    EXPECT_TRUE(waitUntil([&] { return batch.window()->isVisible(); }, 2000));
+    EXPECT_EQ(batch.type, ZQBatchCollectionViewType::imageToPDF);
+    ASSERT_TRUE(batch.batchPrecessingView());
+    EXPECT_EQ(batch.batchPrecessingView()->tableModel()->rowCount(), 0);
+    EXPECT_EQ(batch.batchPrecessingView()->inputType(), ZQBatchCollectionViewType::imageToPDF);
+    batch.window()->close();
 }
 
 // The OCR item opens the OCR settings over the tab, once; Cancel takes them away again.

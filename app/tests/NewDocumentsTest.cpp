@@ -4,6 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
+#include "tools/ZQNConvertTool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -168,16 +169,139 @@ TEST_F(NewDocumentsTest, TiffFilesAndTiffData)
     ASSERT_TRUE(waitForTabs(1));
     EXPECT_TRUE(qpdfCheck(tabs().first()->fileURL().toStdString()));
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "TIFF"));
-    const std::optional<QByteArray> pdf = ZQBrowserWindowController::convertTIFFDataToPDF(bytes);
-    ASSERT_TRUE(pdf);
-    const auto made = TPDFDocument::createWithData(*pdf);
-    ASSERT_EQ(made->pageCount(), 1u);
-    EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(64, 48));
-    EXPECT_FALSE(ZQBrowserWindowController::convertTIFFDataToPDF("no image here"));
+}
+
+// Image data becomes one page of the picture's pixel size in points: TIFF, and any other format.
+TEST(ZQNConvertTool, ImageDataMakesOnePageOfItsPixelSize)
+{
+    struct Case {
+        const char* format;
+        QSize size;
+    };
+    for (const Case& c : {Case{"TIFF", {64, 48}}, Case{"PNG", {300, 200}}}) {
+        QImage image(c.size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.setDotsPerMeterX(11811);  // 300 dpi, which the page does not follow
+        image.setDotsPerMeterY(11811);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, c.format));
+        const std::optional<QByteArray> pdf = ZQNConvertTool::pdfDataFromImageData(bytes);
+        ASSERT_TRUE(pdf) << c.format;
+        const auto made = TPDFDocument::createWithData(*pdf);
+        ASSERT_EQ(made->pageCount(), 1u) << c.format;
+        EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(c.size)) << c.format;
+    }
+    EXPECT_FALSE(ZQNConvertTool::pdfDataFromImageData("no image here"));
+    EXPECT_FALSE(ZQNConvertTool::pdfDataFromImageData(QByteArray()));
+}
+
+// The clipboard read alone: no file is written, PDF data wins over a picture beside it, text
+// goes to the layout handed in, and only a clipboard with nothing usable gives the error.
+TEST(ZQNConvertTool, TheClipboardGivesADocumentWithoutWritingAFile)
+{
+    const QByteArray pdf = ZQOCTool::convertStringsToPDFWithString(
+        {QTextDocumentFragment::fromPlainText("one"), QTextDocumentFragment::fromPlainText("two")});
+    QList<QString> laidOut;
+    const ZQNConvertTool::TextLayout layout = [&](const QList<QTextDocumentFragment>& texts) {
+        for (const auto& text : texts)
+            laidOut << text.toPlainText();
+        return ZQOCTool::convertStringsToPDFWithString(texts);
+    };
+    const orlo::DocumentError untouched{"earlier", 9, "kept"};
+    {
+        QMimeData data;
+        data.setData("application/pdf", pdf);
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(halfTransparent().save(&buffer, "TIFF"));
+        data.setData("image/tiff", tiff);
+        orlo::DocumentError error = untouched;
+        const auto document = ZQNConvertTool::pdfDocumentFromPasteboard(&data, &error, layout);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->pageCount(), 2u) << "the PDF, not the picture";
+        EXPECT_EQ(error.code, 9);
+        EXPECT_FALSE(document->documentURL());
+    }
+    {
+        QMimeData data;
+        data.setText("Only words");
+        const auto document = ZQNConvertTool::pdfDocumentFromPasteboard(&data, nullptr, layout);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(laidOut, QList<QString>{"Only words"});
+        EXPECT_EQ(document->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size().toSize(), QSize(595, 842));
+    }
+    {
+        // PDF data that is no PDF: nothing, and no error either.
+        QMimeData data;
+        data.setData("application/pdf", "not a pdf");
+        orlo::DocumentError error = untouched;
+        EXPECT_FALSE(ZQNConvertTool::pdfDocumentFromPasteboard(&data, &error, layout));
+        EXPECT_EQ(error.code, 9);
+    }
+    for (const bool offered : {false, true}) {
+        QMimeData data;
+        if (offered)
+            data.setData("image/tiff", "no picture");  // offered, but no picture in it
+        orlo::DocumentError error;
+        EXPECT_FALSE(ZQNConvertTool::pdfDocumentFromPasteboard(&data, &error, layout));
+        EXPECT_EQ(error.domain, "SKDocumentErrorDomain");
+        EXPECT_EQ(error.code, 3);
+        EXPECT_EQ(error.message, "Unable to load data from clipboard");
+    }
+}
+
+// The end of an office conversion: the path of a file that opens; else an alert, after which
+// the completion gets nothing, a failed conversion's file removed and a damaged one kept.
+TEST_F(NewDocumentsTest, AnOfficeConversionEndsWithItsFileOrAnAlert)
+{
+    const QString good = makePdf("good.pdf", 1);
+    struct Case {
+        const char* name;
+        bool success;
+        bool errorInfo;
+        const char* file;  // what lies at the output path: "good", "damaged" or nothing
+        bool opened;
+        const char* alert;
+        bool fileKept;
+    };
+    const char* const damaged = "An error occurred while opening this document. The file is damaged and could not be repaired.";
+    const Case cases[] = {
+        {"success", true, false, "good", true, nullptr, true},
+        {"success without a file", true, false, nullptr, false, "Failed to Create PDF", false},
+        {"success with a damaged file", true, false, "damaged", false, damaged, true},
+        {"failure", false, false, "good", false, "Failed to Create PDF", false},
+        {"error information", true, true, "good", false, "Failed to Create PDF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = path("converted.pdf");
+        QFile::remove(output);
+        if (c.file && std::string(c.file) == "good")
+            ASSERT_TRUE(QFile::copy(good, output));
+        else if (c.file)
+            fixtures.writeFile("converted.pdf", "%PDF-1.4\nbroken\n");
+        prompts->alerts.clear();
+        int calls = 0;
+        std::optional<QString> given;
+        ZQNConvertTool::finishOfficeConversion(c.success, c.errorInfo ? std::optional<QVariantMap>(QVariantMap{{"reason", "x"}}) : std::nullopt,
+                                               output, [&](const std::optional<QString>& path) {
+                                                   ++calls;
+                                                   given = path;
+                                                   EXPECT_EQ(prompts->alerts.size(), c.alert ? 1 : 0) << "after the alert";
+                                               });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(given, c.opened ? std::optional<QString>(output) : std::nullopt);
+        ASSERT_EQ(prompts->alerts.size(), c.alert ? 1 : 0);
+        if (c.alert) {
+            EXPECT_EQ(prompts->alerts.first().message, c.alert);
+            EXPECT_EQ(prompts->alerts.first().style, orlo::AlertRequest::Style::Critical);
+            EXPECT_EQ(prompts->alerts.first().buttons, QStringList{"OK"});
+        }
+        EXPECT_EQ(QFileInfo::exists(output), c.file && c.fileKept);
+    }
 }
 
 TEST_F(NewDocumentsTest, TheClipboardGivesADocumentOrTheClipboardError)

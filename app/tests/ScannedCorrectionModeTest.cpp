@@ -1,4 +1,5 @@
 #include "PageViewTestSupport.h"
+#include "SignatureTestSupport.h"
 #include "support/EventLoopWait.h"
 
 #include "ocr/correction/ZQImageCorrectionController.h"
@@ -11,6 +12,7 @@
 #include "conversionkit/PagemindResults.h"
 #include "kit/document/TPDFDocument.h"
 #include "kit/page/TPDFPage.h"
+#include "kit/signature/TPDFSignature.h"
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "view/TPDFScrollView.h"
 
@@ -89,7 +91,8 @@ struct Mode {
     QStringList alertButtons;
     int changes = 0;
 
-    explicit Mode(int64_t firstPage = 0, bool open = true)
+    explicit Mode(int64_t firstPage = 0, bool open = true, std::shared_ptr<TPDFDocument> document = nullptr)
+        : tab(document ? std::move(document) : tabDocument())
     {
         tabView.setDocument(tab);
         controller.listView = &tabView;
@@ -184,6 +187,85 @@ TEST(ImageCorrectionMode, ApplyReplacesExactlyThePageShownInBothDocuments)
     ASSERT_TRUE(model->manuallyP1 && model->manuallyP4);
     EXPECT_EQ(*model->manuallyP1, QPointF(0, 0));
     EXPECT_EQ(*model->manuallyP4, QPointF(kScanSize.width(), kScanSize.height()));
+}
+
+// The tab's scans with a digital signature on page 1 and one on page 3, each signed in turn.
+std::shared_ptr<TPDFDocument> signedOnPagesOneAndThree(const orlo::test::FixtureFolder& dir)
+{
+    using sigapp::qpath;
+    const auto scans = tabDocument();
+    for (const auto& [page, name] : {std::pair{0, "First"}, std::pair{2, "Third"}}) {
+        auto field = std::make_shared<TPDFSignatureWidgetAnnotation>();
+        EXPECT_TRUE(field->initWithDocument(scans));
+        field->setFieldName(QString::fromLatin1(name));
+        field->setBounds(QRectF(20, 20, 150, 40));
+        scans->pageAtIndex(uint64_t(page))->addAnnotation(field);
+    }
+    EXPECT_TRUE(scans->writeToURL(qpath(dir.file("fields.pdf"))));
+    const QString id = sigapp::digitalId(dir);
+    QString file = qpath(dir.file("fields.pdf"));
+    for (const char* name : {"First", "Third"}) {
+        const auto document = TPDFDocument::createWithURL(file);
+        const auto field = sigapp::fieldNamed(document, QString::fromLatin1(name));
+        EXPECT_TRUE(field) << name;
+        file = qpath(dir.file(std::string(name) + ".pdf"));
+        EXPECT_TRUE(document->writeSignatureToURL(file, field, id, "pw", std::nullopt, std::nullopt, 2)) << name;
+    }
+    return TPDFDocument::createWithURL(file);
+}
+
+// The names of the document's signed fields, by page.
+QStringList signedFields(const std::shared_ptr<TPDFDocument>& document)
+{
+    QStringList names;
+    for (uint64_t p = 0; p < document->pageCount(); ++p)
+        if (const auto page = document->pageAtIndex(p); page && page->annotations())
+            for (const auto& annotation : *page->annotations())
+                if (const auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
+                    field && field->isSigned())
+                    names << QStringLiteral("%1:%2").arg(p + 1).arg(field->fieldName());
+    return names;
+}
+
+// The field names of the document's signatures.
+QStringList formSignatures(const std::shared_ptr<TPDFDocument>& document)
+{
+    QStringList names;
+    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (signature)
+            names << signature->fieldName().value_or(QString());
+    names.sort();
+    return names;
+}
+
+TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignatures)
+{
+    orlo::test::FixtureFolder dir;
+    const auto signedScans = signedOnPagesOneAndThree(dir);
+    ASSERT_TRUE(signedScans);
+    ASSERT_EQ(signedFields(signedScans), (QStringList{"1:First", "3:Third"}));
+    ASSERT_EQ(formSignatures(signedScans), (QStringList{"First", "Third"}));
+    Mode mode(0, false, signedScans);
+    mode.tabView.setSignatures(signedScans->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}));
+    ASSERT_EQ(mode.tabView.signatures().size(), 2u);
+    mode.controller.selectPageIndex = 0;
+    ASSERT_TRUE(mode.controller.openFromTabDocument());
+    mode.controller.selectInitialPage();
+    serveFor(600);
+    mode.showPage(2);
+    ASSERT_TRUE(mode.controller.datas().contains(2));
+    mode.controller.applyAction();
+    serveUntil([&] { return mode.toasts.contains(QStringLiteral("Image correction successful!")) || !mode.alerts.isEmpty(); },
+               8000);
+    EXPECT_TRUE(mode.alerts.isEmpty());
+    EXPECT_EQ(mode.changes, 1);
+    for (const auto& document : {mode.tab, mode.controller.pdfDocument}) {
+        ASSERT_EQ(document->pageCount(), 4u);
+        EXPECT_EQ(document->pageAtIndex(2)->size(), kScanSize);
+    }
+    EXPECT_EQ(signedFields(mode.tab), QStringList{"1:First"});
+    // Page 3's signature left the document's form too, not only with its page.
+    EXPECT_EQ(formSignatures(mode.tab), QStringList{"First"});
 }
 
 TEST(ImageCorrectionMode, FailedCorrectionOffersRetryAndChangesNothing)

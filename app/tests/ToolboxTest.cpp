@@ -6,6 +6,7 @@
 #include "shell/ZQSavePanelAccessoryController.h"
 #include "tools/ZQAlertTool.h"
 #include "shell/ZQOCLanguage.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQInterfaceExtensions.h"
 #include "tools/extensions/ZQMenuExtensions.h"
@@ -84,10 +85,14 @@ TEST_F(ToolboxTest, FileKindsGoByTheExtensionAlone)
                                            {"PPTX", false, false, true},
                                            {"rtf", false, false, false},
                                            {"txt", false, false, false},
+                                           {"webp", false, false, false},
+                                           {"key", false, false, false},
+                                           {"pages", false, false, false},
+                                           {"numbers", false, false, false},
                                            {"/tmp/a.jpg", false, false, false}}) {
-        EXPECT_EQ(ZQTools::isImageType(c.extension), c.image) << c.extension;
-        EXPECT_EQ(ZQTools::isPDFType(c.extension), c.pdf) << c.extension;
-        EXPECT_EQ(ZQTools::isOfficeType(c.extension), c.office) << c.extension;
+        EXPECT_EQ(ZQNConvertTool::isImageType(c.extension), c.image) << c.extension;
+        EXPECT_EQ(ZQNConvertTool::isPDFType(c.extension), c.pdf) << c.extension;
+        EXPECT_EQ(ZQNConvertTool::isOfficeType(c.extension), c.office) << c.extension;
     }
     EXPECT_EQ(ZQTools::UTIforFileExtension("pdf"), "application/pdf");
 }

@@ -45,11 +45,6 @@
 
 namespace {
 
-bool inList(const QStringList& list, const QString& extension)
-{
-    return list.contains(extension.toLower());
-}
-
 std::function<void(const QUrl&)>& urlOpener()
 {
     static std::function<void(const QUrl&)> opener;
@@ -187,21 +182,6 @@ const QStringList& ZQTools::officeExtensions()
 {
     static const QStringList list{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
     return list;
-}
-
-bool ZQTools::isImageType(const QString& extension)
-{
-    return inList(imageExtensions(), extension);
-}
-
-bool ZQTools::isPDFType(const QString& extension)
-{
-    return inList({QStringLiteral("pdf")}, extension);
-}
-
-bool ZQTools::isOfficeType(const QString& extension)
-{
-    return inList(officeExtensions(), extension);
 }
 
 QString ZQTools::UTIforFileExtension(const QString& extension)

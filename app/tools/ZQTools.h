@@ -29,9 +29,6 @@ public:
     // --- file kinds (by extension, not path) ---
     static const QStringList& imageExtensions();
     static const QStringList& officeExtensions();
-    static bool isImageType(const QString& extension);
-    static bool isPDFType(const QString& extension);
-    static bool isOfficeType(const QString& extension);
     // The desktop's type name (MIME type) for a file-name extension.
     static QString UTIforFileExtension(const QString& extension);
     static bool isFullScreen(const QWidget* window);
