@@ -13,6 +13,7 @@
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQPasswordInputWindow.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -816,7 +817,7 @@ QList<ZQBatchRow> ZQBatchProcessingView::selectModels() const
 void ZQBatchProcessingView::addFiles()
 {
     orlo::FilePanelRequest request;
-    request.message = appLocalizedString(QStringLiteral("Press the keyboard ⌘/⇧ to select multiple files"));
+    request.message = appLocalizedString(ZQPanelSheets::kSelectFilesMessage);
     request.allowedExtensions = toolExtensions();
     request.allowsMultipleSelection = true;
     request.window = window();
