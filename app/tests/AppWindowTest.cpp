@@ -44,6 +44,14 @@ protected:
 
 }  // namespace
 
+TEST_F(AppWindowTest, TheWindowIsTheDelegateOfBothRightStripViews)
+{
+    auto* controller = dynamic_cast<ZQBrowserWindowController*>(window.get());
+    ASSERT_NE(controller, nullptr);
+    for (ZQToolbarRightView* strip : {controller->rightStripView(), controller->homeRightStripView()})
+        EXPECT_EQ(strip->delete_, static_cast<ZQToolbarRightViewDelegate*>(controller));
+}
+
 TEST_F(AppWindowTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
 {
     const auto documents = openThreeEdited();
