@@ -14,6 +14,7 @@
 #include "tools/ZQTools.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "selects/ComponentSelect.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -848,7 +849,7 @@ QList<ZQBatchRow> ZQBatchProcessingView::selectModels() const
 void ZQBatchProcessingView::addFiles()
 {
     orlo::FilePanelRequest request;
-    request.message = appLocalizedString(QStringLiteral("Press the keyboard ⌘/⇧ to select multiple files"));
+    request.message = appLocalizedString(ZQPanelSheets::kSelectFilesMessage);
     request.allowedExtensions = toolExtensions();
     request.allowsMultipleSelection = true;
     request.window = window();

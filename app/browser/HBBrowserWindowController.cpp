@@ -3,7 +3,7 @@
 #include "browser/HBBrowserSupportViews.h"
 #include "browser/HBBrowserWindow.h"
 #include "browser/HBPresentationModeController.h"
-#include "members/ZQAccountButton.h"
+#include "tabstrip/ZQToolbarRightView.h"
 #include "platform/MainQueue.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"
@@ -41,12 +41,6 @@ HBBrowserWindowController::HBBrowserWindowController(const std::shared_ptr<HBBro
 {
     Q_ASSERT(browser);
     m_window->setWindowController(this);
-    // The account button stands at the right end of the strip, on the home tab and the others.
-    for (QWidget* strip : {m_rightStripView, m_homeRightStripView}) {
-        strip->resize(ZQAccountButton::kStripWidth, strip->height());
-        auto* account = new ZQAccountButton(strip);
-        account->move((ZQAccountButton::kStripWidth - ZQAccountButton::kSize) / 2, (strip->height() - ZQAccountButton::kSize) / 2);
-    }
     windowDidLoad();
 
     m_tabStripController = std::make_unique<ZQTabStripController>(m_topTabStripView, m_tabContentArea, browser);

@@ -3,20 +3,19 @@
 #include "browser/HBBrowserSupportViews.h"
 #include "browser/HBBrowserWindow.h"
 #include "tabstrip/HBTabStripView.h"
+#include "tabstrip/ZQToolbarRightView.h"
 
 HBTabWindowController::HBTabWindowController()
     : m_window(new HBBrowserWindow), m_tabContentArea(new QWidget(m_window->contentView())),
       m_topTabStripView(new HBTabStripView(m_window->contentView())),
-      m_rightStripView(new QWidget(m_window->contentView())),
-      m_homeRightStripView(new QWidget(m_window->contentView()))
+      m_rightStripView(new ZQToolbarRightView(m_window->contentView())),
+      m_homeRightStripView(new ZQToolbarRightView(m_window->contentView()))
 {
     // The browser window's interface, built in code: the content area, the strip and the two
-    // right-hand strip views, which the application fills with its own controls.
+    // right-hand strip views with their account buttons.
     m_tabContentArea->setObjectName(QStringLiteral("tabContentArea"));
     m_rightStripView->setObjectName(QStringLiteral("rightStripView"));
     m_homeRightStripView->setObjectName(QStringLiteral("homeRightStripView"));
-    m_rightStripView->resize(0, HBTabStripView::kDefaultHeight);
-    m_homeRightStripView->resize(0, HBTabStripView::kDefaultHeight);
     for (QWidget* view : {m_rightStripView, m_homeRightStripView})
         view->setAutoFillBackground(true);
     m_window->contentView()->setGeometry(m_window->rect());

@@ -12,6 +12,7 @@ class HBBrowserWindow;
 class HBTabStripView;
 class HBTabView;
 class TabWindowOverlayWindow;
+class ZQToolbarRightView;
 class QWidget;
 
 // The base of every window with a tab strip: builds the window with its tab content area, tab
@@ -26,8 +27,8 @@ public:
     HBBrowserWindow* browserWindow() const { return m_window; }
     QWidget* tabContentArea() const { return m_tabContentArea; }
     HBTabStripView* tabStripView() const { return m_topTabStripView; }
-    QWidget* rightStripView() const { return m_rightStripView; }
-    QWidget* homeRightStripView() const { return m_homeRightStripView; }
+    ZQToolbarRightView* rightStripView() const { return m_rightStripView; }
+    ZQToolbarRightView* homeRightStripView() const { return m_homeRightStripView; }
     TabWindowOverlayWindow* overlayWindow() const { return m_overlayWindow; }
 
     void windowDidLoad();
@@ -75,8 +76,8 @@ protected:
     HBBrowserWindow* m_window;
     QWidget* m_tabContentArea;
     HBTabStripView* m_topTabStripView;
-    QWidget* m_rightStripView;
-    QWidget* m_homeRightStripView;
+    ZQToolbarRightView* m_rightStripView;
+    ZQToolbarRightView* m_homeRightStripView;
 
 private:
     void moveViewsBetweenWindowAndOverlay(bool useOverlay);

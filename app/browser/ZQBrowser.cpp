@@ -4,6 +4,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQReadingPosition.h"
+#include "home/ZQFileThumbManager.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
@@ -221,6 +222,7 @@ void ZQBrowser::saveSuccess(const std::shared_ptr<ZQMainDocument>& document, boo
         // Open Recent lists where the document went, not the working file that has gone.
         orlo::DocumentController::shared().removeRecentDocumentURL(oldPath);
         orlo::DocumentController::shared().noteNewRecentDocumentURL(saveTo);
+        ZQFileThumbManager::manager().saveThumbnail(saveTo, ZQFileThumbManager::default_IconSize);
     }
     closeTabAt(indexOfTabContents(document.get()), document);
     goOn();

@@ -51,6 +51,8 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
     m_frameTimer.setInterval(300);
     connect(&m_frameTimer, &QTimer::timeout, this, &ZQBrowserWindowController::recordFrame);
     installFullScreenHandling();
+    for (ZQToolbarRightView* strip : {rightStripView(), homeRightStripView()})
+        strip->delete_ = this;
 }
 
 bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
@@ -145,6 +147,9 @@ QString ZQBrowserWindowController::tagString()
 
 ZQBrowserWindowController::~ZQBrowserWindowController()
 {
+    // The window and its strip views may outlive this controller for a moment.
+    for (ZQToolbarRightView* strip : {rightStripView(), homeRightStripView()})
+        strip->delete_ = nullptr;
     ZQBrowserWindowList::shared().remove(this);
 }
 

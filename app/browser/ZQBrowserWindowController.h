@@ -4,6 +4,7 @@
 #include "home/ZQHomeBrowserActions.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "shell/ZQInteractionModeProtocol.h"
+#include "tabstrip/ZQToolbarRightView.h"
 
 #include <QRectF>
 #include <QString>
@@ -31,7 +32,8 @@ struct DocumentError;
 class ZQBrowserWindowController : public HBBrowserWindowController,
                                   public ZQFullScreenWindowController,
                                   public ZQInteractionModeProtocol,
-                                  public ZQHomeBrowserActions {
+                                  public ZQHomeBrowserActions,
+                                  public ZQToolbarRightViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kLastCloseFrameKey = QStringLiteral("ZQBrowserWindowLastCloseFrame");
@@ -53,6 +55,8 @@ public:
     static void setWillCloseLastWindowHandler(std::function<void()> handler);
     void close() override;
     void windowDidBecomeMain() override;
+    // The account button answers its clicks itself; the window has nothing to add.
+    void userInfoButtonAction(QWidget*) override {}
 
     // Every way of opening a file ends here: a file opens in a tab as a PDF (or its open tab is
     // selected), and one that is no PDF says why; images and Office files are left to their own

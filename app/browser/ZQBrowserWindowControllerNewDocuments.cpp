@@ -21,6 +21,7 @@
 #include "tabs/HBBrowser.h"
 #include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -42,12 +43,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString kSelectImagesMessage = QStringLiteral(
-    "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "
-    "the target files one by one.");
-const QString kSelectFilesMessage =
-    QStringLiteral("To select multiple files hold down Ctrl on the keyboard and click on the target files one by one.");
 
 orlo::DocumentPrompts& prompts()
 {
@@ -218,7 +213,7 @@ void ZQBrowserWindowController::newFromFile()
     orlo::FilePanelRequest request;
     request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQConvertPDFManager::supportedOfficeExtensions();
     request.allowsMultipleSelection = true;
-    request.message = appLocalizedString(kSelectImagesMessage);
+    request.message = appLocalizedString(ZQPanelSheets::kSelectImagesMessage);
     request.window = window();
     QPointer<ZQBrowserWindowController> self = this;
     prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {
@@ -233,7 +228,7 @@ void ZQBrowserWindowController::newFromPDFFile()
     orlo::FilePanelRequest request;
     request.allowedExtensions = {QStringLiteral("pdf"), QStringLiteral("PDF")};
     request.allowsMultipleSelection = true;
-    request.message = appLocalizedString(kSelectFilesMessage);
+    request.message = appLocalizedString(ZQPanelSheets::kSelectFilesMessage);
     request.window = window();
     QPointer<ZQBrowserWindowController> self = this;
     prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {
@@ -248,7 +243,7 @@ void ZQBrowserWindowController::newFromImageFile()
     orlo::FilePanelRequest request;
     request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18);
     request.allowsMultipleSelection = true;
-    request.message = appLocalizedString(kSelectImagesMessage);
+    request.message = appLocalizedString(ZQPanelSheets::kSelectImagesMessage);
     request.window = window();
     QPointer<ZQBrowserWindowController> self = this;
     prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {

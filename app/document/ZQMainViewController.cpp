@@ -8,6 +8,7 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include "document/ZQMainDocument.h"
+#include "home/ZQFileThumbManager.h"
 #include "document/ZQNAlertTipViewController.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "ocr/correction/ZQImageCorrectionController.h"
@@ -153,6 +154,11 @@ QWidget* ZQMainViewController::view()
         initializeConversionLibraryOnce();
         setupData();
         buildPanes();
+        // The home screen's picture of the file is drawn again from what is on disk now: another
+        // program may have changed it since the picture was made.
+        const QString path = documentFilePath();
+        if (!path.isEmpty())
+            ZQFileThumbManager::manager().saveThumbnail(path, ZQFileThumbManager::default_IconSize);
     }
     return m_view;
 }

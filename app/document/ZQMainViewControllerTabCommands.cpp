@@ -4,6 +4,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "home/ZQFileThumbManager.h"
 #include "pages/ZQNPageEditViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
@@ -293,6 +294,11 @@ void ZQMainViewController::clearData()
     if (m_dataCleared)
         return;
     m_dataCleared = true;
+    // The home screen's picture shows the file as the tab leaves it.
+    const TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages && pages->document() ? pages->document() : m_document;
+    if (const std::optional<QString> path = shown ? shown->documentURL() : std::nullopt; path && !path->isEmpty())
+        ZQFileThumbManager::manager().saveThumbnail(*path, ZQFileThumbManager::default_IconSize);
     closeVisibleGuide();
     hideBetaInvitationPopWindow();
     m_betaObservers.clear();

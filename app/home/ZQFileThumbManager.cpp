@@ -4,6 +4,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "platform/pdf/PDFDocument.h"
+#include "shell/ZQDocumentController.h"
 #include "tabs/HBTabNotifications.h"
 #include "tools/ZQFileUtilities.h"
 
@@ -43,11 +44,18 @@ ZQFileThumbManager::ZQFileThumbManager(std::optional<QString> folder)
             if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
                 saveThumbnail(path.toString(), default_IconSize);
         });
+    m_notedAsRecent = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQDocumentNotedAsRecentNotification, nullptr, [this](const orlo::Notification& notification) {
+            const QVariant path = notification.userInfo.value(ZQDocumentFilePathKey);
+            if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
+                saveThumbnail(path.toString(), default_IconSize);
+        });
 }
 
 ZQFileThumbManager::~ZQFileThumbManager()
 {
     m_tabClosing.reset();
+    m_notedAsRecent.reset();
 }
 
 QString ZQFileThumbManager::thumbnailFileName(const QString& path)
@@ -80,7 +88,20 @@ std::optional<QImage> ZQFileThumbManager::thumbnailImage(const QString& path, QS
 
 void ZQFileThumbManager::saveThumbnail(const QString& path, QSizeF size)
 {
-    m_queue.async([this, path, size] { writeThumbnail(path, size); });
+    const QString key = QStringLiteral("%1 %2 %3").arg(size.width()).arg(size.height()).arg(path);
+    {
+        std::lock_guard lock(m_pendingMutex);
+        if (m_pending.contains(key))
+            return;
+        m_pending.insert(key);
+    }
+    m_queue.async([this, key, path, size] {
+        {
+            std::lock_guard lock(m_pendingMutex);
+            m_pending.remove(key);
+        }
+        writeThumbnail(path, size);
+    });
 }
 
 void ZQFileThumbManager::saveThumbnailIfMissing(const QString& path)

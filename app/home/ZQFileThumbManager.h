@@ -4,10 +4,12 @@
 #include "platform/NotificationCenter.h"
 
 #include <QImage>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // One PNG picture of the first page of each recent document, kept in a folder of the user's
@@ -21,7 +23,7 @@ public:
     static constexpr QSizeF default_IconSize{378, 504};
 
     // The shared store, in "thumb" of the app's data folder; made on first use. It writes the
-    // picture of every closing document tab.
+    // picture of every closing document tab and of every file the app opens.
     static ZQFileThumbManager& manager();
     // A store in the folder (none: no folder, nothing is written or read).
     explicit ZQFileThumbManager(std::optional<QString> folder);
@@ -31,7 +33,8 @@ public:
 
     const std::optional<QString>& thumbFolderPath() const { return m_folder; }
 
-    // Queues the picture of the document at the size; returns at once.
+    // Queues the picture of the document at the size; returns at once. A picture of the same
+    // document and size already waiting in the queue is not asked for twice.
     void saveThumbnail(const QString& path, QSizeF size = default_IconSize);
     // Queues the picture when the document has none yet; returns at once.
     void saveThumbnailIfMissing(const QString& path);
@@ -55,6 +58,10 @@ private:
     void writeThumbnail(const QString& path, QSizeF size);
 
     std::optional<QString> m_folder;
+    // The writes queued and not yet started, by path and size.
+    std::mutex m_pendingMutex;
+    QSet<QString> m_pending;
     orlo::DispatchQueue m_queue;
     orlo::ObserverToken m_tabClosing;
+    orlo::ObserverToken m_notedAsRecent;
 };

@@ -7,8 +7,7 @@
 class ComponentNavBarItem;
 
 // The switch between "Recent Files" and "Agreement" (the signing requests) on the home tab. It
-// shows the owner's choice after reloadData and reports clicks; the owner decides. The home
-// screen keeps it hidden while it lists no signing requests.
+// shows the owner's choice after reloadData and reports clicks; the owner decides.
 class ZQHomeFileTypeView : public QWidget {
     Q_OBJECT
 public:

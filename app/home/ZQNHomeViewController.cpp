@@ -1,6 +1,7 @@
 #include "home/ZQNHomeViewController.h"
 #include "esign/SignTaskListController.h"
 
+#include "promotions/ZQAdsInfoManager.h"
 #include "promotions/ZQAdvertisementManager.h"
 
 #include "compare/ZQCompareWindowController.h"
@@ -23,6 +24,7 @@
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "widgets/ZQPanelSheets.h"
 #include "widgets/ZQPasswordInputWindow.h"
 
 #include <QApplication>
@@ -146,9 +148,12 @@ ZQNHomeViewController::ZQNHomeViewController(QWidget* parent) : QWidget(parent)
 void ZQNHomeViewController::handlePromotionData(const QPointer<ZQNHomeViewController>& home,
                                                 const std::optional<QJsonValue>& reply)
 {
-    // A reply reloads every home tab's carousel; without one nothing is announced.
-    if (reply)
+    // A reply brings the house advertisements and reloads every home tab's carousel; without one
+    // nothing is announced.
+    if (reply) {
+        ZQAdsInfoManager::shared().updateWithPromotionDictionary(ZQAdvertisementManager::manager().infoDict);
         orlo::NotificationCenter::defaultCenter().post(QStringLiteral("ZQAdvertisementDidLoadedNotification"));
+    }
     QMetaObject::invokeMethod(qApp, [home] {
         if (home)
             home->homeRecommondView->reloadData();
@@ -333,7 +338,7 @@ void ZQNHomeViewController::quickToolAction(int raw)
         return;
     case HomeQuickToolType::imageToPDF:
         flow = {images, true,
-                appLocalizedString(QStringLiteral("Select images to create a new document. To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one.")),
+                appLocalizedString(ZQPanelSheets::kSelectImagesMessage),
                 QString(), 0, [](const QStringList& files) {
                     if (ZQHomeBrowserActions* actions = ZQHomeBrowserActions::current())
                         actions->showBatchWindow(10, 0, files);
@@ -357,7 +362,7 @@ void ZQNHomeViewController::quickToolAction(int raw)
         break;
     case HomeQuickToolType::security:
         flow = {kPdfTypes, true,
-                appLocalizedString(QStringLiteral("To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one.")),
+                appLocalizedString(ZQPanelSheets::kSelectFilesMessage),
                 QString(), 300, batch(4, 0)};
         break;
     case HomeQuickToolType::compare:

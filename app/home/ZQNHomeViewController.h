@@ -45,7 +45,7 @@ public:
     QWidget* leftContendBox = nullptr;
     ComponentDivider* leftDivider = nullptr;
     ZQHomeOpenView* homeOpenView = nullptr;
-    // Hidden: the home screen lists no signing requests.
+    // Switches the right box between the recent files and the signing requests.
     ZQHomeFileTypeView* homeFileTypeView = nullptr;
     ZQHomeRecommondView* homeRecommondView = nullptr;
     QWidget* rightContendBox = nullptr;
@@ -70,7 +70,8 @@ public:
     void showInstallWelcomePageIfNeeded();
     // The promotion content changed: the carousel and the cards reload.
     void advertisementDidLoaded();
-    // The end of a promotion fetch: a reply is announced to every home tab, and the cards of
+    // The end of a promotion fetch: a reply's house advertisements replace the shared list when
+    // they are well formed, the reply is announced to every home tab, and the cards of
     // `home` (when it is still there) reload on the GUI thread.
     static void handlePromotionData(const QPointer<ZQNHomeViewController>& home, const std::optional<QJsonValue>& reply);
 

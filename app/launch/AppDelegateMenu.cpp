@@ -28,6 +28,7 @@
 #include "members/login/ZQNewLoginWindowController.h"
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQBetaInvitation.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include <QAction>
 #include <array>
@@ -586,8 +587,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         orlo::FilePanelRequest request;
         request.allowedExtensions = {QStringLiteral("pdf"), QStringLiteral("PDF")};
         request.allowsMultipleSelection = true;
-        request.message = appLocalizedString(
-            QStringLiteral("To select multiple files hold down Ctrl on the keyboard and click on the target files one by one."));
+        request.message = appLocalizedString(ZQPanelSheets::kSelectFilesMessage);
         orlo::DocumentController::shared().prompts().runOpenPanel(request, [this](const std::optional<QStringList>& files) {
             if (!files)
                 return;
@@ -604,9 +604,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         orlo::FilePanelRequest request;
         request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQConvertPDFManager::supportedOfficeExtensions();
         request.allowsMultipleSelection = true;
-        request.message = appLocalizedString(QStringLiteral(
-            "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "
-            "the target files one by one."));
+        request.message = appLocalizedString(ZQPanelSheets::kSelectImagesMessage);
         orlo::DocumentController::shared().prompts().runOpenPanel(request, [this](const std::optional<QStringList>& files) {
             if (files)
                 for (const QString& file : *files)

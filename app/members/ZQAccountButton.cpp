@@ -33,6 +33,7 @@ ZQAccountButton::~ZQAccountButton() = default;
 
 void ZQAccountButton::click()
 {
+    emit clicked();
     if (m_popover) {
         m_popover->close();
         return;

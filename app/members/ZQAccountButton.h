@@ -23,6 +23,10 @@ public:
     void click();
     ZQUserCenterPopover* popover() const { return m_popover; }
 
+signals:
+    // Each click, before the button answers it.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

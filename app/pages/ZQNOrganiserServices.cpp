@@ -4,6 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "pages/ZQPageResizeWindowController.h"
 #include "pdfview/TPDFListView.h"
+#include "widgets/ZQPanelSheets.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
@@ -92,7 +93,7 @@ QStringList ZQNOrganiserServices::chooseFiles(QWidget* parent, const QStringList
         patterns << QStringLiteral("*.") + extension;
     const QString filter = patterns.join(QLatin1Char(' '));
     if (multiple)
-        return QFileDialog::getOpenFileNames(parent, appLocalizedString(QStringLiteral("Press ⌘/⇧ to select multiple files")),
+        return QFileDialog::getOpenFileNames(parent, appLocalizedString(ZQPanelSheets::kSelectFilesMessage),
                                              QString(), filter);
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     return path.isEmpty() ? QStringList() : QStringList{path};

@@ -151,6 +151,7 @@ void ZQAdvertisementManager::handleReply(const std::optional<QJsonValue>& reply,
     QVariantList list;
     if (reply->isObject()) {
         const QJsonObject object = reply->toObject();
+        infoDict = object.toVariantMap();
         if (!object.contains(QStringLiteral("list"))) {
             logLine(QStringLiteral("Parse Data Failure"));
             if (completion)

@@ -34,6 +34,8 @@ public:
     ZQAdvertisementConfig configuration;
     bool debug = false;
     std::shared_ptr<ZQAdvertisementInfo> info = std::make_shared<ZQAdvertisementInfo>();
+    // The last reply's dictionary as the server sent it.
+    QVariantMap infoDict;
     bool didFetchDataFinish = false;
 
     void initConfigWithAppName(ZQAdvertisementAppNameType name, ZQAdvertisementSubscribeType subscribe,

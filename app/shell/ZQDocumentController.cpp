@@ -2,6 +2,7 @@
 #include "shell/ZQUniquePath.h"
 
 #include "platform/Document.h"
+#include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/HistoryFolderManager.h"
 #include "shell/ZQAppDocumentKind.h"
@@ -157,6 +158,8 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
             return;
         }
         noteNewRecentDocumentURL(document->fileURL());
+        orlo::NotificationCenter::defaultCenter().post(ZQDocumentNotedAsRecentNotification, this,
+                                                       {{ZQDocumentFilePathKey, document->fileURL()}});
         if (display) {
             document->makeWindowControllers();
             if (!document->hasWindowControllers()) {

@@ -13,6 +13,11 @@
 class QWidget;
 class ZQAppDocumentKind;
 
+// Posted on the default centre once a file the app opened has been noted as a recent document;
+// object: the controller; user information: "ZQDocumentFilePathKey" (the file's path).
+inline const QString ZQDocumentNotedAsRecentNotification = QStringLiteral("ZQDocumentNotedAsRecentNotification");
+inline const QString ZQDocumentFilePathKey = QStringLiteral("ZQDocumentFilePathKey");
+
 // The application's document controller: every PDF file becomes a document of the app's kind, the recent
 // list is as long as the preference says, and the app's own code opens files through
 // openDocumentChecked.

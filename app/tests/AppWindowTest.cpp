@@ -1,4 +1,4 @@
-#include "DocumentTestSupport.h"
+#include "AppWindowTestSupport.h"
 
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
@@ -27,35 +27,8 @@ using namespace doctest;
 namespace {
 
 // Documents in real app windows, with every prompt answered from the script.
-class AppWindowTest : public DocumentShellTest {
+class AppWindowTest : public AppWindowShellTest {
 protected:
-    void SetUp() override
-    {
-        DocumentShellTest::SetUp();
-        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
-            auto made = ZQBrowserWindowController::makeWindow();
-            appWindows.push_back(made);
-            return made;
-        });
-        window = std::static_pointer_cast<HBBrowserWindowController>(ZQBrowserWindowList::shared().makeNewWindow());
-        window->browser()->addHomeTabContents();
-        window->showWindow();
-        ZQBrowserWindowList::shared().setMain(window);
-    }
-    void TearDown() override
-    {
-        emptyTabs(window);
-        for (const auto& w : appWindows)
-            emptyTabs(w);
-        for (const auto& w : appWindows)
-            w->close();
-        appWindows.clear();
-        window.reset();
-        DocumentShellTest::TearDown();
-    }
-
-    ZQBrowser& browser() const { return static_cast<ZQBrowser&>(*window->browser()); }
-
     // Three documents, each with a change not saved; the middle one is the current document.
     std::vector<std::shared_ptr<ZQMainDocument>> openThreeEdited()
     {
@@ -67,12 +40,17 @@ protected:
         controller().setCurrentDocument(documents[1]);
         return documents;
     }
-
-    std::shared_ptr<HBBrowserWindowController> window;
-    std::vector<std::shared_ptr<HBBrowserWindowController>> appWindows;
 };
 
 }  // namespace
+
+TEST_F(AppWindowTest, TheWindowIsTheDelegateOfBothRightStripViews)
+{
+    auto* controller = dynamic_cast<ZQBrowserWindowController*>(window.get());
+    ASSERT_NE(controller, nullptr);
+    for (ZQToolbarRightView* strip : {controller->rightStripView(), controller->homeRightStripView()})
+        EXPECT_EQ(strip->delete_, static_cast<ZQToolbarRightViewDelegate*>(controller));
+}
 
 TEST_F(AppWindowTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
 {

@@ -2,6 +2,8 @@
 
 #include "browser/HBBrowserWindow.h"
 #include "browser/HBPresentationModeController.h"
+#include "members/ZQAccountButton.h"
+#include "tabstrip/ZQToolbarRightView.h"
 
 #include <QCursor>
 #include <QTest>
@@ -43,6 +45,26 @@ struct WindowFixture {
     std::shared_ptr<HBBrowser> browser;
     HBBrowserWindowController* controller;
 };
+
+// The right view passes each click of its account button on to its delegate, and with none
+// goes no further.
+TEST(BrowserWindowTest, TheStripsRightViewPassesAccountClicksToItsDelegate)
+{
+    struct Recorder : ZQToolbarRightViewDelegate {
+        QList<QWidget*> senders;
+        void userInfoButtonAction(QWidget* sender) override { senders.append(sender); }
+    } recorder;
+    ZQToolbarRightView view;
+    ASSERT_NE(view.userInfoButton(), nullptr);
+    EXPECT_EQ(view.userInfoButton()->parentWidget(), &view);
+    emit view.userInfoButton()->clicked();
+    view.delete_ = &recorder;
+    emit view.userInfoButton()->clicked();
+    EXPECT_EQ(recorder.senders, QList<QWidget*>{view.userInfoButton()});
+    view.delete_ = nullptr;
+    view.userInfoButtonAction(view.userInfoButton());
+    EXPECT_EQ(recorder.senders.size(), 1);
+}
 
 TEST(BrowserWindowTest, WindowedLayoutStacksTheStripOverTheContent)
 {

@@ -4,7 +4,9 @@
 #include "platform/NotificationCenter.h"
 #include "tabs/HBTabNotifications.h"
 
+#include "AppWindowTestSupport.h"
 #include "HomeTestSupport.h"
+#include "support/QueueHold.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
@@ -316,6 +318,122 @@ TEST_F(FileThumbnailsTest, AMissingPictureIsMadeOnceAsked)
     store.queue().drain();
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(marker.readAll(), QByteArray("kept"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shared store's writers: the open road, a tab's controller when its view loads and when it
+// clears, and the browser when it has saved a new document's draft elsewhere.
+class FileThumbnailWritersTest : public doctest::AppWindowShellTest {
+protected:
+    static ZQFileThumbManager& store() { return ZQFileThumbManager::manager(); }
+    static QString pictureOf(const QString& file)
+    {
+        return QDir(*store().thumbFolderPath()).filePath(ZQFileThumbManager::thumbnailFileName(file));
+    }
+    // The picture of another document under the file's name, as a change by another program
+    // leaves it.
+    void writeStalePicture(const QString& file)
+    {
+        fixtures.writeFile("other.pdf", pagePdf("0 0 500 300", ""));
+        const std::optional<QImage> other = ZQFileThumbManager::thumbnailImage(path("other.pdf"), ZQFileThumbManager::default_IconSize);
+        ASSERT_TRUE(other);
+        QDir().mkpath(*store().thumbFolderPath());
+        ASSERT_TRUE(other->save(pictureOf(file), "PNG"));
+    }
+    // The file's picture is its first page as poppler draws it.
+    void expectPictureOfFirstPage(const QString& file)
+    {
+        const QImage picture(pictureOf(file));
+        ASSERT_EQ(picture.size(), QSize(378, 504));
+        const std::filesystem::path out = fixtures.file(QFileInfo(file).completeBaseName().toStdString() + "-poppler");
+        ASSERT_EQ(runTool({"pdftoppm", "-png", "-singlefile", "-cropbox", "-scale-to", "504", file.toStdString(), out.string()})
+                      .exitCode,
+                  0);
+        const QImage poppler(qpath(out) + ".png");
+        ASSERT_FALSE(poppler.isNull());
+        EXPECT_LT(meanDifference(picture, poppler), 6.0);
+    }
+};
+
+// Each road draws the picture again over a stale one, off the GUI thread: with the store's
+// queue held the road returns at once and the stale picture is still there.
+TEST_F(FileThumbnailWritersTest, EachRoadDrawsAStalePictureAgainWithoutBlockingTheGui)
+{
+    std::vector<std::shared_ptr<ZQMainViewController>> tabs;
+    const auto tabShowing = [&](const QString& file) {
+        tabs.push_back(std::make_shared<ZQMainViewController>());
+        tabs.back()->setDocument(TPDFDocument::createWithURL(file));
+        tabs.back()->view();
+    };
+    struct Road {
+        const char* name;
+        std::function<void(const QString&)> before;  // runs before the picture goes stale
+        std::function<void(const QString&)> run;
+    };
+    const Road roads[] = {
+        {"opened", {},
+         [&](const QString& file) {
+             bool reported = false;
+             controller().openDocumentChecked(file, false, false,
+                                              [&](std::shared_ptr<orlo::Document>, bool, std::optional<orlo::DocumentError>) {
+                                                  reported = true;
+                                              });
+             ASSERT_TRUE(waitUntil([&] { return reported; }));
+         }},
+        {"view-loaded", {}, tabShowing},
+        {"cleared",
+         [&](const QString& file) {
+             const std::shared_ptr<ZQMainDocument> document = open(file);
+             ASSERT_TRUE(document);
+             tabs.push_back(document->mainViewControllerObject());
+             store().queue().drain();
+         },
+         [&](const QString&) { tabs.back()->clearData(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string name = std::string(road.name) + ".pdf";
+        fixtures.writeFile(name, pagePdf("0 0 300 400", ""));
+        const QString file = path(name);
+        if (road.before)
+            road.before(file);
+        writeStalePicture(file);
+        const QByteArray stale = readAll(pictureOf(file));
+        ASSERT_FALSE(stale.isEmpty());
+        {
+            orlo::test::QueueHold hold([](std::function<void()> task) { store().queue().async(std::move(task)); });
+            QElapsedTimer timer;
+            timer.start();
+            road.run(file);
+            EXPECT_LT(timer.elapsed(), 1500);
+            EXPECT_EQ(readAll(pictureOf(file)), stale) << "drawn while the store's queue was held";
+        }
+        store().queue().drain();
+        expectPictureOfFirstPage(file);
+    }
+    for (const auto& tab : tabs)
+        tab->clearData();
+    store().queue().drain();
+}
+
+// A new document's draft saved elsewhere as its tab closes gets the picture under its new path.
+TEST_F(FileThumbnailWritersTest, ADraftSavedToANewPathGetsAPictureThere)
+{
+    fixtures.writeFile("draft.pdf", pagePdf("0 0 300 400", ""));
+    const QString draft = path("draft.pdf");
+    const auto document = open(draft);
+    ASSERT_TRUE(document);
+    document->setIsNewCreated(true);
+    const QString chosen = QFileInfo(draft).absolutePath() + "/chosen.pdf";
+    prompts->panels = {orlo::SavePanelResult{chosen, ZQMainDocument::kPDFType}};
+    browser().canCloseContentsAt(browser().indexOfTabContents(document.get()));
+    ASSERT_TRUE(waitUntil([&] { return browser().indexOfTabContents(document.get()) == -1; }, 5000));
+    store().queue().drain();
+    ASSERT_TRUE(QFile::exists(chosen));
+    expectPictureOfFirstPage(chosen);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "home/ZQNHomeViewController.h"
 #include "home/ZQNQuickToolWindowController.h"
 #include "pages/ZQExtractWindowController.h"
+#include "promotions/ZQAdsInfoManager.h"
 #include "promotions/ZQAdvertisementImage.h"
 #include "promotions/ZQAdvertisementManager.h"
 #include "print/ZQPrintAccessoryController.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -849,6 +851,56 @@ TEST_F(HomeScreenTest, ThePromotionContentFillsTheCardsAndOnlyAReplyIsAnnounced)
     ZQNHomeViewController::handlePromotionData(nullptr, std::nullopt);
     QCoreApplication::processEvents();
     manager.info = before;
+}
+
+// The house advertisements follow a reply's "adsInfo" list, in its order; a reply without a
+// well-formed list, and a fetch without a reply, keep the list held.
+TEST_F(HomeScreenTest, AReplysHouseAdvertisementsReplaceTheListOnlyWhenWellFormed)
+{
+    const auto reply = [](const char* json) {
+        return std::optional<QJsonValue>(QJsonDocument::fromJson(QByteArray(json)).object());
+    };
+    struct Case {
+        const char* name;
+        std::optional<QJsonValue> reply;
+        QStringList titles;  // the list afterwards
+        int announced;
+    };
+    const Case cases[] = {
+        {"a list", reply(R"({"list": [], "adsInfo": {"content": [{"title": "one"}, {"title": "two"}]}})"),
+         {"one", "two"}, 1},
+        {"an empty list", reply(R"({"adsInfo": {"content": []}})"), {}, 1},
+        {"no adsInfo", reply(R"({"list": []})"), {"held"}, 1},
+        {"content no list", reply(R"({"adsInfo": {"content": {"title": "one"}}})"), {"held"}, 1},
+        {"adsInfo no dictionary", reply(R"({"adsInfo": [{"title": "one"}]})"), {"held"}, 1},
+        {"an entry no dictionary", reply(R"({"adsInfo": {"content": [{"title": "one"}, "two"]}})"), {"held"}, 1},
+        {"no reply", std::nullopt, {"held"}, 0},
+    };
+    ZQAdvertisementManager& manager = ZQAdvertisementManager::manager();
+    ZQAdsInfoManager& ads = ZQAdsInfoManager::shared();
+    const bool fetched = manager.didFetchDataFinish;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto held = std::make_shared<ZQAdsInfo>();
+        held->infoDict.insert(QStringLiteral("title"), QStringLiteral("held"));
+        ads.adsInfoArrM = {held};
+        manager.infoDict.clear();
+        if (c.reply)
+            manager.handleReply(c.reply, std::nullopt, {});
+        int announced = 0;
+        auto observer = orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("ZQAdvertisementDidLoadedNotification"), nullptr, [&](const orlo::Notification&) { ++announced; });
+        ZQNHomeViewController::handlePromotionData(nullptr, c.reply);
+        QStringList titles;
+        for (const std::shared_ptr<ZQAdsInfo>& info : ads.adsInfoArrM)
+            titles << info->infoDict.value(QStringLiteral("title")).toString();
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(announced, c.announced);
+    }
+    ads.adsInfoArrM.clear();
+    manager.infoDict.clear();
+    manager.didFetchDataFinish = fetched;
+    QCoreApplication::processEvents();
 }
 
 }  // namespace homescreentest

@@ -125,7 +125,7 @@ TEST_F(PanelSheets, OpenPanelsAlwaysAllowSeveralFiles)
     EXPECT_EQ(response, kResponseOK);
     EXPECT_EQ(chosen, script->openPaths);
     EXPECT_TRUE(script->requests.back().allowsMultipleSelection);
-    EXPECT_EQ(script->requests.back().message, "Press ⌘/⇧ to select multiple files");
+    EXPECT_EQ(script->requests.back().message, ZQPanelSheets::kSelectFilesMessage);
 }
 
 TEST_F(PanelSheets, TheOpenOptionIsReportedOnlyWhenShownTickedAndSaved)

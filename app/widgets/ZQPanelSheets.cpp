@@ -119,7 +119,7 @@ void showOpenPanel(QWidget* window, const Configure& configure, OpenCompletion c
     if (configure)
         configure(request);
     request.allowsMultipleSelection = true;
-    request.message = appLocalizedString(QStringLiteral("Press ⌘/⇧ to select multiple files"));
+    request.message = appLocalizedString(kSelectFilesMessage);
     prompts().runOpenPanel(request, [completion = std::move(completion)](const std::optional<QStringList>& paths) {
         if (completion)
             completion(paths ? kResponseOK : kResponseCancel, paths);

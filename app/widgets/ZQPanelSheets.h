@@ -18,6 +18,13 @@ struct FilePanelRequest;
 // a nested event loop); each reports the answer and the chosen place to its completion.
 namespace ZQPanelSheets {
 
+// What an open panel that takes several files tells the user, before its translation.
+inline const QString kSelectFilesMessage =
+    QStringLiteral("To select multiple files hold down Ctrl on the keyboard and click on the target files one by one.");
+inline const QString kSelectImagesMessage = QStringLiteral(
+    "Select images to create a new document. To select multiple files hold down Ctrl on the keyboard and click on "
+    "the target files one by one.");
+
 // The panels' answers: the default button, or anything else.
 constexpr int kResponseCancel = 0;
 constexpr int kResponseOK = 1;
