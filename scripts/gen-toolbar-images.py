@@ -430,6 +430,10 @@ def icons():
                                  line(4, 10, 7, 10, 1.1), line(13, 10, 15, 10, 1.1)])
     d["tools_extractImg"] = layers([rect(2, 2.5, 12, 11, 1.2)] + mountain(3.5, 5, 9, 7) + [line(11, 16, 17.5, 16), arrow_head(17.5, 16, 90, 2.5)])
     d["tools_TTS"] = layers(speaker())
+    # feedback on a tool: a speech bubble holding an exclamation mark
+    d["tools_report"] = layers([polyline([(4.5, 3), (15.5, 3), (17.5, 5), (17.5, 11.5), (15.5, 13.5), (9.5, 13.5), (5.5, 17),
+                                          (5.5, 13.5), (4.5, 13.5), (2.5, 11.5), (2.5, 5)], W, closed=True),
+                                line(10, 5.8, 10, 8.8), disc(10, 11, 0.9)])
     d["tools_batch"] = layers([rect(6, 3, 11, 9, 1.2), polyline([(3.5, 6.5), (3.5, 14.5), (13.5, 14.5)]),
                                polyline([(1.5, 9), (1.5, 17), (11, 17)], 1.2)])
 

@@ -13,8 +13,10 @@
 
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
+#include "platform/Document.h"
 #include "platform/NotificationCenter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -67,6 +69,24 @@ void registerFeatureGuides()
     (void)registered;
 }
 
+// A modal window, or a sheet of the document window, has the user's attention: a guide laid
+// over it would hide it and take its clicks. Sheets and window-modal dialogs of other windows
+// leave this one free.
+bool modalWindowIsUp(const QWidget* documentWindow)
+{
+    if (orlo::Sheets::hasSheet(documentWindow))
+        return true;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowModality() == Qt::NonModal)
+            continue;
+        if (window->windowModality() == Qt::ApplicationModal)
+            return true;
+        if (const QWidget* parent = window->parentWidget(); parent && parent->window() == documentWindow)
+            return true;
+    }
+    return false;
+}
+
 // Moves and resizes of the document window reach the tab while its guide is up.
 class GuideWindowWatcher : public QObject {
 public:
@@ -95,6 +115,9 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
         return;
     QWidget* documentWindow = view() ? view()->window() : nullptr;
     if (!documentWindow || !documentWindow->isVisible())
+        return;
+    // Skipped this time, its flag unwritten: the guide comes again the next time it is asked for.
+    if (modalWindowIsUp(documentWindow))
         return;
     registerFeatureGuides();
     ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();

@@ -7,6 +7,7 @@
 #include "ocr/panels/ZQOCRAreaView.h"
 
 #include "shell/ZQDataManager.h"
+#include "userfeedback/ZQUserFeekbackWindowController.h"
 
 #include "controls/ComponentSwitch.h"
 #include "feedback/ComponentProgressCircle.h"
@@ -288,6 +289,29 @@ TEST_F(BatchOCRViewTest, SwitchingTheOutputClearsTheLanguages)
     click(panel.saveAsPDFRadio);
     EXPECT_EQ(panel.model->saveType, ZQOCRSaveType::pdf);
     EXPECT_TRUE(panel.onlyScanPageCheckBox->isVisibleTo(&panel));
+}
+
+TEST_F(BatchOCRViewTest, TheReportButtonOpensTheFeedbackWindowWithTheListedFiles)
+{
+    FixtureFolder folder;
+    QStringList listed;
+    for (const char* name : {"b.pdf", "a.pdf", "scan.png"}) {
+        folder.writeFile(name, "listed");
+        listed << qpath(folder.file(name));
+    }
+    panel.setFilesData(listed);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(panel.reportButton->isVisible());
+    ASSERT_FALSE(panel.reportButton->contendButton->size().isEmpty());
+    EXPECT_TRUE(panel.reportButton->properties()->onlyIcon);
+    EXPECT_TRUE(panel.reportButton->properties()->icon.has_value()) << "the report icon is in the resources";
+    click(panel.reportButton);
+    ZQUserFeekbackWindowController& feedback = ZQUserFeekbackWindowController::shared();
+    EXPECT_TRUE(feedback.window()->isVisible());
+    EXPECT_EQ(feedback.typeString, "Propose a New Feature");
+    EXPECT_EQ(feedback.filePaths(), listed) << "in the list's order";
+    feedback.window()->hide();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "stamps/ZQStampController.h"
 #include "stamps/ZQStampListController.h"
 #include "toolbar/ZQRightSideController.h"
+#include "userfeedback/ZQUserFeekbackWindowController.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,40 @@ TEST_F(RightSidePanelTest, CropRevertButtonIsDisabledWhileNothingIsCropped)
     crop->pageBounds = QRectF(0, 0, 10, 10);
     host->updateCropRecoverButton();
     EXPECT_FALSE(host->headerRightButton->properties()->isDisabled);
+}
+
+// The feedback button of text extraction sends the suggestion with the page view's document file,
+// and with no file when there is none to send.
+TEST_F(RightSidePanelTest, ExtractTextHeaderButtonOpensTheFeedbackWindowWithTheDocumentFile)
+{
+    const std::optional<QString> file = (*document)->documentURL();
+    ASSERT_TRUE(file && !file->isEmpty());
+    QFile bytes(*file);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    TPDFListView fromData;
+    fromData.setDocument(TPDFDocument::createWithData(bytes.readAll()));
+    struct FeedbackCase {
+        const char* what;
+        TPDFListView* view;
+        QStringList attached;
+    };
+    const std::vector<FeedbackCase> cases = {
+        {"a document read from its file", &view, {*file}},
+        {"a document made from data", &fromData, {}},
+        {"no page view", nullptr, {}},
+    };
+    ZQUserFeekbackWindowController& feedback = ZQUserFeekbackWindowController::shared();
+    for (const FeedbackCase& c : cases) {
+        host->pdfView = c.view;
+        choose(Mode::tools, Sub::toolsExtractText, {});
+        ASSERT_EQ(host->headerButtonImageName(), "tools_report") << c.what;
+        feedback.typeString.clear();
+        host->headerRightButtonClicked();
+        EXPECT_TRUE(feedback.window()->isVisible()) << c.what;
+        EXPECT_EQ(feedback.typeString, "Propose a New Feature") << c.what;
+        EXPECT_EQ(feedback.filePaths(), c.attached) << c.what;
+        feedback.window()->hide();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "contentedit/ZQContentEditPanels.h"
+#include "document/TPDFDocument.h"
 #include "controls/ComponentButton.h"
 #include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
@@ -27,6 +28,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "stamps/ZQStampPanels.h"
 #include "theme/ComponentLibrary.h"
+#include "userfeedback/ZQUserFeekbackWindowController.h"
 #include "widgets/ZQToolbarImages.h"
 
 #include <QEvent>
@@ -636,8 +638,17 @@ void ZQRightSideController::headerRightButtonClicked()
     case Kind::stampList:
         openStampSettingWindow(m_content);
         break;
+    case Kind::extractText: {
+        // The document goes with the suggestion, when it has a file.
+        QStringList attached;
+        if (pdfView && pdfView->document())
+            if (const std::optional<QString> url = pdfView->document()->documentURL(); url && !url->isEmpty())
+                attached << *url;
+        ZQUserFeekbackHanddler::showFeedbackWindow(appLocalizedString(QStringLiteral("Propose a New Feature")),
+                                                   std::nullopt, attached);
+        break;
+    }
     default:
-        // The feedback window belongs to its tool.
         break;
     }
 }

@@ -365,7 +365,8 @@ void ZQUserFeekbackWindowController::comfirmButtonAction()
     if (QWidget* focused = window()->focusWidget())
         focused->clearFocus();
     if (NetworkChecker::reachability() == std::optional<bool>(false)) {
-        CustomAlertView::showToast(QStringLiteral("Please make sure your internet connection is available."), content);
+        CustomAlertView::showToast(
+            appLocalizedString(QStringLiteral("Please make sure your internet connection is available.")), content);
         return;
     }
     const QString email = emailItemView_->textfiled->text();
@@ -469,9 +470,9 @@ void ZQUserFeekbackWindowController::finishSubmission(const ResultWrapper& resul
     if (!result.success) {
         CustomAlertView::showToast(result.content, content);
     } else {
-        CustomAlertView::showToast(
-            QStringLiteral("Thank you for your feedback! Customer service will feedback to your email within 1 working day"),
-            content);
+        CustomAlertView::showToast(appLocalizedString(QStringLiteral("Thank you for your feedback! Customer service will "
+                                                                     "feedback to your email within 1 working day")),
+                                   content);
         QPointer<ZQUserFeekbackWindowController> self = this;
         QTimer::singleShot(kResetDelayMs, this, [self] {
             if (!self)

@@ -6,6 +6,8 @@
 #include "ocr/panels/ZQOCRComponents.h"
 
 #include "shell/AppLocalizedString.h"
+#include "userfeedback/ZQUserFeekbackWindowController.h"
+#include "widgets/ZQToolbarImages.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
@@ -50,8 +52,11 @@ ZQBatchOCRView::ZQBatchOCRView(QWidget* parent) : QWidget(parent)
     bottomLine = divider(this, false);
     layout->addWidget(bottomLine);
     auto* buttons = new QHBoxLayout;
-    reportButton = button(this, componentButtonType::textGray, ComponentSize::xxs);
-    reportButton->properties()->keepPressState = false;
+    reportButton = new ComponentButton(this);
+    reportButton->setProperties(std::make_shared<ComponentButtonProperty>(
+        componentButtonType::textGray, ComponentSize::xxs, ComponentState::normal, false, true, false, false,
+        std::nullopt, ZQToolbarImages::named(QStringLiteral("tools_report")), false, QString()));
+    reportButton->setFixedSize(24, 24);
     buttons->addWidget(reportButton);
     buttons->addStretch(1);
     cancelButton = button(this, componentButtonType::primary, ComponentSize::m);
@@ -73,6 +78,10 @@ ZQBatchOCRView::ZQBatchOCRView(QWidget* parent) : QWidget(parent)
     autoSwitch->setTarget(this, [this](ComponentSwitch*) { reloadData(); });
     applyButton->setTarget(this, [this](ComponentButton*) { saveButtonClicked(); });
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    reportAction = [](const QStringList& files) {
+        ZQUserFeekbackHanddler::showFeedbackWindow(appLocalizedString(QStringLiteral("Propose a New Feature")),
+                                                   std::nullopt, files);
+    };
     reportButton->setTarget(this, [this](ComponentButton*) {
         if (reportAction)
             reportAction(m_files);
@@ -92,7 +101,6 @@ void ZQBatchOCRView::updateUILanguage()
     ZQOCRComponents::setText(onlyScanPageCheckBox, appLocalizedString(QStringLiteral("Only Scanned Pages")));
     ZQOCRComponents::setText(applyButton, appLocalizedString(QStringLiteral("Apply")));
     ZQOCRComponents::setText(cancelButton, appLocalizedString(QStringLiteral("Cancel")));
-    ZQOCRComponents::setText(reportButton, appLocalizedString(QStringLiteral("Feedback")));
     reportButton->setToolTip(std::optional<QString>(appLocalizedString(
         QStringLiteral("If you have any feedback or optimization suggestions about the OCR feature, please contact us"))));
     languageSelect->properties()->placeholder = appLocalizedString(QStringLiteral("Select language"));

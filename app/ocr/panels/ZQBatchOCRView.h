@@ -36,7 +36,8 @@ public:
     std::function<void(ZQBatchOCRView*)> cancelAction;
     // Shows a warning with one OK button; the default is a modal message box.
     std::function<void(const QString& message)> alert;
-    // Opens the feedback window with the listed files attached.
+    // Opens the feedback window with the listed files attached (the shared feedback window by
+    // default).
     std::function<void(const QStringList& files)> reportAction;
 
     // The batch window's file list and running state; each refreshes the controls.
