@@ -558,10 +558,17 @@ void AINewConfigWindowController::refreshViewColor()
     m_row->updateUIThemeColor();
 }
 
+void AINewConfigWindowController::placeBesideWindow(const QRect& frame)
+{
+    const QRect own = frameGeometry();
+    move(frame.right() + 1 - own.width(), frame.top() + 64);
+    didSetOriginFrame = true;
+}
+
 void AINewConfigWindowController::showWindow()
 {
     show();
-    if (const QScreen* screen = this->screen()) {
+    if (const QScreen* screen = didSetOriginFrame ? nullptr : this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -576,7 +583,6 @@ void AINewConfigWindowController::showWindow()
 
 void AINewConfigWindowController::showAITypeChooseView(AIConfigType type, const QString& selection)
 {
-    didSetOriginFrame = true;
     showWindow();
     if (type == AIConfigType::none)
         return;

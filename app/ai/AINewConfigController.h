@@ -142,7 +142,12 @@ public:
     // Run when the input asks for the current document, before it takes the file; the opener
     // installs it (a document with unsaved changes hands over a saved copy).
     std::function<void(AINewConfigWindowController*)> chooseCurFileHandle;
+    // Set once the window has been placed beside a document window; it is centred on the screen
+    // until then.
     bool didSetOriginFrame = false;
+    // Beside the document window of `frame`: flush with its right edge, its top 64 points below
+    // the document window's.
+    void placeBesideWindow(const QRect& frame);
 
     // Shows the window, with the function chosen and the selection as its text.
     void showAITypeChooseView(AIConfigType type, const QString& selection = QString());

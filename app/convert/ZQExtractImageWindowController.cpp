@@ -325,11 +325,13 @@ QString ZQExtractImageWindowController::uniqueSavePath(const QString& path)
     }
 }
 
-QString ZQExtractImageWindowController::createFolder(const QString& path)
+bool ZQExtractImageWindowController::createFolder(const QString& path)
 {
-    if (!path.isEmpty() && !QFileInfo::exists(path))
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path))
         QDir().mkpath(path);
-    return path;
+    return QFileInfo(path).isDir();
 }
 
 void ZQExtractImageWindowController::extractImageButton_Action()
@@ -376,30 +378,53 @@ void ZQExtractImageWindowController::showMaskView()
     m_maskView->raise();
 }
 
-void ZQExtractImageWindowController::extractImages(const QString& folderPath, const std::set<uint64_t>& pageIndexes)
+uint64_t ZQExtractImageWindowController::extractImages(const QString& folderPath, const std::set<uint64_t>& pageIndexes)
 {
-    createFolder(folderPath);
+    const bool made = !QFileInfo::exists(folderPath);
+    if (!createFolder(folderPath)) {
+        failExtraction("The folder for the images could not be created.");
+        return 0;
+    }
     m_pdfConverter.document = openDocument();
+    uint64_t written = 0;
     if (m_pdfConverter.document) {
         const PDFConvertObject& converter = m_pdfConverter;
-        m_pdfConverter.document->extractImageFromPages(
+        written = m_pdfConverter.document->extractImageFromPages(
             pageIndexes, folderPath, [&converter](int64_t pageIndex, int64_t imageIndex, int64_t) {
                 return std::optional<QString>(converter.imageFileName(pageIndex, imageIndex));
             });
     }
     if (m_pdfConverter.delegate)
         m_pdfConverter.delegate->PDFConvertObjectDidEndConversion(m_pdfConverter, std::nullopt);
-    finishExtraction(folderPath);
+    if (written == 0) {
+        // Nothing is left behind: the folder made for the pictures goes again while empty.
+        if (made)
+            QDir().rmdir(folderPath);
+        failExtraction(m_pdfConverter.document ? "No images were extracted from the chosen pages."
+                                               : "The document could not be opened.");
+        return 0;
+    }
+    finishExtraction(folderPath, written);
+    return written;
 }
 
-void ZQExtractImageWindowController::finishExtraction(const QString& folderPath)
+void ZQExtractImageWindowController::failExtraction(const char* message)
+{
+    if (m_maskView)
+        m_maskView->hide();
+    ZQAlertTool::runModel(ZQAlertTool::Critical, localized(message), QString(), {localized("OK")}, [](int) {});
+}
+
+void ZQExtractImageWindowController::finishExtraction(const QString& folderPath, uint64_t written)
 {
     if (m_maskView)
         m_maskView->hide();
     removeTemporaryDocument();
     endOwnSheet();
-    if (QFileInfo::exists(folderPath) && revealFolder)
+    if (revealFolder)
         revealFolder(folderPath);
+    if (extractionFinished)
+        extractionFinished(folderPath, written);
 }
 
 void ZQExtractImageWindowController::cancleButton_Action()

@@ -64,6 +64,8 @@ public:
 
     // Shows the written folder; the desktop's file manager by default.
     std::function<void(const QString&)> revealFolder;
+    // Told the folder and the number of pictures written, once some are.
+    std::function<void(const QString&, uint64_t)> extractionFinished;
 
     void initContentView() override;
     void updateUIThemeColor() override;
@@ -77,13 +79,16 @@ public:
     // The chosen zero-based pages; an alert and none for a range that names no page.
     std::set<uint64_t> selectedPageIndexes();
     bool isCustomRangeValid();
-    // Writes the pictures of the pages into the folder (made when missing), then closes the sheet.
-    void extractImages(const QString& folderPath, const std::set<uint64_t>& pageIndexes);
+    // Writes the pictures of the pages into the folder (made when missing), then closes the sheet
+    // and shows the folder. A folder that cannot be made, a document that does not open or pages
+    // without pictures are reported and the sheet stays; returns the number of pictures written.
+    uint64_t extractImages(const QString& folderPath, const std::set<uint64_t>& pageIndexes);
 
     // `path` itself when nothing is there, else the first free "path(1)", "path(2)" ...
     static QString uniqueSavePath(const QString& path);
-    // Makes the folder with its missing parents when nothing is at `path`; returns the path.
-    static QString createFolder(const QString& path);
+    // Makes the folder with its missing parents when nothing is at `path`; whether a folder is
+    // there afterwards.
+    static bool createFolder(const QString& path);
 
     void componentInputDidEndEditing(ComponentInput* inputView) override;
     void componentPaginationDidValueChangedWithPagination(ComponentPagination* pagination) override;
@@ -95,7 +100,8 @@ private:
     ZQNFileAttribute& fileAttribute();
     QString invalidRangeMessage(const QString& path) const;
     void showMaskView();
-    void finishExtraction(const QString& folderPath);
+    void finishExtraction(const QString& folderPath, uint64_t written);
+    void failExtraction(const char* message);
     void removeTemporaryDocument();
 
     std::shared_ptr<TPDFDocument> m_pdfDocument;

@@ -119,6 +119,8 @@ bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error
 
 QWidget* ZQMainDocument::runPrintPanel()
 {
+    if (m_mainViewController)
+        m_mainViewController->prepareForPrinting();
     if (!printNeedsOwnerPassword())
         return openPrintPanel(std::nullopt);
     std::weak_ptr<ZQMainDocument> weak = self();

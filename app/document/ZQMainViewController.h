@@ -362,6 +362,9 @@ public:
     // allow it and the tab is not in read mode.
     void showBetaInvitationPopWindow();
     void hideBetaInvitationPopWindow();
+    // Places the pop-up again against the document window; it follows the window's moves and
+    // resizes by itself.
+    void betaInvitationPopWindowAdjustPosition();
     QWidget* betaInvitationPopWindow() const { return m_betaPopWindow; }
     void guideInfoWindowDidClicked(ZQGuideInfoWindowController* controller, int64_t type, int action) override;
     void showProtectGuideIfIdle();
@@ -509,8 +512,10 @@ public:
     bool isAutoFlowOn() const;
     // Stops automatic page flow with an "AutoScroll Off" toast, or starts it.
     void toggleAutoFlow();
-    // Opens the merge window with a file in it (none: empty), after the permission check.
+    // Opens the merge window (one for the tab) after the permission check; its list becomes the
+    // one file, the tab's own without a path, with the password the tab opened it with.
     void showMergeWindow(const QString& path = QString());
+    ZQMergeWindowController* mergeWindowController() const;
     // --- passwords (ZQMainViewControllerSecurity.cpp)
     // The security sheet: a protected copy of the file, "<name>_SetPassword.pdf", in a folder
     // the user chooses; the open document is not changed. A restricted file asks for its owner
@@ -543,11 +548,12 @@ public:
     bool isSearchablePDFRunning() const { return m_searchableRunEnded != nullptr; }
     ComponentProgressWindowController* searchablePDFProgress() const { return m_searchableProgress.get(); }
     // The batch window on the tool (its ordinal) with the files, or with this tab's document when
-    // none are given.
+    // none are given (pictures to PDF: empty): a temporary copy when it has no file on disk, an
+    // alert and no window when the file does not open.
     void showBatchWindow(int type, const QVariant& subType, const QStringList& files);
-    // This tab's file as a batch row with the password it was opened with and whether changes are
-    // refused; none for a tab without a file.
-    std::shared_ptr<ZQBatchProcessingTableViewModel> batchRow() const;
+    // This tab's file (or `file` in its place) as a batch row with the password it was opened
+    // with and whether changes are refused; none for a tab without a file.
+    std::shared_ptr<ZQBatchProcessingTableViewModel> batchRow(const QString& file = QString()) const;
     // The rows of the open documents with a file, in the order they were opened.
     static QList<std::shared_ptr<ZQBatchProcessingTableViewModel>> openDocumentBatchRows();
     // --- watermark and background edit modes (document/ZQMainViewControllerMarks.cpp) ---
@@ -656,13 +662,17 @@ public:
     // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
     void showConvertWindow(int type);
     // The sheet that writes the pictures of chosen pages into a new folder; it opens on the
-    // current page. A changed document is read from a private copy, removed with the sheet.
+    // current page. A changed document is read from a private copy, removed with the sheet. A file
+    // gone from disk or a document without change rights is answered by an alert; the number of
+    // pictures written shows as a toast.
     void extractImages();
+    ZQExtractImageWindowController* extractImageWindowController() const;
     // A save panel whose accessory chooses PDF/A, PDF/X, PDF/E or PDF/UA and opens their settings;
     // the document is written as a copy that meets the standard.
     void saveAsOtherPDF();
-    // Turn one page a quarter to the left or right as one undo step; a file that withholds page
-    // assembly asks for its owner password first.
+    // Turn one page a quarter to the left or right as one undo step (the organiser's or the
+    // focused thumbnails' selected pages instead); a file that withholds page assembly asks for
+    // its owner password first.
     void rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view);
     void rotateRightWithPageIndex(int64_t pageIndex, TPDFListView* view);
     // When the Font submenu applies: content editing's text tools with text areas selected; the
@@ -733,6 +743,9 @@ public:
     void setupContentEditing(TPDFListView& view);
     // Writes pending content edits into the document: before saving, printing and exporting.
     void commitContentEditing();
+    // Every print request: open content edits are committed (the edit tool chosen again) and the
+    // "Save Successfully" toast shows, before any owner-password question.
+    void prepareForPrinting();
     void reloadPopUIContentEditsWithEditAreas();
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.
@@ -1028,6 +1041,9 @@ public:
 
 private:
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
+    // The organiser's selected pages in page-edit mode, the thumbnails' selected pages while they
+    // have the keyboard, else the one page; nothing while the page view edits content.
+    void rotatePagesWhereChosen(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
     // Asks in the redaction confirmation window, then for a file, and writes a copy of the

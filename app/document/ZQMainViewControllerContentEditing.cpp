@@ -9,6 +9,7 @@
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQRightSideController.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,18 @@ void ZQMainViewController::commitContentEditing()
         m_contentEditing->commitContentEditing();
     else if (TPDFListView* view = listView())
         view->commitEditing();
+}
+
+void ZQMainViewController::prepareForPrinting()
+{
+    // Edits still open are printed too; the edit tool stays chosen on the toolbar.
+    TPDFListView* view = listView();
+    if (view && view->isEditing() && view->isEdited()) {
+        commitContentEditing();
+        if (m_pdfToolbarController)
+            m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
+    }
+    showMessage(appLocalizedString(QStringLiteral("Save Successfully")));
 }
 
 void ZQMainViewController::reloadPopUIContentEditsWithEditAreas()

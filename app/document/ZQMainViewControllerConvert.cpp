@@ -1,5 +1,6 @@
 #include "document/ZQMainViewController.h"
 
+#include "batch/ZQBatchCollectionViewType.h"
 #include "convert/ZQConvertBaseWindowController.h"
 #include "convert/ZQConversionAccessoryViewController.h"
 #include "convert/ZQConversionSettingWindowController.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 
 void ZQMainViewController::showConvertWindow(int type)
@@ -28,9 +30,24 @@ void ZQMainViewController::showConvertWindow(int type)
         return;
     if (m_convertWindowController)
         return;  // one convert sheet per tab
+    const std::weak_ptr<bool> alive = m_alive;
+    if (!shown->allowsDocumentChanges()) {
+        const std::weak_ptr<TPDFDocument> weak = shown;
+        checkPermissionThen(PermissionKind::documentChanges, [this, alive, weak, type](bool, const QString&) {
+            const std::shared_ptr<TPDFDocument> unlocked = weak.lock();
+            if (!alive.expired() && unlocked && unlocked->allowsDocumentChanges())
+                showConvertWindow(type);
+        });
+        return;
+    }
     ZQConvertBaseWindowController* controller = makeConvertWindowController(type, m_deferred.get());
     if (!controller)
         return;
+    // The sheet's batch button: the tab's file in the batch window's Convert tool, on this format.
+    controller->batchAction = [this, alive, type] {
+        if (!alive.expired())
+            showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), qlonglong(type), {});
+    };
     auto model = std::make_shared<ZQDocumentModel>();
     model->_documentURL = *url;
     model->_password = shown->password();
@@ -62,10 +79,27 @@ void ZQMainViewController::showConvertWindow(int type)
 
 void ZQMainViewController::extractImages()
 {
+    const std::optional<QString> file = m_document ? m_document->documentURL() : std::nullopt;
+    if (!file || file->isEmpty())
+        return;
+    if (!QFileInfo::exists(*file)) {
+        ZQAlertTool::runModel(ZQAlertTool::Critical,
+                              QStringLiteral("%1 %2").arg(QFileInfo(*file).fileName(), appLocalizedString(QStringLiteral("File Not Exist"))),
+                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+        return;
+    }
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
-    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
-    if (!shown || shown->isLocked() || shown->pageCount() == 0 || !url || url->isEmpty() || m_extractImageWindowController)
+    if (!shown || shown->isLocked() || shown->pageCount() == 0 || m_extractImageWindowController)
+        return;
+    if (!shown->allowsDocumentChanges()) {
+        ZQAlertTool::runModel(ZQAlertTool::Critical,
+                              appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted.")),
+                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+        return;
+    }
+    const std::optional<QString> url = shown->documentURL();
+    if (!url || url->isEmpty())
         return;
     auto* controller = new ZQExtractImageWindowController(m_deferred.get());
     m_extractImageWindowController = controller;
@@ -86,12 +120,22 @@ void ZQMainViewController::extractImages()
             QDir(folder).removeRecursively();
         }
     }
+    const std::weak_ptr<bool> alive = m_alive;
+    controller->extractionFinished = [this, alive](const QString&, uint64_t written) {
+        if (alive.lock())
+            showMessage(appLocalizedString(QStringLiteral("Images extracted: %1")).arg(QLocale().toString(qulonglong(written))));
+    };
     QPointer<ZQExtractImageWindowController> sheet = controller;
     controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {
         if (sheet)
             sheet->deleteLater();
     });
     controller->customPageButton_Action(controller->currentPageButton);
+}
+
+ZQExtractImageWindowController* ZQMainViewController::extractImageWindowController() const
+{
+    return m_extractImageWindowController;
 }
 
 namespace {

@@ -19,7 +19,9 @@
 #include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
+#include "tools/ZQAlertTool.h"
 #include "tools/ZQNFileAttribute.h"
+#include "tools/ZQTools.h"
 #include "selects/ComponentSelect.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -278,17 +280,37 @@ void ZQMainViewController::showBatchWindow(int type, const QVariant& subType, co
     for (const QString& path : files)
         urls << QUrl::fromLocalFile(path);
     QList<ZQBatchRow> rows;
-    // The tab's own file is a row of every tool but images to PDF, which takes pictures only.
-    if (urls.isEmpty() && type != int(ZQBatchCollectionViewType::imageToPDF))
-        if (const ZQBatchRow row = batchRow())
+    // Pictures to PDF starts from pictures: the tab's document is not one of them.
+    if (urls.isEmpty() && type != int(ZQBatchCollectionViewType::imageToPDF)) {
+        QString path = documentFilePath();
+        if (path.isEmpty() || !QFileInfo::exists(path)) {
+            // A document with no file on disk goes as a temporary copy of what is shown.
+            const std::shared_ptr<TPDFDocument> shown = shownDocument();
+            if (!shown)
+                return;
+            const std::shared_ptr<TPDFDocument> copy = ZQTools::saveDocumentToTemporaryDirectoryWithDocument(shown);
+            path = copy ? copy->documentURL().value_or(QString()) : QString();
+        }
+        if (path.isEmpty())
+            return;
+        const std::shared_ptr<TPDFDocument> check = TPDFDocument::createWithURL(path);
+        if (!check || (check->error() && !check->isLocked())) {
+            ZQAlertTool::runModel(
+                ZQAlertTool::Critical,
+                appLocalizedString(QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired.")),
+                QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+            return;
+        }
+        if (const ZQBatchRow row = batchRow(path))
             rows << row;
+    }
     ZQBatchProcessingView::setOpenDocumentRows(&ZQMainViewController::openDocumentBatchRows);
     ZQBatchWindowController::manager().open(zqBatchTypeFromOrdinal(type), subType, urls, rows);
 }
 
-ZQBatchRow ZQMainViewController::batchRow() const
+ZQBatchRow ZQMainViewController::batchRow(const QString& file) const
 {
-    const QString path = documentFilePath();
+    const QString path = file.isEmpty() ? documentFilePath() : file;
     if (path.isEmpty())
         return nullptr;
     auto row = std::make_shared<ZQBatchProcessingTableViewModel>();

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kOpenFileGuideDelayMs = 1000;
-enum : int64_t { kGuideAITools = 13, kGuideOpenFile = 10, kGuideEdit = 14, kGuideCrop = 15, kGuideSearch = 16, kGuideProtect = 17,
+enum : int64_t { kGuideCustomColor = 12, kGuideAITools = 13, kGuideOpenFile = 10, kGuideEdit = 14, kGuideCrop = 15, kGuideSearch = 16, kGuideProtect = 17,
                  kGuideTools = 18, kGuidePopup = 19 };
 
 QRectF rectInWindow(const QWidget* widget)
@@ -87,7 +87,7 @@ bool modalWindowIsUp(const QWidget* documentWindow)
     return false;
 }
 
-// Moves and resizes of the document window reach the tab while its guide is up.
+// Moves and resizes of the document window reach the tab while its guide or beta pop-up is up.
 class GuideWindowWatcher : public QObject {
 public:
     GuideWindowWatcher(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed)) {}
@@ -123,7 +123,10 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
     ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
     guide.delegate = this;
     guide.setType(type);
-    if (target && !target->isEmpty())
+    if (type == kGuideCustomColor && target && !target->isEmpty())
+        // The panel's rectangle is measured from the window's top without the toolbar box.
+        guide.targetRect = target->translated(0, m_toolbarBoxHeight - 4);
+    else if (target && !target->isEmpty())
         guide.targetRect = *target;
     else if (type == kGuideSearch)
         guide.targetRect = QRectF(rectInWindow(infoSplitLeftView()).topLeft(), QSizeF());
@@ -249,9 +252,20 @@ void ZQMainViewController::showBetaInvitationPopWindow()
     }
     auto* pop = new ZQBetaInvitationPopWindow(documentWindow);
     m_betaPopWindow = pop;
-    pop->move(ZQBetaInvitationPopWindow::placement(QRect(documentWindow->mapToGlobal(QPoint()), documentWindow->size()),
-                                                   pop->size()));
+    betaInvitationPopWindowAdjustPosition();
     pop->show();
+    // It follows the document window as that moves or is resized; the watcher goes with it.
+    auto* watcher = new GuideWindowWatcher(pop, [this] { betaInvitationPopWindowAdjustPosition(); });
+    documentWindow->installEventFilter(watcher);
+}
+
+void ZQMainViewController::betaInvitationPopWindowAdjustPosition()
+{
+    QWidget* documentWindow = view() ? view()->window() : nullptr;
+    if (!m_betaPopWindow || !documentWindow || documentWindow->geometry().isEmpty())
+        return;
+    m_betaPopWindow->move(ZQBetaInvitationPopWindow::placement(
+        QRect(documentWindow->mapToGlobal(QPoint()), documentWindow->size()), m_betaPopWindow->size()));
 }
 
 void ZQMainViewController::hideBetaInvitationPopWindow()

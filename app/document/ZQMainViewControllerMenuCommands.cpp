@@ -18,7 +18,9 @@
 #include "presentation/TPDFViewAutoFlow.h"
 #include "sidebar/ZQNBookmarkHanddler.h"
 #include "speech/ZQTTSWindowController.h"
+#include "pages/ZQNPageEditViewController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "sidebar/ZQNThumnailViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 #include "text/TPDFSelection.h"
 #include "preferences/ZQPDFViewManager.h"
@@ -29,6 +31,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <QFontDialog>
 #include <QPointer>
@@ -67,12 +70,44 @@ void ZQMainViewController::toggleAutoFlow()
 
 void ZQMainViewController::rotateLeftWithPageIndex(int64_t pageIndex, TPDFListView* view)
 {
-    rotatePageWithUndo(pageIndex, view, -90);
+    rotatePagesWhereChosen(pageIndex, view, -90);
 }
 
 void ZQMainViewController::rotateRightWithPageIndex(int64_t pageIndex, TPDFListView* view)
 {
-    rotatePageWithUndo(pageIndex, view, 90);
+    rotatePagesWhereChosen(pageIndex, view, 90);
+}
+
+void ZQMainViewController::rotatePagesWhereChosen(int64_t pageIndex, TPDFListView* view, int64_t delta)
+{
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : shownDocument();
+    if (document && !document->allowsDocumentAssembly()) {
+        const std::weak_ptr<bool> alive = m_alive;
+        QPointer<TPDFListView> target = view;
+        const std::weak_ptr<TPDFDocument> weak = document;
+        checkPermissionThen(PermissionKind::pageAssembly, [this, alive, target, weak, pageIndex, delta](bool, const QString&) {
+            const std::shared_ptr<TPDFDocument> unlocked = weak.lock();
+            if (!alive.expired() && unlocked && unlocked->allowsDocumentAssembly())
+                rotatePagesWhereChosen(pageIndex, target, delta);
+        });
+        return;
+    }
+    // The organiser turns the pages selected in its grid.
+    if (m_viewManager->isPageEditMode()) {
+        if (ZQNPageEditViewController* organiser = pageEditViewController())
+            delta < 0 ? organiser->rotatePageLeftAction() : organiser->rotatePageRightAction();
+        return;
+    }
+    if (view && view->isEditing())
+        return;
+    // So do the sidebar thumbnails while they have the keyboard.
+    ZQNThumnailViewController* thumbnails = m_botaViewController ? m_botaViewController->thumnailViewController() : nullptr;
+    const QWidget* focused = m_view && m_view->window() ? m_view->window()->focusWidget() : nullptr;
+    if (thumbnails && focused && thumbnails->collectionView() == focused) {
+        thumbnails->rotateSelectedPages(delta);
+        return;
+    }
+    rotatePageWithUndo(pageIndex, view, delta);
 }
 
 void ZQMainViewController::rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta)
@@ -212,8 +247,24 @@ void ZQMainViewController::showTextToSpeech()
     if (!view)
         return;
     ZQTTSWindowController& reader = ZQTTSWindowController::shared();
-    if (reader.pdfView && reader.pdfView != view)
+    const auto pathOf = [](const TPDFView* pages) {
+        const std::shared_ptr<TPDFDocument> document = pages ? pages->document() : nullptr;
+        return document ? document->documentURL() : std::nullopt;
+    };
+    if (reader.isWindowLoaded() && reader.window()->isVisible()) {
+        // A second ask from the tab it reads puts the window away, and reads nothing.
+        if (reader.pdfView && pathOf(reader.pdfView) == pathOf(view)) {
+            reader.stopReading();
+            reader.window()->hide();
+            return;
+        }
+        // Another tab's reading ends, with its word highlight.
+        if (reader.pdfView)
+            reader.pdfView->setHighlightedSelections({});
         reader.stopReading();
+    } else if (reader.pdfView && reader.pdfView != view) {
+        reader.stopReading();
+    }
     reader.pdfView = view;
     reader.closeWindowCallback = [](bool) {};
     reader.showWindow();

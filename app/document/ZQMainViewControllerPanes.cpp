@@ -1097,7 +1097,15 @@ void ZQMainViewController::showAITools()
         }
         AIChatInfoManager::defaultManager().setCurrentFilePath(current);
     };
+    // Beside the tab's window, unless it shows already where it was put; placed once shown, at
+    // the size it shows with.
+    QWidget* over = m_view ? m_view->window() : nullptr;
+    const bool place = over && !(window->isVisible() && window->didSetOriginFrame);
+    if (place)
+        window->didSetOriginFrame = true;
     window->showAITypeChooseView(AIConfigType::none);
+    if (place)
+        window->placeBesideWindow(over->frameGeometry());
 }
 
 void ZQMainViewController::showAIPaneWithSelection(AIConfigType type)

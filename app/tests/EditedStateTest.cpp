@@ -186,4 +186,26 @@ TEST_F(SavingTest, TheAIToolsCurrentFileIsACopyWhileChangesAreUnsaved)
     chat.setCurrentFilePath(QString());
 }
 
+// The AI window shows beside the tab's window, flush with its right edge and 64 points below its
+// top; shown again while it is up, it stays where the user moved it.
+TEST_F(SavingTest, TheAIWindowShowsBesideTheTabsWindow)
+{
+    const auto tab = openShown(makePdf("ai-place.pdf"));
+    ASSERT_TRUE(tab);
+    QWidget* over = tab->view()->window();
+    over->setGeometry(120, 80, 1000, 700);
+    waitFor(20);
+    tab->showAITools();
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry().right(), over->frameGeometry().right());
+    EXPECT_EQ(window->frameGeometry().top(), over->frameGeometry().top() + 64);
+    const QPoint moved = window->pos() - QPoint(200, 0);
+    window->move(moved);
+    tab->showAITools();
+    EXPECT_EQ(window->pos(), moved);
+    window->close();
+    AIChatInfoManager::defaultManager().setCurrentFilePath(QString());
+}
+
 }  // namespace

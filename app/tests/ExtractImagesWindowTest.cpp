@@ -219,6 +219,22 @@ TEST_F(ExtractImagesWindowTest, BadRangesAndCancelledPanelsWriteNothing)
     EXPECT_EQ(folderFiles(taken + "(1)").size(), 3);
 }
 
+// Pages without pictures are reported, and the folder made for them is not left behind.
+TEST_F(ExtractImagesWindowTest, PagesWithoutPicturesAreReported)
+{
+    file = QString::fromStdString(folder.makePdf("Plain.pdf", 2).string());
+    const auto shown = sheet();
+    shown->customPageButton_Action(shown->allPageButton);
+    const QString target = QString::fromStdString(folder.file("plain-images").string());
+    prompts->filePanels.push_back(target);
+    shown->extractImageButton_Action();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(prompts->alerts.isEmpty());
+    EXPECT_EQ(prompts->alerts.last().message, QStringLiteral("No images were extracted from the chosen pages."));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
 TEST_F(ExtractImagesWindowTest, OnlyTheAppsOwnTemporaryCopyIsRemoved)
 {
     const QString temporary = ZQDataManager::tempFolderURL(true).toLocalFile();

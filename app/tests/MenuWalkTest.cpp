@@ -3,6 +3,9 @@
 // document, a new file, a page or link handed to the desktop.
 
 #include "MenuTestSupport.h"
+#include "batch/ZQBatchProcessingTableViewModel.h"
+#include "batch/ZQBatchProcessingView.h"
+#include "batch/ZQBatchWindowController.h"
 
 #include "document/TPDFDocument.h"
 #include "batch/ZQBatchProcessingView.h"
@@ -13,6 +16,7 @@
 #include "ocr/panels/ZQSearchablePDFController.h"
 #include "pdfview/TPDFListView.h"
 #include "speech/ZQTTSWindowController.h"
+#include "text/TPDFSelection.h"
 #include "selects/ComponentDropdownTool.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -423,6 +427,67 @@ TEST_F(MenuWalkTest, TheReadAloudItemsShowTheReadAloudWindow)
         EXPECT_EQ(reader.pdfView, tab.listView()) << middle;
     }
     reader.window()->close();
+}
+
+// A second ask from the tab the window reads puts it away; an ask from another tab moves the
+// reading there and clears the first tab's word highlight.
+TEST_F(MenuWalkTest, ReadAloudTogglesOffInItsTabAndMovesToAnother)
+{
+    const auto first = showDocument(makePdf("first.pdf", 2));
+    const auto second = showDocument(makePdf("second.pdf", 2));
+    ASSERT_TRUE(first && second);
+    ZQMainViewController& one = *first->mainViewControllerObject();
+    ZQMainViewController& two = *second->mainViewControllerObject();
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    if (reader.isWindowLoaded())
+        reader.window()->close();
+    one.showTextToSpeech();
+    ASSERT_TRUE(reader.window()->isVisible());
+    EXPECT_EQ(reader.pdfView, one.listView());
+    one.listView()->setHighlightedSelections({std::make_shared<TPDFSelection>()});
+
+    two.showTextToSpeech();
+    EXPECT_TRUE(reader.window()->isVisible());
+    EXPECT_EQ(reader.pdfView, two.listView());
+    EXPECT_TRUE(one.listView()->highlightedSelections().empty());
+
+    two.showTextToSpeech();
+    EXPECT_FALSE(reader.window()->isVisible());
+    two.showTextToSpeech();
+    EXPECT_TRUE(reader.window()->isVisible());
+    EXPECT_EQ(reader.pdfView, two.listView());
+    reader.window()->close();
+}
+
+// The convert sheet's Batch button takes the sheet down and hands the tab's file to the batch
+// window's Convert tool.
+TEST_F(MenuWalkTest, TheConvertSheetsBatchButtonHandsTheFileToBatchConversion)
+{
+    const QString file = makePdf("convert.pdf", 2);
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    tab.showConvertWindow(0);
+    QPointer<QPushButton> batchButton;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* button = top->isVisible() ? top->findChild<QPushButton*>(QStringLiteral("batchButton")) : nullptr;
+            button && button->isVisible())
+            batchButton = button;
+    ASSERT_TRUE(batchButton);
+    batchButton->click();
+    ZQBatchWindowController& batch = ZQBatchWindowController::manager();
+    ASSERT_TRUE(batch.isWindowLoaded() && batch.window()->isVisible());
+    EXPECT_EQ(batch.type, ZQBatchCollectionViewType::convertPDF);
+    const QList<ZQBatchRow>& rows = batch.batchPrecessingView()->presenter.modelData;
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->filePath, file);
+    EXPECT_FALSE(rows[0]->isLock);
+    batch.clearData();
+    batch.window()->hide();
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return batchButton.isNull();
+    }, 5000)) << "the sheet stayed";
 }
 
 }  // namespace

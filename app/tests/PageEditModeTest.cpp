@@ -482,3 +482,36 @@ TEST_F(PageEditModeTest, ThumbnailRowsEnterTheModeAndRunTheOrganisersCommands)
 }
 
 }  // namespace
+
+// The page menu's turn goes to the pages chosen where the user works: the thumbnails' selection
+// while they have the keyboard, the organiser's selection in page-edit mode, else the page asked.
+TEST_F(PageEditModeTest, RotationTurnsThePagesSelectedWhereTheFocusIs)
+{
+    openPages(4);
+    const auto turns = [&] {
+        std::vector<int> turned;
+        for (uint64_t index = 0; index < 4; ++index)
+            turned.push_back(int(document().pageAtIndex(index)->rotation() % 360));
+        return turned;
+    };
+    ZQNThumnailViewController* pane = thumbnailPane();
+    ASSERT_TRUE(pane);
+    pane->setSelectionIndexPaths({1, 3});
+    pane->collectionView()->setFocus();
+    ASSERT_EQ(pages().window()->focusWidget(), pane->collectionView());
+    tab->rotateRightWithPageIndex(0, &pages());
+    waitFor(20);
+    EXPECT_EQ(turns(), (std::vector<int>{0, 90, 0, 90}));
+
+    pages().setFocus();
+    tab->rotateLeftWithPageIndex(0, &pages());
+    waitFor(20);
+    EXPECT_EQ(turns(), (std::vector<int>{270, 90, 0, 90}));
+
+    clickPageEditButton();
+    ASSERT_TRUE(grid());
+    grid()->collectionView()->setSelectionIndexPaths({2});
+    tab->rotateRightWithPageIndex(0, &pages());
+    waitFor(20);
+    EXPECT_EQ(turns(), (std::vector<int>{270, 90, 90, 90}));
+}

@@ -2,11 +2,16 @@
 // images written into a folder, and the three copies the share menu offers.
 #include "SavingTestSupport.h"
 #include "document/TPDFDocument.h"
+#include "convert/ZQExtractImageWindowController.h"
+#include "controls/ComponentRadio.h"
 #include "document/ZQMainViewController.h"
+#include "feedback/ComponentMessage.h"
 #include "page/TPDFPage.h"
 #include "tools/ZQTools.h"
 #include "widgets/SKProgressController.h"
 #include "support/FixtureFolder.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -160,8 +165,8 @@ TEST_F(TabCopiesTest, FlattenedCopyLooksLikeTheOriginalAndHasNoMarks)
     EXPECT_EQ(tab->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).size(), 1u);
 }
 
-// Every image of the document goes into the folder named, counted against poppler's list; a
-// folder that cannot be made is reported before anything runs.
+// The three share copies hold the document as shown, each in a private folder, and leave the
+// document's own marks alone.
 TEST_F(TabCopiesTest, ShareCopiesAreTheDocumentAsShown)
 {
     const auto tab = openReport();
@@ -195,4 +200,74 @@ TEST_F(TabCopiesTest, ShareCopiesAreTheDocumentAsShown)
     }
     EXPECT_EQ(tab->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).size(), 1u);
     EXPECT_TRUE(prompts->alerts.isEmpty());
+}
+
+// Every image of the document goes into the folder named, one file each, counted against
+// poppler's list, and the count shows as a toast; a folder that cannot be made is reported and
+// the sheet stays for another choice.
+TEST_F(TabCopiesTest, ExtractedImagesAreCountedAndAFolderNotMadeIsReported)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    tab->extractImages();
+    ZQExtractImageWindowController* sheet = tab->extractImageWindowController();
+    ASSERT_TRUE(sheet);
+    QStringList revealed;
+    sheet->revealFolder = [&revealed](const QString& folder) { revealed << folder; };
+    sheet->customPageButton_Action(sheet->allPageButton);
+
+    const QString blocked = QDir(unwritableFolder()).filePath(QStringLiteral("images"));
+    panels->filePanels = {blocked};
+    sheet->extractImageButton_Action();
+    EXPECT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }, 2000));
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, QStringLiteral("The folder for the images could not be created."));
+    EXPECT_TRUE(revealed.isEmpty());
+    ASSERT_TRUE(tab->extractImageWindowController());
+
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("report_Extract Images"));
+    panels->filePanels = {target};
+    sheet->extractImageButton_Action();
+    ASSERT_TRUE(waitUntil([&] { return !revealed.isEmpty(); }, 2000));
+    EXPECT_EQ(revealed, QStringList{target});
+    const std::string listed = runTool({"pdfimages", "-list", path("report.pdf").toStdString()}).output;
+    const int images = int(std::count(listed.begin(), listed.end(), '\n')) - 2;
+    ASSERT_EQ(images, 2);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), images);
+    ASSERT_TRUE(tab->componentMessageView());
+    EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()), QStringLiteral("Images extracted: 2"));
+    EXPECT_EQ(prompts->alerts.size(), 1);
+}
+
+// The file gone from disk, or a document that withholds changes, is answered by its alert and no
+// sheet.
+TEST_F(TabCopiesTest, ExtractionAsksForItsFileAndChangeRights)
+{
+    struct Case {
+        const char* name;
+        bool restricted;
+        QString message;
+    };
+    const Case cases[] = {
+        {"file gone", false, QStringLiteral("report.pdf File Not Exist")},
+        {"changes withheld", true, QStringLiteral("This is a secured document. Editing is not permitted.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures.writeFile("report.pdf", markedPageWithImages());
+        QString file = path("report.pdf");
+        if (c.restricted)
+            file = QString::fromStdString(fixtures.encrypt(file.toStdString(), "report-restricted.pdf", "", "owner", 256,
+                                                           {"--modify=none"}).string());
+        const auto tab = openShown(file);
+        ASSERT_TRUE(tab);
+        if (!c.restricted)
+            ASSERT_TRUE(QFile::remove(file));
+        prompts->alerts.clear();
+        tab->extractImages();
+        EXPECT_FALSE(tab->extractImageWindowController());
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, c.message);
+    }
 }

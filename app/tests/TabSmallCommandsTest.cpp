@@ -2,16 +2,32 @@
 // selection, the progress sheet and the message toast.
 #include "SavingTestSupport.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "batch/ZQBatchProcessingTableViewModel.h"
+#include "batch/ZQBatchProcessingView.h"
+#include "batch/ZQBatchWindowController.h"
 #include "document/ZQMainViewController.h"
+#include "promotions/ZQAdvertisementInfo.h"
+#include "promotions/ZQAdvertisementManager.h"
+#include "userfeedback/ZQBetaInvitation.h"
+#include "userfeedback/ZQGuideInfo.h"
+#include "pages/ZQMergeWindowController.h"
+#include "tools/ZQNFileAttribute.h"
+#include "feedback/ComponentMessage.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
 #include "tools/ZQTools.h"
 #include "widgets/SKProgressController.h"
 #include "widgets/base/ZQSheet.h"
+#include "widgets/ZQPasswordInputWindow.h"
 #include "support/FixtureFolder.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,4 +182,183 @@ TEST_F(TabSmallCommandsTest, ProgressSheetPairsAndTheToastGoesAfterTwoSeconds)
     waitFor(1000);
     EXPECT_TRUE(toast->isVisible());
     EXPECT_TRUE(waitUntil([&] { return !tab->componentMessageView() || !toast->isVisible(); }, 3000));
+}
+
+// Every print request shows the "Save Successfully" toast first: before the print panel, and where
+// printing is forbidden before the owner password is asked, with nothing printed on a cancel.
+TEST_F(TabSmallCommandsTest, PrintRequestsShowTheToastFirst)
+{
+    const QString plain = makePdf("plain.pdf", 2);
+    const QString forbidden = QString::fromStdString(
+        fixtures.encrypt(plain.toStdString(), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+    struct Case {
+        const char* name;
+        QString file;
+        bool asksOwner;
+    };
+    const Case cases[] = {{"printing allowed", plain, false}, {"printing forbidden", forbidden, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tab = openShown(c.file);
+        ASSERT_TRUE(tab);
+        const std::shared_ptr<ZQMainDocument> owner = tab->myDocument();
+        QWidget* shown = owner->runPrintPanel();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(tab->componentMessageView());
+        EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()), QStringLiteral("Save Successfully"));
+        EXPECT_TRUE(tab->componentMessageView()->isVisible());
+        auto* prompt = qobject_cast<ZQPasswordInputWindow*>(shown);
+        EXPECT_EQ(bool(prompt), c.asksOwner);
+        EXPECT_EQ(owner->hasSheet(), !c.asksOwner);
+        if (prompt) {
+            prompt->cancelButton()->click();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(owner->hasSheet());
+        } else {
+            static_cast<QDialog*>(shown)->reject();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The merge window lists the tab's file alone, with the password it was opened with so that the
+// merge can read it; a second launch replaces the list and keeps the window.
+TEST_F(TabSmallCommandsTest, TheMergeWindowListsTheTabsFileWithItsPassword)
+{
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(makePdf("plain.pdf", 3).toStdString(), "locked.pdf", "open", "owner", 256).string());
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+    document->mainViewControllerObject()->model().isSaveKeyChain = false;
+    ASSERT_TRUE(document->mainViewControllerObject()->document()->unlockWithPassword(QStringLiteral("open")));
+    waitFor(30);
+    const auto tab = show(document);
+    ASSERT_TRUE(tab && tab->listView() && tab->listView()->document());
+    tab->showMergeWindow();
+    ZQMergeWindowController* merge = tab->mergeWindowController();
+    ASSERT_TRUE(merge && merge->mergeView);
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        ASSERT_EQ(merge->mergeView->files.size(), 1u);
+        const ZQNFileAttribute& entry = *merge->mergeView->files[0];
+        EXPECT_EQ(entry.filePath, file);
+        EXPECT_EQ(entry.password.value_or(QString()), QStringLiteral("open"));
+        ASSERT_TRUE(entry.pdfDocument);
+        EXPECT_FALSE(entry.pdfDocument->isLocked());
+        EXPECT_EQ(entry.pdfDocument->pageCount(), 3u);
+        merge->mergeView->addFilePathsWithUrls({makePdf("other.pdf")});
+        tab->showMergeWindow();
+        EXPECT_EQ(tab->mergeWindowController(), merge);
+    }
+    merge->window()->close();
+}
+
+// The batch window takes the tab's file; a file gone from disk goes as a temporary copy of the
+// document shown, a damaged one is answered by an alert and no window, and pictures to PDF
+// starts empty.
+TEST_F(TabSmallCommandsTest, TheBatchWindowTakesTheTabsFileACopyOrNothing)
+{
+    using Type = ZQBatchCollectionViewType;
+    struct Case {
+        const char* name;
+        Type type;
+        std::function<void(const QString&)> change;
+        int rows;      // listed in the window; -1: no window
+        bool theFile;  // the tab's own file, not a copy
+    };
+    const Case cases[] = {
+        {"saved file", Type::compress, [](const QString&) {}, 1, true},
+        {"file gone", Type::compress, [](const QString& file) { QFile::remove(file); }, 1, false},
+        {"damaged file", Type::compress,
+         [](const QString& file) {
+             QFile out(file);
+             out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             out.write("not a PDF at all");
+         },
+         -1, false},
+        {"pictures to PDF", Type::imageToPDF, [](const QString&) {}, 0, false},
+    };
+    ZQBatchWindowController& batch = ZQBatchWindowController::manager();
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = makePdf("batch" + std::to_string(++made) + ".pdf", 2);
+        const auto tab = openShown(file);
+        ASSERT_TRUE(tab);
+        c.change(file);
+        if (batch.isWindowLoaded()) {
+            batch.clearData();
+            batch.window()->hide();
+        }
+        prompts->alerts.clear();
+        tab->showBatchWindow(int(c.type), 0, {});
+        if (c.rows < 0) {
+            EXPECT_FALSE(batch.isWindowLoaded() && batch.window()->isVisible());
+            ASSERT_EQ(prompts->alerts.size(), 1);
+            EXPECT_EQ(prompts->alerts[0].message,
+                      "An error occurred while opening this document. The file is damaged and could not be repaired.");
+            continue;
+        }
+        EXPECT_TRUE(prompts->alerts.isEmpty());
+        ASSERT_TRUE(batch.isWindowLoaded() && batch.window()->isVisible());
+        const QList<ZQBatchRow>& rows = batch.batchPrecessingView()->presenter.modelData;
+        ASSERT_EQ(rows.size(), c.rows);
+        if (rows.isEmpty())
+            continue;
+        EXPECT_EQ(rows[0]->filePath == file, c.theFile);
+        EXPECT_TRUE(QFileInfo(rows[0]->filePath).isFile());
+        EXPECT_EQ(TPDFDocument::createWithURL(rows[0]->filePath)->pageCount(), 2u);
+    }
+    batch.clearData();
+    batch.window()->hide();
+}
+
+// The beta pop-up stands against the document window as placed for it, and keeps there while the
+// window is resized and moved.
+TEST_F(TabSmallCommandsTest, TheBetaPopUpFollowsTheDocumentWindow)
+{
+    auto& info = ZQAdvertisementManager::manager().info;
+    info = std::make_shared<ZQAdvertisementInfo>();
+    ZQAdvertisementItem item;
+    item.content = QList<std::shared_ptr<ZQAdvertisementItemInfo>>{std::make_shared<ZQAdvertisementItemInfo>()};
+    info->betaGift2025 = item;
+    store().remove(ZQBetaInvitationTools::kLastCloseTimeKey);
+    ZQBetaInvitationTools::setBetaInstalledCheckForTesting([] { return false; });
+    const auto tab = openShown(makePdf("beta.pdf"));
+    ASSERT_TRUE(tab);
+    QWidget* over = tab->view()->window();
+    tab->showBetaInvitationPopWindow();
+    QPointer<QWidget> pop = tab->betaInvitationPopWindow();
+    ASSERT_TRUE(pop);
+    const auto placed = [&] {
+        return pop->pos()
+               == ZQBetaInvitationPopWindow::placement(QRect(over->mapToGlobal(QPoint()), over->size()), pop->size());
+    };
+    EXPECT_TRUE(placed());
+    const QPoint before = pop->pos();
+    over->resize(over->width() + 120, over->height() + 60);
+    over->move(over->pos() + QPoint(30, 40));
+    EXPECT_TRUE(waitUntil([&] { return pop->pos() != before && placed(); }, 2000));
+    tab->hideBetaInvitationPopWindow();
+    EXPECT_FALSE(tab->betaInvitationPopWindow());
+    ZQBetaInvitationTools::setBetaInstalledCheckForTesting(nullptr);
+    info = std::make_shared<ZQAdvertisementInfo>();
+}
+
+// The custom-colour guide points at the panel's rectangle moved down by the toolbar box.
+TEST_F(TabSmallCommandsTest, TheCustomColourGuideStandsBelowTheToolbarBox)
+{
+    const auto tab = openShown(makePdf("guide.pdf"));
+    ASSERT_TRUE(tab);
+    const QString key = ZQGuideInfo::defaultsKey(12);
+    store().remove(key);
+    const QRectF panel(500, 92, 182, 40);
+    qunsetenv("ORLO_NO_GUIDES");
+    tab->zqRightSideControllerDidContendVCUpdated(panel);
+    qputenv("ORLO_NO_GUIDES", "1");
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    ASSERT_TRUE(guide.isVisible());
+    EXPECT_EQ(guide.targetRect, panel.translated(0, tab->toolbarBoxHeight() - 4));
+    guide.closeGuide();
+    store().remove(key);
 }
