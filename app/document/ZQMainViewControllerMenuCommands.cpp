@@ -253,7 +253,8 @@ void ZQMainViewController::showTextToSpeech()
     };
     if (reader.isWindowLoaded() && reader.window()->isVisible()) {
         // A second ask from the tab it reads puts the window away, and reads nothing.
-        if (reader.pdfView && pathOf(reader.pdfView) == pathOf(view)) {
+        const std::optional<QString> readPath = pathOf(reader.pdfView);
+        if (reader.pdfView == view || (readPath && readPath == pathOf(view))) {
             reader.stopReading();
             reader.window()->hide();
             return;

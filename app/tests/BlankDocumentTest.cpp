@@ -37,7 +37,9 @@ TEST_F(BlankDocumentTest, WrittenAsOneA4PageAndOpened)
     panel->answer = path("Blank.pdf");
     ZQSmallUtilities::createBlankPDFDocument();
     // Shown in a tab once its read has ended.
-    ASSERT_TRUE(waitUntil([&] { return !windows.empty() && windows[0]->browser()->tabCount() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !windows.empty() && windows[0]->browser()->tabCount() == 2; }, 10000))
+        << windows.size() << " windows, " << (windows.empty() ? 0 : windows[0]->browser()->tabCount()) << " tabs, "
+        << controller().documents().size() << " documents";
     ASSERT_FALSE(controller().documents().empty());
     EXPECT_EQ(controller().documents().front()->fileURL(), path("Blank.pdf"));
     const orlo::test::ToolResult check = orlo::test::runTool({"qpdf", "--check", fixtures.file("Blank.pdf").string()});
