@@ -645,6 +645,9 @@ public:
     void doImageEnhancement();
     // The progress sheet's Cancel: the run stops and the document stays as it was.
     void cancelImageEnhancement();
+    // After a cancelled page run: the sheet is gone, "Processing canceled" is said once the run
+    // has unwound (a beep where the tab has no window).
+    void tellProcessingCanceled();
     bool isImageEnhancementRunning() const { return m_enhancement != nullptr; }
     ComponentProgressWindowController* imageEnhancementProgress() const { return m_enhancementProgress.get(); }
     // The folder the protected copy goes to; none when the user cancels. Tests script it.

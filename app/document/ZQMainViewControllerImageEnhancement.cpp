@@ -204,6 +204,11 @@ void ZQMainViewController::cancelImageEnhancement()
     run->giveBack();
     if (m_enhancementProgress)
         m_enhancementProgress->endSheet();
+    tellProcessingCanceled();
+}
+
+void ZQMainViewController::tellProcessingCanceled()
+{
     QWidget* window = view() ? view()->window() : nullptr;
     if (!window) {
         prompts().beep();

@@ -179,21 +179,7 @@ void ZQMainViewController::cancelSearchablePDF()
     ZQOCRManager::shared()->cancel();
     if (m_searchableProgress)
         m_searchableProgress->endSheet();
-    QWidget* window = view() ? view()->window() : nullptr;
-    if (!window) {
-        orlo::DocumentController::shared().prompts().beep();
-        return;
-    }
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Informational;
-    alert.message = appLocalizedString(QStringLiteral("Processing canceled"));
-    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    alert.window = window;
-    const std::weak_ptr<bool> alive = m_alive;
-    orlo::MainQueue::async([this, alive, alert] {
-        if (!alive.expired())
-            orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
-    });
+    tellProcessingCanceled();
 }
 
 void ZQMainViewController::connectExtractTextPanel(ZQExtractTextController* panel)
