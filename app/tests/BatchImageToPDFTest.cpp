@@ -220,7 +220,8 @@ TEST_F(BatchImageToPDFTest, ThePanelsModesAndApply)
     EXPECT_TRUE(panel.mergeAllButton()->properties()->isDisabled);
     EXPECT_FALSE(panel.selectFileInputAddonButton()->properties()->isDisabled);
     panel.saveButtonClicked();
-    QTest::qWait(ZQBatchImageToPDFView::kApplyDelayMs + 50);
+    // The apply runs a moment after the click; on a busy machine later than that moment.
+    QTest::qWaitFor([&] { return !prompts->messages.isEmpty(); }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
     EXPECT_EQ(prompts->messages, QStringList{"Select a file"});
     EXPECT_FALSE(exported);
 
@@ -239,7 +240,7 @@ TEST_F(BatchImageToPDFTest, ThePanelsModesAndApply)
 
     panel.saveButtonClicked();
     panel.saveButtonClicked();
-    QTest::qWait(ZQBatchImageToPDFView::kApplyDelayMs + 50);
+    QTest::qWaitFor([&] { return exported != nullptr; }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
     ASSERT_EQ(exported, panel.model);
     EXPECT_EQ(panel.model->selectFilePath, good);
 
