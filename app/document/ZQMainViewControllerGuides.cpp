@@ -146,9 +146,13 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
     }
     if (!m_keyHooks.isGuideWindowShown)
         m_keyHooks.isGuideWindowShown = [] { return ZQGuideInfoWindowController::currentWC().isVisible(); };
-    auto* watcher = documentWindow->findChild<GuideWindowWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by its name: the class has no meta-object of its own, so a typed search would take
+    // any child object for it.
+    auto* watcher = static_cast<GuideWindowWatcher*>(
+        documentWindow->findChild<QObject*>(QStringLiteral("ZQGuideWindowWatcher"), Qt::FindDirectChildrenOnly));
     if (!watcher) {
         watcher = new GuideWindowWatcher(documentWindow, [this] { windowFrameUpdated(); });
+        watcher->setObjectName(QStringLiteral("ZQGuideWindowWatcher"));
         documentWindow->installEventFilter(watcher);
     }
     refreshGuideInfoUI();
