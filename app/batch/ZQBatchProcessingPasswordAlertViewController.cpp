@@ -131,15 +131,7 @@ ZQBatchProcessingPasswordAlertViewController::askToSkipLockedFiles(QWidget* wind
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(controller->view());
     const QPointer<QWidget> parent(window ? window->window() : QApplication::activeWindow());
-    const QPointer<QWidget> shown(sheet);
-    auto end = [parent, shown] {
-        if (!shown)
-            return;
-        if (parent && ZQSheet::sheetParent(shown))
-            ZQSheet::endSheet(parent, shown);
-        if (shown)
-            shown->close();
-    };
+    const auto end = ZQSheet::closer(parent, sheet);
     controller->cancelAction = end;
     controller->continueAction = [end, proceed] {
         end();

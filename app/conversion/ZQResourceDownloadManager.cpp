@@ -534,15 +534,7 @@ void ZQResourceDownloadManager::showDownloadSheet(const Types& types, QWidget* w
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(controller->view());
     const QPointer<QWidget> parent(promptWindow(window));
-    const QPointer<QWidget> shown(sheet);
-    auto end = [parent, shown] {
-        if (!shown)
-            return;
-        if (parent && ZQSheet::sheetParent(shown))
-            ZQSheet::endSheet(parent, shown);
-        if (shown)
-            shown->close();
-    };
+    const auto end = ZQSheet::closer(parent, sheet);
     controller->closeAction = [end](ZQOCRDownloadViewController*) { end(); };
     controller->completionAction = [end, completion](ZQOCRDownloadViewController*) {
         if (completion)

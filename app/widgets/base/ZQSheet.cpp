@@ -108,4 +108,16 @@ QWidget* attachedSheet(const QWidget* parent)
     return nullptr;
 }
 
+std::function<void()> closer(QWidget* parent, QWidget* sheet)
+{
+    return [parent = QPointer<QWidget>(parent), shown = QPointer<QWidget>(sheet)] {
+        if (!shown)
+            return;
+        if (parent && sheetParent(shown))
+            endSheet(parent, shown);
+        if (shown)
+            shown->close();
+    };
+}
+
 }  // namespace ZQSheet

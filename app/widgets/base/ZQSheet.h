@@ -28,5 +28,8 @@ void endSheet(QWidget* parent, QWidget* sheet, std::optional<int> returnCode = s
 QWidget* sheetParent(const QWidget* sheet);
 // The sheet up on a window, if any.
 QWidget* attachedSheet(const QWidget* parent);
+// What takes `sheet` away, run as often as asked: ends it as a sheet of `parent` when it is one,
+// then closes it; nothing once it is gone.
+std::function<void()> closer(QWidget* parent, QWidget* sheet);
 
 }  // namespace ZQSheet
