@@ -158,13 +158,11 @@ stage "sanitizers: tests"
 # once, without the private keyring of their second run. The single sign-on window's tests drive a
 # real X server too, and its web engine (Chromium, not built with the sanitizers, with its own
 # allocator and helper processes) is no code of ours to check; they run in the other stages, as do
-# the web-page conversion's tests, which drive the same engine. The image-extraction sheet's case
-# leaves a 40-byte colour-space record of the PDF library's preview at exit (as the menu walk's
-# convert sheet did): it runs in the other stages until its sheet is taken down in the test.
+# the web-page conversion's tests, which drive the same engine.
 seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests|TabCopiesTest\.ExtractedImagesAreCountedAndAFolderNotMadeIsReported)$'
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
@@ -172,7 +170,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build
 # their own, so they meet the same names; the GPU tests keep Mesa's driver loaded to the end,
 # where its process-wide state is still reachable.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 \
-  -R '^(drawview_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests|TabCopiesTest\.ExtractedImagesAreCountedAndAFolderNotMadeIsReported)$'
+  -R '^(drawview_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 disk
 rm -rf build-asan
 

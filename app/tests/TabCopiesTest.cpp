@@ -204,7 +204,7 @@ TEST_F(TabCopiesTest, ShareCopiesAreTheDocumentAsShown)
 
 // Every image of the document goes into the folder named, one file each, counted against
 // poppler's list, and the count shows as a toast; a folder that cannot be made is reported and
-// the sheet stays for another choice.
+// the sheet stays for another choice; once written, the sheet goes.
 TEST_F(TabCopiesTest, ExtractedImagesAreCountedAndAFolderNotMadeIsReported)
 {
     const auto tab = openReport();
@@ -238,6 +238,8 @@ TEST_F(TabCopiesTest, ExtractedImagesAreCountedAndAFolderNotMadeIsReported)
     ASSERT_TRUE(tab->componentMessageView());
     EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()), QStringLiteral("Images extracted: 2"));
     EXPECT_EQ(prompts->alerts.size(), 1);
+    // The closed sheet goes, and its preview's document with it.
+    EXPECT_TRUE(waitUntil([&] { return !tab->extractImageWindowController(); }, 2000));
 }
 
 // The file gone from disk, or a document that withholds changes, is answered by its alert and no
