@@ -13,6 +13,11 @@
 
 namespace orlo {
 
+namespace {
+// The application that closeDown was called for.
+std::atomic<const QCoreApplication*> s_closedDown{nullptr};
+}  // namespace
+
 bool MainQueue::isMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -64,13 +69,15 @@ void MainQueue::sync(const std::function<void()>& task)
     }, Qt::QueuedConnection);
     std::unique_lock lock(state->mutex);
     while (!state->done) {
-        if (!state->started && QCoreApplication::closingDown()) {
+        if (!state->started && (QCoreApplication::closingDown() || s_closedDown.load() == app)) {
             state->abandoned = true;
             return;
         }
         state->changed.wait_for(lock, std::chrono::milliseconds(20));
     }
 }
+
+void MainQueue::closeDown() { s_closedDown = QCoreApplication::instance(); }
 
 void GlobalQueue::async(std::function<void()> task)
 {

@@ -17,6 +17,9 @@ void async(std::function<void()> task);
 // Runs the task on the GUI thread and waits for it; inline when already there. Once the
 // application is closing down, a task the GUI thread has not begun is not run.
 void sync(const std::function<void()>& task);
+// Says that the application is closing down before Qt does: the quit's own clean-up, run on the
+// GUI thread while it waits for other threads' work, gives up their syncs not yet begun.
+void closeDown();
 
 }  // namespace MainQueue
 

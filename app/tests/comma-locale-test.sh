@@ -48,7 +48,11 @@ field_text() {
   printf '' | xclip -selection clipboard > /dev/null 2>&1
   click_window "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  sleep 0.3
+  # The copy reaches the clipboard when the app has handled the keys: a busy machine takes longer.
+  for _ in $(seq 20); do
+    [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break
+    sleep 0.1
+  done
   xclip -o -selection clipboard
   xdotool key Escape
 }

@@ -1,5 +1,9 @@
 #include "queues/CTaskQueueManager.h"
 
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+
 #include <mutex>
 
 CTaskQueueManager::CTaskQueueManager()
@@ -11,8 +15,22 @@ CTaskQueueManager::CTaskQueueManager()
 CTaskQueueManager* CTaskQueueManager::sharedManager()
 {
     // Never destroyed: tasks may still be queued while the process exits.
-    static CTaskQueueManager* manager = new CTaskQueueManager;
+    static CTaskQueueManager* manager = [] {
+        auto* made = new CTaskQueueManager;
+        qAddPostRoutine([] { sharedManager()->closeDown(); });
+        return made;
+    }();
     return manager;
+}
+
+void CTaskQueueManager::closeDown()
+{
+    m_closingDown = true;
+    // An engine task that waits for the GUI thread would wait for ever: the GUI thread waits here.
+    orlo::MainQueue::closeDown();
+    if (auto queue = highPriorityQueue(); queue && !queue->isCurrent())
+        queue->drain();
+    m_closingDown = false;
 }
 
 orlo::DispatchQueue* CTaskQueueManager::pdfReloadQueue()

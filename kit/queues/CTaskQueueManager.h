@@ -2,6 +2,7 @@
 
 #include "platform/DispatchQueue.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -33,9 +34,16 @@ public:
 
     bool isOnEngineQueue() const;
 
+    // At quit, before Qt takes its thread pools down (drawing uses them), the engine queue runs
+    // out what it holds, and the documents let go of afterwards still release their pages on it.
+    // True while it runs out: drawing still queued is given up.
+    bool isClosingDown() const { return m_closingDown.load(); }
+
 private:
     CTaskQueueManager();
+    void closeDown();
 
     std::shared_ptr<orlo::DispatchQueue> m_highPriorityQueue;
     std::shared_ptr<orlo::DispatchQueue> m_searchHighPriorityQueue;
+    std::atomic<bool> m_closingDown{false};
 };

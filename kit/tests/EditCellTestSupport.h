@@ -83,6 +83,19 @@ protected:
     {
         return kittest::spinUntil([&] { return cell->pageLayer()->pendingCount() == 0; });
     }
+    // Waits until the cell has no tile left to draw and has begun no drawing for a while: the
+    // layout after a zoom may still ask for tiles, later on a slow build.
+    bool quiet(TPDFEditPageCell* cell)
+    {
+        kittest::drainMainQueue();
+        for (int seen = -1; seen != recorder->begins;) {
+            seen = recorder->begins;
+            kittest::spinUntil([] { return false; }, 300);
+            if (!settled(cell))
+                return false;
+        }
+        return true;
+    }
     void zoomTo(double scale)
     {
         view.setScaleFactor(scale);

@@ -100,15 +100,7 @@ TEST_F(EditPageCell, OverlappingTilesMakeOneBeginAndOneEndReport)
     open(twoPageFile(folder, "big.pdf"), QSize(1300, 1300));
     zoomTo(4);
     TPDFEditPageCell* cell = cellOf(first());
-    ASSERT_TRUE(cell && settled(cell));
-    kittest::drainMainQueue();
-    // The layout after the zoom may still ask for tiles, later on a slow build: wait until the
-    // cell has drawn nothing new for a while before counting.
-    for (int quiet = -1; quiet != recorder->begins;) {
-        quiet = recorder->begins;
-        kittest::spinUntil([] { return false; }, 300);
-        ASSERT_TRUE(settled(cell));
-    }
+    ASSERT_TRUE(cell && quiet(cell));
     const int begins = recorder->begins, ends = recorder->ends;
     const uint64_t drawn = cell->pageLayer()->renderedTiles();
     cell->setNeedsDisplayPageLayer();
@@ -125,7 +117,7 @@ TEST_F(EditPageCell, ARedrawOfARectangleDrawsOnlyTheTilesItTouches)
     open(twoPageFile(folder, "big.pdf"), QSize(1300, 1300));
     zoomTo(4);
     TPDFEditPageCell* cell = cellOf(first());
-    ASSERT_TRUE(cell && settled(cell));
+    ASSERT_TRUE(cell && quiet(cell));
     const uint64_t drawn = cell->pageLayer()->renderedTiles();
     // Near the lower-left corner of the page (cell space, y up): the top-left tile is not touched.
     cell->textWidget()->setNeedsDisplayPageRect(QRectF(10, 10, 20, 20));

@@ -14,6 +14,7 @@
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
 #include <QThread>
@@ -56,6 +57,12 @@ QThreadPool& TPDFPageLayer::renderPool()
         auto* p = new QThreadPool;
         p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 4, 1, 3));
         p->setThreadPriority(QThread::LowPriority);
+        // Nothing is drawn once the application quits; what is being drawn ends before Qt's own
+        // thread pools, which the drawing uses, go.
+        qAddPostRoutine([] {
+            renderPool().clear();
+            renderPool().waitForDone();
+        });
         return p;
     }();
     return *pool;
@@ -217,7 +224,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         }
         CTaskQueueManager::sharedManager()->submitAsyncTask([tile, page, box, options, scale, cancelled, finish] {
             QImage image;
-            if (!cancelled->load()) {
+            if (!cancelled->load() && !CTaskQueueManager::sharedManager()->isClosingDown()) {
                 image = QImage(tile.size(), QImage::Format_RGB32);
                 if (!image.isNull()) {
                     image.fill(options.darkMode ? Qt::black : options.backgroundColor.value_or(Qt::white));

@@ -82,18 +82,24 @@ TEST(MainQueueTest, DelayedTaskRunsOnceOrNotAtAllWhenCancelled)
     EXPECT_EQ(cancelledFired, 0);
 }
 
+// The test program itself, in the quit scene the variable names, ends on its own and cleanly.
 TEST(MainQueueTest, AQuitDoesNotWaitForATaskThatWaitsForTheGuiThread)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORLO_TEST_SYNC_AT_QUIT"), QStringLiteral("1"));
-    program.setProcessEnvironment(environment);
-    program.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(program.waitForStarted());
-    const bool ended = program.waitForFinished(20000);
-    if (!ended)
-        program.kill();
-    ASSERT_TRUE(ended) << "the program hung at quit";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    // A pool task asking the GUI thread while the application goes; a quit's own clean-up waiting
+    // for a worker that asks the GUI thread, once closeDown is said.
+    for (const char* scene : {"ORLO_TEST_SYNC_AT_QUIT", "ORLO_TEST_CLOSE_DOWN"}) {
+        SCOPED_TRACE(scene);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(scene), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(program.waitForStarted());
+        const bool ended = program.waitForFinished(20000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "the program hung at quit";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }

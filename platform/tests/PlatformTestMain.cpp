@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("ORLO_TEST_SYNC_AT_QUIT")) {
@@ -18,6 +22,25 @@ int main(int argc, char** argv)
             }
         });
         QThread::msleep(30);
+        return 0;
+    }
+    if (qEnvironmentVariableIsSet("ORLO_TEST_CLOSE_DOWN")) {
+        // A quit whose clean-up waits on the GUI thread for a worker that waits for the GUI
+        // thread: closeDown lets the worker give up (MainQueueTest runs this).
+        QCoreApplication app(argc, argv);
+        static std::thread worker;
+        std::atomic<bool> asked{false};
+        worker = std::thread([&asked] {
+            asked = true;
+            orlo::MainQueue::sync([] { std::abort(); });
+        });
+        while (!asked)
+            QThread::msleep(1);
+        QThread::msleep(20);
+        qAddPostRoutine([] {
+            orlo::MainQueue::closeDown();
+            worker.join();
+        });
         return 0;
     }
     QCoreApplication app(argc, argv);

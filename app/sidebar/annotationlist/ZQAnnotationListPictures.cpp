@@ -89,6 +89,19 @@ std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr
     return std::nullopt;
 }
 
+void ZQAnnotationListPictures::clear()
+{
+    m_cache.clear();
+    // A drawing under way shows the annotation and its page as they were: what waits for it is
+    // drawn again.
+    ++m_generation;
+    m_toDraw.clear();
+    for (const auto& [key, pending] : m_pending)
+        m_toDraw.push_back({key, pending.annotation});
+    if (!m_toDraw.empty() && m_settle)
+        m_settle->start();
+}
+
 void ZQAnnotationListPictures::drawNext()
 {
     if (m_drawing || m_toDraw.empty())
@@ -99,16 +112,16 @@ void ZQAnnotationListPictures::drawNext()
     m_drawing = true;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale, generation = m_generation] {
         QImage image;
         int turn = 0;
         if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
             image = draw(*shown, scale, turn);
         // Made small and upright off the engine queue: the queue is only for the engine.
-        QThreadPool::globalInstance()->start([key, weak, image, turn]() mutable {
+        QThreadPool::globalInstance()->start([key, weak, image, turn, generation]() mutable {
             image = upright(std::move(image), turn);
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); },
+                QCoreApplication::instance(), [key, weak, image, generation] { shared().drawn(key, weak, image, generation); },
                 Qt::QueuedConnection);
         });
     });
@@ -139,12 +152,14 @@ QImage ZQAnnotationListPictures::upright(QImage image, int turn)
 }
 
 void ZQAnnotationListPictures::drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor,
-                                     const QImage& image)
+                                     const QImage& image, uint64_t generation)
 {
     m_drawing = false;
     // The next one, unless the list is moving again.
     if (!m_settle || !m_settle->isActive())
         drawNext();
+    if (generation != m_generation)
+        return;
     // A drawing for an annotation that went, whose address a newer one took, is not the newer's.
     const auto at = m_pending.find(key);
     if (at == m_pending.end() || !sameOwner(at->second.annotation, drawnFor))

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,8 @@ public:
                                      Delivery delivered);
     // Whether the kind has a picture at all.
     static bool hasPicture(const TPDFAnnotation* annotation);
-    void clear() { m_cache.clear(); }
+    // Forgets every picture; those being drawn or waited for are drawn again.
+    void clear();
 
 private:
     struct Entry {
@@ -48,12 +50,15 @@ private:
     static QImage upright(QImage image, int turn);
     // Queues the drawing of the latest picture asked for, unless one is being drawn.
     void drawNext();
-    void drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor, const QImage& image);
+    void drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor, const QImage& image,
+               uint64_t generation);
 
     QCache<const TPDFAnnotation*, Entry> m_cache{256};
     std::unordered_map<const TPDFAnnotation*, Pending> m_pending;
     std::vector<std::pair<const TPDFAnnotation*, std::weak_ptr<TPDFAnnotation>>> m_toDraw;
     bool m_drawing = false;
+    // Counts the clears: a drawing begun before one is not kept.
+    uint64_t m_generation = 0;
     // Restarted by every picture asked for; the drawing starts when it runs out.
     QPointer<QTimer> m_settle;
 };
