@@ -40,6 +40,9 @@ class HBBrowserWindowControllerProtocol;
 class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
+class ZQCompareManager;
+class ZQCompareSaveWindow;
+class ZQCompareWindowController;
 class ZQConvertBaseWindowController;
 class ZQExtractImageWindowController;
 class ZQRemovePasswordWindowController;
@@ -660,8 +663,23 @@ public:
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
-    // The compare window with the shown document as the old file: 0 content, 1 overlay.
+    // The compare window as a sheet with the shown document as the old file (its unsaved state
+    // through a private copy): 0 content, 1 overlay. The result takes the tab's place over the
+    // page view and its toolbar, in the compare sub-tool, until it is closed.
     void showCompareWindow(int type = 0);
+    ZQCompareWindowController* compareWindowController() const;
+    void openContentCompareVCWith(std::shared_ptr<ZQCompareManager> manager);
+    void openCoveringCompareVCWith(std::shared_ptr<TPDFDocument> overlay);
+    // The page view and the toolbar's tool come back.
+    void closeCompareResult();
+    bool isCompareModel() const { return m_compareResult != nullptr; }
+    // The ZQCompareContentView or ZQCompareOverlayView shown in the tab.
+    QWidget* compareResultView() const;
+    // The content result's save sheet while it is open.
+    ZQCompareSaveWindow* compareSaveWindow() const;
+    // The file the overlay result goes to, `proposed` offered; none when the user cancels. Tests
+    // script it.
+    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseCompareOverlayFile;
     // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
     void showConvertWindow(int type);
     // The sheet that writes the pictures of chosen pages into a new folder; it opens on the
@@ -1134,6 +1152,11 @@ private:
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
+    QPointer<ZQCompareWindowController> m_compareWindow;
+    QPointer<QWidget> m_compareResult;
+    QPointer<ZQCompareSaveWindow> m_compareSaveWindow;
+    ZQPDFSubToolMode m_subToolBeforeCompare = ZQPDFSubToolMode::none;
+    void showCompareResult(QWidget* result);
     void removePageTexts(bool bates);
     std::optional<ModeRecord> m_modeRecord;
     std::unique_ptr<ZQImageCorrectionController> m_imageCorrectionController;
