@@ -253,8 +253,8 @@ public:
     void updateUILanguage();
     // A text-only message centred near the bottom of the page view, for two seconds.
     void showMessage(const QString& message);
-    // The same message centred near the bottom of another view of the tab.
-    void showMessageIn(QWidget* in, const QString& message);
+    // The same message centred near the bottom of another view of the tab, for `seconds`.
+    void showMessageIn(QWidget* in, const QString& message, double seconds = 2);
     ComponentMessage* componentMessageView() const;
 
     QWidget* view();
@@ -542,6 +542,18 @@ public:
     // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
     void showOCRWindow();
     bool canShowOCRWindow() const;
+    // The scanned-page banner over the pages, whose button opens the OCR sheet: raised 0.3 s
+    // later, not with no sub-tool, in crop or in scan mode (also when scan mode came meanwhile).
+    void showOCREditAlert();
+    void closeOCREditAlert();
+    static constexpr int kOCREditAlertDelayMs = 300;
+    // A hint line over the bottom of the page view for three seconds.
+    void showOCRToolAlert(const QString& text);
+    // Offers the recognised text as "<name>_OCR.txt" and writes it as UTF-8, then shows the file.
+    void convertOCRSaveAsTXTWithText(const QString& text);
+    // The text file the recognised text goes to, `proposed` offered; none when the user cancels.
+    // Tests script it.
+    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseOCRTextFile;
     // The OCR sheet's job on the shown document, behind a progress sheet with Cancel; a failure
     // offers Retry (the sheet again with the same choices), a new searchable file opens in a tab
     // of its own.
@@ -1134,6 +1146,9 @@ private:
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
     void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);
+    // Stops the named work when it is still to come.
+    void cancelDeferred(const QString& name);
+    void showExtractTextTip();
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);
