@@ -40,6 +40,9 @@ class HBBrowserWindowControllerProtocol;
 class TPDFDocument;
 class ZQMergeWindowController;
 class ZQCompressWindowController;
+class ZQCompareManager;
+class ZQCompareSaveWindow;
+class ZQCompareWindowController;
 class ZQConvertBaseWindowController;
 class ZQExtractImageWindowController;
 class ZQRemovePasswordWindowController;
@@ -250,8 +253,8 @@ public:
     void updateUILanguage();
     // A text-only message centred near the bottom of the page view, for two seconds.
     void showMessage(const QString& message);
-    // The same message centred near the bottom of another view of the tab.
-    void showMessageIn(QWidget* in, const QString& message);
+    // The same message centred near the bottom of another view of the tab, for `seconds`.
+    void showMessageIn(QWidget* in, const QString& message, double seconds = 2);
     ComponentMessage* componentMessageView() const;
 
     QWidget* view();
@@ -539,6 +542,18 @@ public:
     // The searchable-PDF sheet over the shown document; the job runs when it hands its choices over.
     void showOCRWindow();
     bool canShowOCRWindow() const;
+    // The scanned-page banner over the pages, whose button opens the OCR sheet: raised 0.3 s
+    // later, not with no sub-tool, in crop or in scan mode (also when scan mode came meanwhile).
+    void showOCREditAlert();
+    void closeOCREditAlert();
+    static constexpr int kOCREditAlertDelayMs = 300;
+    // A hint line over the bottom of the page view for three seconds.
+    void showOCRToolAlert(const QString& text);
+    // Offers the recognised text as "<name>_OCR.txt" and writes it as UTF-8, then shows the file.
+    void convertOCRSaveAsTXTWithText(const QString& text);
+    // The text file the recognised text goes to, `proposed` offered; none when the user cancels.
+    // Tests script it.
+    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseOCRTextFile;
     // The OCR sheet's job on the shown document, behind a progress sheet with Cancel; a failure
     // offers Retry (the sheet again with the same choices), a new searchable file opens in a tab
     // of its own.
@@ -660,8 +675,23 @@ public:
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
-    // The compare window with the shown document as the old file: 0 content, 1 overlay.
+    // The compare window as a sheet with the shown document as the old file (its unsaved state
+    // through a private copy): 0 content, 1 overlay. The result takes the tab's place over the
+    // page view and its toolbar, in the compare sub-tool, until it is closed.
     void showCompareWindow(int type = 0);
+    ZQCompareWindowController* compareWindowController() const;
+    void openContentCompareVCWith(std::shared_ptr<ZQCompareManager> manager);
+    void openCoveringCompareVCWith(std::shared_ptr<TPDFDocument> overlay);
+    // The page view and the toolbar's tool come back.
+    void closeCompareResult();
+    bool isCompareModel() const { return m_compareResult != nullptr; }
+    // The ZQCompareContentView or ZQCompareOverlayView shown in the tab.
+    QWidget* compareResultView() const;
+    // The content result's save sheet while it is open.
+    ZQCompareSaveWindow* compareSaveWindow() const;
+    // The file the overlay result goes to, `proposed` offered; none when the user cancels. Tests
+    // script it.
+    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseCompareOverlayFile;
     // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
     void showConvertWindow(int type);
     // The sheet that writes the pictures of chosen pages into a new folder; it opens on the
@@ -1116,6 +1146,9 @@ private:
     void reloadLeftPaneSoon();
     // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
     void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);
+    // Stops the named work when it is still to come.
+    void cancelDeferred(const QString& name);
+    void showExtractTextTip();
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);
@@ -1134,6 +1167,11 @@ private:
     QPointer<QWidget> m_view;  // deleted here unless a window took it
     QPointer<QWidget> m_toolbarBox;
     QPointer<QWidget> m_markEditMode;
+    QPointer<ZQCompareWindowController> m_compareWindow;
+    QPointer<QWidget> m_compareResult;
+    QPointer<ZQCompareSaveWindow> m_compareSaveWindow;
+    ZQPDFSubToolMode m_subToolBeforeCompare = ZQPDFSubToolMode::none;
+    void showCompareResult(QWidget* result);
     void removePageTexts(bool bates);
     std::optional<ModeRecord> m_modeRecord;
     std::unique_ptr<ZQImageCorrectionController> m_imageCorrectionController;

@@ -1,5 +1,5 @@
 // The searchable-PDF sheet and its job on the shown document, behind a progress sheet with
-// Cancel; the area text extraction.
+// Cancel; the area text extraction and its text file; the scanned-page banner and the hint line.
 
 #include "document/ZQMainViewController.h"
 
@@ -20,6 +20,8 @@
 #include "pdfview/ZQNThumbnail.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "shell/ZQEventManager.h"
+#include "tools/ZQTools.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/CustomAlertView.h"
 
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cmath>
 
@@ -186,20 +189,9 @@ void ZQMainViewController::connectExtractTextPanel(ZQExtractTextController* pane
 {
     m_extractTextPanel = panel;
     const std::weak_ptr<bool> alive = m_alive;
-    panel->doneAction = [this, alive](ZQExtractTextController* shown, const std::shared_ptr<ZQOCRModel>& model) {
-        if (alive.expired() || !model || model->text.isEmpty())
-            return;
-        const QString file = documentFilePath();
-        const QString base = file.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : QFileInfo(file).completeBaseName();
-        const QString folder = file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
-        const QString chosen = QFileDialog::getSaveFileName(shown->window(), QString(),
-                                                            QDir(folder).filePath(base + QStringLiteral("_OCR.txt")),
-                                                            QStringLiteral("*.txt"));
-        if (chosen.isEmpty())
-            return;
-        if (!ZQExtractTextController::writeText(model->text, chosen))
-            ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("The file could not be saved.")),
-                                  QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+    panel->doneAction = [this, alive](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>& model) {
+        if (!alive.expired() && model && !model->text.isEmpty())
+            convertOCRSaveAsTXTWithText(model->text);
     };
     panel->languageChangeAction = [this, alive](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&) {
         if (!alive.expired())
@@ -327,4 +319,79 @@ void ZQMainViewController::recognizeArea(bool holdLibrary)
                 pages->setNeedsDisplayForVisiblePages();
             }
         });
+}
+
+void ZQMainViewController::convertOCRSaveAsTXTWithText(const QString& text)
+{
+    QWidget* over = view() ? view()->window() : nullptr;
+    if (!over)
+        return;
+    const QString file = documentFilePath();
+    const QString base = file.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : QFileInfo(file).completeBaseName();
+    const QString folder = file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
+    const QString proposed = QDir(folder).filePath(base + QStringLiteral("_OCR.txt"));
+    std::optional<QString> target;
+    if (chooseOCRTextFile) {
+        target = chooseOCRTextFile(over, proposed);
+    } else {
+        const QString chosen = QFileDialog::getSaveFileName(over, QString(), proposed, QStringLiteral("Text (*.txt)"));
+        if (!chosen.isEmpty())
+            target = chosen;
+    }
+    if (!target || target->isEmpty())
+        return;
+    if (QFileInfo(*target).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
+        target = *target + QStringLiteral(".txt");
+    if (!ZQExtractTextController::writeText(text, *target)) {
+        ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("The file could not be saved.")),
+                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+        return;
+    }
+    ZQTools::viewFileAt(*target);
+}
+
+// --- the scanned-page banner and the hint line ------------------------------------------------------
+
+void ZQMainViewController::showOCREditAlert()
+{
+    const ZQPDFSubToolMode subTool = m_viewManager->subToolMode();
+    ZQNAlertTipViewController* banners = m_alertTipViewController.get();
+    if (!banners || subTool == ZQPDFSubToolMode::none || subTool == ZQPDFSubToolMode::editCrop
+        || m_viewManager->toolMode() == ZQPDFToolsMode::scan)
+        return;
+    banners->viewManager = m_viewManager;
+    const std::weak_ptr<bool> alive = m_alive;
+    restartDeferred(QStringLiteral("OCREditAlert"), kOCREditAlertDelayMs, [this, alive] {
+        ZQNAlertTipViewController* shown = alive.expired() ? nullptr : m_alertTipViewController.get();
+        // Scan mode, chosen meanwhile, has the pages recognised from its own toolbar.
+        if (!shown || m_viewManager->toolMode() == ZQPDFToolsMode::scan)
+            return;
+        shown->isShowOCRAlert = true;
+        shown->listView = listView();
+        shown->OCRApplyCallback = [this, alive] {
+            if (alive.expired())
+                return;
+            ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("Edit"),
+                                                             QStringLiteral("Edit_OCRInfoBanner"), 2);
+            showOCRWindow();
+        };
+        shown->reloadAllAlerts();
+    });
+}
+
+void ZQMainViewController::closeOCREditAlert()
+{
+    // A banner still to come does not come.
+    cancelDeferred(QStringLiteral("OCREditAlert"));
+    ZQNAlertTipViewController* banners = m_alertTipViewController.get();
+    if (!banners || !banners->OCRComponentAlert)
+        return;
+    banners->isShowOCRAlert = false;
+    banners->reloadOCRAlert();
+    banners->layoutAlerts();
+}
+
+void ZQMainViewController::showOCRToolAlert(const QString& text)
+{
+    showMessageIn(listView(), appLocalizedString(text), 3);
 }

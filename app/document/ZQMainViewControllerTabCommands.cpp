@@ -138,6 +138,12 @@ void ZQMainViewController::restartDeferred(const QString& name, int milliseconds
     timer->start();
 }
 
+void ZQMainViewController::cancelDeferred(const QString& name)
+{
+    if (auto* timer = m_deferred->findChild<QTimer*>(name, Qt::FindDirectChildrenOnly))
+        timer->stop();
+}
+
 void ZQMainViewController::reloadLeftPaneSoon()
 {
     if (!m_botaViewController)

@@ -3,6 +3,7 @@
 
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQNAlertTipViewController.h"
 
 #include "annotations/defaults/CAnnotationType.h"
 #include "contentedit/ZQContentEditCallbacks.h"
@@ -243,11 +244,15 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         break;
     case ZQPDFToolsMode::tools:
         view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::toolsExtractText) ? kToolTextArea : kToolNone);
+        if (subTool == int64_t(ZQPDFSubToolMode::toolsExtractText))
+            showExtractTextTip();
         break;
     case ZQPDFToolsMode::scan:
         view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection) ? kToolImageCorrection
                           : subTool == int64_t(ZQPDFSubToolMode::scanExtractText)   ? kToolTextArea
                                                                                       : kToolNone);
+        if (subTool == int64_t(ZQPDFSubToolMode::scanExtractText))
+            showExtractTextTip();
         // Image correction's mode stands in the page view's place while it is on.
         if (subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection)) {
             if (m_imageCorrectionController)
@@ -262,6 +267,27 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
     if (previous == kToolContentEditing && view->toolMode() != kToolContentEditing)
         if (ZQContentEditCallbacks* editing = contentEditing())
             editing->endContentEditing();
+
+    // The scanned-page banner is offered while a markup or editing tool is chosen; closed by the
+    // user in markup, it comes back there only while it is still up.
+    const bool toolChosen = subTool != 0;
+    if (mode == ZQPDFToolsMode::edit) {
+        if (toolChosen)
+            showOCREditAlert();
+        else if (previous != kToolContentEditing)
+            closeOCREditAlert();
+    } else if (mode == ZQPDFToolsMode::markup) {
+        const ZQNAlertTipViewController* banners = m_alertTipViewController.get();
+        const bool offered = toolChosen || previous == kToolAnnotate;
+        const bool stillUp = banners && banners->OCRComponentAlert && banners->OCRComponentAlert->parentWidget()
+                             && banners->OCRComponentAlert->isVisible();
+        if (offered && banners && (banners->isInitiativeShowMarkupOCRAlert || stillUp))
+            showOCREditAlert();
+        else
+            closeOCREditAlert();
+    } else {
+        closeOCREditAlert();
+    }
 
     if (mode == ZQPDFToolsMode::protect)
         QTimer::singleShot(kModeGuideDelayMs, m_deferred.get(), [this] { showProtectGuideIfIdle(); });
@@ -325,4 +351,14 @@ void ZQMainViewController::showHintUntilDeclined(const QString& key, const QStri
         settings.synchronize();
     };
     orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+}
+
+void ZQMainViewController::showExtractTextTip()
+{
+    // After the toolbar's own reports of the change.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, m_deferred.get(), [this, alive] {
+        if (!alive.expired())
+            showOCRToolAlert(QStringLiteral("Drag to select the area with text, then click [Extract]"));
+    });
 }

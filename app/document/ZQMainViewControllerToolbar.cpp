@@ -295,7 +295,7 @@ void ZQMainViewController::showMessage(const QString& message)
     showMessageIn(listView(), message);
 }
 
-void ZQMainViewController::showMessageIn(QWidget* in, const QString& message)
+void ZQMainViewController::showMessageIn(QWidget* in, const QString& message, double seconds)
 {
     if (!in)
         return;
@@ -307,7 +307,7 @@ void ZQMainViewController::showMessageIn(QWidget* in, const QString& message)
     const qreal height = property->propertyInfo ? property->propertyInfo->viewHeight : 0;
     m_componentMessageView->setGeometry(
         QRectF((in->width() - width) * 0.5, in->height() - height - 8, width, height).toRect());
-    m_componentMessageView->showSelf(in, 2);
+    m_componentMessageView->showSelf(in, seconds);
 }
 
 // --- the click gate -----------------------------------------------------------------------------

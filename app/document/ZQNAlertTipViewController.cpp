@@ -37,9 +37,9 @@ const QString kViewSignatures = QStringLiteral("View All Signatures");
 const QString kApply = QStringLiteral("Apply");
 const QString kConvertOCR = QStringLiteral("Convert to editable PDF (OCR)");
 
-// The banner buttons whose target is not part of this build yet: the signatures pane, removing
-// the owner password, applying redactions and text recognition. They show, disabled.
-const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword, kConvertOCR};
+// The banner buttons whose target is not part of this build yet: the signatures pane and
+// removing the owner password. They show, disabled.
+const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword};
 
 constexpr int64_t kRedactionToolMode = 9;
 

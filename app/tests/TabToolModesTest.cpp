@@ -2,12 +2,14 @@
 // correction): what each takes away and gives back, also when it cannot start; taking marks off;
 // the cover over the component check, and the enhancement of scanned pages;
 // the redacted copy and the protected copy made from the document as shown, the copy without
-// security; the tab's searchable-PDF run.
+// security; the tab's searchable-PDF run; the scanned-page banner, the area hint and the text
+// file of recognised text.
 #include "OCRTestSupport.h"
 #include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversionkit/LibraryManager.h"
+#include "feedback/ComponentMessage.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
@@ -38,6 +40,7 @@
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
+#include "tools/ZQTools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +52,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -1078,4 +1082,93 @@ TEST_F(TabSearchablePDFTest, TheLastAreaChosenIsReadIntoThePanel)
     EXPECT_TRUE(panel->model->text.contains(QStringLiteral("Morning"), Qt::CaseInsensitive)) << panel->model->text.toStdString();
     EXPECT_TRUE(waitUntil([&] { return !panel->isRuning; }));
     EXPECT_EQ(view.areaSelection().pageIndex, TPDFListView::kNotFound);
+}
+
+// --- the scanned-page banner, the hint line and the recognised text file ---
+
+// The banner comes 0.3 s after a markup or editing tool is chosen, not with no tool, in crop or in
+// scan mode, nor when scan mode came in the meantime; its button opens the OCR sheet.
+TEST_F(TabToolModesTest, TheScannedPageBannerFollowsTheToolAndOpensTheOCRSheet)
+{
+    fixtures.makePdfFromPages("scan.pdf", {"%%MediaBox 0 0 612 792\n"});
+    const auto tab = openLoaded(path("scan.pdf"));
+    ASSERT_TRUE(tab);
+    ZQNAlertTipViewController* banners = tab->alertTipViewController();
+    ASSERT_TRUE(banners);
+    banners->isImagePageAsync = [](const std::shared_ptr<TPDFPage>&, std::function<void(bool)> answer) { answer(true); };
+    const auto shown = [&] { return banners->isShowOCRAlert && banners->shownAlerts().contains(banners->OCRComponentAlert); };
+    struct Case {
+        const char* name;
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode sub;
+        bool banner;
+    };
+    const Case cases[] = {
+        {"highlight", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight, true},
+        {"markup, no tool", ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, false},
+        {"text editing", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editText, true},
+        {"crop", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop, false},
+        {"scan", ZQPDFToolsMode::scan, ZQPDFSubToolMode::scanExtractText, false},
+        {"tools", ZQPDFToolsMode::tools, ZQPDFSubToolMode::toolsExtractText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(*tab, ZQPDFToolsMode::none, ZQPDFSubToolMode::none);
+        EXPECT_FALSE(shown());
+        choose(*tab, c.mode, c.sub);
+        EXPECT_FALSE(shown()) << "not at once";
+        waitFor(ZQMainViewController::kOCREditAlertDelayMs + 200);
+        EXPECT_EQ(shown(), c.banner);
+    }
+    // Scan mode within the delay: no banner.
+    choose(*tab, ZQPDFToolsMode::none, ZQPDFSubToolMode::none);
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::scan);
+    waitFor(ZQMainViewController::kOCREditAlertDelayMs + 200);
+    EXPECT_FALSE(shown());
+
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight);
+    ASSERT_TRUE(waitUntil([&] { return shown(); }, 2000));
+    banners->componentAlertDidButtonClick(banners->OCRComponentAlert, 1);
+    QWidget* sheet = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (sheet = ZQSheet::attachedSheet(tab->view()->window())) != nullptr; }, 3000))
+        << "the OCR sheet";
+    if (sheet)
+        ZQSheet::endSheet(tab->view()->window(), sheet);
+    EXPECT_TRUE(shown()) << "the banner stays";
+    choose(*tab, ZQPDFToolsMode::none, ZQPDFSubToolMode::none);
+    EXPECT_FALSE(shown());
+}
+
+// The area tools' hint is centred over the bottom of the page view; the recognised text is
+// offered as "<name>_OCR.txt" and written as UTF-8.
+TEST_F(TabToolModesTest, TheAreaHintIsCentredAndTheTextFileIsNamedAfterTheDocument)
+{
+    fixtures.makePdfFromPages("Report.pdf", {"%%MediaBox 0 0 612 792\n"});
+    const auto tab = openLoaded(path("Report.pdf"));
+    ASSERT_TRUE(tab);
+    choose(*tab, ZQPDFToolsMode::tools, ZQPDFSubToolMode::toolsExtractText);
+    ASSERT_TRUE(waitUntil([&] { return tab->componentMessageView() && tab->componentMessageView()->isVisible(); }, 2000));
+    ComponentMessage* hint = tab->componentMessageView();
+    EXPECT_EQ(hint->properties()->title.value_or(QString()), QStringLiteral("Drag to select the area with text, then click [Extract]"));
+    const QWidget* pages = tab->listView();
+    EXPECT_EQ(hint->parentWidget(), pages);
+    EXPECT_NEAR(hint->x(), (pages->width() - hint->width()) / 2.0, 1);
+    EXPECT_NEAR(hint->y() + hint->height(), pages->height() - 8, 1);
+
+    QString offered;
+    const QString chosen = path("recognised");
+    tab->chooseOCRTextFile = [&](QWidget*, const QString& proposed) -> std::optional<QString> {
+        offered = proposed;
+        return chosen;
+    };
+    QList<QUrl> revealed;
+    ZQTools::setURLOpener([&](const QUrl& url) { revealed.append(url); });
+    tab->convertOCRSaveAsTXTWithText(QStringLiteral("Grüße aus Köln"));
+    ZQTools::setURLOpener({});
+    EXPECT_EQ(QFileInfo(offered).fileName(), "Report_OCR.txt");
+    QFile written(chosen + ".txt");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), QStringLiteral("Grüße aus Köln"));
+    EXPECT_FALSE(revealed.isEmpty());
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real OrloPDF under a virtual X server through a document compare: File → Compare
 # Files… opens the compare window with the open document as the old file; the new file is chosen
-# in the file panel; Compare shows the content result with its difference list; the same pair by
-# overlay shows the drawn document. The windows are saved as compare-window.png, compare-content.png,
-# compare-thumbnails.png and compare-overlay.png in $ORLO_COMPARE_SHOTS when that is set.
+# in the file panel; Compare shows the content result with its difference list in the tab, in no
+# window of its own; the same pair by overlay shows the drawn document there. The screens are saved
+# as compare-window.png, compare-content.png and compare-overlay.png in $ORLO_COMPARE_SHOTS when
+# that is set.
 #   compare-test.sh ORLOPDF-BINARY
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=compare-test
@@ -56,16 +57,17 @@ sleep 1
 compare=$(fresh_window) || fail "Compare Files… opened no window"
 choose_new_file "$compare"
 shot compare-window.png
+# The result takes the tab's place: the compare window goes and no window comes instead.
+in_tab() {
+  local window=$1
+  eventually "! visible | grep -qx $window" || fail "$2 left the compare window up"
+  sleep 2
+  [ -z "$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort))" ] || fail "$2 opened a window of its own"
+}
 known=$(visible)
 click_in "$compare" -65 -36           # Compare
-result=$(fresh_window) || fail "Compare showed no result"
-sleep 2
+in_tab "$compare" "the content compare"
 shot compare-content.png
-click_in "$result" -222 19           # Thumbnails
-sleep 1
-shot compare-thumbnails.png
-xdotool windowclose "$result" 2>/dev/null || xdotool key --window "$result" Escape
-sleep 1
 
 # The same pair drawn over each other.
 known=$(visible)
@@ -77,8 +79,7 @@ click_in "$compare" -273 62          # Compare by File Overlay
 choose_new_file "$compare"
 known=$(visible)
 click_in "$compare" -65 -36
-overlay=$(fresh_window) || fail "the overlay compare showed nothing"
-sleep 2
+in_tab "$compare" "the overlay compare"
 shot compare-overlay.png
 kill -TERM "$pid"
 wait "$pid" || true
