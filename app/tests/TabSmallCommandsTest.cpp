@@ -426,6 +426,36 @@ TEST_F(TabSmallCommandsTest, TheCustomColourGuideStandsBelowTheToolbarBox)
     store().remove(key);
 }
 
+// Printing can go ahead only while the tab's window is in front with no sheet over it, and only
+// for a document that allows printing.
+TEST_F(TabSmallCommandsTest, PrintingIsValidInFrontOfTheTabsWindowForAPrintableDocument)
+{
+    const QString plain = makePdf("plain.pdf");
+    const QString forbidden = QString::fromStdString(
+        fixtures.encrypt(plain.toStdString(), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+    const auto inFront = [](const std::shared_ptr<ZQMainViewController>& tab) {
+        QWidget* window = tab->view()->window();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    };
+    const auto tab = openShown(plain);
+    ASSERT_TRUE(tab);
+    QWidget* window = inFront(tab);
+    EXPECT_TRUE(tab->validPrint());
+    QPointer<QWidget> sheet = new QWidget;
+    ASSERT_TRUE(ZQSheet::beginSheet(window, sheet, {}));
+    EXPECT_FALSE(tab->validPrint()) << "a sheet over the window";
+    ZQSheet::endSheet(window, sheet);
+    delete sheet;
+    EXPECT_TRUE(tab->validPrint()) << "the sheet gone";
+
+    const auto restricted = openShown(forbidden);
+    ASSERT_TRUE(restricted);
+    inFront(restricted);
+    EXPECT_FALSE(restricted->validPrint());
+}
+
 // Reset Form asks first, then puts every kind of field back to its default (or empties it
 // without one); the saved file says so.
 TEST_F(TabSmallCommandsTest, ResetFormPutsEveryFieldBackAndIsSaved)
