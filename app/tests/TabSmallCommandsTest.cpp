@@ -477,3 +477,39 @@ TEST_F(TabSmallCommandsTest, ResetFormPutsEveryFieldBackAndIsSaved)
                                     "colour=Red ; fruit= ; name= ");
     EXPECT_EQ(runTool({"qpdf", "--check", file.toStdString()}).exitCode, 0);
 }
+
+// Converting a document that withholds change rights asks for the owner password first: no
+// sheet when the question is refused, the sheet once the password is given.
+TEST_F(TabSmallCommandsTest, ConvertingWithoutChangeRightsAsksForTheOwnerPassword)
+{
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(makePdf("plain.pdf").toStdString(), "fixed.pdf", "", "owner", 256, {"--modify=none"}).string());
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    ASSERT_FALSE(tab->document()->allowsDocumentChanges());
+    std::deque<std::pair<int, QString>> answers;
+    int asked = 0;
+    scriptOwnerPrompt(*tab, answers, asked);
+    QWidget* window = tab->view()->window();
+    struct Case {
+        const char* name;
+        std::pair<int, QString> answer;
+        bool sheet;
+    };
+    const Case cases[] = {{"refused", {1, QString()}, false}, {"owner password", {0, QStringLiteral("owner")}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {c.answer};
+        asked = 0;
+        tab->showConvertWindow(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        QPointer<QWidget> sheet = ZQSheet::attachedSheet(window);
+        EXPECT_EQ(bool(sheet), c.sheet);
+        if (sheet) {
+            ZQSheet::endSheet(window, sheet);
+            sheet->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
