@@ -779,6 +779,9 @@ public:
     // Every print request: open content edits are committed (the edit tool chosen again) and the
     // "Save Successfully" toast shows, before any owner-password question.
     void prepareForPrinting();
+    // Printing can go ahead now: the window in front (a sheet on it counts as itself) is the
+    // tab's window, and the document shown allows printing.
+    bool validPrint() const;
     void reloadPopUIContentEditsWithEditAreas();
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.

@@ -7,6 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
+#include "presentation/ZQFullScreenWindow.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStandIns.h"
@@ -74,6 +75,14 @@ void ZQMainViewController::prepareForPrinting()
             m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
     }
     showMessage(appLocalizedString(QStringLiteral("Save Successfully")));
+}
+
+bool ZQMainViewController::validPrint() const
+{
+    QWidget* window = m_view ? m_view->window() : nullptr;
+    const TPDFListView* view = m_view ? listView() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = view ? view->document() : nullptr;
+    return window && ZQWindowPresentation::currentWindow() == window && shown && shown->allowsPrinting();
 }
 
 void ZQMainViewController::reloadPopUIContentEditsWithEditAreas()

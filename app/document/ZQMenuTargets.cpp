@@ -284,11 +284,14 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         const auto open = [kind, window, pdf](const std::shared_ptr<ZQMainDocument>& shown) {
             showPrintLayoutWindow(kind, pdf, shown->displayName(), window);
         };
-        if (!document->printNeedsOwnerPassword()) {
+        // Straight to the window while the tab's window is in front and printing is allowed.
+        if (controller->validPrint()) {
             open(document);
             return;
         }
         // A document that forbids printing prints its layouts only with its owner password.
+        if (!document->printNeedsOwnerPassword())
+            return;
         std::weak_ptr<ZQMainDocument> weak = document;
         ZQPasswordInputWindow::openWindowWithWindow(
             window, int(ZQPasswordInputWindowType::owner), document->fileURL(), [weak, open](int result, const QString& password) {

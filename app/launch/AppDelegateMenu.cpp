@@ -330,6 +330,12 @@ bool AppDelegate::validateMenuItem(QAction& action)
             if (is(item, "menuItemAction_performFindPanelAction:"))
                 return item.tag == 0 || (item.tag == 1 && controller->searchNextEnable())
                        || (item.tag == 2 && controller->searchPreviousEnable());
+            // The print layouts open over the tab's own window in front, or after the owner
+            // password of a document that forbids printing.
+            if (is(item, "menuItemAction_customPrint:")) {
+                const std::shared_ptr<ZQMainDocument> owner = controller->myDocument();
+                return controller->validPrint() || (owner && owner->printNeedsOwnerPassword());
+            }
             if (is(item, "menuItemAction_searchSelect:")) {
                 const TPDFListView* view = controller->listView();
                 return view && view->currentSelection() && view->currentSelection()->selectionType() == 0;

@@ -793,6 +793,16 @@ TEST_F(MainMenuTest, PrintPagesItemsOpenTheirWindowsAndAskForTheOwnerPasswordWhe
         shown->close();
         QCoreApplication::processEvents();
     }
+    // With another window in front the layouts wait for the document's window.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(enabled("menuItemAction_customPrint:", 0));
+    window->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    EXPECT_TRUE(enabled("menuItemAction_customPrint:", 0));
+    other.close();
 
     const auto restricted = showDocument(noPrint);
     ASSERT_TRUE(restricted);

@@ -202,6 +202,28 @@ TEST_F(TabCopiesTest, ShareCopiesAreTheDocumentAsShown)
     EXPECT_TRUE(prompts->alerts.isEmpty());
 }
 
+// A share copy that cannot be written is reported, whichever copy it is, and nothing is offered.
+TEST_F(TabCopiesTest, AShareCopyNotWrittenIsReported)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    QStringList offered;
+    tab->sharePicker = [&offered](const QString& file, QWidget*) { offered << file; };
+    using Form = ZQMainViewController::ShareForm;
+    for (const Form form : {Form::current, Form::flattened, Form::withoutAnnotations}) {
+        SCOPED_TRACE(int(form));
+        prompts->alerts.clear();
+        {
+            const FileSizeLimit full(100);
+            tab->shareDocument(form);
+        }
+        EXPECT_TRUE(offered.isEmpty());
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, QStringLiteral("The copy to share could not be written."));
+    }
+}
+
 // Every image of the document goes into the folder named, one file each, counted against
 // poppler's list, and the count shows as a toast; a folder that cannot be made is reported and
 // the sheet stays for another choice; once written, the sheet goes.

@@ -52,6 +52,69 @@ std::vector<int> qpdfRotations(const QString& file)
     return rotations;
 }
 
+// A one-page form with a field of every kind, each holding a value other than its default: a
+// text field with a default and one without, a check box, a radio group of two, a combo box with
+// a default and a list box without one.
+QString makeFormWithEveryFieldType(const orlo::test::FixtureFolder& fixtures)
+{
+    const char* objects = R"({
+"obj:1 0 R": {"value": {"/Type": "/Catalog", "/Pages": "2 0 R", "/AcroForm": {"/Fields": ["4 0 R", "5 0 R", "6 0 R",
+  "9 0 R", "10 0 R", "11 0 R"], "/DA": "u:/Helv 0 Tf 0 g", "/DR": {"/Font": {"/Helv": "12 0 R"}}}}},
+"obj:2 0 R": {"value": {"/Type": "/Pages", "/Count": 1, "/Kids": ["3 0 R"]}},
+"obj:3 0 R": {"value": {"/Type": "/Page", "/Parent": "2 0 R", "/MediaBox": [0, 0, 612, 792], "/Contents": "15 0 R",
+  "/Resources": {"/Font": {"/Helv": "12 0 R"}}, "/Annots": ["4 0 R", "5 0 R", "7 0 R", "8 0 R", "9 0 R", "10 0 R", "11 0 R"]}},
+"obj:4 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/FT": "/Tx", "/T": "u:city", "/V": "u:Paris",
+  "/DV": "u:Rome", "/Rect": [72, 700, 300, 724], "/DA": "u:/Helv 12 Tf 0 g", "/F": 4, "/P": "3 0 R"}},
+"obj:5 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/FT": "/Btn", "/T": "u:agree", "/V": "/Yes",
+  "/DV": "/Off", "/AS": "/Yes", "/Rect": [72, 650, 92, 670], "/F": 4, "/P": "3 0 R",
+  "/AP": {"/N": {"/Yes": "13 0 R", "/Off": "14 0 R"}}}},
+"obj:6 0 R": {"value": {"/FT": "/Btn", "/Ff": 49152, "/T": "u:size", "/V": "/Large", "/DV": "/Small",
+  "/Kids": ["7 0 R", "8 0 R"]}},
+"obj:7 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/Parent": "6 0 R", "/AS": "/Off",
+  "/Rect": [72, 600, 92, 620], "/F": 4, "/P": "3 0 R", "/AP": {"/N": {"/Small": "13 0 R", "/Off": "14 0 R"}}}},
+"obj:8 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/Parent": "6 0 R", "/AS": "/Large",
+  "/Rect": [112, 600, 132, 620], "/F": 4, "/P": "3 0 R", "/AP": {"/N": {"/Large": "13 0 R", "/Off": "14 0 R"}}}},
+"obj:9 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/FT": "/Ch", "/Ff": 131072, "/T": "u:colour",
+  "/Opt": ["u:Red", "u:Green", "u:Blue"], "/V": "u:Blue", "/DV": "u:Red", "/Rect": [72, 540, 272, 564],
+  "/DA": "u:/Helv 12 Tf 0 g", "/F": 4, "/P": "3 0 R"}},
+"obj:10 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/FT": "/Ch", "/T": "u:fruit",
+  "/Opt": ["u:Apple", "u:Pear"], "/V": "u:Pear", "/Rect": [72, 460, 272, 520], "/DA": "u:/Helv 12 Tf 0 g",
+  "/F": 4, "/P": "3 0 R"}},
+"obj:11 0 R": {"value": {"/Type": "/Annot", "/Subtype": "/Widget", "/FT": "/Tx", "/T": "u:name", "/V": "u:Ann",
+  "/Rect": [72, 400, 300, 424], "/DA": "u:/Helv 12 Tf 0 g", "/F": 4, "/P": "3 0 R"}},
+"obj:12 0 R": {"value": {"/Type": "/Font", "/Subtype": "/Type1", "/BaseFont": "/Helvetica",
+  "/Encoding": "/WinAnsiEncoding"}},
+"obj:13 0 R": {"stream": {"dict": {"/Type": "/XObject", "/Subtype": "/Form", "/BBox": [0, 0, 20, 20]},
+  "data": "MCBnIDIgMiAxNiAxNiByZSBmCg=="}},
+"obj:14 0 R": {"stream": {"dict": {"/Type": "/XObject", "/Subtype": "/Form", "/BBox": [0, 0, 20, 20]},
+  "data": "MCBHIDAuNSAwLjUgMTkgMTkgcmUgUwo="}},
+"obj:15 0 R": {"stream": {"dict": {}, "data": "QlQgL0hlbHYgMTYgVGYgNzIgNzQwIFRkIChBIGZvcm0pIFRqIEVUCg=="}},
+"trailer": {"value": {"/Root": "1 0 R", "/Size": 16}}})";
+    fixtures.writeFile("form.json", std::string(R"({"qpdf": [{"jsonversion": 2, "pdfversion": "1.7",
+"pushedinheritedpageresources": false, "calledgetallpages": false, "maxobjectid": 15}, )") + objects + "]}");
+    const std::string file = fixtures.file("form.pdf").string();
+    runTool({"qpdf", "--json-input", fixtures.file("form.json").string(), file});
+    return QString::fromStdString(file);
+}
+
+// Each widget of the file as qpdf reads its form, in page order and joined by "; ": the field's
+// name, its value and the widget's appearance state ("" where either is missing).
+std::string qpdfFormFields(const QString& file)
+{
+    const auto result = runTool({"qpdf", "--json=2", "--json-key=acroform", file.toStdString()});
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+    QStringList fields;
+    for (const QJsonValue field : root.value("acroform").toObject().value("fields").toArray()) {
+        const QJsonObject entry = field.toObject();
+        QString value = entry.value("value").toString();
+        if (value.startsWith(QLatin1String("u:")))
+            value = value.mid(2);
+        fields << entry.value("fullname").toString() + "=" + value + " "
+                      + entry.value("annotation").toObject().value("appearancestate").toString();
+    }
+    return fields.join("; ").toStdString();
+}
+
 }  // namespace
 
 class TabSmallCommandsTest : public SavingTest {
@@ -361,4 +424,92 @@ TEST_F(TabSmallCommandsTest, TheCustomColourGuideStandsBelowTheToolbarBox)
     EXPECT_EQ(guide.targetRect, panel.translated(0, tab->toolbarBoxHeight() - 4));
     guide.closeGuide();
     store().remove(key);
+}
+
+// Printing can go ahead only while the tab's window is in front with no sheet over it, and only
+// for a document that allows printing.
+TEST_F(TabSmallCommandsTest, PrintingIsValidInFrontOfTheTabsWindowForAPrintableDocument)
+{
+    const QString plain = makePdf("plain.pdf");
+    const QString forbidden = QString::fromStdString(
+        fixtures.encrypt(plain.toStdString(), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+    const auto inFront = [](const std::shared_ptr<ZQMainViewController>& tab) {
+        QWidget* window = tab->view()->window();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    };
+    const auto tab = openShown(plain);
+    ASSERT_TRUE(tab);
+    QWidget* window = inFront(tab);
+    EXPECT_TRUE(tab->validPrint());
+    QPointer<QWidget> sheet = new QWidget;
+    ASSERT_TRUE(ZQSheet::beginSheet(window, sheet, {}));
+    EXPECT_FALSE(tab->validPrint()) << "a sheet over the window";
+    ZQSheet::endSheet(window, sheet);
+    delete sheet;
+    EXPECT_TRUE(tab->validPrint()) << "the sheet gone";
+
+    const auto restricted = openShown(forbidden);
+    ASSERT_TRUE(restricted);
+    inFront(restricted);
+    EXPECT_FALSE(restricted->validPrint());
+}
+
+// Reset Form asks first, then puts every kind of field back to its default (or empties it
+// without one); the saved file says so.
+TEST_F(TabSmallCommandsTest, ResetFormPutsEveryFieldBackAndIsSaved)
+{
+    const QString file = makeFormWithEveryFieldType(fixtures);
+    ASSERT_EQ(qpdfFormFields(file), "city=Paris ; agree=/Yes /Yes; size=/Large /Off; size=/Large /Large; "
+                                    "colour=Blue ; fruit=Pear ; name=Ann ");
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    prompts->alerts.clear();
+    prompts->alertAnswers = {0};
+    tab->resetForm();
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, QStringLiteral("Do you really want to reset the form?"));
+    bool saved = false;
+    tab->myDocument()->saveDocumentWithCompletion([&saved](std::optional<orlo::DocumentError> error) { saved = !error; });
+    ASSERT_TRUE(waitUntil([&] { return saved; }, 5000));
+    EXPECT_EQ(qpdfFormFields(file), "city=Rome ; agree=/Off /Off; size=/Small /Small; size=/Small /Off; "
+                                    "colour=Red ; fruit= ; name= ");
+    EXPECT_EQ(runTool({"qpdf", "--check", file.toStdString()}).exitCode, 0);
+}
+
+// Converting a document that withholds change rights asks for the owner password first: no
+// sheet when the question is refused, the sheet once the password is given.
+TEST_F(TabSmallCommandsTest, ConvertingWithoutChangeRightsAsksForTheOwnerPassword)
+{
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(makePdf("plain.pdf").toStdString(), "fixed.pdf", "", "owner", 256, {"--modify=none"}).string());
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    ASSERT_FALSE(tab->document()->allowsDocumentChanges());
+    std::deque<std::pair<int, QString>> answers;
+    int asked = 0;
+    scriptOwnerPrompt(*tab, answers, asked);
+    QWidget* window = tab->view()->window();
+    struct Case {
+        const char* name;
+        std::pair<int, QString> answer;
+        bool sheet;
+    };
+    const Case cases[] = {{"refused", {1, QString()}, false}, {"owner password", {0, QStringLiteral("owner")}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {c.answer};
+        asked = 0;
+        tab->showConvertWindow(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        QPointer<QWidget> sheet = ZQSheet::attachedSheet(window);
+        EXPECT_EQ(bool(sheet), c.sheet);
+        if (sheet) {
+            ZQSheet::endSheet(window, sheet);
+            sheet->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

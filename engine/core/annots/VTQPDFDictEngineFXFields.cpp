@@ -598,7 +598,10 @@ int VTQPDFDictEngineFX::GetDefaultChecked()
 {
     if (!context())
         return 0;
-    return bytesOf(entry(m_dict, "DV")) == "Yes" ? 1 : 0;
+    // The field's default names the on state of the button it turns on: "Yes" for most check
+    // boxes, a member's own name in a radio group, whose default sits on the group's field.
+    const std::string value = bytesOf(entry(valueField(m_dict), "DV"));
+    return !value.empty() && value != "Off" && value == onState(m_dict) ? 1 : 0;
 }
 
 int VTQPDFDictEngineFX::GetCheckBoxStyle()

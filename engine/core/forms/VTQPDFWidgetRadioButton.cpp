@@ -44,8 +44,12 @@ int VTQPDFWidgetRadioButton::AddToPage(VTQPDFPage* page) { return VTQPDFWidget::
 
 int VTQPDFWidgetRadioButton::ResetForm()
 {
+    // Read from the file, not the cache: turning on the group's default member has turned the
+    // others off already, and turning one of them off again would clear the group's choice.
     const int wanted = GetDictEngine()->GetDefaultChecked();
-    if (wanted == m_checked)
+    if (wanted == IsChecked()) {
+        m_checked = wanted;
         return 1;
+    }
     return SetChecked(wanted);
 }

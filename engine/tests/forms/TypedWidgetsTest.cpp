@@ -16,6 +16,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -212,6 +213,24 @@ TEST(TypedWidgets, StylesAndCheckColourMapAsTheTablesSay)
     EXPECT_EQ(da.fontSize, 12);
     EXPECT_EQ(da.color[0], 1);
     EXPECT_EQ(form.as<VTQPDFWidget>(0).GetWidgetCount(VTQ_WIDGET_RADIOBUTTON), 4) << "a group of three";
+}
+
+// A radio group's default sits on the group's field and names a member's on state: resetting
+// the members one by one, in either order, leaves that member on and the others off.
+TEST(TypedWidgets, ARadioGroupResetsToTheMemberItsDefaultNames)
+{
+    for (const std::array<int, 3>& order : {std::array<int, 3>{2, 3, 4}, std::array<int, 3>{4, 3, 2}}) {
+        SCOPED_TRACE(order[0]);
+        Form form;
+        auto& red = form.as<VTQPDFWidgetRadioButton>(2);
+        ASSERT_TRUE(setName(parentDict(red.GetDict()), "DV", "Blue"));
+        for (const int member : order)
+            EXPECT_EQ(form.as<VTQPDFWidgetRadioButton>(member).ResetForm(), 1);
+        EXPECT_EQ(red.IsChecked(), 0);
+        EXPECT_EQ(form.as<VTQPDFWidgetRadioButton>(3).IsChecked(), 0);
+        EXPECT_EQ(form.as<VTQPDFWidgetRadioButton>(4).IsChecked(), 1);
+        EXPECT_TRUE(nameIs(entry(parentDict(red.GetDict()), "V"), "Blue"));
+    }
 }
 
 TEST(TypedWidgets, ChecksAndResetsFollowTheirCache)
