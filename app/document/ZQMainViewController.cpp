@@ -32,6 +32,8 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -343,4 +345,23 @@ void ZQMainViewController::setPageNumber(uint64_t number)
     if (n != 0 && (!view->currentPage() || uint64_t(view->currentPageIndex()) + 1 != n))
         view->goToPageIndex(int64_t(n - 1), false);
     m_pageNumber = n;
+}
+
+std::optional<QString> ZQMainViewController::chooseSaveFile(const SaveFileChooser& chooser, QWidget* over, const QString& title,
+                                                            const QString& proposed, const QString& filter,
+                                                            const QString& suffix)
+{
+    std::optional<QString> target;
+    if (chooser) {
+        target = chooser(over, proposed);
+    } else {
+        const QString chosen = QFileDialog::getSaveFileName(over, title, proposed, filter);
+        if (!chosen.isEmpty())
+            target = chosen;
+    }
+    if (!target || target->isEmpty())
+        return std::nullopt;
+    if (QFileInfo(*target).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        target = *target + QLatin1Char('.') + suffix;
+    return target;
 }

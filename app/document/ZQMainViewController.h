@@ -221,6 +221,9 @@ public:
     void shareDocument(ShareForm form, QWidget* sender = nullptr);
     std::optional<QString> writeShareCopy(ShareForm form);
     static void shareFile(ShareService service, const QString& file);
+    // Where a file is to be written, `proposed` offered; none when the user cancels. Tests script
+    // the choosers below.
+    using SaveFileChooser = std::function<std::optional<QString>(QWidget* over, const QString& proposed)>;
     // Replaces the share menu; tests record the file offered.
     std::function<void(const QString& file, QWidget* sender)> sharePicker;
 
@@ -553,7 +556,7 @@ public:
     void convertOCRSaveAsTXTWithText(const QString& text);
     // The text file the recognised text goes to, `proposed` offered; none when the user cancels.
     // Tests script it.
-    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseOCRTextFile;
+    SaveFileChooser chooseOCRTextFile;
     // The OCR sheet's job on the shown document, behind a progress sheet with Cancel; a failure
     // offers Retry (the sheet again with the same choices), a new searchable file opens in a tab
     // of its own.
@@ -671,7 +674,7 @@ public:
     ZQRemovePasswordWindowController* removePasswordWindowController() const;
     // The file the copy without security goes to, `proposed` offered; none when the user cancels.
     // Tests script it.
-    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseUnprotectedFile;
+    SaveFileChooser chooseUnprotectedFile;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
@@ -691,7 +694,7 @@ public:
     ZQCompareSaveWindow* compareSaveWindow() const;
     // The file the overlay result goes to, `proposed` offered; none when the user cancels. Tests
     // script it.
-    std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseCompareOverlayFile;
+    SaveFileChooser chooseCompareOverlayFile;
     // The convert dialog of a conversion type (0 to 16), as a sheet over the tab.
     void showConvertWindow(int type);
     // The sheet that writes the pictures of chosen pages into a new folder; it opens on the
@@ -1076,6 +1079,10 @@ public:
     QString documentFilePath() const override;
 
 private:
+    // The file chosen through `chooser` when set, else a save panel over `over`; `suffix` added
+    // when the name ends otherwise. None when cancelled.
+    static std::optional<QString> chooseSaveFile(const SaveFileChooser& chooser, QWidget* over, const QString& title,
+                                                 const QString& proposed, const QString& filter, const QString& suffix);
     void rotatePageWithUndo(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // The organiser's selected pages in page-edit mode, the thumbnails' selected pages while they
     // have the keyboard, else the one page; nothing while the page view edits content.

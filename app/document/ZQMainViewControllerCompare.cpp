@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -190,19 +189,10 @@ void ZQMainViewController::openCoveringCompareVCWith(std::shared_ptr<TPDFDocumen
         QWidget* over = m_view->window();
         const QString proposed =
             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("untitled.pdf"));
-        std::optional<QString> target;
-        if (chooseCompareOverlayFile) {
-            target = chooseCompareOverlayFile(over, proposed);
-        } else {
-            const QString chosen = QFileDialog::getSaveFileName(over, appLocalizedString(QStringLiteral("Save")), proposed,
-                                                                QStringLiteral("PDF (*.pdf)"));
-            if (!chosen.isEmpty())
-                target = chosen;
-        }
-        if (!target || target->isEmpty())
+        const std::optional<QString> target = chooseSaveFile(chooseCompareOverlayFile, over, appLocalizedString(QStringLiteral("Save")),
+                                                             proposed, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        if (!target)
             return;
-        if (QFileInfo(*target).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-            target = *target + QStringLiteral(".pdf");
         if (!view->saveToPath(*target)) {
             ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("The file could not be saved.")),
                                   QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});

@@ -28,7 +28,6 @@
 #include "shell/AppLocalizedString.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -330,18 +329,10 @@ void ZQMainViewController::convertOCRSaveAsTXTWithText(const QString& text)
     const QString base = file.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : QFileInfo(file).completeBaseName();
     const QString folder = file.isEmpty() ? QDir::homePath() : QFileInfo(file).absolutePath();
     const QString proposed = QDir(folder).filePath(base + QStringLiteral("_OCR.txt"));
-    std::optional<QString> target;
-    if (chooseOCRTextFile) {
-        target = chooseOCRTextFile(over, proposed);
-    } else {
-        const QString chosen = QFileDialog::getSaveFileName(over, QString(), proposed, QStringLiteral("Text (*.txt)"));
-        if (!chosen.isEmpty())
-            target = chosen;
-    }
-    if (!target || target->isEmpty())
+    const std::optional<QString> target =
+        chooseSaveFile(chooseOCRTextFile, over, QString(), proposed, QStringLiteral("Text (*.txt)"), QStringLiteral("txt"));
+    if (!target)
         return;
-    if (QFileInfo(*target).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
-        target = *target + QStringLiteral(".txt");
     if (!ZQExtractTextController::writeText(text, *target)) {
         ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("The file could not be saved.")),
                               QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});

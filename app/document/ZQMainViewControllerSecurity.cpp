@@ -184,19 +184,10 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
         return;
     const QFileInfo info(source);
     const QString proposed = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral("_RemovePassword.pdf"));
-    std::optional<QString> target;
-    if (chooseUnprotectedFile) {
-        target = chooseUnprotectedFile(over, proposed);
-    } else {
-        const QString chosen = QFileDialog::getSaveFileName(over, appLocalizedString(QStringLiteral("Save As")), proposed,
-                                                            QStringLiteral("PDF (*.pdf)"));
-        if (!chosen.isEmpty())
-            target = chosen;
-    }
-    if (!target || target->isEmpty())
+    const std::optional<QString> target = chooseSaveFile(chooseUnprotectedFile, over, appLocalizedString(QStringLiteral("Save As")),
+                                                         proposed, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!target)
         return;
-    if (QFileInfo(*target).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        target = *target + QStringLiteral(".pdf");
     // A restricted document shown in the tab is at owner level from now on.
     if (shown->permissionsStatus() != 2) {
         m_model.isSaveKeyChain = false;
