@@ -26,7 +26,15 @@ eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
 geometry=$(page_geometry)
-click_window 784 115   # the Sign tool of the Annotate strip: the create sheet opens by itself
+# The Sign tool of the Annotate strip: the create sheet opens by itself. On a busy machine the
+# first click may come before the strip is laid out: clicked once more if no sheet came.
+sheet() { xdotool search --onlyvisible --pid "$pid" --name '^Create Signature$' 2>/dev/null || true; }
+for _ in 1 2; do
+  click_window 784 115
+  for _ in $(seq 100); do [ -n "$(sheet)" ] && break; sleep 0.1; done
+  [ -n "$(sheet)" ] && break
+done
+[ -n "$(sheet)" ] || fail "the Sign tool opened no create sheet"
 sleep 1
 import -window root "$work/sheet.png"
 click_window 477 60    # the Draw tab
