@@ -48,12 +48,15 @@ wait_page() {
   for _ in $(seq 40); do [ "$(page_now)" = "$1" ] && return 0; sleep 0.1; done
   fail "$2: on page $(page_now), not $1"
 }
-# Presses a key until the view reaches the page, at most N times.
+# Presses a key until the view reaches the page, at most N times. A press that turns no page (a
+# step within a tall page) is given 1.5 s to show: on a busy machine presses made sooner pile up
+# and carry the view past the page.
 press_until() {
-  local key=$1 want=$2 most=$3
+  local key=$1 want=$2 most=$3 was
   for _ in $(seq "$most"); do
+    was=$(page_now)
     xdotool key "$key"
-    sleep 0.4
+    for _ in $(seq 15); do [ "$(page_now)" != "$was" ] && break; sleep 0.1; done
     [ "$(page_now)" = "$want" ] && return 0
   done
   fail "$key did not reach page $want: on page $(page_now)"
