@@ -1,5 +1,6 @@
 #include "queues/CTaskQueueManager.h"
 
+#include "core/page/VTQPDFPageDrawings.h"
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,11 @@ void CTaskQueueManager::closeDown()
     m_closingDown = true;
     // An engine task that waits for the GUI thread would wait for ever: the GUI thread waits here.
     orlo::MainQueue::closeDown();
-    if (auto queue = highPriorityQueue(); queue && !queue->isCurrent())
+    if (auto queue = highPriorityQueue(); queue && !queue->isCurrent()) {
         queue->drain();
+        // Nothing is drawn any more: the recorded page drawings go now, not with the process.
+        queue->sync([] { VTQDropRecordedDrawings(); });
+    }
     m_closingDown = false;
 }
 

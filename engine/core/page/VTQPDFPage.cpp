@@ -1,4 +1,5 @@
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFPageDrawings.h"
 
 #include "core/render/VTQRenderSupport.h"
 
@@ -392,6 +393,14 @@ struct DrawingCache {
         list.pop_back();
         return victim;
     }
+    void dropAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& [document, kept] : pages)
+            for (VTQPDFPage* page : kept)
+                page->m_drawing.reset();
+        pages.clear();
+    }
     void forget(VTQPDFPage* page)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -403,6 +412,11 @@ struct DrawingCache {
             pages.erase(it);
     }
 };
+
+void VTQDropRecordedDrawings()
+{
+    DrawingCache::instance().dropAll();
+}
 
 void VTQPDFPage::keepDrawing(fz_display_list* list)
 {
