@@ -245,6 +245,23 @@ void ZQDocumentPageView::recordReadingPosition()
     orlo::SettingsStore::standard().synchronize();
 }
 
+void ZQDocumentPageView::afterFirstPage(int latestMs, std::function<void()> task)
+{
+    constexpr int kFrameMs = 16;
+    if (m_drawnPages > 0) {
+        QTimer::singleShot(kFrameMs, this, std::move(task));
+        return;
+    }
+    auto pending = std::make_shared<std::function<void()>>(std::move(task));
+    const auto run = [pending] {
+        if (*pending)
+            std::exchange(*pending, nullptr)();
+    };
+    connect(this, &ZQDocumentPageView::firstPageDrawn, this, [this, run] { QTimer::singleShot(kFrameMs, this, run); },
+            Qt::SingleShotConnection);
+    QTimer::singleShot(latestMs, this, run);
+}
+
 void ZQDocumentPageView::pageContentDrawn()
 {
     if (++m_drawnPages == 1)

@@ -16,6 +16,7 @@
 #include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "platform/pdf/PDFDocument.h"
 #include "presentation/SKPresentationOptionsSheetController.h"
 #include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
@@ -28,6 +29,7 @@
 #include "tabs/HBUtil.h"
 #include "tools/ZQFileUtilities.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -228,34 +231,119 @@ void ZQMainDocument::removeLoadingTab()
     delete m_loadingView;
 }
 
+void ZQMainDocument::readInBackground(
+    const QString& path, std::function<void(std::shared_ptr<TPDFDocument>, std::optional<orlo::DocumentError>)> done)
+{
+    // The file is parsed on a worker thread (the kit's engine calls queue on its engine queue),
+    // so the window answers while a large file opens; the outcome comes back on the main queue,
+    // where the document is let go of if nobody takes it.
+    orlo::GlobalQueue::async([path, done = std::move(done)]() mutable {
+        // The platform copy the view draws from is made here too, from the same file, beside
+        // the kit's own parse and its page-size read for the first layout: made on first use,
+        // it would parse a large file on the GUI thread after the first page, and made after
+        // the kit's, the first page would wait for both walks of a long page tree.
+        std::future<std::shared_ptr<orlo::PDFDocument>> platform =
+            std::async(std::launch::async, [path] { return orlo::PDFDocument::open(path); });
+        std::optional<orlo::DocumentError> error;
+        std::shared_ptr<TPDFDocument> document = openFile(path, &error);
+        if (document)
+            document->preparePageBoundsSizes();
+        std::shared_ptr<orlo::PDFDocument> copy = platform.get();
+        if (document)
+            document->setPdfDocument(copy);
+        copy.reset();
+        orlo::MainQueue::async([document = std::move(document), error, done = std::move(done)] { done(document, error); });
+    });
+}
+
+// The launch file's read: begun before the first window is made, claimed by the document that
+// opens the same file.
+struct ZQMainDocument::BackgroundRead {
+    QString path;
+    // The file as it was when the read began: a file changed since is read again.
+    qint64 size = -1;
+    QDateTime modified;
+    bool finished = false;
+    std::shared_ptr<TPDFDocument> document;
+    std::optional<orlo::DocumentError> error;
+    std::function<void(std::shared_ptr<TPDFDocument>, std::optional<orlo::DocumentError>)> claimed;
+};
+
+std::shared_ptr<ZQMainDocument::BackgroundRead>& ZQMainDocument::launchRead()
+{
+    static std::shared_ptr<BackgroundRead> read;
+    return read;
+}
+
+namespace {
+
+QString samePathKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Unclaimed by then, the read was not wanted (the file was already open, or a restore chose
+// other tabs).
+constexpr int kLaunchReadKeptMs = 30000;
+
+}  // namespace
+
+void ZQMainDocument::beginReadingLaunchFile(const QString& path)
+{
+    auto read = std::make_shared<BackgroundRead>();
+    read->path = samePathKey(path);
+    const QFileInfo file(path);
+    read->size = file.size();
+    read->modified = file.lastModified();
+    launchRead() = read;
+    readInBackground(QFileInfo(path).absoluteFilePath(), [read](std::shared_ptr<TPDFDocument> document, std::optional<orlo::DocumentError> error) {
+        read->finished = true;
+        if (read->claimed) {
+            read->claimed(std::move(document), error);
+            read->claimed = nullptr;
+            return;
+        }
+        read->document = std::move(document);
+        read->error = error;
+    });
+    QTimer::singleShot(kLaunchReadKeptMs, [read] {
+        if (launchRead() == read)
+            launchRead().reset();
+    });
+}
+
 void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion)
 {
     const QString path = fileURL();
     std::weak_ptr<ZQMainDocument> weak = self();
-    // The file is parsed on a worker thread (the kit's engine calls queue on its engine queue),
-    // so the window answers while a large file opens; the outcome comes back on the main queue.
     // Only the caller holds the document: it must never be dropped off the GUI thread, nor
     // with a queued task.
-    orlo::GlobalQueue::async([path, weak, completion = std::move(completion)]() mutable {
-        std::optional<orlo::DocumentError> error;
-        std::shared_ptr<TPDFDocument> document = openFile(path, &error);
-        // The platform copy the view draws from is made here too, from the same file: made
-        // on first use, it would parse a large file on the GUI thread after the first page.
-        // So is the page-size read of the first layout.
-        if (document) {
-            document->pdfDocument();
-            document->preparePageBoundsSizes();
+    auto done = [weak, completion = std::move(completion)](std::shared_ptr<TPDFDocument> document,
+                                                            std::optional<orlo::DocumentError> error) {
+        const std::shared_ptr<ZQMainDocument> self = weak.lock();
+        if (!self)
+            return;
+        self->m_openedPDF = std::move(document);
+        if (!error)
+            self->orlo::Document::updateChangeCount(ChangeCleared);
+        completion(error);
+    };
+    std::shared_ptr<BackgroundRead> read = launchRead();
+    const QFileInfo file(path);
+    if (read && !path.isEmpty() && read->path == samePathKey(path) && read->size == file.size()
+        && read->modified == file.lastModified()) {
+        launchRead().reset();
+        if (!read->finished) {
+            read->claimed = std::move(done);
+            return;
         }
-        orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
-            const std::shared_ptr<ZQMainDocument> self = weak.lock();
-            if (!self)
-                return;
-            self->m_openedPDF = document;
-            if (!error)
-                self->orlo::Document::updateChangeCount(ChangeCleared);
-            completion(error);
-        });
-    });
+        // Still answered in a later pass, as a read begun now would be.
+        orlo::MainQueue::async([read, done = std::move(done)]() mutable { done(std::move(read->document), read->error); });
+        return;
+    }
+    readInBackground(path, std::move(done));
 }
 
 std::shared_ptr<TPDFDocument> ZQMainDocument::openFile(const QString& path, std::optional<orlo::DocumentError>* error)

@@ -132,6 +132,10 @@ public:
     // The same off the GUI thread: the completion runs on the main queue if the caller still
     // holds the document then, and makeWindowControllers shows what was read.
     void readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion);
+    // Begins reading the file the app was started with while its first window is made; the
+    // first readFromURLInBackground of that path takes what was read. Unclaimed, it is given up
+    // once the launch is over. GUI thread only.
+    static void beginReadingLaunchFile(const QString& path);
     // The document's tab at once, in the tab strip's loading look, while its file is read; the
     // loaded document fills it, and a file that could not be read takes it away again.
     void showLoadingTab();
@@ -236,6 +240,11 @@ private:
     static std::shared_ptr<HBBrowserWindowControllerProtocol> windowControllerToShowIn();
     // Opens the file in the kit, on any thread; none with the reason when it cannot be shown.
     static std::shared_ptr<TPDFDocument> openFile(const QString& path, std::optional<orlo::DocumentError>* error);
+    struct BackgroundRead;
+    static std::shared_ptr<BackgroundRead>& launchRead();
+    // Reads the file on a worker and hands the outcome to the main queue.
+    static void readInBackground(const QString& path,
+                                 std::function<void(std::shared_ptr<TPDFDocument>, std::optional<orlo::DocumentError>)> done);
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
     bool writePDF(const QString& path, orlo::DocumentError* error);
     bool writeBundle(const QString& path, orlo::DocumentError* error);

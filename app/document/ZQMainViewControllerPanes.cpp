@@ -3,6 +3,7 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
+#include "document/ZQDocumentPageView.h"
 
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"
@@ -53,6 +54,9 @@
 #include <set>
 
 namespace {
+// The left pane is made by then if the first page has not been drawn.
+constexpr int kLeftPaneLatestMs = 250;
+
 orlo::SettingsStore& settings()
 {
     return orlo::SettingsStore::standard();
@@ -591,9 +595,9 @@ void ZQMainViewController::reloadSideBar()
 void ZQMainViewController::initLeftSideController()
 {
     std::weak_ptr<bool> alive = m_alive;
-    // A frame later: the pane's thumbnails are made after the tab's first stretch of work and
-    // its first drawing, not in the same turn of the event loop.
-    QTimer::singleShot(16, m_panesDelegate.get(), [this, alive] {
+    // The pane's thumbnails are made after the tab's first stretch of work and its first page's
+    // drawing (or a frame later, without a page view), not in the same turn of the event loop.
+    const auto make = [this, alive] {
         if (alive.expired() || m_botaViewController)
             return;
         makeLeftSideController();
@@ -601,7 +605,11 @@ void ZQMainViewController::initLeftSideController()
         if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
             && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
-    });
+    };
+    if (auto* pages = qobject_cast<ZQDocumentPageView*>(listView()))
+        pages->afterFirstPage(kLeftPaneLatestMs, make);
+    else
+        QTimer::singleShot(16, m_panesDelegate.get(), make);
 }
 
 void ZQMainViewController::documentWasReread()

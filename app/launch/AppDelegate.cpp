@@ -61,6 +61,9 @@ using namespace HBTabNotifications;
 
 namespace {
 
+// A tab's toolbar is set up by then if its first page has not been drawn.
+constexpr int kToolbarLatestMs = 250;
+
 orlo::SettingsStore& settings()
 {
     return orlo::SettingsStore::standard();
@@ -319,11 +322,12 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        // A frame after the next turn, which shows the page view and binds its document, so that
-        // making the tab, showing its pages and setting its toolbar up are three stretches of
-        // the GUI thread rather than one, with the event loop served between them.
+        // After the next turn, which shows the page view and binds its document, and once its
+        // first page is drawn, so that making the tab, showing its pages and setting its toolbar
+        // up are three stretches of the GUI thread rather than one, and the first page's
+        // drawing does not wait behind the toolbar's.
         QTimer::singleShot(0, pages, [weak, pages] {
-            QTimer::singleShot(16, pages, [weak] {
+            pages->afterFirstPage(kToolbarLatestMs, [weak] {
                 if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
                     shown->initToolbar();
             });

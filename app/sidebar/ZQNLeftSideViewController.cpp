@@ -180,12 +180,16 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
 {
     switch (leftsideType) {
     case ZQPDFSidebarType::thumbnail: {
+        // A pane made now is filled from the document as it is made: reloading it as well
+        // would make its first cells twice, in the first second of a newly opened tab.
+        const bool made = !m_thumbnails;
         ZQNThumnailViewController* pane = thumbnails();
         pane->tpdfView = pdfView;
         m_headerBox->setFixedHeight(kThumbnailHeaderHeight);
         showInBottomBox(pane);
         layout()->activate();
-        scheduleReload();
+        if (!made)
+            scheduleReload();
         break;
     }
     case ZQPDFSidebarType::bookmark: {

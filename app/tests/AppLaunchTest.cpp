@@ -340,6 +340,68 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWo
     EXPECT_EQ(received, QStringList{pdf});
 }
 
+// Work the first page does not need waits for its drawing: a frame after it, once, or at the
+// latest after the time given when no page is drawn; never for a view that is gone.
+TEST(DocumentPageViewTest, WorkAfterTheFirstPageWaitsForItOrItsLatestTime)
+{
+    FixtureFolder folder;
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("two.pdf", 2)));
+    const auto pump = [](int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+
+    // Shown: the task runs after the first page, not before, and once.
+    {
+        QWidget tab;
+        auto* layout = new QVBoxLayout(&tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* made = new ZQDocumentPageView(document);
+        ZQDocumentPageView& view = *made;
+        layout->addWidget(made);
+        int drawnWhenRun = -1, runs = 0;
+        view.afterFirstPage(10000, [&] { drawnWhenRun = view.drawnPageCount(), ++runs; });
+        tab.resize(400, 300);
+        tab.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+        QElapsedTimer waited;
+        waited.start();
+        while (runs == 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(runs, 1);
+        EXPECT_GE(drawnWhenRun, 1) << "ran before the first page was drawn";
+        // Asked again once a page is drawn, it runs a frame later.
+        int later = 0;
+        view.afterFirstPage(10000, [&] { ++later; });
+        EXPECT_EQ(later, 0) << "not at once";
+        pump(200);
+        EXPECT_EQ(later, 1);
+        EXPECT_EQ(runs, 1);
+    }
+    // Never shown, no page is drawn: the latest time runs it, once.
+    {
+        ZQDocumentPageView view(document);
+        int runs = 0;
+        view.afterFirstPage(50, [&] { ++runs; });
+        pump(20);
+        EXPECT_EQ(runs, 0);
+        pump(200);
+        EXPECT_EQ(runs, 1);
+    }
+    // Gone first: nothing runs.
+    {
+        int runs = 0;
+        {
+            ZQDocumentPageView view(document);
+            view.afterFirstPage(30, [&] { ++runs; });
+        }
+        pump(150);
+        EXPECT_EQ(runs, 0);
+    }
+}
+
 TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
 {
     FixtureFolder folder;

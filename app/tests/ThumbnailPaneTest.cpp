@@ -383,7 +383,8 @@ TEST(SidebarHost, PaneTable)
     const Case cases[] = {
         {ZQPDFSidebarType::none, 0, false, "none", false},
         {ZQPDFSidebarType::search, 0, false, "search", true},
-        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails", true},
+        // Made now, the thumbnails are filled as they are made; shown again, they reload.
+        {ZQPDFSidebarType::thumbnail, 40, false, "thumbnails", true},
         {ZQPDFSidebarType::outline, 0, true, "outline", true},
         {ZQPDFSidebarType::bookmark, 0, true, "bookmarks", true},
         {ZQPDFSidebarType::annotation, 0, false, "annotations", true},
