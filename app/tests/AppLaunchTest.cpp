@@ -340,6 +340,20 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWo
     EXPECT_EQ(received, QStringList{pdf});
 }
 
+namespace {
+
+// A page view made inside a tab that is laid out only later, as the app does.
+ZQDocumentPageView& pageViewInTab(QWidget& tab, const std::shared_ptr<TPDFDocument>& document)
+{
+    auto* layout = new QVBoxLayout(&tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new ZQDocumentPageView(document);
+    layout->addWidget(view);
+    return *view;
+}
+
+}  // namespace
+
 // Work the first page does not need waits for its drawing: a frame after it, once, or at the
 // latest after the time given when no page is drawn; never for a view that is gone.
 TEST(DocumentPageViewTest, WorkAfterTheFirstPageWaitsForItOrItsLatestTime)
@@ -356,11 +370,7 @@ TEST(DocumentPageViewTest, WorkAfterTheFirstPageWaitsForItOrItsLatestTime)
     // Shown: the task runs after the first page, not before, and once.
     {
         QWidget tab;
-        auto* layout = new QVBoxLayout(&tab);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* made = new ZQDocumentPageView(document);
-        ZQDocumentPageView& view = *made;
-        layout->addWidget(made);
+        ZQDocumentPageView& view = pageViewInTab(tab, document);
         int drawnWhenRun = -1, runs = 0;
         view.afterFirstPage(10000, [&] { drawnWhenRun = view.drawnPageCount(), ++runs; });
         tab.resize(400, 300);
@@ -406,13 +416,8 @@ TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
-    // Made inside a tab that is laid out only later, as the app does.
     QWidget tab;
-    auto* layout = new QVBoxLayout(&tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* made = new ZQDocumentPageView(document);
-    ZQDocumentPageView& view = *made;
-    layout->addWidget(made);
+    ZQDocumentPageView& view = pageViewInTab(tab, document);
     int reported = 0;
     QObject::connect(&view, &ZQDocumentPageView::firstPageDrawn, [&] { ++reported; });
     tab.resize(500, 400);
