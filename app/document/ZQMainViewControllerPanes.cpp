@@ -55,7 +55,7 @@
 
 namespace {
 // The left pane is made by then if the first page has not been drawn.
-constexpr int kLeftPaneLatestMs = 250;
+constexpr int kLeftPaneLatestMs = 300;
 
 orlo::SettingsStore& settings()
 {
@@ -607,7 +607,8 @@ void ZQMainViewController::initLeftSideController()
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
     };
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(listView()))
-        pages->afterFirstPage(kLeftPaneLatestMs, make);
+        // Three frames on, after the toolbar's own pass.
+        pages->afterFirstPage(kLeftPaneLatestMs, make, 3 * ZQDocumentPageView::kFrameMs);
     else
         QTimer::singleShot(16, m_panesDelegate.get(), make);
 }

@@ -4,7 +4,8 @@
 # shaped like real manuals (make-manual.py, rewritten by qpdf with object and cross-reference
 # streams, balanced page trees): 2,500 pages of text in an embedded font and 1,321 vector-heavy
 # pages, and each opened in the running app (tab shown, first page, longest GUI-thread stall).
-# Each run starts with a fresh configuration, so nothing of an earlier run is reopened.
+# Each run starts with a fresh configuration, so nothing of an earlier run is reopened. An open in
+# the running app waits OPEN_SETTLE seconds (1) after the first tab's first page.
 #   bench/app_launch/launch-bench.sh [ORLOPDF-BINARY] [RUNS]
 # Without a display it runs under a virtual X server. Prints every run, then min and median.
 set -euo pipefail
@@ -116,6 +117,9 @@ measure_open() {
   while IFS= read -r -t 60 line <&"${APP[0]}"; do
     case $line in *"first page drawn: big.pdf"*) break ;; esac
   done
+  # The first tab sets its toolbar and left pane up once its first page is drawn: the open is
+  # timed in an app that has settled, not in the first tab's own setup.
+  sleep "${OPEN_SETTLE:-1}"
   "$app" "$1" 2>/dev/null
   while IFS= read -r -t 60 line <&"${APP[0]}"; do
     case $line in
