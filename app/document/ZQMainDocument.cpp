@@ -29,6 +29,7 @@
 #include "tabs/HBUtil.h"
 #include "tools/ZQFileUtilities.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -305,13 +306,21 @@ void ZQMainDocument::beginReadingLaunchFile(const QString& path)
             read->claimed = nullptr;
             return;
         }
+        // Given up meanwhile (its file changed, the app quits): the document goes now, here.
+        if (launchRead() != read)
+            return;
         read->document = std::move(document);
         read->error = error;
     });
-    QTimer::singleShot(kLaunchReadKeptMs, [read] {
-        if (launchRead() == read)
+    // Unclaimed, it is given up after a while, and at the latest when the app quits, so that no
+    // document is left for the program's exit.
+    const std::weak_ptr<BackgroundRead> kept = read;
+    const auto giveUp = [kept] {
+        if (const std::shared_ptr<BackgroundRead> held = kept.lock(); held && launchRead() == held)
             launchRead().reset();
-    });
+    };
+    QTimer::singleShot(kLaunchReadKeptMs, qApp, giveUp);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, giveUp, Qt::SingleShotConnection);
 }
 
 void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion)
@@ -331,10 +340,14 @@ void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<or
         completion(error);
     };
     std::shared_ptr<BackgroundRead> read = launchRead();
-    const QFileInfo file(path);
-    if (read && !path.isEmpty() && read->path == samePathKey(path) && read->size == file.size()
-        && read->modified == file.lastModified()) {
+    if (read && !path.isEmpty() && read->path == samePathKey(path)) {
         launchRead().reset();
+        const QFileInfo file(path);
+        if (read->size != file.size() || read->modified != file.lastModified()) {
+            // Changed since the read began: read as it is now.
+            readInBackground(path, std::move(done));
+            return;
+        }
         if (!read->finished) {
             read->claimed = std::move(done);
             return;
