@@ -1,5 +1,7 @@
 #include "platform/pdf/PDFContext.h"
 
+#include "common/mupdf/Base14Fonts.h"
+
 #include <mupdf/fitz.h>
 
 #include <atomic>
@@ -28,6 +30,8 @@ fz_context* mainContext()
         // Failures are reported through our own results; MuPDF's messages would only be noise.
         fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
         fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+        // Before any clone exists: see Base14Fonts.h.
+        orlo::mupdf::primeBase14Fonts(ctx);
         return ctx;
     }();
     return main;

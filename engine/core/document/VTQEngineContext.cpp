@@ -1,4 +1,5 @@
 #include "core/document/VTQEngineContext.h"
+#include "common/mupdf/Base14Fonts.h"
 
 #include <mupdf/fitz.h>
 
@@ -40,6 +41,8 @@ bool createMainContext()
     // The engine reports through its own result values; MuPDF's warnings would only be noise.
     fz_set_warning_callback(g_main, [](void*, const char*) {}, nullptr);
     fz_set_error_callback(g_main, [](void*, const char*) {}, nullptr);
+    // Before any clone exists: see Base14Fonts.h.
+    orlo::mupdf::primeBase14Fonts(g_main);
     return true;
 }
 
