@@ -3,7 +3,6 @@
 // with the answers the tab gives as delegate of all of them.
 
 #include "document/ZQMainViewController.h"
-#include "document/ZQDocumentPageView.h"
 
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"
@@ -54,9 +53,6 @@
 #include <set>
 
 namespace {
-// The left pane is made by then if the first page has not been drawn.
-constexpr int kLeftPaneLatestMs = 300;
-
 orlo::SettingsStore& settings()
 {
     return orlo::SettingsStore::standard();
@@ -595,9 +591,10 @@ void ZQMainViewController::reloadSideBar()
 void ZQMainViewController::initLeftSideController()
 {
     std::weak_ptr<bool> alive = m_alive;
-    // The pane's thumbnails are made after the tab's first stretch of work and its first page's
-    // drawing (or a frame later, without a page view), not in the same turn of the event loop.
-    const auto make = [this, alive] {
+    // A frame later: the pane's thumbnails are made after the tab's first stretch of work, not
+    // in the same turn of the event loop. Not after the first page: the pane takes its width
+    // from the page view, whose first page would be drawn again, narrower, a moment later.
+    QTimer::singleShot(16, m_panesDelegate.get(), [this, alive] {
         if (alive.expired() || m_botaViewController)
             return;
         makeLeftSideController();
@@ -605,12 +602,7 @@ void ZQMainViewController::initLeftSideController()
         if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
             && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
-    };
-    if (auto* pages = qobject_cast<ZQDocumentPageView*>(listView()))
-        // Three frames on, after the toolbar's own pass.
-        pages->afterFirstPage(kLeftPaneLatestMs, make, 3 * ZQDocumentPageView::kFrameMs);
-    else
-        QTimer::singleShot(16, m_panesDelegate.get(), make);
+    });
 }
 
 void ZQMainViewController::documentWasReread()
