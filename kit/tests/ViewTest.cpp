@@ -393,6 +393,42 @@ TEST_F(ViewTest, WhatAnOpenInTheBackgroundPreparedIsTakenByTheFirstBinding)
     EXPECT_TRUE(first->pdfPage());
 }
 
+TEST_F(ViewTest, DrawingAskedWhileADocumentBindsStartsWhenTheBindingEnds)
+{
+    // The load report comes from inside the binding and chooses the zoom the document opens at;
+    // what its first layout asked for has not started by then.
+    struct Opening : TPDFViewDelegate {
+        std::vector<std::string> order;
+        void PDFViewDocumentDidLoaded(TPDFView* view) override
+        {
+            view->startDrawing([this] { order.push_back("preview"); }, TPDFView::Drawing::Preview);
+            view->startDrawing([this] { order.push_back("tile"); });
+            order.push_back("loaded");
+            view->setAutoScales(false);
+            view->setScaleFactor(0.5);
+        }
+    };
+    auto opening = std::make_shared<Opening>();
+    auto document = open(3);
+    TPDFView view;
+    NameLog log(&view);
+    view.setDelegate(opening);
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    EXPECT_EQ(opening->order, (std::vector<std::string>{"loaded", "tile", "preview"}));
+    view.startDrawing([&] { opening->order.push_back("now"); });
+    EXPECT_EQ(opening->order.back(), "now");
+
+    // The page is drawn at the zoom chosen, and its drawing is reported done.
+    TPDFPageView* first = view.pageViewForPage(document->pageAtIndex(0));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(kittest::spinUntil([&] { return first->pageLayer()->isComplete(); }));
+    kittest::drainMainQueue();
+    EXPECT_NEAR(first->width(), 612 * 0.5, 1);
+    EXPECT_GE(log.count(TPDFViewPageContentDidEndRenderingNotification), 1);
+}
+
 TEST_F(ViewTest, RedrawRequestsWithoutVisibleCells)
 {
     TPDFView view;

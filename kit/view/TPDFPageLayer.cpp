@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <utility>
 
 void TPDFPageMotalLayer::drawInContext(QPainter* painter, const QRectF& bounds) const
 {
@@ -48,6 +49,16 @@ bool TPDFLoadingBracket::end()
         --m_count;
     return m_count < 1;
 }
+
+namespace {
+
+// `start` (the drawing threads or the engine queue) takes the tile when the view lets it.
+void startTile(TPDFView* view, std::function<void()> job, void (*start)(std::function<void()>))
+{
+    view->startDrawing([job = std::move(job), start]() mutable { start(std::move(job)); });
+}
+
+}  // namespace
 
 QThreadPool& TPDFPageLayer::renderPool()
 {
@@ -96,8 +107,10 @@ TPDFPageLayer::~TPDFPageLayer()
 
 void TPDFPageLayer::cancelRendering()
 {
-    for (auto& [index, pending] : m_pending)
+    for (auto& [index, pending] : m_pending) {
         pending.cancelled->store(true);
+        m_givenUp.push_back(pending.counted);
+    }
     m_pending.clear();
     ++m_generation;
 }
@@ -125,6 +138,16 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
     if (m_scale > 0 && std::abs(scale - m_scale) <= m_scale * 0.002)
         scale = m_scale;
     const int64_t scaleKey = std::llround(scale * 1000);
+    // Tiles of another zoom, or scrolled out of view, may still be drawing; the drawing of the
+    // page ends with the tiles asked for now, not with those.
+    struct StopCountingGivenUp {
+        TPDFPageLayer* layer;
+        ~StopCountingGivenUp()
+        {
+            for (const auto& counted : std::exchange(layer->m_givenUp, {}))
+                layer->stopCounting(counted);
+        }
+    } givenUp{this};
     if (scaleKey != m_scaleKey) {
         cancelRendering();
         if (!m_tiles.empty()) {
@@ -158,6 +181,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!needed.count(it->first)) {
             it->second.cancelled->store(true);
+            m_givenUp.push_back(it->second.counted);
             it = m_pending.erase(it);
         } else {
             ++it;
@@ -181,7 +205,8 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
             continue;
         }
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
-        m_pending[index] = Pending{cancelled};
+        auto counted = std::make_shared<bool>(true);
+        m_pending[index] = Pending{cancelled, counted};
         if (m_bracket.begin() && m_loadingDelegate)
             m_loadingDelegate->PDFViewPageContentLayerDidBeginRendering(m_pageView);
         const QRect tile(int(index.first * kTileSize), int(index.second * kTileSize),
@@ -189,14 +214,14 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                          int(std::min<int64_t>(kTileSize, height - index.second * kTileSize)));
         std::weak_ptr<bool> alive = m_alive;
         const uint64_t generation = m_generation;
-        auto finish = [this, alive, generation, index, key, cancelled](const QImage& image) {
+        auto finish = [this, alive, generation, index, key, cancelled, counted](const QImage& image) {
             const bool wasCancelled = cancelled->load();
-            orlo::MainQueue::async([this, alive, generation, index, key, image, wasCancelled] {
+            orlo::MainQueue::async([this, alive, generation, index, key, image, wasCancelled, counted] {
                 if (alive.expired())
                     return;
                 if (!wasCancelled && !image.isNull())
                     CTileImageCache::sharedCache().setImage(image, key);
-                tileDone(generation, index, image, wasCancelled);
+                tileDone(generation, index, image, wasCancelled, counted);
             });
         };
         // Upright pages in the default mode are drawn by the platform's page, which draws on
@@ -208,7 +233,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
             const QRectF pageRect = toShown.inverted().mapRect(
                 QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
             const QColor fill = options.backgroundColor.value_or(Qt::white);
-            TPDFPageLayer::renderPool().start([platformPage, pageRect, scale, fill, tile, cancelled, finish] {
+            startTile(view, [platformPage, pageRect, scale, fill, tile, cancelled, finish] {
                 QImage image;
                 if (!cancelled->load()) {
                     image = platformPage->imageOfRect(pageRect, scale, fill);
@@ -219,10 +244,10 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                         TPDFPageLayer::makeOpaque(image, fill);
                 }
                 finish(image);
-            });
+            }, [](std::function<void()> job) { TPDFPageLayer::renderPool().start(std::move(job)); });
             continue;
         }
-        CTaskQueueManager::sharedManager()->submitAsyncTask([tile, page, box, options, scale, cancelled, finish] {
+        startTile(view, [tile, page, box, options, scale, cancelled, finish] {
             QImage image;
             if (!cancelled->load() && !CTaskQueueManager::sharedManager()->isClosingDown()) {
                 image = QImage(tile.size(), QImage::Format_RGB32);
@@ -237,13 +262,14 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                 }
             }
             finish(image);
-        });
+        }, [](std::function<void()> job) { CTaskQueueManager::sharedManager()->submitAsyncTask(std::move(job)); });
     }
     if (m_pending.empty())
         m_oldTiles.clear();
 }
 
-void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage& image, bool cancelled)
+void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage& image, bool cancelled,
+                             const std::shared_ptr<bool>& counted)
 {
     if (generation == m_generation && !cancelled) {
         m_pending.erase(index);
@@ -263,6 +289,13 @@ void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage&
                                    .toAlignedRect());
         }
     }
+    stopCounting(counted);
+}
+
+void TPDFPageLayer::stopCounting(const std::shared_ptr<bool>& counted)
+{
+    if (!std::exchange(*counted, false))
+        return;
     if (m_bracket.end() && m_loadingDelegate)
         m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(m_pageView);
 }

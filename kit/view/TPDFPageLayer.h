@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -119,9 +120,17 @@ public:
 private:
     struct Pending {
         std::shared_ptr<std::atomic<bool>> cancelled;
+        // True while the tile counts in the loading bracket (GUI thread only).
+        std::shared_ptr<bool> counted;
     };
     using TileIndex = std::pair<int64_t, int64_t>;
-    void tileDone(uint64_t generation, TileIndex index, const QImage& image, bool cancelled);
+    void tileDone(uint64_t generation, TileIndex index, const QImage& image, bool cancelled,
+                  const std::shared_ptr<bool>& counted);
+    // Takes the tile out of the loading bracket, once.
+    void stopCounting(const std::shared_ptr<bool>& counted);
+    // Tiles cancelled while they may still be drawing: they stop counting once the tiles that
+    // replace them are asked for, or when they end.
+    std::vector<std::shared_ptr<bool>> m_givenUp;
 
     TPDFPageView* m_pageView;
     TPDFContentLayerLoadingDelegate* m_loadingDelegate = nullptr;

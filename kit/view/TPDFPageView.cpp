@@ -182,7 +182,7 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
         return;
     const uint64_t generation = ++m_placeholderGeneration;
     std::weak_ptr<bool> alive = m_alive;
-    TPDFPageLayer::renderPool().start([this, alive, generation, page] {
+    const auto draw = [this, alive, generation, page] {
         QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
         // Opaque, so that the cell scales it with a plain copy.
         if (!image.isNull())
@@ -193,7 +193,16 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
             m_motalLayer->setImage(image);
             update();
         });
-    });
+    };
+    const auto start = [this, alive, generation, draw] {
+        // A cell given another page meanwhile asks for none.
+        if (!alive.expired() && generation == m_placeholderGeneration)
+            TPDFPageLayer::renderPool().start(draw);
+    };
+    if (m_pdfView)
+        m_pdfView->startDrawing(start, TPDFView::Drawing::Preview);
+    else
+        start();
 }
 
 void TPDFPageView::setNeedsDisplayPageLayer()

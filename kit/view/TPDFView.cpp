@@ -148,10 +148,32 @@ void TPDFView::dropCachesForDocument()
     CPageImageRefCache::sharedCache().clearCacheForFilePath(path);
 }
 
+void TPDFView::startDrawing(std::function<void()> start, Drawing kind)
+{
+    if (m_bindingDepth == 0) {
+        start();
+        return;
+    }
+    (kind == Drawing::Tile ? m_heldTiles : m_heldPreviews).push_back(std::move(start));
+}
+
 void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
 {
     if (document == m_document)
         return;
+    struct Binding {
+        TPDFView* view;
+        ~Binding()
+        {
+            if (--view->m_bindingDepth > 0)
+                return;
+            for (const auto& start : std::exchange(view->m_heldTiles, {}))
+                start();
+            for (const auto& start : std::exchange(view->m_heldPreviews, {}))
+                start();
+        }
+    } binding{this};
+    ++m_bindingDepth;
     dropCachesForDocument();
     cancelSelectAll();
     // Area wrappers point into the old document's edit pages.

@@ -139,6 +139,12 @@ public:
     // --- binding ---
     std::shared_ptr<TPDFDocument> document() const { return m_document; }
     void setDocument(const std::shared_ptr<TPDFDocument>& document);
+    // Drawing asked for while a document is being bound starts when the binding ends, tiles
+    // before previews: by then the zoom it opens at is chosen (the delegate's load report), and
+    // the tiles of its first layout are cancelled before they take a thread. Otherwise `start`
+    // runs now.
+    enum class Drawing { Tile, Preview };
+    void startDrawing(std::function<void()> start, Drawing kind = Drawing::Tile);
     std::shared_ptr<orlo::PDFDocument> pdfDocument() const { return m_pdfDocument; }
     std::shared_ptr<TPDFViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate) { m_delegate = delegate; }
@@ -625,6 +631,9 @@ private:
     enum class Load { Empty, Locked, Cropping, Loaded };
     Load m_load = Load::Empty;
     uint64_t m_binding = 0;
+    int m_bindingDepth = 0;
+    std::vector<std::function<void()>> m_heldTiles;
+    std::vector<std::function<void()>> m_heldPreviews;
     uint64_t m_laidOutBinding = 0;
     // The binding whose page data is still as made, until its first render.
     uint64_t m_freshBinding = 0;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,4 +70,72 @@ TEST(PDFDocumentConcurrency, RendersWhileThePageListChanges)
     EXPECT_GT(rendered.load(), 0);
     EXPECT_EQ(broken.load(), 0);
     EXPECT_EQ(doc->pageCount(), 6);
+}
+
+// Pages drawn in quarters on several threads at once, in different orders, while their recorded
+// content is evicted (more pages than are kept) and let go of: each quarter is that part of the
+// page drawn whole.
+TEST(PDFDocumentConcurrency, QuartersDrawnAtOnceAreThePageDrawnWhole)
+{
+    constexpr int kPages = 16;
+    std::vector<std::string> pages;
+    for (int i = 0; i < kPages; ++i)
+        pages.push_back("%%MediaBox 0 0 300 400\n%%Font Helv Helvetica\n0 0.4 1 rg 20 20 260 360 re f\n"
+                        "1 0 0 rg 40 40 m 260 " + std::to_string(60 + 20 * i) + " l 260 40 l f\n"
+                        "0 g BT /Helv 30 Tf 60 200 Td (Page " + std::to_string(i + 1) + ") Tj ET\n");
+    FixtureFolder folder;
+    const auto doc = PDFDocument::open(QString::fromStdString(folder.makePdfFromPages("quarters.pdf", pages).string()));
+    ASSERT_TRUE(doc);
+    std::vector<QImage> whole;
+    for (int i = 0; i < kPages; ++i) {
+        whole.push_back(doc->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 1.0));
+        ASSERT_EQ(whole.back().size(), QSize(300, 400));
+    }
+    doc->releaseDrawingCaches();
+
+    // Antialiased edges differ by a shade or two (up to 14 of 255 seen) where a quarter's
+    // border cuts them; a wrong page or a part left out differs by far more.
+    const auto differs = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return true;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 32 || std::abs(qGreen(p) - qGreen(q)) > 32
+                    || std::abs(qBlue(p) - qBlue(q)) > 32)
+                    return true;
+            }
+        return false;
+    };
+    std::atomic<int> drawn{0};
+    std::atomic<int> wrong{0};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 4; ++t) {
+        drawers.emplace_back([&, t] {
+            for (int i = 0; i < 2 * kPages; ++i) {
+                const int index = (t * 5 + i * (t + 1)) % kPages;
+                const auto page = doc->pageAtIndex(index);
+                for (int quarter = 0; quarter < 4; ++quarter) {
+                    const int column = quarter % 2, row = quarter / 2;
+                    const QImage image = page->imageOfRect(QRectF(150 * column, 200 * (1 - row), 150, 200), 1.0);
+                    if (differs(image, whole[size_t(index)].copy(150 * column, 200 * row, 150, 200)))
+                        ++wrong;
+                    ++drawn;
+                }
+            }
+        });
+    }
+    std::thread releaser([&] {
+        while (!done) {
+            doc->releaseDrawingCaches();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    for (auto& t : drawers)
+        t.join();
+    done = true;
+    releaser.join();
+    EXPECT_EQ(drawn.load(), 4 * 2 * kPages * 4);
+    EXPECT_EQ(wrong.load(), 0);
 }
