@@ -245,10 +245,12 @@ void ZQDocumentPageView::recordReadingPosition()
     orlo::SettingsStore::standard().synchronize();
 }
 
-void ZQDocumentPageView::afterFirstPage(int latestMs, std::function<void()> task, int delayMs)
+void ZQDocumentPageView::afterFirstPage(int latestMs, std::function<void()> task)
 {
+    // A frame later, so that the first page is on the screen before the task's work.
+    constexpr int kFrameMs = 16;
     if (m_drawnPages > 0) {
-        QTimer::singleShot(delayMs, this, std::move(task));
+        QTimer::singleShot(kFrameMs, this, std::move(task));
         return;
     }
     auto pending = std::make_shared<std::function<void()>>(std::move(task));
@@ -256,7 +258,7 @@ void ZQDocumentPageView::afterFirstPage(int latestMs, std::function<void()> task
         if (*pending)
             std::exchange(*pending, nullptr)();
     };
-    connect(this, &ZQDocumentPageView::firstPageDrawn, this, [this, run, delayMs] { QTimer::singleShot(delayMs, this, run); },
+    connect(this, &ZQDocumentPageView::firstPageDrawn, this, [this, run] { QTimer::singleShot(kFrameMs, this, run); },
             Qt::SingleShotConnection);
     QTimer::singleShot(latestMs, this, run);
 }

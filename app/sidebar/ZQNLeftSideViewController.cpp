@@ -281,7 +281,9 @@ void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)
 {
     if (!view || !view->document() || view->document() != currentDocument)
         return;
-    bookmarkViewC()->selectBookmarkOfCurrentPage(currentDocument);
+    // A bookmark pane not made yet has no rows to select; it is made when first shown.
+    if (m_bookmarks)
+        m_bookmarks->selectBookmarkOfCurrentPage(currentDocument);
     if (m_thumbnails) {
         m_thumbnails->setSelectionIndexPaths({view->currentPageIndex()});
         m_thumbnails->restoreSelection();
