@@ -371,8 +371,6 @@ void TPDFDocument::releaseKeptPageContent()
 {
     for (const auto& page : madePages())
         page->releaseKeptContent();
-    if (m_pdfDocumentOpened && m_pdfDocument)
-        m_pdfDocument->releaseDrawingCaches();
 }
 
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)

@@ -343,9 +343,8 @@ public:
     std::vector<std::shared_ptr<TPDFPage>> pages();
     // The page objects made so far, in page order; none is made by asking.
     std::vector<std::shared_ptr<TPDFPage>> madePages() const;
-    // Every made page gives back its kept text page and parsed objects, and the platform copy
-    // the page content it recorded for drawing (a tab no longer shown); the page objects and
-    // their annotations stay.
+    // Every made page gives back its kept text page and parsed objects (a tab no longer shown);
+    // the page objects and their annotations stay.
     void releaseKeptPageContent();
     // Null without an engine document or for an index past the end. Page objects are made on
     // first use, so a large file opens without making one per page.

@@ -903,10 +903,4 @@ bool PDFDocument::writeToFile(const QString& path) const
     return file.commit();
 }
 
-void PDFDocument::releaseDrawingCaches()
-{
-    if (m_source)
-        m_source->dropContentDrawings();
-}
-
 }  // namespace orlo

@@ -74,10 +74,6 @@ public:
     // is complete; a failure leaves an existing file as it was.
     bool writeToFile(const QString& path) const;
 
-    // Lets go of the recorded content its pages keep for drawing (a document no longer shown);
-    // pages drawn again record theirs anew.
-    void releaseDrawingCaches();
-
 private:
     PDFDocument() = default;
     static std::shared_ptr<PDFDocument> fromSource(std::shared_ptr<pdf::Source> source, QString path);

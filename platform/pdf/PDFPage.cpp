@@ -207,17 +207,26 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
     if (!c)
         return {};
     fz_context* ctx = c.get();
-    fz_display_list* const drawing = source->keepContentDrawing(ctx, sourceIndex);
-    if (!drawing)
+    std::lock_guard lock(source->mutex);
+    if (source->locked)
         return {};
+    pdf_page* volatile page = nullptr;
     fz_pixmap* volatile pixmap = nullptr;
     fz_device* volatile device = nullptr;
     fz_path* volatile clipPath = nullptr;
+    fz_var(page);
     fz_var(pixmap);
     fz_var(device);
     fz_var(clipPath);
     volatile bool ok = true;
     fz_try(ctx) {
+        page = pdf_load_page(ctx, source->doc, sourceIndex);
+        // MuPDF runs content through the page's own transform (media box origin, /Rotate);
+        // undo it, since this page object keeps its own rotation and boxes.
+        fz_rect mediabox;
+        fz_matrix pageTransform;
+        pdf_page_transform(ctx, page, &mediabox, &pageTransform);
+        const fz_matrix ctm = fz_concat(fz_invert_matrix(pageTransform), placement);
         pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), width, height, nullptr, 1);
         fz_clear_pixmap(ctx, pixmap);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
@@ -227,8 +236,7 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
                       float(clip.top() + clip.height()));
             fz_clip_path(ctx, device, clipPath, 0, placement, fz_infinite_rect);
         }
-        // Only what falls in the image is drawn.
-        fz_run_display_list(ctx, drawing, device, placement, fz_make_rect(0, 0, float(width), float(height)), nullptr);
+        pdf_run_page_contents(ctx, page, device, ctm, nullptr);
         if (clipPath)
             fz_pop_clip(ctx, device);
         fz_close_device(ctx, device);
@@ -249,7 +257,7 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
         fz_drop_path(ctx, clipPath);
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap);
-        fz_drop_display_list(ctx, drawing);
+        fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
     }
     fz_catch(ctx) {
         ok = false;

@@ -5,10 +5,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace orlo::pdf {
 namespace {
@@ -94,124 +92,11 @@ QRectF toRect(const fz_rect& r) { return QRectF(r.x0, r.y0, r.x1 - r.x0, r.y1 - 
 
 Source::~Source()
 {
-    if (!doc && m_drawings.empty())
+    if (!doc)
         return;
     ScopedContext c;
-    if (!c)
-        return;
-    for (const Drawing& kept : m_drawings)
-        fz_drop_display_list(c.get(), kept.list);
-    pdf_drop_document(c.get(), doc);
-}
-
-namespace {
-
-// A screenful of pages at a small zoom; a vector-heavy page's recording is a few megabytes.
-constexpr size_t kKeptDrawings = 12;
-
-}  // namespace
-
-fz_display_list* Source::keepContentDrawing(fz_context* ctx, int index)
-{
-    std::unique_lock lock(m_drawingsMutex);
-    for (;;) {
-        const auto it = std::find_if(m_drawings.begin(), m_drawings.end(),
-                                     [index](const Drawing& d) { return d.index == index; });
-        if (it == m_drawings.end())
-            break;
-        if (it->recorded) {
-            m_drawings.splice(m_drawings.begin(), m_drawings, it);
-            return fz_keep_display_list(ctx, it->list);
-        }
-        m_drawingRecorded.wait(lock);
-    }
-    m_drawings.push_front(Drawing{index});
-    lock.unlock();
-    fz_display_list* const list = recordContent(ctx, index);
-    lock.lock();
-    const auto it = std::find_if(m_drawings.begin(), m_drawings.end(),
-                                 [index](const Drawing& d) { return d.index == index && !d.recorded; });
-    fz_display_list* kept = nullptr;
-    if (list) {
-        it->recorded = true;
-        it->list = list;
-        kept = fz_keep_display_list(ctx, list);
-    } else {
-        m_drawings.erase(it);
-    }
-    // The least recently drawn go, but not one being recorded.
-    size_t count = m_drawings.size();
-    for (auto old = m_drawings.end(); count > kKeptDrawings && old != m_drawings.begin();) {
-        --old;
-        if (!old->recorded)
-            continue;
-        fz_drop_display_list(ctx, old->list);
-        old = m_drawings.erase(old);
-        --count;
-    }
-    m_drawingRecorded.notify_all();
-    return kept;
-}
-
-fz_display_list* Source::recordContent(fz_context* ctx, int index)
-{
-    std::lock_guard lock(mutex);
-    if (locked || !doc)
-        return nullptr;
-    pdf_page* volatile page = nullptr;
-    fz_display_list* volatile list = nullptr;
-    fz_device* volatile device = nullptr;
-    fz_var(page);
-    fz_var(list);
-    fz_var(device);
-    volatile bool ok = true;
-    fz_try(ctx) {
-        page = pdf_load_page(ctx, doc, index);
-        // MuPDF runs content through the page's own transform (media box origin, /Rotate); it
-        // is undone here, since the page objects keep their own rotation and boxes.
-        fz_rect mediabox;
-        fz_matrix pageTransform;
-        pdf_page_transform(ctx, page, &mediabox, &pageTransform);
-        list = fz_new_display_list(ctx, mediabox);
-        device = fz_new_list_device(ctx, list);
-        pdf_run_page_contents(ctx, page, device, fz_invert_matrix(pageTransform), nullptr);
-        fz_close_device(ctx, device);
-    }
-    fz_always(ctx) {
-        fz_drop_device(ctx, device);
-        fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    if (!ok) {
-        fz_drop_display_list(ctx, list);
-        return nullptr;
-    }
-    return list;
-}
-
-void Source::dropContentDrawings()
-{
-    std::vector<fz_display_list*> dropped;
-    {
-        std::lock_guard lock(m_drawingsMutex);
-        for (auto it = m_drawings.begin(); it != m_drawings.end();) {
-            if (it->recorded) {
-                dropped.push_back(it->list);
-                it = m_drawings.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    if (dropped.empty())
-        return;
-    ScopedContext c;
-    if (!c)
-        return;
-    for (fz_display_list* list : dropped)
-        fz_drop_display_list(c.get(), list);
+    if (c)
+        pdf_drop_document(c.get(), doc);
 }
 
 std::shared_ptr<Source> Source::openFile(const QString& path)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -72,9 +71,8 @@ TEST(PDFDocumentConcurrency, RendersWhileThePageListChanges)
     EXPECT_EQ(doc->pageCount(), 6);
 }
 
-// Pages drawn in quarters on several threads at once, in different orders, while their recorded
-// content is evicted (more pages than are kept) and let go of: each quarter is that part of the
-// page drawn whole.
+// Pages drawn in quarters on several threads at once, in different orders: each quarter is that
+// part of the page drawn whole.
 TEST(PDFDocumentConcurrency, QuartersDrawnAtOnceAreThePageDrawnWhole)
 {
     constexpr int kPages = 16;
@@ -91,7 +89,6 @@ TEST(PDFDocumentConcurrency, QuartersDrawnAtOnceAreThePageDrawnWhole)
         whole.push_back(doc->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 1.0));
         ASSERT_EQ(whole.back().size(), QSize(300, 400));
     }
-    doc->releaseDrawingCaches();
 
     // Antialiased edges differ by a shade or two (up to 14 of 255 seen) where a quarter's
     // border cuts them; a wrong page or a part left out differs by far more.
@@ -109,7 +106,6 @@ TEST(PDFDocumentConcurrency, QuartersDrawnAtOnceAreThePageDrawnWhole)
     };
     std::atomic<int> drawn{0};
     std::atomic<int> wrong{0};
-    std::atomic<bool> done{false};
     std::vector<std::thread> drawers;
     for (int t = 0; t < 4; ++t) {
         drawers.emplace_back([&, t] {
@@ -126,16 +122,8 @@ TEST(PDFDocumentConcurrency, QuartersDrawnAtOnceAreThePageDrawnWhole)
             }
         });
     }
-    std::thread releaser([&] {
-        while (!done) {
-            doc->releaseDrawingCaches();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-    });
     for (auto& t : drawers)
         t.join();
-    done = true;
-    releaser.join();
     EXPECT_EQ(drawn.load(), 4 * 2 * kPages * 4);
     EXPECT_EQ(wrong.load(), 0);
 }
