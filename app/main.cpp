@@ -12,6 +12,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainDocumentKind.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
 #include "tools/ZQGalleryPages.h"
 #include "userfeedback/AppRatingManager.h"
 #include "userfeedback/ZQBetaInvitation.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLO_APP_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("OrloPDF"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orlopdf.OrloPDF"));
+    // The launch alone changes settings some forty times; each write waits for the disk. What a
+    // moment changes is written together, and all of it before the app quits.
+    orlo::SettingsStore::standard().setWritesBehind(true);
 
     const ZQLaunchArguments arguments = ZQLaunchArguments::parse(QCoreApplication::arguments().mid(1));
     const QStringList files = arguments.files;

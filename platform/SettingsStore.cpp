@@ -2,8 +2,12 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
 namespace orlo {
 
@@ -32,6 +36,28 @@ QString fileKey(const QString& key)
 
 }  // namespace
 
+// Qt writes a changed file on its own at the next turn of the event loop, on the thread the
+// settings object lives in, and without the store's lock. That write goes through the store:
+// under its lock, and behind, when the store writes behind.
+class SettingsStore::File : public QSettings {
+public:
+    File(const QString& path, SettingsStore& owner) : QSettings(path, QSettings::IniFormat), m_owner(owner) {}
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QSettings::event(event);
+        std::lock_guard lock(m_owner.m_mutex);
+        if (!m_owner.writeBehindLocked())
+            m_owner.writeNowLocked();
+        return true;
+    }
+
+private:
+    SettingsStore& m_owner;
+};
+
 SettingsStore& SettingsStore::standard()
 {
     static SettingsStore store([] {
@@ -45,7 +71,7 @@ SettingsStore& SettingsStore::standard()
 }
 
 SettingsStore::SettingsStore(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : m_settings(std::make_unique<File>(filePath, *this))
 {
 }
 
@@ -140,8 +166,53 @@ QString SettingsStore::stringForKey(const QString& key) const { return value(key
 bool SettingsStore::synchronize()
 {
     std::lock_guard lock(m_mutex);
+    if (writeBehindLocked())
+        return m_settings->status() == QSettings::NoError;
+    return writeNowLocked();
+}
+
+void SettingsStore::setWritesBehind(bool writesBehind)
+{
+    std::lock_guard lock(m_mutex);
+    if (writesBehind == m_writesBehind)
+        return;
+    m_writesBehind = writesBehind;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (writesBehind && app)
+        // The last changes are on disk before the windows and the objects go.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_settings.get(), [this] {
+            std::lock_guard lock(m_mutex);
+            writeNowLocked();
+        });
+    if (!writesBehind && m_writeDue)
+        writeNowLocked();
+}
+
+bool SettingsStore::writeNowLocked()
+{
+    m_writeDue = false;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::writeBehindLocked()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!m_writesBehind || !app || QThread::currentThread() != app->thread() || m_settings->thread() != app->thread()
+        || QCoreApplication::closingDown())
+        return false;
+    if (!m_writeDue) {
+        m_writeDue = true;
+        QTimer::singleShot(kWriteBehindMs, m_settings.get(), [this] { writeDue(); });
+    }
+    return true;
+}
+
+void SettingsStore::writeDue()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_writeDue)
+        writeNowLocked();
 }
 
 QString SettingsStore::fileName() const

@@ -40,13 +40,32 @@ public:
     double doubleForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
 
-    // Writes pending changes to disk.
+    // Writes pending changes to disk, and answers whether the last write went well. A store that
+    // writes behind, asked on the application's thread, writes once a moment later (kWriteBehindMs)
+    // for every change and request of that moment: the disk's wait is paid once, not for each.
     bool synchronize();
+
+    // Changes and synchronize() requests made on the application's thread are written together,
+    // kWriteBehindMs after the first of them, and at once when the application is about to quit.
+    // For a store that lives until the program ends (the standard one); needs the application
+    // object. Other threads still write at once.
+    void setWritesBehind(bool writesBehind);
+    static constexpr int kWriteBehindMs = 500;
     QString fileName() const;
 
 private:
+    class File;
+
+    // With the lock held.
+    bool writeNowLocked();
+    // Whether a write asked now waits for the one due; with the lock held.
+    bool writeBehindLocked();
+    void writeDue();
+
     mutable std::mutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<File> m_settings;
+    bool m_writesBehind = false;
+    bool m_writeDue = false;
     QVariantMap m_defaults;
 };
 

@@ -4,6 +4,12 @@
 
 #include "support/FixtureFolder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -94,4 +100,83 @@ TEST(SettingsStoreTest, StoringTheSameValueAgainLeavesTheFileAlone)
     ASSERT_TRUE(store.synchronize());
     EXPECT_NE(fileIdentity(), written);
     EXPECT_EQ(SettingsStore(QString::fromStdString(path.string())).integerForKey("mode"), 4);
+}
+
+namespace {
+
+// The file's text as another program reads it.
+QString onDisk(const std::filesystem::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Serves the event loop until the file holds the text, for up to three seconds.
+bool waitForDisk(const std::filesystem::path& path, const QString& text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!onDisk(path).contains(text) && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return onDisk(path).contains(text);
+}
+
+}  // namespace
+
+TEST(SettingsStoreTest, AStoreThatWritesBehindWritesAMomentsChangesTogetherAndAllOfThemAtQuit)
+{
+    orlo::test::FixtureFolder folder;
+    const std::filesystem::path path = folder.file("behind.conf");
+    SettingsStore store(QString::fromStdString(path.string()));
+    store.setWritesBehind(true);
+
+    // Asked on the application's thread: nothing waits for the disk now, neither the request nor
+    // Qt's own write at the next turn of the loop.
+    QElapsedTimer moment;
+    moment.start();
+    store.setValue("first", 1);
+    EXPECT_TRUE(store.synchronize());
+    store.setValue("second", 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(store.synchronize());
+    if (moment.elapsed() < SettingsStore::kWriteBehindMs / 2)
+        EXPECT_FALSE(onDisk(path).contains("first")) << qPrintable(onDisk(path));
+    // A moment later both are there, as a new store reads them.
+    ASSERT_TRUE(waitForDisk(path, "second=2"));
+    EXPECT_TRUE(onDisk(path).contains("first=1"));
+    EXPECT_EQ(SettingsStore(QString::fromStdString(path.string())).integerForKey("second"), 2);
+
+    // Another thread has no loop to wait on: its request writes at once, with what this thread
+    // changed meanwhile.
+    store.setValue("pending", 3);
+    std::thread([&] {
+        store.setValue("worker", 4);
+        EXPECT_TRUE(store.synchronize());
+    }).join();
+    EXPECT_TRUE(onDisk(path).contains("worker=4"));
+    EXPECT_TRUE(onDisk(path).contains("pending=3"));
+
+    // A change just before the application quits is on disk when its loop has ended.
+    store.setValue("last", 5);
+    store.synchronize();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_TRUE(onDisk(path).contains("last=5")) << qPrintable(onDisk(path));
+}
+
+TEST(SettingsStoreTest, TurningWritingBehindOffWritesWhatWaits)
+{
+    orlo::test::FixtureFolder folder;
+    const std::filesystem::path path = folder.file("off.conf");
+    SettingsStore store(QString::fromStdString(path.string()));
+    store.setWritesBehind(true);
+    store.setValue("waiting", 1);
+    store.synchronize();
+    store.setWritesBehind(false);
+    EXPECT_TRUE(onDisk(path).contains("waiting=1"));
+    store.setValue("now", 2);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_TRUE(onDisk(path).contains("now=2"));
 }
