@@ -430,6 +430,9 @@ public:
     void unlockPDFDocument();
     // Asks for the owner password of a document opened with user rights; a beep otherwise.
     void removeOwnerPassword();
+    // The signature banner's View All Signatures: the left pane on the signatures, the display
+    // pane closed.
+    void showSignaturesPane();
     void setupAnnotationPop(TPDFListView& view);
     ZQAnnotationPopCallbacks* annotationPop() const { return m_annotationPop.get(); }
     // Hides the floating toolbars of this tab and closes their pop-ups.

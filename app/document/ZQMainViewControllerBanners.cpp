@@ -8,6 +8,7 @@
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "sidebar/ZQPDFSideBarController.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>
@@ -29,6 +30,25 @@ struct BannerTiming {
 };
 
 }  // namespace
+
+void ZQMainViewController::showSignaturesPane()
+{
+    // The display pane gives the left side back to the panes.
+    if (m_viewManager->showDisplayView()) {
+        m_viewManager->setShowDisplayView(false);
+        updatePDFDisplaySettingView();
+        if (m_pdfToolbarController)
+            m_pdfToolbarController->reloadViewItemState();
+    }
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::signature);
+    if (m_sideBarController) {
+        m_sideBarController->reloadItemsState();
+        m_sideBarController->reloadPageTurner();
+    }
+    // Opens the left pane on it.
+    zqPDFSideBarControllerDidSidebarTypeUpdated();
+    reloadSideBar();
+}
 
 void ZQMainViewController::setupAlertTips()
 {
@@ -66,10 +86,15 @@ void ZQMainViewController::setupAlertTips()
         if (TPDFListView* shown = listView())
             shown->update();
     };
-    // Removing the owner password and the signatures pane come with their own screens; their
-    // buttons stay disabled until then.
-    banners.enterPasswordCallback = nullptr;
-    banners.digitalDetailsCallback = nullptr;
+    // The owner password lifts the restrictions, as Remove Passwords does for a restricted file.
+    banners.enterPasswordCallback = [this, alive] {
+        if (alive)
+            removeOwnerPassword();
+    };
+    banners.digitalDetailsCallback = [this, alive] {
+        if (alive)
+            showSignaturesPane();
+    };
     // Applying the marks asks first, as the redaction toolbar's Apply does.
     banners.redactApplyCallback = [this, alive] {
         if (alive && m_pdfToolbarController)

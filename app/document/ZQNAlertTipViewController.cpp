@@ -37,10 +37,6 @@ const QString kViewSignatures = QStringLiteral("View All Signatures");
 const QString kApply = QStringLiteral("Apply");
 const QString kConvertOCR = QStringLiteral("Convert to editable PDF (OCR)");
 
-// The banner buttons whose target is not part of this build yet: the signatures pane and
-// removing the owner password. They show, disabled.
-const QStringList kUnavailableActions = {kViewSignatures, kEnterPassword};
-
 constexpr int64_t kRedactionToolMode = 9;
 
 struct SignatureStyle {
@@ -69,30 +65,6 @@ void defaultImagePageTest(const std::shared_ptr<TPDFPage>& page, std::function<v
     ZQTools::isImagePageAsyncWithPage(page, std::move(answer));
 }
 
-// A banner that keeps its detail button disabled while its action has no target; the alert
-// makes its buttons anew on every layout.
-class BannerAlert : public ComponentAlert {
-public:
-    bool actionAvailable = true;
-    void applyAvailability()
-    {
-        if (!detailButton)
-            return;
-        if (const auto look = detailButton->properties(); look && look->isDisabled == actionAvailable) {
-            look->isDisabled = !actionAvailable;
-            detailButton->reloadData();
-        }
-        detailButton->setEnabled(actionAvailable);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        ComponentAlert::resizeEvent(event);
-        applyAvailability();
-    }
-};
-
 }  // namespace
 
 ZQNAlertTipViewController::ZQNAlertTipViewController(QObject* parent)
@@ -102,17 +74,12 @@ ZQNAlertTipViewController::ZQNAlertTipViewController(QObject* parent)
 
 ZQNAlertTipViewController::~ZQNAlertTipViewController() = default;
 
-bool ZQNAlertTipViewController::isActionAvailable(const QString& buttonKey)
-{
-    return !kUnavailableActions.contains(buttonKey);
-}
-
 QWidget* ZQNAlertTipViewController::loadView()
 {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("ZQNAlertTipView"));
     const auto make = [](const char* name) {
-        auto* alert = new BannerAlert;
+        auto* alert = new ComponentAlert;
         alert->setObjectName(QString::fromLatin1(name));
         return alert;
     };
@@ -176,14 +143,6 @@ void ZQNAlertTipViewController::showAlert(ComponentAlert* alert)
         alert->show();
     }
     alert->reloadData();
-    // A button whose target is not built yet stays, disabled.
-    const auto record = alert->properties();
-    const bool available = !record || !record->detailButtonString ||
-                           std::none_of(kUnavailableActions.begin(), kUnavailableActions.end(),
-                                        [&](const QString& key) { return appLocalizedString(key) == *record->detailButtonString; });
-    auto* banner = static_cast<BannerAlert*>(alert);
-    banner->actionAvailable = available;
-    banner->applyAvailability();
 }
 
 void ZQNAlertTipViewController::removeAlert(ComponentAlert* alert)
@@ -475,18 +434,14 @@ void ZQNAlertTipViewController::componentAlertDidButtonClick(ComponentAlert* ale
         retitleFormButton();
         showAlert(formComponentAlert);
     } else if (alert == secureComponentAlert) {
-        if (isActionAvailable(kEnterPassword))
-            run(enterPasswordCallback);
+        run(enterPasswordCallback);
     } else if (alert == digitalComponentAlert) {
-        if (isActionAvailable(kViewSignatures))
-            run(digitalDetailsCallback);
+        run(digitalDetailsCallback);
     } else if (alert == redactComponentAlert) {
-        if (isActionAvailable(kApply))
-            run(redactApplyCallback);
+        run(redactApplyCallback);
     } else if (alert == OCRComponentAlert) {
         const auto mode = viewManager ? viewManager->toolMode() : ZQPDFToolsMode::none;
-        if ((mode == ZQPDFToolsMode::none || mode == ZQPDFToolsMode::markup || mode == ZQPDFToolsMode::edit) &&
-            isActionAvailable(kConvertOCR))
+        if (mode == ZQPDFToolsMode::none || mode == ZQPDFToolsMode::markup || mode == ZQPDFToolsMode::edit)
             run(OCRApplyCallback);
     }
 }

@@ -78,8 +78,6 @@ public:
     // scanned page), then the layout.
     void reloadAllAlerts();
 
-    // Banners whose action has no target in this build yet are shown with it disabled.
-    static bool isActionAvailable(const QString& buttonKey);
     // The banners in the stack now, top to bottom.
     QList<ComponentAlert*> shownAlerts() const;
     // True while the engine is being asked about fields and redactions.

@@ -330,7 +330,7 @@ TEST_F(BannerTest, SignatureCountsPickTheWorstStateAndItsCount)
         const auto record = banners.digitalComponentAlert->properties();
         EXPECT_EQ(record->subTitle.value_or(""), c.message);
         EXPECT_EQ(record->messageType, c.kind);
-        EXPECT_FALSE(banners.digitalComponentAlert->detailButton->isEnabled()) << "the signatures pane is not built";
+        EXPECT_TRUE(banners.digitalComponentAlert->detailButton->isEnabled()) << "View All Signatures opens the pane";
     }
 }
 

@@ -4,6 +4,9 @@
 #include "SavingTestSupport.h"
 
 #include "document/ZQMainViewController.h"
+#include "document/ZQNAlertTipViewController.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 #include "controls/ComponentButton.h"
 #include "menus/ComponentGroup.h"
 #include "contentedit/ZQContentEditCallbacks.h"
@@ -484,3 +487,38 @@ TEST_F(PopbarTabTest, TabPlacesTheToolbarsAgainAfterASplitResizeAndAPageChange)
 }
 
 }  // namespace
+
+// The banners' buttons act in their tab: Enter Password on the restriction banner asks for the
+// owner password and lifts the restrictions; View All Signatures opens the signatures pane.
+TEST_F(PopbarTabTest, TheBannerButtonsActInTheirTab)
+{
+    const auto tab = openFixture("banners", true);
+    ASSERT_TRUE(tab);
+    // As the page view's load report leaves the tab: banners, left pane.
+    tab->PDFViewDocumentDidLoaded();
+    ASSERT_TRUE(waitUntil([&] { return tab->alertTipViewController() && tab->botaViewController(); }));
+    ZQNAlertTipViewController* banners = tab->alertTipViewController();
+    ASSERT_TRUE(waitUntil([&] { return banners->shownAlerts().contains(banners->secureComponentAlert); }));
+    ASSERT_TRUE(banners->secureComponentAlert->detailButton);
+    EXPECT_TRUE(banners->secureComponentAlert->detailButton->isEnabled());
+
+    int prompts = 0;
+    tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+        ++prompts;
+        answer(0, "owner");
+    });
+    banners->componentAlertDidButtonClick(banners->secureComponentAlert, 1);
+    EXPECT_TRUE(waitUntil([&] { return !tab->hasPermissionsForCommenting(); }));
+    EXPECT_EQ(prompts, 1);
+
+    // From the display pane too: it gives the left side back.
+    tab->viewManager()->setShowDisplayView(true);
+    tab->updatePDFDisplaySettingView();
+    banners->componentAlertDidButtonClick(banners->digitalComponentAlert, 1);
+    EXPECT_FALSE(tab->viewManager()->showDisplayView());
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::signature);
+    ZQNLeftSideViewController* left = tab->botaViewController();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(tab->isLeftPaneCollapsed());
+    EXPECT_TRUE(waitUntil([&] { return left->signatureViewC() && left->signatureViewC()->isVisible(); }));
+}
