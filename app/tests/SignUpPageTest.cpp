@@ -546,11 +546,13 @@ TEST_F(SignUpPageTest, ARegistrationEndsSignedIn)
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(actions().count("Register_CreateAccount_Click"), 1);
 
-    // A page closed in the pause: the notification still goes out, the block does not run.
+    // A page closed in the pause: the notification still goes out, the block does not run. The
+    // pause is long enough here that a loaded machine closes the page inside it.
+    ZQSignUpViewController::setFinishDelayForTesting(1000);
     ZQMemberInfo::shared().setAccessToken(QString());
     ASSERT_TRUE(submitAndWait());
     page.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return announced == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced == 2; }, 5000));
     EXPECT_EQ(finished, 1);
 }
 
