@@ -41,11 +41,7 @@ void ZQMainViewController::showSignaturesPane()
             m_pdfToolbarController->reloadViewItemState();
     }
     m_viewManager->setPdfSideBarType(ZQPDFSidebarType::signature);
-    if (m_sideBarController) {
-        m_sideBarController->reloadItemsState();
-        m_sideBarController->reloadPageTurner();
-    }
-    // Opens the left pane on it.
+    // Opens the left pane on it; the strip then shows its icon selected.
     zqPDFSideBarControllerDidSidebarTypeUpdated();
     reloadSideBar();
 }
