@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -286,8 +287,15 @@ void ZQOCROperationQueue::addOperation(std::shared_ptr<ZQGOCROperation> operatio
 
 void ZQOCROperationQueue::startNext()
 {
-    if (m_running || m_operations.empty())
+    if (m_running)
         return;
+    if (m_operations.empty()) {
+        // Run out: the manager goes with its connections while the loop still turns. Kept to
+        // the end of the program, its network thread could be stopped with their objects in it.
+        if (m_network)
+            std::exchange(m_network, nullptr)->deleteLater();
+        return;
+    }
     if (!m_network)
         m_network = new QNetworkAccessManager(QCoreApplication::instance());
     m_running = m_operations.front();
