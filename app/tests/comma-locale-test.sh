@@ -48,8 +48,9 @@ field_text() {
   printf '' | xclip -selection clipboard > /dev/null 2>&1
   click_window "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  # The copy reaches the clipboard when the app has handled the keys: a busy machine takes longer.
-  for _ in $(seq 20); do
+  # The copy reaches the clipboard when the app has handled the keys: a busy machine takes longer
+  # (a start under load has stalled the app for seconds).
+  for _ in $(seq 100); do
     [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break
     sleep 0.1
   done

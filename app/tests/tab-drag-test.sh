@@ -46,17 +46,19 @@ drag 120 $y 121 $((y + 20)) 122 $((y + 36)); xdotool mouseup 1; sleep 1
 
 # 37 points and more tear it out; Escape puts it back.
 drag 120 $y 121 $((y + 37)) 200 $((y + 120)) 260 $((y + 200))
-sleep 0.6
 
-# The drag window and, above it, its overlay.
-[ "$(count)" -ge 2 ] || fail "37 points did not tear the tab out"
+# The drag window and, above it, its overlay: a loaded X server shows them late.
+eventually '[ "$(count)" -ge 2 ]' || fail "37 points did not tear the tab out"
 shot torn
-xdotool key Escape; sleep 0.3; xdotool mouseup 1; sleep 1
-[ "$(count)" = 1 ] || fail "Escape left the torn-out window"
+xdotool key Escape; sleep 0.3; xdotool mouseup 1
+eventually '[ "$(count)" = 1 ]' || fail "Escape left the torn-out window"
 
 # Torn out and released over empty screen: a window of its own.
-drag 120 $y 121 $((y + 60)) 300 $((y + 300)); sleep 0.6; xdotool mouseup 1; sleep 1
-[ "$(count)" = 2 ] || fail "the torn-out tab has no window of its own"
+drag 120 $y 121 $((y + 60)) 300 $((y + 300))
+eventually '[ "$(count)" -ge 2 ]' || fail "60 points did not tear the tab out"
+xdotool mouseup 1
+eventually '[ "$(count)" = 2 ]' && sleep 0.5 || fail "the torn-out tab has no window of its own"
+[ "$(count)" = 2 ] || fail "the torn-out tab left $(count) windows"
 shot released
 
 # The home tab moves its window.
