@@ -1,5 +1,11 @@
 include(GoogleTest)
 
+# Each test case runs in a process of its own, unless the suites do (as scripts/test.sh builds its
+# trees): most cases take less time than a process takes to start, a release one a tenth of a
+# second, a sanitizer one well over a second (its libraries carry millions of relocations).
+option(ORLO_TESTS_PER_SUITE "Run each test suite in one process instead of each test case" OFF)
+set(ORLO_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/OrloSuiteTests.cmake)
+
 # A test program's files are compiled a few at a time in one unit, so that the headers they share
 # (the test framework, Qt, the kit) are read once per unit instead of once per file.
 option(ORLO_UNITY_TESTS "Compile test programs as unity builds" ON)
@@ -97,7 +103,28 @@ function(orlo_add_test name)
     # No one-time guide lies over the windows of a test unless the test asks for one.
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "ORLO_NO_GUIDES=1")
   endif()
+  if(ORLO_TESTS_PER_SUITE)
+    orlo_add_suite_tests(${name} "${T_LABEL}" "${env}")
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# One test a suite, listed by the program once it is built, as gtest_discover_tests lists cases.
+function(orlo_add_suite_tests name label env)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  # A change to the lister lists again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ORLO_SUITE_TESTS_SCRIPT})
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS ${base}_suites.cmake
+    COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${name}>" -D "OUTPUT=${base}_suites.cmake"
+            -D "LABEL=${label}" -D "ENV=${env}" -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D TIMEOUT=900
+            -P ${ORLO_SUITE_TESTS_SCRIPT}
+    VERBATIM)
+  file(WRITE ${base}_suites_include.cmake
+    "if(EXISTS \"${base}_suites.cmake\")\n  include(\"${base}_suites.cmake\")\n"
+    "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_suites_include.cmake)
 endfunction()

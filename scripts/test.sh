@@ -16,6 +16,14 @@ jobs=$(nproc)
 lines_only=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 release_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
+# Each test suite runs in one process: most test cases take less time than a process takes to
+# start (a sanitizer build's well over a second). Every case still runs, as the counts say.
+per_suite=(-DORLO_TESTS_PER_SUITE=ON)
+cases_run() {  # cases_run DIR LABELS STAGE: the test cases in the suites whose label LABELS matches, as -L
+  find "$1" -name '*_suites.cmake' -exec cat {} + |
+    awk -v labels="$2" -v stage="$3" '/^# [0-9]+ test cases of / && $6 ~ labels { n += $2 }
+      END { printf "%s: the suites ran %d test cases\n", stage, n }'
+}
 
 # The compiler cache lives in the user's cache folder, outside the clone, and is keyed on paths
 # relative to the clone, so that a run in a fresh clone finds what an earlier one compiled.
@@ -93,7 +101,7 @@ seed_costs() {
 # (memory): the tests leave much of the machine idle while they wait on windows and processes.
 # It stops when they end and the build goes on in the foreground with every job.
 sanitizer_configure=(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON
-                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF)
+                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF "${per_suite[@]}")
 start_sanitizer_build() {
   setsid bash -c '"$@" > build/sanitizer-build.log 2>&1 && exec nice -n 19 cmake --build build-asan -j "$0" >> build/sanitizer-build.log 2>&1' \
     $(( (jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
@@ -126,7 +134,7 @@ python3 scripts/check-app-layers.py --known scripts/app-layers-known.txt
 
 disk
 stage "release: configure"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON "${per_suite[@]}"
 stage "release: build"
 cmake --build build -j "$jobs"
 disk
@@ -134,6 +142,7 @@ start_sanitizer_build
 stage "release: tests"
 seed_costs build
 run_tests build -j "$jobs" --output-on-failure --timeout 600
+cases_run build . release
 stage "release: tests under decimal-comma locales"
 # As a German or French desktop starts the programs: numbers written into files and read from
 # them must not follow the locale (scripts/comma-locale-tests.sh runs the same by hand).
@@ -141,6 +150,7 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
   LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
     -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
+  cases_run build 'engine|kit|conversion|pagemind|app|components|drawview|launcher' "$locale"
 done
 
 stage "sanitizers: build (rest)"
@@ -163,6 +173,7 @@ seed_costs build-asan
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
    -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+cases_run build-asan 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' sanitizers
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
