@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, configures, builds and runs every test; then builds the whole tree once
-# more with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer and runs the engine,
-# platform, conversion and document-AI tests in it, then the kit, the components and the app
-# (offscreen) and the app once on three large files; last compiles the fuzz targets (not run
-# here), so that they keep building.
+# Installs what is needed, configures, builds and runs every test, then runs them again under two
+# decimal-comma locales; meanwhile builds the whole tree once more with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer and runs the engine, platform, conversion and
+# document-AI tests in it, then the kit, the components and the app (offscreen) and the app once on
+# three large files; last compiles the fuzz targets (not run here), so that they keep building.
 #
 # Each stage's wall time and the compiler cache's hit rate are printed at the end, also when a
 # stage fails. The release tree carries line tables only (-g1), as does the sanitizer tree,
@@ -38,7 +38,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros
 # took twice as long and used twice the processor time). One thread a recogniser in the tests.
 export OMP_THREAD_LIMIT=1
 
-stage_names=() stage_seconds=() retried=()
+stage_names=() stage_seconds=()
+# The tests that passed on their second run, also those of a stage run in the background.
+retried_list=$(mktemp)
 run_started=$(date +%s)
 stage() {  # stage NAME: ends the stage before, starts this one
   stage_end
@@ -69,11 +71,20 @@ summary() {
   printf '%-34s %3dm%02ds\n' total $(( total / 60 )) $(( total % 60 ))
   cache_stats
   # A test that failed and then passed is named here, to be mended, not forgotten.
-  for t in "${retried[@]}"; do echo "passed on retry: $t"; done
+  sed 's/^/passed on retry: /' "$retried_list"
+  rm -f "$retried_list"
   [ "$status" -eq 0 ] || echo "test.sh: failed in stage '${stage_names[-1]:-start}'" >&2
   return "$status"
 }
-trap 'stop_sanitizer_build || true; summary' EXIT
+# Tests run in the background (below): a run that fails elsewhere takes them down with it.
+descendants() { local p; for p in $(pgrep -P "$1"); do descendants "$p"; echo "$p"; done; }
+stop_background_tests() {
+  [ -n "${background_pid:-}" ] || return 0
+  kill -INT $(descendants "$background_pid") 2>/dev/null || true
+  wait "$background_pid" 2>/dev/null || true
+  background_pid=
+}
+trap 'stop_background_tests; stop_sanitizer_build || true; summary' EXIT
 
 # run_tests DIR CTEST-ARGS...: runs the tests; those that fail run once more, and the run fails
 # only if one fails again. Those that pass the second time are listed at the end.
@@ -87,7 +98,7 @@ run_tests() {
   failed=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
   echo "== running the failed tests once more =="
   (cd "$dir" && ctest --rerun-failed "$@")
-  retried+=($failed)
+  printf '%s\n' $failed >> "$retried_list"
 }
 
 # seed_costs DIR: a tree whose tests have never run starts the slowest known ones first.
@@ -143,15 +154,37 @@ stage "release: tests"
 seed_costs build
 run_tests build -j "$jobs" --output-on-failure --timeout 600
 cases_run build . release
-stage "release: tests under decimal-comma locales"
 # As a German or French desktop starts the programs: numbers written into files and read from
-# them must not follow the locale (scripts/comma-locale-tests.sh runs the same by hand).
+# them must not follow the locale (scripts/comma-locale-tests.sh runs the same by hand). These two
+# runs go on in the background, beside the rest of the sanitizer build and its tests, each stage
+# with two thirds of the jobs: the release tests leave a third of the machine idle as their script
+# tests wait on their X servers and the slowest suites end. Their output follows the sanitizer tests'.
 for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
-  LC_ALL=$locale LANG=$locale run_tests build -j "$jobs" --output-on-failure --timeout 600 \
-    -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
-  cases_run build 'engine|kit|conversion|pagemind|app|components|drawview|launcher' "$locale"
 done
+side_jobs=$(( (2 * jobs + 2) / 3 ))
+decimal_comma_tests() {
+  local started=$(date +%s)
+  for locale in de_DE.UTF-8 fr_FR.UTF-8; do
+    echo "== release: tests under $locale =="
+    LC_ALL=$locale LANG=$locale run_tests build -j "$side_jobs" --output-on-failure --timeout 600 \
+      -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
+    cases_run build 'engine|kit|conversion|pagemind|app|components|drawview|launcher' "$locale"
+  done
+  echo $(( $(date +%s) - started )) > build/decimal-comma-seconds
+}
+decimal_comma_tests > build/decimal-comma-tests.log 2>&1 &
+background_pid=$!
+# wait_background_tests: prints the background tests' output and fails if they failed
+wait_background_tests() {
+  local status=0
+  wait "$background_pid" || status=$?
+  background_pid=
+  cat build/decimal-comma-tests.log
+  [ ! -f build/decimal-comma-seconds ] ||
+    stage_names+=("(beside) decimal-comma runs") stage_seconds+=("$(cat build/decimal-comma-seconds)")
+  [ "$status" -eq 0 ] || { echo "test.sh: the decimal-comma runs failed (above)" >&2; return "$status"; }
+}
 
 stage "sanitizers: build (rest)"
 stop_sanitizer_build
@@ -170,7 +203,7 @@ stage "sanitizers: tests"
 # allocator and helper processes) is no code of ours to check; they run in the other stages, as do
 # the web-page conversion's tests, which drive the same engine.
 seed_costs build-asan
-QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$jobs" --output-on-failure --timeout 900 \
+QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 \
    -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
    -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 cases_run build-asan 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' sanitizers
@@ -184,6 +217,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-fa
   -R '^(drawview_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
 disk
 rm -rf build-asan
+stage "release: decimal-comma runs (the rest)"
+wait_background_tests
 
 stage "fuzz targets: build"
 FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz
