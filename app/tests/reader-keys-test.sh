@@ -127,8 +127,11 @@ focus_window
 
 # A presentation goes on with Space and Page Down.
 xdotool key Home; wait_page 1 "Home before the presentation"
+shown=$(visible | wc -l)
 xdotool key Return
-sleep 1.5
+# Its full-screen window takes the keys once it shows: a loaded X server shows it late.
+eventually '[ "$(visible | wc -l)" -gt "$shown" ]' || fail "Return started no presentation"
+sleep 0.5
 xdotool key space; wait_page 2 "Space in a presentation"
 xdotool key Next; wait_page 3 "Page Down in a presentation"
 xdotool key Escape
