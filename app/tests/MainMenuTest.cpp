@@ -329,7 +329,10 @@ TEST_F(MainMenuTest, ShareMailsTheFrontDocument)
 {
     QList<QStringList> runs;
     ZQTools::setToolRunner([&](const QString& program, const QStringList& arguments) {
-        runs.append(QStringList{program} + arguments);
+        // The question whether this is the default PDF reader may come meanwhile, late on a loaded
+        // machine; only the mails count.
+        if (program == QLatin1String("xdg-email"))
+            runs.append(QStringList{program} + arguments);
         return ZQTools::ToolRun{0, QString()};
     });
     EXPECT_FALSE(enabled("sharePageItemActionWithSender:"));  // the home tab

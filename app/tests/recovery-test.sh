@@ -68,8 +68,10 @@ eval "$(xdotool getwindowgeometry --shell "$sheet")"
 # The header's tick ticks every copy; then Save as.
 xdotool mousemove $((X + 34)) $((Y + 55)) click 1
 sleep 0.3
+known=$(visible)
 xdotool mousemove $((X + 459)) $((Y + 328)) click 1
-sleep 1
+# The folder chooser takes the typing once it shows: a loaded X server shows it late.
+fresh_window > /dev/null || fail "Save as opened no folder chooser"
 shot folder-chooser
 # The folder chooser: its path field, then Choose.
 xdotool type --delay 20 "$work/kept"

@@ -167,6 +167,8 @@ sleep 0.5
 qpdf --check "$work/copy.pdf" > /dev/null || fail "the redacted copy does not pass qpdf --check"
 case $(text_of "$work/copy.pdf") in *Secret*) fail "the redacted copy still holds the line" ;; esac
 case $(text_of "$work/copy.pdf") in *Open*) ;; *) fail "the redacted copy lost the open line" ;; esac
+# The save panel goes once the copy is written: late on a loaded X server, and it is a dialog too.
+eventually '[ "$(prompts)" = 0 ]' || fail "the save panel stayed up after Save as new file"
 close_unedited "Save as new file"
 cmp -s "$file" "$work/marked.pdf" || fail "Save as new file changed the open document's file"
 
