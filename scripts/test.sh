@@ -78,9 +78,9 @@ summary() {
 }
 # Tests run in the background (below): a run that fails elsewhere takes them down with it.
 descendants() { local p; for p in $(pgrep -P "$1"); do descendants "$p"; echo "$p"; done; }
-stop_background_tests() {
+stop_background_tests() {  # (a background job ignores SIGINT)
   [ -n "${background_pid:-}" ] || return 0
-  kill -INT $(descendants "$background_pid") 2>/dev/null || true
+  kill -TERM $(descendants "$background_pid") "$background_pid" 2>/dev/null || true
   wait "$background_pid" 2>/dev/null || true
   background_pid=
 }
