@@ -48,8 +48,8 @@ xdotool key ctrl+p
 prompt=$(dialog)
 xdotool type owner
 xdotool key Return
-sleep 1.5
-printf '%s\n' "$(for w in $(visible); do xprop -id "$w" WM_NAME; done)" | grep -q 'Print' \
+# The print panel comes once the password is checked: late on a loaded machine.
+eventually 'printf "%s\n" "$(for w in $(visible); do xprop -id "$w" WM_NAME; done)" | grep -q Print' \
   || fail "the owner password did not open the print panel"
 xdotool key Escape
 sleep 0.5
