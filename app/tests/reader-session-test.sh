@@ -29,7 +29,8 @@ start() {
   log="$work/run$run.log"
   "$app" "$@" 2> "$log" &
   pid=$!
-  for _ in $(seq 100); do [ "$(visible | wc -l)" -ge 1 ] && break; sleep 0.1; done
+  # Up to 30 s: the tests' first minute loads the machine most, and a start then took over 10 s.
+  for _ in $(seq 300); do [ "$(visible | wc -l)" -ge 1 ] && break; sleep 0.1; done
   window=$(visible | head -1)
   [ -n "$window" ] || fail "run $run shows no window"
 }
