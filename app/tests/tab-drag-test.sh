@@ -57,8 +57,7 @@ eventually '[ "$(count)" = 1 ]' || fail "Escape left the torn-out window"
 drag 120 $y 121 $((y + 60)) 300 $((y + 300))
 eventually '[ "$(count)" -ge 2 ]' || fail "60 points did not tear the tab out"
 xdotool mouseup 1
-eventually '[ "$(count)" = 2 ]' && sleep 0.5 || fail "the torn-out tab has no window of its own"
-[ "$(count)" = 2 ] || fail "the torn-out tab left $(count) windows"
+eventually '[ "$(count)" = 2 ]' || fail "the torn-out tab has no window of its own"
 shot released
 
 # The home tab moves its window.
