@@ -62,9 +62,20 @@ launch() {
   pid=$!
   wait_for "$work/run$1.log" "first page drawn: blank.pdf"
   sleep 1
-  # The panel narrows the page view: the page is measured with it shown.
-  click_window "${panel_button[@]}"
-  geometry=$(page_geometry)
+  # The panel narrows the page view: the page is measured with it shown. On a busy machine the
+  # first click may come before the toolbar takes it (the fields were then not there to read):
+  # the page is waited for to move, and the toggle clicked once more if it does not.
+  local before
+  before=$(page_geometry)
+  for _ in 1 2; do
+    click_window "${panel_button[@]}"
+    for _ in $(seq 20); do
+      geometry=$(page_geometry)
+      [ "$geometry" != "$before" ] && return 0
+      sleep 0.5
+    done
+  done
+  fail "run $1: the rectangle panel did not show (the page stays at $before)"
 }
 quit_app() { kill -TERM "$pid"; wait "$pid" || fail "the app did not quit cleanly"; pid=; }
 
