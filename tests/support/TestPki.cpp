@@ -195,8 +195,8 @@ unsigned char* loopbackHttpSend(const unsigned char* body, const char* contentTy
     }
     close(fd);
     const size_t headerEnd = answer.find("\r\n\r\n");
-    if (headerEnd == std::string::npos || answer.compare(0, 12, "HTTP/1.0 200") != 0 &&
-                                              answer.compare(0, 12, "HTTP/1.1 200") != 0)
+    if (headerEnd == std::string::npos || (answer.compare(0, 12, "HTTP/1.0 200") != 0 &&
+                                               answer.compare(0, 12, "HTTP/1.1 200") != 0))
         return nullptr;
     const std::string bodyBytes = answer.substr(headerEnd + 4);
     auto* out = static_cast<unsigned char*>(std::malloc(bodyBytes.size() + 1));
