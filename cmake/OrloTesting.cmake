@@ -74,6 +74,13 @@ set(ORLO_UNITY_SEPARATE
   pagemind/tests/TableStructureTest.cpp
 )
 
+# orlo_test_code(TARGET): a test program's code is position-independent as a library's is, as Qt
+# asks of those that link it, so that every test program can load its kind's precompiled header
+# whatever it links (one built for position-independent executables is not loaded then).
+function(orlo_test_code target)
+  target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
+
 # orlo_add_test(NAME LABEL <module> SOURCES ... LIBS ... [QT] [XVFB])
 # Every test carries its module's label so that `ctest -L <module>` runs one module.
 function(orlo_add_test name)
@@ -90,6 +97,12 @@ function(orlo_add_test name)
     endforeach()
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} orlo_testsupport GTest::gtest GTest::gmock)
+  if(T_QT OR T_XVFB)
+    orlo_precompile_reuse(${name} orlo_qt_test_pch)
+  else()
+    orlo_precompile_reuse(${name} orlo_test_pch)
+  endif()
+  orlo_test_code(${name})
   set(env "ORLO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
   if(T_XVFB)
     # Real windows on a private X server: the whole program runs as one test in one session.
