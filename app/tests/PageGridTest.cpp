@@ -407,10 +407,19 @@ TEST(PageGrid, ABookmarkAddedWhileShownMarksItsCellAtTheNextDrawing)
     const QImage first = cellPixels(0), third = cellPixels(2);
     ASSERT_TRUE(shown.document->addBookmark(QStringLiteral("Mark"), 0));
     shown.view()->viewport()->update();
-    drain();
+    // The cell's drawing may wait on the thumbnails' thread: a loaded machine takes longer.
+    for (int i = 0; i < 200 && cellPixels(0) == first; ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
     EXPECT_NE(cellPixels(0), first);
     EXPECT_EQ(cellPixels(2), third);
     ASSERT_TRUE(shown.document->removeBookmarkForPageIndex(0));
+    shown.view()->viewport()->update();
+    for (int i = 0; i < 200 && cellPixels(0) != first; ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
     EXPECT_EQ(cellPixels(0), first);
 }
 

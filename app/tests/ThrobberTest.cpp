@@ -104,7 +104,8 @@ TEST(ThrobberTest, TheSharedTimerTicksOnlyForShownThrobbers)
     EXPECT_TRUE(timer->contains(view));
     EXPECT_TRUE(timer->isRunning());
     auto* film = static_cast<ThrobberFilmstripDelegate*>(view->frameDelegate());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return film->animationFrame() != 0; }, 1000));
+    // A tick comes within a second, or a few on a loaded machine under the sanitizers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return film->animationFrame() != 0; }, 10000));
 
     view->hide();
     EXPECT_FALSE(timer->contains(view));
@@ -176,7 +177,7 @@ TEST(ThrobberTest, TabsShowTheirLoadingState)
         ASSERT_NE(film, nullptr);
         EXPECT_EQ(film->numFrames(), 12);
         // The frames turn while the tab is on screen.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return film->animationFrame() > 1; }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return film->animationFrame() > 1; }, 10000));
     }
 
     // The same loading state again keeps the running throbber.
