@@ -6,6 +6,7 @@
 
 #include "batch/ZQBatchCollectionViewType.h"
 #include "tools/ZQAlertTool.h"  // ZQPageRange
+#include "tools/ZQTextEnumerations.h"  // ZQBatchProcessingTableFileState
 
 #include <QImage>
 #include <QList>
@@ -15,18 +16,6 @@
 
 #include <cstdint>
 #include <optional>
-
-// A row's run state; the raw value is the name of its status icon.
-enum class ZQBatchProcessingTableFileState : int {
-    None = 0,
-    warning = 1,
-    info = 2,
-    error = 3,
-    success = 4,
-    clock = 5,
-    loading = 6,
-    loading70 = 7,
-};
 
 QString zqBatchFileStateRawValue(ZQBatchProcessingTableFileState state);
 std::optional<ZQBatchProcessingTableFileState> zqBatchFileStateFromRawValue(const QString& rawValue);

@@ -28,7 +28,17 @@ struct ZQTextEnumeration {
     }
 };
 
-enum class ZQBatchProcessingTableFileState { None, warning, info, error, success, clock, loading, loading70 };
+// A batch row's run state; the raw value is the name of its status icon.
+enum class ZQBatchProcessingTableFileState : int {
+    None = 0,
+    warning = 1,
+    info = 2,
+    error = 3,
+    success = 4,
+    clock = 5,
+    loading = 6,
+    loading70 = 7,
+};
 inline constexpr ZQTextEnumeration<ZQBatchProcessingTableFileState, 8> kBatchProcessingTableFileState{
     {"none", "icon_tip_warning_small", "icon_tip_info_small", "icon_tip_error_small", "icon_tip_success_small",
      "icon_tip_clock_small", "icon_tip_loading_small", "progress-circle-mini"}};

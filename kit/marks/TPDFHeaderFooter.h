@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/TPDFEdgeInsets.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,15 +10,6 @@
 
 class TPDFDocument;
 class VTQPDFHeaderFooter;
-
-// Top, left, bottom and right insets in points.
-struct TPDFEdgeInsets {
-    double top = 0;
-    double left = 0;
-    double bottom = 0;
-    double right = 0;
-    bool operator==(const TPDFEdgeInsets&) const = default;
-};
 
 // The document's header and footer: six text slots (0 top left, 1 top centre, 2 top right,
 // 3 bottom left, 4 bottom centre, 5 bottom right) inside the margins, on the pages of the page

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/TPDFEdgeInsets.h"
 #include "view/LimitedSet.h"
 
 #include <QAbstractScrollArea>
@@ -23,12 +24,6 @@ inline constexpr char TPDFScrollViewDidLiveScrollNotification[] = "NSScrollViewD
 inline constexpr char TPDFScrollViewDidEndLiveScrollNotification[] = "NSScrollViewDidEndLiveScrollNotification";
 
 using TPDFIndexSet = std::set<int64_t>;
-
-// Top, left, bottom, right margins in points.
-struct TPDFEdgeInsets {
-    double top = 0, left = 0, bottom = 0, right = 0;
-    bool operator==(const TPDFEdgeInsets&) const = default;
-};
 
 // A cell the scroll view places in a slot; reused under its identifier.
 class TPDFScrollViewCell : public QWidget {
