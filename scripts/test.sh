@@ -111,8 +111,10 @@ seed_costs() {
 # The sanitizer tree compiles beside the release tests, at the lowest priority and half the jobs
 # (memory): the tests leave much of the machine idle while they wait on windows and processes.
 # It stops when they end and the build goes on in the foreground with every job.
+# Its libraries compile a few files a unit: the sanitizers' checks of the inline code every file
+# uses (Qt's, the standard library's) are then compiled once a unit, not once a file.
 sanitizer_configure=(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON
-                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF "${per_suite[@]}")
+                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF "${per_suite[@]}" -DORLO_UNITY_LIBRARIES=ON)
 start_sanitizer_build() {
   setsid bash -c '"$@" > build/sanitizer-build.log 2>&1 && exec nice -n 19 cmake --build build-asan -j "$0" >> build/sanitizer-build.log 2>&1' \
     $(( (jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
