@@ -52,7 +52,7 @@ endfunction()
 # Unity builds: a target's files are compiled a few at a time in one unit, so that the headers they
 # share are read, and the inline code they use compiled, once per unit instead of once per file.
 # The test programs are always built so; the libraries where ORLO_UNITY_LIBRARIES is on (the
-# sanitizer tree of scripts/test.sh, whose instrumented inline code is much of its compile).
+# trees of scripts/test.sh: a sanitizer tree's instrumented inline code is much of its compile).
 option(ORLO_UNITY_TESTS "Compile test programs as unity builds" ON)
 option(ORLO_UNITY_LIBRARIES "Compile the libraries as unity builds" OFF)
 set(ORLO_UNITY_TESTS_BATCH 8 CACHE STRING "Files compiled together in one unit")
@@ -275,6 +275,9 @@ set(ORLO_UNITY_SEPARATE
 # orlo_unity(TARGET): TARGET's files are compiled a few at a time, but for those listed above.
 function(orlo_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORLO_UNITY_TESTS_BATCH})
+  # A unit includes its files, and gcc takes a type of an unnamed namespace in an included file
+  # for a header's, whose classes using it it then warns of: here it is a file's own.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   foreach(src ${sources})
@@ -292,5 +295,16 @@ function(orlo_library_code target level)
   orlo_precompile(${target} ${level} ${ARGN})
   if(ORLO_UNITY_LIBRARIES)
     orlo_unity(${target})
+  endif()
+endfunction()
+
+# The demos: windows shown in a state of interest to take screenshots of, by the scripts that
+# name them; never installed. A build that does not run them may leave them out of its default
+# target (the sanitizer tree of scripts/test.sh); `cmake --build` of one still builds it.
+option(ORLO_BUILD_DEMOS "Build the demo windows with the rest" ON)
+function(orlo_add_demo name)
+  add_executable(${name} ${ARGN})
+  if(NOT ORLO_BUILD_DEMOS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
 endfunction()

@@ -16,6 +16,10 @@ jobs=$(nproc)
 lines_only=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 release_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
+# Both trees compile the libraries a few files a unit: the headers and the inline code (Qt's, the
+# standard library's, and in the sanitizer tree their checks) that the files share are then
+# compiled once a unit, not once a file.
+unity=(-DORLO_UNITY_LIBRARIES=ON)
 # Each test suite runs in one process: most test cases take less time than a process takes to
 # start (a sanitizer build's well over a second). Every case still runs, as the counts say.
 per_suite=(-DORLO_TESTS_PER_SUITE=ON)
@@ -110,11 +114,10 @@ seed_costs() {
 
 # The sanitizer tree compiles beside the release tests, at the lowest priority and half the jobs
 # (memory): the tests leave much of the machine idle while they wait on windows and processes.
-# It stops when they end and the build goes on in the foreground with every job.
-# Its libraries compile a few files a unit: the sanitizers' checks of the inline code every file
-# uses (Qt's, the standard library's) are then compiled once a unit, not once a file.
+# It stops when they end and the build goes on in the foreground with every job. The demo windows,
+# which nothing here runs, are built by the release tree only.
 sanitizer_configure=(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON
-                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF "${per_suite[@]}" -DORLO_UNITY_LIBRARIES=ON)
+                     "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF -DORLO_BUILD_DEMOS=OFF "${per_suite[@]}" "${unity[@]}")
 start_sanitizer_build() {
   setsid bash -c '"$@" > build/sanitizer-build.log 2>&1 && exec nice -n 19 cmake --build build-asan -j "$0" >> build/sanitizer-build.log 2>&1' \
     $(( (jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
@@ -147,7 +150,7 @@ python3 scripts/check-app-layers.py --known scripts/app-layers-known.txt
 
 disk
 stage "release: configure"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON "${per_suite[@]}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DORLO_WERROR=ON "${per_suite[@]}" "${unity[@]}"
 stage "release: build"
 cmake --build build -j "$jobs"
 disk
@@ -165,13 +168,14 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
 done
 side_jobs=$(( (2 * jobs + 2) / 3 ))
+decimal_comma_labels='engine|kit|conversion|pagemind|app|components|drawview|launcher'
 decimal_comma_tests() {
   local started=$(date +%s)
   for locale in de_DE.UTF-8 fr_FR.UTF-8; do
     echo "== release: tests under $locale =="
     LC_ALL=$locale LANG=$locale run_tests build -j "$side_jobs" --output-on-failure --timeout 600 \
-      -L 'engine|kit|conversion|pagemind|app|components|drawview|launcher'
-    cases_run build 'engine|kit|conversion|pagemind|app|components|drawview|launcher' "$locale"
+      -L "$decimal_comma_labels"
+    cases_run build "$decimal_comma_labels" "$locale"
   done
   echo $(( $(date +%s) - started )) > build/decimal-comma-seconds
 }
@@ -205,10 +209,11 @@ stage "sanitizers: tests"
 # allocator and helper processes) is no code of ours to check; they run in the other stages, as do
 # the web-page conversion's tests, which drive the same engine.
 seed_costs build-asan
+sanitizer_labels='engine|platform|conversion|pagemind|kit|app|components|drawview|launcher'
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 \
-   -L 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' \
+   -L "$sanitizer_labels" \
    -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
-cases_run build-asan 'engine|platform|conversion|pagemind|kit|app|components|drawview|launcher' sanitizers
+cases_run build-asan "$sanitizer_labels" sanitizers
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF

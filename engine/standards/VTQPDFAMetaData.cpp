@@ -15,7 +15,7 @@ const char* const kInfoKeys[] = {"Title", "Author", "Subject", "Keywords", "Crea
 
 std::string twoDigits(int value)
 {
-    char buf[8];
+    char buf[12];
     std::snprintf(buf, sizeof buf, "%02d", value);
     return buf;
 }
