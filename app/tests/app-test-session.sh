@@ -20,12 +20,25 @@ if [ "$1" != "--helpers" ]; then
   export XDG_RUNTIME_DIR="$work/runtime"
   # The one-time guides would lie over the windows the scripts click in.
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1 ORLO_NO_GUIDES=1
+  # A web page the app opens (the welcome page of a first start) opens in no browser: xdg-open,
+  # on no desktop, runs the one $BROWSER names.
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+  export BROWSER=true
 fi
 
 # An app the test started (its process id in `pid`) never outlives the test, however it ends.
 end_app() { if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }
 if [ "$1" = "--helpers" ]; then trap end_app EXIT; fi
-fail() { echo "${test_name:-app test}: $*" >&2; cat "$work"/run*.log >&2 || true; end_app; exit 1; }
+fail() {
+  echo "${test_name:-app test}: $*" >&2
+  # What the app showed when the test gave up.
+  for w in $(visible); do
+    echo "window $w: $(xdotool getwindowname "$w" 2>/dev/null) $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
+  done >&2
+  cat "$work"/run*.log >&2 || true
+  end_app
+  exit 1
+}
 # The menu bar takes the top of every browser window; the tab strip starts below it.
 menu_bar_height=20
 # The app's visible windows, and how many of them are dialogs (its questions).
@@ -34,9 +47,9 @@ prompts() {
   for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
 }
 # The window of the app that came up since `known` was taken (a list of window ids), waited for
-# up to 10 s.
+# up to 10 s or the tenths of a second given.
 fresh_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq "${1:-100}"); do
     found=$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort) | head -1)
     [ -n "$found" ] && { sleep 0.8; echo "$found"; return 0; }
     sleep 0.1

@@ -30,8 +30,15 @@ start() {
   "$app" "$@" 2> "$log" &
   pid=$!
   # Up to 30 s: the tests' first minute loads the machine most, and a start then took over 10 s.
-  for _ in $(seq 300); do [ "$(visible | wc -l)" -ge 1 ] && break; sleep 0.1; done
-  window=$(visible | head -1)
+  # The window is one still shown a moment after it came up: once, the one counted was gone when
+  # it was taken.
+  window=
+  for _ in $(seq 300); do
+    window=$(visible | head -1)
+    [ -n "$window" ] && sleep 0.3 && [ "$(visible | head -1)" = "$window" ] && break
+    window=
+    sleep 0.1
+  done
   [ -n "$window" ] || fail "run $run shows no window"
 }
 opened() { for name in "$@"; do wait_for "$log" "tab opened: $name"; done; sleep 1.2; }

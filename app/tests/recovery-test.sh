@@ -70,8 +70,9 @@ xdotool mousemove $((X + 34)) $((Y + 55)) click 1
 sleep 0.3
 known=$(visible)
 xdotool mousemove $((X + 459)) $((Y + 328)) click 1
-# The folder chooser takes the typing once it shows: a loaded X server shows it late.
-fresh_window > /dev/null || fail "Save as opened no folder chooser"
+# The folder chooser takes the typing once it shows: a loaded X server shows it late (once not
+# within 10 s).
+fresh_window 300 > /dev/null || fail "Save as opened no folder chooser"
 shot folder-chooser
 # The folder chooser: its path field, then Choose.
 xdotool type --delay 20 "$work/kept"
