@@ -49,10 +49,6 @@ enum CaretMove : int64_t { lineBegin = 0, lineEnd = 1, paragraphBegin = 2, parag
 
 bool held(uint64_t flags, uint64_t mask) { return (flags & mask) == mask; }
 
-bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
-bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-bool isDelete(int key) { return key == Qt::Key_Backspace || key == Qt::Key_Delete; }
-
 // The areas are selected as wholes, not edited inside.
 bool areasSelectedAsWholes(TPDFListView& view) { return view.isSelecteditAreaNotEdit() && view.editStatus() != 3; }
 

@@ -313,6 +313,17 @@ TEST(PageGrid, DoubleClickTellsTheOwnerThePage)
     EXPECT_EQ(shown.owner.doubleClicks, std::vector<int64_t>{3});
 }
 
+// Until done() holds or two seconds of the thumbnails' work have passed: a cell's drawing may
+// wait on the thumbnails' thread, and a loaded machine takes longer.
+template <typename Done>
+void waitForThumbnails(Done done)
+{
+    for (int i = 0; i < 200 && !done(); ++i) {
+        ZQNThumbnailManager::waitForIdle();
+        waitFor(10);
+    }
+}
+
 // Until every cell on screen shows its picture and nothing more is on its way.
 void settleShown(ShownOrganiser& shown)
 {
@@ -323,10 +334,7 @@ void settleShown(ShownOrganiser& shown)
                 return false;
         return true;
     };
-    for (int i = 0; i < 200 && !allShown(); ++i) {
-        ZQNThumbnailManager::waitForIdle();
-        waitFor(10);
-    }
+    waitForThumbnails(allShown);
     ASSERT_TRUE(allShown());
     // The second answer of each drawing (its file written) and the paints it may ask for.
     ZQNThumbnailManager::waitForIdle();
@@ -407,19 +415,12 @@ TEST(PageGrid, ABookmarkAddedWhileShownMarksItsCellAtTheNextDrawing)
     const QImage first = cellPixels(0), third = cellPixels(2);
     ASSERT_TRUE(shown.document->addBookmark(QStringLiteral("Mark"), 0));
     shown.view()->viewport()->update();
-    // The cell's drawing may wait on the thumbnails' thread: a loaded machine takes longer.
-    for (int i = 0; i < 200 && cellPixels(0) == first; ++i) {
-        ZQNThumbnailManager::waitForIdle();
-        waitFor(10);
-    }
+    waitForThumbnails([&] { return cellPixels(0) != first; });
     EXPECT_NE(cellPixels(0), first);
     EXPECT_EQ(cellPixels(2), third);
     ASSERT_TRUE(shown.document->removeBookmarkForPageIndex(0));
     shown.view()->viewport()->update();
-    for (int i = 0; i < 200 && cellPixels(0) != first; ++i) {
-        ZQNThumbnailManager::waitForIdle();
-        waitFor(10);
-    }
+    waitForThumbnails([&] { return cellPixels(0) == first; });
     EXPECT_EQ(cellPixels(0), first);
 }
 
@@ -453,10 +454,7 @@ TEST(PageGrid, CellsDrawnBeforeTheirFactsComeFillInLater)
     const QImage early = view->viewport()->grab(cell).toImage();
     EXPECT_TRUE(document->madePages().empty()) << "a cell without facts asks the kit nothing";
 
-    for (int i = 0; i < 200 && (!grid.hasAllPageFacts() || grid.cellImage(0).isNull()); ++i) {
-        ZQNThumbnailManager::waitForIdle();
-        waitFor(10);
-    }
+    waitForThumbnails([&] { return grid.hasAllPageFacts() && !grid.cellImage(0).isNull(); });
     ASSERT_TRUE(grid.hasAllPageFacts());
     EXPECT_EQ(grid.thumbnails[0]->facts->cropBoxSize, QSizeF(595, 842));
     ASSERT_FALSE(grid.cellImage(0).isNull());
@@ -477,10 +475,7 @@ TEST(PageGrid, CellsScrolledToWaitForTheirPagesAndFillIn)
     ASSERT_TRUE(shown.view()->viewport()->rect().intersects(last));
     shown.view()->viewport()->grab(last);
     EXPECT_FALSE(shown.document->loadedPageAtIndex(39)) << "no page made while the grid draws";
-    for (int i = 0; i < 200 && shown.grid->cellImage(39).isNull(); ++i) {
-        ZQNThumbnailManager::waitForIdle();
-        waitFor(10);
-    }
+    waitForThumbnails([&] { return !shown.grid->cellImage(39).isNull(); });
     EXPECT_TRUE(shown.document->loadedPageAtIndex(39));
     EXPECT_EQ(shown.grid->cellImage(39).size(), QSize(300, 424));
 }
