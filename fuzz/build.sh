@@ -5,12 +5,15 @@
 # Usage: fuzz/build.sh [out-dir]   (default: build-fuzz)
 # Run:  build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \
 #         build-fuzz/corpus fuzz/seeds
+# Without precompiled headers: over clang's, every file of a fresh clone missed the compiler cache
+# that held the same files of another clone (gcc's trees hit).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-fuzz}
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORLO_FUZZ=ON \
-      -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_TESTS=OFF -DORLO_BUILD_BENCH=OFF -DORLO_WERROR=ON
+      -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_TESTS=OFF -DORLO_BUILD_BENCH=OFF -DORLO_WERROR=ON \
+      -DORLO_PRECOMPILED_HEADERS=OFF
 cmake --build "$out" --target fuzzers -j "${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$out/corpus"
 echo "built the fuzzers in $out/bin"

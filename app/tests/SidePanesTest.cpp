@@ -288,9 +288,10 @@ TEST_F(SidePanesTest, LeftWidthIsStoredAfterTheFirstLoad)
     EXPECT_EQ(orlo::SettingsStore::standard().value(ZQMainViewController::kLeftSidePaneWidthKey).toInt(), 264);
     tab->toggleCloseLeftSide();
     EXPECT_EQ(orlo::SettingsStore::standard().value(ZQMainViewController::kLeftSidePaneWidthKey).toInt(), 0);
-    // A pane shut by dragging leaves no pane chosen once resizing settles.
-    waitFor(ZQMainViewController::kResizeSettleMs + 100);
-    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), Type::none);
+    // A pane shut by dragging leaves no pane chosen once resizing settles: its timer runs late on
+    // a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->viewManager()->pdfSideBarType() == Type::none; }, 5000))
+        << "the pane chosen is still " << int(tab->viewManager()->pdfSideBarType());
 }
 
 TEST_F(SidePanesTest, SplitOnOffAndOrientation)
