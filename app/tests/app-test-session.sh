@@ -56,9 +56,10 @@ fresh_window() {
   done
   return 1
 }
-# Waits up to 10 s for a shell condition to hold: on a loaded machine the app answers late.
+# Waits up to 10 s, or the tenths of a second given, for a shell condition to hold: on a loaded
+# machine the app answers late.
 eventually() {
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     eval "$1" && return 0
     sleep 0.1
   done

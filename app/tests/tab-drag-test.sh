@@ -47,15 +47,16 @@ drag 120 $y 121 $((y + 20)) 122 $((y + 36)); xdotool mouseup 1; sleep 1
 # 37 points and more tear it out; Escape puts it back.
 drag 120 $y 121 $((y + 37)) 200 $((y + 120)) 260 $((y + 200))
 
-# The drag window and, above it, its overlay: a loaded X server shows them late.
-eventually '[ "$(count)" -ge 2 ]' || fail "37 points did not tear the tab out"
+# The drag window and, above it, its overlay: a loaded X server shows them late (once, the tab
+# had left the strip and no window showed in 10 s).
+eventually '[ "$(count)" -ge 2 ]' 300 || fail "37 points did not tear the tab out"
 shot torn
 xdotool key Escape; sleep 0.3; xdotool mouseup 1
 eventually '[ "$(count)" = 1 ]' || fail "Escape left the torn-out window"
 
 # Torn out and released over empty screen: a window of its own.
 drag 120 $y 121 $((y + 60)) 300 $((y + 300))
-eventually '[ "$(count)" -ge 2 ]' || fail "60 points did not tear the tab out"
+eventually '[ "$(count)" -ge 2 ]' 300 || fail "60 points did not tear the tab out"
 xdotool mouseup 1
 eventually '[ "$(count)" = 2 ]' || fail "the torn-out tab has no window of its own"
 shot released
