@@ -190,6 +190,7 @@ set(ORLO_UNITY_SEPARATE
   engine/core/exchange/VTQXFDFCommon.cpp
   engine/core/exchange/VTQXFDFExchange.cpp
   engine/core/forms/VTQPDFFormFormat.cpp
+  engine/core/forms/VTQPDFWidget.cpp
   engine/core/marks/VTQPDFHeaderFooter.cpp
   engine/core/marks/VTQPDFWatermark.cpp
   engine/core/optimize/VTQImageCodecs.cpp

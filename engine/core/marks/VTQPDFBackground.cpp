@@ -39,7 +39,7 @@ std::string escaped(const char* text)
 
 }  // namespace
 
-VTQPDFBackground::VTQPDFBackground(VTQPDFDocument* doc) : document(doc ? doc->GetDocument() : nullptr) {}
+VTQPDFBackground::VTQPDFBackground(VTQPDFDocument* doc) : document(doc ? doc->GetDocument() : nullptr), ownerDocument(doc) {}
 
 VTQPDFBackground::~VTQPDFBackground()
 {
@@ -188,18 +188,16 @@ int VTQPDFBackground::Update()
 
 int VTQPDFBackground::Clear(bool allPages)
 {
-    int removed = 0;
     const int count = PageCount(document);
+    MarkRemoval removal(ownerDocument);
     for (int i = 0; i < count; ++i) {
         if (!allPages && !VTQPDFContentEngineFX::NumberInString(i, count, pages))
             continue;
         pdf_obj* page = PageObject(document, i);
-        for (const MarkPiece& mark : FindMarks(page, kKind)) {
-            RemoveMark(page, mark.name, true);
-            removed = 1;
-        }
+        for (const MarkPiece& mark : FindMarks(page, kKind))
+            removal.Remove(page, mark);
     }
-    return removed;
+    return removal.Removed() ? 1 : 0;
 }
 
 FPDF_BITMAP VTQPDFBackground::RenderImage()

@@ -57,6 +57,7 @@ public:
     int onscreen = 1;
     int onprint = 1;
     pdf_document* document = nullptr;
+    VTQPDFDocument* ownerDocument = nullptr;
     char* pages = nullptr;
     VTQPDFCTImageData imageData;
     float color[3] = {1, 0, 0};

@@ -1,10 +1,13 @@
 #include "core/marks/VTQPDFDocumentMarks.h"
 
+#include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQPDFContentEngineFX.h"
 #include "core/content/VTQContentTokenizer.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/document/VTQObjectGraph.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/document/VTQStringUtils.h"
 #include "core/page/VTQPDFBitmap.h"
 
@@ -426,17 +429,119 @@ std::vector<MarkPiece> FindMarks(pdf_obj* page, const std::vector<std::string>& 
     return marks;
 }
 
-void RemoveMark(pdf_obj* page, const std::string& name, bool dropResource)
+namespace {
+
+// Whether what is left of a mark's content stream only placed the mark: state saves, matrices and
+// graphics states, nothing drawn. The graphics states it names are added to `states`.
+bool onlyPlacement(std::string_view content, std::vector<std::string>& states)
+{
+    bool placement = true;
+    VTQContentTokenizer::forEachOperation(content, [&](const VTQContentTokenizer::Operation& op) {
+        if (op.op == "gs" && op.operands.size() == 1 && op.operands[0].kind == VTQContentTokenizer::Name)
+            states.push_back(VTQContentTokenizer::decodeName(op.operands[0].text));
+        else if (op.op != "q" && op.op != "Q" && op.op != "cm")
+            placement = false;
+        return placement;
+    });
+    return placement;
+}
+
+std::vector<pdf_obj*> contentStreams(fz_context* ctx, pdf_obj* contents)
+{
+    std::vector<pdf_obj*> streams;
+    if (pdf_is_stream(ctx, contents))
+        streams.push_back(contents);
+    for (int i = 0; pdf_is_array(ctx, contents) && i < pdf_array_len(ctx, contents); ++i)
+        streams.push_back(pdf_array_get(ctx, contents, i));
+    return streams;
+}
+
+}  // namespace
+
+MarkRemoval::MarkRemoval(VTQPDFDocument* owner) : m_owner(owner), m_document(owner ? owner->GetDocument() : nullptr) {}
+
+void MarkRemoval::Remove(pdf_obj* page, const MarkPiece& mark)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || name.empty())
+    if (!ctx || !m_document || !page || mark.name.empty())
         return;
-    VTQPDFContentEngineFX::RemoveFromPageContent(page, name);
-    if (dropResource)
-        guarded(ctx, [&] {
-            pdf_dict_dels(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(XObject)),
-                          name.c_str());
-        });
+    auto detach = [&](pdf_obj* object) {
+        if (object && pdf_is_indirect(ctx, object))
+            m_detached.push_back(pdf_keep_obj(ctx, object));
+    };
+    guarded(ctx, [&] {
+        pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
+        pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+        detach(pdf_dict_gets(ctx, xobjects, mark.name.c_str()));
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        std::vector<pdf_obj*> streams = contentStreams(ctx, contents);
+        std::vector<std::string> states;
+        for (int i = int(streams.size()) - 1; i >= 0; --i) {
+            pdf_obj* stream = streams[size_t(i)];
+            if (!pdf_is_stream(ctx, stream))
+                continue;
+            const std::string text = StreamData(stream);
+            const std::string rest = VTQContentTokenizer::removeDo(text, mark.name);
+            if (rest.size() == text.size())
+                continue;
+            if (!onlyPlacement(rest, states)) {
+                vtq::ap::storeContent(m_document, stream, rest);
+                continue;
+            }
+            // The stream only placed the mark: it goes from the page.
+            detach(stream);
+            if (pdf_is_array(ctx, contents))
+                pdf_array_delete(ctx, contents, i);
+            else
+                pdf_dict_del(ctx, page, PDF_NAME(Contents));
+            streams.erase(streams.begin() + i);
+        }
+        // The content array made to hold the mark's stream beside the page's goes with it.
+        if (pdf_is_array(ctx, contents) && pdf_array_len(ctx, contents) <= 1) {
+            detach(contents);
+            if (pdf_array_len(ctx, contents) == 1) {
+                pdf_obj* only = pdf_keep_obj(ctx, pdf_array_get(ctx, contents, 0));
+                pdf_dict_put(ctx, page, PDF_NAME(Contents), only);
+                pdf_drop_obj(ctx, only);
+            } else
+                pdf_dict_del(ctx, page, PDF_NAME(Contents));
+        }
+        pdf_dict_dels(ctx, xobjects, mark.name.c_str());
+        // A graphics state the mark was drawn with stays only while the page still names it.
+        pdf_obj* extGStates = pdf_dict_get(ctx, resources, PDF_NAME(ExtGState));
+        if (!states.empty() && pdf_is_dict(ctx, extGStates)) {
+            std::vector<std::string> used;
+            for (pdf_obj* stream : streams)
+                if (pdf_is_stream(ctx, stream))
+                    VTQContentTokenizer::collectNames(StreamData(stream), used);
+            for (const std::string& state : states) {
+                if (std::find(used.begin(), used.end(), state) != used.end())
+                    continue;
+                detach(pdf_dict_gets(ctx, extGStates, state.c_str()));
+                pdf_dict_dels(ctx, extGStates, state.c_str());
+            }
+        }
+        // Resource kinds that were made for the mark alone.
+        for (pdf_obj* kind : {PDF_NAME(XObject), PDF_NAME(ExtGState)}) {
+            pdf_obj* dict = pdf_dict_get(ctx, resources, kind);
+            if (pdf_is_dict(ctx, dict) && pdf_dict_len(ctx, dict) == 0)
+                pdf_dict_del(ctx, resources, kind);
+        }
+    });
+    m_removed = true;
+}
+
+void MarkRemoval::Finish()
+{
+    fz_context* ctx = vtq::ctx();
+    if (m_removed && m_owner)
+        m_owner->RequireFullSave();
+    if (!ctx || m_detached.empty())
+        return;
+    DropDetachedObjects(ctx, m_document, m_detached);
+    for (pdf_obj* object : m_detached)
+        pdf_drop_obj(ctx, object);
+    m_detached.clear();
 }
 
 bool WriteBitmapPng(FPDF_BITMAP bitmap, const char* path)

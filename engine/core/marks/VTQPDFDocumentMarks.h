@@ -12,6 +12,7 @@
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
 class TiXmlDocument;
+class VTQPDFDocument;
 class TiXmlElement;
 
 // What the document marks (watermarks, backgrounds, headers and footers, Bates numbers) share:
@@ -90,8 +91,31 @@ struct MarkPiece {
 std::vector<MarkPiece> FindMarks(pdf_obj* page, const char* kind);
 // The same for any of several kind words.
 std::vector<MarkPiece> FindMarks(pdf_obj* page, const std::vector<std::string>& kinds);
-// Takes the drawing of the resource out of the page's content and, when asked, the resource too.
-void RemoveMark(pdf_obj* page, const std::string& name, bool dropResource);
+// Takes marks off their pages so that nothing of them stays in the file: the drawing of each out
+// of the page's content, the content stream that only placed it, its resource entries (the form
+// and the graphics state it was drawn with) and, once finished, every object that only the marks
+// used (forms, their settings, fonts, pictures, optional-content groups). The rest of the page
+// and the document stay as they were.
+class MarkRemoval {
+public:
+    // A document with marks removed is saved whole from then on: an update appended to the file
+    // would leave the marks in the bytes before it.
+    explicit MarkRemoval(VTQPDFDocument* owner);
+    ~MarkRemoval() { Finish(); }
+    MarkRemoval(const MarkRemoval&) = delete;
+    MarkRemoval& operator=(const MarkRemoval&) = delete;
+
+    void Remove(pdf_obj* page, const MarkPiece& mark);
+    // Frees what only the removed marks used; also done on destruction.
+    void Finish();
+    bool Removed() const { return m_removed; }
+
+private:
+    VTQPDFDocument* m_owner = nullptr;
+    pdf_document* m_document = nullptr;
+    std::vector<pdf_obj*> m_detached;  // kept references
+    bool m_removed = false;
+};
 
 // The first image among a piece's XObject resources (key order) as a new ARGB bitmap, and its
 // soft mask when asked; null when there is none.

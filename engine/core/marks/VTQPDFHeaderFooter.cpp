@@ -38,7 +38,7 @@ bool readDigits(const std::string& text, size_t& at, int64_t& value)
 
 // --- the settings object ---
 
-VTQPDFHeaderFooter::VTQPDFHeaderFooter(VTQPDFDocument* doc) : document(doc ? doc->GetDocument() : nullptr) {}
+VTQPDFHeaderFooter::VTQPDFHeaderFooter(VTQPDFDocument* doc) : document(doc ? doc->GetDocument() : nullptr), ownerDocument(doc) {}
 
 VTQPDFHeaderFooter::~VTQPDFHeaderFooter() { std::free(pages); }
 
@@ -105,21 +105,16 @@ bool VTQPDFHeaderFooter::clearKinds(bool allPages, const std::vector<std::string
 {
     if (!loaded)
         return false;
-    fz_context* ctx = vtq::ctx();
-    bool removed = false;
     const int count = PageCount(document);
+    MarkRemoval removal(ownerDocument);
     for (int i = 0; i < count; ++i) {
         if (!allPages && !VTQPDFContentEngineFX::NumberInString(i, count, pages))
             continue;
         pdf_obj* page = PageObject(document, i);
-        for (const MarkPiece& mark : FindMarks(page, kinds)) {
-            // The piece stays among the resources, no longer marked.
-            vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, pdf_dict_getp(ctx, mark.piece, "PieceInfo/ADBE_CompoundType"), "Private"); });
-            RemoveMark(page, mark.name, false);
-            removed = true;
-        }
+        for (const MarkPiece& mark : FindMarks(page, kinds))
+            removal.Remove(page, mark);
     }
-    return removed;
+    return removal.Removed();
 }
 
 bool VTQPDFHeaderFooter::LoadAttr(const char* text)

@@ -50,6 +50,7 @@ public:
     int32_t loaded = 0;
     char* pages = nullptr;
     pdf_document* document = nullptr;
+    VTQPDFDocument* ownerDocument = nullptr;
     VTQPDFCTGstate gstate;
     uint8_t singleTokenFormat = 1;
     int32_t reverseNumbering[6] = {0, 0, 0, 0, 0, 0};

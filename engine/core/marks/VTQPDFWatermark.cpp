@@ -67,12 +67,12 @@ float fitRatio(float first, float second) { return std::isnan(first) ? second : 
 }  // namespace
 
 VTQPDFWatermark::VTQPDFWatermark(VTQPDFDocument* doc, vtq_watermark_type kind)
-    : document(doc ? doc->GetDocument() : nullptr), type(kind)
+    : document(doc ? doc->GetDocument() : nullptr), ownerDocument(doc), type(kind)
 {
 }
 
 VTQPDFWatermark::VTQPDFWatermark(VTQPDFDocument* doc, int index)
-    : document(doc ? doc->GetDocument() : nullptr), type(static_cast<vtq_watermark_type>(-1))
+    : document(doc ? doc->GetDocument() : nullptr), ownerDocument(doc), type(static_cast<vtq_watermark_type>(-1))
 {
     LoadWatermark(index);
 }
@@ -214,12 +214,13 @@ int VTQPDFWatermark::Update()
 void VTQPDFWatermark::Clear(bool allPages)
 {
     const int count = PageCount(document);
+    MarkRemoval removal(ownerDocument);
     for (int i = 0; i < count; ++i) {
         if (!allPages && !VTQPDFContentEngineFX::NumberInString(i, count, pages))
             continue;
         pdf_obj* page = PageObject(document, i);
         for (const MarkPiece& mark : FindMarks(page, kKind))
-            RemoveMark(page, mark.name, true);
+            removal.Remove(page, mark);
     }
 }
 

@@ -128,6 +128,7 @@ public:
     static constexpr size_t kMaxTiles = 10000;
 
     pdf_document* document = nullptr;
+    VTQPDFDocument* ownerDocument = nullptr;
     pdf_obj* xobject = nullptr;
     vtq_watermark_type type;
     float scale = 1;

@@ -3,6 +3,7 @@
 #include "core/optimize/Optimize.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQObjectGraph.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 
 #include <mupdf/fitz.h>
@@ -17,51 +18,6 @@ namespace {
 
 
 constexpr int kMaxDirectDepth = 200;
-
-// Every indirect object reachable from `roots`, found without recursion. `enter` may refuse to
-// enter an indirect object (its number is still reported as reached). Object numbers beyond
-// the cross-reference table are not reported.
-std::vector<bool> reachable(fz_context* ctx, pdf_document* doc, const std::vector<pdf_obj*>& roots,
-                            const std::function<bool(int)>& enter = {})
-{
-    const int length = pdf_xref_len(ctx, doc);
-    std::vector<bool> seen(static_cast<size_t>(std::max(length, 0)), false);
-    std::vector<pdf_obj*> stack;
-    for (pdf_obj* root : roots)
-        if (root)
-            stack.push_back(pdf_keep_obj(ctx, root));
-    while (!stack.empty()) {
-        pdf_obj* obj = stack.back();
-        stack.pop_back();
-        fz_try(ctx) {
-            if (pdf_is_indirect(ctx, obj)) {
-                const int num = pdf_to_num(ctx, obj);
-                if (num > 0 && num < length && !seen[num]) {
-                    seen[num] = true;
-                    if (!enter || enter(num)) {
-                        pdf_obj* resolved = pdf_resolve_indirect_chain(ctx, obj);
-                        if (resolved && resolved != obj)
-                            stack.push_back(pdf_keep_obj(ctx, resolved));
-                    }
-                }
-            } else if (pdf_is_dict(ctx, obj)) {
-                const int n = pdf_dict_len(ctx, obj);
-                for (int i = 0; i < n; ++i)
-                    stack.push_back(pdf_keep_obj(ctx, pdf_dict_get_val(ctx, obj, i)));
-            } else if (pdf_is_array(ctx, obj)) {
-                const int n = pdf_array_len(ctx, obj);
-                for (int i = 0; i < n; ++i)
-                    stack.push_back(pdf_keep_obj(ctx, pdf_array_get(ctx, obj, i)));
-            }
-        }
-        fz_always(ctx) {
-            pdf_drop_obj(ctx, obj);
-        }
-        fz_catch(ctx) {
-        }
-    }
-    return seen;
-}
 
 // The page index a destination leads to, -1 for none. Named destinations are looked up; a
 // page number counts when it is a page of this document, or for a remote destination as it stands.
@@ -432,12 +388,11 @@ void Optimize::RemoveUselessObject()
     fz_context* ctx = vtq::ctx();
     if (!ctx || !doc)
         return;
-    pdf_obj* trailer = nullptr;
     pdf_obj* pagesRoot = nullptr;
     int length = 0;
     std::vector<bool> live;
     fz_try(ctx) {
-        trailer = pdf_trailer(ctx, doc);
+        pdf_obj* trailer = pdf_trailer(ctx, doc);
         pagesRoot = pdf_dict_get(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root)), PDF_NAME(Pages));
         length = pdf_xref_len(ctx, doc);
     }
@@ -470,17 +425,7 @@ void Optimize::RemoveUselessObject()
         return;
     // What the trailer still reaches stays, also when only an orphaned page shared it with the
     // rest of the document; an orphaned page something still points to stays too.
-    std::vector<bool> kept, theirs;
-    fz_try(ctx) {
-        kept = reachable(ctx, doc, {trailer});
-        theirs = reachable(ctx, doc, orphans);
-    }
-    fz_catch(ctx) {
-        theirs.clear();
-    }
-    for (int num = 1; num < static_cast<int>(theirs.size()); ++num)
-        if (theirs[num] && !(num < static_cast<int>(kept.size()) && kept[num]))
-            deleteObject(ctx, doc, num);
+    vtq::DropDetachedObjects(ctx, doc, orphans);
     for (pdf_obj* o : orphans)
         pdf_drop_obj(ctx, o);
 }
@@ -671,7 +616,7 @@ void Optimize::RemoveEmptyAndUnreachable()
     // it could prove in use, and a reachable object is never freed.
     std::vector<bool> kept;
     fz_try(ctx) {
-        kept = reachable(ctx, doc, {pdf_trailer(ctx, doc)});
+        kept = vtq::ReachableObjects(ctx, doc, {pdf_trailer(ctx, doc)});
     }
     fz_catch(ctx) {
         return;
