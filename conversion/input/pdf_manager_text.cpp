@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace nimbra::base {
 
@@ -160,6 +161,53 @@ void apply_style(TextSpan& span, const VTQPDFTextPage& text, VTQPDFPage* page)
     }
 }
 
+// The letters one text-page character stands for, each a character of its own with its share of
+// the glyph's box and advance along the writing direction. A glyph of several letters (by a
+// ToUnicode entry of several characters, or one of U+FB00-U+FB06 from a ligature's name or map)
+// so keeps every letter: with one box for all, later passes took each repeated letter for a copy
+// drawn over the one before and dropped it ("different" came out "diferent").
+std::vector<Char> letters_of(const VTQPDFTextPage& text, int index, const Char& c, const PageFrame& frame)
+{
+    const VTQTextPageChar& ch = *text.GetCharInfo(index);
+    size_t pieces = 1, piece = 0;
+    if (ch.glyph && ch.glyph->unicode.size() > 1 && ch.type != VTQTextPageChar::Generated) {
+        pieces = ch.glyph->unicode.size();
+        for (int i = index - 1; i >= 0 && piece + 1 < pieces; --i) {
+            const VTQTextPageChar* before = text.GetCharInfo(i);
+            if (!before || before->glyph != ch.glyph)
+                break;
+            ++piece;
+        }
+    }
+    const char32_t* ligature = VTQLigatureLetters(c.unicode);
+    std::u32string letters = ligature ? std::u32string(ligature) : std::u32string(1, (char32_t)c.unicode);
+    if (pieces == 1 && letters.size() == 1)
+        return {c};
+    // The writing direction on the top-down page.
+    const float dx = frame.m[0] * ch.matrix.a + frame.m[2] * ch.matrix.b;
+    const float dy = -(frame.m[1] * ch.matrix.a + frame.m[3] * ch.matrix.b);
+    const bool across = std::fabs(dx) >= std::fabs(dy);
+    const bool forward = across ? dx >= 0 : dy >= 0;
+    const float length = across ? c.box.x1 - c.box.x0 : c.box.y1 - c.box.y0;
+    const size_t shares = pieces * letters.size();
+    std::vector<Char> out;
+    out.reserve(letters.size());
+    for (size_t l = 0; l < letters.size(); ++l) {
+        const size_t share = piece * letters.size() + l;
+        const float from = length * float(share) / float(shares), to = length * float(share + 1) / float(shares);
+        Char letter = c;
+        letter.unicode = (uint32_t)letters[l];
+        float& low = across ? letter.box.x0 : letter.box.y0;
+        float& high = across ? letter.box.x1 : letter.box.y1;
+        const float start = across ? c.box.x0 : c.box.y0, end = across ? c.box.x1 : c.box.y1;
+        low = forward ? start + from : end - to;
+        high = forward ? start + to : end - from;
+        (across ? letter.origin.x : letter.origin.y) += forward ? from : -from;
+        out.push_back(letter);
+    }
+    return out;
+}
+
 Char generated_space(const TextSpan& span, const VTQTextPageChar& ch, const PageFrame& frame)
 {
     Char out;
@@ -285,7 +333,8 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
             taken[j] = 1;
             Char c = PDFUtils::get_text_char(frame.m, *ch, page_height_);
             c.index = j;
-            span.chars.push_back(c);
+            for (const Char& letter : letters_of(text, j, c, frame))
+                span.chars.push_back(letter);
         }
         apply_style(span, text, page_);
         span.cleanup();
@@ -315,7 +364,8 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
             }
             if (!frame.overlaps(mapped))
                 continue;
-            span.add_cleaned(record);
+            for (const Char& letter : letters_of(text, i, record, frame))
+                span.add_cleaned(letter);
             break;
         }
     }

@@ -46,13 +46,6 @@ std::u32string decodeUtf8(const char* s)
     return out;
 }
 
-// The pieces of the Latin ligatures U+FB00 to U+FB06.
-const char32_t* ligaturePieces(uint32_t u)
-{
-    static const char32_t kPieces[7][4] = {U"ff", U"fi", U"fl", U"ffi", U"ffl", U"\u017Ft", U"st"};
-    return u >= 0xFB00 && u <= 0xFB06 ? kPieces[u - 0xFB00] : nullptr;
-}
-
 // Characters the text leaves out, unless they end a line as a hyphen.
 bool isControl(const VTQAnalyserCharInfo& ch)
 {
@@ -401,7 +394,7 @@ void Filter_TextPage::appendChar(CharInfo info, bool rightToLeft)
             info.unicode = (uint32_t)pieces[0];
             pieces.clear();
         }
-    } else if (const char32_t* ligature = ligaturePieces(info.unicode)) {
+    } else if (const char32_t* ligature = VTQLigatureLetters(info.unicode)) {
         pieces = ligature;
     }
     if (pieces.empty()) {
