@@ -353,22 +353,32 @@ void VTQPDFBackgroundMaker::AddPathObjectToPages(const float* rgb, int count, VT
     if (!settings)
         return;
     pdf_obj* gs = CreateExtGState(state);
+    // One filled form for each page size, shared by the pages of that size.
+    std::vector<std::pair<fz_rect, pdf_obj*>> forms;
     const int pageCount = PageCount(m_document);
     for (int i = 0; i < pageCount; ++i) {
         pdf_obj* page = NumberInString(i, pageCount, pages) ? PageObject(m_document, i) : nullptr;
         if (!page)
             continue;
         const fz_rect bounds = GetPageBounds(page);
-        pdf_obj* piece = CreateRectXobject(bounds, rgb, count);
-        if (!piece)
-            continue;
-        SetObjectAttr(piece, settings);
+        pdf_obj* piece = nullptr;
+        for (const auto& [box, form] : forms)
+            if (box.x0 == bounds.x0 && box.y0 == bounds.y0 && box.x1 == bounds.x1 && box.y1 == bounds.y1)
+                piece = form;
+        if (!piece) {
+            piece = CreateRectXobject(bounds, rgb, count);
+            if (!piece)
+                continue;
+            SetObjectAttr(piece, settings);
+            forms.emplace_back(bounds, piece);
+        }
         const fz_rect bbox = pdf_dict_get_rect(ctx, piece, PDF_NAME(BBox));
         const fz_matrix R = GetPageRotationMatrix(page, m_background->vertalign, m_background->horizalign, bounds, false,
                                                   RotationVariant::Background);
         GenerateNewContent(piece, fz_concat(GenerateObjectTransform(fz_identity, bounds, bbox), R), gs, page, true);
-        pdf_drop_obj(ctx, piece);
     }
+    for (const auto& [box, form] : forms)
+        pdf_drop_obj(ctx, form);
     pdf_drop_obj(ctx, gs);
     pdf_drop_obj(ctx, settings);
 }

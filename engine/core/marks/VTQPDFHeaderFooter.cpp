@@ -59,7 +59,8 @@ void VTQPDFHeaderFooter::SetPages(const char* value)
 bool VTQPDFHeaderFooter::createWith(VTQPDFHeaderFooterMaker& maker)
 {
     for (int p = 0; p < 6; ++p) {
-        if (!texts[p].Text())
+        // An empty place shows nothing and gets nothing written.
+        if (!texts[p].Text() || !*texts[p].Text())
             continue;
         maker.position = p;
         maker.AddTextObjectToPages(texts[p], gstate, pages, reverseNumbering[p] != 0);
@@ -350,14 +351,14 @@ void VTQPDFHeaderFooterMaker::AddTextObjectToPages(VTQPDFCTTextData& text, VTQPD
         pdf_obj* page = NumberInString(i, count, pages) ? PageObject(m_document, i) : nullptr;
         if (!page)
             continue;
-        pdf_obj* settings = GenerateDocSetting();
-        if (!settings)
+        if (!sharedSettings())
             return;
-        pdf_obj* gs = CreateExtGState(state);
+        pdf_obj* gs = sharedState(state);
         VTQPDFCTTextData formatted = FormatTextObject(text, reverse ? count - 1 - i : i);
-        pdf_obj* piece = CreateTextXobject(formatted);
+        if (!formatted.Text() || !*formatted.Text())
+            continue;
+        pdf_obj* piece = sharedForm(formatted);
         if (piece) {
-            GeneratePieceInfo(piece, settings);
             const fz_rect box = pdf_dict_get_rect(ctx, piece, PDF_NAME(BBox));
             const fz_rect bounds = GetPageBounds(page);
             const fz_matrix T = GenerateObjectTransform(bounds, box);
@@ -368,10 +369,44 @@ void VTQPDFHeaderFooterMaker::AddTextObjectToPages(VTQPDFCTTextData& text, VTQPD
             // what the content leaves comes last.
             GenerateNewContent(piece, fz_concat(fz_concat(T, R), I), gs, page, false);
         }
-        pdf_drop_obj(ctx, piece);
-        pdf_drop_obj(ctx, gs);
-        pdf_drop_obj(ctx, settings);
     }
+}
+
+VTQPDFHeaderFooterMaker::~VTQPDFHeaderFooterMaker()
+{
+    fz_context* ctx = vtq::ctx();
+    for (auto& [text, form] : m_forms)
+        pdf_drop_obj(ctx, form);
+    pdf_drop_obj(ctx, m_state);
+    pdf_drop_obj(ctx, m_settings);
+}
+
+pdf_obj* VTQPDFHeaderFooterMaker::sharedSettings()
+{
+    if (!m_settings)
+        m_settings = GenerateDocSetting();
+    return m_settings;
+}
+
+pdf_obj* VTQPDFHeaderFooterMaker::sharedState(VTQPDFCTGstate& state)
+{
+    if (!m_state)
+        m_state = CreateExtGState(state);
+    return m_state;
+}
+
+pdf_obj* VTQPDFHeaderFooterMaker::sharedForm(VTQPDFCTTextData& formatted)
+{
+    // Places may differ in font and colour: a form serves one place.
+    const std::string key = std::to_string(position) + '\n' + formatted.Text();
+    const auto found = m_forms.find(key);
+    if (found != m_forms.end())
+        return found->second;
+    pdf_obj* piece = CreateTextXobject(formatted);
+    if (piece)
+        GeneratePieceInfo(piece, sharedSettings());
+    m_forms.emplace(key, piece);
+    return piece;
 }
 
 void VTQPDFHeaderFooterMaker::GetPageTextRect(VTQPDFCTTextData& text, VTQPDFCTGstate&, int pageIndex,

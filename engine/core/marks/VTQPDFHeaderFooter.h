@@ -6,6 +6,7 @@
 #include "core/page/VTQPDFTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class VTQPDFHeaderFooterMaker : public VTQPDFContentEngineFX {
 public:
     VTQPDFHeaderFooterMaker(pdf_document* document, VTQPDFHeaderFooter* owner)
         : VTQPDFContentEngineFX(document), owner(owner) {}
+    ~VTQPDFHeaderFooterMaker() override;
+    VTQPDFHeaderFooterMaker(const VTQPDFHeaderFooterMaker&) = delete;
+    VTQPDFHeaderFooterMaker& operator=(const VTQPDFHeaderFooterMaker&) = delete;
 
     virtual void GeneratePieceInfo(pdf_obj* piece, pdf_obj* settings);
     virtual std::string FormatString(const char* text, int pageIndex);
@@ -88,4 +92,14 @@ public:
 
     int32_t position = -1;
     VTQPDFHeaderFooter* owner;
+
+private:
+    // What one operation writes once and every page shares: the settings, the graphics state,
+    // and one form for each text shown (a text without page numbers is one form for all pages).
+    pdf_obj* sharedSettings();
+    pdf_obj* sharedState(VTQPDFCTGstate& state);
+    pdf_obj* sharedForm(VTQPDFCTTextData& formatted);
+    pdf_obj* m_settings = nullptr;
+    pdf_obj* m_state = nullptr;
+    std::map<std::string, pdf_obj*> m_forms;
 };

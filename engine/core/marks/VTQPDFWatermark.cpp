@@ -543,16 +543,21 @@ void VTQPDFWatermark::VTQPDFWatermarkMaker::addToPages(bool image, const char* p
     fz_context* ctx = vtq::ctx();
     VTQPDFWatermark& w = *m_watermark;
     const int count = PageCount(m_document);
+    // One form, settings and graphics state for every page: only where it stands differs.
+    pdf_obj* piece = nullptr;
+    pdf_obj* state = nullptr;
+    bool attributed = false;
     for (int i = 0; i < count; ++i) {
         if (!NumberInString(i, count, pages))
             continue;
-        pdf_obj* piece = image ? CreateImageXobject(w.imageData) : CreateTextXobject(w.textData);
-        if (!piece)
-            return;
-        w.setXObject(piece);
-        SetObjectAttr(piece);
-        pdf_obj* state = CreateExtGState(w.gstate);
         pdf_obj* page = PageObject(m_document, i);
+        if (page && !piece) {
+            piece = image ? CreateImageXobject(w.imageData) : CreateTextXobject(w.textData);
+            if (!piece)
+                return;
+            w.setXObject(piece);
+            state = CreateExtGState(w.gstate);
+        }
         if (page) {
             const fz_rect bbox = pdf_dict_get_rect(ctx, piece, PDF_NAME(BBox));
             const fz_rect bounds = GetPageBounds(page);
@@ -581,10 +586,15 @@ void VTQPDFWatermark::VTQPDFWatermarkMaker::addToPages(bool image, const char* p
                     M = fz_concat(M, P);
                 GenerateNewContent(piece, M, state, page, !w.isFront);
             }
+            // The settings are written once the first page has settled the tile spacing.
+            if (!attributed) {
+                SetObjectAttr(piece);
+                attributed = true;
+            }
         }
-        pdf_drop_obj(ctx, state);
-        pdf_drop_obj(ctx, piece);
     }
+    pdf_drop_obj(ctx, state);
+    pdf_drop_obj(ctx, piece);
 }
 
 FPDF_BITMAP VTQPDFWatermark::RenderImage()

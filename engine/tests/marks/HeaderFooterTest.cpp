@@ -218,7 +218,7 @@ TEST(HeaderFooter, RangeRectanglesAndClearing)
     h.SetPages("0,2");
     EXPECT_FALSE(h.Clear(true));  // nothing loaded yet
     ASSERT_TRUE(h.Create());
-    const size_t expected[] = {2, 0, 2, 0, 0};
+    const size_t expected[] = {1, 0, 1, 0, 0};  // the empty place gets no form
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(markCount(f, i, "Header"), expected[i]) << i;
 
@@ -324,5 +324,5 @@ TEST(DocumentMarks, EachKindLoadsAndClearsOnlyItsOwn)
     text = popplerText(f.save("no-header.pdf"));
     EXPECT_EQ(text.find("HEADERTEXT"), std::string::npos);
     EXPECT_NE(text.find("WATERMARK"), std::string::npos);
-    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 2);
+    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
 }

@@ -70,7 +70,8 @@ TEST(Watermark, SettingsSurviveSaveAndReopen)
         ASSERT_TRUE(w.createTime);
         EXPECT_EQ(std::strncmp(w.createTime, "D:", 2), 0);
     }
-    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 3);
+    // One watermark on three pages is one form with one settings stream.
+    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
     f.reopen("marked.pdf");
     const auto file = f.folder.file("marked.pdf");
 
@@ -79,8 +80,11 @@ TEST(Watermark, SettingsSurviveSaveAndReopen)
                              "\"/Private\": \"/Watermark\"", "\"/ViewState\": \"/ON\""})
         EXPECT_NE(json.find(part), std::string::npos) << part;
 
-    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vtq::marks::FindMarks(f.page(i), "Watermark").size(), 1u) << i;
+    {
+        const int i = 0;
         VTQPDFWatermark w(f.doc.get(), i);
         EXPECT_EQ(w.GetType(), vtq_watermark_type_text) << i;
         // Runs of blanks are condensed; line breaks are written as character references and stay.
@@ -109,7 +113,7 @@ TEST(Watermark, SettingsSurviveSaveAndReopen)
         EXPECT_NE(w.settingsKey, 0u);
         EXPECT_TRUE(w.xobject);
     }
-    VTQPDFWatermark outside(f.doc.get(), 3);
+    VTQPDFWatermark outside(f.doc.get(), 1);
     EXPECT_EQ(outside.GetType(), -1);
     VTQPDFWatermark negative(f.doc.get(), -1);
     EXPECT_EQ(negative.GetType(), -1);
@@ -226,20 +230,22 @@ TEST(Watermark, ClearAndUpdate)
     VTQPDFWatermark w(f.doc.get(), vtq_watermark_type_text);
     configureText(w, "OLD", "0-2");
     ASSERT_EQ(w.Create(), 1);
-    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 3);
+    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
 
-    // Without the all-pages switch only the watermark's own pages lose their marks.
+    // Without the all-pages switch only the watermark's own pages lose their marks; the form
+    // stays for the pages that still show it.
     VTQPDFWatermark one(f.doc.get(), vtq_watermark_type_text);
     one.SetPages("1");
     one.Clear(false);
-    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 2);
+    EXPECT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
     EXPECT_TRUE(vtq::marks::FindMarks(f.page(1), "Watermark").empty());
+    EXPECT_EQ(vtq::marks::FindMarks(f.page(2), "Watermark").size(), 1u);
+    EXPECT_NE(popplerText(f.save("partly.pdf")).find("OLD"), std::string::npos);
 
     w.SetText("NEW");
     EXPECT_EQ(w.Update(), 1);
-    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(VTQPDFWatermark(f.doc.get(), i).GetTextData().Text(), "NEW");
+    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
+    EXPECT_STREQ(VTQPDFWatermark(f.doc.get(), 0).GetTextData().Text(), "NEW");
     const auto updated = f.save("updated.pdf");
     const std::string text = popplerText(updated);
     EXPECT_EQ(text.find("OLD"), std::string::npos) << text;
@@ -266,9 +272,9 @@ TEST(Watermark, KeyListBelongsToEachDocument)
     VTQPDFWatermark wb(b.doc.get(), vtq_watermark_type_text);
     configureText(wb, "SECOND", "0");
     wb.Create();
-    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(a.doc.get()), 2);
+    ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(a.doc.get()), 1);
     ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(b.doc.get()), 1);
-    EXPECT_STREQ(VTQPDFWatermark(a.doc.get(), 1).GetTextData().Text(), "FIRST");
+    EXPECT_STREQ(VTQPDFWatermark(a.doc.get(), 0).GetTextData().Text(), "FIRST");
     EXPECT_STREQ(VTQPDFWatermark(b.doc.get(), 0).GetTextData().Text(), "SECOND");
 }
 

@@ -9,7 +9,10 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 
 using namespace orlo::test;
 
@@ -203,4 +206,98 @@ TEST(MarkRemoval, LeavesNoTraceAndTheRestAsItWas)
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(vtq::marks::FindMarks(f.page(i), {"Watermark", "Background", "Header", "Footer", "Bates"}).empty());
     }
+}
+
+namespace {
+
+// The distinct forms of each kind the pages show, and how many content streams they have.
+struct Footprint {
+    std::map<std::string, std::set<int>> forms;
+    size_t contentStreams = 0;
+};
+
+Footprint footprint(VTQPDFDocument* doc)
+{
+    fz_context* ctx = vtq::ctx();
+    Footprint out;
+    const int count = vtq::marks::PageCount(doc->GetDocument());
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* page = vtq::marks::PageObject(doc->GetDocument(), i);
+        for (const char* kind : {"Watermark", "Background", "Header", "Bates"})
+            for (const auto& mark : vtq::marks::FindMarks(page, kind))
+                out.forms[kind].insert(pdf_to_num(ctx, mark.piece));
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        out.contentStreams += pdf_is_array(ctx, contents) ? size_t(pdf_array_len(ctx, contents)) : 1;
+    }
+    return out;
+}
+
+// The bytes of the embedded font programs of a file.
+uintmax_t fontProgramBytes(const std::filesystem::path& pdf)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = pdf_open_document(ctx, pdf.c_str());
+    uintmax_t bytes = 0;
+    for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+        pdf_obj* obj = pdf_load_object(ctx, doc, num);
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(FontDescriptor)))
+            for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)})
+                if (pdf_obj* file = pdf_dict_get(ctx, obj, key))
+                    bytes += uintmax_t(pdf_dict_get_int(ctx, file, PDF_NAME(Length)));
+        pdf_drop_obj(ctx, obj);
+    }
+    pdf_drop_document(ctx, doc);
+    return bytes;
+}
+
+}  // namespace
+
+// Marks on many pages cost little: one form per mark and page size, shared by the pages that
+// show the same, a form per page only for what differs by page (numbers), none for an empty place.
+TEST(MarkAdding, SharedFormsAndNoneForAnEmptyPlace)
+{
+    std::vector<std::string> pages;
+    for (int i = 0; i < 100; ++i)
+        pages.push_back(i % 2 ? "%%MediaBox 0 0 300 400\n" : "%%MediaBox 0 0 400 300\n");
+    MarkFixture f(pages);
+    const auto before = f.save("before.pdf");
+    VTQPDFWatermark w(f.doc.get(), vtq_watermark_type_text);
+    w.SetText("CONFIDENTIAL");
+    w.SetFontName("Helvetica");
+    w.SetFontSize(40);
+    w.SetPages("0-99");
+    ASSERT_EQ(w.Create(), 1);
+    VTQPDFBackground b(f.doc.get());
+    b.SetPages("0-99");
+    b.SetImage("none.png", nullptr, static_cast<VTQScaleType>(4));
+    ASSERT_EQ(b.Create(), 1);
+    VTQPDFHeaderFooter h(f.doc.get());
+    for (auto& text : h.texts)
+        text.SetText("");
+    h.texts[1].SetText("TITLE");
+    h.texts[5].SetText("Page <<1>>");
+    h.SetPages("0-99");
+    ASSERT_TRUE(h.Create());
+    VTQPDFBates bates(f.doc.get());
+    bates.texts[3].SetText("<<#6#1#DOC->>");
+    bates.SetPages("0-99");
+    ASSERT_TRUE(bates.CreateBates());
+
+    const Footprint shown = footprint(f.doc.get());
+    EXPECT_EQ(shown.forms.at("Watermark").size(), 1u);
+    EXPECT_EQ(shown.forms.at("Background").size(), 2u);  // one per page size
+    EXPECT_EQ(shown.forms.at("Header").size(), 101u);    // the title once, a number per page
+    EXPECT_EQ(shown.forms.at("Bates").size(), 100u);
+    EXPECT_EQ(shown.contentStreams, 100u * 5);  // one per mark shown: the pages had none
+
+    const auto after = f.save("after.pdf");
+    const uintmax_t added = std::filesystem::file_size(after) - std::filesystem::file_size(before);
+    const uintmax_t fonts = fontProgramBytes(after);
+    std::printf("100 pages: %ju bytes before, %ju after (fonts %ju), %.1f KB a page\n",
+                std::filesystem::file_size(before), std::filesystem::file_size(after), fonts,
+                double(added - fonts) / 100 / 1024);
+    EXPECT_LE(added - fonts, 100u * 10 * 1024);
+    const std::string text = popplerText(after);
+    EXPECT_NE(text.find("DOC-000100"), std::string::npos);
+    EXPECT_NE(text.find("Page 99"), std::string::npos);
 }
