@@ -225,6 +225,7 @@ struct PrintContext {
     const VTQSecurity* security;  // null: strings in clear
     int num;
     int gen;
+    const std::map<int, int>* sameAs = nullptr;  // objects stored once: number -> the one kept
 };
 
 // Prints a direct object; references are printed, never followed. False when nested too deeply.
@@ -236,8 +237,16 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
     if (!obj) {
         out += "null";
     } else if (pdf_is_indirect(ctx, obj)) {
+        int num = pdf_to_num(ctx, obj);
+        int gen = pdf_to_gen(ctx, obj);
+        if (pc.sameAs) {
+            if (auto kept = pc.sameAs->find(num); kept != pc.sameAs->end()) {
+                num = kept->second;
+                gen = 0;  // only objects made in this session are stored once
+            }
+        }
         char buffer[48];
-        snprintf(buffer, sizeof buffer, "%d %d R", pdf_to_num(ctx, obj), pdf_to_gen(ctx, obj));
+        snprintf(buffer, sizeof buffer, "%d %d R", num, gen);
         out += buffer;
     } else if (pdf_is_null(ctx, obj)) {
         out += "null";
@@ -330,6 +339,170 @@ std::vector<uint32_t> changedObjects(fz_context* ctx, pdf_document* doc, int len
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed;
+}
+
+// Whether object `num` was in the file the document was read from (in any of its sections),
+// as opposed to made in this session.
+bool inFile(fz_context* ctx, pdf_document* doc, int num)
+{
+    for (int i = doc->num_incremental_sections; i < doc->num_xref_sections; ++i) {
+        for (pdf_xref_subsec* sub = doc->xref_sections[i].subsec; sub; sub = sub->next) {
+            if (num >= sub->start && num < sub->start + sub->len) {
+                const char type = sub->table[num - sub->start].type;
+                if (type == 'n' || type == 'o')
+                    return true;
+            }
+        }
+    }
+    (void)ctx;
+    return false;
+}
+
+// The objects that an image, a font or a font program made in this session is stored once as:
+// the kind whose copies features make (the same picture under several stamps, the same face
+// under several appearances).
+bool storedOnceKind(fz_context* ctx, pdf_obj* obj)
+{
+    pdf_obj* dict = resolved(ctx, obj);
+    if (!pdf_is_dict(ctx, dict))
+        return false;
+    pdf_obj* type = pdf_dict_get(ctx, dict, PDF_NAME(Type));
+    pdf_obj* subtype = pdf_dict_get(ctx, dict, PDF_NAME(Subtype));
+    return pdf_name_eq(ctx, type, PDF_NAME(Font)) || pdf_name_eq(ctx, type, PDF_NAME(FontDescriptor)) ||
+           pdf_name_eq(ctx, subtype, PDF_NAME(Image)) || pdf_dict_get(ctx, dict, PDF_NAME(Length1)) ||
+           pdf_dict_get(ctx, dict, PDF_NAME(Length2)) || pdf_name_eq(ctx, subtype, PDF_NAME(Type1C)) ||
+           pdf_name_eq(ctx, subtype, PDF_NAME(CIDFontType0C)) || pdf_name_eq(ctx, subtype, PDF_NAME(OpenType));
+}
+
+// The numbers of the objects `obj` refers to, its direct arrays and dictionaries followed.
+void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int>& out)
+{
+    if (!obj || depth > kMaxDepth)
+        return;
+    if (pdf_is_indirect(ctx, obj)) {
+        out.push_back(pdf_to_num(ctx, obj));
+    } else if (pdf_is_array(ctx, obj)) {
+        const int n = pdf_array_len(ctx, obj);
+        for (int i = 0; i < n; ++i)
+            collectReferences(ctx, pdf_array_get(ctx, obj, i), depth + 1, out);
+    } else if (pdf_is_dict(ctx, obj)) {
+        const int n = pdf_dict_len(ctx, obj);
+        for (int i = 0; i < n; ++i)
+            collectReferences(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1, out);
+    }
+}
+
+std::string sha256Of(const std::string& data)
+{
+    fz_sha256 state;
+    fz_sha256_init(&state);
+    fz_sha256_update(&state, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    unsigned char digest[32];
+    fz_sha256_final(&state, digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+// Whether the stream's data was made or replaced in memory (by the engine or the app) rather
+// than read from the file: only such data is the writer's to encode.
+bool hasNewData(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool fresh = false;
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        fresh = entry && entry->stm_buf;
+    }
+    fz_catch(ctx) {
+        fresh = false;
+    }
+    return fresh;
+}
+
+// The rows of an 8-bit image, each led by the PNG filter byte (None, Sub, Up, Average, Paeth)
+// that leaves the smallest sum of magnitudes: the usual choice, and what lets Flate find the
+// runs in photographs and smooth drawings that raw samples hide.
+std::string pngPredicted(const std::string& data, size_t columns, size_t colors, size_t rows)
+{
+    const size_t stride = columns * colors;
+    std::string out;
+    out.reserve(rows * (stride + 1));
+    std::string candidate[5];
+    for (auto& c : candidate)
+        c.resize(stride);
+    const std::string zero(stride, '\0');
+    for (size_t y = 0; y < rows; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(data.data() + y * stride);
+        const auto* up = reinterpret_cast<const unsigned char*>(y ? data.data() + (y - 1) * stride : zero.data());
+        uint64_t best = UINT64_MAX;
+        int chosen = 0;
+        for (int f = 0; f < 5; ++f) {
+            uint64_t sum = 0;
+            for (size_t i = 0; i < stride; ++i) {
+                const int a = i >= colors ? row[i - colors] : 0;
+                const int b = up[i];
+                const int c = i >= colors ? up[i - colors] : 0;
+                int predictor = 0;
+                switch (f) {
+                case 1: predictor = a; break;
+                case 2: predictor = b; break;
+                case 3: predictor = (a + b) / 2; break;
+                case 4: {
+                    const int p = a + b - c;
+                    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                    predictor = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+                    break;
+                }
+                default: break;
+                }
+                const auto value = static_cast<unsigned char>(row[i] - predictor);
+                candidate[f][i] = static_cast<char>(value);
+                sum += value < 128 ? value : 256 - value;
+            }
+            if (sum < best) {
+                best = sum;
+                chosen = f;
+            }
+        }
+        out += static_cast<char>(chosen);
+        out += candidate[chosen];
+    }
+    return out;
+}
+
+// Encodes stream data the app or the engine made: Flate, with the PNG predictor for 8-bit
+// images when that is smaller. `entries` receives the dictionary entries that describe it.
+// False leaves the data as it is: a stream too small to gain, or a failure of the encoder.
+bool compressNew(fz_context* ctx, pdf_obj* dict, std::string& data, std::string& entries)
+{
+    std::string packed;
+    if (data.size() < 64 || !VTQDeflate(data, packed))
+        return false;
+    std::string filter = "/Filter/FlateDecode";
+    if (pdf_name_eq(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype))), PDF_NAME(Image)) &&
+        pdf_to_int(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BitsPerComponent)))) == 8) {
+        const int64_t width = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Width))));
+        const int64_t height = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Height))));
+        const int64_t pixels = width > 0 && height > 0 && width <= (int64_t(1) << 20) && height <= (int64_t(1) << 20)
+                                   ? width * height
+                                   : 0;
+        const int64_t colors = pixels && static_cast<int64_t>(data.size()) % pixels == 0
+                                   ? static_cast<int64_t>(data.size()) / pixels
+                                   : 0;
+        std::string predicted;
+        if (colors >= 1 && colors <= 4 &&
+            VTQDeflate(pngPredicted(data, static_cast<size_t>(width), static_cast<size_t>(colors),
+                                    static_cast<size_t>(height)),
+                       predicted) &&
+            predicted.size() < packed.size()) {
+            packed.swap(predicted);
+            filter += "/DecodeParms<</Predictor 15/Colors " + std::to_string(colors) +
+                      "/BitsPerComponent 8/Columns " + std::to_string(width) + ">>";
+        }
+    }
+    if (packed.size() + filter.size() >= data.size())
+        return false;
+    data.swap(packed);
+    entries = std::move(filter);
+    return true;
 }
 
 }  // namespace
@@ -567,6 +740,113 @@ bool VTQPDFCreator::setUpEncryption()
     return true;
 }
 
+// Equal images and fonts made in this session (several stamps of one picture, appearances of one
+// face) go out as one object, matched by their dictionaries and a digest of their data; objects
+// made in this session that nothing refers to any more (a picture replaced, an appearance
+// redrawn) stay out. Only new objects are judged: what the file held is written as it was, and
+// only objects changed in this session can refer to new ones, so the walk stays within them.
+void VTQPDFCreator::planStoreOnce()
+{
+    fz_context* ctx = m_ctx;
+    m_sameAs.clear();
+    m_leftOut.clear();
+    std::set<int> fresh;
+    std::vector<int> roots;
+    std::vector<int> candidates;
+    fz_try(ctx) {
+        for (uint32_t n : changedObjects(ctx, m_document, pdf_xref_len(ctx, m_document))) {
+            const int num = static_cast<int>(n);
+            int gen = 0;
+            const char type = entryOf(ctx, m_document, num, &gen);
+            if (type == 'f' || type == 0)
+                continue;
+            if (inFile(ctx, m_document, num)) {
+                roots.push_back(num);
+                continue;
+            }
+            fresh.insert(num);
+            pdf_obj* obj = pdf_load_object(ctx, m_document, num);
+            if (storedOnceKind(ctx, obj))
+                candidates.push_back(num);
+            pdf_drop_obj(ctx, obj);
+        }
+    }
+    fz_catch(ctx) {
+        m_sameAs.clear();
+        return;  // everything is written
+    }
+    if (fresh.empty())
+        return;
+
+    // A mask or a font program found equal makes the images or fonts that use it equal in turn.
+    for (int round = 0; round < 8; ++round) {
+        std::map<std::string, int> firstWith;
+        bool grew = false;
+        for (int num : candidates) {
+            if (m_sameAs.count(num))
+                continue;
+            pdf_obj* obj = loadObject(ctx, m_document, num);
+            std::string key;
+            bool ok = obj && appendObject(key, resolved(ctx, obj), PrintContext{ctx, nullptr, num, 0, &m_sameAs}, 0,
+                                          PDF_NAME(Length));
+            if (ok && isStreamNumber(ctx, m_document, num)) {
+                std::string data;
+                ok = rawStream(ctx, m_document, num, &data);
+                key += "\nstream " + std::to_string(data.size()) + " " + sha256Of(data);
+            }
+            if (obj)
+                pdf_drop_obj(ctx, obj);
+            if (!ok)
+                continue;
+            const auto [first, inserted] = firstWith.emplace(std::move(key), num);
+            if (!inserted) {
+                m_sameAs[num] = first->second;
+                grew = true;
+            }
+        }
+        if (!grew)
+            break;
+    }
+    // One kept in an early round may be found equal to another later: follow to the last.
+    for (auto& [num, kept] : m_sameAs)
+        for (int hops = 0; hops < 16 && m_sameAs.count(kept); ++hops)
+            kept = m_sameAs[kept];
+
+    std::set<int> reached;
+    std::vector<int> pending;
+    auto reach = [&](pdf_obj* obj) {
+        std::vector<int> refs;
+        collectReferences(ctx, resolved(ctx, obj), 0, refs);
+        for (int num : refs) {
+            if (auto kept = m_sameAs.find(num); kept != m_sameAs.end())
+                num = kept->second;
+            if (fresh.count(num) && reached.insert(num).second)
+                pending.push_back(num);
+        }
+    };
+    if (m_signatureNum > 0 && fresh.count(m_signatureNum) && reached.insert(m_signatureNum).second)
+        pending.push_back(m_signatureNum);
+    reach(pdf_trailer(ctx, m_document));
+    for (int num : roots) {
+        pdf_obj* obj = loadObject(ctx, m_document, num);
+        reach(obj);
+        if (obj)
+            pdf_drop_obj(ctx, obj);
+    }
+    while (!pending.empty()) {
+        const int num = pending.back();
+        pending.pop_back();
+        pdf_obj* obj = loadObject(ctx, m_document, num);
+        if (!obj)
+            return;  // what it refers to is unknown: everything goes out
+        reach(obj);
+        pdf_drop_obj(ctx, obj);
+    }
+    for (int num : fresh)
+        if (!reached.count(num))
+            m_leftOut.insert(num);
+}
+
 bool VTQPDFCreator::run()
 {
     fz_context* ctx = m_ctx;
@@ -578,6 +858,7 @@ bool VTQPDFCreator::run()
     initID();
     if (!setUpEncryption())
         return false;
+    planStoreOnce();
     m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) && sourceHasObjectStreams();
     if (!m_incremental && !writeHeader())
         return false;
@@ -619,6 +900,8 @@ bool VTQPDFCreator::writeObjects()
         if (!m_archive->write("\r\n", 2))
             return false;
         for (uint32_t num : changed) {
+            if (m_leftOut.count(static_cast<int>(num)))
+                continue;
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
             if (type == 'f' || type == 0) {
@@ -641,7 +924,7 @@ bool VTQPDFCreator::writeObjects()
     for (int num = 1; num < len; ++num) {
         int gen = 0;
         const char type = entryOf(ctx, m_document, num, &gen);
-        if (type == 'f' || type == 0)
+        if (type == 'f' || type == 0 || m_leftOut.count(num))
             continue;
         const bool wasCached = isCached(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
@@ -689,7 +972,7 @@ bool VTQPDFCreator::packObject(uint32_t num, pdf_obj* object)
 {
     // Inside an object stream strings are in clear: the stream is encrypted as a whole.
     std::string text;
-    if (!appendObject(text, object, PrintContext{m_ctx, nullptr, static_cast<int>(num), 0}, 0))
+    if (!appendObject(text, object, PrintContext{m_ctx, nullptr, static_cast<int>(num), 0, &m_sameAs}, 0))
         return false;
     m_pending.emplace_back(num, std::move(text));
     return m_pending.size() < kObjectsPerStream || flushPacked();
@@ -726,7 +1009,7 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
 {
     fz_context* ctx = m_ctx;
     const bool encrypting = m_security.active() && !isEncryptDict;
-    PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen};
+    PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen, &m_sameAs};
     std::string text = std::to_string(num) + " " + std::to_string(gen) + " obj\r\n";
     const bool isStream = !isEncryptDict && isStreamNumber(ctx, m_document, num);
     if (!isStream && num == m_signatureNum && m_signatureBytes > 0 && pdf_is_dict(ctx, resolved(ctx, object))) {
@@ -758,6 +1041,14 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
         std::string data;
         if (!rawStream(ctx, m_document, num, &data))
             data.clear();  // unreadable data: the object is kept with an empty stream
+        // Data made in memory goes out encoded; data read from the file keeps its bytes.
+        std::string filter;
+        pdf_obj* dict = resolved(ctx, object);
+        // The metadata packet stays plain: tools that read XMP from files unaided look for it so,
+        // and PDF/A forbids a filter on it.
+        if (hasNewData(ctx, m_document, num) && !pdf_dict_get(ctx, dict, PDF_NAME(Filter)) &&
+            !pdf_dict_get(ctx, dict, PDF_NAME(DecodeParms)) && !isType(ctx, dict, PDF_NAME(Metadata)))
+            compressNew(ctx, dict, data, filter);
         if (encrypting) {
             VTQSecurity::Method method = m_security.streams;
             if (isType(ctx, object, PDF_NAME(EmbeddedFile)))
@@ -769,7 +1060,7 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
         if (!appendObject(text, resolved(ctx, object), pc, 0, PDF_NAME(Length)) || text.size() < 2)
             return false;
         text.resize(text.size() - 2);  // reopen the dictionary for its length
-        text += "/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
+        text += filter + "/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
         const int64_t position = m_archive->position();
         m_objectOffsets[static_cast<uint32_t>(num)] = {position + m_savedOffset, gen};
         return m_archive->write(text) && m_archive->write(data) && m_archive->write("\r\nendstream\r\nendobj\r\n");
@@ -788,7 +1079,7 @@ bool VTQPDFCreator::writeXrefAndTrailer()
     // The trailer entries the writer keeps: all but those it writes itself.
     std::string entries;
     {
-        PrintContext pc{ctx, nullptr, 0, 0};
+        PrintContext pc{ctx, nullptr, 0, 0, &m_sameAs};
         static const char* const kSkipped[] = {"Encrypt", "Size", "Filter", "Index", "Length", "Prev",
                                                "W", "XRefStm", "ID", "DecodeParms", "Type"};
         const int n = pdf_dict_len(ctx, trailer);
@@ -932,8 +1223,11 @@ bool VTQPDFCreator::writeXrefAndTrailer()
         // One more than the highest number in use: for a full file the highest one written (the
         // source's number count may include streams that are not carried over).
         uint32_t size = m_objectOffsets.empty() ? 1 : m_objectOffsets.rbegin()->first + 1;
-        if (m_incremental)
-            size = std::max(size, m_lastObjNum + 1);
+        if (m_incremental) {
+            // The file's own count: the numbers the update leaves out are not counted.
+            for (int i = m_document->num_incremental_sections; i < m_document->num_xref_sections; ++i)
+                size = std::max(size, static_cast<uint32_t>(std::max(m_document->xref_sections[i].num_objects, 0)));
+        }
         table += "trailer\r\n<<" + entries + "/Size " + std::to_string(size) + ">>\r\n";
         if (!m_archive->write(table))
             return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     bool flushPacked();
     void initID();
     bool setUpEncryption();
+    void planStoreOnce();
 
     pdf_document* m_document = nullptr;
     fz_context* m_ctx = nullptr;
@@ -111,6 +113,10 @@ private:
     int m_signatureNum = 0;
     int64_t m_signatureBytes = 0;
     int64_t m_signatureOffset = -1;
+    // Objects made in this session that the output stores once (number -> the equal one kept)
+    // or leaves out because nothing refers to them any more; the document itself keeps them.
+    std::map<int, int> m_sameAs;
+    std::set<int> m_leftOut;
     std::string m_id0;
     std::string m_id1;
 };
