@@ -244,7 +244,11 @@ void VTQPDFDoredact::DeleteText(VTQPageObjectList& holder, const std::vector<fz_
     for (size_t i = holder.size(); i-- > 0;) {
         VTQPageObject& object = *holder[i];
         if (object.type() == VTQPageObjectForm) {
-            DeleteText(static_cast<VTQFormObject&>(object).objects, rects);
+            auto& form = static_cast<VTQFormObject&>(object);
+            const size_t before = form.objects.size();
+            DeleteText(form.objects, rects);
+            if (form.objects.size() != before)
+                m_changedForms.insert(&form);
             continue;
         }
         if (object.type() != VTQPageObjectText)
@@ -261,15 +265,16 @@ void VTQPDFDoredact::ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rec
         VTQPageObject* object = holder[i].get();
         if (object->type() == VTQPageObjectText || !object->hasBounds() || !overlaps(object->bounds, rect))
             continue;
-        object->dirty = true;
         if (contains(rect, object->bounds)) {
             holder.erase(holder.begin() + i);
             continue;
         }
         switch (object->type()) {
         case VTQPageObjectPath:
-            if (cutPaths)
+            if (cutPaths) {
+                object->dirty = true;
                 ClipPathObject(holder, static_cast<VTQPathObject*>(object), normalised(rect));
+            }
             break;
         case VTQPageObjectImage: {
             auto it = m_coveredImages.find(static_cast<VTQImageObject*>(object));
@@ -285,9 +290,15 @@ void VTQPDFDoredact::ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rec
             object->clip = clipOut(object->clip, object->bounds, rect);
             object->changed = true;
             break;
-        case VTQPageObjectForm:
-            ChangeObjectFromRect(static_cast<VTQFormObject*>(object)->objects, rect, cutPaths);
+        case VTQPageObjectForm: {
+            // A form that loses objects is written again, whether or not what stays changed.
+            auto& form = *static_cast<VTQFormObject*>(object);
+            const size_t before = form.objects.size();
+            ChangeObjectFromRect(form.objects, rect, cutPaths);
+            if (form.objects.size() != before)
+                m_changedForms.insert(&form);
             break;
+        }
         default:
             break;
         }
@@ -346,16 +357,18 @@ void VTQPDFDoredact::RemoveAnnotInRect(fz_rect rect)
 
 void VTQPDFDoredact::copyChangedForms(VTQPageObjectList& holder)
 {
-    // A changed form gets a stream of its own, so that other placements keep drawing the old one.
+    // A changed form gets a stream of its own, so that other placements (other pages, other
+    // forms, annotation appearances) keep drawing the old one, byte for byte; the old one leaves
+    // the file when nothing reaches it any more.
     for (auto& object : holder) {
         if (object->type() != VTQPageObjectForm)
             continue;
         auto& form = static_cast<VTQFormObject&>(*object);
-        bool inner = false;
+        copyChangedForms(form.objects);
+        bool inner = m_changedForms.count(&form) > 0;
         VTQForEachPageObject(form.objects, [&](const VTQPageObject& o, int) { inner = inner || o.dirty || o.changed; });
         if (!inner || !form.xobject)
             continue;
-        copyChangedForms(form.objects);
         m_detached.push_back(form.xobject);
         pdf_obj* copy = pdf_add_object_drop(m_ctx, m_doc, pdf_copy_dict(m_ctx, form.xobject));
         // The copy's dictionary holds the same direct values as the original's: resources that
@@ -373,6 +386,20 @@ void VTQPDFDoredact::copyChangedForms(VTQPageObjectList& holder)
         pdf_drop_obj(m_ctx, copy);
         form.name.clear();
         form.dirty = form.changed = true;
+        // The copy is written whole from what is left of it; a form left with nothing draws
+        // nothing.
+        for (auto& inside : form.objects)
+            inside->dirty = true;
+        if (form.objects.empty()) {
+            fz_buffer* none = fz_new_buffer(m_ctx, 1);
+            fz_try(m_ctx) {
+                pdf_dict_del(m_ctx, form.xobject.get(), PDF_NAME(Filter));
+                pdf_dict_del(m_ctx, form.xobject.get(), PDF_NAME(DecodeParms));
+                pdf_update_stream(m_ctx, m_doc, form.xobject.get(), none, 0);
+            }
+            fz_always(m_ctx) fz_drop_buffer(m_ctx, none);
+            fz_catch(m_ctx) fz_rethrow(m_ctx);
+        }
     }
 }
 
@@ -388,6 +415,7 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& given, bool cutPaths, bool o
     m_page->ParseContent();
     auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
     m_cipherPaths.clear();
+    m_changedForms.clear();
     std::vector<fz_rect> all;
     for (const Mark& mark : marks) {
         m_cipherPaths.push_back(mark.path);
@@ -437,8 +465,9 @@ bool VTQPDFDoredact::RemovePageRedact()
         if (pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Redact)))
             marks.push_back({{GetRect(annot)}, annot});
     }
+    // A page without marks is left as it was, its content streams untouched.
     if (marks.empty())
-        return true;
+        return false;
     // The first mark of "Annots" paints last, on top.
     return apply(marks, true, true);
 }

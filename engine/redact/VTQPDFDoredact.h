@@ -10,6 +10,7 @@
 #include "core/pageobjects/VTQPageObject.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 class VTQPDFPage;
@@ -30,7 +31,7 @@ public:
     // removed (a partly covered image that cannot be decoded).
     // Applies one redaction annotation of the page, leaving its fill colour over the area.
     bool ApplicationARedact(pdf_obj* annot);
-    // Applies every redaction annotation of the page.
+    // Applies every redaction annotation of the page; false, with nothing written, when it has none.
     bool RemovePageRedact();
     // Removes what lies under the rectangles without leaving a mark; partly covered paths stay
     // whole and covered pixels turn white.
@@ -69,6 +70,8 @@ private:
     std::vector<VTQObjRef> m_detached;
     // The covered pictures of partly covered images, made before anything changes.
     std::map<const VTQImageObject*, fz_image*> m_coveredImages;
+    // Forms that lost objects under the marks.
+    std::set<const VTQFormObject*> m_changedForms;
 };
 
 // Removes the covered characters from one text object, keeping every other character where it

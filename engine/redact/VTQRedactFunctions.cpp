@@ -15,8 +15,10 @@ int applyAndWrite(VTQPDFPage* page, Apply&& apply)
     VTQPDFDoredact redact(page);
     if (!apply(redact))
         return 0;
+    // The page's streams are written whole from what the marks left, so nothing removed stays
+    // behind in them; forms are written again only where the marks changed them (as copies).
     VTQPDFPageContentGenerator generator(page);
-    generator.DirtyAllObject();
+    generator.DirtyOwnObjects();
     if (!generator.GenerateContent())
         return 0;
     // What the marks removed must not reach a saved file.

@@ -347,6 +347,15 @@ void VTQPDFPageContentGenerator::DirtyAllObject()
     });
 }
 
+void VTQPDFPageContentGenerator::DirtyOwnObjects()
+{
+    if (!m_pObjects)
+        return;
+    m_writeWhole = true;
+    for (auto& object : *m_pObjects)
+        object->dirty = true;
+}
+
 void VTQPDFPageContentGenerator::adopt(const VTQObjRef& field, const char* categoryName, const std::string& name)
 {
     // The model follows the object to the entry it is now registered under, so that a later run

@@ -37,6 +37,10 @@ public:
 
     // Marks every object dirty, inside forms too: every stream with objects is written whole.
     void DirtyAllObject();
+    // Marks the holder's own objects dirty: its every stream with objects is written whole, while
+    // a form is written again only where objects inside it changed, so that other users of an
+    // untouched form keep its bytes.
+    void DirtyOwnObjects();
     // Streams that lost objects since the page was parsed: they are rewritten with what is left.
     void AddDirtyStream(int index) { m_lostStreams.insert(index); }
     // Regenerates what changed; false when the document could not be changed (it is then left

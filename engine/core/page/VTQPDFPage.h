@@ -102,7 +102,8 @@ public:
     // Takes the signature appearances drawn by the page's content out of it.
     int RemoveAllSign();
     // Applies the page's redaction annotations, or erases what lies under a rectangle without a
-    // mark; 1 on success, 0 (page unchanged) when something covered cannot be removed.
+    // mark; 1 on success, 0 (page unchanged) when something covered cannot be removed or the page
+    // holds no redaction mark.
     int ApplyRedaction();
     int ErasureFromRect(_VTQ_RECT rect);
 
