@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,58 @@ fz_image* coverStencil(fz_context* ctx, fz_image* image, fz_matrix matrix, const
         return nullptr;
     }
     return covered;
+}
+
+// The pixmap (8 bits, no alpha) as a Flate-encoded image whose rows go through the PNG Paeth
+// predictor, so that a covered photograph is stored about as small as the source stored it.
+fz_image* predictedFlateImage(fz_context* ctx, fz_pixmap* pix, fz_image* mask, int xres, int yres, int interpolate)
+{
+    const int w = pix->w, h = pix->h, n = pix->n;
+    const size_t row = (size_t)w * n;
+    std::vector<unsigned char> rows((row + 1) * (size_t)h);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* cur = pix->samples + (size_t)y * pix->stride;
+        const unsigned char* up = y > 0 ? pix->samples + (size_t)(y - 1) * pix->stride : nullptr;
+        unsigned char* out = rows.data() + (size_t)y * (row + 1);
+        out[0] = 4;
+        for (size_t i = 0; i < row; ++i) {
+            const int a = i >= (size_t)n ? cur[i - n] : 0, b = up ? up[i] : 0,
+                      c = up && i >= (size_t)n ? up[i - n] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            out[1 + i] = (unsigned char)(cur[i] - predicted);
+        }
+    }
+    unsigned char* volatile deflated = nullptr;
+    fz_buffer* volatile packed = nullptr;
+    fz_compressed_buffer* volatile compressed = nullptr;
+    fz_image* volatile image = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        size_t length = 0;
+        deflated = fz_new_deflated_data(ctx, &length, rows.data(), rows.size(), FZ_DEFLATE_BEST);
+        packed = fz_new_buffer_from_data(ctx, deflated, length);
+        deflated = nullptr;
+        compressed = fz_malloc_struct(ctx, fz_compressed_buffer);
+        compressed->params.type = FZ_IMAGE_FLATE;
+        compressed->params.u.flate.columns = w;
+        compressed->params.u.flate.colors = n;
+        compressed->params.u.flate.bpc = 8;
+        compressed->params.u.flate.predictor = 15;
+        compressed->buffer = packed;
+        packed = nullptr;
+        fz_compressed_buffer* taken = compressed;
+        compressed = nullptr;
+        image = fz_new_image_from_compressed_buffer(ctx, w, h, 8, pix->colorspace, xres, yres, interpolate, 0, nullptr,
+                                                    nullptr, taken, mask);
+    });
+    fz_free(ctx, deflated);
+    fz_drop_buffer(ctx, packed);
+    fz_drop_compressed_buffer(ctx, compressed);
+    if (!ok) {
+        fz_drop_image(ctx, image);
+        return nullptr;
+    }
+    return image;
 }
 
 // Whether the image's encoded data decodes without a decoder error. MuPDF pads what it cannot
@@ -265,9 +319,14 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
         if (alpha) {
             const unsigned char opaque[FZ_MAX_COLORS] = {255};
             coverPixmap(alpha, matrix, rects, opaque);
-            mask = fz_new_image_from_pixmap(ctx, alpha, nullptr);
+            mask = predictedFlateImage(ctx, alpha, nullptr, image->mask ? image->mask->xres : image->xres,
+                                       image->mask ? image->mask->yres : image->yres, image->interpolate);
+            if (!mask)
+                fz_throw(ctx, FZ_ERROR_GENERIC, "the covered soft mask cannot be encoded");
         }
-        covered = fz_new_image_from_pixmap(ctx, pix, mask);
+        covered = predictedFlateImage(ctx, pix, mask, image->xres, image->yres, image->interpolate);
+        if (!covered)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the covered picture cannot be encoded");
     });
     fz_drop_pixmap(ctx, decoded);
     fz_drop_pixmap(ctx, pix);

@@ -94,4 +94,18 @@ TEST(DocumentRedaction, OnlyThePagesWithMarksAreRewritten)
     EXPECT_EQ(text.find("Secret"), std::string::npos) << text;
     EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
 
+    // The covered picture of page 7 is stored compressed.
+    std::istringstream names(show(out, 6, "Resources/XObject", false));
+    int images = 0;
+    for (std::string name, rest; names >> name && std::getline(names, rest);) {
+        if (name.size() < 2 || name[0] != '/')
+            continue;
+        const std::string object = show(out, 6, ("Resources/XObject/" + name.substr(1)).c_str(), false);
+        if (object.find("/Subtype /Image") == std::string::npos)
+            continue;
+        ++images;
+        EXPECT_NE(object.find("/FlateDecode"), std::string::npos) << object;
+        EXPECT_NE(object.find("/Predictor 15"), std::string::npos) << object;
+    }
+    EXPECT_EQ(images, 1);
 }
