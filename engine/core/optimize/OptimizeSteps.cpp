@@ -555,7 +555,11 @@ struct EmptyWalk {
                     gone = arrayEmpty(value, isListKey(ctx, key), depth);
                 else
                     gone = isEmpty(value, isListKey(ctx, key), depth);
-                if (gone && self->Switch(1) && !(stream && pdf_name_eq(ctx, key, PDF_NAME(Length))))
+                // A tiling pattern and a page need their resources even when empty: readers
+                // refuse a pattern without them.
+                const bool required = (stream && pdf_name_eq(ctx, key, PDF_NAME(Length))) ||
+                                      pdf_name_eq(ctx, key, PDF_NAME(Resources));
+                if (gone && self->Switch(1) && !required)
                     pdf_dict_del(ctx, obj, key);
                 else
                     keeps = true;

@@ -534,7 +534,10 @@ TEST(OptimizeRun, EmptyAndUnreachableObjects)
         pdf_obj* page = pageDict(ctx, doc, 0);
         EXPECT_FALSE(pdf_dict_get(ctx, page, PDF_NAME(Annots)));
         EXPECT_FALSE(pdf_dict_gets(ctx, page, "Missing"));
-        EXPECT_FALSE(pdf_dict_get(ctx, page, PDF_NAME(Resources)));
+        // Resources are required, so they stay, without their empty entries.
+        pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
+        EXPECT_TRUE(pdf_is_dict(ctx, resources));
+        EXPECT_EQ(pdf_dict_len(ctx, resources), 0);
         pdf_obj* nums = pdf_dict_get(ctx, pdf_dict_gets(ctx, catalog(ctx, doc), "PageLabels"), PDF_NAME(Nums));
         EXPECT_EQ(pdf_array_len(ctx, nums), 4);
         EXPECT_FALSE(objectExists(ctx, doc, 6));  // unreached: freed
@@ -975,4 +978,63 @@ TEST(OptimizeSteps, RmExtraPicturesTakesUnmarkedImagesOnly)
     optimize.RmExtraPictures(nullptr);
     pdf_drop_obj(ctx, dict);
     closeDocument(doc);
+}
+
+// A vector file compressed with every clean-up on still draws what it drew: tiling patterns keep
+// their resources (required even when empty, and where they hold what the tile draws), as do
+// shadings, forms and pictures; poppler reads every page without a complaint, and every page
+// renders like the source within what the picture quality allows.
+TEST(OptimizeRun, PatternsShadingsAndFormsKeepWhatTheyDraw)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int photo = pdf.add(MiniPdf::streamBody("/Type /XObject /Subtype /Image /Width 64 /Height 64"
+                                                  " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                                  photoSamples(64, 64, 3)));  // 3
+    const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");  // 4
+    const int bare = pdf.addStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12]"
+                                   " /XStep 12 /YStep 12 /Resources << >>",
+                                   "0 0 1 rg 0 0 6 6 re f");
+    const int procset = pdf.addStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12]"
+                                      " /XStep 12 /YStep 12 /Resources << /ProcSet [/PDF] >>",
+                                      "1 0 0 rg 6 6 6 6 re f");
+    const std::string refs = "/Im " + std::to_string(photo) + " 0 R";
+    const int drawing = pdf.addStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30 30]"
+                                      " /XStep 30 /YStep 30 /Resources << /XObject << " + refs + " >> /Font << /F " +
+                                          std::to_string(font) + " 0 R >> >>",
+                                      "q 20 0 0 20 0 0 cm /Im Do Q BT /F 8 Tf 0 22 Td (T) Tj ET");
+    const int form = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << " +
+                                       refs + " >> >>",
+                                   "q 100 0 0 100 0 0 cm /Im Do Q");
+    const std::string shading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << "
+                                "/FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0.5 1] /N 1 >> /Extend [true true] >>";
+    const std::string resources = "<< /Pattern << /P1 " + std::to_string(bare) + " 0 R /P2 " +
+                                  std::to_string(procset) + " 0 R /P3 " + std::to_string(drawing) +
+                                  " 0 R >> /Shading << /Sh " + shading + " >> /XObject << " + refs + " /Fm " +
+                                  std::to_string(form) + " 0 R >> /Font << /F " + std::to_string(font) +
+                                  " 0 R >> /ProcSet [/PDF /Text /ImageC] >>";
+    const std::string content = "/Pattern cs /P1 scn 20 20 160 160 re f /P2 scn 200 20 160 160 re f "
+                                "/P3 scn 20 200 160 160 re f q 200 200 160 160 re W n /Sh sh Q "
+                                "q 1 0 0 1 400 20 cm /Fm Do Q q 100 0 0 100 400 200 cm /Im Do Q "
+                                "BT /F 18 Tf 20 400 Td (Shapes and tiles) Tj ET";
+    pdf.addPage(content, resources, 520, 440);
+    pdf.addPage(content, resources, 520, 440);
+    const auto in = pdf.write(folder.file("vector.pdf"));
+    const auto out = optimizeFile(in, folder.file("out.pdf"), 0x0A7A00FF);
+    EXPECT_TRUE(qpdfCheck(out));
+    inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+        pdf_obj* patterns = pdf_dict_getp(ctx, pdf_dict_get_inheritable(ctx, pageDict(ctx, doc, 0), PDF_NAME(Resources)),
+                                          "Pattern");
+        ASSERT_EQ(pdf_dict_len(ctx, patterns), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(pdf_is_dict(ctx, pdf_dict_get(ctx, pdf_dict_get_val(ctx, patterns, i), PDF_NAME(Resources))))
+                << pdf_to_name(ctx, pdf_dict_get_key(ctx, patterns, i));
+    });
+    for (int page = 1; page <= 2; ++page) {
+        const ToolResult shown = runTool({"pdftoppm", "-r", "72", "-f", std::to_string(page), "-l",
+                                          std::to_string(page), "-png", out.string(), folder.file("page").string()});
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_EQ(shown.output, "") << "page " << page;
+        EXPECT_LT(meanDifference(renderPage(in, page, 72), renderPage(out, page, 72)), 2.0) << "page " << page;
+    }
 }
