@@ -1,6 +1,7 @@
 #include "account/ZQRequestServer.h"
 
 #include "account/ZQMemberInfo.h"
+#include "shell/ZQReplyLimit.h"
 #include "shell/ZQServerConfig.h"
 
 #include "platform/MainQueue.h"
@@ -203,13 +204,19 @@ void ZQRequestServer::start(const QString& urlText, ZQRequestServerMethodType me
         reply = nam.post(request, QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact));
     }
 
+    ZQReplyLimit::attach(reply, kMaxReplyBytes);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An aborted reply (a time-out) is closed and has nothing to read.
-        const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
+        const QByteArray data = ZQReplyLimit::body(reply);
         if (!completion)
             return;
+        if (ZQReplyLimit::exceeded(reply)) {
+            completion(std::nullopt, ZQRequestError{QNetworkReply::UnknownContentError, status, {},
+                                                    ZQReplyLimit::exceededMessage(reply)});
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             completion(std::nullopt, ZQRequestError{reply->error(), status, data, reply->errorString()});
             return;

@@ -51,9 +51,13 @@ public:
 
     static ZQRequestServer& requestServer();
 
+    // The most a reply's body may hold: the services answer with small JSON records.
+    static inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+
     // GET sends the parameters as the query; POST as a JSON body, or, with a body builder, as a
     // multipart form of fields. Success: a 2xx status with an accepted content type and a JSON
-    // body (the parsed value), or an empty body (none).
+    // body (the parsed value), or an empty body (none). A body past kMaxReplyBytes ends the request
+    // with an error as soon as it passes.
     void requestWithUrlString(const QString& url, ZQRequestServerMethodType method, const QVariantMap& params,
                               RequestSetUp setUp, BodyBuilder body, Completion completion);
     void requestWithUrlString(const QString& url, ZQRequestServerMethodType method, const QVariantMap& params,

@@ -1,6 +1,7 @@
 #include "ai/ZQAIRequestServer.h"
 
 #include "account/ZQRequestServer.h"
+#include "shell/ZQReplyLimit.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -87,15 +88,19 @@ void ZQAIRequestServer::postJSON(const QUrl& url, const Headers& headers, const 
         request.setRawHeader("Content-Type", "application/json");
         addHeaders(request, headers);
         QNetworkReply* reply = manager().post(request, data);
+        ZQReplyLimit::attach(reply, kMaxReplyBytes);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
             reply->deleteLater();
             ZQAIHttpReply result;
-            if (isTransportFailure(reply)) {
+            if (ZQReplyLimit::exceeded(reply)) {
+                result.transportFailed = true;
+                result.errorDescription = ZQReplyLimit::exceededMessage(reply);
+            } else if (isTransportFailure(reply)) {
                 result.transportFailed = true;
                 result.errorDescription = reply->errorString();
             } else {
                 result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                result.body = reply->readAll();
+                result.body = ZQReplyLimit::body(reply);
             }
             if (completion)
                 completion(result);
@@ -121,10 +126,15 @@ void ZQAIRequestServer::postForm(const QUrl& url, const QList<std::pair<QString,
             body(*form);
         QNetworkReply* reply = manager().post(request, form);
         form->setParent(reply);
+        ZQReplyLimit::attach(reply, kMaxReplyBytes);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
             reply->deleteLater();
             if (!completion)
                 return;
+            if (ZQReplyLimit::exceeded(reply)) {
+                completion(std::nullopt, ZQReplyLimit::exceededMessage(reply));
+                return;
+            }
             if (reply->error() != QNetworkReply::NoError) {
                 completion(std::nullopt, reply->errorString());
                 return;
@@ -139,7 +149,7 @@ void ZQAIRequestServer::postForm(const QUrl& url, const QList<std::pair<QString,
                 return;
             }
             QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &error);
+            const QJsonDocument document = QJsonDocument::fromJson(ZQReplyLimit::body(reply), &error);
             if (error.error != QJsonParseError::NoError) {
                 completion(std::nullopt, QStringLiteral("the reply is not JSON"));
                 return;

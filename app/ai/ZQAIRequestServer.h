@@ -48,6 +48,10 @@ public:
     // The translation of a document may take minutes; a dead connection still ends.
     static inline constexpr int kTranslateHandleTimeout = 600000;
 
+    // The most a reply's body may hold (a whole document's translated text fits); a reply that
+    // passes it fails as a transport failure does, with a message that says so.
+    static inline constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
+
     static ZQAIRequestServer& shared();
 
     // A POST of the object as compact UTF-8 JSON, with "Content-Type: application/json" and then

@@ -1,5 +1,7 @@
 #include "promotions/ZQAdvertisementRequestServer.h"
 
+#include "shell/ZQReplyLimit.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -42,22 +44,16 @@ void ZQAdvertisementRequestServer::get(const QUrl& url, const QList<std::pair<QB
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
         QNetworkReply* reply = m_worker.manager().get(request);
-        auto overflow = std::make_shared<bool>(false);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, overflow](qint64 received, qint64) {
-            if (received > maxBytes && !*overflow) {
-                *overflow = true;
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, overflow, maxBytes, completion] {
+        ZQReplyLimit::attach(reply, maxBytes);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
             reply->deleteLater();
             ZQPromotionHttpReply result;
             result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QNetworkReply::NetworkError error = reply->error();
-            if (*overflow || (result.status == 0 && error != QNetworkReply::NoError)) {
+            const bool tooLarge = ZQReplyLimit::exceeded(reply);
+            if (tooLarge || (result.status == 0 && error != QNetworkReply::NoError)) {
                 result.transportFailed = true;
-                result.errorDescription =
-                    *overflow ? QStringLiteral("The reply is larger than allowed.") : reply->errorString();
+                result.errorDescription = tooLarge ? ZQReplyLimit::exceededMessage(reply) : reply->errorString();
                 result.status = 0;
             } else {
                 result.contentType = reply->header(QNetworkRequest::ContentTypeHeader)
@@ -66,12 +62,7 @@ void ZQAdvertisementRequestServer::get(const QUrl& url, const QList<std::pair<QB
                                          .first()
                                          .trimmed()
                                          .toLower();
-                result.body = reply->read(maxBytes + 1);
-                if (result.body.size() > maxBytes) {
-                    result = {};
-                    result.transportFailed = true;
-                    result.errorDescription = QStringLiteral("The reply is larger than allowed.");
-                }
+                result.body = ZQReplyLimit::body(reply);
             }
             if (completion)
                 completion(result);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QTemporaryDir>
 
 namespace {
@@ -401,6 +402,31 @@ TEST_F(AIOperationsTest, AStalledServerEndsInAFailure)
         EXPECT_FALSE(outcome.success());
         EXPECT_EQ(outcome.content(), kUnknown);
     }
+}
+
+TEST_F(AIOperationsTest, RepliesPastTheCapEndInAClearErrorWhileTheyArrive)
+{
+    server.answerAll(HttpAnswer::endlessBody());
+    // Completions run on the request thread: what they say is kept until both have come.
+    struct Said {
+        QMutex lock;
+        QStringList errors;
+    };
+    auto said = std::make_shared<Said>();
+    auto note = [said](const QString& error) {
+        QMutexLocker locked(&said->lock);
+        said->errors << error;
+    };
+    ZQAIRequestServer& http = ZQAIRequestServer::shared();
+    http.postJSON(server.url("/endless"), {}, QJsonObject{{"q", "x"}}, ZQAIRequestServer::kTextTimeout,
+                  [note](const ZQAIHttpReply& reply) { note(reply.transportFailed ? reply.errorDescription : "read whole"); });
+    http.postForm(server.url("/endless"), {{"q", "x"}}, nullptr, {},
+                  [note](const std::optional<QJsonValue>&, const std::optional<QString>& error) { note(error.value_or("read whole")); });
+    ASSERT_TRUE(QTest::qWaitFor([said] { QMutexLocker locked(&said->lock); return said->errors.size() == 2; }, 60000));
+    for (const QString& error : said->errors)
+        EXPECT_TRUE(error.contains("larger than")) << error.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.endlessBodiesClosed() == 2; }, 10000));
+    EXPECT_LT(server.endlessBytesSent(), 2 * (ZQAIRequestServer::kMaxReplyBytes + 16 * 1024 * 1024));
 }
 
 TEST(AILanguageCode, NamesAndCodesGiveTheCode)

@@ -10,7 +10,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHostInfo>
 #include <QRandomGenerator>
+#include <QTcpServer>
 
 namespace orlo::test {
 namespace {
@@ -132,7 +134,9 @@ TEST_F(OCRCloudRunTest, ThreeImagesAreQueuedThenAnsweredOneAfterTheOther)
                                              "failure 1", "start 2", "finish 2", "end"}));
     ASSERT_EQ(server.requests().size(), 3);
     const orlotest::HttpRequestRecord& first = server.requests().first();
-    EXPECT_EQ(first.query.queryItemValue("key"), "test-key-0123456789");
+    // The key goes in its header only, never in the address.
+    EXPECT_EQ(first.header("x-goog-api-key"), "test-key-0123456789");
+    EXPECT_TRUE(first.query.isEmpty());
     EXPECT_EQ(first.header("content-type"), "application/json");
     const QJsonObject body = QJsonDocument::fromJson(first.body).object();
     EXPECT_EQ(body.value("requests").toArray().first().toObject().value("imageContext").toObject(),
@@ -148,6 +152,35 @@ TEST_F(OCRCloudRunTest, NoEndpointFailsEveryImageWithoutARequest)
     EXPECT_EQ(recorder->events, QStringList({"run", "start 0", "start 1", "start 0", "failure 0 error", "start 1",
                                              "failure 1 error", "end"}));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(OCRCloudRunTest, PlainHttpToAnotherHostIsRefusedBeforeAnyConnection)
+{
+    // A listener on every address: a request to this machine's own name would reach it.
+    QTcpServer anyAddress;
+    ASSERT_TRUE(anyAddress.listen(QHostAddress::Any));
+    auto manager = cloudManager();
+    manager->cloudSettings->endpoint = QUrl(QStringLiteral("http://%1:%2").arg(QHostInfo::localHostName()).arg(anyAddress.serverPort()));
+    manager->recognitionImageFilePaths(pictures(1), {});
+    ASSERT_TRUE(waitUntil([&] { return recorder->ended; }, 20000));
+    EXPECT_EQ(recorder->events, QStringList({"run", "start 0", "start 0", "failure 0 error", "end"}));
+    ASSERT_EQ(recorder->errors.size(), 1);
+    EXPECT_TRUE(recorder->errors.first().contains("refused"));
+    EXPECT_FALSE(recorder->errors.first().contains("test-key"));
+    EXPECT_FALSE(anyAddress.hasPendingConnections());
+}
+
+TEST_F(OCRCloudRunTest, AReplyPastItsCapEndsInAClearErrorWhileItArrives)
+{
+    server.answerAll(orlotest::HttpAnswer::endlessBody());
+    auto manager = cloudManager();
+    manager->recognitionImageFilePaths(pictures(1), {});
+    ASSERT_TRUE(waitUntil([&] { return recorder->ended; }, 60000));
+    EXPECT_EQ(recorder->events, QStringList({"run", "start 0", "start 0", "failure 0 error", "end"}));
+    ASSERT_EQ(recorder->errors.size(), 1);
+    EXPECT_TRUE(recorder->errors.first().contains("larger than")) << recorder->errors.first().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return server.endlessBodiesClosed() == 1; }, 10000));
+    EXPECT_LT(server.endlessBytesSent(), ZQGOCROperation::kMaxReplyBytes + 16 * 1024 * 1024);
 }
 
 TEST_F(OCRCloudRunTest, CancelStopsTheRequestAndTheQueueAndSaysSoOnce)
@@ -168,7 +201,10 @@ TEST(OCRCloudSettings, TheEndpointIsABaseAddress)
     EXPECT_EQ(ZQGOCRCloudSettings::endpointFromText("vision.example.com"), QUrl("https://vision.example.com"));
     EXPECT_EQ(ZQGOCRCloudSettings::endpointFromText(" http://127.0.0.1:8080 "), QUrl("http://127.0.0.1:8080"));
     EXPECT_TRUE(ZQGOCRCloudSettings::endpointFromText("").isEmpty());
-    EXPECT_TRUE(ZQGOCRCloudSettings::endpointFromText("ftp://host").isEmpty());
+    // Page images and the key never cross the network in clear text.
+    for (const char* refused : {"ftp://host", "http://vision.example.com", "http://192.0.2.7:8080", "http://127.0.0.1.example.org",
+                                "https://user:pw@vision.example.com"})
+        EXPECT_TRUE(ZQGOCRCloudSettings::endpointFromText(refused).isEmpty()) << refused;
 }
 
 }  // namespace

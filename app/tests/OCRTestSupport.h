@@ -116,6 +116,7 @@ inline QImage wordsPicture(const QStringList& lines, double dpi, int pixelSize =
 class RecordingOCRDelegate : public ZQGOCRManagerDelegate {
 public:
     QStringList events;
+    QStringList errors;  // the failures' messages
     std::vector<ZQGOCRResultList> lists;
     std::function<void(int)> onStartImage;
     bool ended = false;
@@ -135,6 +136,8 @@ public:
     void GOCRManagerDidFailureOCRImageAtIndex(ZQGOCRManager*, int index, const std::optional<ZQGOCRError>& error) override
     {
         events << (error ? QStringLiteral("failure %1 error").arg(index) : QStringLiteral("failure %1").arg(index));
+        if (error)
+            errors << error->message;
     }
     void GOCRManagerDidCancelOCRImageAtIndex(ZQGOCRManager*, int index) override
     {

@@ -183,6 +183,25 @@ TEST_F(ProviderSignInTest, ARefusedTokenRequestEndsTheAttempt)
     EXPECT_TRUE(outcomes.last().accessToken.isEmpty());
 }
 
+TEST_F(ProviderSignInTest, ATokenReplyPastItsCapEndsTheAttemptWhileItArrives)
+{
+    // The grant after the browser's redirect, and a refresh: the same token endpoint.
+    provider.respond("POST", kTokenPath, [](const HttpRequestRecord&) { return HttpAnswer::endlessBody(); });
+    ASSERT_TRUE(startFlow());
+    browse(opened.last());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 20000));
+    ASSERT_TRUE(flow->refresh(QStringLiteral("SECRET-refresh"),
+                              [this](const ZQOAuthLoopbackFlow::Outcome& outcome) { outcomes.append(outcome); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return outcomes.size() == 2; }, 20000));
+    for (const ZQOAuthLoopbackFlow::Outcome& outcome : outcomes) {
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.error, QStringLiteral("token_reply_too_large"));
+        EXPECT_TRUE(outcome.accessToken.isEmpty());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return provider.endlessBodiesClosed() == 2; }, 10000));
+    EXPECT_LT(provider.endlessBytesSent(), 2 * (ZQOAuthLoopbackFlow::kMaxTokenReplyBytes + 16 * 1024 * 1024));
+}
+
 TEST_F(ProviderSignInTest, CancelAndTimeOutCloseTheListener)
 {
     ASSERT_TRUE(startFlow());

@@ -233,6 +233,21 @@ TEST_F(RequestServerTest, AServerThatNeverAnswersTimesOut)
     EXPECT_TRUE(outcome.error->isTimeout());
 }
 
+TEST_F(RequestServerTest, AReplyPastItsCapEndsInAClearErrorWhileItArrives)
+{
+    server.answerAll(HttpAnswer::endlessBody());
+    Outcome outcome;
+    ZQRequestServer::GETWithUrl("/endless", {}, outcome.callback());
+    ASSERT_TRUE(outcome.wait(30000));
+    EXPECT_FALSE(outcome.success);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(outcome.error->message.contains("larger than")) << outcome.error->message.toStdString();
+    EXPECT_TRUE(outcome.error->body.isEmpty());
+    // The connection was closed soon after the cap, not read to a time-out.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.endlessBodiesClosed() == 1; }, 10000));
+    EXPECT_LT(server.endlessBytesSent(), ZQRequestServer::kMaxReplyBytes + 16 * 1024 * 1024);
+}
+
 TEST_F(RequestServerTest, OnlySecureOrLoopbackAddressesAreUsed)
 {
     struct Case {

@@ -248,6 +248,10 @@ bool LoopbackHttpServer::answerIfComplete(QTcpSocket* socket)
         socket->abort();
         return false;
     }
+    if (answer.endless) {
+        sendEndless(socket, answer);
+        return true;
+    }
     QByteArray reply = answer.raw;
     if (reply.isEmpty()) {
         reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
@@ -262,6 +266,22 @@ bool LoopbackHttpServer::answerIfComplete(QTcpSocket* socket)
         socket->disconnectFromHost();
     });
     return true;
+}
+
+void LoopbackHttpServer::sendEndless(QTcpSocket* socket, const HttpAnswer& answer)
+{
+    // A chunk more whenever the kernel has taken most of the last: the server itself stays small.
+    static const QByteArray chunk(64 * 1024, ' ');
+    auto topUp = [this, socket] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * chunk.size()) {
+            socket->write(chunk);
+            m_endlessBytesSent += chunk.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_endlessBodiesClosed; });
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n\r\n");
+    topUp();
 }
 
 }  // namespace orlotest

@@ -37,6 +37,7 @@ struct HttpAnswer {
     bool drop = false;         // close the connection at once, without an answer
     bool sendLength = true;    // without it the body ends when the connection closes
     QByteArray raw;            // when set, sent as it is in place of the parts above
+    bool endless = false;      // a 200 without a length whose body (spaces) goes on while the client reads
 
     static HttpAnswer json(const QByteArray& body, int status = 200) { return {status, "application/json", body}; }
     static HttpAnswer never()
@@ -49,6 +50,12 @@ struct HttpAnswer {
     {
         HttpAnswer answer;
         answer.drop = true;
+        return answer;
+    }
+    static HttpAnswer endlessBody(const QByteArray& contentType = "application/json")
+    {
+        HttpAnswer answer(200, contentType);
+        answer.endless = true;
         return answer;
     }
     // A 200 that promises more body than it sends, then closes: a transfer cut off half-way.
@@ -116,17 +123,25 @@ public:
     bool waitForRequests(int count, int timeoutMilliseconds = 5000) const;
     void clearRequests() { m_requests.clear(); }
 
+    // The bytes of endless bodies written so far, and how many of their connections the clients
+    // have closed.
+    qint64 endlessBytesSent() const { return m_endlessBytesSent; }
+    int endlessBodiesClosed() const { return m_endlessBodiesClosed; }
+
 private:
     void start();
     void serve(QTcpSocket* socket);
     bool answerIfComplete(QTcpSocket* socket);
     HttpAnswer answerFor(const HttpRequestRecord& request);
+    void sendEndless(QTcpSocket* socket, const HttpAnswer& answer);
 
     QTcpServer* m_server = nullptr;
     bool m_tls = false;
     QHash<QString, std::deque<HttpAnswer>> m_routes;
     QHash<QString, Responder> m_responders;
     QList<HttpRequestRecord> m_requests;
+    qint64 m_endlessBytesSent = 0;
+    int m_endlessBodiesClosed = 0;
 };
 
 }  // namespace orlotest

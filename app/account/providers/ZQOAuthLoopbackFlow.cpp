@@ -1,5 +1,6 @@
 #include "account/providers/ZQOAuthLoopbackFlow.h"
 
+#include "shell/ZQReplyLimit.h"
 #include "shell/ZQServerConfig.h"
 
 #include "platform/SettingsStore.h"
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
 #include <QOAuthHttpServerReplyHandler>
@@ -53,8 +53,12 @@ QString accountNameIn(const QString& idToken)
 // A token endpoint's answer: the tokens, or the provider's error code.
 ZQOAuthLoopbackFlow::Outcome readTokenReply(QNetworkReply* reply)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     ZQOAuthLoopbackFlow::Outcome outcome;
+    if (ZQReplyLimit::exceeded(reply)) {
+        outcome.error = QStringLiteral("token_reply_too_large");
+        return outcome;
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(ZQReplyLimit::body(reply)).object();
     outcome.accessToken = answer.value(QStringLiteral("access_token")).toString();
     if (reply->error() == QNetworkReply::NoError && !outcome.accessToken.isEmpty()) {
         outcome.success = true;
@@ -287,7 +291,7 @@ bool ZQOAuthLoopbackFlow::start(Completion completion)
     const QString verifier = makeRandomText();
     auto* gate = new StateGate(listener, state, owner);
     auto* flow = new QOAuth2AuthorizationCodeFlow(owner);
-    flow->setNetworkAccessManager(new QNetworkAccessManager(owner));
+    flow->setNetworkAccessManager(new ZQBoundedNetworkAccessManager(kMaxTokenReplyBytes, owner));
     flow->setAuthorizationUrl(m_settings.authorizationUrl);
     flow->setAccessTokenUrl(m_settings.tokenUrl);
     flow->setClientIdentifier(m_settings.clientId);
@@ -335,7 +339,7 @@ bool ZQOAuthLoopbackFlow::refresh(const QString& refreshToken, Completion comple
     QNetworkRequest request(m_settings.tokenUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(g_timeout);
-    auto* manager = new QNetworkAccessManager(owner);
+    auto* manager = new ZQBoundedNetworkAccessManager(kMaxTokenReplyBytes, owner);
     QNetworkReply* reply = manager->post(request, form.query(QUrl::FullyEncoded).toUtf8());
     connect(reply, &QNetworkReply::finished, owner, [this, reply] { finish(readTokenReply(reply)); });
     return true;

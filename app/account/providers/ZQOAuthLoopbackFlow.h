@@ -97,6 +97,9 @@ public:
     quint16 listenerPort() const;
 
     static constexpr int kDefaultTimeoutMilliseconds = 5 * 60 * 1000;
+    // The most a token endpoint's reply may hold (tokens of a few kilobytes); past it the attempt
+    // ends with the error "token_reply_too_large".
+    static constexpr qint64 kMaxTokenReplyBytes = 256 * 1024;
     static void setTimeoutForTesting(int milliseconds);
     // What opens the authorisation page (the desktop's browser by default).
     static void setBrowserForTesting(std::function<void(const QUrl&)> browser);

@@ -1,6 +1,8 @@
 #include "ocr/engine/ZQGOCROperation.h"
 
 #include "shell/SKKeychain.h"
+#include "shell/ZQReplyLimit.h"
+#include "shell/ZQServerConfig.h"
 
 #include "platform/SettingsStore.h"
 
@@ -11,7 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <utility>
@@ -40,7 +41,7 @@ QUrl ZQGOCRCloudSettings::endpointFromText(const QString& text)
     if (trimmed.isEmpty())
         return {};
     QUrl url(trimmed.contains(QLatin1String("://")) ? trimmed : QStringLiteral("https://") + trimmed);
-    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    if (!ZQServerConfig::isAcceptedAddress(url.toString()))
         return {};
     return url;
 }
@@ -195,25 +196,30 @@ void ZQGOCROperation::start(QNetworkAccessManager* network)
     if (m_cancelled || m_finished)
         return;
     const auto base64 = base64EncodeImage(m_image);
-    if (!base64 || !settings.endpoint.isValid()) {
+    std::optional<ZQGOCRError> refusal;
+    if (!settings.endpoint.isValid())
+        refusal = ZQGOCRError{"ZQGOCROperation", 1, QStringLiteral("No cloud endpoint is set.")};
+    else if (!ZQServerConfig::isAcceptedAddress(settings.endpoint.toString()))
+        refusal = ZQGOCRError{"ZQGOCROperation", 2,
+                              QStringLiteral("The cloud endpoint is refused: only https, or http to 127.0.0.1 or ::1, "
+                                             "is used.")};
+    if (!base64 || refusal) {
         if (auto d = delegate())
-            d->GOCROperationFailureOCRImageAtIndex(this, m_imageIndex,
-                                                   base64 ? std::optional<ZQGOCRError>(ZQGOCRError{
-                                                                "ZQGOCROperation", 1, QStringLiteral("No cloud endpoint is set.")})
-                                                          : std::nullopt);
+            d->GOCROperationFailureOCRImageAtIndex(this, m_imageIndex, base64 ? refusal : std::nullopt);
         cancel();
         return;
     }
     QUrl url = settings.endpoint;
     url.setPath(url.path().endsWith('/') ? url.path() + QStringLiteral("v1/images:annotate")
                                          : url.path() + QStringLiteral("/v1/images:annotate"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("key"), settings.apiKey);
-    url.setQuery(query);
     QNetworkRequest request(url);
     request.setTransferTimeout(60000);
+    // No redirect: the key would go along to wherever it points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader(kAPIKeyHeader, settings.apiKey.toUtf8());
     m_task = network->post(request, QJsonDocument(requestBody(*base64, selectedLanguages)).toJson(QJsonDocument::Compact));
+    ZQReplyLimit::attach(m_task, kMaxReplyBytes);
     QObject::connect(m_task, &QNetworkReply::finished, m_task, [this, reply = m_task.data()] { replyArrived(reply); });
 }
 
@@ -221,19 +227,22 @@ void ZQGOCROperation::replyArrived(QNetworkReply* reply)
 {
     reply->deleteLater();
     m_task = nullptr;
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    const bool tooLarge = ZQReplyLimit::exceeded(reply);
+    if (reply->error() == QNetworkReply::OperationCanceledError && !tooLarge)
         return;
     std::optional<ZQGOCRError> error;
     std::optional<ZQGOCRResultList> results;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A reply with an HTTP error status still carries the service's JSON error, which the
     // parsing below refuses; a transport failure is reported by its code only, since the
-    // library's message names the address, and with it the key.
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
+    // library's message names the address.
+    if (tooLarge) {
+        error = ZQGOCRError{QStringLiteral("ZQGOCROperation"), 3, ZQReplyLimit::exceededMessage(reply)};
+    } else if (reply->error() != QNetworkReply::NoError && status == 0) {
         error = ZQGOCRError{QStringLiteral("QNetworkReply"), int(reply->error()),
                             QStringLiteral("The recognition service could not be reached (error %1).").arg(int(reply->error()))};
     } else {
-        const QJsonDocument json = QJsonDocument::fromJson(reply->readAll());
+        const QJsonDocument json = QJsonDocument::fromJson(ZQReplyLimit::body(reply));
         if (json.isObject())
             results = responseDataResults(json.object());
     }

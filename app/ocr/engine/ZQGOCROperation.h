@@ -31,8 +31,10 @@ public:
 };
 
 // Where the cloud requests go. The endpoint is a base address ("https://vision.example.com");
-// a bare host name is taken as HTTPS. Both are empty until the user sets them; the key is kept
-// in the user's keyring, never in the settings file or a log.
+// a bare host name is taken as HTTPS, and plain HTTP is taken only to the loopback address, so
+// that neither the page images nor the key cross the network in clear text. Both are empty until
+// the user sets them; the key is kept in the user's keyring and sent in a request header, never in
+// the settings file, an address, a log or an error message.
 struct ZQGOCRCloudSettings {
     QUrl endpoint;
     QString apiKey;
@@ -75,6 +77,10 @@ public:
     static std::optional<ZQGOCRResultList> responseDataResults(const QJsonObject& reply);
 
     static constexpr qint64 kMaxImageBytes = 4194304;
+    // The most a reply may hold: the runs of one page image.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+    // The header that carries the key.
+    static inline constexpr char kAPIKeyHeader[] = "X-Goog-Api-Key";
 
     // Called when the operation has finished, for the queue.
     std::function<void()> onFinished;
