@@ -21,6 +21,7 @@
 #include "conversion/base/error_code.h"
 #include "conversion/converter.h"
 #include "conversion/input/pdf_manager.h"
+#include "conversion/writers/common/output_file.h"
 
 namespace nimbra::conversion {
 
@@ -117,6 +118,9 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
             set_handle(handle, nullptr);
             writer->cancel();
             writer.reset();
+            // An output that could not be written whatever the pages held says so first.
+            if (!nimbra::writers::folder_takes_files(output))
+                return nimbra::base::kOutputWriteFailed;
             return nimbra::base::kNoTableFound;
         }
     }

@@ -176,8 +176,11 @@ TEST(TableProcessorTest, ResultCodes)
     std::vector<uint8_t> pixels(60 * 40 * 3, 255);
     const pm_image image{pixels.data(), 3, 60, 40};
     Tables tables;
-    // The shipped package has no table detector.
-    EXPECT_EQ(sdk_table_rec_infer(&detectorOnly.value, &image, &tables.array, &tables.count, 1, 0, 0), -3);
+    // The shipped package has no table detector: finding tables in a page is the missing
+    // network's answer, with nothing handed out.
+    EXPECT_EQ(sdk_table_rec_infer(&detectorOnly.value, &image, &tables.array, &tables.count, 1, 0, 0), -22);
+    EXPECT_EQ(tables.array, nullptr);
+    EXPECT_EQ(tables.count, 0);
     EXPECT_EQ(sdk_table_rec_infer(&detectorOnly.value, &image, &tables.array, &tables.count, 0, 0, 3), -2);
     EXPECT_EQ(sdk_table_rec_infer(&detectorOnly.value, &image, nullptr, &tables.count, 0, 0, 1), -2);
     EXPECT_EQ(sdk_table_rec_infer(&detectorOnly.value, &image, &tables.array, nullptr, 0, 0, 1), -2);
@@ -193,7 +196,10 @@ TEST(TableProcessorTest, ResultCodes)
     EXPECT_EQ(sdk_table_rec_create_by_handle(&handle, &detectorOnly.value, nullptr), -2);
     pagemind_test::Handle bare;
     ASSERT_EQ(sdk_table_rec_create_by_handle(&bare.value, &ocr.value, nullptr), 0);
-    EXPECT_EQ(sdk_table_rec_infer(&bare.value, &image, &tables.array, &tables.count, 1, 0, 0), -3);
+    // A recogniser made over handles has no text detector of its own: it can neither find nor
+    // read a table, and never answers success for it.
+    EXPECT_EQ(sdk_table_rec_infer(&bare.value, &image, &tables.array, &tables.count, 1, 0, 0), -22);
+    EXPECT_EQ(sdk_table_rec_infer(&bare.value, &image, &tables.array, &tables.count, 0, 0, 1), -22);
     EXPECT_EQ(sdk_table_rec_release_result(nullptr, 0), 0);
 }
 
@@ -292,7 +298,8 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     }
 
     // A processor made from a layout handle takes a fresh layout processor and binds no
-    // detector: it cannot detect. A layout handle is no OCR handle.
+    // detector: it cannot detect, and says that a network is missing. A layout handle is no OCR
+    // handle.
     pagemind_test::Handle layout;
     ASSERT_EQ(sdk_detection_layout_analysis_create(package.c_str(), &layout.value), 0);
     void* made = reinterpret_cast<void*>(0x10);
@@ -301,7 +308,7 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     pagemind_test::Handle byHandle;
     ASSERT_EQ(sdk_table_rec_create_by_handle(&byHandle.value, nullptr, &layout.value), 0);
     Tables none;
-    EXPECT_EQ(sdk_table_rec_infer(&byHandle.value, &page, &none.array, &none.count, 1, 0, 0), -3);
+    EXPECT_EQ(sdk_table_rec_infer(&byHandle.value, &page, &none.array, &none.count, 1, 0, 0), -22);
 }
 
 // A table at least 1.5 times as tall as wide is read after a quarter turn counter-clockwise:
@@ -332,9 +339,9 @@ TEST(TableProcessorTest, TallTablesAreTurned)
 
 namespace {
 
-// Models that are not ONNX Runtime models are bound but run nothing: whole images and
-// detection alike give no table, and that is no failure.
-TEST(TableProcessorTest, ProcessorsWithoutRuntimeModelsFindNoTables)
+// Models that are not ONNX Runtime models are bound but run nothing: for whole images and
+// detection alike the recogniser has no network to work with, says so, and hands out nothing.
+TEST(TableProcessorTest, ProcessorsWithoutRuntimeModelsAnswerNoModel)
 {
     orlo::test::FixtureFolder folder;
     const RuledTable table = SpannedTable();
@@ -356,8 +363,8 @@ TEST(TableProcessorTest, ProcessorsWithoutRuntimeModelsFindNoTables)
             pm_table* untouched = reinterpret_cast<pm_table*>(0x10);
             int32_t count = 7;
             const pm_image& input = detect ? static_cast<const pm_image&>(image.page) : image.table;
-            EXPECT_EQ(sdk_table_rec_infer(&handle.value, &input, &untouched, &count, detect, 0, 1), 0);
-            EXPECT_EQ(count, 0);
+            EXPECT_EQ(sdk_table_rec_infer(&handle.value, &input, &untouched, &count, detect, 0, 1), -22);
+            EXPECT_EQ(count, 7);
             EXPECT_EQ(untouched, reinterpret_cast<pm_table*>(0x10));
         }
     }

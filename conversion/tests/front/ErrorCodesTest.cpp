@@ -80,6 +80,30 @@ TEST_F(FrontTest, EachReasonAConversionCannotBeDoneHasItsOwnCode)
     EXPECT_EQ(messages.size(), 7u);
 }
 
+// A workbook of tables only, from pages that have none: an output folder that cannot take the
+// workbook is the cause the user can act on, and is told first.
+TEST_F(FrontTest, AWorkbookOfTablesOnlyTellsAnUnwritableFolderBeforeTheMissingTables)
+{
+    const fs::path good = folder.makePdf("good.pdf", 2);
+    folder.writeFile("plain-file", "x");
+    ConvertOptions tablesOnly = plainOptions();
+    tablesOnly.excel_all_content = false;
+    const struct Case {
+        fs::path output;
+        ErrorCode expected;
+    } cases[] = {
+        {folder.file("plain-file") / "sub" / "out.xlsx", nimbra::base::kOutputWriteFailed},
+        {folder.file("out.xlsx"), nimbra::base::kNoTableFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.string());
+        EXPECT_EQ(TPDFConversion::StartPDFToExcel(good.c_str(), "", c.output.c_str(), tablesOnly, nullptr), c.expected);
+    }
+    // The folder's probe leaves nothing behind.
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
 TEST_F(FrontTest, AConversionWithoutRecognitionLogsNoError)
 {
     const fs::path good = folder.makePdf("good.pdf", 1);

@@ -25,6 +25,17 @@ std::string staging_path(const std::string& path)
     }
 }
 
+bool folder_takes_files(const std::string& path)
+{
+    const std::string staged = staging_path(path);
+    FILE* file = std::fopen(NimDirectory::u8str_to_path(staged).c_str(), "wb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    discard_staged(staged);
+    return true;
+}
+
 bool commit_staged(const std::string& staged, const std::string& path)
 {
     std::error_code error;

@@ -196,6 +196,11 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
         return PM_INVALID_ARGUMENT;
     if (!detect && table_type != 1 && table_type != 2)
         return PM_INVALID_ARGUMENT;
+    // Without its text detector the recogniser reads no table, and without its table detector it
+    // finds none in a page: both are the missing network's answer, never a success with nothing
+    // looked at.
+    if (backend == 1 || (detect && !table_detector_bound))
+        return PM_NO_MODEL;
     const cv::Mat stored = data_manager ? data_manager->getData(handle) : cv::Mat();
     const cv::Mat page = ThreeChannels(stored);
 
@@ -203,36 +208,32 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
     if (!detect) {
         found.push_back({table_type, page, {}});
     } else {
-        if (!structure->hasModel() && !table_detector_bound)
+        Common::DetectionResult detections;
+        if (!table_detector->Predict(page, &detections))
             return PM_INVALID_HANDLE;
-        if (backend != 1) {
-            Common::DetectionResult detections;
-            if (!table_detector->Predict(page, &detections))
-                return PM_INVALID_HANDLE;
-            for (size_t i = 0; i < detections.boxes.size(); ++i) {
-                const int32_t label = detections.label_ids[i];
-                if ((label != kRuledTableClass && label != kUnruledTableClass) || detections.scores[i] < 0.5f)
-                    continue;
-                const auto& b = detections.boxes[i];
-                // Held inside the page on every side.
-                const int x1 = std::max(0, static_cast<int>(b[0])), y1 = std::max(0, static_cast<int>(b[1]));
-                const int x2 = std::min(page.cols, static_cast<int>(b[2])), y2 = std::min(page.rows, static_cast<int>(b[3]));
-                if (!(x1 < x2 && y1 < y2))
-                    continue;
-                cv::Mat cut = page(cv::Rect(x1, y1, x2 - x1, y2 - y1)).clone();
-                const int W = x2 - x1, H = y2 - y1;
-                const cv::Point2f from[4] = {{0, 0}, {float(W), 0}, {float(W), float(H)}, {0, float(H)}};
-                const cv::Mat transform = cv::getPerspectiveTransform(from, from);
-                cv::Mat table;
-                cv::warpPerspective(cut, table, transform, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-                if (static_cast<double>(table.rows) >= 1.5 * static_cast<double>(table.cols)) {
-                    cv::Mat turned;
-                    cv::transpose(table, turned);
-                    cv::flip(turned, table, 0);
-                }
-                if (!table.empty())
-                    found.push_back({label == kRuledTableClass ? 1 : 2, table, {x1, y1, x2, y2}});
+        for (size_t i = 0; i < detections.boxes.size(); ++i) {
+            const int32_t label = detections.label_ids[i];
+            if ((label != kRuledTableClass && label != kUnruledTableClass) || detections.scores[i] < 0.5f)
+                continue;
+            const auto& b = detections.boxes[i];
+            // Held inside the page on every side.
+            const int x1 = std::max(0, static_cast<int>(b[0])), y1 = std::max(0, static_cast<int>(b[1]));
+            const int x2 = std::min(page.cols, static_cast<int>(b[2])), y2 = std::min(page.rows, static_cast<int>(b[3]));
+            if (!(x1 < x2 && y1 < y2))
+                continue;
+            cv::Mat cut = page(cv::Rect(x1, y1, x2 - x1, y2 - y1)).clone();
+            const int W = x2 - x1, H = y2 - y1;
+            const cv::Point2f from[4] = {{0, 0}, {float(W), 0}, {float(W), float(H)}, {0, float(H)}};
+            const cv::Mat transform = cv::getPerspectiveTransform(from, from);
+            cv::Mat table;
+            cv::warpPerspective(cut, table, transform, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+            if (static_cast<double>(table.rows) >= 1.5 * static_cast<double>(table.cols)) {
+                cv::Mat turned;
+                cv::transpose(table, turned);
+                cv::flip(turned, table, 0);
             }
+            if (!table.empty())
+                found.push_back({label == kRuledTableClass ? 1 : 2, table, {x1, y1, x2, y2}});
         }
     }
 
@@ -240,14 +241,12 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
     for (const auto& entry : found) {
         TableRecResult result;
         result.box = entry.box;
-        if (backend != 1) {
-            if (entry.kind != 1 && entry.kind != 2) {
-                *count = 0;
-                return PM_OK;
-            }
-            result.type = entry.kind == 1 ? "std" : "rimless";
-            singlePredict(entry.image, &result);
+        if (entry.kind != 1 && entry.kind != 2) {
+            *count = 0;
+            return PM_OK;
         }
+        result.type = entry.kind == 1 ? "std" : "rimless";
+        singlePredict(entry.image, &result);
         if (result.rows >= 2 && result.cols >= 2)
             results.push_back(std::move(result));
     }
