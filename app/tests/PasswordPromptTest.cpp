@@ -88,7 +88,11 @@ TEST_F(PasswordPromptTest, OpenPasswordIsTriedOnTheFileAndOnlyTheRightOneAnswers
         QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
             nullptr, 1, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
-        EXPECT_TRUE(prompt->despLabel()->text().startsWith(QStringLiteral("\"%1\"This PDF").arg(c.name)));
+        // The open password is asked for by name, the file's name standing in the sentence.
+        EXPECT_EQ(prompt->windowTitle(), "Open Password");
+        EXPECT_EQ(prompt->titleLabel()->text(), "Open Password");
+        EXPECT_EQ(prompt->despLabel()->text(),
+                  QStringLiteral("\"%1\" is password protected. Please enter the password below to open it.").arg(c.name));
         EXPECT_TRUE(prompt->confirmButton()->isEnabled());  // Return at once tries the empty password
 
         typeAndConfirm(prompt, "wrong");
@@ -370,7 +374,8 @@ TEST_F(PasswordPromptTest, EntrySheetChecksThePasswordOnTheFileBeforeItAnswers)
         &parent, 2, restricted, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
-    EXPECT_TRUE(sheet->despLabel()->text().startsWith("\"report.pdf\""));
+    EXPECT_EQ(sheet->despLabel()->text(),
+              "\"report.pdf\" has a permission password. Please enter it below to lift its restrictions.");
     EXPECT_EQ(sheet->titleLabel()->text(), "Permission Password");
     // Unlock starts enabled with the field empty; a character typed and deleted disables it.
     EXPECT_TRUE(sheet->confirmButton()->isEnabled());

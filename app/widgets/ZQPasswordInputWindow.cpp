@@ -265,14 +265,35 @@ void ZQPasswordInputWindow::setType(ZQPasswordInputWindowType type)
     updateTexts();
 }
 
+QString ZQPasswordInputWindow::promptTitle(ZQPasswordInputWindowType type)
+{
+    return appLocalizedString(type == ZQPasswordInputWindowType::owner ? QStringLiteral("Permission Password")
+                                                                       : QStringLiteral("Open Password"));
+}
+
+QString ZQPasswordInputWindow::promptDescription(ZQPasswordInputWindowType type, const QString& url)
+{
+    const QString name = url.isEmpty() ? QString() : QFileInfo(url).fileName();
+    if (type == ZQPasswordInputWindowType::owner)
+        return name.isEmpty()
+                   ? appLocalizedString(QStringLiteral("This PDF has a permission password. Please enter it below to "
+                                                       "lift its restrictions."))
+                   : appLocalizedString(QStringLiteral("\"%1\" has a permission password. Please enter it below to "
+                                                       "lift its restrictions."))
+                         .arg(name);
+    return name.isEmpty()
+               ? appLocalizedString(QStringLiteral("This PDF is password protected. Please enter the password below to "
+                                                   "open it."))
+               : appLocalizedString(QStringLiteral("\"%1\" is password protected. Please enter the password below to "
+                                                   "open it."))
+                     .arg(name);
+}
+
 void ZQPasswordInputWindow::updateTexts()
 {
-    setWindowTitle(appLocalizedString(QStringLiteral("Permission Password")));
-    m_titleLabel->setText(appLocalizedString(QStringLiteral("Permission Password")));
-    const QString name = m_documentURL.isEmpty() ? QString() : QFileInfo(m_documentURL).fileName();
-    m_despLabel->setText(QLatin1Char('"') + name + QLatin1Char('"')
-                         + appLocalizedString(QStringLiteral(
-                             "This PDF is password protected. Please enter the password below to access this PDF.")));
+    setWindowTitle(promptTitle(m_type));
+    m_titleLabel->setText(promptTitle(m_type));
+    m_despLabel->setText(promptDescription(m_type, m_documentURL));
 }
 
 void ZQPasswordInputWindow::updateUILanguage()

@@ -61,6 +61,10 @@ public:
     // over it, so a failed write leaves the file as it was. The second writes it without security.
     static bool saveDocument(TPDFDocument& document);
     static bool saveDocumentForRemovePassword(TPDFDocument& document);
+    // The prompt's title and sentence for a file: the open password or the permission password
+    // it asks for, and the file's name as part of the sentence.
+    static QString promptTitle(ZQPasswordInputWindowType type);
+    static QString promptDescription(ZQPasswordInputWindowType type, const QString& url);
 
     // Tries the password on a document of its own, opened from the file; never the caller's.
     static ZQPasswordTrial tryPassword(const QString& url, ZQPasswordInputWindowType type, const QString& password);
@@ -76,6 +80,7 @@ public:
     void clearButtonAction();
 
     ZQSecureTextFiled* secureTextFiled() const { return m_secureTextFiled; }
+    QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* despLabel() const { return m_despLabel; }
     QLabel* passwordErrorLabel() const { return m_passwordErrorLabel; }
     QPushButton* confirmButton() const { return m_confirmButton; }

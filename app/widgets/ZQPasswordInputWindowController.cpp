@@ -1,5 +1,7 @@
 #include "widgets/ZQPasswordInputWindowController.h"
 
+#include "widgets/ZQPasswordInputWindow.h"
+
 #include "shell/ZQAppStandIns.h"
 #include "widgets/base/ZQBaseWindow.h"
 
@@ -106,12 +108,10 @@ void ZQPasswordInputWindowController::updateUILanguage()
     m_passwordErrorLabel->setText(appLocalizedString(QStringLiteral("Incorrect password. Please try again.")));
     m_cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
     m_confirmButton->setText(appLocalizedString(QStringLiteral("Unlock")));
-    m_titleLabel->setText(appLocalizedString(QStringLiteral("Permission Password")));
+    const auto kind = type == 2 ? ZQPasswordInputWindowType::owner : ZQPasswordInputWindowType::open;
+    m_titleLabel->setText(ZQPasswordInputWindow::promptTitle(kind));
     window()->setWindowTitle(m_titleLabel->text());
-    const QString name = documentURL.isEmpty() ? QString() : QFileInfo(documentURL).fileName();
-    m_despLabel->setText(QLatin1Char('"') + name + QLatin1Char('"')
-                         + appLocalizedString(QStringLiteral(
-                             "This PDF is password protected. Please enter the password below to access this PDF\u3002.")));
+    m_despLabel->setText(ZQPasswordInputWindow::promptDescription(kind, documentURL));
 }
 
 void ZQPasswordInputWindowController::updateConfirmState()
