@@ -229,7 +229,8 @@ struct PrintContext {
 };
 
 // Prints a direct object; references are printed, never followed. False when nested too deeply.
-bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int depth, pdf_obj* skipKey = nullptr)
+bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int depth, pdf_obj* skipKey = nullptr,
+                  pdf_obj* skipKey2 = nullptr)
 {
     fz_context* ctx = pc.ctx;
     if (depth > kMaxDepth)
@@ -279,7 +280,8 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
         const int n = pdf_dict_len(ctx, obj);
         for (int i = 0; i < n; ++i) {
             pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
-            if (!pdf_is_name(ctx, key) || (skipKey && pdf_name_eq(ctx, key, skipKey)))
+            if (!pdf_is_name(ctx, key) || (skipKey && pdf_name_eq(ctx, key, skipKey)) ||
+                (skipKey2 && pdf_name_eq(ctx, key, skipKey2)))
                 continue;
             appendName(out, pdf_to_name(ctx, key));
             out += ' ';
@@ -1045,9 +1047,10 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
         std::string filter;
         pdf_obj* dict = resolved(ctx, object);
         // The metadata packet stays plain: tools that read XMP from files unaided look for it so,
-        // and PDF/A forbids a filter on it.
+        // and PDF/A forbids a filter on it. Parameters without a filter (MuPDF leaves them on
+        // the images it adds) describe nothing and give way to the encoder's.
         if (hasNewData(ctx, m_document, num) && !pdf_dict_get(ctx, dict, PDF_NAME(Filter)) &&
-            !pdf_dict_get(ctx, dict, PDF_NAME(DecodeParms)) && !isType(ctx, dict, PDF_NAME(Metadata)))
+            !isType(ctx, dict, PDF_NAME(Metadata)))
             compressNew(ctx, dict, data, filter);
         if (encrypting) {
             VTQSecurity::Method method = m_security.streams;
@@ -1057,7 +1060,9 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
                 method = VTQSecurity::None;
             data = vtq::security::encrypt(m_security, method, num, gen, data);
         }
-        if (!appendObject(text, resolved(ctx, object), pc, 0, PDF_NAME(Length)) || text.size() < 2)
+        if (!appendObject(text, resolved(ctx, object), pc, 0, PDF_NAME(Length),
+                          filter.empty() ? nullptr : PDF_NAME(DecodeParms)) ||
+            text.size() < 2)
             return false;
         text.resize(text.size() - 2);  // reopen the dictionary for its length
         text += filter + "/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
