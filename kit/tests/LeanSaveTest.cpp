@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 using namespace kittest;
 using orlo::test::FixtureFolder;
@@ -115,7 +116,7 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
                                        TPDFStampStyleGreen, TPDFStampShapeArrowRight));
     add(text, page, {40, 600});
     auto dynamic = std::make_shared<TPDFStampAnnotation>();
-    ASSERT_TRUE(dynamic->initWithDocument(document, QStringLiteral("REVIEWED"), QStringLiteral("by Ann, 10:42"),
+    ASSERT_TRUE(dynamic->initWithDocument(document, QStringLiteral("REVIEWED"), QStringLiteral("by Ann, 31 Dec 2026, 10:42\u202FAM"),
                                           TPDFStampStyleBlue, TPDFStampShapeRoundedRect));
     add(dynamic, page, {40, 500});
     auto digital = std::make_shared<TPDFStampAnnotation>();
@@ -165,6 +166,19 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
         EXPECT_TRUE(imageBytes.insert(raw.output).second) << it.key().toStdString() << " stored twice";
     }
     EXPECT_GE(images, 5);  // the photograph, the picture stamp and its mask, the signatures
+
+    // A face embedded for an appearance holds only the glyphs it shows, and says so in its name.
+    const auto fonts = runTool({"pdffonts", out.string()});
+    std::istringstream lines(fonts.output);
+    std::string line;
+    int embedded = 0;
+    while (std::getline(lines, line)) {
+        if (line.find(" yes ") == std::string::npos || line.find("CID TrueType") == std::string::npos)
+            continue;
+        ++embedded;
+        EXPECT_EQ(line.find('+'), 6u) << line;
+    }
+    EXPECT_GE(embedded, 1) << fonts.output;  // the narrow space of the time needs a face beyond Helvetica
 }
 
 }  // namespace

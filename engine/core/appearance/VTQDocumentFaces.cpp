@@ -26,7 +26,8 @@ struct Face {
     fz_font* font = nullptr;       // loaded from it
     pdf_font_desc* description = nullptr;
     VTQCompositeGlyphs glyphs;  // widths and characters of the glyphs the character map reaches
-    int type0 = 0, cidFont = 0, file = 0, toUnicode = 0;  // object numbers
+    int type0 = 0, cidFont = 0, descriptor = 0, file = 0, toUnicode = 0;  // object numbers
+    std::string name;  // the font name, without the tag of the cut
     std::map<int, std::map<int, uint32_t>> shown;       // by owner: glyph → character
     std::map<int, int> uses;                            // glyph → the owners that show it
     std::map<int, uint32_t> characterOf;                // the character first shown by a glyph
@@ -176,6 +177,22 @@ void writeToUnicode(fz_context* ctx, pdf_document* doc, const Face& face, const 
     }
 }
 
+// Six capitals that follow from the glyphs a cut holds: the same cut is named alike.
+std::string subsetTag(const std::set<int>& glyphs)
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (int gid : glyphs) {
+        hash ^= static_cast<uint64_t>(gid) + 1;
+        hash *= 1099511628211ULL;
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    return tag;
+}
+
 // Cuts the program to the glyphs and writes it, the widths and the ToUnicode map anew. Raises
 // MuPDF's errors.
 void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set<int>& glyphs)
@@ -226,6 +243,15 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
                 face.addToUnicode(gid, character);
             }
         writeToUnicode(ctx, doc, face, LoadUnicodes(unicodes));
+        // A cut program is named with a tag of its own, as readers expect of a subset.
+        const std::string tagged = subsetTag(glyphs) + "+" + face.name;
+        pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), tagged.c_str());
+        pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), tagged.c_str());
+        if (face.descriptor > 0) {
+            pdf_obj* descriptor = pdf_new_indirect(ctx, doc, face.descriptor, 0);
+            pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), tagged.c_str());
+            pdf_drop_obj(ctx, descriptor);
+        }
         // A renderer that loaded the font before reads it again with the glyphs it now has.
         pdf_remove_item(ctx, face.description->storable.drop, type0);
     }
@@ -315,6 +341,8 @@ void makeObjects(fz_context* ctx, pdf_document* doc, Face& face, const std::stri
         pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
         face.type0 = pdf_to_num(ctx, type0);
         face.cidFont = pdf_to_num(ctx, cidFont);
+        face.descriptor = pdf_to_num(ctx, descriptor);
+        face.name = fontName;
         face.file = pdf_to_num(ctx, file);
         face.toUnicode = pdf_to_num(ctx, toUnicode);
         writeProgram(ctx, doc, face, {0});

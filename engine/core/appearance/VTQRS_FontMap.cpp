@@ -495,6 +495,9 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
         pdf_drop_obj(ctx, data->dict);
         return -1;
     }
+    // A face's program is tagged as the cut it holds: the map knows the font by the face's name.
+    if (data->faceFont && data->baseFont.size() > 7 && data->baseFont[6] == '+')
+        data->baseFont.erase(0, 7);
     if (share && !data->faceFont && m_doc && pdf_to_num(ctx, dict) > 0)
         documentFonts()[m_doc].shared.push_back({pdf_to_num(ctx, dict), data->baseFont, key, charset});
     m_fonts.push_back(std::move(data));
@@ -831,6 +834,15 @@ const char* defaultFontNameOf(FX_Charset charset)
     }
 }
 
+// The document's font of a face found outside it, made once per document and key: its program
+// is cut, when the document is written, to the glyphs that the appearances show with it.
+pdf_obj* faceFontOf(pdf_document* doc, const std::string& key, const std::vector<unsigned char>& data,
+                    uint16_t preferred, const std::string& name, int faceIndex)
+{
+    return data.empty() ? nullptr
+                        : VTQDocumentFaces::FontFor(doc, "map:" + key, data.data(), data.size(), faceIndex, preferred, name);
+}
+
 // The composite font built before from that face, found again; null when there is none.
 pdf_obj* builtFont(pdf_document* doc, const std::string& key)
 {
@@ -869,7 +881,7 @@ pdf_obj* hostFont(pdf_document* doc, const VTQPDFFont& service, uint32_t program
     if (pdf_obj* dict = builtFont(doc, key))
         return dict;
     const std::vector<unsigned char> data = hostProgram(service, program);
-    pdf_obj* dict = data.empty() ? nullptr : LoadCompositeFont(doc, data.data(), data.size(), 0xFFFF, name, loaded);
+    pdf_obj* dict = data.empty() ? nullptr : faceFontOf(doc, key, data, 0xFFFF, name, loaded);
     if (dict)
         rememberBuilt(doc, key, dict);
     return dict;
@@ -1014,7 +1026,7 @@ pdf_obj* VTQRS_FontMap::AddSystemFont(const std::string& requested, FX_Charset c
     info->DeleteFont(handle);
     if (data.empty())
         return nullptr;
-    pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, faceIndex);
+    pdf_obj* dict = faceFontOf(m_doc, name, data, 0xFFFF, name, faceIndex);
     if (dict)
         rememberBuilt(m_doc, name, dict);
     return dict;
@@ -1092,8 +1104,7 @@ int32_t VTQRS_FontMap::GetExternalFontFromUnicode(uint16_t word)
         const std::string key = "host:" + std::to_string(i) + ":" + std::to_string(face);
         pdf_obj* dict = builtFont(m_doc, key);
         if (!dict) {
-            dict = LoadCompositeFont(m_doc, data.data(), data.size(), word,
-                                     service->GetExternalPSName((uint32_t)i, (uint32_t)face), face);
+            dict = faceFontOf(m_doc, key, data, word, service->GetExternalPSName((uint32_t)i, (uint32_t)face), face);
             if (dict)
                 rememberBuilt(m_doc, key, dict);
         }
@@ -1132,7 +1143,7 @@ int32_t VTQRS_FontMap::GetSysFontFromUnicode(uint16_t word, FX_Charset charset)
         if (!dict) {
             int faceIndex = 0;
             const std::vector<unsigned char> data = readInstalled(*info, name, faceIndex);
-            dict = LoadCompositeFont(m_doc, data.data(), data.size(), word, name, faceIndex);
+            dict = faceFontOf(m_doc, name, data, word, name, faceIndex);
             if (!dict)
                 continue;
             rememberBuilt(m_doc, name, dict);
@@ -1247,7 +1258,7 @@ int32_t VTQRS_FontMap::GetDefaultFontFromUnicode(uint16_t word, FX_Charset chars
     int face = faceIndex;
     if (data.empty() || !OTFContaintext(data.data(), data.size(), word, face))
         return -1;
-    pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), word, "PingFang", faceIndex);
+    pdf_obj* dict = faceFontOf(m_doc, "PingFang:" + std::to_string(faceIndex), data, word, "PingFang", faceIndex);
     if (!dict)
         return -1;
     const int32_t index = addBuiltFont(dict, "PingFang", charset, false);
@@ -1357,7 +1368,7 @@ pdf_obj* VTQRS_FontMap::AddCallbackFont(const std::string& name)
     // A name the list lacks can still be asked for by name.
     const int index = at == names.end() ? -1 : (int)(at - names.begin());
     const std::vector<unsigned char> program = callbackProgram(m_callback, index, wanted);
-    pdf_obj* dict = program.empty() ? nullptr : LoadCompositeFont(m_doc, program.data(), program.size(), 0xFFFF, wanted, 0);
+    pdf_obj* dict = faceFontOf(m_doc, key, program, 0xFFFF, wanted, 0);
     if (dict)
         rememberBuilt(m_doc, key, dict);
     return dict;
@@ -1391,8 +1402,7 @@ int32_t VTQRS_FontMap::GetCallbackFontFromUnicode(uint16_t word, FX_Charset char
             if (!dict) {
                 if (program.empty())
                     program = callbackProgram(m_callback, (int)i, name);
-                dict = program.empty() ? nullptr
-                                       : LoadCompositeFont(m_doc, program.data(), program.size(), word, name, (int)face);
+                dict = faceFontOf(m_doc, key, program, word, name, (int)face);
                 if (!dict)
                     continue;
                 rememberBuilt(m_doc, key, dict);
