@@ -74,12 +74,12 @@ TEST(SignatureStatePanel, EveryLineFollowsTheVerdict)
         EXPECT_EQ(texts.headline, c.headline);
         ASSERT_EQ(texts.lines.size(), 5);
         EXPECT_EQ(texts.lines[0], c.integrity);
-        EXPECT_EQ(texts.lines[2], "- Allow form filling and signing (the signature remains valid)");
+        EXPECT_EQ(texts.lines[2],
+                  "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)");
         EXPECT_EQ(texts.lines[3], c.identity);
         EXPECT_EQ(texts.lines[4], "- Signing time from local system clock");
-        const QString date = signatureStateDateText(*made.signature->date());
-        EXPECT_EQ(texts.signingTime, "Signing Time:" + date);
-        EXPECT_EQ(texts.lines[1], "- Signature Verified At:" + date);
+        EXPECT_EQ(texts.signingTime, "Signing Time:" + signatureStateDateText(*made.signature->date()));
+        EXPECT_EQ(texts.lines[1], "- Signature Verified At:" + signatureStateDateText(*signer->authenDate()));
         EXPECT_EQ(texts.summaryTitle, QString("Validity Summary") + QChar(0xFF1A));
     }
 }
@@ -100,24 +100,39 @@ TEST(SignatureStatePanel, ModifiedDocumentIsSaidOnlyWhenTheSignatureVerified)
     EXPECT_EQ(signatureStateTexts(signature).imageName, "ZQNImageNameSigntureVerifyFailures");
 }
 
-TEST(SignatureStatePanel, PermissionLines)
+TEST(SignatureStatePanel, PermissionLinesFollowACertification)
 {
     const struct {
         int64_t permissions;
+        bool certified;
         const char* line;
     } cases[] = {
-        {0, "- Allow form filling and signing (the signature remains valid)"},
-        {1, "- Any changes will invalidate the signature"},
-        {2, "- Allow form filling and signing (the signature remains valid)"},
-        {3, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        {0, true, "- Allow form filling and signing (the signature remains valid)"},
+        {1, true, "- Any changes will invalidate the signature"},
+        {2, true, "- Allow form filling and signing (the signature remains valid)"},
+        {3, true, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        // The same reference without the catalog naming the signature restricts nothing.
+        {1, false, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        {2, false, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
     };
     sigapp::trustOnly({"good.pem"});
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.permissions);
         FixtureFolder dir;
-        Signed made = signedWith(dir, "p.pdf", c.permissions);
-        if (!made.signature)
-            continue;
-        EXPECT_EQ(signatureStateTexts(made.signature).lines[2], c.line) << c.permissions;
+        const auto file = sigapp::signedPdf(dir, "p.pdf", c.permissions);
+        if (c.certified) {
+            const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", "R") + "R";
+            std::string catalog = sigapp::qpdfObject(file, "1");
+            catalog.insert(catalog.find("<<") + 2, " /Perms << /DocMDP " + value + " >>");
+            sigapp::appendUpdate(file, {{1, catalog}});
+        }
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        std::shared_ptr<TPDFSignature> signature;
+        for (const auto& candidate : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+            if (!candidate->signers().empty())
+                signature = candidate;
+        ASSERT_TRUE(signature);
+        EXPECT_EQ(signatureStateTexts(signature).lines[2], c.line);
     }
 }
 
@@ -138,7 +153,11 @@ TEST(SignatureStatePanel, DateTextKeepsLatinDigitsAndTheZone)
     const QDateTime local = instant.toTimeZone(QTimeZone::systemTimeZone());
     const QString text = signatureStateDateText(instant);
     EXPECT_TRUE(text.startsWith(local.toString("yyyy/MM/dd HH:mm:ss") + " GMT")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("Z") || text.contains(QRegularExpression("GMT[+-]\\d\\d:\\d\\d$"))) << text.toStdString();
+    // The zone once: "GMT" alone for UTC, else its offset.
+    if (local.offsetFromUtc() == 0)
+        EXPECT_TRUE(text.endsWith(" GMT")) << text.toStdString();
+    else
+        EXPECT_TRUE(text.contains(QRegularExpression("GMT[+-]\\d\\d:\\d\\d$"))) << text.toStdString();
 }
 
 TEST(SignatureStatePanel, ButtonsReportToTheOpener)
@@ -150,4 +169,136 @@ TEST(SignatureStatePanel, ButtonsReportToTheOpener)
     panel.closeButton()->click();
     panel.signPropertiesButtonClick();
     EXPECT_EQ(codes, (QList<int>{1, 2}));
+}
+
+// Each change made after signing, as an incremental update (or a byte changed in place): the
+// panel says the signature's own validity apart from what became of the document, and agrees
+// with pdfsig on both.
+TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    const auto original = sigapp::signedPdf(dir, "signed.pdf");
+    const auto copyOf = [&](const std::string& name) {
+        std::filesystem::copy_file(original, dir.file(name));
+        return dir.file(name);
+    };
+    const auto withTitle = copyOf("title.pdf");
+    const int title = sigapp::nextObjectNumber(withTitle);
+    sigapp::appendUpdate(withTitle, {{title, "<< /Title (Paid in full) >>"}},
+                         "/Info " + std::to_string(title) + " 0 R");
+
+    // The page as signed, with `entries` put in front of its own.
+    const std::string page = sigapp::qpdfObject(original, "3");
+    ASSERT_EQ(page.find("/Resources"), std::string::npos) << page;
+    const auto pageWith = [&](const std::string& entries) { return "<< " + entries + page.substr(page.find("<<") + 2); };
+
+    const auto withText = copyOf("text.pdf");
+    const int text = sigapp::nextObjectNumber(withText), font = text + 1;
+    const std::string red = "q 1 0 0 rg BT /F9 18 Tf 20 270 Td (PAID) Tj ET Q";
+    std::string textPage = pageWith("/Resources << /Font << /F9 " + std::to_string(font) + " 0 R >> >>");
+    textPage.replace(textPage.find("/Contents 4 0 R"), 15, "/Contents [ 4 0 R " + std::to_string(text) + " 0 R ]");
+    sigapp::appendUpdate(withText, {{3, textPage},
+                                    {text, "<< /Length " + std::to_string(red.size()) + " >>\nstream\n" + red + "\nendstream"},
+                                    {font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+
+    const auto withNote = copyOf("note.pdf");
+    const int note = sigapp::nextObjectNumber(withNote);
+    std::string notePage = page;
+    notePage.replace(notePage.find("/Annots [ "), 10, "/Annots [ " + std::to_string(note) + " 0 R ");
+    sigapp::appendUpdate(withNote, {{3, notePage},
+                                    {note, "<< /Type /Annot /Subtype /FreeText /Rect [20 20 280 60] /P 3 0 R "
+                                           "/Contents (VOID \\205 PAID 0 EUR) /DA (/Helv 12 Tf 1 0 0 rg) >>"}});
+
+    std::string bytes = sigapp::readBytes(original);
+    std::string flipped = bytes;
+    flipped[flipped.find("0 0 1 rg")] = '1';
+    dir.writeFile("byte.pdf", flipped);
+    // A digit of the signature value itself: the last bytes of the PKCS#7 before its padding.
+    std::string value = bytes;
+    const auto contents = value.find("/Contents<");
+    ASSERT_NE(contents, std::string::npos);
+    auto end = value.find('>', contents);
+    while (end > contents && (value[end - 1] == '0' || value[end - 1] == '>'))
+        --end;
+    value[end - 40] = value[end - 40] == 'A' ? 'B' : 'A';
+    dir.writeFile("value.pdf", value);
+
+    // Countersigned by the app: the second field signed into a new file.
+    {
+        auto document = TPDFDocument::createWithURL(qpath(original));
+        ASSERT_TRUE(document->writeSignatureToURL(qpath(dir.file("counter.pdf")), sigapp::fieldNamed(document, "Second"),
+                                                  sigapp::digitalId(dir), "pw", QString("Berlin"), QString("Also"), 2));
+    }
+    ASSERT_TRUE(bytes == sigapp::readBytes(dir.file("counter.pdf")).substr(0, bytes.size()));
+
+    const QString valid = "Valid signature: Signer " + kSigner;
+    const QString changed = "Valid signature, document changed after signing: Signer " + kSigner;
+    const QString invalid = "Invalid signature: Signer " + kSigner;
+    const QString notChanged = "- The document has not been modified since signing";
+    const QString corrupted = "- The signature is corrupted, unable to verify document integrity";
+    const struct Row {
+        const char* name;
+        std::filesystem::path file;
+        size_t signature;
+        bool valid, whole;
+        TPDFSignatureDocumentState state;
+        const char* image;
+        QString headline, integrity;
+    } rows[] = {
+        {"no change", original, 0, true, true, TPDFSignatureDocumentStateUnchanged, "ZQNImageNameSigntureVerifySuccess",
+         valid, notChanged},
+        {"new title", withTitle, 0, true, false, TPDFSignatureDocumentStateChanged, "ZQNImageNameSigntureTrustedFailure",
+         changed, "- The document has been modified since signing: document properties changed"},
+        {"red text on page 1", withText, 0, true, false, TPDFSignatureDocumentStateChanged,
+         "ZQNImageNameSigntureTrustedFailure", changed,
+         "- The document has been modified since signing: content of page 1 changed"},
+        {"free-text annotation", withNote, 0, true, false, TPDFSignatureDocumentStatePermittedChanges,
+         "ZQNImageNameSigntureVerifySuccess", valid,
+         "- Only changes the signature permits followed it: annotation added on page 1"},
+        {"byte in the signed range", dir.file("byte.pdf"), 0, false, true, TPDFSignatureDocumentStateUnknown,
+         "ZQNImageNameSigntureVerifyFailures", invalid, corrupted},
+        {"signature value", dir.file("value.pdf"), 0, false, true, TPDFSignatureDocumentStateUnknown,
+         "ZQNImageNameSigntureVerifyFailures", invalid, corrupted},
+        {"countersigned, first", dir.file("counter.pdf"), 0, true, false, TPDFSignatureDocumentStatePermittedChanges,
+         "ZQNImageNameSigntureVerifySuccess", valid,
+         "- Only changes the signature permits followed it: signature field signed on page 1"},
+        {"countersigned, second", dir.file("counter.pdf"), 1, true, true, TPDFSignatureDocumentStateUnchanged,
+         "ZQNImageNameSigntureVerifySuccess", valid, notChanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto poppler = sigapp::pdfsigVerdicts(row.file);
+        ASSERT_GT(poppler.size(), row.signature);
+        EXPECT_EQ(poppler[row.signature].valid, row.valid);
+        EXPECT_EQ(poppler[row.signature].whole, row.whole);
+
+        auto document = TPDFDocument::createWithURL(qpath(row.file));
+        const auto list = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+        std::vector<std::shared_ptr<TPDFSignature>> signedOnes;
+        for (const auto& signature : list)
+            if (!signature->signers().empty())
+                signedOnes.push_back(signature);
+        ASSERT_GT(signedOnes.size(), row.signature);
+        const auto& signature = signedOnes[row.signature];
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        signature->verifySignatureWithDocument(document);
+        EXPECT_EQ(signature->signers().front()->isSignVerified(), row.valid);
+        if (row.valid)
+            EXPECT_EQ(signature->coversWholeDocument(), row.whole);
+        EXPECT_EQ(signature->documentState(), row.state);
+
+        const CDSignatureStateTexts texts = signatureStateTexts(signature);
+        EXPECT_EQ(texts.imageName, row.image);
+        EXPECT_EQ(texts.headline, row.headline);
+        EXPECT_EQ(texts.lines.value(0), row.integrity);
+        // An approval signature restricts nothing: its DocMDP reference is not in force.
+        EXPECT_EQ(texts.lines.value(2),
+                  "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)");
+        // When it was checked, not when it was signed.
+        const auto checked = signature->signers().front()->authenDate();
+        ASSERT_TRUE(checked);
+        EXPECT_GE(*checked, before);
+        EXPECT_EQ(texts.lines.value(1), "- Signature Verified At:" + signatureStateDateText(*checked));
+    }
 }

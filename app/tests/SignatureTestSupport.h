@@ -115,4 +115,83 @@ inline std::filesystem::path tamperedPdf(const orlo::test::FixtureFolder& dir, c
     return dir.file(name);
 }
 
+// The text after `key` in `text` up to the first of `ends`, "" when the key is missing.
+inline std::string entryAfter(const std::string& text, const std::string& key, const std::string& ends)
+{
+    const auto at = text.find(key);
+    if (at == std::string::npos)
+        return {};
+    const auto from = at + key.size();
+    return text.substr(from, text.find_first_of(ends, from) - from);
+}
+
+// One object of the file as qpdf shows it ("trailer" for the trailer dictionary).
+inline std::string qpdfObject(const std::filesystem::path& path, const std::string& object)
+{
+    const auto shown = orlo::test::runTool({"qpdf", "--show-object=" + object, path.string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.output;
+    return shown.output;
+}
+
+// The file's next free object number.
+inline int nextObjectNumber(const std::filesystem::path& path)
+{
+    return std::stoi(entryAfter(qpdfObject(path, "trailer"), "/Size ", " >"));
+}
+
+// Appends an incremental update to the file holding `objects` (number, text), under a trailer
+// that keeps the root, the document information and the file identifier unless `trailer`
+// gives entries of its own.
+inline void appendUpdate(const std::filesystem::path& path, const std::vector<std::pair<int, std::string>>& objects,
+                         const std::string& trailer = "")
+{
+    const std::string old = qpdfObject(path, "trailer");
+    std::string bytes = readBytes(path);
+    const auto startxref = bytes.rfind("startxref");
+    ASSERT_NE(startxref, std::string::npos);
+    const long long previous = std::stoll(bytes.substr(startxref + 9));
+    int size = nextObjectNumber(path);
+    std::string update = "\n";
+    std::string xref = "xref\n";
+    for (const auto& [number, text] : objects) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", bytes.size() + update.size());
+        xref += std::to_string(number) + " 1\n" + entry;
+        update += std::to_string(number) + " 0 obj\n" + text + "\nendobj\n";
+        size = std::max(size, number + 1);
+    }
+    const auto kept = [&](const std::string& key, const std::string& end) {
+        if (trailer.find(key + " ") != std::string::npos || old.find(key + " ") == std::string::npos)
+            return std::string();
+        return " " + key + " " + entryAfter(old, key + " ", end) + end;
+    };
+    const std::string entries = " " + trailer + kept("/Root", "R") + kept("/Info", "R") + kept("/ID", "]");
+    const std::string xrefAt = std::to_string(bytes.size() + update.size());
+    update += xref + "trailer\n<< /Size " + std::to_string(size) + " /Prev " + std::to_string(previous) + entries
+              + " >>\nstartxref\n" + xrefAt + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary | std::ios::app) << update;
+}
+
+// What pdfsig says of each signature of the file: whether it is valid and whether it covers the
+// whole document.
+struct PopplerVerdict {
+    bool valid = false;
+    bool whole = false;
+};
+inline std::vector<PopplerVerdict> pdfsigVerdicts(const std::filesystem::path& path)
+{
+    const auto shown = orlo::test::runTool({"pdfsig", path.string()});
+    std::vector<PopplerVerdict> verdicts;
+    std::istringstream lines(shown.output);
+    for (std::string text; std::getline(lines, text);) {
+        if (text.rfind("Signature #", 0) == 0)
+            verdicts.emplace_back();
+        else if (!verdicts.empty() && text.find("Signature Validation: Signature is Valid.") != std::string::npos)
+            verdicts.back().valid = true;
+        else if (!verdicts.empty() && text.find("- Total document signed") != std::string::npos)
+            verdicts.back().whole = true;
+    }
+    return verdicts;
+}
+
 }  // namespace sigapp

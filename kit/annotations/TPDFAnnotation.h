@@ -53,6 +53,23 @@ struct TPDFBorderEffect {
 };
 Q_DECLARE_METATYPE(TPDFBorderEffect)
 
+// The kinds of change found after a signature (the `type` of a TPDFModifyInfo).
+enum TPDFModifyType : int64_t {
+    TPDFModifyTypePageAdded = 1,
+    TPDFModifyTypePageDeleted = 2,
+    TPDFModifyTypePageChanged = 3,
+    TPDFModifyTypeAnnotationAdded = 4,
+    TPDFModifyTypeAnnotationDeleted = 5,
+    TPDFModifyTypeAnnotationChanged = 6,
+    TPDFModifyTypeFieldValueChanged = 7,
+    TPDFModifyTypeCatalogChanged = 8,
+    TPDFModifyTypeOther = 9,
+    TPDFModifyTypeMetadataChanged = 10,
+};
+// The `formType` of a change that is not about a form field, and that of a signature field.
+inline constexpr int64_t TPDFModifyFormTypeNone = -1;
+inline constexpr int64_t TPDFModifyFormTypeSignature = 7;
+
 // One change found in a document after a signature was applied.
 struct TPDFModifyInfo {
     int64_t type = 0;

@@ -13,11 +13,16 @@
 #include "signature/class_new/VTQPDFSignature.h"
 #include "signature/class_new/VTQPDFX509.h"
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <limits>
 
 namespace {
+
+static_assert(TPDFModifyTypeAnnotationAdded == DIFF_ANNOT_ADDED && TPDFModifyTypeOther == DIFF_OTHER
+              && TPDFModifyTypeMetadataChanged == DIFF_METADATA_CHANGED && TPDFModifyFormTypeNone == kFieldTypeNone
+              && TPDFModifyFormTypeSignature == kFieldTypeSignature);
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
@@ -367,9 +372,12 @@ TPDFSignaturePermissions TPDFSignature::permissions() const
     VTQ_SigRef ref;
     ref.type = VTQ_SigRef::kDocMDP;
     ref.permission = 0;
-    bool read = false;
-    onEngine([&] { read = m_signature->GetReference(&ref); });
-    if (!read || ref.type != VTQ_SigRef::kDocMDP)
+    bool read = false, certifies = false;
+    onEngine([&] {
+        read = m_signature->GetReference(&ref);
+        certifies = read && m_signature->IsCertification();
+    });
+    if (!read || ref.type != VTQ_SigRef::kDocMDP || !certifies)
         return TPDFSignaturePermissionsFormFillingAndAnnotations;
     if (ref.permission < 1 || ref.permission > 3)
         return TPDFSignaturePermissionsFormFilling;
@@ -432,15 +440,22 @@ void TPDFSignature::verifySignatureWithDocument(const std::shared_ptr<TPDFDocume
         return;
     const QByteArray path = nimbraKit_UTF8String(document->documentURL().value_or(document->documentPath()));
     TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder());
+    int changes = -1;
+    long long signedLength = -1;
+    m_documentState = TPDFSignatureDocumentStateUnknown;
+    m_coversWholeDocument = false;
     if (auto signer = firstSigner()) {
-        int signature = -1, changes = -1;
+        int signature = -1;
         onEngine([&] {
             signature = m_signature->Verify(signer->signer(), path.constData());
-            if (signature == 1)
+            if (signature == 1) {
                 changes = m_signature->VerifyDocument(engineDocument, path.constData());
+                signedLength = m_signature->GetSignedLength();
+            }
         });
-        // A check that fails or cannot answer leaves no "valid" from an earlier one behind.
-        signer->setIsSignVerified(signature == 1 && changes == 1);
+        // The signature's own validity is its signed bytes and value; what followed it is the
+        // document's state. A check that fails or cannot answer leaves no "valid" behind.
+        signer->setIsSignVerified(signature == 1);
         signer->setAuthenDate(QDateTime::currentDateTime());
         if (checkCertIsTrusted)
             if (auto timestamp = signer->timestampSignature())
@@ -462,6 +477,24 @@ void TPDFSignature::verifySignatureWithDocument(const std::shared_ptr<TPDFDocume
             infos.push_back(std::move(info));
         }
     });
+    if (signedLength > 0) {
+        m_coversWholeDocument = signedLength == QFileInfo(QString::fromUtf8(path)).size();
+        // Bytes after the signed ones that change nothing the comparison knows are still a change.
+        const bool onlyAppended = !m_coversWholeDocument && infos.empty();
+        if (onlyAppended) {
+            TPDFModifyInfo appended;
+            appended.type = TPDFModifyTypeOther;
+            appended.formType = TPDFModifyFormTypeNone;
+            appended.pageIndex = -1;
+            infos.push_back(appended);
+        }
+        if (infos.empty())
+            m_documentState = TPDFSignatureDocumentStateUnchanged;
+        else if (changes == 1 && !onlyAppended)
+            m_documentState = TPDFSignatureDocumentStatePermittedChanges;
+        else
+            m_documentState = TPDFSignatureDocumentStateChanged;
+    }
     m_modifyInfos = std::move(infos);
 }
 

@@ -25,6 +25,18 @@ enum TPDFSignaturePermissions : int64_t {
     TPDFSignaturePermissionsFormFillingAndAnnotations = 3,
 };
 
+// What became of the document after a signature, apart from the signature's own validity.
+enum TPDFSignatureDocumentState : int {
+    // Not verified yet, or the signed bytes did not verify: nothing can be said of the document.
+    TPDFSignatureDocumentStateUnknown = 0,
+    // The signature covers the whole file and nothing changed since.
+    TPDFSignatureDocumentStateUnchanged = 1,
+    // Only form filling, signing or annotating that the signature permits followed it.
+    TPDFSignatureDocumentStatePermittedChanges = 2,
+    // The document was changed after signing in a way the signature does not permit.
+    TPDFSignatureDocumentStateChanged = 3,
+};
+
 // The key usage of a new self-signed digital ID.
 enum TPDFCertUsage : int64_t {
     TPDFCertUsageDigitalSignature = 1,
@@ -52,6 +64,10 @@ public:
     const std::vector<std::shared_ptr<TPDFSigner>>& signers() const { return m_signers; }
     // None before the first verification.
     const std::optional<std::vector<TPDFModifyInfo>>& modifyInfos() const { return m_modifyInfos; }
+    // From the last verification: the document's state after the signature, and whether the
+    // signed bytes reach the end of the file.
+    TPDFSignatureDocumentState documentState() const { return m_documentState; }
+    bool coversWholeDocument() const { return m_coversWholeDocument; }
 
     // Read from the file when first asked; a setter replaces the value kept.
     std::optional<QString> fieldName();
@@ -70,7 +86,8 @@ public:
     void setReason(std::optional<QString> reason) { m_reason = std::move(reason); }
     std::optional<QString> location();
     void setLocation(std::optional<QString> location) { m_location = std::move(location); }
-    // Read on every call.
+    // Read on every call: the DocMDP level of a certification signature (one the catalog's /Perms
+    // names); any other signature restricts nothing and answers 3.
     TPDFSignaturePermissions permissions() const;
     QRectF bounds() const;
     std::shared_ptr<TPDFSignatureWidgetAnnotation> addSignatureWidgetAnnotation() const { return m_widget.lock(); }
@@ -78,8 +95,9 @@ public:
 
     void loadData();
     void verifySignatureWithDocument(const std::shared_ptr<TPDFDocument>& document) { verifySignatureWithDocument(document, true); }
-    // Verifies the first signer over the file's signed bytes and the changes made since; a
-    // check that fails or gives no answer leaves the signer unverified.
+    // Verifies the first signer over the file's signed bytes (its verdict alone makes the signer
+    // verified) and, apart from it, judges the changes made since (documentState); a check that
+    // fails or gives no answer leaves the signer unverified.
     void verifySignatureWithDocument(const std::shared_ptr<TPDFDocument>& document, bool checkCertIsTrusted);
     bool verifySignature(const std::shared_ptr<TPDFDocument>& document);
     bool verifyDocument(const std::shared_ptr<TPDFDocument>& document);
@@ -126,6 +144,8 @@ private:
     bool m_isAssignment = false;
     std::vector<std::shared_ptr<TPDFSigner>> m_signers;
     std::optional<std::vector<TPDFModifyInfo>> m_modifyInfos;
+    TPDFSignatureDocumentState m_documentState = TPDFSignatureDocumentStateUnknown;
+    bool m_coversWholeDocument = false;
     std::optional<QString> m_fieldName;
     std::optional<QString> m_name;
     std::optional<QDateTime> m_date;

@@ -23,7 +23,7 @@ namespace {
 // A page whose signature fields carry the given signature dictionaries (objects 5 on), each listed
 // in the form; `onPage` false leaves the field off every page.
 std::filesystem::path fieldsPdf(const FixtureFolder& dir, const std::string& name, const std::vector<std::string>& values,
-                                bool onPage = true)
+                                bool onPage = true, const std::string& catalogEntries = "")
 {
     std::vector<std::string> objects = {"", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "",
                                         "<< /Length 0 >>\nstream\n\nendstream"};
@@ -37,7 +37,7 @@ std::filesystem::path fieldsPdf(const FixtureFolder& dir, const std::string& nam
                           + " 0 R /Rect [10 10 110 60] " + (onPage ? "/P 3 0 R " : "") + ">>");
         objects.push_back(values[i]);
     }
-    objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>";
+    objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> " + catalogEntries + ">>";
     objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [" + annots + "] >>";
     dir.writeFile(name, orlo::test::pdfFromObjects(objects));
     return dir.file(name);
@@ -74,7 +74,9 @@ TEST(SignatureRead, OursAndPopplersSignaturesAreListedWithTheirEntries)
         TPDFSignaturePermissions permissions;
         QRectF bounds;
     } cases[] = {
-        {"Approval", QString("Approved"), QString("Berlin"), TPDFSignaturePermissionsFormFilling, QRectF(20, 200, 200, 50)},
+        // An approval signature: its DocMDP reference is not in force without the catalog's /Perms.
+        {"Approval", QString("Approved"), QString("Berlin"), TPDFSignaturePermissionsFormFillingAndAnnotations,
+         QRectF(20, 200, 200, 50)},
         {"Other", QString("Because"), std::nullopt, TPDFSignaturePermissionsFormFillingAndAnnotations, QRectF()},
     };
     for (size_t i = 0; i < 2; ++i) {
@@ -135,28 +137,42 @@ TEST(SignatureRead, PermissionLevelsAndFieldsWithoutAPage)
 {
     FixtureFolder dir;
     const std::string sig = "/Type /Sig /Filter /Adobe.PPKLite /M (D:20230615123456Z) ";
-    const auto file = fieldsPdf(dir, "levels.pdf",
-                                {
-                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 0 >> >>] >>",
-                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 4 >> >>] >>",
-                                    "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P 1 >> >>] >>",
-                                    "<< " + sig + "/Reference [<< /TransformMethod /UR3 /TransformParams << /P 1 >> >>] >>",
-                                    "<< " + sig + ">>",
-                                });
-    auto document = TPDFDocument::createWithURL(qpath(file));
-    const auto list = document->signatures();
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->size(), 5u);
-    const TPDFSignaturePermissions expected[] = {TPDFSignaturePermissionsFormFilling, TPDFSignaturePermissionsFormFilling,
-                                                 TPDFSignaturePermissionsNoChanges,
-                                                 TPDFSignaturePermissionsFormFillingAndAnnotations,
-                                                 TPDFSignaturePermissionsFormFillingAndAnnotations};
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ((*list)[i]->permissions(), expected[i]) << i;
+    const auto docMdp = [&](int p) {
+        return "<< " + sig + "/Reference [<< /TransformMethod /DocMDP /TransformParams << /P " + std::to_string(p)
+               + " >> >>] >>";
+    };
+    // Only a certification (the catalog's /Perms /DocMDP names it) restricts changes; the same
+    // reference on any other signature does not.
+    const std::string certifies = "/Perms << /DocMDP 6 0 R >> ";
+    const struct {
+        const char* name;
+        std::string value;
+        std::string catalog;
+        TPDFSignaturePermissions expected;
+    } cases[] = {
+        {"certified, P 0", docMdp(0), certifies, TPDFSignaturePermissionsFormFilling},
+        {"certified, P 4", docMdp(4), certifies, TPDFSignaturePermissionsFormFilling},
+        {"certified, P 1", docMdp(1), certifies, TPDFSignaturePermissionsNoChanges},
+        {"certified, P 3", docMdp(3), certifies, TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {"reference alone, P 1", docMdp(1), "", TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {"reference alone, P 2", docMdp(2), "", TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {"/Perms naming another", docMdp(1), "/Perms << /DocMDP 4 0 R >> ",
+         TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {"certified UR3", "<< " + sig + "/Reference [<< /TransformMethod /UR3 /TransformParams << /P 1 >> >>] >>",
+         certifies, TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {"no reference", "<< " + sig + ">>", certifies, TPDFSignaturePermissionsFormFillingAndAnnotations},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = TPDFDocument::createWithURL(qpath(fieldsPdf(dir, "levels.pdf", {c.value}, true, c.catalog)));
+        const auto list = document->signatures();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ(list->front()->permissions(), c.expected);
         // No PKCS#7: no signer, so no name to fall back on.
-        EXPECT_TRUE((*list)[i]->signers().empty());
-        EXPECT_FALSE((*list)[i]->name());
-        EXPECT_FALSE((*list)[i]->verifySignature(document));
+        EXPECT_TRUE(list->front()->signers().empty());
+        EXPECT_FALSE(list->front()->name());
+        EXPECT_FALSE(list->front()->verifySignature(document));
     }
 
     const auto off = fieldsPdf(dir, "off.pdf", {"<< " + sig + ">>"}, false);
@@ -181,6 +197,8 @@ TEST(SignatureVerify, AFileAlteredAfterAVerificationNoLongerVerifies)
     ASSERT_TRUE(signer->authenDate());
     ASSERT_TRUE(signature->modifyInfos());
     EXPECT_TRUE(signature->modifyInfos()->empty());
+    EXPECT_EQ(signature->documentState(), TPDFSignatureDocumentStateUnchanged);
+    EXPECT_TRUE(signature->coversWholeDocument());
     EXPECT_TRUE(signature->verifySignature(document));
     EXPECT_TRUE(signature->verifyDocument(document));
 
@@ -193,6 +211,7 @@ TEST(SignatureVerify, AFileAlteredAfterAVerificationNoLongerVerifies)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     signature->verifySignatureWithDocument(document);
     EXPECT_FALSE(signer->isSignVerified());
+    EXPECT_EQ(signature->documentState(), TPDFSignatureDocumentStateUnknown);
     EXPECT_FALSE(signature->verifySignature(document));
 }
 
@@ -204,7 +223,6 @@ TEST(SignatureVerify, ChangesAfterSigningAreListed)
         auto document = TPDFDocument::createWithURL(qpath(file));
         auto page = document->pageAtIndex(0);
         ASSERT_TRUE(page);
-        // Against DocMDP 2: an annotation added after signing is not allowed.
         auto note = std::make_shared<TPDFSignatureWidgetAnnotation>();
         ASSERT_TRUE(note->initWithDocument(document));
         note->setBounds(QRectF(150, 20, 60, 30));
@@ -216,7 +234,11 @@ TEST(SignatureVerify, ChangesAfterSigningAreListed)
     auto signature = document->signatures().value().at(0);
     EXPECT_TRUE(signature->verifySignature(document)) << "the signed bytes are untouched";
     signature->verifySignatureWithDocument(document);
-    EXPECT_FALSE(signature->signers().at(0)->isSignVerified());
+    // The signature stays valid; a signature field added after an approval signature is a change
+    // it permits, and is listed.
+    EXPECT_TRUE(signature->signers().at(0)->isSignVerified());
+    EXPECT_EQ(signature->documentState(), TPDFSignatureDocumentStatePermittedChanges);
+    EXPECT_FALSE(signature->coversWholeDocument());
     ASSERT_TRUE(signature->modifyInfos());
     ASSERT_FALSE(signature->modifyInfos()->empty());
     bool added = false;

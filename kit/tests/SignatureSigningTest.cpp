@@ -95,7 +95,8 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     EXPECT_EQ(signature->fieldName(), QString("Approval"));
     EXPECT_EQ(signature->reason(), QString("Approved"));
     EXPECT_EQ(signature->location(), QString("Berlin"));
-    EXPECT_EQ(signature->permissions(), TPDFSignaturePermissionsFormFilling);
+    // An approval signature: its reference restricts nothing.
+    EXPECT_EQ(signature->permissions(), TPDFSignaturePermissionsFormFillingAndAnnotations);
     EXPECT_TRUE(signature->signers().at(0)->isCertTrusted());
     signature->verifySignatureWithDocument(reopened);
     EXPECT_TRUE(signature->signers().at(0)->isSignVerified());

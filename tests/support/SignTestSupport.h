@@ -5,6 +5,7 @@
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -12,6 +13,8 @@
 #include "support/TestPki.h"
 
 #include <gtest/gtest.h>
+
+#include <mupdf/pdf.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,18 @@ inline std::string digitalId(const orlo::test::FixtureFolder& dir, const std::ve
     const auto made = orlo::test::runTool(argv);
     EXPECT_EQ(made.exitCode, 0) << made.output;
     return dir.file(name).string();
+}
+
+// Makes the document's one signed field its certification: the catalog's /Perms /DocMDP names
+// the field's signature dictionary (made by SetReference).
+inline void certify(VTQPDFDocument& doc)
+{
+    fz_context* ctx = vtq::ctx();
+    const auto fields = VTQPDFSignature::GetDocumentSignatures(&doc);
+    ASSERT_EQ(fields.size(), 1u);
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc.GetDocument()), PDF_NAME(Root));
+    pdf_obj* perms = pdf_dict_put_dict(ctx, root, PDF_NAME(Perms), 1);
+    pdf_dict_put(ctx, perms, PDF_NAME(DocMDP), pdf_dict_get(ctx, fields.front(), PDF_NAME(V)));
 }
 
 // Opens `source` and signs widget `widget` of page 0 into `destination` with `sign`, under a DocMDP

@@ -33,13 +33,57 @@ QString permissionText(const std::shared_ptr<TPDFSignature>& signature)
     return QStringLiteral("Allow form filling and signing (the signature remains valid)");
 }
 
+// The changes found after signing, each kind once, in the order found.
+QString changesText(const std::vector<TPDFModifyInfo>& infos)
+{
+    QStringList parts;
+    for (const TPDFModifyInfo& info : infos) {
+        const QString part = signatureChangeText(info);
+        if (!parts.contains(part))
+            parts << part;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 }  // namespace
+
+QString signatureChangeText(const TPDFModifyInfo& info)
+{
+    const QString page = QLocale().toString(qlonglong(info.pageIndex + 1));
+    const auto onPage = [&](const char* key) { return appLocalizedString(QString::fromLatin1(key)).arg(page); };
+    const bool field = info.formType != TPDFModifyFormTypeNone, signature = info.formType == TPDFModifyFormTypeSignature;
+    switch (info.type) {
+    case TPDFModifyTypePageAdded:
+        return appLocalizedString(QStringLiteral("pages added"));
+    case TPDFModifyTypePageDeleted:
+        return appLocalizedString(QStringLiteral("pages removed"));
+    case TPDFModifyTypePageChanged:
+        return onPage("content of page %1 changed");
+    case TPDFModifyTypeAnnotationAdded:
+        return onPage(signature ? "signature field added on page %1"
+                      : field   ? "form field added on page %1"
+                                : "annotation added on page %1");
+    case TPDFModifyTypeAnnotationDeleted:
+        return onPage(field ? "form field removed on page %1" : "annotation removed on page %1");
+    case TPDFModifyTypeAnnotationChanged:
+        return onPage(field ? "form field changed on page %1" : "annotation changed on page %1");
+    case TPDFModifyTypeFieldValueChanged:
+        return onPage(signature ? "signature field signed on page %1" : "form field filled in on page %1");
+    case TPDFModifyTypeCatalogChanged:
+        return appLocalizedString(QStringLiteral("document structure changed"));
+    case TPDFModifyTypeMetadataChanged:
+        return appLocalizedString(QStringLiteral("document properties changed"));
+    default:
+        return appLocalizedString(QStringLiteral("content added to the file"));
+    }
+}
 
 QString signatureStateDateText(const QDateTime& date)
 {
     const QDateTime local = date.toTimeZone(QTimeZone::systemTimeZone());
     const int offset = local.offsetFromUtc();
-    QString zone = QStringLiteral("Z");
+    // "GMT" alone is UTC: the zone is written once.
+    QString zone;
     if (offset != 0) {
         const int minutes = std::abs(offset) / 60;
         zone = QStringLiteral("%1%2:%3")
@@ -70,30 +114,43 @@ CDSignatureStateTexts signatureStateTexts(const std::shared_ptr<TPDFSignature>& 
         signerText += QStringLiteral(" <") + email + QStringLiteral(">");
     signerText += QStringLiteral("\"");
 
+    const TPDFSignatureDocumentState documentState =
+        verified ? signature->documentState() : TPDFSignatureDocumentStateUnknown;
+    const bool changed = documentState == TPDFSignatureDocumentStateChanged;
     CDSignatureStateTexts texts;
-    texts.state = signatureStateOf(verified, trusted);
+    // A document changed after signing is never shown as plainly valid, however sound the
+    // signature itself.
+    texts.state = signatureStateOf(verified, trusted && !changed);
     texts.imageName = signatureStateImageName(texts.state);
-    const QString headlineKey = texts.state == CPromptDignSignaturesStateTrusted ? QStringLiteral("Valid signature: Signer %@")
-                                : texts.state == CPromptDignSignaturesStateNotTrusted
-                                    ? QStringLiteral("Unknown signature: Signer %@")
-                                    : QStringLiteral("Invalid signature: Signer %@");
+    const QString headlineKey = !verified ? QStringLiteral("Invalid signature: Signer %@")
+                                : !trusted ? QStringLiteral("Unknown signature: Signer %@")
+                                : changed  ? QStringLiteral("Valid signature, document changed after signing: Signer %@")
+                                           : QStringLiteral("Valid signature: Signer %@");
     texts.headline = appLocalizedString(headlineKey).replace(QStringLiteral("%@"), signerText);
 
-    QString integrity = QStringLiteral("The signature is corrupted, unable to verify document integrity");
-    if (verified)
-        integrity = signature->modifyInfos() && !signature->modifyInfos()->empty()
-                        ? QStringLiteral("The document has been modified since signing")
-                        : QStringLiteral("The document has not been modified since signing");
+    QString integrity = line(QStringLiteral("The signature is corrupted, unable to verify document integrity"));
+    const std::vector<TPDFModifyInfo> none;
+    const std::vector<TPDFModifyInfo>& infos = verified && signature->modifyInfos() ? *signature->modifyInfos() : none;
+    if (documentState == TPDFSignatureDocumentStatePermittedChanges)
+        integrity = line(QStringLiteral("Only changes the signature permits followed it: %1")).arg(changesText(infos));
+    else if (changed)
+        integrity = line(QStringLiteral("The document has been modified since signing: %1")).arg(changesText(infos));
+    else if (verified)
+        integrity = line(infos.empty() ? QStringLiteral("The document has not been modified since signing")
+                                       : QStringLiteral("The document has been modified since signing"));
 
-    QString verifiedAt = QStringLiteral("-");
     texts.signingTime = QStringLiteral("-");
-    if (const auto date = signature ? signature->date() : std::nullopt; date && date->isValid()) {
-        const QString dateText = signatureStateDateText(*date);
-        texts.signingTime = appLocalizedString(QStringLiteral("Signing Time:")) + dateText;
-        verifiedAt = QStringLiteral("- ") + appLocalizedString(QStringLiteral("Signature Verified At:")) + dateText;
-    }
+    if (const auto date = signature ? signature->date() : std::nullopt; date && date->isValid())
+        texts.signingTime = appLocalizedString(QStringLiteral("Signing Time:")) + signatureStateDateText(*date);
+    QString verifiedAt = QStringLiteral("-");
+    const auto checked = signature && !signature->signers().empty() && signature->signers().front()
+                             ? signature->signers().front()->authenDate()
+                             : std::nullopt;
+    if (checked && checked->isValid())
+        verifiedAt = QStringLiteral("- ") + appLocalizedString(QStringLiteral("Signature Verified At:"))
+                     + signatureStateDateText(*checked);
     texts.summaryTitle = appLocalizedString(QStringLiteral("Validity Summary")) + QChar(0xFF1A);
-    texts.lines = {line(integrity), verifiedAt, line(permissionText(signature)),
+    texts.lines = {integrity, verifiedAt, line(permissionText(signature)),
                    line(trusted ? QStringLiteral("Signer Identity: Valid") : QStringLiteral("Signer Identity: Invalid")),
                    line(timestamped ? QStringLiteral("Signing time provided by a timestamp server")
                                     : QStringLiteral("Signing time from local system clock"))};

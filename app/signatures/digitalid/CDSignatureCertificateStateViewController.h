@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class TPDFListView;
 class TPDFSignature;
+struct TPDFModifyInfo;
 
 // What the state panel says of a signature, from the kit's last verification of it.
 struct CDSignatureStateTexts {
@@ -30,9 +31,11 @@ struct CDSignatureStateTexts {
     QStringList lines;
 };
 
-// The signing time as "2026/12/28 13:40:00 GMT+01:00" ("Z" for UTC), in Latin digits whatever
+// A time as "2026/12/28 13:40:00 GMT+01:00" ("GMT" alone for UTC), in Latin digits whatever
 // the locale, in the system's time zone.
 QString signatureStateDateText(const QDateTime& date);
+// One change found after signing, as the summary lists it ("annotation added on page 1").
+QString signatureChangeText(const TPDFModifyInfo& info);
 CDSignatureStateTexts signatureStateTexts(const std::shared_ptr<TPDFSignature>& signature);
 
 // The signature state panel, a window-modal sheet: the verdict and signer, the signing time and

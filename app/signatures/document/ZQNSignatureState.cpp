@@ -19,7 +19,9 @@ CPromptDignSignaturesState signatureStateOf(const std::shared_ptr<TPDFSignature>
     if (!signature || signature->signers().empty() || !signature->signers().front())
         return CPromptDignSignaturesStateNotVerified;
     const auto& signer = signature->signers().front();
-    return signatureStateOf(signer->isSignVerified(), signer->isCertTrusted());
+    // A document changed after signing in a way the signature does not permit is not shown valid.
+    const bool changed = signature->documentState() == TPDFSignatureDocumentStateChanged;
+    return signatureStateOf(signer->isSignVerified(), signer->isCertTrusted() && !changed);
 }
 
 QString signatureStateImageName(CPromptDignSignaturesState state)

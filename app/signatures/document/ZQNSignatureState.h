@@ -14,8 +14,9 @@ enum CPromptDignSignaturesState : int {
     CPromptDignSignaturesStateTrusted = 2,
 };
 
-// 2 only when the first signer verified and is trusted, 1 when it verified alone, else 0 (also
-// without a signer).
+// 2 only when the first signer verified and is trusted and the document was not changed after
+// signing beyond what the signature permits, 1 when it verified alone, else 0 (also without a
+// signer).
 CPromptDignSignaturesState signatureStateOf(const std::shared_ptr<TPDFSignature>& signature);
 CPromptDignSignaturesState signatureStateOf(bool verified, bool trusted);
 // "ZQNImageNameSigntureVerifySuccess", "ZQNImageNameSigntureTrustedFailure" or

@@ -375,6 +375,11 @@ void compareAnnot(Comparison& c, Reporter& out, pdf_obj* a, pdf_obj* b, int num,
         skip.insert("AP");
         skip.insert("V");
         skip.insert("AS");
+        // Signing a field locks its widget: the Locked flag is part of the signing.
+        constexpr int kLocked = 128;
+        if (r.fieldType == kFieldTypeSignature
+            && (pdf_dict_get_int(ctx, a, PDF_NAME(F)) | kLocked) == (pdf_dict_get_int(ctx, b, PDF_NAME(F)) | kLocked))
+            skip.insert("F");
     }
     skip.insert("Parent");
     skip.insert("P");
@@ -678,9 +683,19 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     const PageTrees trees = judgeOnTheirOwn(c);
     const std::vector<int>&pagesA = trees.pagesA, &pagesB = trees.pagesB;
 
-    // The catalog: every entry but the form, the page tree and the version.
-    if (entriesDiffer(c, rootA, rootB, true, {"AcroForm", "Pages", "Version"}) &&
+    // The catalog: every entry but the form, the page tree, the version and the metadata.
+    if (entriesDiffer(c, rootA, rootB, true, {"AcroForm", "Pages", "Version", "Metadata"}) &&
         !out.report({DIFF_CATALOG_CHANGED, -1, 0, kFieldTypeNone, 0, L"rootobj in IncreaseXRefTable"}))
+        return true;
+    // The title, author and the like, in the information dictionary or the XMP stream.
+    volatile bool metadata = true;  // what cannot be read may hide a change
+    vtq::guarded(ctx, [&] {
+        metadata = differs(c, pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Info)),
+                           pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Info)), true)
+                   || differs(c, pdf_dict_get(ctx, rootA, PDF_NAME(Metadata)), pdf_dict_get(ctx, rootB, PDF_NAME(Metadata)),
+                              true);
+    });
+    if (metadata && !out.report({DIFF_METADATA_CHANGED, -1, 0, kFieldTypeNone, 0, L"document metadata"}))
         return true;
     const std::set<int> setA(pagesA.begin(), pagesA.end()), setB(pagesB.begin(), pagesB.end());
     int added = 0, deleted = 0;

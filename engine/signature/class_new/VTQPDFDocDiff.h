@@ -19,6 +19,8 @@ enum VTQ_DocDiffType : int32_t {
     DIFF_FIELD_VALUE_CHANGED = 7,
     DIFF_CATALOG_CHANGED = 8,
     DIFF_OTHER = 9,
+    // The document information dictionary or the catalog's XMP metadata.
+    DIFF_METADATA_CHANGED = 10,
 };
 
 inline constexpr int32_t kAnnotTypeWidget = 20;

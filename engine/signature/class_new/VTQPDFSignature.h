@@ -144,6 +144,13 @@ public:
     // Borrowed from the PKCS#7; null when it carries none.
     STACK_OF(X509)* GetPKCS7Cert() const;
     bool GetReference(VTQ_SigRef* ref) const;
+    // Whether the document's catalog names this signature as its certification (/Perms /DocMDP),
+    // or the signed revision did (as VerifyDocument found): only then does the DocMDP level of the
+    // signature's reference bind the changes made after it.
+    bool IsCertification() const;
+    // The number of bytes the signature covers (the end of its second byte range), -1 when the
+    // byte ranges cannot be read.
+    long long GetSignedLength() const;
     // 3 a time-stamp token, 2 a signer has a time stamp, 1 /M present, 0 none.
     int GetTimestampSource() const;
     int IsSameAnnotDict(VTQPDFAnnotation* annotation) const;
@@ -209,7 +216,9 @@ public:
     // every change found is kept (GetModifications). The ranges are checked as by Verify (0).
     int VerifyDocument(VTQPDFDocument* current, const char* path);
     int VerifyDocument(VTQPDFDocument* current, FILE* file);
-    // 1 when every kept record is allowed by the reference (DocMDP P, UR3 rights, FieldMDP).
+    // 1 when every kept record is allowed by the reference (the DocMDP level of a certification,
+    // UR3 rights, FieldMDP). A certification's levels 2 and 3 allow signing, added signature
+    // fields included.
     int CheckPermissions() const;
     const std::vector<VTQ_DocDiff_Info>& GetModifications() const { return m_modifications; }
     // The report function of the change comparison: keeps a copy of the record; 1.
@@ -265,6 +274,7 @@ private:
     std::vector<std::unique_ptr<VTQPDFSigner>> m_signers;
     std::unique_ptr<Saved> m_saved;
     std::vector<VTQ_DocDiff_Info> m_modifications;
+    bool m_certifiedInRevision = false;
 };
 
 // The certificates of one trust-list file, written from number *next on; *next grows by each.

@@ -352,6 +352,53 @@ int VTQPDFSignature::VerifyTimestamp(VTQPDFSigner* signer, const char* trustPath
 
 // ---- permissions of the changes since signing ----
 
+namespace {
+
+// Whether the catalog's /Perms /DocMDP of `doc` is the signature dictionary of `field`: the
+// same object number as its /V, or, when either is direct, `resolved` (that dictionary, when
+// `doc` is the field's own document).
+bool catalogCertifies(fz_context* ctx, pdf_document* doc, pdf_obj* field, pdf_obj* resolved)
+{
+    volatile bool named = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* docMdp = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Perms/DocMDP");
+        pdf_obj* value = pdf_dict_get(ctx, pdf_resolve_indirect(ctx, field), PDF_NAME(V));
+        if (!docMdp || !value)
+            return;
+        if (pdf_is_indirect(ctx, docMdp) && pdf_is_indirect(ctx, value))
+            named = pdf_to_num(ctx, docMdp) == pdf_to_num(ctx, value);
+        else
+            named = resolved && pdf_resolve_indirect(ctx, docMdp) == resolved;
+    });
+    return named;
+}
+
+}  // namespace
+
+bool VTQPDFSignature::IsCertification() const
+{
+    if (m_certifiedInRevision)
+        return true;
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* sig = ctx ? signatureDict() : nullptr;
+    pdf_document* doc = sig ? pdf_get_bound_document(ctx, m_field) : nullptr;
+    if (!doc && m_document)
+        doc = m_document->GetDocument();
+    if (!doc)
+        return false;
+    return catalogCertifies(ctx, doc, m_field, sig);
+}
+
+long long VTQPDFSignature::GetSignedLength() const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* sig = ctx ? signatureDict() : nullptr;
+    long long r[4];
+    if (!sig || !readByteRange(ctx, sig, r))
+        return -1;
+    return r[2] + r[3];
+}
+
 int GetFileAccessBlock(void* file, unsigned long position, unsigned char* buffer, unsigned long size)
 {
     FILE* f = static_cast<FILE*>(file);
@@ -391,7 +438,10 @@ int VTQPDFSignature::VerifyDocument(VTQPDFDocument* current, FILE* file)
     access.m_Param = file;
     VTQPDFDocument revision;
     const char* password = current->GetPassword();
+    m_certifiedInRevision = false;
     if (revision.LoadDocument(&access, password ? password : "") == 0 && revision.GetDocument()) {
+        // A later update that drops the certification does not lift its restriction.
+        m_certifiedInRevision = catalogCertifies(ctx, revision.GetDocument(), m_field, nullptr);
         VTQ_DocDiff channel;
         channel.report = [](void* context, const VTQ_DocDiff_Info* record) { return SetDiffInfo(context, record); };
         channel.context = this;
@@ -416,6 +466,9 @@ int VTQPDFSignature::CheckPermissions() const
     VTQ_SigRef ref;
     ref.type = VTQ_SigRef::kDocMDP;
     GetReference(&ref);
+    // A DocMDP reference binds only on the certification: on an approval signature it restricts
+    // nothing more than having no level at all.
+    const int32_t level = ref.type == VTQ_SigRef::kDocMDP && !IsCertification() ? 0 : ref.permission;
     constexpr uint32_t kCreate = 1u << 0, kDelete = 1u << 1, kModify = 1u << 2;  // annotation rights
     constexpr uint32_t kAdd = 1u << 0, kFormDelete = 1u << 1, kFillIn = 1u << 2;  // form rights
     for (const VTQ_DocDiff_Info& r : m_modifications) {
@@ -424,15 +477,15 @@ int VTQPDFSignature::CheckPermissions() const
         const bool valueChange = fieldRecord && r.type == DIFF_FIELD_VALUE_CHANGED;
         const bool addedSignature = r.type == DIFF_ANNOT_ADDED && r.fieldType == kFieldTypeSignature;
         bool allowed;
-        switch (ref.permission) {
+        switch (level) {
         case 1:
             allowed = false;
             break;
         case 2:
-            allowed = valueChange;
+            allowed = valueChange || addedSignature;
             break;
         case 3:
-            allowed = annotOnly || valueChange;
+            allowed = annotOnly || valueChange || addedSignature;
             break;
         default:
             allowed = annotOnly || valueChange || addedSignature;

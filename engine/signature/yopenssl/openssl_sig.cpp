@@ -236,11 +236,11 @@ bool Gernate_SelfSigPkcs12(const char* subject, const char* password, const char
     }
     PKCS12* p12 = nullptr;
     if (ok)
-        p12 = PKCS12_create_ex(password, nullptr, key, cert, nullptr, NID_pbe_WithSHA1And3_Key_TripleDES_CBC,
-                               NID_pbe_WithSHA1And40BitRC2_CBC, kIterations, -1, 0, libctx, nullptr);
-    // The integrity MAC is HMAC with SHA-1, which every PKCS#12 reader checks (the library's own
-    // default would be SHA-256).
-    ok = ok && p12 != nullptr && PKCS12_set_mac(p12, password, -1, nullptr, kMacSaltLength, kIterations, EVP_sha1()) == 1;
+        // What OpenSSL 3 writes by default, and opens without its legacy provider: the key and
+        // the certificate under AES-256-CBC with a PBKDF2 (HMAC-SHA-256) key, and an HMAC-SHA-256 MAC.
+        p12 = PKCS12_create_ex(password, nullptr, key, cert, nullptr, NID_aes_256_cbc, NID_aes_256_cbc, kIterations,
+                               -1, 0, libctx, nullptr);
+    ok = ok && p12 != nullptr && PKCS12_set_mac(p12, password, -1, nullptr, kMacSaltLength, kIterations, EVP_sha256()) == 1;
     unsigned char* der = nullptr;
     const int length = p12 != nullptr ? i2d_PKCS12(p12, &der) : -1;
     ok = ok && length > 0 && writeAtomically(outputPath, der, length);

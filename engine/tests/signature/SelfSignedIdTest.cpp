@@ -20,7 +20,7 @@ std::unique_ptr<VTQPDFX509> idCertificate(const orlo::test::FixtureFolder& dir, 
                                           const std::string& password)
 {
     const std::string out = dir.file(id + ".cert.pem").string();
-    const auto result = runTool({"openssl", "pkcs12", "-legacy", "-in", dir.file(id).string(), "-passin",
+    const auto result = runTool({"openssl", "pkcs12", "-in", dir.file(id).string(), "-passin",
                                  "pass:" + password, "-nokeys", "-clcerts", "-out", out});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return std::make_unique<VTQPDFX509>(out.c_str(), VTQPDFX509::FORMAT_PEM);
@@ -40,15 +40,17 @@ TEST(SelfSignedId, OpensWithItsPasswordInOpenssl)
     const std::string path = dir.file("me.p12").string();
     ASSERT_TRUE(Gernate_SelfSigPkcs12("/C=DE/O=Orlo/CN=Signer\\/Two/emailAddress=me@example.test", "pässword",
                                       path.c_str(), kCertUsageSign, false));
-    const auto info = runTool({"openssl", "pkcs12", "-info", "-legacy", "-in", path, "-passin", "pass:pässword",
-                               "-noenc"});
+    // Opened by OpenSSL 3 as it is, without its legacy provider.
+    const auto info = runTool({"openssl", "pkcs12", "-info", "-in", path, "-passin", "pass:pässword", "-noenc"});
     ASSERT_EQ(info.exitCode, 0) << info.output;
     EXPECT_EQ(countOf(info.output, "-----BEGIN CERTIFICATE-----"), 1u);
     EXPECT_EQ(countOf(info.output, "-----BEGIN PRIVATE KEY-----"), 1u);
-    EXPECT_NE(info.output.find("Shrouded Keybag: pbeWithSHA1And3-KeyTripleDES-CBC, Iteration 2048"), std::string::npos)
+    EXPECT_NE(info.output.find("Shrouded Keybag: PBES2, PBKDF2, AES-256-CBC, Iteration 2048, PRF hmacWithSHA256"),
+              std::string::npos)
         << info.output;
-    EXPECT_NE(info.output.find("PKCS7 Encrypted data: pbeWithSHA1And40BitRC2-CBC, Iteration 2048"), std::string::npos);
-    EXPECT_NE(info.output.find("MAC: sha1, Iteration 2048"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("PKCS7 Encrypted data: PBES2, PBKDF2, AES-256-CBC, Iteration 2048, PRF hmacWithSHA256"),
+              std::string::npos);
+    EXPECT_NE(info.output.find("MAC: sha256, Iteration 2048"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("salt length: 8"), std::string::npos);
     EXPECT_EQ(info.output.find("friendlyName"), std::string::npos);
     // The legacy ciphers stay inside the engine's own library context.
@@ -57,7 +59,7 @@ TEST(SelfSignedId, OpensWithItsPasswordInOpenssl)
     EVP_CIPHER_free(rc2);
     ERR_clear_error();
 
-    const auto wrong = runTool({"openssl", "pkcs12", "-info", "-legacy", "-in", path, "-passin", "pass:other", "-noenc"});
+    const auto wrong = runTool({"openssl", "pkcs12", "-info", "-in", path, "-passin", "pass:other", "-noenc"});
     EXPECT_NE(wrong.exitCode, 0);
     EXPECT_NE(wrong.output.find("Mac verify error"), std::string::npos) << wrong.output;
 

@@ -260,13 +260,20 @@ TEST(SignatureVerify, PermissionsOfTheChangesFollowTheReference)
         uint32_t annotRights;
         std::vector<VTQ_DocDiff_Info> records;
         int result;
+        // The catalog's /Perms /DocMDP names the signature; a DocMDP level binds only then.
+        bool certification = true;
     } cases[] = {
         {"no change, P 1", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {}, 1},
         {"P 1, field filled", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {fieldA}, 0},
         {"P 2, field filled", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {fieldA}, 1},
         {"P 2, square added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {squareAdded}, 0},
         {"P 3, square added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {squareAdded, fieldA}, 1},
-        {"P 3, signature added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {sigAdded}, 0},
+        {"P 3, signature added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {sigAdded}, 1},
+        {"P 2, signature added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {sigAdded, fieldA}, 1},
+        {"P 1, signature added", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {sigAdded}, 0},
+        {"P 1 on an approval, square added", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {squareAdded}, 1, false},
+        {"P 2 on an approval, signature added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {sigAdded}, 1, false},
+        {"P 2 on an approval, page added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {pageAdded}, 0, false},
         {"no reference, signature added", 0, 0, 0, 0, {sigAdded, squareMoved}, 1},
         {"no reference, page added", 0, 0, 0, 0, {pageAdded}, 0},
         {"no reference, catalog changed", 0, 0, 0, 0, {catalog}, 0},
@@ -298,6 +305,9 @@ TEST(SignatureVerify, PermissionsOfTheChangesFollowTheReference)
             if (c.type == VTQ_SigRef::kFieldMDP)
                 ref.fields = {L"A"};
             ASSERT_TRUE(signature.SetReference(&ref, &doc));
+            if (c.type == VTQ_SigRef::kDocMDP && c.certification)
+                signtest::certify(doc);
+            EXPECT_EQ(signature.IsCertification(), c.type == VTQ_SigRef::kDocMDP && c.certification);
         }
         for (const VTQ_DocDiff_Info& r : c.records)
             EXPECT_EQ(VTQPDFSignature::SetDiffInfo(&signature, &r), 1);
@@ -341,6 +351,13 @@ TEST(SignatureVerify, DigitalIdsOpenOnlyWithTheirPassword)
     std::unique_ptr<VTQPDFX509> own(VTQPDFSignature::GetX509ByPKCS12Cert(made.c_str(), "pw"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetSubject(5), "Made Here");
+    // It opens in OpenSSL 3 without its legacy provider, and signs.
+    const auto info = runTool({"openssl", "pkcs12", "-info", "-noout", "-passin", "pass:pw", "-in", made});
+    EXPECT_EQ(info.exitCode, 0) << info.output;
+    VTQPDFSignPKCS12 sign(made.c_str(), "pw", nullptr);
+    ASSERT_EQ(signtest::signWidget(verifySource(dir), dir.file("made.pdf"), 0, sign), 1);
+    const auto checked = runTool({"pdfsig", dir.file("made.pdf").string()});
+    EXPECT_NE(checked.output.find("Signature is Valid."), std::string::npos) << checked.output;
     EXPECT_FALSE(VTQPDFSignature::GeneratePKCS12Cert("/CN=Nowhere", "pw", "/nonexistent/dir/id.p12", 1, false));
 }
 
@@ -398,6 +415,7 @@ std::filesystem::path changeSource(const FixtureFolder& dir)
     return dir.file("change.pdf");
 }
 
+// A certification signature with the DocMDP level `permission`.
 int signWithPermission(const std::filesystem::path& source, const std::filesystem::path& target, VTQPDFSign& sign,
                        int permission)
 {
@@ -412,6 +430,7 @@ int signWithPermission(const std::filesystem::path& source, const std::filesyste
     ref.permission = permission;
     ref.action = VTQ_SigRef::kAll;
     EXPECT_TRUE(signature.SetReference(&ref, &doc));
+    signtest::certify(doc);
     return signature.AddSign(&sign, &doc, source.c_str(), target.c_str());
 }
 
