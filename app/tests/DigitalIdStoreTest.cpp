@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace digitalidtest {
 
 using orlo::test::FixtureFolder;
@@ -46,6 +48,12 @@ QStringList listedPaths()
         paths.append(entry.toMap().value(DSignatureConstants::SAVEFILEPATH_KEY).toString());
     paths.sort();
     return paths;
+}
+
+// The file's permission bits, as the system has them.
+int modeOf(const QString& path)
+{
+    return int(std::filesystem::status(path.toStdString()).permissions() & std::filesystem::perms::mask);
 }
 
 // Each test starts from an empty digital-ID folder and store.
@@ -83,7 +91,8 @@ TEST_F(DigitalIdStoreTest, AddingTheSameFileTwiceKeepsBothUnderFreeNamesWithoutP
     ASSERT_EQ(models.size(), 2);
     EXPECT_EQ(models[0]->filePath, folder + "/id(1).p12");
     EXPECT_FALSE(models[0]->isFormKeyChain);
-    EXPECT_EQ(models[0]->password, QStringLiteral("pw"));
+    // Kept for signing only when the keyring took it; never in a file.
+    EXPECT_EQ(models[0]->password, SKKeychain::isAvailable() ? std::optional<QString>("pw") : std::nullopt);
     ASSERT_TRUE(models[0]->certificate);
     EXPECT_TRUE(models[0]->name && !models[0]->name->isEmpty());
     EXPECT_TRUE(models[0]->DN && models[0]->DN->startsWith("cn="));
@@ -129,11 +138,14 @@ TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPassw
     }
     auto& store = ZQDSignatureManager::defaultManager();
     store.loadNow();
+    // The password leaves the file whether the keyring takes it or not: one it refused is asked
+    // for at the next signing, and the ID still shows from the certificate kept beside it.
+    const std::optional<QString> kept = SKKeychain::isAvailable() ? std::optional<QString>("secret1") : std::nullopt;
     const auto models = store.signatures();
     ASSERT_EQ(models.size(), 2);
     for (const auto& model : models) {
         if (model->filePath == folder + "/good.p12") {
-            EXPECT_EQ(model->password, QStringLiteral("secret1"));
+            EXPECT_EQ(model->password, kept);
             EXPECT_TRUE(model->certificate);
             EXPECT_TRUE(model->name.has_value());
         } else {
@@ -142,20 +154,43 @@ TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPassw
             EXPECT_FALSE(model->name || model->issusName || model->DN || model->expiresDate);
         }
     }
-    if (!SKKeychain::isAvailable()) {
-        // Without a keyring the password has nowhere else to go: the file keeps it.
-        EXPECT_TRUE(listFile().contains("secret1"));
-        return;
-    }
     EXPECT_FALSE(listFile().contains("secret1"));
     EXPECT_FALSE(listFile().contains("PassWordKey"));
-    // The next load reads the password from the keyring.
+    EXPECT_EQ(listedPaths(), (QStringList{folder + "/damaged.p12", folder + "/gone.p12", folder + "/good.p12"}));
+    // The next load reads the password from the keyring, or shows the ID without it.
     store.loadNow();
-    for (const auto& model : store.signatures()) {
+    for (const auto& model : store.signatures())
         if (model->filePath == folder + "/good.p12") {
-            EXPECT_EQ(model->password, QStringLiteral("secret1"));
+            EXPECT_EQ(model->password, kept);
+            EXPECT_EQ(model->name, QString::fromUtf8("Jürgen Grüße"));
+            EXPECT_TRUE(model->expiresDate.has_value());
         }
-    }
+}
+
+// The ID file is the user's alone from its first byte: written to a temporary made 0600 in a
+// folder made 0700, renamed into place, never over a file already there.
+TEST_F(DigitalIdStoreTest, IdFilesArePrivateFromTheirFirstByte)
+{
+    const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
+    const QString target = folder + "/me.p12";
+    QString seen;
+    ASSERT_TRUE(ZQDSignatureManager::writePrivateFile(target, "secret bytes", [&](const QString& temporary) {
+        seen = temporary;
+        EXPECT_EQ(QFileInfo(temporary).absolutePath(), folder);
+        EXPECT_EQ(modeOf(temporary), 0600);
+        EXPECT_EQ(modeOf(folder), 0700);
+    }));
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(seen)) << "the temporary is gone";
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("secret bytes"));
+    EXPECT_EQ(modeOf(target), 0600);
+    // Never over an existing file; nothing is left behind.
+    EXPECT_FALSE(ZQDSignatureManager::writePrivateFile(target, "other"));
+    ASSERT_TRUE(written.seek(0));
+    EXPECT_EQ(written.readAll(), QByteArray("secret bytes"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(DigitalIdNamesTest, FreePathsNumberFilesBeforeTheirExtensionAndFoldersAtTheEnd)

@@ -2,11 +2,13 @@
 
 #include "DemoPalette.h"
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
+#include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 #include "signatures/digitalid/PDFCertExportAccessoryView.h"
 #include "signatures/digitalid/ZQNssDatabase.h"
+#include "shell/SKKeychain.h"
 
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
@@ -24,6 +26,7 @@
 #include "platform/SettingsStore.h"
 
 #include "support/FixtureFolder.h"
+#include "support/QuietPrompts.h"
 #include "support/TestPki.h"
 
 #include <QDir>
@@ -249,6 +252,83 @@ std::shared_ptr<TPDFSignatureWidgetAnnotation> firstSignatureField(const std::sh
     return nullptr;
 }
 
+// The alerts the wizard shows, each answered with its default button.
+class AlertRecorder : public orlo::test::QuietPrompts {
+public:
+    QStringList messages;
+    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
+    {
+        messages << alert.message;
+        answer(0);
+    }
+};
+
+// With a keyring that refuses (here none on the session bus), an imported ID's password is kept
+// nowhere: the user is told, nothing on disk holds it, the ID still shows from its certificate
+// and the sign step asks for it.
+TEST(DigitalIdWizardTest, AnImportedPasswordTheKeyringRefusesIsKeptNowhereAndAskedForAtSigning)
+{
+    FixtureFolder dir;
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    auto alerts = std::make_shared<AlertRecorder>();
+    orlo::DocumentController::shared().setPrompts(alerts);
+    struct Restore {
+        QByteArray bus;
+        ~Restore()
+        {
+            orlo::DocumentController::shared().setPrompts(nullptr);
+            if (!bus.isEmpty())
+                qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        }
+    } restore{bus};
+    ASSERT_FALSE(SKKeychain::isAvailable());
+
+    const QString secret = QStringLiteral("n0-keyring-Pass");
+    Wizard wizard;
+    ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", secret.toStdString()), secret));
+    ASSERT_EQ(alerts->messages.size(), 1);
+    EXPECT_EQ(alerts->messages.front(), QStringLiteral("The password of the digital ID could not be kept in the keyring."));
+    // No file of the app's data holds the password, in any encoding a settings file might use.
+    const QString data = DSignatureConstants::applicationSupportFolder();
+    int files = 0;
+    for (QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray bytes = file.readAll();
+        ++files;
+        EXPECT_FALSE(bytes.contains(secret.toUtf8()) || bytes.contains(secret.toUtf8().toBase64())
+                     || bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)))
+            << file.fileName().toStdString();
+    }
+    EXPECT_GE(files, 2) << "the ID and the list file were looked at";
+
+    auto models = ZQDSignatureManager::defaultManager().signatures();
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_FALSE(models[0]->password);
+    EXPECT_EQ(models[0]->name, QString::fromUtf8("Jürgen Grüße"));
+    // Loaded afresh, without the password: the names and expiry come from the certificate.
+    ZQDSignatureManager::defaultManager().loadNow();
+    models = ZQDSignatureManager::defaultManager().signatures();
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_FALSE(models[0]->password);
+    EXPECT_EQ(models[0]->name, QString::fromUtf8("Jürgen Grüße"));
+    EXPECT_TRUE(models[0]->expiresDate.has_value());
+
+    wizard.controller.setViewType(DSignatureViewType::fileList);
+    wizard.controller.fileListVC->continueButton->click();
+    wizard.controller.fileListVC->continueButton->click();
+    ASSERT_EQ(wizard.controller.viewType(), DSignatureViewType::certifyDetail);
+    auto* step = wizard.controller.certifyDetailVC.data();
+    ASSERT_TRUE(step);
+    EXPECT_FALSE(step->passwordTextField->isHidden());
+    EXPECT_EQ(step->signAsLabel->text(), QString::fromUtf8("Sign as: Jürgen Grüße"));
+    step->passwordTextField->setText(secret);
+    step->continueButton->click();
+    EXPECT_EQ(wizard.handed, 1);
+    EXPECT_EQ(wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(), secret);
+}
+
 TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
 {
     FixtureFolder dir;
@@ -264,12 +344,18 @@ TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
     EXPECT_TRUE(step->signAsLabel->text().startsWith("Sign as: "));
     screenshot(wizard.controller, "sign-step");
 
-    step->passwordTextField->setText("wrong");
-    step->continueButton->click();
-    EXPECT_FALSE(step->errorLabel->isHidden());
-    EXPECT_EQ(wizard.handed, 0);
-    EXPECT_EQ(wizard.ended, 0);
-    screenshot(wizard.controller, "sign-step-wrong-password");
+    // The password the keyring took at the import is used without asking; without a keyring it
+    // is asked for.
+    const bool stored = step->passwordTextField->isHidden();
+    EXPECT_EQ(stored, SKKeychain::isAvailable());
+    if (!stored) {
+        step->passwordTextField->setText("wrong");
+        step->continueButton->click();
+        EXPECT_FALSE(step->errorLabel->isHidden());
+        EXPECT_EQ(wizard.handed, 0);
+        EXPECT_EQ(wizard.ended, 0);
+        screenshot(wizard.controller, "sign-step-wrong-password");
+    }
     // Previous Step and back makes a fresh sign step with an empty password.
     step->previousButton->click();
     EXPECT_EQ(wizard.controller.viewType(), DSignatureViewType::fileList);
@@ -406,9 +492,10 @@ TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)
     auto* save = c.saveFolderTypeVC;
     EXPECT_FALSE(save->continueButton->isEnabled()) << "no folder yet";
     const QString folder = QString::fromStdString(dir.path().string());
-    dir.writeFile("Untitled.p12", "taken");
+    // The file takes the name typed for the ID, made free in the folder.
+    dir.writeFile("New Signer.p12", "taken");
     save->chooseFolder(folder);
-    EXPECT_EQ(save->fileInputView->text(), folder + "/Untitled(1).p12");
+    EXPECT_EQ(save->fileInputView->text(), folder + "/New Signer(1).p12");
     const struct {
         const char* password;
         const char* confirmation;
@@ -426,11 +513,11 @@ TEST(DigitalIdWizardTest, ANewFileIdNeedsAPasswordAndSignsAField)
     save->confirmPasswordInputView->setText("n3w-pass");
     ASSERT_TRUE(save->continueAction());
     EXPECT_EQ(c.viewType(), DSignatureViewType::fileList);
-    EXPECT_TRUE(QFileInfo::exists(folder + "/Untitled(1).p12"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/New Signer(1).p12"));
     const auto models = ZQDSignatureManager::defaultManager().signatures();
     ASSERT_EQ(models.size(), 1);
     EXPECT_EQ(models[0]->name, QStringLiteral("New Signer"));
-    EXPECT_EQ(models[0]->filePath, DSignatureConstants::kDigitalSignatureFolderPath() + "/Untitled(1).p12");
+    EXPECT_EQ(models[0]->filePath, DSignatureConstants::kDigitalSignatureFolderPath() + "/New Signer(1).p12");
 
     // Signing with it.
     c.fileListVC->continueButton->click();
@@ -683,13 +770,18 @@ TEST(DigitalIdWizardTest, TheFolderPanelsFormatRowNamesAFreeFile)
         const char* taken;   // a file, or a folder when it ends in "/"
         int row;             // -1: the panel is cancelled
         const char* proposed;
+        const char* name = "";  // the name typed for the ID
     } cases[] = {{"", 0, "Untitled.p12"},
                  {"", 1, "Untitled.pfx"},
                  {"Untitled.pfx", 1, "Untitled(1).pfx"},
                  {"Untitled.p12/", 0, "Untitled.p12(1)"},
-                 {"", -1, "earlier"}};
+                 {"", -1, "earlier"},
+                 {"Ann Lee.p12", 0, "Ann Lee(1).p12", "Ann Lee"},
+                 {"", 0, "_etc_x.p12", "../etc/x"},
+                 {"", 1, "Untitled.pfx", " .. "}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.proposed);
+        step.fileName = QString::fromUtf8(k.name);
         FixtureFolder dir;
         const std::string taken = k.taken;
         if (taken.ends_with('/'))

@@ -110,6 +110,27 @@ std::shared_ptr<TPDFSignatureCertificate> TPDFSignatureCertificate::certificateW
     return made;
 }
 
+std::shared_ptr<TPDFSignatureCertificate> TPDFSignatureCertificate::certificateWithFilePath(const QString& path)
+{
+    const QByteArray file = nimbraKit_UTF8String(path);
+    VTQPDFX509* certificate = nullptr;
+    onEngine([&] {
+        for (const int format : {VTQPDFX509::FORMAT_PEM, VTQPDFX509::FORMAT_DER}) {
+            auto* read = new VTQPDFX509(file.constData(), format);
+            if (read->GetX509()) {
+                certificate = read;
+                return;
+            }
+            delete read;
+        }
+    });
+    if (!certificate)
+        return nullptr;
+    auto made = initWithCertificate(certificate, nullptr);
+    made->m_isReleaseX509 = true;
+    return made;
+}
+
 TPDFSignatureCertificate::~TPDFSignatureCertificate()
 {
     m_signer.reset();

@@ -41,6 +41,8 @@ public:
     // cannot be read or opened with it.
     static std::shared_ptr<TPDFSignatureCertificate> certificateWithPKCS12Path(const QString& path,
                                                                                const QString& password);
+    // A certificate file, PEM or DER; none when it holds no certificate.
+    static std::shared_ptr<TPDFSignatureCertificate> certificateWithFilePath(const QString& path);
     ~TPDFSignatureCertificate();
     TPDFSignatureCertificate(const TPDFSignatureCertificate&) = delete;
     TPDFSignatureCertificate& operator=(const TPDFSignatureCertificate&) = delete;

@@ -113,6 +113,15 @@ void drawPreview(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget, c
         image.scaled(view->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+// The keyring did not take an ID's password: it is kept nowhere else, and asked for at signing.
+void tellPasswordNotKept()
+{
+    ZQAlertTool::runModel(ZQAlertTool::Informational, tr_("The password of the digital ID could not be kept in the keyring."),
+                          tr_("It is not stored anywhere else: you will be asked for it each time you sign with this "
+                              "digital ID."),
+                          {tr_("OK")});
+}
+
 QLineEdit* passwordField(QWidget* parent, const QString& placeholder)
 {
     auto* field = new QLineEdit(parent);
@@ -237,15 +246,20 @@ void DSignatureFileListViewController::setIsFileList(bool isFileList)
 
 QString DSignatureFileListViewController::rowTitle(const ZQDSignatureModel& model)
 {
-    return model.name.value_or(QString())
-        + (model.isFormKeyChain ? tr_("(Keychain Digital ID)") : tr_("(Digital ID file)"));
+    // An ID whose certificate could not be read is named by its file, never left blank.
+    const QString name = model.name ? *model.name
+                         : model.filePath ? QFileInfo(*model.filePath).completeBaseName()
+                                          : QString();
+    return name + (model.isFormKeyChain ? tr_("(Keychain Digital ID)") : tr_("(Digital ID file)"));
 }
 
 QString DSignatureFileListViewController::rowSubtitle(const ZQDSignatureModel& model)
 {
-    const QDate expires = model.expiresDate ? model.expiresDate->toLocalTime().date() : QDate::currentDate();
+    // An unknown expiry is shown as unknown, not as today.
+    const QString expires = model.expiresDate ? model.expiresDate->toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"))
+                                              : QStringLiteral("-");
     return tr_("Issued by:") + model.issusName.value_or(QString()) + QStringLiteral(",") + tr_("Expires")
-        + QStringLiteral(":") + expires.toString(QStringLiteral("yyyy-MM-dd"));
+        + QStringLiteral(":") + expires;
 }
 
 void DSignatureFileListViewController::reloadData()
@@ -407,8 +421,11 @@ bool DSignatureFromFileViewController::continueAction()
         return fail(tr_("Failed to import the P12 file!"));
     if (!ZQDSignatureManager::privateKeyFromP12File(path, password))
         return fail(tr_("Password is incorrect. Please re-enter the password."));
-    if (!ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password))
+    bool passwordKept = false;
+    if (!ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept))
         return fail(tr_("Failed to import the P12 file!"));
+    if (!passwordKept)
+        tellPasswordNotKept();
     errorLabel->hide();
     passwordTextField->clear();
     if (actionBlock)
@@ -618,7 +635,17 @@ DSignatureSaveFolderViewController::DSignatureSaveFolderViewController(QWidget* 
 
 void DSignatureSaveFolderViewController::chooseFolder(const QString& folder, const QString& extension)
 {
-    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QStringLiteral("/Untitled.") + extension));
+    // A name is one file name: no folder separators, no leading dots that would hide the file.
+    QString base = fileName.trimmed();
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    base.replace(QChar(0), QLatin1Char('_'));
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    base = base.trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("Untitled");
+    fileInputView->setText(ZQDSignatureManager::getUniqueFilePath(folder + QLatin1Char('/') + base + QLatin1Char('.')
+                                                                  + extension));
     continueButton->setEnabled(true);
 }
 
@@ -1015,8 +1042,12 @@ void DSignatureCertifyDetailViewController::setCert(ZQDSignatureModelPtr chosen)
     cert = std::move(chosen);
     signAsLabel->setText(tr_("Sign as") + QStringLiteral(": ") + (cert ? cert->name.value_or(QString()) : QString()));
     const bool file = cert && !cert->isFormKeyChain;
-    passwordLabel->setVisible(file);
-    passwordTextField->setVisible(file);
+    // The password the keyring gave (kept only when it opened the ID) is used without asking.
+    const bool stored = file && cert->password.has_value();
+    passwordLabel->setVisible(file && !stored);
+    passwordTextField->setVisible(file && !stored);
+    passwordTextField->clear();
+    errorLabel->hide();
     buildConfig();
 }
 
@@ -1120,16 +1151,22 @@ bool DSignatureCertifyDetailViewController::continueAction()
     if (!actionBlock || !cert)
         return false;
     buildConfig();
+    const QString password = !cert->isFormKeyChain && cert->password ? *cert->password : passwordTextField->text();
     if (!cert->isFormKeyChain) {
-        const QString password = passwordTextField->text();
         if (!cert->filePath || !ZQDSignatureManager::privateKeyFromP12File(*cert->filePath, password)) {
+            // A stored password the ID no longer opens with is forgotten: the user is asked.
+            if (cert->password) {
+                cert->password = std::nullopt;
+                passwordLabel->show();
+                passwordTextField->show();
+            }
             errorLabel->show();
             return false;
         }
     }
     errorLabel->hide();
     DSignatureApperanceManager::manager().saveLastAppearance(appearanceData);
-    actionBlock(this, DSignatureActionType::confirm, config, passwordTextField->text(), isLock);
+    actionBlock(this, DSignatureActionType::confirm, config, password, isLock);
     return true;
 }
 
@@ -1375,6 +1412,7 @@ void DSignatureConfigWindowController::createInfoAction(DSignatureActionType act
                                                         int purpose)
 {
     certDictionary = identity;
+    saveFolderTypeVC->fileName = identity.value(QStringLiteral("CN")).toString();
     if (purpose >= 0 && purpose <= 2)
         certUsage = purpose + 1;
     if (action == DSignatureActionType::confirm && saveType != CDSignatureSaveType::file) {
@@ -1420,12 +1458,15 @@ void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType act
     const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
     const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
     const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
+    bool passwordKept = false;
     const bool made = TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, path, usage)
-        && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password);
+        && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept);
     if (!made) {
         ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
         return;
     }
+    if (!passwordKept)
+        tellPasswordNotKept();
     setViewType(DSignatureViewType::fileList);
 }
 

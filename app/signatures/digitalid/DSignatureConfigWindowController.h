@@ -181,8 +181,10 @@ class DSignatureSaveFolderViewController : public DSignatureStepView {
     Q_OBJECT
 public:
     explicit DSignatureSaveFolderViewController(QWidget* parent = nullptr);
-    // Takes a chosen folder: the path becomes a free "Untitled.p12" (or .pfx) in it.
+    // Takes a chosen folder: the path becomes a free file in it named after `fileName` (the name
+    // the user typed for the ID; "Untitled" without one), ending in .p12 (or .pfx).
     void chooseFolder(const QString& folder, const QString& extension = QStringLiteral("p12"));
+    QString fileName;
     // Runs the folder panel with a fresh format accessory and takes the folder chosen.
     void browseAction();
     // Checks the passwords and the folder and reports confirm; false when refused.

@@ -8,6 +8,7 @@
 #include "shell/SKKeychain.h"
 
 #include "signature/TPDFSignatureCertificate.h"
+#include "signature/TPDFSignatureTrustStore.h"
 
 #include "platform/NotificationCenter.h"
 
@@ -18,7 +19,10 @@
 #include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThreadPool>
+
+#include <unistd.h>
 
 namespace {
 const QString kStartNotification = QStringLiteral("DSignatureDidStartLoadNotification");
@@ -89,9 +93,29 @@ ZQDSignatureModelPtr ZQDSignatureManager::makeModel(const QString& path, const s
     model->isFormKeyChain = false;
     model->filePath = path;
     model->password = password;
-    model->certificate = privateKeyFromP12File(path, password);
+    model->certificate = password ? privateKeyFromP12File(path, password) : nullptr;
+    if (!model->certificate) {
+        // Without its password (the keyring refused, or holds none) the ID is still shown, from
+        // the certificate kept beside it; the password is asked for at signing.
+        model->password = std::nullopt;
+        if (QFileInfo(certificatePathOf(path)).isFile())
+            model->certificate = TPDFSignatureCertificate::certificateWithFilePath(certificatePathOf(path));
+    }
     fillNames(*model);
     return model;
+}
+
+void ZQDSignatureManager::keepCertificateBeside(const QString& idPath, const QString& password)
+{
+    if (QFileInfo(certificatePathOf(idPath)).isFile())
+        return;
+    if (const auto certificate = privateKeyFromP12File(idPath, password))
+        certificate->exportToFilePath(certificatePathOf(idPath));
+}
+
+QString ZQDSignatureManager::certificatePathOf(const QString& idPath)
+{
+    return idPath + QStringLiteral(".cert.pem");
 }
 
 void ZQDSignatureManager::fillNames(ZQDSignatureModel& model)
@@ -216,9 +240,13 @@ std::vector<ZQDSignatureManager::Entry> ZQDSignatureManager::readEntries()
         Entry read{path, std::nullopt};
         if (entry.contains(PASSWORD_KEY)) {
             hadOldPasswords = true;
-            read.password = entry.value(PASSWORD_KEY).toString();
-            // The password leaves the file only once the keyring holds it.
-            movedAll = SKKeychain::replacePassword(*read.password, kDigitalSignaturePasswordService, path) && movedAll;
+            const QString written = entry.value(PASSWORD_KEY).toString();
+            keepCertificateBeside(path, written);
+            // A password the keyring refuses is not kept at all: it is asked for at signing.
+            if (SKKeychain::replacePassword(written, kDigitalSignaturePasswordService, path))
+                read.password = written;
+            else
+                movedAll = false;
         } else {
             QString password;
             if (SKKeychain::getPassword(&password, nullptr, kDigitalSignaturePasswordService, path) == SKKeychain::Found)
@@ -226,12 +254,11 @@ std::vector<ZQDSignatureManager::Entry> ZQDSignatureManager::readEntries()
         }
         entries.push_back(read);
     }
-    if (hadOldPasswords) {
-        if (movedAll)
-            writeList(allPaths);
-        else
-            qWarning("DigitalSignature: the keyring did not take the passwords; the list file keeps them");
-    }
+    // No password stays written in the list file, whether the keyring took it or not.
+    if (hadOldPasswords && !writeList(allPaths))
+        qWarning("DigitalSignature: the list file could not be rewritten without its passwords");
+    if (!movedAll)
+        qWarning("DigitalSignature: the keyring did not take the passwords; they are asked for at signing");
     return entries;
 }
 
@@ -285,15 +312,39 @@ QString ZQDSignatureManager::getUniqueFilePath(const QString& path)
     }
 }
 
-bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password)
+bool ZQDSignatureManager::writePrivateFile(const QString& target, const QByteArray& data,
+                                           const std::function<void(const QString& temporary)>& beforeRename)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!TPDFSignatureTrustStore::makePrivateFolder(folder)
+        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return false;
+    // QTemporaryFile makes its file with O_EXCL and mode 0600: no other user ever reads a byte.
+    QTemporaryFile temporary(folder + QStringLiteral("/.import-XXXXXX"));
+    if (!temporary.open() || temporary.write(data) != data.size() || !temporary.flush()
+        || ::fsync(temporary.handle()) != 0)
+        return false;
+    if (beforeRename)
+        beforeRename(temporary.fileName());
+    // A hard link names the finished file only if the name is free, then the temporary goes.
+    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    return true;
+}
+
+bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password,
+                                                         bool* passwordKept)
 {
     using namespace DSignatureConstants;
-    if (!QDir().mkpath(kDigitalSignatureFolderPath()))
+    if (passwordKept)
+        *passwordKept = false;
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray data = source.readAll();
     const QString target = getUniqueFilePath(kDigitalSignatureFolderPath() + QLatin1Char('/') + QFileInfo(path).fileName());
-    if (!QFile::copy(path, target))
+    if (!writePrivateFile(target, data))
         return false;
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QStringList paths;
     for (const QVariant& entry : readListFile())
         paths.append(entry.toMap().value(SAVEFILEPATH_KEY).toString());
@@ -303,8 +354,15 @@ bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, co
         return false;
     }
     if (password)
-        SKKeychain::replacePassword(*password, kDigitalSignaturePasswordService, target);
-    addSignatureCertPath(target, password);
+        keepCertificateBeside(target, *password);
+    const bool kept = password && SKKeychain::replacePassword(*password, kDigitalSignaturePasswordService, target);
+    if (passwordKept)
+        *passwordKept = kept;
+    auto model = makeModel(target, password);
+    if (!kept)
+        model->password = std::nullopt;
+    QMutexLocker lock(&m_mutex);
+    m_signatures.prepend(model);
     return true;
 }
 
@@ -341,6 +399,7 @@ bool ZQDSignatureManager::removeSignatureCertPath(const QString& path)
     }
     if (removed) {
         QFile::remove(path);
+        QFile::remove(certificatePathOf(path));
         SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, path);
     }
     if (QFileInfo::exists(DSignatureConstants::kDigitalSignaturePlistPath()))

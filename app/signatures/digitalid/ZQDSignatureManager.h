@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,8 +52,18 @@ public:
 
     // Copies the file into the digital-ID folder under a free name, records it, keeps its
     // password in the keyring and lists it first. False when the folder, the copy or the list
-    // file cannot be written; the list in memory is then unchanged.
-    bool moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password);
+    // file cannot be written; the list in memory is then unchanged. `passwordKept` tells whether
+    // the keyring took the password: when it did not, the password is kept nowhere (never in a
+    // file) and is asked for at each signing.
+    bool moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password,
+                                        bool* passwordKept = nullptr);
+    // Writes `data` as a new file `target` of the digital-ID folder (made 0700): into a temporary
+    // made 0600 beside it, renamed into place (never over an existing file). `beforeRename` sees
+    // the temporary, written and flushed.
+    static bool writePrivateFile(const QString& target, const QByteArray& data,
+                                 const std::function<void(const QString& temporary)>& beforeRename = {});
+    // The certificate kept beside a file ID, readable without its password.
+    static QString certificatePathOf(const QString& idPath);
     // Opens the file and lists it first; nothing when no file is there.
     void addSignatureCertPath(const QString& path, const std::optional<QString>& password);
     // Removes a file digital ID: its model, its file, its password item and its list entry.
@@ -98,8 +109,12 @@ private:
     static ZQDSignatureModelPtr makeKeyChainModel(const QString& nickname);
     static QList<ZQDSignatureModelPtr> loadKeyChainModels();
     static void fillNames(ZQDSignatureModel& model);
-    // The entries of the list file whose files exist, their passwords from the keyring; passwords
-    // still written in the file move to the keyring and the file is rewritten without them.
+    // Writes the certificate of the ID (public, so that the ID shows when the keyring gives no
+    // password) beside it, when it opens with the password and is not there yet.
+    static void keepCertificateBeside(const QString& idPath, const QString& password);
+    // The entries of the list file whose files exist, their passwords from the keyring. Passwords
+    // still written in the file move to the keyring, and the file is rewritten without them
+    // either way: one the keyring refuses is asked for at the next signing.
     std::vector<Entry> readEntries();
     static bool writeList(const QStringList& paths);
     void finishLoad(QList<ZQDSignatureModelPtr> models);
