@@ -210,8 +210,37 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         ch.char_box.right += dx;
         x = std::max(x, ch.origin.x + sheet->GetVTQTextCharWidth(ch));
     }
-    if (inserted > 0 && x > limit + kInLineSlack)
+    // A replacement longer than its place pushes what follows it on its line along by what it
+    // needs, as it stands; every other line stays where it was, rather than the paragraph being
+    // wrapped again (which moved words across the lines of code listings). The room between the
+    // old text and the next glyph must not close: a room no wider than a character of the old
+    // text stands for a space (a typewriter face's, or TeX's offsets) and is kept whole, while a
+    // wider one (a justified line's) takes up the longer word down to a narrow space.
+    float push = 0;
+    if (removed > 0 && inserted > 0 && next <= oldLine.last_char) {
+        const VTQTextChar& oldHead = before.chars[(size_t)first];
+        const VTQTextChar& oldEnd = before.chars[(size_t)tail - 1];
+        const VTQTextChar& newEnd = section.chars[(size_t)(first + inserted - 1)];
+        const float oldRight = oldEnd.origin.x + sheet->GetVTQTextCharWidth(oldEnd);
+        const float newRight = newEnd.origin.x + sheet->GetVTQTextCharWidth(newEnd);
+        const float room = std::max(limit - oldRight, 0.0f);
+        const float character = (oldRight - oldHead.origin.x) / (float)removed;
+        const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
+                             ? sheet->GetTextStyle(run->style_index).font_size
+                             : 0;
+        const float narrow = em > 0 ? 0.3f * em : 0.5f * character;
+        const float kept = room <= 1.1f * character ? room : std::min(room, narrow);
+        if (newRight + kept > limit + kInLineSlack)
+            push = std::max(newRight + kept, x) - limit;
+    }
+    if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
+    for (int32_t c = next + delta; push > 0 && c <= oldLine.last_char + delta; ++c) {
+        VTQTextChar& ch = section.chars[(size_t)c];
+        ch.origin.x += push;
+        ch.char_box.left += push;
+        ch.char_box.right += push;
+    }
     // The lines stand as they were, their character ranges moved past the edit.
     std::vector<VTQPDFEditTextLine> lines = before.lines;
     auto moved = [&](int32_t& index) {
@@ -235,6 +264,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 moved(r.last_char);
                 continue;
             }
+            if (push > 0 && r.first_char >= next)
+                r.origin.x += push;
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;
                 // A run whose head the edit took away or filled again starts at its first
@@ -654,6 +685,15 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
     if (keepStyle) {
         m_block->SetCurPlace(keptPlace);
         m_block->SetCurTextStyle(keptStyle, keptFont.empty() ? nullptr : keptFont.c_str());
+    } else if (const VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
+               sheet && inLine.section >= 0 && inLine.removed > 0 && inLine.first < (int32_t)inLine.chars.size()) {
+        // The new text takes the style of the text it replaces, also where that opens a line
+        // whose style is not the one the line above ends in (a justified line's own spacing).
+        const int32_t style = inLine.chars[(size_t)inLine.first].style_index;
+        if (style >= 0 && style < sheet->GetTextStyleCount()) {
+            m_block->SetCurPlace(left.begin_pos);
+            m_block->SetCurTextStyle(sheet->GetTextStyle(style), "");
+        }
     }
     VTQPDFEditCharPlace next = m_block->InsertText(
         left.begin_pos, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });

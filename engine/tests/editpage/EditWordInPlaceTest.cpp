@@ -7,6 +7,7 @@
 
 #include "support/FixtureFolder.h"
 #include "support/PopplerWords.h"
+#include "support/StextChars.h"
 
 #include <gtest/gtest.h>
 
@@ -867,4 +868,257 @@ TEST(EditWordInPlaceTest, ASubsetOfAnotherFaceOfTheSameNameIsNotGrownFromTheInst
     EXPECT_NE(layoutText(edited).find("zebra"), std::string::npos) << layoutText(edited);
     EXPECT_EQ(fontCount(edited), fontCount(source) + 1);
     EXPECT_EQ(programOf(edited), programOf(source));
+}
+
+namespace {
+
+// A typewriter listing whose face draws no space: the subset has no space glyph and every space
+// of a line is a TJ offset of one advance, as TeX sets code.
+std::filesystem::path makeSpacelessListing(const FixtureFolder& folder)
+{
+    std::string glyphs;
+    for (char c : joined(kListing) + "total")
+        if (c != ' ' && c != '\n')
+            glyphs += c;
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, glyphs);
+    const int advance = subset.widths['i' - 32];
+    std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n";
+    for (const std::string& line : kListing) {
+        content += "[(";
+        for (char c : line)
+            content += c == ' ' ? ") " + std::to_string(-advance) + " (" : pdfEscaped(std::string(1, c));
+        content += ")] TJ T*\n";
+    }
+    content += "ET\n";
+    return subsetFontPage(folder, "spaceless.pdf", "TYPEWR+DejaVuSansMono", subset, content);
+}
+
+// A listing whose punctuation runs after the words are strings of their own, with a closing
+// brace on the line after the edited one.
+std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, joined(kListing) + "total");
+    const std::string content = "BT /F1 10 Tf 72 700 Td 12 TL\n"
+                                "[(int main) (\\() (void) (\\))] TJ T*\n[({)] TJ T*\n"
+                                "[(    if ) (\\() (count) (\\)) ( ) ({) ( ) (count) (;) ( ) (})] TJ T*\n"
+                                "[(}) ( ) (\\)) (;)] TJ T*\n[(    return ) (count) (;)] TJ T*\n[(})] TJ T*\nET\n";
+    return subsetFontPage(folder, "punctuation.pdf", "PUNCTU+DejaVuSansMono", subset, content);
+}
+
+// Two lines of serif text, the second with words in a second font, a Type 3 face whose code 32
+// draws a visible space (its text U+2423), their spaces set as offsets, as TeX sets inline code.
+std::filesystem::path makeVisibleSpaceNextLine(const FixtureFolder& folder)
+{
+    const std::string first = "Replace this word here and then";
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, first + "use line today that");
+    std::string widths;
+    for (int w : subset.widths)
+        widths += std::to_string(w) + " ";
+    // Type 3 glyphs: a box for each letter, an open bracket for the visible space.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    std::string procs, differences = "32 /visiblespace", toUnicode = "<20> <2423>\n";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R /F2 8 0 R >> >> "
+        "/Contents 4 0 R >>",
+        streamObject("", "BT /F1 11 Tf 72 700 Td (" + first + ") Tj 0 -13.2 Td (use ) Tj\n"
+                         "/F2 11 Tf [(print) -500 (the) -500 (next)] TJ /F1 11 Tf ( line today) Tj ET\n"),
+        "<< /Type /Font /Subtype /TrueType /BaseFont /SERIFS+LiberationSerif /FirstChar 32 /LastChar 255 /Widths [" +
+            widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+        "<< /Type /FontDescriptor /FontName /SERIFS+LiberationSerif /Flags 32 /FontBBox [-600 -300 1300 1000] "
+        "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+        streamObject("/Length1 " + std::to_string(subset.program.size()), subset.program),
+    };
+    const int firstProc = 11;
+    procs += "/visiblespace " + std::to_string(firstProc) + " 0 R ";
+    std::vector<std::string> procObjects = {streamObject("", "500 0 d0 50 0 m 50 100 l 450 100 l 450 0 l 400 0 l 400 50 l "
+                                                             "100 50 l 100 0 l h f")};
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const std::string name(1, letters[i]);
+        differences += " " + std::to_string(97 + i) + " /" + name;
+        procs += "/" + name + " " + std::to_string(firstProc + 1 + (int)i) + " 0 R ";
+        procObjects.push_back(streamObject("", "500 0 d0 50 0 400 " + std::to_string(300 + 10 * (int)i) + " re f"));
+        char line[32];
+        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", 97 + (int)i, 97 + (int)i);
+        toUnicode += line;
+    }
+    std::string letterWidths;
+    for (int c = 32; c <= 122; ++c)
+        letterWidths += (c == 32 || c >= 97) ? "500 " : "0 ";
+    objects.push_back("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 500 600] /FontMatrix [0.001 0 0 0.001 0 0] "
+                      "/CharProcs 9 0 R /Encoding << /Type /Encoding /Differences [" + differences +
+                      "] >> /FirstChar 32 /LastChar 122 /Widths [" + letterWidths + "] /ToUnicode 10 0 R "
+                      "/Resources << >> >>");
+    objects.push_back("<< " + procs + ">>");
+    objects.push_back(streamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                       "/CMapName /Orlo-T3 def /CMapType 2 def\n"
+                                       "1 begincodespacerange <00> <FF> endcodespacerange\n" +
+                                           std::to_string(letters.size() + 1) + " beginbfchar\n" + toUnicode +
+                                           "endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n"));
+    objects.insert(objects.end(), procObjects.begin(), procObjects.end());
+    return makeRawPdf(folder, "visible-space.pdf", objects);
+}
+
+// One character of the page as MuPDF's text extraction reads it: its text and its box (top down).
+struct ReadChar {
+    std::string c;
+    float x0 = 0, x1 = 0, y = 0;
+};
+
+// The page's characters in reading order, lines from the top, each line from the left.
+std::vector<std::vector<ReadChar>> readLines(const std::filesystem::path& pdf)
+{
+    std::vector<ReadChar> chars;
+    for (const StextChar& ch : stextChars(pdf))
+        if (ch.c != " ")
+            chars.push_back({ch.c, ch.box.x0, ch.box.x1, ch.box.y1});
+    std::sort(chars.begin(), chars.end(), [](const ReadChar& a, const ReadChar& b) {
+        return std::fabs(a.y - b.y) > 1 ? a.y < b.y : a.x0 < b.x0;
+    });
+    std::vector<std::vector<ReadChar>> found;
+    for (const ReadChar& ch : chars) {
+        if (found.empty() || std::fabs(found.back().front().y - ch.y) > 1)
+            found.emplace_back();
+        found.back().push_back(ch);
+    }
+    return found;
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string layout(const std::filesystem::path& pdf) { return runTool({"pdftotext", "-layout", pdf.string(), "-"}).output; }
+
+// The words of the layout text that differ between the source (its word replaced) and the edit,
+// line by line: a line whose words stand otherwise counts each word that differs.
+int wordsChangedBeside(const std::filesystem::path& source, const std::filesystem::path& edited, const std::string& word,
+                       const std::string& replacement, std::string& report)
+{
+    std::vector<std::string> from = lines(layout(source)), to = lines(layout(edited));
+    bool replaced = false;
+    for (std::string& line : from) {
+        const size_t at = line.find(word);
+        if (!replaced && at != std::string::npos) {
+            line.replace(at, word.size(), replacement);
+            replaced = true;
+        }
+    }
+    auto nonEmpty = [](std::vector<std::string>& ls) {
+        ls.erase(std::remove_if(ls.begin(), ls.end(), [](const std::string& l) { return wordsOf(l).empty(); }), ls.end());
+    };
+    nonEmpty(from);
+    nonEmpty(to);
+    int changed = 0;
+    for (size_t i = 0; i < std::max(from.size(), to.size()); ++i) {
+        const std::vector<std::string> a = i < from.size() ? wordsOf(from[i]) : std::vector<std::string>();
+        const std::vector<std::string> b = i < to.size() ? wordsOf(to[i]) : std::vector<std::string>();
+        int here = 0;
+        for (size_t k = 0; k < std::max(a.size(), b.size()); ++k)
+            here += k >= a.size() || k >= b.size() || a[k] != b[k];
+        if (here)
+            report += "'" + (i < from.size() ? from[i] : "") + "' became '" + (i < to.size() ? to[i] : "") + "'\n";
+        changed += here;
+    }
+    return changed;
+}
+
+struct GlyphShifts {
+    float beforeWord = 0;  // the glyphs before the word on its line and every glyph of other lines
+    float afterWord = 0;   // the glyphs after the word on its line
+    bool sameText = true;  // the same glyphs but the word's, in the same order
+};
+
+// How far the characters the edit did not touch moved: the page's glyphs in reading order (lines
+// from the top), those before the word paired with those before the new one, those after it
+// with those after it.
+GlyphShifts glyphShifts(const std::filesystem::path& source, const std::filesystem::path& edited, const std::string& word,
+                        const std::string& replacement)
+{
+    GlyphShifts shifts;
+    auto flat = [](const std::vector<std::vector<ReadChar>>& lines) {
+        std::vector<ReadChar> all;
+        for (const auto& line : lines)
+            all.insert(all.end(), line.begin(), line.end());
+        return all;
+    };
+    auto text = [](const std::vector<ReadChar>& chars) {
+        std::string t;
+        for (const ReadChar& ch : chars)
+            t += ch.c;
+        return t;
+    };
+    const std::vector<ReadChar> from = flat(readLines(source)), to = flat(readLines(edited));
+    const std::string was = text(from), now = text(to);
+    const size_t at = was.find(word);
+    if (at == std::string::npos || was.substr(0, at) + replacement + was.substr(at + word.size()) != now) {
+        shifts.sameText = false;
+        return shifts;
+    }
+    auto shift = [](const ReadChar& a, const ReadChar& b) { return std::max(std::fabs(a.x0 - b.x0), std::fabs(a.y - b.y)); };
+    for (size_t i = 0; i < at; ++i)
+        shifts.beforeWord = std::max(shifts.beforeWord, shift(from[i], to[i]));
+    const float line = from[at].y;
+    for (size_t i = at + word.size(), k = at + replacement.size(); i < from.size(); ++i, ++k) {
+        float& worst = std::fabs(from[i].y - line) < 1 ? shifts.afterWord : shifts.beforeWord;
+        worst = std::max(worst, shift(from[i], to[k]));
+    }
+    return shifts;
+}
+
+// The fonts the page's resources name.
+std::string pageFonts(const std::filesystem::path& pdf)
+{
+    std::string names;
+    for (const std::string& line : lines(runTool({"mutool", "show", pdf.string(), "pages/1/Resources/Font"}).output))
+        if (line.find(" 0 R") != std::string::npos)
+            names += line.substr(0, line.find(' ', line.find_first_not_of(' '))) + "\n";
+    return names;
+}
+
+}  // namespace
+
+// One word replaced on pages set as TeX and office programs set them: the text layer differs in
+// that word alone, what comes before it on its line and every other line keep their places to a
+// hundredth of a point, and the page gains no font.
+TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
+{
+    const WordEdit cases[] = {
+        {"typewriter face drawing no space", makeSpacelessListing, "count", "total"},
+        {"typewriter face drawing no space, longer word", makeSpacelessListing, "count", "notation"},
+        {"punctuation runs after the word, a brace on the next line", makePunctuationListing, "count", "total"},
+        {"punctuation runs after a longer word", makePunctuationListing, "count", "notation"},
+        {"word in the middle of a justified line", makeJustifiedParagraph, "jumps", "swift"},
+        {"next line in a face with a visible space", makeVisibleSpaceNextLine, "word", "that"},
+        {"next line in a face with a visible space, longer word", makeVisibleSpaceNextLine, "word", "today"},
+        {"word at the left margin", makeJustifiedParagraph, "seven", "swift"},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const auto edited = folder.file("edited.pdf");
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = page->findWord(c.word, range);
+        ASSERT_NE(area, nullptr) << layoutText(source);
+        area->ReplaceText(range, c.replacement.c_str(), 1, true);
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+
+        std::string report;
+        const int changed = wordsChangedBeside(source, edited, c.word, c.replacement, report);
+        EXPECT_EQ(changed, 0) << report << layout(edited) << pageContent(folder, edited);
+        const GlyphShifts shifts = glyphShifts(source, edited, c.word, c.replacement);
+        EXPECT_TRUE(shifts.sameText) << layout(edited);
+        EXPECT_LE(shifts.beforeWord, 0.01f);
+        EXPECT_EQ(pageFonts(edited), pageFonts(source));
+        EXPECT_EQ(fontCount(edited), fontCount(source));
+    }
 }

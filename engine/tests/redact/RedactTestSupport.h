@@ -5,6 +5,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
+#include "support/StextChars.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -111,51 +112,6 @@ inline std::string stream(const std::string& dict, const std::string& data)
 }  // namespace orlo::test
 
 namespace orlo::test {
-
-// One character as `mutool draw -F stext` reports it: the box around its quad (top-down page
-// coordinates) and its text.
-struct StextChar {
-    std::string c;
-    fz_rect box;
-};
-
-// The numbers of attribute `name` in an XML element's text.
-inline std::vector<float> attributeNumbers(const std::string& element, const std::string& name)
-{
-    std::vector<float> numbers;
-    const size_t at = element.find(" " + name + "=\"");
-    if (at == std::string::npos)
-        return numbers;
-    std::istringstream in(element.substr(at + name.size() + 3, element.find('"', at + name.size() + 3) - at - name.size() - 3));
-    for (float v; in >> v;)
-        numbers.push_back(v);
-    return numbers;
-}
-
-// The elements named `tag` in the XML text, each as its own text.
-inline std::vector<std::string> elements(const std::string& xml, const std::string& tag)
-{
-    std::vector<std::string> found;
-    for (size_t at = xml.find("<" + tag + " "); at != std::string::npos; at = xml.find("<" + tag + " ", at + 1))
-        found.push_back(xml.substr(at, xml.find('>', at) - at));
-    return found;
-}
-
-inline std::vector<StextChar> stextChars(const std::filesystem::path& pdf)
-{
-    std::vector<StextChar> chars;
-    for (const std::string& e : elements(runTool({"mutool", "draw", "-F", "stext", "-o", "-", pdf.string(), "1"}).output, "char")) {
-        const std::vector<float> q = attributeNumbers(e, "quad");
-        if (q.size() != 8)
-            continue;
-        fz_rect box{q[0], q[1], q[0], q[1]};
-        for (int k = 2; k < 8; k += 2)
-            box = fz_include_point_in_rect(box, {q[k], q[k + 1]});
-        const size_t c = e.find(" c=\"");
-        chars.push_back({c == std::string::npos ? "" : e.substr(c + 4, e.find('"', c + 4) - c - 4), box});
-    }
-    return chars;
-}
 
 // The origins (page space, y up) of the glyphs `mutool draw -F trace` shows drawn or hidden.
 inline std::vector<fz_point> traceGlyphOrigins(const std::filesystem::path& pdf)
