@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the engine's pages, the conversion library's PDF input, the page-analysis JSON reader, the document-AI package reader and table recognisers) with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-# through the CMake option ORLO_FUZZ, with every warning of those libraries an error. Not part of the
-# default build.
+# Builds the libFuzzer targets (the engine's pages, the conversion library's PDF input, the
+# page-analysis JSON reader, the document-AI package reader and table recognisers, the font
+# tables read on save, the XFDF and FDF import, the signature values and certificates read in
+# verification) with clang, AddressSanitizer and UndefinedBehaviorSanitizer, through the CMake
+# option ORLO_FUZZ, with every warning of those libraries an error. Not part of the default build.
 # Usage: fuzz/build.sh [out-dir]   (default: build-fuzz)
-# Run:  build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \
+# Run all for a fixed time on their seeds: fuzz/run.sh [out-dir] [seconds-each] (the test command
+# does, 25 s each); one for longer, for instance:
+#   build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \
 #         build-fuzz/corpus fuzz/seeds
 # Without precompiled headers: over clang's, every file of a fresh clone missed the compiler cache
 # that held the same files of another clone (gcc's trees hit).

@@ -2,8 +2,8 @@
 // save uses it (construct, FontSubset, GetFontData, GetUnicodes), by Unicode values and by glyph
 // ids, and the written program through it once more; through the collection reader; and
 // through the older subsetter's crop; and as a bare CFF program, read and written back.
-// Built by fuzz/build-fonttables.sh, never by the default build. Seeds: the fixture fonts in
-// engine/tests/fonttables/fixtures.
+// Built with the CMake option ORLO_FUZZ (fuzz/build.sh), never by the default build. Seeds: the
+// fixture fonts in engine/tests/fonttables/fixtures.
 
 #include "fonttables/FontTTC.h"
 #include "fonttables/Font_OTF.h"

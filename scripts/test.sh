@@ -3,7 +3,8 @@
 # decimal-comma locales; meanwhile builds the whole tree once more with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer and runs the engine, platform, conversion and
 # document-AI tests in it, then the kit, the components and the app (offscreen) and the app once on
-# three large files; last compiles the fuzz targets (not run here), so that they keep building.
+# three large files; beside the sanitizer tests builds the fuzz targets and runs each for a fixed
+# time on its seeds (fuzz/run.sh), so that a crash or a sanitizer report of any of them fails.
 #
 # Each stage's wall time and the compiler cache's hit rate are printed at the end, also when a
 # stage fails. The release tree carries line tables only (-g1), as does the sanitizer tree,
@@ -88,7 +89,13 @@ stop_background_tests() {  # (a background job ignores SIGINT)
   wait "$background_pid" 2>/dev/null || true
   background_pid=
 }
-trap 'stop_background_tests; stop_sanitizer_build || true; summary' EXIT
+stop_fuzz_targets() {
+  [ -n "${fuzz_pid:-}" ] || return 0
+  kill -TERM $(descendants "$fuzz_pid") "$fuzz_pid" 2>/dev/null || true
+  wait "$fuzz_pid" 2>/dev/null || true
+  fuzz_pid=
+}
+trap 'stop_background_tests; stop_fuzz_targets; stop_sanitizer_build || true; summary' EXIT
 
 # run_tests DIR CTEST-ARGS...: runs the tests; those that fail run once more, and the run fails
 # only if one fails again. Those that pass the second time are listed at the end.
@@ -200,6 +207,17 @@ disk
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
+# The fuzz targets build and run beside the sanitizer tests, at a low priority with a quarter of
+# the jobs, two targets at a time for 25 s each (the suppressions above apply to them too).
+fuzz_targets() {
+  local started=$(date +%s) status=0
+  FUZZ_JOBS=$(( (jobs + 3) / 4 )) nice -n 10 fuzz/build.sh build-fuzz && nice -n 10 fuzz/run.sh build-fuzz 25 2 ||
+    status=$?
+  echo $(( $(date +%s) - started )) > build/fuzz-seconds
+  return "$status"
+}
+fuzz_targets > build/fuzz-targets.log 2>&1 &
+fuzz_pid=$!
 stage "sanitizers: tests"
 # Engine, platform, conversion and document AI, then the kit, the components and the app
 # (offscreen), in one run. The app's script tests and the pop-up tests drive a real X server and
@@ -227,5 +245,10 @@ rm -rf build-asan
 stage "release: decimal-comma runs (the rest)"
 wait_background_tests
 
-stage "fuzz targets: build"
-FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz
+stage "fuzz targets: build and run (the rest)"
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+fuzz_pid=
+cat build/fuzz-targets.log
+[ ! -f build/fuzz-seconds ] || stage_names+=("(beside) fuzz targets") stage_seconds+=("$(cat build/fuzz-seconds)")
+[ "$fuzz_status" -eq 0 ] || { echo "test.sh: the fuzz targets failed (above)" >&2; exit "$fuzz_status"; }
