@@ -73,7 +73,7 @@ QString ZQInfoAdvancedView::fileSizeString(qint64 bytes)
 
 void ZQInfoAdvancedView::setupLabels()
 {
-    static const char* const kCaptions[6] = {"PDF Author", "PDF Version", "Location", "File Size", "Page Size",
+    static const char* const kCaptions[6] = {"Producer", "PDF Version", "Location", "File Size", "Page Size",
                                              "Page Count"};
     for (int row = 0; row < 6; ++row) {
         titleLabel[row]->setText(appLocalizedString(QString::fromLatin1(kCaptions[row])));

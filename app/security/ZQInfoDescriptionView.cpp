@@ -147,7 +147,7 @@ void ZQInfoDescriptionView::reloadData()
     keywordsValueTextarea->reloadData();
     createValueLabel->setText(dateText(info, "ZQInfoCreateDateKey"));
     modifiedValueLabel->setText(dateText(info, "ZQInfoModifyDateKey"));
-    applicationValueLabel->setText(QStringLiteral("OrloPDF"));
+    applicationValueLabel->setText(stringEntry(info, "Creator").value_or(QString()));
 }
 
 QMap<QString, QString> ZQInfoDescriptionView::editedAttributes() const

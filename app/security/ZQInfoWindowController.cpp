@@ -3,6 +3,7 @@
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
 #include "security/ZQInfoAdvancedView.h"
 #include "security/ZQInfoFontManager.h"
 #include "security/ZQInfoFontView.h"
@@ -80,12 +81,13 @@ QVariantMap ZQInfoWindowController::infoDictionary(const std::shared_ptr<TPDFDoc
                 info.insert(it.key(), it.value());
         const std::optional<QString> url = document->documentURL();
         const QString path = url.value_or(QString());
-        if (!path.isEmpty()) {
-            const QFileInfo file(path);
-            if (const QDateTime born = file.birthTime(); born.isValid())
-                info.insert(QStringLiteral("ZQInfoCreateDateKey"), born);
-            if (const QDateTime changed = file.lastModified(); changed.isValid())
-                info.insert(QStringLiteral("ZQInfoModifyDateKey"), changed);
+        // The dates the file gives for itself: a copied or downloaded file's own times on the
+        // disk say when it came here, not when it was made.
+        for (const auto& [attribute, key] : {std::pair{TPDFDocumentCreationDateAttribute, "ZQInfoCreateDateKey"},
+                                             std::pair{TPDFDocumentModificationDateAttribute, "ZQInfoModifyDateKey"}}) {
+            const std::optional<QString> text = document->documentAttributesValueForKey(attribute);
+            if (const std::optional<QDateTime> date = text ? TPDFSignature::dateFromPDFText(text->toLatin1()) : std::nullopt)
+                info.insert(QString::fromLatin1(key), *date);
         }
         info.insert(QStringLiteral("Version"), QStringLiteral("%1.%2").arg(document->majorVersion()).arg(document->minorVersion()));
         const uint64_t pages = document->pageCount();

@@ -14,6 +14,7 @@
 #include "security/ZQInfoFontView.h"
 #include "security/ZQInfoSecurityView.h"
 #include "security/ZQInfoWindowController.h"
+#include "signature/TPDFSignature.h"
 #include "support/FixtureFolder.h"
 #include "widgets/base/ZQSheet.h"
 
@@ -132,7 +133,9 @@ TEST_F(InfoWindowTest, RecordEqualsPdfinfo)
     EXPECT_EQ(info.value("PageWidth").toDouble(), 595);
     EXPECT_FALSE(info.value("ZQInfoOpenPWKey").toBool());
     EXPECT_FALSE(info.value("Encrypted").toBool());
-    EXPECT_TRUE(info.value("ZQInfoModifyDateKey").toDateTime().isValid());
+    // The file names no dates: none are shown, whatever its times on the disk.
+    EXPECT_FALSE(info.contains("ZQInfoModifyDateKey"));
+    EXPECT_FALSE(info.contains("ZQInfoCreateDateKey"));
     // A Letter page is not: two decimals, in the user's own decimal point.
     const QString letter = QString::fromStdString(
         fixtures.makePdfFromPages("letter.pdf", {"%%MediaBox 0 0 612 792\n"}).string());
@@ -146,6 +149,80 @@ TEST_F(InfoWindowTest, RecordEqualsPdfinfo)
     EXPECT_EQ(advanced.titleValueLabel[3]->text(), QStringLiteral("2") + point + QStringLiteral("00 KB"));
     EXPECT_EQ(advanced.titleValueLabel[5]->text(), QStringLiteral("12"));
     EXPECT_EQ(advanced.titleValueLabel[1]->text(), QString());
+}
+
+// A file made by TeX shows what its information dictionary says, each entry under its own name,
+// and a file that names no maker and no dates shows nothing for them.
+TEST_F(InfoWindowTest, SectionsShowWhatTheFileSays)
+{
+    const QString file = infoFixture("tex.pdf", "/Creator (TeX)/Producer (pdfTeX-1.40.25)"
+                                                "/CreationDate (D:20230615123456Z)/ModDate (D:20230616080000+02'00')");
+    const QLocale locale;
+    struct Case {
+        QString file;
+        QString created, modified, creator, producer;
+    };
+    const Case cases[] = {
+        {file, locale.toString(QDate(2023, 6, 15), QLocale::ShortFormat),
+         locale.toString(QDate(2023, 6, 16), QLocale::ShortFormat), "TeX", "pdfTeX-1.40.25"},
+        {path("plain-tex.pdf"), {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap info = ZQInfoWindowController::infoDictionary(TPDFDocument::createWithURL(c.file), c.file);
+        ZQInfoDescriptionView general;
+        general.info = info;
+        general.reloadData();
+        EXPECT_EQ(general.createValueLabel->text(), c.created) << c.file.toStdString();
+        EXPECT_EQ(general.modifiedValueLabel->text(), c.modified) << c.file.toStdString();
+        EXPECT_EQ(general.applicationLabel->text(), "Creator");
+        EXPECT_EQ(general.applicationValueLabel->text(), c.creator) << c.file.toStdString();
+        ZQInfoAdvancedView advanced;
+        advanced.info = info;
+        advanced.reloadData();
+        EXPECT_EQ(advanced.titleLabel[0]->text(), "Producer");
+        EXPECT_EQ(advanced.titleValueLabel[0]->text(), c.producer) << c.file.toStdString();
+    }
+}
+
+// Every save stamps the time it was made: ModDate in the information dictionary (made where the
+// file had none) and the XMP's xmp:ModifyDate, as poppler reads them.
+TEST_F(InfoWindowTest, EverySaveStampsTheModificationDate)
+{
+    const std::string packet =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+        "<xmp:CreateDate>2023-06-15T12:34:56Z</xmp:CreateDate><xmp:ModifyDate>2023-06-16T08:00:00+02:00</xmp:ModifyDate>"
+        "</rdf:Description>\n</rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    fixtures.writeFile("xmp.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+        "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(packet.size()) + " >>\nstream\n" + packet +
+            "\nendstream"}));
+    const QString withInfo = infoFixture("dated.pdf", "/Creator (TeX)/ModDate (D:20230616080000+02'00')");
+    for (const QString& file : {withInfo, path("xmp.pdf")}) {
+        const std::string before = pdfinfo(file)["ModDate"];
+        const auto tab = openShown(file);
+        ASSERT_TRUE(tab);
+        edit(*tab);
+        tab->saveDocumentWithOverlookDocumentIfEdited(false);
+        EXPECT_TRUE(prompts->errors.isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return rotationOf(file) == 90; }));
+        const auto read = pdfinfo(file);
+        ASSERT_EQ(read.count("ModDate"), 1u) << file.toStdString();
+        EXPECT_NE(read.at("ModDate"), before) << file.toStdString();
+        const std::optional<QString> stamp = TPDFDocument::createWithURL(file)->documentAttributesValueForKey("ModDate");
+        const std::optional<QDateTime> when = stamp ? TPDFSignature::dateFromPDFText(stamp->toLatin1()) : std::nullopt;
+        ASSERT_TRUE(when) << file.toStdString();
+        EXPECT_LT(std::abs(when->secsTo(QDateTime::currentDateTime())), 600) << stamp->toStdString();
+        EXPECT_TRUE(orlo::test::qpdfCheck(file.toStdString()));
+        controller().removeDocument(tab->myDocument().get());
+    }
+    const std::string xmp = runTool({"pdfinfo", "-meta", path("xmp.pdf").toStdString()}).output;
+    EXPECT_EQ(xmp.find("2023-06-16T08:00:00"), std::string::npos) << xmp;
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_NE(xmp.find("<xmp:ModifyDate>" + year.toStdString()), std::string::npos) << xmp;
+    EXPECT_NE(xmp.find("<xmp:CreateDate>2023-06-15T12:34:56Z"), std::string::npos) << "the creation stays";
 }
 
 TEST_F(InfoWindowTest, SecuritySectionMatchesQpdf)

@@ -986,9 +986,23 @@ QString TPDFDocument::pdfDateString(const QDateTime& localTime, int offsetSecond
 
 void TPDFDocument::createModificationDate()
 {
+    stampModificationDate();
+    m_isNewModified = false;
+}
+
+void TPDFDocument::stampModificationDate()
+{
+    if (!m_document)
+        return;
     const QDateTime now = QDateTime::currentDateTime();
-    setDocumentAttributes({{QString::fromLatin1(TPDFDocumentModificationDateAttribute),
-                            pdfDateString(now, now.offsetFromUtc())}});
+    const int offset = now.offsetFromUtc();
+    const std::string pdfDate = pdfDateString(now, offset).toStdString();
+    const std::string xmpDate = now.toOffsetFromUtc(offset).toString(Qt::ISODate).toStdString();
+    onEngine([&] { m_document->SetModificationDate(pdfDate, xmpDate); });
+}
+
+void TPDFDocument::saveSucceeded()
+{
     m_isNewModified = false;
 }
 
@@ -1153,16 +1167,13 @@ bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool
     return true;
 }
 
-void TPDFDocument::saveSucceeded()
-{
-    createModificationDate();
-}
-
 bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
 {
     if (path.isEmpty() || !m_document)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
+    // Every save says when it was made; a failed one leaves the change unsaved.
+    stampModificationDate();
     bool ok = false;
     if (isDocumentFile(path) && canSaveInPlace(isSaveFontSubset)) {
         const QByteArray target = nimbraKit_UTF8String(QFileInfo(m_documentPath).canonicalFilePath());
@@ -1250,6 +1261,7 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
     engineInfo.allowsFormFieldEntry = permissions.allowsFormFieldEntry;
 
     const int subset = isSaveFontSubset ? 1 : 0;
+    stampModificationDate();
     const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
@@ -1280,6 +1292,7 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
     if (path.isEmpty() || !m_document)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
+    stampModificationDate();
     const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
@@ -1311,6 +1324,7 @@ bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, 
     const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
     if (copyPath.isEmpty())
         return false;
+    stampModificationDate();
     const QByteArray copy = nimbraKit_UTF8String(copyPath);
     const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
     const int subset = isSaveFontSubset ? 1 : 0;

@@ -413,8 +413,9 @@ public:
     // the dictionary gives the empty text.
     std::optional<QString> documentAttributesValueForKey(const char* key) const;
     void setDocumentAttributes(const QMap<QString, QString>& attributes);
-    // Stamps "ModDate" with the current local time (written by the next save) and clears the
-    // change flag.
+    // Stamps "ModDate" (made where the file has no information dictionary) and the XMP's
+    // xmp:ModifyDate with the current local time and clears the change flag; every save does it
+    // before it writes.
     void createModificationDate();
     // The "D:..." text for a moment, with the zone's offset in seconds east of UTC.
     static QString pdfDateString(const QDateTime& localTime, int offsetSeconds);
@@ -644,6 +645,9 @@ private:
     // Writes a complete copy through `write` into a new file in the target's folder, held locked
     // until it is renamed over the target. False, with the target untouched, when any step fails.
     bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
+    // The dates a save writes (ModDate, the XMP's xmp:ModifyDate), stamped before it writes;
+    // the change flag is cleared only once the save succeeded.
+    void stampModificationDate();
     void saveSucceeded();
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     // Writes a second engine document over `path` as a complete copy and deletes it.

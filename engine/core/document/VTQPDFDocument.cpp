@@ -4,6 +4,7 @@
 #include "core/document/VTQReplaceFile.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFCreator.h"
 #include "core/fonts/CropFont.h"
@@ -551,6 +552,81 @@ bool VTQPDFDocument::SetInfo(const char* key, const unsigned short* text, int co
     fz_catch(ctx) {
         ok = false;
     }
+    return ok;
+}
+
+namespace {
+
+// The packet with each date property given the new time, as an element or as an attribute; a
+// packet without xmp:ModifyDate gets it in a description of its own. Scanned by hand: the
+// packet comes from the file.
+std::string xmpWithModifyDate(std::string packet, const std::string& date)
+{
+    bool hasModifyDate = false;
+    for (const std::string name : {"xmp:ModifyDate", "xmp:MetadataDate"}) {
+        const std::string open = "<" + name + ">", close = "</" + name + ">", attribute = name + "=";
+        if (const size_t at = packet.find(open); at != std::string::npos) {
+            const size_t from = at + open.size();
+            const size_t to = packet.find(close, from);
+            if (to == std::string::npos)
+                continue;
+            packet.replace(from, to - from, date);
+        } else if (const size_t at = packet.find(attribute); at != std::string::npos) {
+            const size_t quote = at + attribute.size();
+            if (quote >= packet.size() || (packet[quote] != '"' && packet[quote] != '\''))
+                continue;
+            const size_t to = packet.find(packet[quote], quote + 1);
+            if (to == std::string::npos)
+                continue;
+            packet.replace(quote + 1, to - quote - 1, date);
+        } else {
+            continue;
+        }
+        if (name == "xmp:ModifyDate")
+            hasModifyDate = true;
+    }
+    if (!hasModifyDate) {
+        const size_t end = packet.rfind("</rdf:RDF>");
+        if (end != std::string::npos)
+            packet.insert(end, "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+                               "<xmp:ModifyDate>" + date + "</xmp:ModifyDate></rdf:Description>\n");
+    }
+    return packet;
+}
+
+}  // namespace
+
+bool VTQPDFDocument::SetModificationDate(const std::string& pdfDate, const std::string& xmpDate)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return false;
+    fz_buffer* volatile loaded = nullptr;
+    fz_buffer* volatile changed = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        pdf_obj* trailer = pdf_trailer(ctx, m_document);
+        pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
+        if (!pdf_is_dict(ctx, info)) {
+            pdf_dict_put_drop(ctx, trailer, PDF_NAME(Info), pdf_add_new_dict(ctx, m_document, 1));
+            info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
+        }
+        pdf_dict_put_drop(ctx, info, PDF_NAME(ModDate), pdf_new_text_string(ctx, pdfDate.c_str()));
+        pdf_obj* metadata = pdf_dict_getp(ctx, trailer, "Root/Metadata");
+        if (!pdf_is_stream(ctx, metadata))
+            return;
+        loaded = pdf_load_stream(ctx, metadata);
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, loaded, &bytes);
+        const std::string packet = xmpWithModifyDate(std::string(reinterpret_cast<const char*>(bytes), size), xmpDate);
+        changed = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(packet.data()),
+                                                 packet.size());
+        // XMP stays plain text, as readers that scan files for it expect.
+        pdf_update_stream(ctx, m_document, metadata, changed, 0);
+        pdf_dict_del(ctx, metadata, PDF_NAME(Filter));
+        pdf_dict_del(ctx, metadata, PDF_NAME(DecodeParms));
+    });
+    fz_drop_buffer(ctx, loaded);
+    fz_drop_buffer(ctx, changed);
     return ok;
 }
 

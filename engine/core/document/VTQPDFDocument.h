@@ -72,6 +72,10 @@ public:
     // only when `length` is enough.
     unsigned long GetInfo(const char* key, void* buffer, unsigned long length) const;
     bool SetInfo(const char* key, const unsigned short* text, int count);
+    // Marks the document as changed at the given time: ModDate in the information dictionary
+    // (made where the file has none) and, where the catalogue holds XMP, its xmp:ModifyDate and
+    // xmp:MetadataDate. `pdfDate` is a PDF date, `xmpDate` an ISO 8601 one.
+    bool SetModificationDate(const std::string& pdfDate, const std::string& xmpDate);
     int GetMajorVersion() const;
     int GetMinorVersion() const;
     bool HasRepaired() const;
