@@ -56,6 +56,11 @@ void TPDFListView::keyPressEvent(QKeyEvent* event)
         presentationKeyDown(event);
         return;
     }
+    // Space turns the check box or radio button that Tab brought the keyboard to.
+    if (focusedButtonWidget() && event->key() == Qt::Key_Space) {
+        TPDFView::keyPressEvent(event);
+        return;
+    }
     event->accept();
     // Edit commands reach the view as keys while no menu item takes their shortcut.
     if (event->matches(QKeySequence::Copy)) {

@@ -11,11 +11,22 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "editors/TPDFChoiceWidgetView.h"
+#include "editors/TPDFTextFieldView.h"
+#include "editors/TPDFTextView.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <map>
 
 using orlo::test::FixtureFolder;
 using pageviewtest::drain;
@@ -184,3 +195,117 @@ TEST(PageFormFieldsTest, StampsAndSignaturesAmongTheSelection)
     ASSERT_TRUE(field->initWithDocument(document));
     EXPECT_TRUE(TPDFListView::isContainStampAnnotation({square, field}));
 }
+
+namespace {
+
+// A form laid out in rows (name, city, agree, two size buttons side by side, fruit, colour,
+// comment) whose page lists its widgets in another order and names no /Tabs.
+std::string rowsForm()
+{
+    const std::string on = "0 g 4 4 10 10 re f", off = "0 G 0.5 0.5 17 17 re S";
+    const auto face = [](const std::string& ops) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length " + std::to_string(ops.size()) +
+               " >>\nstream\n" + ops + "\nendstream";
+    };
+    return orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R 7 0 R 10 0 R 11 0 R 12 0 R]"
+        " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 13 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]"
+        " /Annots [12 0 R 6 0 R 9 0 R 4 0 R 10 0 R 8 0 R 11 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [72 700 300 720] /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /Rect [72 650 300 670] /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /Rect [72 600 90 618] /P 3 0 R"
+        " /AP << /N << /Yes 14 0 R /Off 15 0 R >> >> >>",
+        "<< /FT /Btn /Ff 49152 /T (size) /V /Off /Kids [8 0 R 9 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /AS /Off /Rect [72 550 90 568] /P 3 0 R"
+        " /AP << /N << /S 14 0 R /Off 15 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /AS /Off /Rect [150 550 168 568] /P 3 0 R"
+        " /AP << /N << /L 14 0 R /Off 15 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear)] /V (Apple)"
+        " /Rect [72 500 300 520] /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /T (colour) /Opt [(Red) (Blue)] /Rect [72 420 300 480]"
+        " /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 4096 /T (comment) /Rect [72 300 300 400] /DA (/Helv 12 Tf 0 g) /P 3 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        face(on),
+        face(off),
+    });
+}
+
+// The fields' values as qpdf reads them.
+std::map<QString, QString> fieldValues(const std::filesystem::path& file)
+{
+    const auto json = orlo::test::runTool({"qpdf", "--json", "--json-key=acroform", file.string()});
+    std::map<QString, QString> values;
+    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json.output))
+                                  .object()["acroform"].toObject()["fields"].toArray();
+    for (const QJsonValue& field : fields)
+        values[field["fullname"].toString()] = field["value"].toString();
+    return values;
+}
+
+}  // namespace
+
+TEST(PageFormFieldsTest, TabVisitsEveryFieldWidgetInRowOrderAndSpaceTurnsTheButtons)
+{
+    FixtureFolder folder;
+    folder.writeFile("rows.pdf", rowsForm());
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.file("rows.pdf"))));
+    TPDFListView& view = shown.view;
+    const auto page = shown.page();
+    ASSERT_TRUE(page);
+    // The field that has the keyboard: its editor's, or the button's that Tab went to (with
+    // the buttons of one field told apart by their left edges).
+    const auto current = [&]() -> QString {
+        if (const auto button = view.focusedButtonWidget())
+            return button->fieldName() + QLatin1Char('@') + QString::number(button->bounds().x());
+        if (auto* field = view.textWidgetField())
+            return field->widget()->fieldName();
+        if (auto* text = view.textWidgetView())
+            return text->widget()->fieldName();
+        if (auto* list = view.choiceWidgetView())
+            return list->widget()->fieldName();
+        return {};
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* typing = &view;
+        if (auto* field = view.textWidgetField())
+            typing = field->textField();
+        else if (auto* text = view.textWidgetView())
+            typing = text->textView();
+        else if (auto* list = view.choiceWidgetView())
+            typing = list->tabview();
+        QTest::keyClick(typing, key, modifiers);
+        drain();
+    };
+    std::shared_ptr<TPDFTextWidgetAnnotation> name;
+    for (const auto& widget : page->widgetsInTabOrder())
+        if (widget->fieldName() == "name")
+            name = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget);
+    ASSERT_TRUE(name);
+    view.editAnnotationTextWidget(name);
+    drain();
+    const QStringList rows{"city", "agree@72", "size@72", "size@150", "fruit", "colour", "comment", "name"};
+    for (const QString& next : rows) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(current(), next);
+        if (next == "agree@72" || next == "size@150")
+            press(Qt::Key_Space);
+    }
+    // Back from the second size button comes the first, then the check box.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(current(), "size@72");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), "agree@72");
+    view.commitEditing();
+
+    const auto saved = folder.file("turned.pdf");
+    ASSERT_TRUE(shown.document->writeToFile(qs(saved)));
+    const auto values = fieldValues(saved);
+    EXPECT_EQ(values.at("agree"), "/Yes");
+    EXPECT_EQ(values.at("size"), "/L");
+}
+

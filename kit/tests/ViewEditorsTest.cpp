@@ -956,7 +956,7 @@ TEST_F(ViewEditorsTest, TabGoesThroughTheFieldsInTabOrderAcrossPages)
     // The last field of the first page goes on to the second page, and its last round to the
     // first field.
     view->commitEditFormText();
-    view->editAnnotationChoiceWidget(choice("city"));
+    view->editAnnotationChoiceWidget(choice("many"));
     press(Qt::Key_Tab);
     EXPECT_EQ(editing(), "across");
     press(Qt::Key_Tab);
@@ -977,7 +977,7 @@ TEST(ViewFormTabOrderTest, PagesOrderTheirFieldsByTheirTabsEntry)
     };
     // Listed b, c, a: "a" top left, "b" top right, "c" below left.
     const std::vector<Case> cases = {
-        {"", {"b", "c", "a"}},
+        {"", {"a", "b", "c"}},
         {"/Tabs/S", {"b", "c", "a"}},
         {"/Tabs/R", {"a", "b", "c"}},
         {"/Tabs/C", {"a", "c", "b"}},

@@ -343,10 +343,15 @@ public:
     // Commits whatever editor is open (form field or text box), so that its text counts, and
     // in content editing writes every page's edits into its content.
     void commitEditing();
-    // Tab and Shift+Tab in a field's editor: commits it and edits the next (previous) text or
-    // choice field in the pages' tab order, across pages and round from the last to the first.
-    // False when there is no other field to go to.
+    // Tab and Shift+Tab in a field's editor or on a check box or radio button: commits the editor
+    // and goes to the next (previous) field widget in the pages' tab order, across pages and
+    // round from the last to the first: a text or choice field opens its editor, a check box or
+    // radio button takes the keyboard (Space turns it). False when there is no other field.
     bool editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward);
+    // The check box or radio button that has the keyboard, if any.
+    std::shared_ptr<TPDFButtonWidgetAnnotation> focusedButtonWidget() const { return m_focusedButton.lock(); }
+    // Turns a check box, or a radio button on, as a click does: one undo step.
+    void toggleButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
 
     // --- the platform copy after edits ---
     // Saves a copy of the document, or of its visible pages, into the view's own temporary
@@ -566,6 +571,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     // The current selection goes to the X primary selection (middle-click paste).
     void offerSelectionAsPrimary();
@@ -672,6 +678,8 @@ private:
     void dropReusedHighlightBox();
     std::function<bool(const QUrl&)> m_urlOpener;
     std::weak_ptr<TPDFPage> m_mouseDownPage;
+    std::weak_ptr<TPDFButtonWidgetAnnotation> m_focusedButton;
+    void focusButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
     QPointF m_mouseDownPagePoint;
     bool m_isDragging = false;
     // Clicks counted by the view itself: a press soon after the previous one, near it, counts on.

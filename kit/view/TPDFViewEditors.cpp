@@ -352,14 +352,19 @@ bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool f
 {
     if (!m_document || !from)
         return false;
-    // Fields that open an editor and take input.
+    // Fields that take input: those with an editor, check boxes and radio buttons.
     constexpr int kFlagReadOnly = 1;
+    const auto takesInput = [](const std::shared_ptr<TPDFWidgetAnnotation>& widget) {
+        if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget))
+            return button->controlType() == 1 || button->controlType() == 2;
+        return std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget) ||
+               std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(widget);
+    };
     std::vector<std::shared_ptr<TPDFWidgetAnnotation>> order;
     for (uint64_t i = 0; i < m_document->pageCount(); ++i)
         if (auto page = m_document->pageAtIndex(i))
             for (auto& widget : page->widgetsInTabOrder())
-                if ((std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget) ||
-                     std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(widget)) &&
+                if (takesInput(widget) &&
                     (widget == from || (!(widget->fieldFlags() & kFlagReadOnly) && !widget->isHidden())))
                     order.push_back(widget);
     const auto at = std::find(order.begin(), order.end(), from);
@@ -371,11 +376,42 @@ bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool f
     const auto target = order[next];
     if (auto page = target->page(); page && m_document)
         goToPageIndex(int64_t(m_document->indexForPage(page)), false);
+    const auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(target);
+    focusButtonWidget(button);
     if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(target))
         editAnnotationTextWidget(text);
     else if (auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(target))
         editAnnotationChoiceWidget(choice);
     return true;
+}
+
+void TPDFView::focusButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button)
+{
+    const auto previous = m_focusedButton.lock();
+    m_focusedButton = button;
+    // The focus ring is drawn over the page: both pages show the change.
+    for (const auto& shown : {previous, button})
+        if (auto page = shown ? shown->page() : nullptr)
+            setNeedsDisplayForPage(page);
+    if (button)
+        setFocus(Qt::TabFocusReason);
+}
+
+void TPDFView::toggleButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button)
+{
+    if (!button || (button->controlType() != 1 && button->controlType() != 2))
+        return;
+    const auto before = button->editState();
+    if (button->controlType() == 1) {
+        updateStateWithRadioButton(button);
+    } else {
+        button->setState(button->state() == 0 ? 1 : 0);
+    }
+    if (auto page = button->page()) {
+        setNeedsDisplayAnnotationViewForPage(page);
+        setNeedsDisplayForPage(page);
+    }
+    recordAnnotationEdit(button, before);
 }
 
 // --- the platform copy ---

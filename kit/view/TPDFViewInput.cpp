@@ -306,6 +306,7 @@ void TPDFView::mouseDown(QMouseEvent* event, int clickCount)
     // Clicks are handled while pages are still rendering: the text and the annotations under
     // the pointer do not wait for the tiles.
     setFocus(Qt::MouseFocusReason);
+    focusButtonWidget(nullptr);
     m_isDragging = false;
     if (freeTextView()) {
         commitEditAnnotationFreeText(nullptr);
@@ -378,14 +379,7 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
     if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget)) {
         const int64_t type = button->controlType();
         if (type == 1 || type == 2) {
-            const auto before = button->editState();
-            if (type == 1) {
-                updateStateWithRadioButton(button);
-            } else {
-                button->setState(button->state() == 0 ? 1 : 0);
-                setNeedsDisplayAnnotationViewForPage(page);
-            }
-            recordAnnotationEdit(button, before);
+            toggleButtonWidget(button);
         } else if (type == 0) {
             const auto action = button->action();
             const int64_t count = m_document ? int64_t(m_document->pageCount()) : 0;
@@ -516,8 +510,24 @@ void TPDFView::cancelSelectAll()
     m_selectAllReader.reset();
 }
 
+bool TPDFView::focusNextPrevChild(bool next)
+{
+    // Tab on a check box or radio button goes on through the form, as it does in an editor.
+    if (const auto button = focusedButtonWidget()) {
+        editNextField(button, next);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void TPDFView::keyPressEvent(QKeyEvent* event)
 {
+    if (const auto button = focusedButtonWidget();
+        button && event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        toggleButtonWidget(button);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         copy();
         event->accept();

@@ -16,7 +16,8 @@ VTQTabOrder VTQPageTabOrder(const VTQPDFPage* page)
     volatile VTQTabOrder order = VTQ_TAB_ORDER_WIDGETS;
     vtq::guarded(ctx, [&] {
         const char* name = pdf_to_name(ctx, pdf_dict_gets(ctx, page->GetPageDict(), "Tabs"));
-        if (std::strcmp(name, "R") == 0)
+        // A page that names no order is read as people read it: row by row.
+        if (std::strcmp(name, "R") == 0 || !pdf_dict_gets(ctx, page->GetPageDict(), "Tabs"))
             order = VTQ_TAB_ORDER_ROWS;
         else if (std::strcmp(name, "C") == 0)
             order = VTQ_TAB_ORDER_COLUMNS;
