@@ -92,6 +92,15 @@ public:
     static void set_page_parser(PageParser parser);
 
 protected:
+    // Whether this page gets the document-AI analysis, and whether that asks for OCR.
+    struct AnalysisPlan {
+        bool run = false;
+        bool ocr = false;
+    };
+    // For the page loaded last.
+    AnalysisPlan plan_analysis() const;
+    bool cancelled();
+
     bool valid_ = true;
     bool is_image_input_ = false;
     bool cancelled_ = false;
@@ -107,14 +116,7 @@ protected:
     std::vector<nimbra::base::Page> pages_;
 
 private:
-    // Whether this page gets the document-AI analysis, and whether that asks for OCR.
-    struct AnalysisPlan {
-        bool run = false;
-        bool ocr = false;
-    };
-    AnalysisPlan plan_analysis() const;
     bool run_analysis(int page_index, bool ocr, OCRCallback callback) const;
-    bool cancelled();
 };
 
 }  // namespace nimbra::common

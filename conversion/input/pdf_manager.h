@@ -102,6 +102,9 @@ public:
 
     // The scanned-page test.
     static bool is_image_page();
+    // Whether the current page shows any character of text, drawn or invisible (a scan that was
+    // made searchable before has its text layer too).
+    static bool has_text_layer();
 
     // Text spans and characters.
     static std::vector<TextSpan> get_text_spans();

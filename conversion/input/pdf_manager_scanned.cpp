@@ -83,6 +83,19 @@ void IsFormImage(const VTQPageObjectList& objects, float& drawn, float& text_len
 
 }  // namespace
 
+bool PDFManager::has_text_layer()
+{
+    if (!page_)
+        return false;
+    page_->ParseContent();
+    bool found = false;
+    VTQForEachPageObject(page_->GetObjects(), [&](const VTQPageObject& object, int) {
+        if (!found && object.type() == VTQPageObjectText)
+            found = visible_text(static_cast<const VTQTextObject&>(object));
+    });
+    return found;
+}
+
 bool PDFManager::is_image_page()
 {
     if (!page_)

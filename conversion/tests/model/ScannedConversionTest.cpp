@@ -96,6 +96,23 @@ std::string firstImageBytes(const fs::path& pdf)
     return runTool({"qpdf", "--show-object=" + std::to_string(object), "--raw-stream-data", pdf.string()}).output;
 }
 
+// The size in pixels of each image of the file, as pdfimages lists them ("2481x3508" ...).
+std::vector<std::string> imageSizes(const fs::path& pdf)
+{
+    std::vector<std::string> sizes;
+    std::istringstream in(runTool({"pdfimages", "-list", pdf.string()}).output);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);  // the header and its rule
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height;
+        if (fields >> page >> num >> type >> width >> height)
+            sizes.push_back(width + "x" + height);
+    }
+    return sizes;
+}
+
 // Each test loads the shipped package and scans the two-column page; `expected` holds the
 // source's words as pdftotext reads them.
 class ScannedConversionTest : public InputTest {
@@ -161,10 +178,32 @@ TEST_F(ScannedConversionTest, TheSearchablePdfKeepsTheScanAndAddsInvisibleText)
     EXPECT_NE(content.find("3 Tr"), std::string::npos);
     EXPECT_EQ(content.find("0 Tr"), std::string::npos) << "no visible text over the scan";
 
+    EXPECT_EQ(imageSizes(out), imageSizes(scan));
+
     const double ratio = double(fs::file_size(out)) / double(fs::file_size(scan));
     EXPECT_LE(ratio, 1.3);
     std::printf("searchable PDF of a 300 dpi scan: %zu of %zu words found, %s times the scan's size\n", found,
                 expected.size(), nimbra::utils::fixed_text(ratio, 2).c_str());
+}
+
+// Without recognition nothing is added to a scan: its page comes back as it was, the image's
+// stream and resolution (300 dpi, not the page's 72 ppi) untouched.
+TEST_F(ScannedConversionTest, TheSearchablePdfWithoutRecognitionKeepsTheScanAsItIs)
+{
+    const std::string scan_image = firstImageBytes(scan);
+    ASSERT_GT(scan_image.size(), 1000u);
+    ASSERT_EQ(imageSizes(scan), std::vector<std::string>{"2550x3300"});
+    const fs::path out = folder.file("kept.pdf");
+    ConvertOptions plain;
+    ASSERT_EQ(TPDFConversion::StartPDFToSearchablePdf(scan.c_str(), "", out.c_str(), plain, nullptr),
+              nimbra::base::kSuccess);
+    EXPECT_EQ(runTool({"qpdf", "--check", out.string()}).exitCode, 0);
+    EXPECT_TRUE(firstImageBytes(out) == scan_image) << "the scan's image stream is stored again";
+    EXPECT_EQ(imageSizes(out), imageSizes(scan));
+    const double ratio = double(fs::file_size(out)) / double(fs::file_size(scan));
+    EXPECT_LE(ratio, 1.05);
+    std::printf("searchable PDF of a 300 dpi scan without recognition: %s times the scan's size\n",
+                nimbra::utils::fixed_text(ratio, 3).c_str());
 }
 
 }  // namespace

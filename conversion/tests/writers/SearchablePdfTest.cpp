@@ -7,6 +7,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "conversion/converter.h"
+#include "conversion/nimbra_conversion.h"
 
 #include <sstream>
 #include "conversion/writers/pdf/nimpdf.h"
@@ -175,6 +176,73 @@ TEST_F(SearchablePdfTest, AFontPathThatIsAFolderFallsBackToAFontThatWorks)
     const std::string words = text(pdf, 1);
     EXPECT_NE(words.find("Fallback"), std::string::npos) << words;
     EXPECT_NE(words.find("\xD0\x9C\xD0\xB8\xD1\x80"), std::string::npos) << words;
+}
+
+// A born-digital file: TeX's Type 1 faces, italics, ligatures, three pages that share their fonts.
+std::string bornDigitalTex()
+{
+    std::string body;
+    for (int page = 1; page <= 3; ++page) {
+        body += "\\section*{Part " + std::to_string(page) + "}\n";
+        for (int k = 0; k < 12; ++k)
+            body += "Different \\emph{efficient} offices fly " + std::to_string(page * 100 + k) +
+                    " waffles over the fjord, and the quick fox jumps. ";
+        body += "\\newpage\n";
+    }
+    return "\\documentclass{article}\\begin{document}\n" + body + "\\end{document}\n";
+}
+
+// mutool's lines for the fonts of a page: name, type, encoding, without object numbers.
+std::string fontsOf(const std::filesystem::path& pdf, int page)
+{
+    return runTool({"pdffonts", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string()}).output;
+}
+
+// A page that has its text already keeps its content as it is, recognition asked for or not:
+// the same content stream and fonts, a file barely larger, a render alike to the source's.
+TEST_F(SearchablePdfTest, ABornDigitalFileKeepsItsPagesAsTheyAre)
+{
+    const std::filesystem::path source = texPdf(folder, "book", bornDigitalTex());
+    ConvertOptions plain;
+    plain.enable_ai_layout = false;
+    ConvertOptions recognised = plain;
+    recognised.enable_ocr = true;
+    recognised.ocr_option = 3;
+    const struct Case {
+        const char* name;
+        ConvertOptions options;
+    } cases[] = {{"plain.pdf", plain}, {"recognised.pdf", recognised}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = folder.file(c.name);
+        ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf(source.c_str(), "", out.c_str(), c.options,
+                                                                              nullptr),
+                  kSuccess);
+        EXPECT_TRUE(qpdfCheck(out));
+        for (int page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(page);
+            const std::string path = "pages/" + std::to_string(page) + "/Contents";
+            const std::string theirs = runTool({"mutool", "show", "-b", source.string(), path}).output;
+            ASSERT_GT(theirs.size(), 500u);
+            EXPECT_EQ(runTool({"mutool", "show", "-b", out.string(), path}).output, theirs);
+            std::string fonts = fontsOf(out, page), sourceFonts = fontsOf(source, page);
+            auto names = [](const std::string& table) {
+                std::string kept;
+                for (size_t at = 0; at < table.size();) {
+                    const size_t end = table.find('\n', at);
+                    const std::string line = table.substr(at, end - at);
+                    kept += line.substr(0, std::min<size_t>(line.size(), 60)) + "\n";  // up to the object numbers
+                    at = end == std::string::npos ? table.size() : end + 1;
+                }
+                return kept;
+            };
+            EXPECT_EQ(names(fonts), names(sourceFonts));
+            EXPECT_LT(meanDifference(mutoolPicture(folder, out, 612, 792), mutoolPicture(folder, source, 612, 792)), 0.01);
+        }
+        const double ratio = double(std::filesystem::file_size(out)) / double(std::filesystem::file_size(source));
+        EXPECT_LE(ratio, 1.05);
+        std::printf("searchable PDF of a born-digital file (%s): %.3f times its size\n", c.name, ratio);
+    }
 }
 
 TEST_F(SearchablePdfTest, CancelledConversionWritesNoFile)

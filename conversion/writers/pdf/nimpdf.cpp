@@ -232,6 +232,7 @@ struct NIMPdf::State {
     std::map<std::string, bool> tried_files;
     bool saved = false;
     pdf_obj* invisible_font = nullptr;  // made when a page first needs it
+    pdf_graft_map* graft_map = nullptr;  // what kept source pages share, copied once
 
     // Per page being built.
     std::string content;
@@ -252,8 +253,10 @@ struct NIMPdf::State {
             if (ctx)
                 pdf_drop_obj(ctx, font.dict);
         }
-        if (ctx)
+        if (ctx) {
             pdf_drop_obj(ctx, invisible_font);
+            pdf_drop_graft_map(ctx, graft_map);
+        }
         if (library)
             FT_Done_FreeType(library);
     }
@@ -564,6 +567,7 @@ NIMPdf::NIMPdf(const std::string& output_path, const std::string& font_path, nim
     FT_Init_FreeType(&state_->library);
     if (!state_->ctx || !state_->document.CreateNewDocument())
         return;
+    state_->document.PackObjects();
     state_->primary_loaded = state_->add_font(font_path);
     if (!state_->primary_loaded) {
         // A font of the fonts folder the path lies in (or names); then the installed sans serif.
@@ -670,6 +674,23 @@ void NIMPdf::process_page_layout_mode(const Page& page, int index)
     pdf_drop_obj(ctx, s.font_resources);
     pdf_drop_obj(ctx, s.image_resources);
     s.font_resources = s.image_resources = nullptr;
+}
+
+bool NIMPdf::keep_source_page(int index)
+{
+    State& s = *state_;
+    pdf_document* doc = s.document.GetDocument();
+    pdf_document* from = s.source ? s.source->GetDocument() : nullptr;
+    if (!doc || !from || !s.ctx || index < 0)
+        return false;
+    fz_context* ctx = s.ctx;
+    return vtq::guarded(ctx, [&] {
+        if (index >= pdf_count_pages(ctx, from))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "no such page");
+        if (!s.graft_map)
+            s.graft_map = pdf_new_graft_map(ctx, doc);
+        pdf_graft_mapped_page(ctx, s.graft_map, -1, from, index);
+    });
 }
 
 bool NIMPdf::save()

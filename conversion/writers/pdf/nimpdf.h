@@ -35,6 +35,9 @@ public:
     // The converted document, whose scanned pages' own images are copied; borrowed, may be null.
     void set_source(const VTQPDFDocument* source);
     void process_page_layout_mode(const nimbra::base::Page& page, int index);
+    // Page `index` of the source, added after the pages so far as the source has it: its content,
+    // resources and boxes copied unchanged, what pages share stored once.
+    bool keep_source_page(int index);
     // Writes the document to the output path through a temporary file; true when it is there.
     bool save();
     // Whether the font of the font path could be loaded (otherwise a shipped or installed one serves).

@@ -20,13 +20,39 @@ Pdf::~Pdf()
     finish_on_destruction();
 }
 
+ErrorCode Pdf::process_page(int page_index, nimbra::common::OCRCallback callback)
+{
+    using nimbra::base::PDFManager;
+    if (cancelled())
+        return nimbra::base::kCancelled;
+    VTQPDFPage* loaded = PDFManager::load_page(page_index);
+    if (!loaded)
+        return Converter::process_page(page_index, callback);
+    // Setting a page's own text again would lose its faces and placement and grow the file;
+    // a page that gets no recognition has nothing to add.
+    const bool keep = PDFManager::has_text_layer() || !plan_analysis().ocr;
+    PDFManager::close_page(loaded);
+    if (!keep)
+        return Converter::process_page(page_index, callback);
+    nimbra::base::Page page;
+    page.page_number = page_index + 1;
+    pages_.push_back(std::move(page));
+    kept_pages_.insert(page_index + 1);
+    return nimbra::base::kSuccess;
+}
+
 bool Pdf::write_output()
 {
     nimbra::NIMPdf document(output_path_, font_path_, options_);
     // The input is still open while the writer writes.
     document.set_source(nimbra::base::PDFManager::get_document());
-    for (size_t i = 0; i < pages_.size(); ++i)
-        document.process_page_layout_mode(pages_[i], (int)i);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        const int number = pages_[i].page_number;
+        if (!kept_pages_.count(number))
+            document.process_page_layout_mode(pages_[i], (int)i);
+        else if (!document.keep_source_page(number - 1))
+            return false;
+    }
     return document.save();
 }
 

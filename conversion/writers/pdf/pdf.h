@@ -3,6 +3,7 @@
 // The searchable-PDF writer (conversion type 9): when it finishes, a valid conversion writes its
 // pages, in the order collected, as a new PDF whose text can be searched and copied.
 
+#include <set>
 #include <string>
 
 #include "conversion/writers/common/output_writer.h"
@@ -15,10 +16,15 @@ public:
         const nimbra::base::ConvertOptions& options);
     ~Pdf() override;
 
+    // A page whose text the source already holds, or that is not recognised, is kept as the
+    // source has it (content, fonts, images and their encoding); only a page without text that
+    // is recognised is built anew, its page image under its invisible text.
+    ErrorCode process_page(int page_index, nimbra::common::OCRCallback callback) override;
     bool write_output() override;
 
 private:
     std::string font_path_;  // taken when the writer is made
+    std::set<int> kept_pages_;  // page numbers of the pages kept as they are
 };
 
 }  // namespace nimbra::conversion::pdf

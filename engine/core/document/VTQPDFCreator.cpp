@@ -861,7 +861,7 @@ bool VTQPDFCreator::run()
     if (!setUpEncryption())
         return false;
     planStoreOnce();
-    m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) && sourceHasObjectStreams();
+    m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) && (m_forcePack || sourceHasObjectStreams());
     if (!m_incremental && !writeHeader())
         return false;
     if (!writeObjects())

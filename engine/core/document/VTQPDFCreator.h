@@ -31,6 +31,9 @@ public:
     void SetNewCrypt(VTQPDFCrypt* crypt) { m_newCrypt = crypt; }
     // The output carries no encryption, whatever the source or the crypt settings hold.
     void RemoveSecurity();
+    // A complete file packs its objects into object streams whatever its source did (not below
+    // version 1.5).
+    void PackObjects() { m_forcePack = true; }
     // 10 to 17 (version 1.0 to 1.7); anything else is refused.
     bool SetFileVersion(int version);
 
@@ -108,6 +111,7 @@ private:
     std::map<uint32_t, std::pair<int64_t, int>> m_objectOffsets;  // number -> (position, generation)
     std::vector<uint32_t> m_newObjNums;
     bool m_packObjects = false;
+    bool m_forcePack = false;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> m_packed;  // number -> (object stream, index)
     std::vector<std::pair<uint32_t, std::string>> m_pending;     // printed, not yet in a stream
     int m_signatureNum = 0;

@@ -748,6 +748,8 @@ bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSiz
 {
     VTQPDFCreator creator(m_document, sink);
     creator.SetSourceSecurity(m_sourceSecurity);
+    if (m_packObjects)
+        creator.PackObjects();
     if (type == VTQPDFDocumentSaveWithoutSecurity) {
         // Without security means none at all, also when passwords were set for other saves.
         creator.RemoveSecurity();

@@ -96,6 +96,9 @@ public:
     // Content was removed for good (a redaction): from now on only a full rewrite is written,
     // since an update appended to the old bytes would keep what was removed in the file.
     void RequireFullSave() { m_fullSaveOnly = true; }
+    // A full rewrite packs its objects into object streams even when the document read none
+    // (a document made from pages of packed files stays as lean as they were).
+    void PackObjects() { m_packObjects = true; }
     const std::vector<std::string>& GetSubsetResult() const { return m_subsetResult; }
 
     // Sticky has-unsaved-changes mark.
@@ -284,6 +287,7 @@ private:
     bool m_ownerUnlocked = false;
     bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
     bool m_fullSaveOnly = false;
+    bool m_packObjects = false;
     std::string m_password;
     VTQSecurity m_sourceSecurity;
     // What the engine knows of the source file on disk: the size and last cross-reference offset
