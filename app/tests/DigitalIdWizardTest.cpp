@@ -403,6 +403,7 @@ TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)
     EXPECT_EQ(signatures[0]->reason(), QStringLiteral("Approved"));
     EXPECT_EQ(signatures[0]->location(), QStringLiteral("Berlin"));
     EXPECT_FALSE(field->isSigned()) << "the tab's document keeps an unsigned field";
+    EXPECT_FALSE(document->isModified()) << "and has nothing to save";
     // A wrong password writes nothing.
     const QString other = QString::fromStdString(dir.file("other.pdf").string());
     EXPECT_FALSE(DSignatureSigning::signWidgetToFile(document, field, path, "wrong", wizard.config, other));

@@ -100,6 +100,12 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
         && (!S_ISREG(existing.st_mode) || access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0))
         return false;
 
+    // Signing into another file leaves this document as it was: unsigned, and no more edited
+    // than before.
+    const QString ownFile = QFileInfo(m_documentPath).canonicalFilePath();
+    const bool intoOwnFile = !ownFile.isEmpty() && ownFile == QFileInfo(target.absoluteFilePath()).canonicalFilePath();
+    const bool wasModified = isNewModified();
+
     // Signed into a file of its own beside the target, which replaces the target only when whole.
     const QString temporary = temporaryBeside(target);
     if (temporary.isEmpty())
@@ -128,6 +134,8 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
         if (location)
             signature.SetLocation(locationText.constData());
         signedResult = signature.AddSign(&sign, m_document, source.constData(), destination.constData());
+        if (!intoOwnFile)
+            signature.RestoreDocument();
     });
     if (signedResult != 1 || !renameOver(temporary, target, targetExists, existing.st_mode)) {
         QFile::remove(temporary);
@@ -138,5 +146,7 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
     if (auto certificate = TPDFSignatureCertificate::certificateWithPKCS12Path(pkcs12Path, password))
         certificate->addToTrustedCertificates();
     widget->reset();
+    if (!intoOwnFile)
+        setIsNewModified(wasModified);
     return true;
 }

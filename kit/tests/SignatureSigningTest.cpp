@@ -80,6 +80,16 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     ASSERT_TRUE(document->writeSignatureToURL(qpath(target), widget, QString::fromStdString(id), "pw", QString("Berlin"),
                                               QString("Approved"), 2));
     EXPECT_EQ(fileBytes(form), before) << "the source stays";
+    // So does the open source document: nothing to save, and a copy saved from it is unsigned.
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(widget->isSigned());
+    ASSERT_TRUE(document->writeToURL(qpath(dir.file("copy.pdf"))));
+    const std::string copied = popplerVerdict(dir.file("copy.pdf"));
+    EXPECT_EQ(copied.find("Signature Validation"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Approval\n  The signature form field is not signed."), std::string::npos) << copied;
+    const auto form2 = runTool({"mutool", "show", dir.file("copy.pdf").string(), "trailer/Root/AcroForm"});
+    EXPECT_EQ(form2.exitCode, 0) << form2.output;
+    EXPECT_EQ(form2.output.find("SigFlags"), std::string::npos) << form2.output;
     EXPECT_TRUE(orlo::test::qpdfCheck(target));
     EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos) << popplerVerdict(target);
     const auto compared = runTool({"cmp", "-n", std::to_string(before.size()), form.string(), target.string()});

@@ -67,10 +67,13 @@ bool signWidgetToFile(const std::shared_ptr<TPDFDocument>& document,
     if (!document || !widget || pkcs12Path.isEmpty() || target.isEmpty())
         return false;
     const ReasonAndLocation taken = takeReasonAndLocation(config);
+    // The tab's document is signed into the new file only: it stays as edited as it was.
+    const bool wasModified = document->isModified();
     widget->signAppearanceConfig(config);
     const bool signedOk = document->writeSignatureToURL(target, widget, pkcs12Path, password, taken.location,
                                                         taken.reason, 2);
     widget->reset();
+    document->setIsNewModified(wasModified);
     return signedOk;
 }
 

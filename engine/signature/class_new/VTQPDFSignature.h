@@ -199,6 +199,9 @@ public:
     // Signs into `destination`, which already holds a copy of the document's file (another file
     // than that one): 1 signed, 0 failed. After a failure the destination is cut back to the copy.
     int AddSignProcess(VTQPDFSign* sign, VTQPDFDocument* document, const char* destination);
+    // Puts the open document's field and form back as they were before this object first
+    // changed them: after signing into another file, the open document stays unsigned.
+    void RestoreDocument() { restoreState(); }
 
     bool AddSignValue(VTQPDFDocument* document, int mode);
     static bool UpdateSigFlags(VTQPDFDocument* document, int flags);
