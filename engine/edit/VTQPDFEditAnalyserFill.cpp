@@ -76,14 +76,12 @@ bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFE
     if (!map || later.style_index < 0 || later.style_index >= m_textData->GetTextStyleCount())
         return false;
     VTQPDFEditTextStyle style = m_textData->GetTextStyle(later.style_index);
-    // The line's own font when it has a space, else Helvetica.
-    int32_t font = style.font_index;
-    int32_t code = font >= 0 ? map->CharCodeFromUnicode(font, 32) : -1;
-    if (code < 0 || !map->KnowWord(font, 32)) {
-        font = map->GetFontIndex("Helvetica", kCharsetDefault, false);
-        code = font >= 0 ? map->CharCodeFromUnicode(font, 32) : -1;
-    }
-    if (font < 0 || code < 0)
+    // In the line's own font; a font without a space glyph (a typewriter face set with offsets)
+    // gets none, the gap standing as positioning: a face of another name would enter the page
+    // only to draw spaces.
+    const int32_t font = style.font_index;
+    const int32_t code = font >= 0 ? map->CharCodeFromUnicode(font, 32) : -1;
+    if (code < 0 || !map->KnowWord(font, 32))
         return false;
     const VTQTextChar& last = section.chars.back();
     ch = VTQTextChar();
@@ -167,6 +165,10 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                         spaces.emplace_back(r + m, spaceRun);
                         ++m;
                         run.first_char = (int32_t)section.chars.size();
+                    } else {
+                        // A space without a glyph opens the later run: the words stay apart
+                        // when the paragraph is laid out again.
+                        section.chars.push_back(kernedSpace(last, gap));
                     }
                 }
             }

@@ -893,6 +893,28 @@ std::filesystem::path makeSpacelessListing(const FixtureFolder& folder)
     return subsetFontPage(folder, "spaceless.pdf", "TYPEWR+DejaVuSansMono", subset, content);
 }
 
+// The same listing with every word shown at its own place, as a text object of its own.
+std::filesystem::path makeSpacelessWordsListing(const FixtureFolder& folder)
+{
+    std::string glyphs;
+    for (char c : joined(kListing) + "total")
+        if (c != ' ' && c != '\n')
+            glyphs += c;
+    const InPlaceSubset subset = inPlaceSubset(folder, kMono, glyphs);
+    const double advance = subset.widths['i' - 32] * 10 / 1000.0;
+    std::ostringstream content;
+    for (size_t l = 0; l < kListing.size(); ++l) {
+        const std::string& line = kListing[l];
+        for (size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
+            const size_t end = std::min(line.find(' ', at), line.size());
+            content << "BT /F1 10 Tf " << 72 + advance * (double)at << ' ' << 700 - 12 * (double)l << " Td ("
+                    << pdfEscaped(line.substr(at, end - at)) << ") Tj ET\n";
+            at = end;
+        }
+    }
+    return subsetFontPage(folder, "spaceless-words.pdf", "TYPEWD+DejaVuSansMono", subset, content.str());
+}
+
 // A listing whose punctuation runs after the words are strings of their own, with a closing
 // brace on the line after the edited one.
 std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
@@ -1092,6 +1114,7 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
     const WordEdit cases[] = {
         {"typewriter face drawing no space", makeSpacelessListing, "count", "total"},
         {"typewriter face drawing no space, longer word", makeSpacelessListing, "count", "notation"},
+        {"typewriter face drawing no space, words shown apart", makeSpacelessWordsListing, "count", "total"},
         {"punctuation runs after the word, a brace on the next line", makePunctuationListing, "count", "total"},
         {"punctuation runs after a longer word", makePunctuationListing, "count", "notation"},
         {"word in the middle of a justified line", makeJustifiedParagraph, "jumps", "swift"},
