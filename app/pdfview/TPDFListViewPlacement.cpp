@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 QPointF roundedPagePoint(const QPointF& point)
@@ -102,6 +103,23 @@ QRectF imageStampObjectBoundsAtPagePoint(const QSizeF& imageSize, const QPointF&
 {
     const QPointF p = roundedPagePoint(pagePoint);
     return centredOn(p, imageSize.width() >= 360 ? QSizeF(360, 90) : imageSize);
+}
+
+QRectF heldInsideBox(const QRectF& rect, const QRectF& box)
+{
+    const QRectF page = box.normalized();
+    QRectF held = rect.normalized();
+    if (page.isEmpty() || held.isEmpty())
+        return held;
+    const double shrink = std::min({1.0, page.width() / held.width(), page.height() / held.height()});
+    if (shrink < 1) {
+        const QPointF centre = held.center();
+        held.setSize(held.size() * shrink);
+        held.moveCenter(centre);
+    }
+    held.moveLeft(std::clamp(held.left(), page.left(), page.right() - held.width()));
+    held.moveTop(std::clamp(held.top(), page.top(), page.bottom() - held.height()));
+    return held;
 }
 
 int64_t markupKindForAnnotationType(int64_t type)

@@ -37,6 +37,9 @@ QRectF stampBoundsAtPagePoint(TPDFListViewStampFit fit, const QSizeF& size, cons
 // The same stamp repeated on another page, whatever its rotation: text stamps are not doubled.
 QRectF stampObjectBoundsAtPagePoint(TPDFListViewStampFit fit, const QSizeF& size, const QPointF& pagePoint);
 QRectF imageStampObjectBoundsAtPagePoint(const QSizeF& imageSize, const QPointF& pagePoint);
+// `rect` moved the least that keeps it inside `box` (a page's crop box); one larger than the box
+// is first made smaller about its centre, its proportions kept, to fit.
+QRectF heldInsideBox(const QRectF& rect, const QRectF& box);
 // The kit's markup kind of an annotation type: underline 2, squiggly 3, strike-out 1, else
 // highlight 0.
 int64_t markupKindForAnnotationType(int64_t type);

@@ -155,7 +155,8 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addPDFStampAnotationWithPagePoint(
                        : stampBoundsAtPagePoint(made.fit, made.annotation->bounds().size(), point, rotation,
                                                 stampDefaultPlacementSize(m_addStampObject->stampCategoryType(),
                                                                           m_addStampObject->stampType()));
-    made.annotation->setBounds(bounds);
+    // A click near the edge places the stamp or signature whole on the page.
+    made.annotation->setBounds(heldInsideBox(bounds, page->boundsForBox(kTPDFDisplayBoxCropBox)));
     return made.annotation;
 }
 
@@ -168,9 +169,9 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addPDFStampAnotationWithObject(
     const MadeStamp made = makeStampAnnotation(document, *stamp);
     if (!made.annotation)
         return nullptr;
-    made.annotation->setBounds(made.imageSize ? imageStampObjectBoundsAtPagePoint(*made.imageSize, point)
-                                              : stampObjectBoundsAtPagePoint(made.fit, made.annotation->bounds().size(),
-                                                                             point));
+    const QRectF bounds = made.imageSize ? imageStampObjectBoundsAtPagePoint(*made.imageSize, point)
+                                         : stampObjectBoundsAtPagePoint(made.fit, made.annotation->bounds().size(), point);
+    made.annotation->setBounds(heldInsideBox(bounds, page->boundsForBox(kTPDFDisplayBoxCropBox)));
     return made.annotation;
 }
 

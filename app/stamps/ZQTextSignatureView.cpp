@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <cmath>
 #include <limits>
 
 ZQTextSignatureView::ZQTextSignatureView(QWidget* parent) : QWidget(parent)
@@ -94,14 +95,25 @@ QSizeF ZQTextSignatureView::sizeOfString(const QString& text, const QFont& font)
 QImage ZQTextSignatureView::imageOfText(const QString& text, const QFont& font, const QColor& color)
 {
     const QSizeF size = sizeOfString(text, font);
-    QImage image(QSize(int(std::ceil(size.width())) + 10, int(std::ceil(size.height())) + 10),
+    const QSize points(int(std::ceil(size.width())) + 10, int(std::ceil(size.height())) + 10);
+    // Drawn at print resolution, so that the signature stays sharp on a zoomed or printed page;
+    // the resolution is kept with the picture, so that it is placed at its size in points.
+    constexpr double kDpi = 300;
+    const double scale = kDpi / 72;
+    QImage image(QSize(int(std::ceil(points.width() * scale)), int(std::ceil(points.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(QRectF(QPointF(5, 5), size), 0, text);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(QPointF(5, 5), size), 0, text);
+    }
+    // Set once drawn: the font is sized at the resolution it was measured at.
+    image.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
     return image;
 }
 

@@ -33,7 +33,8 @@ public:
     std::optional<QImage> signatureImage() const;
     // The size of the text laid out in that font, unbounded.
     static QSizeF sizeOfString(const QString& text, const QFont& font);
-    // The picture of a text of that size: transparent, 10 points larger, the text at (5, 5).
+    // The picture of a text of that size: transparent, 10 points larger, the text at (5, 5),
+    // drawn at 300 dpi (its pixel ratio and resolution say so).
     static QImage imageOfText(const QString& text, const QFont& font, const QColor& color);
 
     // Told whether there is text, after each fit (and false after clearing).

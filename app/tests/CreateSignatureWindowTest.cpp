@@ -253,14 +253,24 @@ TEST(SignatureKeyboardTab, TypedPicturesAndTheGrowingField)
     EXPECT_EQ(view->fieldWidth(), int(std::ceil(measured.width() + 10)));
     const auto image = tab.resultImage();
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), QSize(int(std::ceil(measured.width())) + 10, int(std::ceil(measured.height())) + 10));
+    const QSize points(int(std::ceil(measured.width())) + 10, int(std::ceil(measured.height())) + 10);
+    EXPECT_EQ(image->deviceIndependentSize().toSize(), points);
+    // Sharp when the page is zoomed or printed: at least 300 pixels an inch of its box, and the
+    // resolution kept in the picture's own file.
+    EXPECT_GE(image->width(), points.width() * 300 / 72);
+    EXPECT_GE(image->height(), points.height() * 300 / 72);
+    ZQSignature record;
+    record.setPathsImage(*image);
+    const auto kept = ZQSignature::initWithCoder(record.encodeWithCoder());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pathsImage().dotsPerMeterX(), 11811);
 
     QFont font(tab.fontName());
     font.setPointSizeF(28);
     const QImage exact = ZQTextSignatureView::imageOfText("W", font, Qt::black);
     const QSizeF w = ZQTextSignatureView::sizeOfString("W", font);
-    EXPECT_EQ(exact.size(), QSize(int(std::ceil(w.width())) + 10, int(std::ceil(w.height())) + 10));
-    EXPECT_EQ(exact.pixelColor(2, 2).alpha(), 0) << "the margin is transparent";
+    EXPECT_EQ(exact.deviceIndependentSize().toSize(), QSize(int(std::ceil(w.width())) + 10, int(std::ceil(w.height())) + 10));
+    EXPECT_EQ(exact.pixelColor(8, 8).alpha(), 0) << "the margin is transparent";
 
     int told = 0;
     view->changeSignatureTextCallback = [&](bool has) { told += has ? 10 : 1; };

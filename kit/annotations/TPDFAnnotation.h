@@ -428,7 +428,8 @@ protected:
     static QImage renderAppearanceOf(VTQPDFAnnotation* annotation, const QRectF& bounds, double scale, bool drawHidden);
 
     // --- pictures as appearances (stamps and signatures) ---
-    // The rectangle of a picture at the page origin: its size, at most 240 points a side.
+    // The rectangle of a picture at the page origin: its size (a point a pixel, or its physical
+    // size for a picture of 300 dpi or finer), at most 240 points a side.
     static QRectF pictureRect(const QImage& image);
     // The appearance of a stamp or signature: for one that keeps upright on a page turned a
     // quarter, the box first turned by 90 degrees about its centre, only while it has no

@@ -15,12 +15,20 @@
 namespace {
 
 constexpr double kPictureSide = 240;
+constexpr double kPrintDpi = 300;
 
 }  // namespace
 
 QRectF TPDFAnnotation::pictureRect(const QImage& image)
 {
-    const double w = image.width(), h = image.height();
+    // A picture made for print (a typed signature drawn at 300 dpi) takes its physical size,
+    // whether it still carries its pixel ratio or was read back from a file that kept only its
+    // resolution; any other takes a point a pixel.
+    const double dpi = image.dotsPerMeterX() * 0.0254;
+    const double pixelsPerPoint = image.devicePixelRatio() > 1 ? image.devicePixelRatio()
+                                  : dpi >= kPrintDpi - 0.5  ? dpi / 72
+                                                            : 1;
+    const double w = image.width() / pixelsPerPoint, h = image.height() / pixelsPerPoint;
     double scale = 1;
     if (w > kPictureSide || h > kPictureSide)
         scale = float(std::min(kPictureSide / w, kPictureSide / h));

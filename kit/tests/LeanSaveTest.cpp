@@ -2,6 +2,7 @@
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -137,6 +138,19 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
         signature->setImage(handSignature(i));
         add(signature, i == 2 ? later : page, {300, 100.0 + i * 90});
     }
+    // A typed signature comes at 300 dpi, read back from the signature list's file: its box is
+    // its size in points, its picture sharp at four pixels a point.
+    QImage typed = handSignature(1).scaled(875, 250);
+    typed.setDotsPerMeterX(11811);
+    typed.setDotsPerMeterY(11811);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && typed.save(&buffer, "PNG"));
+    auto typedSignature = std::make_shared<TPDFSignatureAnnotation>();
+    ASSERT_TRUE(typedSignature->initWithDocument(document));
+    typedSignature->setImage(QImage::fromData(png));
+    expectRect(typedSignature->bounds(), QRectF(0, 0, 210, 60), "typed signature box");
+    add(typedSignature, later, {300, 600});
 
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(out)));
@@ -166,6 +180,9 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
         EXPECT_TRUE(imageBytes.insert(raw.output).second) << it.key().toStdString() << " stored twice";
     }
     EXPECT_GE(images, 5);  // the photograph, the picture stamp and its mask, the signatures
+    const auto list = runTool({"pdfimages", "-list", "-f", "7", "-l", "7", out.string()});
+    EXPECT_NE(list.output.find(" 875   250 "), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("   300   300 "), std::string::npos) << list.output;
 
     // A face embedded for an appearance holds only the glyphs it shows, and says so in its name.
     const auto fonts = runTool({"pdffonts", out.string()});
