@@ -341,7 +341,8 @@ TEST_F(XlsxConverterTest, FrontDoorNeedsATableUnlessAllContentIsAsked)
 TEST_F(XlsxConverterTest, ARuledTableOfAPdfKeepsEveryCellInItsGridPlace)
 {
     Rect region;
-    const std::vector<std::vector<std::string>> cells = {{"Item", "Count"}, {"apples", "12"}, {"pears", "3.5"}};
+    const std::vector<std::vector<std::string>> cells = {
+        {"Item", "Count"}, {"apples", "12"}, {"pears", "3.50"}, {"plums", "8.00"}};
     const fs::path pdf = folder.makePdfFromPages("table.pdf", {ruledTablePage(cells, &region)});
     const word_fixtures::AnalysedPages parser({{0, {Object(kStandardTable, region, 0.9f, 0)}}});
     ConvertOptions o;
@@ -357,7 +358,11 @@ TEST_F(XlsxConverterTest, ARuledTableOfAPdfKeepsEveryCellInItsGridPlace)
     EXPECT_EQ(value(&sheet, "A3"), "pears");
     EXPECT_EQ(sheet.cells.at("B2").type, 'n');
     EXPECT_EQ(value(&sheet, "B2"), "12");
+    // Numbers, shown with the decimals the PDF shows (Calc's CSV below prints them as shown).
     EXPECT_EQ(value(&sheet, "B3"), "3.5");
+    EXPECT_EQ(sheet.cells.at("B3").number_format, "0.00");
+    EXPECT_EQ(sheet.cells.at("B4").type, 'n');
+    EXPECT_EQ(sheet.cells.at("B4").number_format, "0.00");
     for (const auto& [at, cell] : sheet.cells)
         EXPECT_NE(cell.value, "Heading above the table") << at;
     EXPECT_EQ(calcCsv(folder.path(), output), cells);

@@ -52,7 +52,9 @@ protected:
     }
 };
 
-TEST_F(WorkbookTest, OneSpanCellsBecomeNumbersOnlyWhenTheyAreDigits)
+// A number cell shows the digits the page shows: its format has the decimals written, and text a
+// number would change (leading zeros, more digits than a number holds) stays text.
+TEST_F(WorkbookTest, OneSpanCellsBecomeNumbersOnlyWhenTheyAreDigitsAndShowThemAsWritten)
 {
     struct Case {
         std::string text;
@@ -60,13 +62,18 @@ TEST_F(WorkbookTest, OneSpanCellsBecomeNumbersOnlyWhenTheyAreDigits)
         std::string value;
         std::string format;
     } cases[] = {
-        {"0042", 'n', "42", "0"},
-        {"3.50", 'n', "3.5", "General"},
+        {"3.50", 'n', "3.5", "0.00"},
+        {"8.00", 'n', "8", "0.00"},
+        {"2.70", 'n', "2.7", "0.00"},
+        {"0.125", 'n', "0.125", "0.000"},
         {"12 ", 'n', "12", "0"},
+        {"0", 'n', "0", "0"},
+        {"0042", 's', "0042", "General"},
         {"-5", 's', "-5", "General"},
         {" 7", 's', " 7", "General"},
         {"1,5", 's', "1,5", "General"},
-        {"123456789012345678901234", 'n', "0", "0"},
+        {"123456789012345678901234", 's', "123456789012345678901234", "General"},
+        {"1234567890.12345", 'n', "1234567890.12345", "0.00000"},
     };
     const ReadSheet sheet = written([&](NIMXlsx& book) {
         for (int k = 0; k < (int)std::size(cases); ++k)

@@ -2,7 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -48,6 +47,29 @@ void style_to_format(lxw_format* format, const Style& style)
         format_set_font_name(format, style.font_name.c_str());
     format_set_text_wrap(format);
     format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+}
+
+// The digits of a cell's text that a number cell can show again exactly (without the spaces
+// after them); empty for text that is no plain number, or one a number would change: leading
+// zeros ("007"), or more than 15 significant digits, which a spreadsheet's number cannot hold.
+std::string shown_number(const std::string& text)
+{
+    if (!NIMAlgorithm::string_is_number(text))
+        return {};
+    std::string digits = text;
+    while (!digits.empty() && std::isspace((unsigned char)digits.back()))
+        digits.pop_back();
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] != '.')
+        return {};
+    size_t significant = 0;
+    bool leading = true;
+    for (char c : digits) {
+        if (c == '.' || (leading && c == '0'))
+            continue;
+        leading = false;
+        ++significant;
+    }
+    return significant > 15 ? std::string() : digits;
 }
 
 void set_alignment(lxw_format* format, AlignmentType alignment)
@@ -150,19 +172,15 @@ void NIMXlsx::AppendParagraph(int row, int column, const TextObject& paragraph, 
         style_to_format(cell, span.style);
         if (!given)
             set_alignment(cell, paragraph.alignment);
-        if (NIMAlgorithm::string_is_number(span.text)) {
-            double value = 0;
-            errno = 0;
-            if (span.text.find('.') != std::string::npos) {
-                value = nimbra::utils::read_number(span.text);
-            } else {
-                const long long whole = std::strtoll(span.text.c_str(), nullptr, 10);
-                value = errno == ERANGE ? 0 : double(whole);
-                format_set_num_format_index(cell, 1);
-            }
-            if (errno == ERANGE || !std::isfinite(value))
-                value = 0;
-            worksheet_write_number(worksheet_, lxw_row_t(row), lxw_col_t(column), value, cell);
+        const std::string shown = shown_number(span.text);
+        if (!shown.empty()) {
+            // The format shows as many decimals as the page does ("3.50" stays 3.50, not 3.5).
+            const size_t point = shown.find('.');
+            const size_t decimals = point == std::string::npos ? 0 : shown.size() - point - 1;
+            const std::string number_format = decimals ? "0." + std::string(decimals, '0') : "0";
+            format_set_num_format(cell, number_format.c_str());
+            worksheet_write_number(worksheet_, lxw_row_t(row), lxw_col_t(column), nimbra::utils::read_number(shown),
+                                   cell);
         } else {
             worksheet_write_string(worksheet_, lxw_row_t(row), lxw_col_t(column),
                                    nimbra::writers::xml_safe(span.text).c_str(), cell);
