@@ -1056,26 +1056,36 @@ int VTQPDFPage::Flatten(int flag)
     fz_try(ctx) {
         pdf_obj* annots = pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots));
         int n = pdf_array_len(ctx, annots);
+        // The appearance an annotation leaves on the page, or null when it leaves none.
+        auto drawnAppearance = [&](pdf_obj* annot) -> pdf_obj* {
+            if (!pdf_is_dict(ctx, annot))
+                return nullptr;
+            const int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
+            if ((flags & 2) || (printing ? !(flags & 4) : (flags & 32) != 0))
+                return nullptr;
+            return normalAppearance(ctx, annot);
+        };
+        // A page with nothing to flatten keeps its content and resources as they are.
+        bool any = false;
+        for (int i = 0; i < n && !any; ++i)
+            any = drawnAppearance(pdf_array_get(ctx, annots, i)) != nullptr;
+        if (!any)
+            n = 0;
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
-        if (!pdf_is_dict(ctx, ownResources)) {
+        if (any && !pdf_is_dict(ctx, ownResources)) {
             // Resources inherited from the tree are copied onto the page before it gains its own.
             ownResources = pdf_is_dict(ctx, resources) ? pdf_copy_dict(ctx, resources) : pdf_new_dict(ctx, doc, 4);
             pdf_dict_put_drop(ctx, m_pPage, PDF_NAME(Resources), ownResources);
             ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
         }
-        pdf_obj* xobjects = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
-        if (!pdf_is_dict(ctx, xobjects))
+        pdf_obj* xobjects = any ? pdf_dict_get(ctx, ownResources, PDF_NAME(XObject)) : nullptr;
+        if (any && !pdf_is_dict(ctx, xobjects))
             xobjects = pdf_dict_put_dict(ctx, ownResources, PDF_NAME(XObject), 4);
         int serial = 0;
         for (int i = 0; i < n; ++i) {
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
-            if (!pdf_is_dict(ctx, annot))
-                continue;
-            int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
-            if ((flags & 2) || (printing ? !(flags & 4) : (flags & 32) != 0))
-                continue;
-            pdf_obj* ap = normalAppearance(ctx, annot);
+            pdf_obj* ap = drawnAppearance(annot);
             if (!ap)
                 continue;
             do {

@@ -247,4 +247,34 @@ TEST(EnginePage, FlattenMovesAppearancesIntoTheContent)
     EXPECT_EQ(page.Flatten(0), 2);
 }
 
+// A page with nothing to flatten (no annotation, or only hidden ones) keeps its dictionary as
+// it was: it gains no resources of its own, and its content stays.
+TEST(EnginePage, FlattenLeavesAPageWithNothingToFlattenAsItWas)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "inherited.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources << /Font << >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Annots [6 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>",
+        streamObject("", "0 g 0 0 10 10 re f"),
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /F 2 >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    for (int i = 0; i < 2; ++i) {
+        VTQPDFPage page(doc.get(), i);
+        auto text = [&] {
+            size_t length = 0;
+            char* s = pdf_sprint_obj(ctx, nullptr, 0, &length, pdf_resolve_indirect(ctx, page.GetPageDict()), 1, 0);
+            std::string copy(s, length);
+            fz_free(ctx, s);
+            return copy;
+        };
+        const std::string before = text();
+        EXPECT_EQ(page.Flatten(0), 2);
+        EXPECT_EQ(text(), before);
+    }
+}
+
 }  // namespace
