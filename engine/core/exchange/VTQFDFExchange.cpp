@@ -387,21 +387,6 @@ void pdftofdf_actions(VTQFDFContext& context, pdf_document* doc, VTQFDFDocument&
     pdf_drop_obj(C(), out);
 }
 
-bool writerSkips(pdf_obj* dict, int type)
-{
-    if (type == 0 || type == VTQ_ANNOTATION_POPUP || type == VTQ_ANNOTATION_WIDGET)
-        return true;
-    if (type == VTQ_ANNOTATION_STAMP && pdf_dict_gets(C(), dict, keys::kStampSignature))
-        return true;
-    if (type == VTQ_ANNOTATION_INK) {
-        pdf_obj* kind = pdf_dict_gets(C(), dict, keys::kInkTypeOld);
-        if (!kind)
-            kind = pdf_dict_gets(C(), dict, keys::kInkType);
-        return kind && pdf_to_int(C(), pdf_resolve_indirect(C(), kind)) == 1;
-    }
-    return false;
-}
-
 // The FDF's array of that name, or null.
 pdf_obj* fdfArray(VTQFDFDocument& fdf, const char* name)
 {
@@ -502,7 +487,8 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
         return;
     const std::string subtype = nameOf(pdf_dict_get(C(), dict, PDF_NAME(Subtype)));
     const int type = VTQAnnotationTypeFromName(subtype.c_str());
-    if (writerSkips(dict, type))
+    // Placed hand signatures are markups like any other: they leave with their pictures.
+    if (!xfdfExportsKind(type, VTQ_EXCHANGE_ALL))
         return;
     storedName(context, dict);
     pdf_obj* entry = newIndirectDict(fdf.GetDocument(), 12);
@@ -561,8 +547,7 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
         pdftofdf_textmarkup_attributes(context, fdf, entry, dict);
         break;
     case VTQ_ANNOTATION_STAMP:
-        copyKeys(context, fdf, entry, dict, {"Name", "Rotate", keys::kStamp}, false);
-        copyKeys(context, fdf, entry, dict, {"AP"}, true);
+        copyKeys(context, fdf, entry, dict, {"Name", "Rotate", keys::kStamp, keys::kStampSignature}, false);
         break;
     case VTQ_ANNOTATION_CARET:
         copyKeys(context, fdf, entry, dict, {"Sy", "RD", "DA"}, true);
@@ -603,6 +588,9 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
         copyKeys(context, fdf, entry, dict, {"Contents"}, false);
     if (pdf_is_string(C(), get(dict, keys::kExtensionInfo)))
         copyKeys(context, fdf, entry, dict, {keys::kExtensionInfo}, false);
+    // The appearance goes along, so that the import draws the annotation as it was drawn here.
+    if (pdf_is_dict(C(), get(dict, "AP")))
+        copyKeys(context, fdf, entry, dict, {"AP"}, true);
     pdf_drop_obj(C(), entry);
 }
 
@@ -724,8 +712,10 @@ const char* const kImportedSubtypes[] = {"Line",  "Square", "Circle", "Highlight
 
 }  // namespace
 
-int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pdf_obj* entry)
+int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pdf_obj* entry, bool* existed)
 {
+    if (existed)
+        *existed = false;
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     entry = pdf_resolve_indirect(C(), entry);
     if (!doc || !pdf_is_dict(C(), entry))
@@ -740,9 +730,31 @@ int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pd
         known |= subtype == s;
     if (!known)
         return 0;
+    VTQExchangeIdentity identity;
+    identity.subtype = subtype;
+    identity.rect[0] = identity.rect[1] = identity.rect[2] = identity.rect[3] = 0;
+    if (pdf_obj* rect = get(entry, "Rect"); pdf_array_len(C(), rect) >= 4) {
+        float r[4];
+        for (int k = 0; k < 4; ++k)
+            r[k] = pdf_to_real(C(), pdf_resolve_indirect(C(), pdf_array_get(C(), rect, k)));
+        identity.rect[0] = std::min(r[0], r[2]), identity.rect[2] = std::max(r[0], r[2]);
+        identity.rect[1] = std::min(r[1], r[3]), identity.rect[3] = std::max(r[1], r[3]);
+    }
+    if (pdf_obj* nm = get(entry, "NM"); pdf_is_string(C(), nm))
+        identity.name = xfdfText(nm);
+    if (pdf_obj* contents = get(entry, "Contents"); pdf_is_string(C(), contents))
+        identity.contents = xfdfText(contents);
+    int existing = 0;
+    if (xfdfSameAnnotation(page, identity, &existing)) {
+        if (existed)
+            *existed = true;
+        return existing;
+    }
     pdf_obj* annot = xfdfNewAnnotation(doc, page, subtype.c_str());
     if (!annot)
         return 0;
+    // An annotation that brings its appearance is drawn with it; one without gets a new one.
+    const bool drawn = pdf_is_dict(C(), get(entry, "AP"));
     const bool link = subtype == "Link";
     if (link)
         copyEntry(context, doc, annot, entry, {"A", "Dest"});
@@ -751,7 +763,7 @@ int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pd
     auto engine = std::make_shared<VTQPDFDictEngineFX>(annot, doc);
     VTQPDFAPEngineFX builder(doc, annot, engine);
     const int type = VTQAnnotationTypeFromName(subtype.c_str());
-    switch (type) {
+    switch (drawn && type != VTQ_ANNOTATION_LINK ? VTQ_ANNOTATION_UNKNOWN : type) {
     case VTQ_ANNOTATION_LINE:
         fdftopdf_borderstyle_attributes(doc, annot);
         builder.UpdateLineAP(0);
@@ -790,7 +802,8 @@ int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pd
         break;
     case VTQ_ANNOTATION_LINK:
         fdftopdf_actions(context, doc, annot, entry);
-        builder.UpdateLinkAP();
+        if (!drawn)
+            builder.UpdateLinkAP();
         break;
     default:
         break;
@@ -813,7 +826,7 @@ int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pd
     return number;
 }
 
-std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length)
+std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length, int scope)
 {
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!doc)
@@ -824,7 +837,11 @@ std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length)
     VTQFDFContext context;
     VTQSetCatalog(doc, *fdf);
     startArrays(*fdf, {"Annots"});
-    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) { vtq_pdftofdf_annotaiton(context, document, *fdf, dict, page); });
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        const char* subtype = pdf_to_name(C(), pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype)));
+        if (xfdfExportsKind(VTQAnnotationTypeFromName(subtype), scope))
+            vtq_pdftofdf_annotaiton(context, document, *fdf, dict, page);
+    });
     std::string text = fdf->WriteToString();
     if (text.size() > static_cast<size_t>(INT_MAX))
         return {};
@@ -849,13 +866,14 @@ bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int l
         pdf_obj* entry = pdf_resolve_indirect(C(), pdf_array_get(C(), annots, i));
         if (!pdf_is_dict(C(), entry))
             continue;
-        int number = vtq_fdftopdf_annotaiton(context, document, entry);
+        bool existed = false;
+        int number = vtq_fdftopdf_annotaiton(context, document, entry, &existed);
         if (!number)
             continue;
         pdf_obj* nm = get(entry, "NM");
         if (pdf_is_string(C(), nm))
             byName[std::string(pdf_to_str_buf(C(), nm), pdf_to_str_len(C(), nm))] = number;
-        if (pdf_dict_gets(C(), entry, "IRT"))
+        if (!existed && pdf_dict_gets(C(), entry, "IRT"))
             replies.insert(number);
     }
     if (replies.empty())

@@ -3,6 +3,8 @@
 // The FDF side of the exchange: annotations, form-field values and widget records as PDF objects
 // of an FDF document.
 
+#include "core/exchange/VTQXFDFExchange.h"
+
 #include <mupdf/pdf.h>
 
 #include <string>
@@ -34,10 +36,12 @@ int VTQSetCatalog(pdf_document* document, VTQFDFDocument& fdf);
 
 void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, VTQFDFDocument& fdf, pdf_obj* dict,
                              int page);
-// The new annotation's object number, or 0 when the entry was skipped.
-int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pdf_obj* entry);
+// The new annotation's object number, or 0 when the entry was skipped. An entry the page holds
+// already adds nothing: the number is the one there, and `existed` says so.
+int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pdf_obj* entry,
+                            bool* existed = nullptr);
 
-std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length);
+std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length, int scope = VTQ_EXCHANGE_MARKUPS);
 bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int length);
 
 char* VTQExportWidgetsToFDF(VTQPDFDocument* document, int* length);

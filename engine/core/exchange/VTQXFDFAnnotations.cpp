@@ -367,6 +367,8 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
 void pdftoxfdf_stamp_attributes(XMLElement* e, pdf_obj* dict)
 {
     pdftoxfdf_add_table(e, stamp_annotation_attributes, dict);
+    if (pdf_dict_gets(C(), dict, keys::kStampSignature))
+        e->SetAttribute(keys::kStampSignature, "yes");
     pdf_obj* stamp = get(dict, keys::kStamp);
     if (!pdf_is_dict(C(), stamp))
         return;
@@ -577,20 +579,9 @@ void pdftoxfdf_redaction(XMLDocument& xml, XMLElement* e, pdf_obj* dict)
         appendChild(xml, e, "overlayappearance")->SetText(entryText(dict, "RO").c_str());
 }
 
-bool skipped(pdf_obj* dict, int type)
-{
-    if (type == 0 || type == VTQ_ANNOTATION_POPUP || type == VTQ_ANNOTATION_WIDGET)
-        return true;
-    if (type == VTQ_ANNOTATION_STAMP && pdf_dict_gets(C(), dict, keys::kStampSignature))
-        return true;
-    if (type == VTQ_ANNOTATION_INK) {
-        pdf_obj* kind = pdf_dict_gets(C(), dict, keys::kInkTypeOld);
-        if (!kind)
-            kind = pdf_dict_gets(C(), dict, keys::kInkType);
-        return kind && intOf(kind) == 1;
-    }
-    return false;
-}
+// Placed hand signatures, stamped or handwritten, are markups like any other: they are written
+// with their pictures.
+bool skipped(int type) { return type == 0 || type == VTQ_ANNOTATION_POPUP || type == VTQ_ANNOTATION_WIDGET; }
 
 }  // namespace
 
@@ -621,7 +612,7 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
     context.document = document->GetDocument();
     const std::string subtype = nameOf(get(dict, "Subtype"));
     const int type = VTQAnnotationTypeFromName(subtype.c_str());
-    if (skipped(dict, type))
+    if (skipped(type))
         return 0;
     std::string elementName = subtype;
     std::transform(elementName.begin(), elementName.end(), elementName.begin(),
@@ -646,6 +637,7 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
         break;
     case VTQ_ANNOTATION_LINK:
         pdftoxfdf_bordeeffect_attributes(e, dict);
+        pdftoxfdf_borderstyle_attributes(e, dict);
         pdftoxfdf_add_table(e, link_annotation_attributes, dict);
         pdftoxfdf_actions(document, xml, e, dict);
         break;
@@ -684,16 +676,9 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
     case VTQ_ANNOTATION_STRIKEOUT:
         pdftoxfdf_textmarkup_attributes(context, e, dict);
         break;
-    case VTQ_ANNOTATION_STAMP: {
+    case VTQ_ANNOTATION_STAMP:
         pdftoxfdf_stamp_attributes(e, dict);
-        pdf_obj* stamp = get(dict, keys::kStamp);
-        const std::string t = nameOf(pdf_dict_gets(C(), stamp, keys::kStampType));
-        if (t == keys::kStampTypeImageC || t == keys::kStampTypeImage)
-            pdftoxfdf_image(document, page, xml, e, dict);
-        else
-            pdftoxfdf_appearance(context, xml, e, dict);
         break;
-    }
     case VTQ_ANNOTATION_CARET:
         pdftoxfdf_add_table(e, caret_annotation_attributes, dict);
         pdftoxfdf_defaultap(xml, e, dict, "DA", "defaultappearance");
@@ -740,6 +725,9 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
             pdftoxfdf_arraybuf(text, pdf_array_get(C(), srect, i));
         e->SetAttribute("VTQ_KEY_SRECT", text.c_str());
     }
+    // Every kind takes its appearance along (a stamp's picture, a signature's image), so that the
+    // import draws it as it was drawn here.
+    pdftoxfdf_appearance(context, xml, e, dict);
     return 0;
 }
 
@@ -1335,8 +1323,8 @@ void xfdftopdf_stamp_attributes(const XMLElement* e, pdf_document* doc, pdf_obj*
     pdf_drop_obj(C(), stamp);
     if (const char* icon = e->Attribute("icon"))
         xfdfPutName(dict, "Name", icon);
-    if (const XMLElement* appearance = e->FirstChildElement("appearance"))
-        xfdftopdf_parse_ap(appearance, doc, dict);
+    if (const char* signature = e->Attribute(keys::kStampSignature); signature && !std::strcmp(signature, "yes"))
+        xfdfPutName(dict, keys::kStampSignature, keys::kStampSignature);
 }
 
 }  // namespace
@@ -1492,20 +1480,39 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
             type = kind.type;
     if (!type)
         return;
+    std::string contents;
+    if (const XMLElement* rich = record->FirstChildElement("contents-richtext")) {
+        std::unique_ptr<RichTextRecord> text(xfdftopdf_parse_richtext(rich));
+        if (text && text->text)
+            contents = text->text;
+    } else if (const char* text = firstText(record->FirstChildElement("contents")); text && *text) {
+        contents = text;
+    }
+    VTQExchangeIdentity identity;
+    identity.subtype = VTQAnnotationSubtypeName(type);
+    const _VTQ_RECT place = string_to_rect(record->Attribute("rect"));
+    identity.rect[0] = std::min(place.left, place.right), identity.rect[2] = std::max(place.left, place.right);
+    identity.rect[1] = std::min(place.bottom, place.top), identity.rect[3] = std::max(place.bottom, place.top);
+    identity.name = record->Attribute("name") ? record->Attribute("name") : "";
+    identity.contents = contents;
+    int existing = 0;
+    if (xfdfSameAnnotation(page, identity, &existing)) {
+        record->SetAttribute("objNum", existing);
+        record->SetAttribute("existed", "yes");
+        return;
+    }
     pdf_obj* dict = xfdfNewAnnotation(doc, page, VTQAnnotationSubtypeName(type));
     if (!dict)
         return;
     auto engine = std::make_shared<VTQPDFDictEngineFX>(dict, doc);
     VTQPDFAPEngineFX builder(doc, dict, engine);
     const int rotation = xfdfPageRotation(page);
+    // A record that brings its appearance is drawn with it; one without gets a new one.
+    const XMLElement* appearance = record->FirstChildElement("appearance");
+    const bool drawn = appearance != nullptr;
 
-    if (const XMLElement* rich = record->FirstChildElement("contents-richtext")) {
-        std::unique_ptr<RichTextRecord> text(xfdftopdf_parse_richtext(rich));
-        if (text && text->text)
-            engine->SetContents(text->text);
-    } else if (const char* text = firstText(record->FirstChildElement("contents")); text && *text) {
-        engine->SetContents(text);
-    }
+    if (!contents.empty())
+        engine->SetContents(contents.c_str());
     xfdftopdf_polyline_attributes(record, *engine);
 
     switch (type) {
@@ -1515,19 +1522,22 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         xfdftopdf_borderstyle_attributes(record, *engine);
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
         xfdftopdf_measure_attributes(record, *engine, dict);
-        builder.UpdateLineAP(0);
+        if (!drawn)
+            builder.UpdateLineAP(0);
         break;
     case VTQ_ANNOTATION_SQUARE:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_borderstyle_attributes(record, *engine);
-        builder.UpdateSquareAP();
+        if (!drawn)
+            builder.UpdateSquareAP();
         break;
     case VTQ_ANNOTATION_CIRCLE:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_borderstyle_attributes(record, *engine);
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
         xfdftopdf_measure_attributes(record, *engine, dict);
-        builder.UpdateEllipseAP(0);
+        if (!drawn)
+            builder.UpdateEllipseAP(0);
         break;
     case VTQ_ANNOTATION_HIGHLIGHT:
     case VTQ_ANNOTATION_UNDERLINE:
@@ -1535,7 +1545,8 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
     case VTQ_ANNOTATION_SQUIGGLY:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_quadpoints(record, *engine);
-        builder.UpdateMarkupAP(type);
+        if (!drawn)
+            builder.UpdateMarkupAP(type);
         break;
     case VTQ_ANNOTATION_TEXT:
         xfdftopdf_common_attributes(record, *engine);
@@ -1543,13 +1554,15 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
         xfdftopdf_measure_attributes(record, *engine, dict);
         xfdftopdf_textmarkup_attributes(record, dict);
-        if (!pdf_dict_gets(C(), dict, "IRT") && !pdf_dict_gets(C(), dict, "RT"))
+        if (!drawn && !pdf_dict_gets(C(), dict, "IRT") && !pdf_dict_gets(C(), dict, "RT"))
             builder.UpdateNoteAP(0);
         break;
     case VTQ_ANNOTATION_FREETEXT:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_freetext_attributes(record, *engine);
         xfdftopdf_da(record, dict, "defaultstyle", "DS");
+        if (drawn)
+            break;
         if (record->IntAttribute("style", 0) == 1)
             builder.UpdateFreetextAPWithShape(rotation, nullptr, nullptr);
         else
@@ -1558,19 +1571,25 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
     case VTQ_ANNOTATION_INK:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_borderstyle_attributes(record, *engine);
+        for (const char* key : {keys::kInkType, keys::kInkTypeOld})
+            if (const char* kind = record->Attribute(key))
+                vtq::guarded(C(), [&] { pdf_dict_puts_drop(C(), dict, key, pdf_new_int(C(), leadingInt(kind))); });
         if (const XMLElement* list = record->FirstChildElement("inklist"))
             xfdftopdf_ink_attributes(list, *engine);
-        builder.UpdateInkListAP();
+        if (!drawn)
+            builder.UpdateInkListAP();
         break;
     case VTQ_ANNOTATION_LINK:
         xfdftopdf_common_attributes(record, *engine);
+        xfdftopdf_borderstyle_attributes(record, *engine);
         xfdftopdf_link_attributes(document, record, *engine, dict);
-        builder.UpdateLinkAP();
+        if (!drawn)
+            builder.UpdateLinkAP();
         break;
     case VTQ_ANNOTATION_STAMP:
         xfdftopdf_common_attributes(record, *engine);
         xfdftopdf_stamp_attributes(record, doc, dict);
-        if (!record->FirstChildElement("appearance"))
+        if (!drawn)
             custom_widget_image(record, doc, rotation, builder);
         break;
     case VTQ_ANNOTATION_SOUND:
@@ -1584,7 +1603,8 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         xfdftopdf_borderstyle_attributes(record, *engine);
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
         xfdftopdf_measure_attributes(record, *engine, dict);
-        builder.UpdatePolyLineAP(0);
+        if (!drawn)
+            builder.UpdatePolyLineAP(0);
         break;
     case VTQ_ANNOTATION_POLYGON:
         xfdftopdf_common_attributes(record, *engine);
@@ -1592,7 +1612,8 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         xfdftopdf_borderstyle_attributes(record, *engine);
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
         xfdftopdf_measure_attributes(record, *engine, dict);
-        builder.UpdatePolygonAP(0);
+        if (!drawn)
+            builder.UpdatePolygonAP(0);
         break;
     }
 
@@ -1607,6 +1628,8 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
             pdf_drop_obj(C(), p);
         }
     }
+    if (drawn)
+        xfdftopdf_parse_ap(appearance, doc, dict);
     xfdftopdf_extension(record, dict);
     record->SetAttribute("objNum", pdf_to_num(C(), dict));
     pdf_drop_obj(C(), dict);

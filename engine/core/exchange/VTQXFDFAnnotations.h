@@ -8,14 +8,16 @@
 
 class VTQPDFDocument;
 
-// Appends the record of `dict` on page `page` to `annots`; pop-ups, widgets, signature stamps
-// and handwritten signatures give none. An annotation without "NM" gets a generated one, stored
+// Appends the record of `dict` on page `page` to `annots`, its normal appearance with it;
+// pop-ups and widgets give none. An annotation without "NM" gets a generated one, stored
 // in the document. 1 when the document, the element or the dictionary is absent, else 0.
 int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, tinyxml2::XMLDocument& xml,
                              tinyxml2::XMLElement* annots, pdf_obj* dict, int page);
 
 // Creates the annotation `record` describes on its page and sets "objNum" on the record to the
-// new annotation's object number; a record of another kind or page creates nothing.
+// new annotation's object number; a record of another kind or page creates nothing. A record of
+// an annotation the page holds already (same subtype and rectangle, and the same name, or
+// the same contents where a name is missing) creates nothing either: "objNum" names the one there and "existed" is set.
 void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, tinyxml2::XMLElement* record);
 
 // 32 digits and capital letters into `buffer` (at least 33 bytes, zeroed by the caller).

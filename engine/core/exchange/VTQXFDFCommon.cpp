@@ -1,9 +1,11 @@
 #include "VTQXFDFCommon.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/exchange/VTQXFDFExchange.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 
 #include <algorithm>
@@ -566,6 +568,12 @@ struct TreeWriter {
             tinyxml2::XMLElement* e = make("STRING");
             e->SetAttribute("VAL", xfdfText(v).c_str());
             parent->InsertEndChild(e);
+        } else if (pdf_is_int(C(), v)) {
+            // Integers stay integers: an image's size or a font's widths read as reals are
+            // refused by some readers.
+            tinyxml2::XMLElement* e = make("INT");
+            e->SetAttribute("VAL", static_cast<int64_t>(pdf_to_int64(C(), v)));
+            parent->InsertEndChild(e);
         } else if (pdf_is_number(C(), v)) {
             tinyxml2::XMLElement* e = make("FIXED");
             e->SetAttribute("VAL", xfdfNumber(pdf_to_real(C(), v)).c_str());
@@ -717,8 +725,13 @@ struct TreeReader {
         } else if (!val) {
             return;
         } else if (!std::strcmp(name, "INT") || !std::strcmp(name, "FIXED")) {
-            float v = (float)vtq::readNumber(val);
-            object = made([&] { return pdf_new_real(C(), std::isfinite(v) ? v : 0); });
+            const double v = vtq::readNumber(val);
+            const bool whole = !std::strcmp(name, "INT") && std::isfinite(v) && v == std::trunc(v) &&
+                               std::fabs(v) <= static_cast<double>(INT64_MAX / 2);
+            object = made([&] {
+                return whole ? pdf_new_int(C(), static_cast<int64_t>(v))
+                             : pdf_new_real(C(), std::isfinite(v) ? static_cast<float>(v) : 0);
+            });
         } else if (!std::strcmp(name, "NAME")) {
             object = made([&] { return pdf_new_name(C(), val); });
         } else if (!std::strcmp(name, "STRING")) {
@@ -1061,4 +1074,80 @@ void xfdfForEachAnnotation(pdf_document* doc, const std::function<void(pdf_obj*,
                 visit(entry, index);
         }
     }
+}
+
+bool xfdfExportsKind(int type, int scope)
+{
+    switch (type) {
+    case VTQ_ANNOTATION_TEXT:
+    case VTQ_ANNOTATION_FREETEXT:
+    case VTQ_ANNOTATION_LINE:
+    case VTQ_ANNOTATION_SQUARE:
+    case VTQ_ANNOTATION_CIRCLE:
+    case VTQ_ANNOTATION_POLYGON:
+    case VTQ_ANNOTATION_POLYLINE:
+    case VTQ_ANNOTATION_HIGHLIGHT:
+    case VTQ_ANNOTATION_UNDERLINE:
+    case VTQ_ANNOTATION_SQUIGGLY:
+    case VTQ_ANNOTATION_STRIKEOUT:
+    case VTQ_ANNOTATION_STAMP:
+    case VTQ_ANNOTATION_CARET:
+    case VTQ_ANNOTATION_INK:
+    case VTQ_ANNOTATION_FILEATTACHMENT:
+    case VTQ_ANNOTATION_SOUND:
+    case VTQ_ANNOTATION_REDACT:
+        return true;
+    case VTQ_ANNOTATION_LINK:
+        return scope == VTQ_EXCHANGE_ALL;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// A rectangle as written to a file is rounded to six decimals; anything closer than this is the
+// same place.
+constexpr float kSameRectTolerance = 0.01f;
+
+std::string textEntry(pdf_obj* dict, const char* key)
+{
+    pdf_obj* value = pdf_resolve_indirect(C(), pdf_dict_gets(C(), dict, key));
+    return pdf_is_string(C(), value) ? xfdfText(value) : std::string();
+}
+
+}  // namespace
+
+pdf_obj* xfdfSameAnnotation(pdf_obj* page, const VTQExchangeIdentity& identity, int* number)
+{
+    pdf_obj* annots = pdf_resolve_indirect(C(), pdf_dict_get(C(), page, PDF_NAME(Annots)));
+    for (int i = 0, n = pdf_array_len(C(), annots); i < n; ++i) {
+        pdf_obj* entry = pdf_array_get(C(), annots, i);
+        pdf_obj* dict = pdf_resolve_indirect(C(), entry);
+        if (!pdf_is_dict(C(), dict) || nameText(pdf_dict_get(C(), dict, PDF_NAME(Subtype))) != identity.subtype)
+            continue;
+        pdf_obj* rect = pdf_resolve_indirect(C(), pdf_dict_get(C(), dict, PDF_NAME(Rect)));
+        if (pdf_array_len(C(), rect) < 4)
+            continue;
+        float r[4];
+        for (int k = 0; k < 4; ++k)
+            r[k] = pdf_to_real(C(), pdf_resolve_indirect(C(), pdf_array_get(C(), rect, k)));
+        const float left = std::min(r[0], r[2]), right = std::max(r[0], r[2]);
+        const float bottom = std::min(r[1], r[3]), top = std::max(r[1], r[3]);
+        const float mine[4] = {left, bottom, right, top};
+        bool samePlace = true;
+        for (int k = 0; k < 4; ++k)
+            samePlace &= std::fabs(mine[k] - identity.rect[k]) <= kSameRectTolerance;
+        if (!samePlace)
+            continue;
+        // Names tell two annotations apart when both have one; else their contents do.
+        const std::string name = textEntry(dict, "NM");
+        const bool named = !name.empty() && !identity.name.empty();
+        if (named ? name != identity.name : textEntry(dict, "Contents") != identity.contents)
+            continue;
+        if (number)
+            *number = pdf_is_indirect(C(), entry) ? pdf_to_num(C(), entry) : 0;
+        return dict;
+    }
+    return nullptr;
 }

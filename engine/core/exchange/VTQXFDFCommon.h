@@ -136,6 +136,23 @@ pdf_obj* xfdfPageAt(pdf_document* doc, int index);
 // and in the order of each page's /Annots, without loading the pages.
 void xfdfForEachAnnotation(pdf_document* doc, const std::function<void(pdf_obj*, int)>& visit);
 
+// Whether an export of `scope` (VTQ_EXCHANGE_MARKUPS or VTQ_EXCHANGE_ALL) writes an annotation of
+// that kind: the markups always, links only when all are asked for; pop-ups and widgets never
+// (they travel with their parents and with the form).
+bool xfdfExportsKind(int type, int scope);
+
+// What an import compares to tell an annotation already on the page from a new one.
+struct VTQExchangeIdentity {
+    std::string subtype;
+    float rect[4] = {0, 0, 0, 0};  // normalised: left, bottom, right, top
+    std::string name;              // "NM", UTF-8; empty when none
+    std::string contents;          // "Contents", UTF-8; empty when none
+};
+// The annotation of `page` that is the same as `identity`, or null; its object number goes to
+// `number`. The same: of the same subtype and rectangle, and of the same name when both have a
+// name, else of the same contents.
+pdf_obj* xfdfSameAnnotation(pdf_obj* page, const VTQExchangeIdentity& identity, int* number);
+
 // The options every XFDF document is built and parsed with.
 inline tinyxml2::XMLDocument* newXFDFDocument()
 {

@@ -1,5 +1,6 @@
 #include "VTQXFDFExchange.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -115,7 +116,7 @@ bool importFile(const char* path, Import&& import)
 
 }  // namespace
 
-std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length)
+std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, int scope)
 {
     pdf_document* doc = pdfOf(document);
     if (!doc)
@@ -126,7 +127,9 @@ std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length)
     XMLElement* annots = xml->NewElement("annots");
     root->InsertEndChild(annots);
     xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
-        vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
+        const char* subtype = pdf_to_name(C(), pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype)));
+        if (xfdfExportsKind(VTQAnnotationTypeFromName(subtype), scope))
+            vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
     });
     pdftoxfdf_doc_info(doc, *xml, root, L"");
     std::string text = xfdfPrint(*xml);
@@ -159,7 +162,7 @@ bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int 
             continue;
         if (const char* name = record->Attribute("name"))
             byName[name] = number;
-        if (record->Attribute("inreplyto"))
+        if (record->Attribute("inreplyto") && !record->Attribute("existed"))
             replies.insert(number);
     }
     if (replies.empty())
@@ -184,21 +187,21 @@ bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int 
     return true;
 }
 
-std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format)
+std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format, int scope)
 {
     std::string text;
-    text = format == VTQ_FDFFORMAT_XFDF ? VTQExprotAnnotaitonsToXFDF(document, nullptr)
-                                        : VTQExportAnnotaitonsToFDF(document, nullptr);
+    text = format == VTQ_FDFFORMAT_XFDF ? VTQExprotAnnotaitonsToXFDF(document, nullptr, scope)
+                                        : VTQExportAnnotaitonsToFDF(document, nullptr, scope);
     if (length)
         *length = static_cast<int>(text.size());
     return text;
 }
 
-bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
+bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format, int scope)
 {
     if (!path)
         return false;
-    std::string text = VTQExprotAnnotaitons(document, nullptr, format);
+    std::string text = VTQExprotAnnotaitons(document, nullptr, format, scope);
     return !text.empty() && VTQExchangeWriteFile(path, text.data(), text.size());
 }
 
@@ -222,14 +225,23 @@ bool VTQExchangeReadFile(const char* path, std::string& out)
     if (!file)
         return false;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<uint64_t>(info.st_size) > kVTQExchangeFileLimit) {
         std::fclose(file);
         return false;
     }
+    // A file that grows while it is read stops at the limit all the same.
+    out.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (out.size() + n > kVTQExchangeFileLimit) {
+            std::fclose(file);
+            out.clear();
+            return false;
+        }
         out.append(buffer, n);
+    }
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;

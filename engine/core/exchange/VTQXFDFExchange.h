@@ -3,6 +3,7 @@
 // The engine's entry points for exchanging a document's annotations, form-field values, widget
 // records and watermark settings with XFDF and FDF text, in memory and through files.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,22 @@ enum _VTQ_FDFFormat_TYPE : int {
     VTQ_FDFFORMAT_XFDF = 1,
 };
 
+// Which annotations an export of annotations writes: the markups (notes, text boxes, shapes,
+// text markups, stamps and signatures, ink, attachments, sounds, redaction marks), or those and
+// the document's links as well. Links belong to the document: they leave with the markups only
+// when all annotations are asked for.
+enum VTQExchangeScope : int {
+    VTQ_EXCHANGE_MARKUPS = 0,
+    VTQ_EXCHANGE_ALL = 1,
+};
+
+// The largest XFDF or FDF file an import reads; a larger one is refused before any of it is read.
+inline constexpr uint64_t kVTQExchangeFileLimit = uint64_t(128) << 20;
+
 // XFDF, in memory. Exports of whole documents return text the caller frees with delete[] and
 // set `length` to its size without the terminating zero; on failure they return null and leave
 // `length` as it was. Imports answer whether the group they read was found.
-std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length);
+std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, int scope = VTQ_EXCHANGE_MARKUPS);
 bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length);
 
 char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length,
@@ -34,8 +47,13 @@ bool VTQImportCustomWidgets_SignToAnnotaitonToXFDF(VTQPDFDocument* document, con
                                                    const char* fontPath, const char* fontName);
 
 // The format layer: 1 is XFDF, every other value FDF.
-std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format);
-bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char* workFolder, int format);
+std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format,
+                                 int scope = VTQ_EXCHANGE_MARKUPS);
+bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char* workFolder, int format,
+                          int scope = VTQ_EXCHANGE_MARKUPS);
+// An import adds what the text holds, except an annotation the page has already (same subtype
+// and rectangle, and the same name, or the same contents where a name is missing): importing one
+// file twice adds nothing the second time. Callable on any bytes: text that is not of the format answers false.
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format);
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char* workFolder, int format);
 
@@ -61,7 +79,8 @@ bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const cha
 char* VTQExportAll(VTQPDFDocument* document, int* length, int format);
 bool VTQExportAll(VTQPDFDocument* document, const char* path, const char* workFolder, int format);
 
-// Files for the exchange: the whole file's bytes (false when it cannot be read), and a write
+// Files for the exchange: the whole file's bytes (false when it cannot be read, or is larger than
+// kVTQExchangeFileLimit, which is found before anything is read), and a write
 // that replaces the target only once every byte is on disk (false, the target as it was, when
 // any step fails).
 bool VTQExchangeReadFile(const char* path, std::string& out);

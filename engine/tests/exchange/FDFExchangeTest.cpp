@@ -52,7 +52,7 @@ TEST(FDFExchange, EveryKindRoundTrips)
     FixtureFolder folder;
     auto source = open(annotPdf(folder, "kinds.pdf", kEveryKind, kEveryKindListed));
     int length = -1;
-    std::string text = VTQExportAnnotaitonsToFDF(source.get(), &length);
+    std::string text = VTQExportAnnotaitonsToFDF(source.get(), &length, VTQ_EXCHANGE_ALL);
     ASSERT_EQ(length, int(text.size()));
     EXPECT_EQ(text.rfind("%FDF-1.2\n", 0), 0u);
     // qpdf reads the text too (it warns that there is no cross-reference table).
@@ -121,7 +121,8 @@ TEST(FDFExchange, WriterRules)
     ASSERT_NE(fdf, nullptr);
     EXPECT_EQ(printed(pdf_dict_get(C(), fdf->GetRoot(), PDF_NAME(Type))), "/Catalog");
     pdf_obj* annots = pdf_dict_gets(C(), fdf->GetFDF(), "Annots");
-    ASSERT_EQ(pdf_array_len(C(), annots), 5);
+    // Every markup, the handwriting and the signature stamp too; the pop-up only with its note.
+    ASSERT_EQ(pdf_array_len(C(), annots), 7);
     pdf_obj* note = pdf_array_get(C(), annots, 0);
     EXPECT_NE(pdf_dict_gets(C(), note, "RC"), nullptr);
     EXPECT_EQ(pdf_dict_gets(C(), note, "Contents"), nullptr);
@@ -137,7 +138,9 @@ TEST(FDFExchange, WriterRules)
     pdf_obj* redact = pdf_array_get(C(), annots, 2);
     EXPECT_EQ(pdf_dict_len(C(), redact), 3);  // Page, Subtype, Type
     EXPECT_EQ(printed(pdf_dict_getp(C(), pdf_array_get(C(), annots, 3), "BS/W")), "2");
-    EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 4), "handwriteType")), "2");
+    EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 4), "handwriteType")), "1");
+    EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 5), "handwriteType")), "2");
+    EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 6), "VTQ_STAMP_SIGNATURE")), "0");
 
     // Names come from a seed that starts at 1: the same in every run.
     VTQFDFContext a, b;

@@ -66,7 +66,7 @@ TEST(LinkDestinations, EveryFormSurvivesARoundTripThroughXFDFAndFDF)
 {
     struct Format {
         const char* name;
-        std::string (*exportText)(VTQPDFDocument*, int*);
+        std::string (*exportText)(VTQPDFDocument*, int*, int);
         bool (*importText)(VTQPDFDocument*, const char*, int);
     };
     const Format formats[] = {
@@ -78,7 +78,8 @@ TEST(LinkDestinations, EveryFormSurvivesARoundTripThroughXFDFAndFDF)
         FixtureFolder folder;
         auto source = open(linksPdf(folder, "links.pdf", true));
         int length = 0;
-        const std::string text = format.exportText(source.get(), &length);
+        // Links leave only when all annotations are asked for.
+        const std::string text = format.exportText(source.get(), &length, VTQ_EXCHANGE_ALL);
         auto target = open(linksPdf(folder, "target.pdf", false));
         ASSERT_TRUE(format.importText(target.get(), text.data(), int(text.size())));
         auto before = byName(*source);

@@ -81,7 +81,7 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
     FixtureFolder folder;
     auto source = open(annotPdf(folder, "kinds.pdf", kEveryKind, kEveryKindListed));
     int length = -1;
-    std::string text = VTQExprotAnnotaitonsToXFDF(source.get(), &length);
+    std::string text = VTQExprotAnnotaitonsToXFDF(source.get(), &length, VTQ_EXCHANGE_ALL);
     ASSERT_EQ(length, int(text.size()));
     const auto xfdf = folder.file("kinds.xfdf");
     std::ofstream(xfdf) << text;
@@ -179,10 +179,15 @@ TEST(XFDFAnnotations, WhatTheWriterLeavesOutAndNames)
     std::vector<const tinyxml2::XMLElement*> all;
     for (const tinyxml2::XMLElement* e = group->FirstChildElement(); e; e = e->NextSiblingElement())
         all.push_back(e);
-    // Handwriting (either key) and signature stamps are left out.
-    ASSERT_EQ(all.size(), 7u) << text;
+    // Handwriting (either key) and signature stamps are markups like any other.
+    ASSERT_EQ(all.size(), 10u) << text;
     EXPECT_STREQ(all[0]->Name(), "ink");
-    EXPECT_STREQ(all[0]->Attribute("handwriteType"), "2");
+    EXPECT_STREQ(all[0]->Attribute("handwriteType"), "1");
+    EXPECT_STREQ(all[1]->Attribute("handwriteType"), "2");
+    EXPECT_STREQ(all[2]->Attribute("vtqhandwriteType"), "1");
+    EXPECT_STREQ(all[3]->Name(), "stamp");
+    EXPECT_STREQ(all[3]->Attribute("VTQ_STAMP_SIGNATURE"), "yes");
+    all.erase(all.begin(), all.begin() + 3);  // the records below are numbered from the signature
 
     // The free text had no "NM": it got one, stored in the document, and only its rich text.
     const tinyxml2::XMLElement* free = all[1];
@@ -314,7 +319,7 @@ TEST(XFDFAnnotations, LinksAndTheirActions)
                               "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /NM (U1) /A << /S /URI /URI (b) /IsMap 1 >> >>",
                               "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /NM (N) /A << /S /Named /N /NextPage >> >>"},
                              "5 0 R 6 0 R 7 0 R 8 0 R"));
-    std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(VTQExprotAnnotaitonsToXFDF(doc.get(), nullptr)));
+    std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(VTQExprotAnnotaitonsToXFDF(doc.get(), nullptr, VTQ_EXCHANGE_ALL)));
     auto r = records(*xml);
     EXPECT_NE(r["link:D"]->FirstChildElement("Dest")->FirstChildElement("Fit"), nullptr);
     EXPECT_EQ(r["link:D"]->FirstChildElement("OnActivation"), nullptr);
@@ -442,17 +447,17 @@ TEST(XFDFAnnotations, HexTextRectanglesAndInheritedKeys)
     pdf_drop_document(C(), doc);
 }
 
-TEST(XFDFAnnotations, ImageStampsAsPictures)
+TEST(XFDFAnnotations, PictureStampsTravelWithTheirAppearance)
 {
     FixtureFolder folder;
-    // A turned image stamp whose appearance holds a 2 x 1 picture with a mask, and one without
-    // its turn, which is drawn instead.
+    // An image stamp whose appearance holds a 2 x 1 picture with a mask, and a placed hand
+    // signature drawing the same picture.
     auto doc = open(annotPdf(
         folder, "images.pdf",
-        {"<< /Type /Annot /Subtype /Stamp /Rect [100 100 200 150] /NM (T) /Rotate 90 /Vertices [0 0 1 1] "
+        {"<< /Type /Annot /Subtype /Stamp /Rect [100 100 200 150] /NM (T) "
          "/VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 7 0 R >> >>",
-         "<< /Type /Annot /Subtype /Stamp /Rect [100 100 200 150] /NM (D) "
-         "/VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 7 0 R >> >>",
+         "<< /Type /Annot /Subtype /Stamp /Rect [300 100 400 150] /NM (S) /F 128 "
+         "/VTQ_STAMP_SIGNATURE /VTQ_STAMP_SIGNATURE /AP << /N 7 0 R >> >>",
          streamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 50] /Resources << /XObject << /Im0 8 0 R >> >>",
                       "q 100 0 0 50 0 0 cm /Im0 Do Q"),
          streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
@@ -463,32 +468,43 @@ TEST(XFDFAnnotations, ImageStampsAsPictures)
         "5 0 R 6 0 R"));
     std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(VTQExprotAnnotaitonsToXFDF(doc.get(), nullptr)));
     auto r = records(*xml);
-    auto picture = [&](const char* key, int* w, int* h) {
-        const char* hex = r[key]->FirstChildElement("image")->GetText();
-        std::string png = HexToBytes(hex, int(std::strlen(hex)));
-        fz_buffer* buffer = fz_new_buffer_from_copied_data(C(), reinterpret_cast<const unsigned char*>(png.data()),
-                                                           png.size());
-        fz_image* image = fz_new_image_from_buffer(C(), buffer);
-        *w = image->w, *h = image->h;
-        fz_drop_image(C(), image);
-        fz_drop_buffer(C(), buffer);
-    };
-    int w = 0, h = 0;
-    picture("stamp:T", &w, &h);
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 1);
-    picture("stamp:D", &w, &h);  // 100 x 50 at three times
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 150);
+    ASSERT_EQ(r.count("stamp:T") + r.count("stamp:S"), 2u);
+    EXPECT_STREQ(r["stamp:S"]->Attribute("VTQ_STAMP_SIGNATURE"), "yes");
 
-    // Read back, the picture becomes the stamp's appearance.
-    tinyxml2::XMLPrinter one;
-    r["stamp:T"]->Accept(&one);
-    auto imported = importOne(one.CStr());
+    auto target = open(annotPdf(folder, "blank.pdf", {}, ""));
+    const std::string text = xfdfPrint(*xml);
+    ASSERT_TRUE(VTQImportAnnotaitonsToXFDF(target.get(), text.data(), int(text.size())));
+    auto after = byName(*target);
+    for (const char* name : {"T", "S"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(after.count(name), 1u);
+        pdf_obj* image = pdf_dict_getp(C(), after[name], "AP/N/Resources/XObject/Im0");
+        ASSERT_TRUE(pdf_is_stream(C(), image));
+        EXPECT_EQ(pdf_to_int(C(), pdf_dict_get(C(), image, PDF_NAME(Width))), 2);
+        EXPECT_TRUE(pdf_is_int(C(), pdf_dict_get(C(), image, PDF_NAME(Width))));
+        EXPECT_TRUE(pdf_is_stream(C(), pdf_dict_get(C(), image, PDF_NAME(SMask))));
+        fz_buffer* data = pdf_load_stream(C(), image);
+        unsigned char* bytes = nullptr;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), fz_buffer_storage(C(), data, &bytes)),
+                  std::string("\xFF\x00\x00\x00\x00\xFF", 6));
+        fz_drop_buffer(C(), data);
+    }
+    EXPECT_STREQ(pdf_to_name(C(), pdf_dict_getp(C(), after["T"], "VTQKEY_VTQSTAMP/VTQKEY_STAMPTYPE")),
+                 "VTQVAL_STAMPTYPE_IMAGE");
+    EXPECT_STREQ(pdf_to_name(C(), pdf_dict_gets(C(), after["S"], "VTQ_STAMP_SIGNATURE")), "VTQ_STAMP_SIGNATURE");
+    EXPECT_EQ(pdf_to_int(C(), pdf_dict_get(C(), after["S"], PDF_NAME(F))), 128);
+
+    // A picture given as PNG bytes (the form other writers use) becomes the appearance.
+    fz_pixmap* pixmap = fz_new_pixmap(C(), fz_device_rgb(C()), 3, 2, nullptr, 1);
+    fz_clear_pixmap_with_value(C(), pixmap, 0x80);
+    fz_buffer* png = fz_new_buffer_from_pixmap_as_png(C(), pixmap, fz_default_color_params);
+    unsigned char* pngBytes = nullptr;
+    const std::string hex = stringToHex(std::string(reinterpret_cast<char*>(pngBytes), fz_buffer_storage(C(), png, &pngBytes)));
+    fz_drop_buffer(C(), png);
+    fz_drop_pixmap(C(), pixmap);
+    auto imported = importOne("<stamp page=\"0\" rect=\"0,0,30,20\"><image>" + hex + "</image></stamp>");
     ASSERT_NE(imported->dict, nullptr);
     EXPECT_TRUE(pdf_is_stream(C(), pdf_dict_getp(C(), imported->dict, "AP/N")));
-    EXPECT_STREQ(pdf_to_name(C(), pdf_dict_getp(C(), imported->dict, "VTQKEY_VTQSTAMP/VTQKEY_STAMPTYPE")),
-                 "VTQVAL_STAMPTYPE_IMAGE");
 }
 
 TEST(XFDFAnnotations, HostileRecordsChangeNothingHarmful)
