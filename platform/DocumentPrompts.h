@@ -48,6 +48,10 @@ struct FilePanelRequest {
     QString nameFieldValue;
     // File-name extensions the panel offers; none: every file.
     QStringList allowedExtensions;
+    // A save panel offering several extensions offers each as a file type of its own (the first
+    // chosen at first); the extension of the type chosen goes here when the panel closes with a
+    // file, before the answer.
+    std::function<void(const QString& extension)> extensionAnswer;
     bool allowsMultipleSelection = false;
     // An open panel that chooses one folder instead of files.
     bool chooseDirectories = false;

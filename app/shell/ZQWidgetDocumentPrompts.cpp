@@ -66,7 +66,14 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
     } else if (mode == QFileDialog::AcceptOpen) {
         panel->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
-    if (!request.allowedExtensions.isEmpty()) {
+    // A save panel asks for one type of file: each extension is a choice of its own.
+    const bool typeChoice = mode == QFileDialog::AcceptSave && request.allowedExtensions.size() > 1;
+    if (typeChoice) {
+        QStringList filters;
+        for (const QString& extension : request.allowedExtensions)
+            filters.append(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
+        panel->setNameFilters(filters);
+    } else if (!request.allowedExtensions.isEmpty()) {
         QStringList patterns;
         for (const QString& extension : request.allowedExtensions)
             patterns.append(QStringLiteral("*.") + extension);
@@ -96,7 +103,14 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
             tell(accessory && accessory->isChecked());
         chosen(files);
     };
-    QObject::connect(panel, &QFileDialog::filesSelected, panel, [answer](const QStringList& files) { answer(files); });
+    const QStringList extensions = typeChoice ? request.allowedExtensions : QStringList();
+    QObject::connect(panel, &QFileDialog::filesSelected, panel,
+                     [answer, panel, extensions, tellType = request.extensionAnswer](const QStringList& files) {
+                         const qsizetype chosen = panel->nameFilters().indexOf(panel->selectedNameFilter());
+                         if (tellType && chosen >= 0 && chosen < extensions.size())
+                             tellType(extensions[chosen]);
+                         answer(files);
+                     });
     QObject::connect(panel, &QFileDialog::finished, panel, [answer](int) { answer(std::nullopt); });
     panel->open();
 }

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QUrl>
 
+#include <cstring>
+
 using namespace annotpanetest;
 namespace L = TPDFAnnotationListLookups;
 
@@ -197,6 +199,39 @@ TEST(AnnotationPaneEdits, ExportAndImportCarryTheAnnotationsThroughXFDFAndFDF)
         EXPECT_TRUE(other.list.emptyBGView->isHidden());
         EXPECT_TRUE(other.document->isNewModified());
         EXPECT_TRUE(other.prompts->alerts.isEmpty());
+    }
+    ZQTools::setURLOpener({});
+}
+
+TEST(AnnotationPaneEdits, TheExportedFileGetsTheExtensionOfTheChosenType)
+{
+    ZQTools::setURLOpener([](const QUrl&) {});
+    Pane pane(mixedPdf(), "Contract.pdf");
+    const struct {
+        const char* typed;
+        const char* type;  // the file type chosen in the panel
+        const char* written;
+        const char* start;
+    } cases[] = {
+        {"Contract_xfdf", "xfdf", "Contract_xfdf.xfdf", "<?xml"},
+        {"Contract_xfdf", "fdf", "Contract_xfdf.fdf", "%FDF"},
+        {"Plain", "", "Plain.xfdf", "<?xml"},
+        {"Typed.FDF", "xfdf", "Typed.FDF", "%FDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pane.prompts->savePath = QString::fromStdString(pane.folder.file(c.typed).string());
+        pane.prompts->chosenExtension = QString::fromLatin1(c.type);
+        pane.list.exportNotes();
+        EXPECT_EQ(pane.prompts->panels.last().accessoryCheckBoxTitle, "Export links too");
+        const QString written = QString::fromStdString(pane.folder.file(c.written).string());
+        ASSERT_TRUE(QFileInfo::exists(written));
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(c.start));
+        if (std::strcmp(c.typed, c.written))
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pane.folder.file(c.typed).string())));
+        EXPECT_TRUE(pane.prompts->alerts.isEmpty());
     }
     ZQTools::setURLOpener({});
 }

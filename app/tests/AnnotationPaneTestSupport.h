@@ -63,6 +63,9 @@ class PromptScript : public orlo::test::QuietPrompts {
 public:
     int alertAnswer = 0;
     std::optional<QString> savePath;
+    // The file type and the check box a save panel answers with.
+    QString chosenExtension;
+    bool accessoryTicked = false;
     std::optional<QStringList> openPaths;
     QList<orlo::AlertRequest> alerts;
     QList<orlo::FilePanelRequest> panels;
@@ -82,6 +85,10 @@ public:
     void runFileSavePanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QString>)> answer) override
     {
         panels.append(request);
+        if (request.accessoryAnswer)
+            request.accessoryAnswer(savePath && accessoryTicked);
+        if (request.extensionAnswer && savePath && !chosenExtension.isEmpty())
+            request.extensionAnswer(chosenExtension);
         answer(savePath);
     }
 };

@@ -124,6 +124,32 @@ TEST_F(WidgetPromptsTest, ASavePanelCarriesItsCheckBoxAndTellsWhetherItWasTicked
     }
 }
 
+TEST_F(WidgetPromptsTest, ASavePanelOffersEachExtensionAsAFileTypeAndTellsTheOneChosen)
+{
+    const QString folder = makePdf("existing.pdf").section('/', 0, -2);
+    for (const int chosenType : {0, 1}) {
+        SCOPED_TRACE(chosenType);
+        orlo::FilePanelRequest request;
+        request.nameFieldValue = folder + "/notes";
+        request.allowedExtensions = {"xfdf", "fdf"};
+        std::optional<QString> told;
+        std::optional<std::optional<QString>> chosen;
+        request.extensionAnswer = [&](const QString& extension) {
+            EXPECT_FALSE(chosen.has_value()) << "the type is told first";
+            told = extension;
+        };
+        widgets.runFileSavePanel(request, [&](std::optional<QString> path) { chosen = path; });
+        QFileDialog* panel = openDialog<QFileDialog>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->nameFilters(), (QStringList{"XFDF (*.xfdf)", "FDF (*.fdf)"}));
+        panel->selectNameFilter(panel->nameFilters().at(chosenType));
+        static_cast<QDialog*>(panel)->accept();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(told, std::optional<QString>(request.allowedExtensions.at(chosenType)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(WidgetPromptsTest, ASavePanelShowsTheCallersAccessoryView)
 {
     orlo::FilePanelRequest request;

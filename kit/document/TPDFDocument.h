@@ -84,6 +84,7 @@ enum TPDFAnnotationExchangeError : int64_t {
     TPDFAnnotationExchangeErrorNoDocument = 1,
     TPDFAnnotationExchangeErrorFile = 2,
     TPDFAnnotationExchangeErrorFormat = 3,
+    TPDFAnnotationExchangeErrorTooLarge = 4,
 };
 
 // The load error codes of TPDFDocumentErrorDomain.
@@ -261,13 +262,19 @@ public:
     enum class AnnotationExchangeFormat { XFDF, FDF };
     // The format a file's extension names: ".fdf" is FDF, every other one XFDF.
     static AnnotationExchangeFormat annotationExchangeFormatForPath(const QString& path);
-    // Writes every annotation of the document to the file. The file is replaced only once the
-    // whole text is on disk; on failure it is as it was and the error says why.
-    std::optional<Error> exportAnnotations(const QString& path, AnnotationExchangeFormat format) const;
-    // Adds the file's annotations to the pages they name, reads the loaded pages' lists again and
-    // marks the document edited. On failure the error says why; a file that is not of the
-    // format, or holds no annotation group, changes nothing.
+    // Writes the document's markup annotations to the file, with their appearances; its links
+    // too when `allAnnotations` (links belong to the document, not to its comments). The file is
+    // replaced only once the whole text is on disk; on failure it is as it was and the error
+    // says why.
+    std::optional<Error> exportAnnotations(const QString& path, AnnotationExchangeFormat format,
+                                           bool allAnnotations = false) const;
+    // Adds the file's annotations to the pages they name, except those a page holds already
+    // (importing a file twice adds nothing the second time), reads the loaded pages' lists again
+    // and marks the document edited. On failure the error says why; a file that is not of the
+    // format, or holds no annotation group, changes nothing, and a file larger than
+    // maxAnnotationFileSize() is refused before it is read.
     std::optional<Error> importAnnotations(const QString& path, AnnotationExchangeFormat format);
+    static qint64 maxAnnotationFileSize();
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <climits>
@@ -42,12 +43,18 @@ TPDFDocument::AnnotationExchangeFormat TPDFDocument::annotationExchangeFormatFor
                : AnnotationExchangeFormat::XFDF;
 }
 
-std::optional<Error> TPDFDocument::exportAnnotations(const QString& path, AnnotationExchangeFormat format) const
+qint64 TPDFDocument::maxAnnotationFileSize() { return static_cast<qint64>(kVTQExchangeFileLimit); }
+
+std::optional<Error> TPDFDocument::exportAnnotations(const QString& path, AnnotationExchangeFormat format,
+                                                     bool allAnnotations) const
 {
     if (!m_document)
         return exchangeError(TPDFAnnotationExchangeErrorNoDocument, QStringLiteral("No document is open."));
     std::string text;
-    onEngine([&] { text = VTQExprotAnnotaitons(m_document, nullptr, engineFormat(format)); });
+    onEngine([&] {
+        text = VTQExprotAnnotaitons(m_document, nullptr, engineFormat(format),
+                                    allAnnotations ? VTQ_EXCHANGE_ALL : VTQ_EXCHANGE_MARKUPS);
+    });
     if (text.empty())
         return exchangeError(TPDFAnnotationExchangeErrorFormat,
                              QStringLiteral("The annotations could not be written as %1.").arg(formatName(format)));
@@ -87,11 +94,25 @@ std::optional<Error> TPDFDocument::importAnnotations(const QString& path, Annota
         return fileError(QStringLiteral("It is a folder."));
     if (!file.open(QIODevice::ReadOnly))
         return fileError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    // The size is known before anything is read: a file past the limit is refused unread, and
+    // one that grows meanwhile is read no further than the limit.
+    const qint64 limit = maxAnnotationFileSize();
+    if (file.size() > limit) {
+        const QLocale locale;
+        return exchangeError(TPDFAnnotationExchangeErrorTooLarge,
+                             QStringLiteral("%1 is not imported: at %2 it is larger than the %3 an annotation file "
+                                            "may have.")
+                                 .arg(QFileInfo(path).fileName(), locale.formattedDataSize(file.size()),
+                                      locale.formattedDataSize(limit)));
+    }
+    const QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return fileError(file.errorString());
-    if (bytes.size() > INT_MAX)
-        return fileError(QStringLiteral("It is too large."));
+    if (bytes.size() > limit || bytes.size() > INT_MAX)
+        return exchangeError(TPDFAnnotationExchangeErrorTooLarge,
+                             QStringLiteral("%1 is not imported: it grew past the %2 an annotation file may have "
+                                            "while it was read.")
+                                 .arg(QFileInfo(path).fileName(), QLocale().formattedDataSize(limit)));
     bool imported = false;
     onEngine([&] {
         imported = VTQImportAnnotaitons(m_document, bytes.constData(), static_cast<int>(bytes.size()),

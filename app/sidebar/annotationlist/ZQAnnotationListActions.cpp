@@ -259,6 +259,16 @@ QString ZQAnnotationListController::exportDefaultName(const QString& documentPat
     return QFileInfo(documentPath).completeBaseName() + QStringLiteral("_xfdf");
 }
 
+QString ZQAnnotationListController::exportFilePath(const QString& chosenPath, const QString& chosenExtension)
+{
+    if (kExchangeExtensions.contains(QFileInfo(chosenPath).suffix(), Qt::CaseInsensitive))
+        return chosenPath;
+    const QString extension = kExchangeExtensions.contains(chosenExtension, Qt::CaseInsensitive)
+                                  ? chosenExtension.toLower()
+                                  : kExchangeExtensions.first();
+    return chosenPath + QLatin1Char('.') + extension;
+}
+
 void ZQAnnotationListController::importNotes()
 {
     const auto shown = document();
@@ -312,18 +322,30 @@ void ZQAnnotationListController::exportNotes()
         documentPath.isEmpty() ? exportDefaultName(QStringLiteral("Untitled"))
                                : info.absoluteDir().filePath(exportDefaultName(documentPath));
     QPointer<ZQAnnotationListController> self(this);
+    // What the panel answers besides the place: the file type chosen, and whether the document's
+    // links go along (they belong to the document, not to its comments).
+    struct Choice {
+        QString extension;
+        bool allAnnotations = false;
+    };
+    const auto choice = std::make_shared<Choice>();
     ZQPanelSheets::showSavePanel(
         view()->window(),
-        [proposed](orlo::FilePanelRequest& request) {
+        [proposed, choice](orlo::FilePanelRequest& request) {
             request.allowedExtensions = kExchangeExtensions;
             request.nameFieldValue = proposed;
+            request.extensionAnswer = [choice](const QString& extension) { choice->extension = extension; };
+            request.accessoryCheckBoxTitle = appLocalizedString(QStringLiteral("Export links too"));
+            request.accessoryAnswer = [choice](bool ticked) { choice->allAnnotations = ticked; };
         },
-        [self](int response, const std::optional<QString>& path) {
-            if (!self || response != ZQPanelSheets::kResponseOK || !path)
+        [self, choice](int response, const std::optional<QString>& chosen) {
+            if (!self || response != ZQPanelSheets::kResponseOK || !chosen)
                 return;
+            const QString path = exportFilePath(*chosen, choice->extension);
             const auto shown = self->document();
             const std::optional<Error> error =
-                shown ? shown->exportAnnotations(*path, TPDFDocument::annotationExchangeFormatForPath(*path))
+                shown ? shown->exportAnnotations(path, TPDFDocument::annotationExchangeFormatForPath(path),
+                                                 choice->allAnnotations)
                       : std::optional<Error>(Error{{}, 0, appLocalizedString(QStringLiteral("No document is open."))});
             if (!error) {
                 ZQPanelSheets::revealSavedFile(ZQPanelSheets::kResponseOK, path);

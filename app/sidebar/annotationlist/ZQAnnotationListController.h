@@ -155,6 +155,9 @@ public:
     void showExchangeFailure(const QString& title, const QString& reason);
     // The name the export proposes: the file's name without extension and "_xfdf".
     static QString exportDefaultName(const QString& documentPath);
+    // The file an export writes: the chosen path when it ends in ".xfdf" or ".fdf" (any case),
+    // else the path with the extension of the file type chosen ("xfdf" when none was).
+    static QString exportFilePath(const QString& chosenPath, const QString& chosenExtension);
 
     // --- the Edit menu, routed here by the sidebar ---
     void copyMenuItemAciton();

@@ -110,12 +110,16 @@ struct Copier {
         }
     }
 
-    // Owned copy: containers as new indirect objects, scalars as they are.
+    // Owned copy: containers as new indirect objects, scalars as they are. Into a document only
+    // streams become objects of their own: an annotation's rectangle or colour stays in its
+    // dictionary, as it would had the annotation been made there.
     pdf_obj* deep(pdf_obj* value, int depth)
     {
         pdf_obj* resolved = pdf_resolve_indirect(C(), value);
         if (depth > kMaxCopyDepth || !resolved)
             return PDF_NULL;
+        if (intoDocument && isContainer(resolved) && !pdf_is_stream(C(), value))
+            return direct(value, depth);
         if (isContainer(resolved))
             return indirectCopy(value, depth);
         return pdf_keep_obj(C(), resolved);
@@ -141,9 +145,11 @@ struct Copier {
                 pdf_array_push_drop(C(), out, direct(pdf_array_get(C(), resolved, i), depth + 1));
         } else {
             out = pdf_new_dict(C(), target, pdf_dict_len(C(), resolved));
-            for (int i = 0, n = pdf_dict_len(C(), resolved); i < n; ++i)
-                pdf_dict_put_drop(C(), out, pdf_dict_get_key(C(), resolved, i),
-                                  direct(pdf_dict_get_val(C(), resolved, i), depth + 1));
+            for (int i = 0, n = pdf_dict_len(C(), resolved); i < n; ++i) {
+                pdf_obj* key = pdf_dict_get_key(C(), resolved, i);
+                if (!skipped(key))
+                    pdf_dict_put_drop(C(), out, key, direct(pdf_dict_get_val(C(), resolved, i), depth + 1));
+            }
         }
         if (number)
             path.erase(number);
@@ -582,9 +588,10 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
             pdf_drop_obj(C(), p);
         }
     }
+    // The rich text and the plain text both: a reader that knows only the plain text keeps it.
     if (pdf_dict_gets(C(), dict, "RC") && !textOf(pdf_dict_gets(C(), dict, "RC")).empty())
         copyKeys(context, fdf, entry, dict, {"RC"}, false);
-    else if (pdf_dict_gets(C(), dict, "Contents") && !textOf(pdf_dict_gets(C(), dict, "Contents")).empty())
+    if (pdf_dict_gets(C(), dict, "Contents") && !textOf(pdf_dict_gets(C(), dict, "Contents")).empty())
         copyKeys(context, fdf, entry, dict, {"Contents"}, false);
     if (pdf_is_string(C(), get(dict, keys::kExtensionInfo)))
         copyKeys(context, fdf, entry, dict, {keys::kExtensionInfo}, false);

@@ -125,7 +125,7 @@ TEST(FDFExchange, WriterRules)
     ASSERT_EQ(pdf_array_len(C(), annots), 7);
     pdf_obj* note = pdf_array_get(C(), annots, 0);
     EXPECT_NE(pdf_dict_gets(C(), note, "RC"), nullptr);
-    EXPECT_EQ(pdf_dict_gets(C(), note, "Contents"), nullptr);
+    EXPECT_NE(pdf_dict_gets(C(), note, "Contents"), nullptr);
     // The note had no name: it has one now, in the document too; its pop-up's name is the entry's only.
     std::string name = vtq::nav::textOf(pdf_dict_gets(C(), note, "NM"));
     EXPECT_EQ(name.size(), 32u);
