@@ -91,6 +91,9 @@ std::uintmax_t packedSize(const FixtureFolder& folder, const std::filesystem::pa
     return sizeOf(packed);
 }
 
+void addEveryKindAndSave(const FixtureFolder& folder, const std::filesystem::path& source,
+                         const std::filesystem::path& edited, const std::filesystem::path& out);
+
 // One of each annotation the app offers, added to a real-shaped document and saved: the file
 // grows by little more than what was added takes compressed, no large stream goes out raw, and
 // no picture is stored twice.
@@ -98,7 +101,19 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
 {
     FixtureFolder folder;
     const auto source = manual(folder);
-    auto document = TPDFDocument::createWithURL(qpath(source));
+    // Saved as a new file (rewritten whole) and in place (an update appended to the file).
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "saved in place" : "saved as a new file");
+        const auto edited = folder.file(inPlace ? "edited.pdf" : "opened.pdf");
+        std::filesystem::copy_file(source, edited, std::filesystem::copy_options::overwrite_existing);
+        addEveryKindAndSave(folder, source, edited, inPlace ? edited : folder.file("out.pdf"));
+    }
+}
+
+void addEveryKindAndSave(const FixtureFolder& folder, const std::filesystem::path& source,
+                         const std::filesystem::path& edited, const std::filesystem::path& out)
+{
+    auto document = TPDFDocument::createWithURL(qpath(edited));
     ASSERT_TRUE(document);
     ASSERT_EQ(document->pageCount(), 12);
     auto page = document->pageAtIndex(0);
@@ -137,6 +152,9 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
         ASSERT_TRUE(signature->initWithDocument(document));
         signature->setImage(handSignature(i));
         add(signature, i == 2 ? later : page, {300, 100.0 + i * 90});
+        // Made again, as a change of opacity or turn does: the first picture is left behind.
+        if (i == 0)
+            signature->updateAppearanceStreamWithImage(handSignature(i));
     }
     // A typed signature comes at 300 dpi, read back from the signature list's file: its box is
     // its size in points, its picture sharp at four pixels a point.
@@ -152,14 +170,13 @@ TEST(LeanSave, EveryKindOfStampAndSignatureAddsOnlyItsCompressedSize)
     expectRect(typedSignature->bounds(), QRectF(0, 0, 210, 60), "typed signature box");
     add(typedSignature, later, {300, 600});
 
-    const auto out = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(out)));
     ASSERT_TRUE(orlo::test::qpdfCheck(out));
 
     const auto grew = static_cast<double>(sizeOf(out)) - static_cast<double>(sizeOf(source));
     const auto added = static_cast<double>(packedSize(folder, out)) - static_cast<double>(packedSize(folder, source));
-    std::printf("manual %ju -> saved %ju bytes (grew %.0f; the same added, packed by qpdf: %.0f)\n",
-                sizeOf(source), sizeOf(out), grew, added);
+    std::printf("%s: manual %ju -> saved %ju bytes (grew %.0f; the same added, packed by qpdf: %.0f)\n",
+                out == edited ? "in place" : "new file", sizeOf(source), sizeOf(out), grew, added);
     EXPECT_LE(grew, 1.2 * added);
 
     const QJsonObject objects = objectsInFile(out);
