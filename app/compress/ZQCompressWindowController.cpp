@@ -159,6 +159,11 @@ void ZQCompressWindowController::compress(ZQCompressModelsType level)
 {
     if (!documentURL)
         return;
+    const std::optional<QString> finished = isTrialFinished(level) ? trialPath(level) : std::nullopt;
+    if (finished && !savesSomething(*finished)) {
+        tellNoGain();
+        return;
+    }
     m_isCompressStart = true;
     const QFileInfo source(*documentURL);
     const QString proposed = source.dir().filePath(source.completeBaseName() + QStringLiteral("_Compressed.pdf"));
@@ -208,6 +213,10 @@ void ZQCompressWindowController::finishCompression(const QString& trial, const Q
     if (!m_isCompressStart)
         return;
     closeProgress();
+    if (!savesSomething(trial)) {
+        tellNoGain();
+        return;
+    }
     // Exactly the trial copy, put in place by renaming a finished copy over the destination.
     QFile source(trial);
     QSaveFile target(destination);
@@ -225,6 +234,25 @@ void ZQCompressWindowController::finishCompression(const QString& trial, const Q
     ZQTools::viewFileAt(destination);
     if (itemClick)
         itemClick();
+}
+
+bool ZQCompressWindowController::savesSomething(const QString& trial) const
+{
+    return documentURL && QFileInfo(trial).size() < QFileInfo(*documentURL).size();
+}
+
+void ZQCompressWindowController::tellNoGain()
+{
+    // A copy no smaller than the document would only be a second copy of it: none is written.
+    const QString text = appLocalizedString(
+        QStringLiteral("Compressing this document would not make it smaller. Nothing was written; the document stays "
+                       "as it is."));
+    if (showNotice) {
+        showNotice(text);
+        return;
+    }
+    ZQAlertTool::runModel(ZQAlertTool::Informational, text, QString(), {appLocalizedString(QStringLiteral("OK"))},
+                          [](int) {});
 }
 
 void ZQCompressWindowController::fail(const QString& message)

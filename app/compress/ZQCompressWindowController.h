@@ -33,6 +33,8 @@ public:
     std::function<std::optional<QString>(QWidget* over, const QString& proposed)> chooseDestination;
     // Told of a failed delivery (the window stays); none: an alert.
     std::function<void(const QString& message)> showError;
+    // Told that compressing would save nothing, so nothing was written; none: an alert.
+    std::function<void(const QString& message)> showNotice;
 
     ZQCompressView* compressView() const { return m_compressView; }
     QString trialFolder() const { return m_trialFolder; }
@@ -65,6 +67,9 @@ private:
     void refreshEstimate(ZQCompressModelsType level);
     void finishCompression(const QString& trial, const QString& destination);
     void fail(const QString& message);
+    // Whether the trial copy is smaller than the document; when not, compressing says so.
+    bool savesSomething(const QString& trial) const;
+    void tellNoGain();
 
     ZQCompressView* m_compressView = nullptr;  // in the window, which the base owns
     QString m_trialFolder;

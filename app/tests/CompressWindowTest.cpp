@@ -237,7 +237,7 @@ TEST_F(CompressWindowTest, EachLevelGivesACheckedTrialCopyAndCompressDeliversExa
 
 TEST_F(CompressWindowTest, ADestinationThatCannotBeWrittenKeepsTheWindowWithAnError)
 {
-    const QString source = imagePdf("one", 2);
+    const QString source = imagePdf("one", 12);
     ZQCompressWindowController window;
     window.documentURL = source;
     QStringList errors;
@@ -320,4 +320,43 @@ TEST_F(CompressWindowTest, SavedCustomSettingsMakeANewTrialCopyOfTheCustomLevel)
     ASSERT_TRUE(waitForTrial(window, Level::custom));
     EXPECT_EQ(runTool({"qpdf", "--check", window.trialPath(Level::custom)->toStdString()}).exitCode, 0);
     EXPECT_FALSE(window.compressView()->sizeLabel(Level::custom)->text().contains("Calculating..."));
+}
+
+// A document that no level makes smaller is not written again: the window says so, asks for no
+// destination and stays for another choice.
+TEST_F(CompressWindowTest, NothingToGainWritesNothingAndSaysSo)
+{
+    const std::filesystem::path dir = folder.path() / "lean";
+    std::filesystem::create_directories(dir);
+    const std::string page = (dir / "page.txt").string();
+    QFile text(QString::fromStdString(page));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("%%MediaBox 0 0 200 200\n%%Font F1 Helvetica\nBT /F1 12 Tf 20 100 Td (Lean) Tj ET\n");
+    text.close();
+    const std::string made = (dir / "lean.pdf").string();
+    ASSERT_EQ(runTool({"mutool", "create", "-o", made, page}).exitCode, 0);
+    const QString source = QString::fromStdString(made);
+    const QByteArray before = bytesOf(source);
+    ZQCompressWindowController window;
+    window.documentURL = source;
+    QStringList notices, errors;
+    int asked = 0, closed = 0;
+    window.showNotice = [&](const QString& message) { notices << message; };
+    window.showError = [&](const QString& message) { errors << message; };
+    window.itemClick = [&] { ++closed; };
+    window.chooseDestination = [&](QWidget*, const QString&) -> std::optional<QString> {
+        ++asked;
+        return QString::fromStdString((dir / "out.pdf").string());
+    };
+    window.window();
+    ASSERT_TRUE(waitForTrial(window, Level::medium));
+    ASSERT_GE(QFileInfo(*window.trialPath(Level::medium)).size(), QFileInfo(source).size());
+    window.compressView()->compressButton()->click();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("would not make it smaller"));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((dir / "out.pdf").string())));
+    EXPECT_EQ(bytesOf(source), before);
 }
