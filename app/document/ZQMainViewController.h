@@ -530,9 +530,10 @@ public:
     // the user chooses; the open document is not changed. A restricted file asks for its owner
     // password first.
     void showSecureWindow();
-    // The removal sheet: a copy without security, "<name>_RemovePassword.pdf" offered, is written
-    // where the user chooses (the owner password asked for when the document is restricted); the
-    // tab's own file stays as it is, and a failed write is reported.
+    // The removal sheet: the document as shown is written without security over its own file (the
+    // owner password asked for when the document is restricted) and the tab shows it again from
+    // there, without passwords; a file that cannot be replaced gets the save panel, with
+    // "<name>_RemovePassword.pdf" offered. The outcome is told; a failed write is reported.
     void showRemoveSecureWindow();
     // The redaction properties sheet: on the stored defaults of new marks (the redaction strip's
     // Properties), or on one mark, whose page is drawn again when the sheet closes.
@@ -675,8 +676,8 @@ public:
     std::function<std::optional<QString>(QWidget* over)> chooseSecureFolder;
     ZQSecurityWindowController* securityWindowController() const;
     ZQRemovePasswordWindowController* removePasswordWindowController() const;
-    // The file the copy without security goes to, `proposed` offered; none when the user cancels.
-    // Tests script it.
+    // Where the document without security goes when its own file cannot be replaced, `proposed`
+    // offered; none when the user cancels. Tests script it.
     SaveFileChooser chooseUnprotectedFile;
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
@@ -1150,8 +1151,8 @@ public:
 private:
     void startAreaRecognition();
     void recognizeArea(bool holdLibrary);
-    // Writes a copy of the document as shown, without security and unlocked with `password`, to
-    // the file the user chooses; a restricted tab is at owner level afterwards.
+    // Writes the document as shown, without security and unlocked with `password`, over its own
+    // file, or where the user chooses when that file cannot be replaced.
     void writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password);
     QPointer<QWidget> m_searchablePDFSheet;
     // A critical alert over the tab's window.

@@ -176,6 +176,16 @@ void ZQMainViewController::showRemoveSecureWindow()
     });
 }
 
+namespace {
+
+// Whether the kit can put a finished copy beside the file and rename it over the file.
+bool canReplace(const QFileInfo& file)
+{
+    return file.isFile() && file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+}  // namespace
+
 void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password)
 {
     const QString source = shown->documentURL().value_or(QString());
@@ -183,18 +193,22 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
     if (source.isEmpty() || !over)
         return;
     const QFileInfo info(source);
-    const QString proposed = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral("_RemovePassword.pdf"));
-    const std::optional<QString> target = chooseSaveFile(chooseUnprotectedFile, over, appLocalizedString(QStringLiteral("Save As")),
-                                                         proposed, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (!target)
-        return;
+    const bool inPlace = canReplace(info);
+    std::optional<QString> target = source;
+    if (!inPlace) {
+        const QString proposed = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral("_RemovePassword.pdf"));
+        target = chooseSaveFile(chooseUnprotectedFile, over, appLocalizedString(QStringLiteral("Save As")), proposed,
+                                QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        if (!target)
+            return;
+    }
     // A restricted document shown in the tab is at owner level from now on.
     if (shown->permissionsStatus() != 2) {
         m_model.isSaveKeyChain = false;
         shown->unlockWithPassword(password);
     }
     const bool embedFonts = SettingsManager::sharedInstance().embedFonts;
-    // The copy is of the document as shown: unsaved changes go through a private copy first.
+    // What is written is the document as shown: unsaved changes go through a private copy first.
     QString from = source;
     QString privateFolder;
     if (shown->isModified()) {
@@ -203,6 +217,9 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
         if (!privateFolder.isEmpty() && shown->writeCopyToURL(copy, embedFonts))
             from = copy;
     }
+    const std::shared_ptr<ZQMainDocument> owner = inPlace ? myDocument() : nullptr;
+    if (owner)
+        owner->willWriteOwnFile();
     const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(from);
     bool written = false;
     if (fresh) {
@@ -210,13 +227,26 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
             fresh->unlockWithPassword(password);
         written = !fresh->isLocked() && fresh->writeDecryptToURL(*target, embedFonts);
     }
+    if (owner)
+        owner->didWriteOwnFile(written);
     if (!privateFolder.isEmpty())
         QDir(privateFolder).removeRecursively();
     if (!written) {
-        showFailure(QStringLiteral("The copy without security could not be written."));
+        showFailure(QStringLiteral("The document could not be written without its passwords."));
         return;
     }
-    ZQTools::viewFileAt(*target);
+    if (!inPlace) {
+        showMessage(appLocalizedString(QStringLiteral("The passwords were removed in the copy.")));
+        ZQTools::viewFileAt(*target);
+        return;
+    }
+    // The tab shows its file again, now without passwords: the status bar and the banners follow.
+    orlo::DocumentError error;
+    if (owner && !owner->revertToContentsOfURL(source, owner->fileType(), &error)) {
+        showFailure(QStringLiteral("The passwords were removed, but the document could not be shown again."));
+        return;
+    }
+    showMessage(appLocalizedString(QStringLiteral("The passwords were removed.")));
 }
 
 void ZQMainViewController::showCompressControllerWithModel(const QVariant& argument)

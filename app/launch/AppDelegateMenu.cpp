@@ -229,7 +229,7 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemAction_ConvertTo:", -1, "showConvertWindow"},
         {"menuItemAction_addPassword:", -1, "showSecureWindow"},
         {"menuItemAction_removePassword:", -1, "showRemoveSecureWindow"},
-        {"menuItemAction_unlockFunction:", -1, "unlockPDFDocument"},
+        {"menuItemAction_unlockFunction:", -1, "showRemoveSecureWindow"},
         {"menuItemAction_searchPDF:", -1, "searchPDF"},
         {"menuItemAction_performFindPanelAction:", -1, "menuItemAction_performFindPanelAction"},
         {"menuItemAction_searchSelect:", -1, "useSelectionForFind"},
@@ -322,10 +322,9 @@ bool AppDelegate::validateMenuItem(QAction& action)
             if (!controller || isLocked(*controller))
                 return false;
             const std::shared_ptr<TPDFDocument> pdf = pdfOf(*controller);
-            if (is(item, "menuItemAction_removePassword:"))
+            // Both remove the security from the file, also at owner level.
+            if (inGroup(item, {"menuItemAction_removePassword:", "menuItemAction_unlockFunction:"}))
                 return pdf->isEncrypted();
-            if (is(item, "menuItemAction_unlockFunction:"))
-                return pdf->isEncrypted() && pdf->permissionsStatus() != 2;
             // Next and Previous follow the buttons of the window or the sidebar pane that shows.
             if (is(item, "menuItemAction_performFindPanelAction:"))
                 return item.tag == 0 || (item.tag == 1 && controller->searchNextEnable())

@@ -162,7 +162,7 @@ TEST_F(MainMenuTest, LockedAndEncryptedDocuments)
     ASSERT_TRUE(pdf->unlockWithPassword("owner"));
     if (pdf->permissionsStatus() == 2) {
         EXPECT_TRUE(enabled("menuItemAction_removePassword:"));
-        EXPECT_FALSE(enabled("menuItemAction_unlockFunction:"));
+        EXPECT_TRUE(enabled("menuItemAction_unlockFunction:")) << "the passwords are still in the file";
     }
 }
 

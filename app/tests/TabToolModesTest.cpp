@@ -510,61 +510,60 @@ TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
     EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
 }
 
-// Removing the security writes a copy of the name offered, with no encryption, where the user
-// chooses; the tab's own file stays as it was. A restricted tab asks for the owner password and is
-// at owner level once a file is chosen; a cancelled save panel writes nothing, a failed write is
-// reported.
-TEST_F(TabToolModesTest, RemovingSecurityWritesACopyAndLeavesTheFile)
+// Removing the passwords writes the document without encryption over its own file, every page
+// kept, and the tab shows it again from there without passwords. A restricted tab, or one opened
+// with its open password, is asked for the owner password first; a wrong one is asked again.
+TEST_F(TabToolModesTest, RemovingPasswordsRewritesTheFileWithoutEncryption)
 {
-    const QString plain = makePdf("plain.pdf");
-    const QString locked = path("report.pdf");
-    ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.toStdString(),
-                       locked.toStdString()}).exitCode, 0);
-    const QByteArray original = checksum(locked);
-    const auto tab = openLoaded(locked);
-    ASSERT_TRUE(tab);
-    ASSERT_FALSE(tab->document()->allowsDocumentChanges());
-    std::deque<std::pair<int, QString>> answers = {{0, QStringLiteral("owner")}, {0, QStringLiteral("owner")}};
-    int asked = 0;
-    scriptOwnerPrompt(*tab, answers, asked);
-    QStringList proposals;
-    std::deque<std::optional<QString>> targets = {std::nullopt, unwritableFolder() + "/copy.pdf", path("unlocked")};
-    tab->chooseUnprotectedFile = [&](QWidget*, const QString& proposed) {
-        proposals << proposed;
-        const std::optional<QString> next = targets.front();
-        targets.pop_front();
-        return next;
+    struct Case {
+        const char* name;
+        std::string userPassword;
     };
-    const auto removeOnce = [&] {
+    const Case cases[] = {{"restricted", ""}, {"open and permission passwords", "user"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plain = makePdf(std::string("plain-") + (c.userPassword.empty() ? "r" : "u") + ".pdf", 3);
+        const QString locked = path(std::string("report-") + (c.userPassword.empty() ? "r" : "u") + ".pdf");
+        ASSERT_EQ(runTool({"qpdf", "--encrypt", c.userPassword, "owner", "256", "--modify=none", "--",
+                           plain.toStdString(), locked.toStdString()}).exitCode, 0);
+        const auto opened = open(locked);
+        ASSERT_TRUE(opened);
+        // Opened with its open password, as the opening prompt does.
+        if (!c.userPassword.empty())
+            ASSERT_TRUE(opened->mainViewControllerObject()->document()->unlockWithPassword(
+                QString::fromStdString(c.userPassword)));
+        const auto tab = show(opened);
+        ASSERT_TRUE(tab);
+        tab->PDFViewDocumentDidLoaded();
+        ASSERT_TRUE(waitUntil([&] { return tab->botaViewController() != nullptr; }));
+        ASSERT_FALSE(tab->document()->allowsDocumentChanges());
+        std::deque<std::pair<int, QString>> answers = {{0, QStringLiteral("wrong")}, {0, QStringLiteral("owner")}};
+        int asked = 0;
+        scriptOwnerPrompt(*tab, answers, asked);
+        int panels = 0;
+        tab->chooseUnprotectedFile = [&](QWidget*, const QString&) -> std::optional<QString> {
+            ++panels;
+            return std::nullopt;
+        };
+        prompts->alerts.clear();
         tab->showRemoveSecureWindow();
         QPointer<ZQRemovePasswordWindowController> sheet = tab->removePasswordWindowController();
         ASSERT_TRUE(sheet);
         EXPECT_FALSE(sheet->removePasswordView()->batchButton()->isVisible()) << "no batch button on this sheet";
         sheet->doneAction(sheet);
-        QCoreApplication::processEvents();
-    };
-
-    removeOnce();  // the save panel cancelled
-    EXPECT_EQ(asked, 1);
-    ASSERT_EQ(proposals.size(), 1);
-    EXPECT_EQ(proposals[0], path("report_RemovePassword.pdf"));
-    EXPECT_FALSE(tab->document()->allowsDocumentChanges()) << "nothing written, nothing unlocked";
-    EXPECT_EQ(QFileInfo(locked).dir().entryList({"*_RemovePassword*"}, QDir::Files), QStringList());
-
-    prompts->alerts.clear();
-    removeOnce();  // a folder that cannot be written
-    EXPECT_EQ(asked, 2);
-    ASSERT_EQ(prompts->alerts.size(), 1);
-    EXPECT_EQ(prompts->alerts[0].message, "The copy without security could not be written.");
-    EXPECT_TRUE(tab->document()->allowsDocumentChanges()) << "at owner level once a file was chosen";
-
-    removeOnce();  // ".pdf" added to the name chosen
-    EXPECT_EQ(asked, 2) << "no prompt at owner level";
-    const std::string copy = path("unlocked.pdf").toStdString();
-    EXPECT_EQ(runTool({"qpdf", "--check", copy}).exitCode, 0);
-    EXPECT_NE(runTool({"qpdf", "--show-encryption", copy}).output.find("File is not encrypted"), std::string::npos);
-    EXPECT_EQ(checksum(locked), original) << "the tab's file is not rewritten";
-    EXPECT_TRUE(tab->document()->isEncrypted());
+        EXPECT_TRUE(waitUntil([&] { return tab->document() && !tab->document()->isEncrypted(); }, 10000))
+            << "the tab shows the file without passwords";
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(answers.empty()) << "the wrong password was refused, the right one taken";
+        EXPECT_EQ(panels, 0) << "a file that can be replaced is written in place";
+        EXPECT_TRUE(prompts->alerts.empty());
+        const std::string written = locked.toStdString();
+        EXPECT_EQ(runTool({"qpdf", "--check", written}).exitCode, 0);
+        EXPECT_NE(runTool({"qpdf", "--show-encryption", written}).output.find("File is not encrypted"), std::string::npos);
+        EXPECT_EQ(runTool({"qpdf", "--show-npages", written}).output, "3\n");
+        EXPECT_EQ(tab->document()->pageCount(), 3u);
+        EXPECT_TRUE(tab->document()->allowsDocumentChanges());
+    }
 }
 
 // The security sheet's batch button takes the tab's file to the batch window's security tool.
