@@ -69,18 +69,19 @@ char entryOf(fz_context* ctx, pdf_document* doc, int num, int* gen)
     return type;
 }
 
-// Whether MuPDF holds object `num` in memory now.
-bool isCached(fz_context* ctx, pdf_document* doc, int num)
+// What MuPDF holds of object `num` in memory now: the object, or (`data`) stream data made or
+// replaced in memory (by the engine or the app) rather than read from the file.
+bool heldInMemory(fz_context* ctx, pdf_document* doc, int num, bool data = false)
 {
-    volatile bool cached = false;
+    volatile bool held = false;
     fz_try(ctx) {
         pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
-        cached = entry && entry->obj;
+        held = entry && (data ? entry->stm_buf != nullptr : entry->obj != nullptr);
     }
     fz_catch(ctx) {
-        cached = false;
+        held = false;
     }
-    return cached;
+    return held;
 }
 
 // Drops MuPDF's copy of an object that the writer loaded from the file and nobody else holds,
@@ -402,21 +403,6 @@ std::string sha256Of(const std::string& data)
     unsigned char digest[32];
     fz_sha256_final(&state, digest);
     return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
-}
-
-// Whether the stream's data was made or replaced in memory (by the engine or the app) rather
-// than read from the file: only such data is the writer's to encode.
-bool hasNewData(fz_context* ctx, pdf_document* doc, int num)
-{
-    volatile bool fresh = false;
-    fz_try(ctx) {
-        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
-        fresh = entry && entry->stm_buf;
-    }
-    fz_catch(ctx) {
-        fresh = false;
-    }
-    return fresh;
 }
 
 // The rows of an 8-bit image, each led by the PNG filter byte (None, Sub, Up, Average, Paeth)
@@ -928,7 +914,7 @@ bool VTQPDFCreator::writeObjects()
         const char type = entryOf(ctx, m_document, num, &gen);
         if (type == 'f' || type == 0 || m_leftOut.count(num))
             continue;
-        const bool wasCached = isCached(ctx, m_document, num);
+        const bool wasCached = heldInMemory(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
         if (!obj)
             continue;  // an object that cannot be read is left out
@@ -1049,7 +1035,7 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
         // The metadata packet stays plain: tools that read XMP from files unaided look for it so,
         // and PDF/A forbids a filter on it. Parameters without a filter (MuPDF leaves them on
         // the images it adds) describe nothing and give way to the encoder's.
-        if (hasNewData(ctx, m_document, num) && !pdf_dict_get(ctx, dict, PDF_NAME(Filter)) &&
+        if (heldInMemory(ctx, m_document, num, true) && !pdf_dict_get(ctx, dict, PDF_NAME(Filter)) &&
             !isType(ctx, dict, PDF_NAME(Metadata)))
             compressNew(ctx, dict, data, filter);
         if (encrypting) {
