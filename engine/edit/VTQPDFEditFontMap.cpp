@@ -489,6 +489,11 @@ bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
         if (ucs != word)
             return;
         int gid = pdf_font_cid_to_gid(ctx, font, cid);
+        if (font->font->t3procs) {
+            // A Type 3 face draws a code that has a glyph procedure.
+            ok = gid >= 0 && gid < 256 && font->font->t3procs[gid];
+            return;
+        }
         if (gid < 1)
             return;
         auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font->font));

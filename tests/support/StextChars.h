@@ -14,11 +14,12 @@
 
 namespace orlo::test {
 
-// One character as `mutool draw -F stext` reports it: the box around its quad (top-down page
-// coordinates) and its text.
+// One character as `mutool draw -F stext` reports it: the box around its quad and its origin
+// (top-down page coordinates), and its text.
 struct StextChar {
     std::string c;
     fz_rect box;
+    fz_point origin;
 };
 
 // The numbers of attribute `name` in an XML element's text.
@@ -57,7 +58,9 @@ inline std::vector<StextChar> stextChars(const std::filesystem::path& pdf, int p
         for (int k = 2; k < 8; k += 2)
             box = fz_include_point_in_rect(box, {q[k], q[k + 1]});
         const size_t c = e.find(" c=\"");
-        chars.push_back({c == std::string::npos ? "" : e.substr(c + 4, e.find('"', c + 4) - c - 4), box});
+        const std::vector<float> x = attributeNumbers(e, "x"), y = attributeNumbers(e, "y");
+        const fz_point origin = x.size() == 1 && y.size() == 1 ? fz_point{x[0], y[0]} : fz_point{box.x0, box.y1};
+        chars.push_back({c == std::string::npos ? "" : e.substr(c + 4, e.find('"', c + 4) - c - 4), box, origin});
     }
     return chars;
 }

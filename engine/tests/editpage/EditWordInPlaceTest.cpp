@@ -982,10 +982,10 @@ std::filesystem::path makeVisibleSpaceNextLine(const FixtureFolder& folder)
     return makeRawPdf(folder, "visible-space.pdf", objects);
 }
 
-// One character of the page as MuPDF's text extraction reads it: its text and its box (top down).
+// One character of the page as MuPDF's text extraction reads it: its text and its origin (top down).
 struct ReadChar {
     std::string c;
-    float x0 = 0, x1 = 0, y = 0;
+    float x = 0, y = 0;
 };
 
 // The page's characters in reading order, lines from the top, each line from the left.
@@ -994,9 +994,9 @@ std::vector<std::vector<ReadChar>> readLines(const std::filesystem::path& pdf)
     std::vector<ReadChar> chars;
     for (const StextChar& ch : stextChars(pdf))
         if (ch.c != " ")
-            chars.push_back({ch.c, ch.box.x0, ch.box.x1, ch.box.y1});
+            chars.push_back({ch.c, ch.origin.x, ch.origin.y});
     std::sort(chars.begin(), chars.end(), [](const ReadChar& a, const ReadChar& b) {
-        return std::fabs(a.y - b.y) > 1 ? a.y < b.y : a.x0 < b.x0;
+        return std::fabs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
     });
     std::vector<std::vector<ReadChar>> found;
     for (const ReadChar& ch : chars) {
@@ -1083,7 +1083,7 @@ GlyphShifts glyphShifts(const std::filesystem::path& source, const std::filesyst
         shifts.sameText = false;
         return shifts;
     }
-    auto shift = [](const ReadChar& a, const ReadChar& b) { return std::max(std::fabs(a.x0 - b.x0), std::fabs(a.y - b.y)); };
+    auto shift = [](const ReadChar& a, const ReadChar& b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)); };
     for (size_t i = 0; i < at; ++i)
         shifts.beforeWord = std::max(shifts.beforeWord, shift(from[i], to[i]));
     const float line = from[at].y;
@@ -1120,6 +1120,8 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         {"word in the middle of a justified line", makeJustifiedParagraph, "jumps", "swift"},
         {"next line in a face with a visible space", makeVisibleSpaceNextLine, "word", "that"},
         {"next line in a face with a visible space, longer word", makeVisibleSpaceNextLine, "word", "today"},
+        {"word in the face with a visible space", makeVisibleSpaceNextLine, "print", "write"},
+        {"longer word in the face with a visible space", makeVisibleSpaceNextLine, "print", "printed"},
         {"word at the left margin", makeJustifiedParagraph, "seven", "swift"},
     };
     for (const WordEdit& c : cases) {
