@@ -22,6 +22,9 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -326,10 +329,16 @@ bool ZQDSignatureManager::writePrivateFile(const QString& target, const QByteArr
         return false;
     if (beforeRename)
         beforeRename(temporary.fileName());
-    // A hard link names the finished file only if the name is free, then the temporary goes.
-    if (::link(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    // Renamed into place only if the name is free; where the file system cannot rename that way,
+    // a hard link does the same and the temporary goes.
+    const QByteArray from = QFile::encodeName(temporary.fileName()), to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        temporary.setAutoRemove(false);
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
         return false;
-    return true;
+    return ::link(from.constData(), to.constData()) == 0;
 }
 
 bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password,
