@@ -37,6 +37,61 @@ bool covers_its_text(const TableObject& table, const std::vector<TextSpan>& span
     return true;
 }
 
+// Whether the text of a grid shows it to be a table: two or more of its rows and every one of
+// its columns hold text, and its words stay inside their cells. The boxes of a drawing make a
+// grid too, of their frames and the gaps between them; but the gaps hold nothing, a row of
+// boxes alone is one row, and a paragraph drawn across such a grid runs over its would-be cell
+// borders.
+bool text_shows_a_table(const TableObject& table, const std::vector<TextSpan>& spans)
+{
+    if (table.rows < 2 || table.cols < 1)
+        return false;
+    std::vector<bool> row_text(size_t(table.rows), false), col_text(size_t(table.cols), false);
+    const auto cell_at = [&](float x, float y) -> const std::pair<CellPosition, Rect>* {
+        for (const auto& cell : table.table_cells)
+            if (holds(cell.second, x, y))
+                return &cell;
+        return nullptr;
+    };
+    size_t words = 0, crossing = 0;
+    for (const TextSpan& span : spans) {
+        const float sx = (span.rect.x0 + span.rect.x1) * 0.5f, sy = (span.rect.y0 + span.rect.y1) * 0.5f;
+        if (!holds(table.position, sx, sy))
+            continue;
+        const std::pair<CellPosition, Rect>* word_cell = nullptr;
+        bool word_crosses = false, in_word = false;
+        const auto end_word = [&] {
+            words += in_word;
+            crossing += word_crosses;
+            in_word = word_crosses = false;
+            word_cell = nullptr;
+        };
+        for (const Char& c : span.chars) {
+            if (c.unicode == ' ' || c.unicode == 0xA0 || c.unicode == 0x3000 || !(c.box.x1 > c.box.x0)) {
+                end_word();
+                continue;
+            }
+            const auto* cell = cell_at((c.box.x0 + c.box.x1) * 0.5f, (c.box.y0 + c.box.y1) * 0.5f);
+            if (!cell)
+                continue;
+            if (in_word && word_cell && cell != word_cell)
+                word_crosses = true;
+            in_word = true;
+            word_cell = cell;
+            const CellPosition& p = cell->first;
+            for (int32_t r = std::max(p.start_row, 1); r <= std::min(p.end_row, table.rows); ++r)
+                row_text[size_t(r - 1)] = true;
+            for (int32_t k = std::max(p.start_col, 1); k <= std::min(p.end_col, table.cols); ++k)
+                col_text[size_t(k - 1)] = true;
+        }
+        end_word();
+    }
+    if (crossing > 0 && 20 * crossing >= words)
+        return false;
+    return std::count(row_text.begin(), row_text.end(), true) >= 2 &&
+           std::all_of(col_text.begin(), col_text.end(), [](bool b) { return b; });
+}
+
 }  // namespace
 
 void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::vector<TextSpan>& spans,
@@ -74,7 +129,7 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
         const cv::Mat picture = cut(box.position);
         // A box without rules between its columns is no ruled table of one column.
         if (nimtable::NIMTable::predict_std_table(picture, table, paths, origin) && covers_its_text(table, spans) &&
-            (box.type == kStandardTable || table.cols >= 2)) {
+            text_shows_a_table(table, spans) && (box.type == kStandardTable || table.cols >= 2)) {
             tables.push_back(table);
             continue;
         }
@@ -84,7 +139,7 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
         TableObject stream(kStandardTable, box.position, 1, -1);
         const std::vector<Rect> words = get_stream_table_word_rects(box.position, spans);
         if (nimtable::NIMTable::predict_stream_table(picture, words, stream) && covers_its_text(stream, spans) &&
-            stream.rows >= 2 && stream.cols >= 2)
+            text_shows_a_table(stream, spans) && stream.cols >= 2)
             tables.push_back(stream);
     }
 }
@@ -98,12 +153,19 @@ std::vector<Rect> NIMAlgorithm::get_stream_table_word_rects(const Rect& area, co
             continue;
         rects.push_back(s);
     }
-    constexpr float kRowTolerance = 3;
-    merge_sort(rects, [](const Rect& a, const Rect& b) {
-        if (a.y1 <= b.y0 - kRowTolerance || a.y0 >= b.y1 + kRowTolerance)
-            return a.y0 < b.y0;
+    // Two spans are of one line when they share most of the lower one's height. A margin around
+    // the boxes instead joined the rows of a table set close (boxes with ascenders and descenders
+    // nearly touch), so that a whole column became one word and every row one.
+    const auto one_line = [](const Rect& a, const Rect& b) {
+        const float shared = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        return shared > 0.5f * std::min(a.y1 - a.y0, b.y1 - b.y0);
+    };
+    merge_sort(rects, [&](const Rect& a, const Rect& b) {
+        if (!one_line(a, b))
+            return a.y0 + a.y1 < b.y0 + b.y1;
         return a.x0 < b.x0;
     });
+    constexpr float kWordGap = 7;
     std::vector<Rect> words;
     for (const Rect& r : rects) {
         if (words.empty()) {
@@ -111,7 +173,7 @@ std::vector<Rect> NIMAlgorithm::get_stream_table_word_rects(const Rect& area, co
             continue;
         }
         Rect& last = words.back();
-        if (last.y0 - 3 >= r.y1 || r.y0 >= last.y1 + 3 || last.x0 - 7 >= r.x1 || r.x0 >= last.x1 + 7)
+        if (!one_line(last, r) || last.x0 - kWordGap >= r.x1 || r.x0 >= last.x1 + kWordGap)
             words.push_back(r);
         else
             last.union_rect(r, false);

@@ -123,8 +123,10 @@ TEST(WordBlocksTest, WordRectanglesJoinSpansThatLieClose)
     } cases[] = {
         {"6.5 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 26.5f, 10)}, 1},
         {"7 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 27, 10)}, 2},
-        {"2 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 22)}, 1},
-        {"3 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 23)}, 2},
+        // Lines set close (a table's rows) stay apart however near they are.
+        {"2 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 22)}, 2},
+        {"touching above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 20)}, 2},
+        {"on one line, a little lower", {textSpan("ab", 10, 10), textSpan("cd", 24, 13)}, 1},
         {"touching the area's edge only", {textSpan("ab", 200, 10), textSpan("cd", 10, -10)}, 0},
         {"a chain of close spans", {textSpan("a", 10, 10), textSpan("b", 20, 10), textSpan("c", 30, 10),
                                     textSpan("d", 40, 10), textSpan("e", 50, 10)}, 1},

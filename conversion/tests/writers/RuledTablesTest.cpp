@@ -12,6 +12,7 @@
 #include "xlsx/WorkbookReader.h"
 
 #include "conversion/nimbra_conversion.h"
+#include "conversion/utils/number_text.h"
 
 using namespace nimbra::base;
 using nimbra::conversion::TPDFConversion;
@@ -35,7 +36,8 @@ enum class Rules { kGrid, kBooktabs, kNone };
 
 // A TeX tabular ruled with \\hline and |, in booktabs style (rules above, below and under the
 // header only, none between the columns), or with no rule at all (its last two columns set right).
-fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, Rules rules)
+fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, Rules rules,
+                    const char* name = nullptr)
 {
     std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\usepackage{booktabs}"
                       "\\pagestyle{empty}\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{";
@@ -55,7 +57,8 @@ fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<s
         tex += "\n";
     }
     tex += "\\end{tabular}\n\\end{document}\n";
-    const char* name = rules == Rules::kGrid ? "tabular" : (rules == Rules::kBooktabs ? "booktabs" : "bare");
+    if (!name)
+        name = rules == Rules::kGrid ? "tabular" : (rules == Rules::kBooktabs ? "booktabs" : "bare");
     return texPdf(folder, name, tex);
 }
 
@@ -66,14 +69,16 @@ std::string pdfText(int x, int y, const std::string& value)
 
 // A word processor's table without borders, as LibreOffice writes one: each cell's text placed
 // on its own at the cell's padded left edge, rows 16 points apart.
-fs::path borderlessTable(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells)
+fs::path borderlessTable(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells,
+                         const std::string& name = "borderless")
 {
     std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + pdfText(72, 720, "Paragraph above the table.");
     const int columns[] = {72, 190, 300, 400};
     for (size_t r = 0; r < cells.size(); ++r)
         for (size_t c = 0; c < cells[r].size(); ++c)
             page += pdfText(columns[c] + 6, 690 - int(r) * 16, cells[r][c]);
-    return folder.makePdfFromPages("borderless.pdf", {page});
+    page += pdfText(72, 690 - int(cells.size()) * 16 - 20, "Paragraph below the table.");
+    return folder.makePdfFromPages(name + ".pdf", {page});
 }
 
 // A 3 x 3 grid drawn with lines, its first row's first two cells one cell.
@@ -115,6 +120,16 @@ std::vector<std::string> wordRows(const std::vector<std::vector<std::string>>& c
     return rows;
 }
 
+// A cell as the spreadsheet shows it: a number with the decimals of its format.
+std::string shown(const ReadCell& cell)
+{
+    if (cell.type != 'n')
+        return cell.value;
+    const size_t point = cell.number_format.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(cell.number_format.size() - point - 1);
+    return nimbra::utils::fixed_text(nimbra::utils::read_number(cell.value), decimals);
+}
+
 bool hasMerged(const TableFixture& f)
 {
     for (const auto& row : f.cells)
@@ -136,6 +151,22 @@ protected:
         list.push_back({"booktabs", texTabular(folder, tabular, Rules::kBooktabs), tabular, "Paragraph above the table."});
         list.push_back({"bare", texTabular(folder, tabular, Rules::kNone), tabular, "Paragraph above the table."});
         list.push_back({"borderless", borderlessTable(folder, tabular), tabular, "Paragraph above the table."});
+        // Rows led by their labels, some cells of several words.
+        const std::vector<std::vector<std::string>> labelled = {{"Price", "52.00", "54.75", "57.50"},
+                                                               {"Floor", "1", "2", "3"},
+                                                               {"Area", "61", "64", "70"},
+                                                               {"View", "the quick", "lazy over", "brown fox"},
+                                                               {"Street", "north side", "quiet lane", "near park"}};
+        list.push_back({"labelled-bare", texTabular(folder, labelled, Rules::kNone, "labelled-bare"), labelled, "Paragraph above the table."});
+        list.push_back({"labelled-rules", texTabular(folder, labelled, Rules::kBooktabs, "labelled-rules"), labelled, "Paragraph above the table."});
+        list.push_back({"labelled-office", borderlessTable(folder, labelled, "labelled-office"), labelled, "Paragraph above the table."});
+        // An office suite's 7 x 3 table without borders, cells of one to three words.
+        const std::vector<std::vector<std::string>> office = {
+            {"City", "Country", "Population"},   {"Lisbon", "Portugal", "545 000"},
+            {"Porto", "Portugal", "232 000"},    {"Madrid", "Spain", "3 300 000"},
+            {"Seville", "Spain", "684 000"},     {"Lyon", "France", "516 000"},
+            {"Saint Etienne", "France", "173 000"}};
+        list.push_back({"office", borderlessTable(folder, office, "office"), office, "Paragraph above the table."});
         TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
         grid.pdf = drawnGrid(folder, grid.cells);
         list.push_back(grid);
@@ -182,8 +213,10 @@ TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
                     continue;
                 const std::string at = std::string(1, char('A' + c)) + std::to_string(r + 1);
                 const auto found = book.sheets[0].cells.find(at);
-                ASSERT_NE(found, book.sheets[0].cells.end()) << at;
-                EXPECT_EQ(found->second.value, f.cells[r][c]) << at;
+                if (found == book.sheets[0].cells.end())
+                    ADD_FAILURE() << at << " missing";
+                else
+                    EXPECT_EQ(shown(found->second), f.cells[r][c]) << at;
             }
         }
         EXPECT_EQ(book.sheets[0].merged.size(), hasMerged(f) ? 1u : 0u);
@@ -226,6 +259,53 @@ std::string prose(int start, int count)
     for (int k = start; k < start + count; ++k)
         text += std::string(words[(k * 7 + k / 5) % 22]) + (k % 13 == 12 ? ". " : " ");
     return text;
+}
+
+// A graphics manual's page: a code listing at the left, beside it a drawing of labelled boxes
+// joined by arrows (a syntax diagram), and a paragraph across the page under both.
+fs::path drawingBesideCode(const FixtureFolder& folder)
+{
+    std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n%%Font F2 Courier\n";
+    const char* code[] = {"draw box \"start\";", "arrow right 0.5;", "draw box \"parse\";", "arrow right 0.5;",
+                          "draw box \"emit\";",  "move down 1;",     "draw circle \"end\";"};
+    for (int k = 0; k < 7; ++k)
+        page += "BT /F2 10 Tf 72 " + std::to_string(700 - 14 * k) + " Td (" + code[k] + ") Tj ET\n";
+    // Two rows of boxes, each with its label inside, joined by lines.
+    const char* labels[2][3] = {{"start", "parse", "emit"}, {"check", "store", "end"}};
+    for (int r = 0; r < 2; ++r) {
+        const int top = 712 - r * 50;
+        for (int c = 0; c < 3; ++c) {
+            const int x = 300 + c * 90;
+            page += "1 w " + std::to_string(x) + " " + std::to_string(top - 26) + " 60 26 re S\n";
+            page += pdfText(x + 10, top - 17, labels[r][c]);
+            if (c < 2)
+                page += std::to_string(x + 60) + " " + std::to_string(top - 13) + " m " + std::to_string(x + 90) + " " +
+                        std::to_string(top - 13) + " l S\n";
+        }
+    }
+    page += pdfText(72, 580, "The pictures beside the listing show how the parser reads each box in turn.");
+    return folder.makePdfFromPages("drawing.pdf", {page});
+}
+
+TEST_F(RuledTablesTest, DrawingsAndOneRowAreNoTables)
+{
+    const fs::path pdf = drawingBesideCode(folder);
+    const ConvertOptions defaults;
+    const fs::path docx_path = folder.file("drawing.docx");
+    ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
+    const docx::WordView word = docx::ReadWithPythonDocx(docx_path);
+    ASSERT_EQ(word.error, "");
+    EXPECT_TRUE(word.tableRows.empty()) << word.tableRows.size() << " rows, the first: " << word.tableRows[0];
+    std::string body;
+    for (const std::string& paragraph : word.paragraphs)
+        body += paragraph + "\n";
+    EXPECT_NE(body.find("The pictures beside the listing show how the parser reads each box in turn."),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("arrow right 0.5;"), std::string::npos) << body;
+    // A workbook of tables only has none to write.
+    EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file("drawing.xlsx").c_str(), defaults, nullptr),
+              nimbra::base::kNoTableFound);
 }
 
 TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
