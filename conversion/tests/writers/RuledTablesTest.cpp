@@ -5,7 +5,7 @@
 // every format that keeps tables, and read back by the programs people open them with
 // (python-docx, openpyxl, pandoc, xmllint). Text without rules that is no table (a page set in
 // two columns, a justified paragraph, a contents list, a description list, a code listing whose
-// parts line up in columns) stays text.
+// parts line up in columns, labelled boxes of a drawing beside a listing) stays text.
 
 #include "docx/DocxChecks.h"
 #include "writers/WriterFixtures.h"
@@ -287,32 +287,12 @@ fs::path drawingBesideCode(const FixtureFolder& folder)
     return folder.makePdfFromPages("drawing.pdf", {page});
 }
 
-TEST_F(RuledTablesTest, DrawingsAndOneRowAreNoTables)
-{
-    const fs::path pdf = drawingBesideCode(folder);
-    const ConvertOptions defaults;
-    const fs::path docx_path = folder.file("drawing.docx");
-    ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
-    const docx::WordView word = docx::ReadWithPythonDocx(docx_path);
-    ASSERT_EQ(word.error, "");
-    EXPECT_TRUE(word.tableRows.empty()) << word.tableRows.size() << " rows, the first: " << word.tableRows[0];
-    std::string body;
-    for (const std::string& paragraph : word.paragraphs)
-        body += paragraph + "\n";
-    EXPECT_NE(body.find("The pictures beside the listing show how the parser reads each box in turn."),
-              std::string::npos)
-        << body;
-    EXPECT_NE(body.find("arrow right 0.5;"), std::string::npos) << body;
-    // A workbook of tables only has none to write.
-    EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file("drawing.xlsx").c_str(), defaults, nullptr),
-              nimbra::base::kNoTableFound);
-}
-
 TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
 {
     struct Case {
         std::string name, tex;
         std::vector<std::string> probes;  // words the text must keep
+        fs::path pdf = {};                // made here, not by TeX
     };
     std::string columns = "\\documentclass[11pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
                           "\\pagestyle{empty}\\begin{document}\n";
@@ -351,12 +331,17 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                                      {"contents", contents + "\\end{document}\n", {"Reading", "Writing", "readers"}},
                                      {"description", description + "\\end{description}\\end{document}\n",
                                       {"option3", "changes"}},
-                                     {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}}};
+                                     {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}},
+                                     {"drawing", "",
+                                      {"The pictures beside the listing show how the parser reads each box in turn.",
+                                       "arrow right 0.5;"},
+                                      drawingBesideCode(folder)}};
     const ConvertOptions defaults;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        texPdf(folder, c.name, c.tex);  // the contents list is set from the first run's record
-        const fs::path pdf = texPdf(folder, c.name, c.tex);
+        if (c.pdf.empty())
+            texPdf(folder, c.name, c.tex);  // the contents list is set from the first run's record
+        const fs::path pdf = c.pdf.empty() ? texPdf(folder, c.name, c.tex) : c.pdf;
         const fs::path docx_path = folder.file(c.name + ".docx");
         ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx_path.c_str(), defaults, nullptr), kSuccess);
         const docx::WordView word = docx::ReadWithPythonDocx(docx_path);
@@ -366,7 +351,11 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
         for (const std::string& paragraph : word.paragraphs)
             body += paragraph + "\n";
         for (const std::string& probe : c.probes)
-            EXPECT_NE(body.find(probe), std::string::npos) << probe;
+            EXPECT_NE(body.find(probe), std::string::npos) << probe << "\n" << body;
+        // A workbook of tables only has none to write.
+        EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file(c.name + ".xlsx").c_str(), defaults,
+                                                  nullptr),
+                  nimbra::base::kNoTableFound);
 
         const fs::path html_path = folder.file(c.name + ".html");
         ASSERT_EQ(TPDFConversion::StartPDFToHtml(pdf.c_str(), "", html_path.c_str(), defaults, nullptr), kSuccess);
