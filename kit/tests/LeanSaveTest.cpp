@@ -132,7 +132,7 @@ void addEveryKindAndSave(const FixtureFolder& folder, const std::filesystem::pat
                                        TPDFStampStyleGreen, TPDFStampShapeArrowRight));
     add(text, page, {40, 600});
     auto dynamic = std::make_shared<TPDFStampAnnotation>();
-    ASSERT_TRUE(dynamic->initWithDocument(document, QStringLiteral("REVIEWED"), QStringLiteral("by Ann, 31 Dec 2026, 10:42\u202FAM"),
+    ASSERT_TRUE(dynamic->initWithDocument(document, QStringLiteral("REVIEWED"), QStringLiteral("by Łukasz, 31 Dec 2026, 10:42\u202FAM"),
                                           TPDFStampStyleBlue, TPDFStampShapeRoundedRect));
     add(dynamic, page, {40, 500});
     auto digital = std::make_shared<TPDFStampAnnotation>();
@@ -212,7 +212,7 @@ void addEveryKindAndSave(const FixtureFolder& folder, const std::filesystem::pat
         ++embedded;
         EXPECT_EQ(line.find('+'), 6u) << line;
     }
-    EXPECT_GE(embedded, 1) << fonts.output;  // the narrow space of the time needs a face beyond Helvetica
+    EXPECT_EQ(embedded, 1) << fonts.output;  // Ł needs a face beyond Helvetica; the time's narrow space does not
 }
 
 }  // namespace

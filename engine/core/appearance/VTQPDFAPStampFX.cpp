@@ -204,6 +204,20 @@ bool hasAppearance(fz_context* ctx, pdf_obj* dict)
     return has;
 }
 
+// The badge's text as Helvetica shows it: the typographic spaces its encoding lacks (the narrow
+// no-break space that dates and times are written with, thin and figure spaces) become the
+// spaces it has, so that a stamp needs no face embedded for them.
+std::u16string inStandardSpaces(std::u16string text)
+{
+    for (char16_t& c : text) {
+        if (c == 0x202F || c == 0x2007)
+            c = 0x00A0;
+        else if ((c >= 0x2000 && c <= 0x200A) || c == 0x205F)
+            c = 0x0020;
+    }
+    return text;
+}
+
 std::u16string utf16Of(const std::string& utf8)
 {
     std::u16string out;
@@ -370,8 +384,8 @@ int VTQPDFAPEngineFX::UpdateStampAP(const char* imagePath, VTQScaleType scale, i
         if (!m_entries.GetRect(&rect))
             return 0;
         m_entries.GetNotRotationRect(rect);
-        generator.SetContent(utf16Of(text));
-        generator.SetDate(utf16Of(date));
+        generator.SetContent(inStandardSpaces(utf16Of(text)));
+        generator.SetDate(inStandardSpaces(utf16Of(date)));
         generator.SetFontName("Helvetica");
         generator.SetTextStampShape(shape);
         generator.SetTextStampColor(color);
