@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # PDF foundation and the independent tools that check what we write
   libmupdf-dev libmujs-dev libgumbo-dev libjbig2dec0-dev libopenjp2-7-dev libjpeg-dev
-  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libtinyxml-dev libfontconfig-dev
+  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libtinyxml-dev libfontconfig-dev libexpat1-dev
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf

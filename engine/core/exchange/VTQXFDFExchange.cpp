@@ -11,9 +11,13 @@
 #include "core/exchange/VTQXFDFFields.h"
 #include "core/marks/VTQPDFWatermark.h"
 
+#include <expat.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -114,6 +118,208 @@ bool importFile(const char* path, Import&& import)
     return import(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// XFDF read as a stream: expat reports the elements as they come; each record of the group asked
+// for is built on its own and handed over when it ends, so that one record at a time is held,
+// never the whole document. A document type declaration is refused (its entities could make a
+// small file expand without end), and so is nesting past kMaxDepth.
+class XFDFRecordStream {
+public:
+    using Visit = std::function<void(XMLElement*)>;
+
+    // With no `visit` the stream only checks the text: well-formed, and holding the group.
+    XFDFRecordStream(const char* group, Visit visit) : m_group(group), m_visit(std::move(visit))
+    {
+        m_parser = XML_ParserCreate(nullptr);
+        if (!m_parser)
+            return;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &XFDFRecordStream::started, &XFDFRecordStream::ended);
+        XML_SetCharacterDataHandler(m_parser, &XFDFRecordStream::characters);
+        XML_SetStartDoctypeDeclHandler(m_parser, &XFDFRecordStream::doctype);
+    }
+    ~XFDFRecordStream()
+    {
+        if (m_parser)
+            XML_ParserFree(m_parser);
+    }
+    XFDFRecordStream(const XFDFRecordStream&) = delete;
+    XFDFRecordStream& operator=(const XFDFRecordStream&) = delete;
+
+    // False once the text is found not to be XML, or refused.
+    bool feed(const char* data, size_t length, bool last)
+    {
+        if (!m_parser || m_failed)
+            return false;
+        do {
+            const int piece = static_cast<int>(std::min<size_t>(length, kPiece));
+            if (XML_Parse(m_parser, data, piece, last && piece == static_cast<int>(length)) != XML_STATUS_OK)
+                m_failed = true;
+            data += piece;
+            length -= static_cast<size_t>(piece);
+        } while (length > 0 && !m_failed);
+        return !m_failed;
+    }
+    bool foundGroup() const { return m_groupSeen; }
+
+private:
+    static constexpr size_t kPiece = size_t(1) << 20;
+    static constexpr int kMaxDepth = 500;
+
+    void stop()
+    {
+        m_failed = true;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    static void started(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto* self = static_cast<XFDFRecordStream*>(data);
+        if (++self->m_depth > kMaxDepth)
+            return self->stop();
+        if (self->m_depth == 2 && !self->m_groupSeen && !std::strcmp(name, self->m_group)) {
+            self->m_groupSeen = self->m_inGroup = true;
+            return;
+        }
+        if (!self->m_inGroup || self->m_depth < 3 || !self->m_visit)
+            return;
+        if (self->m_depth == 3)
+            self->m_record.reset(newXFDFDocument());
+        self->flushText();
+        XMLElement* e = self->m_record->NewElement(name);
+        if (self->m_open.empty())
+            self->m_record->InsertEndChild(e);
+        else
+            self->m_open.back()->InsertEndChild(e);
+        for (const XML_Char** a = attributes; a && a[0]; a += 2)
+            e->SetAttribute(a[0], a[1]);
+        self->m_open.push_back(e);
+    }
+
+    static void ended(void* data, const XML_Char*)
+    {
+        auto* self = static_cast<XFDFRecordStream*>(data);
+        if (self->m_inGroup && self->m_depth >= 3 && self->m_visit && !self->m_open.empty()) {
+            self->flushText();
+            XMLElement* e = self->m_open.back();
+            self->m_open.pop_back();
+            if (self->m_depth == 3) {
+                self->m_visit(e);
+                self->m_record.reset();
+            }
+        } else if (self->m_inGroup && self->m_depth == 2) {
+            self->m_inGroup = false;
+        }
+        --self->m_depth;
+    }
+
+    static void characters(void* data, const XML_Char* text, int length)
+    {
+        auto* self = static_cast<XFDFRecordStream*>(data);
+        // Expat hands text over in pieces (a line at a time): they are gathered, and become one
+        // text node when the next element starts or this one ends.
+        if (self->m_inGroup && !self->m_open.empty() && length > 0)
+            self->m_text.append(text, static_cast<size_t>(length));
+    }
+
+    void flushText()
+    {
+        if (m_text.empty() || m_open.empty())
+            return;
+        m_open.back()->InsertEndChild(m_record->NewText(m_text.c_str()));
+        m_text.clear();
+    }
+
+    static void doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<XFDFRecordStream*>(data)->stop();
+    }
+
+    XML_Parser m_parser = nullptr;
+    const char* m_group;
+    Visit m_visit;
+    int m_depth = 0;
+    bool m_inGroup = false;
+    bool m_groupSeen = false;
+    bool m_failed = false;
+    std::unique_ptr<XMLDocument> m_record;
+    std::vector<XMLElement*> m_open;
+    std::string m_text;  // of the innermost open element, not yet placed
+};
+
+// Feeds a whole text to a stream; answers whether it all went in.
+using RecordSource = std::function<bool(XFDFRecordStream&)>;
+
+// The file at `path` to the stream, a piece at a time; false when it cannot be read or is larger
+// than kVTQExchangeFileLimit (found before anything is read).
+bool feedFile(const char* path, XFDFRecordStream& stream)
+{
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file)
+        return false;
+    struct stat info {};
+    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+              static_cast<uint64_t>(info.st_size) <= kVTQExchangeFileLimit;
+    std::vector<char> buffer(size_t(1) << 16);
+    uint64_t read = 0;
+    size_t n = 0;
+    while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        read += n;
+        ok = read <= kVTQExchangeFileLimit && stream.feed(buffer.data(), n, false);
+    }
+    ok = ok && !std::ferror(file) && stream.feed(buffer.data(), 0, true);
+    std::fclose(file);
+    return ok;
+}
+
+// The records of the "annots" group, each created on its page as it is read; replies then point
+// at their parents. False, with nothing created, when the text is not XML or has no such group:
+// the whole text is checked before the first record is read.
+bool importAnnotationRecords(VTQPDFDocument* document, const RecordSource& source)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return false;
+    XFDFRecordStream check("annots", nullptr);
+    if (!source(check) || !check.foundGroup())
+        return false;
+    VTQXFDFContext context(doc);
+    std::map<std::string, int> byName;
+    std::set<int> replies;
+    XFDFRecordStream read("annots", [&](XMLElement* record) {
+        if (!record->Attribute("page"))
+            return;
+        vtq_xfdftopdf_annotaiton(context, document, record);
+        int number = objectNumber(record->Attribute("objNum"));
+        if (!number)
+            return;
+        if (const char* name = record->Attribute("name"))
+            byName[name] = number;
+        if (record->Attribute("inreplyto") && !record->Attribute("existed"))
+            replies.insert(number);
+    });
+    source(read);
+    if (replies.empty())
+        return true;
+    xfdfForEachAnnotation(doc, [&](pdf_obj* entry, int) {
+        pdf_obj* dict = pdf_resolve_indirect(C(), entry);
+        int number = pdf_is_indirect(C(), entry) ? pdf_to_num(C(), entry) : 0;
+        if (!replies.count(number))
+            return;
+        pdf_obj* irt = pdf_dict_get(C(), dict, PDF_NAME(IRT));
+        if (!pdf_is_string(C(), irt))
+            return;
+        std::string parent(pdf_to_str_buf(C(), irt), pdf_to_str_len(C(), irt));
+        auto it = byName.find(parent);
+        vtq::guarded(C(), [&] {
+            if (it == byName.end())
+                pdf_dict_del(C(), dict, PDF_NAME(IRT));
+            else
+                pdf_dict_put_drop(C(), dict, PDF_NAME(IRT), pdf_new_indirect(C(), doc, it->second, 0));
+        });
+    });
+    return true;
+}
+
 }  // namespace
 
 std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, int scope)
@@ -140,51 +346,11 @@ std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, in
 
 bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length)
 {
-    pdf_document* doc = pdfOf(document);
-    if (!doc)
+    if (!data || length <= 0)
         return false;
-    std::unique_ptr<XMLDocument> xml = parse(data, length);
-    if (!xml)
-        return false;
-    const XMLElement* group = xfdfGroup(*xml, "annots");
-    if (!group)
-        return false;
-    VTQXFDFContext context(doc);
-    std::map<std::string, int> byName;
-    std::set<int> replies;
-    for (XMLElement* record = const_cast<XMLElement*>(group->FirstChildElement()); record;
-         record = record->NextSiblingElement()) {
-        if (!record->Attribute("page"))
-            continue;
-        vtq_xfdftopdf_annotaiton(context, document, record);
-        int number = objectNumber(record->Attribute("objNum"));
-        if (!number)
-            continue;
-        if (const char* name = record->Attribute("name"))
-            byName[name] = number;
-        if (record->Attribute("inreplyto") && !record->Attribute("existed"))
-            replies.insert(number);
-    }
-    if (replies.empty())
-        return true;
-    xfdfForEachAnnotation(doc, [&](pdf_obj* entry, int) {
-        pdf_obj* dict = pdf_resolve_indirect(C(), entry);
-        int number = pdf_is_indirect(C(), entry) ? pdf_to_num(C(), entry) : 0;
-        if (!replies.count(number))
-            return;
-        pdf_obj* irt = pdf_dict_get(C(), dict, PDF_NAME(IRT));
-        if (!pdf_is_string(C(), irt))
-            return;
-        std::string parent(pdf_to_str_buf(C(), irt), pdf_to_str_len(C(), irt));
-        auto it = byName.find(parent);
-        vtq::guarded(C(), [&] {
-            if (it == byName.end())
-                pdf_dict_del(C(), dict, PDF_NAME(IRT));
-            else
-                pdf_dict_put_drop(C(), dict, PDF_NAME(IRT), pdf_new_indirect(C(), doc, it->second, 0));
-        });
+    return importAnnotationRecords(document, [&](XFDFRecordStream& stream) {
+        return stream.feed(data, static_cast<size_t>(length), true);
     });
-    return true;
 }
 
 std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format, int scope)
@@ -213,6 +379,8 @@ bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length
 
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
 {
+    if (format == VTQ_FDFFORMAT_XFDF)
+        return importAnnotationRecords(document, [&](XFDFRecordStream& stream) { return feedFile(path, stream); });
     return importFile(path, [&](const char* data, int length) {
         return VTQImportAnnotaitons(document, data, length, format);
     });

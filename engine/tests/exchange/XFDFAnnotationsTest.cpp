@@ -365,8 +365,17 @@ TEST(XFDFAnnotations, RepliesAndNames)
     EXPECT_EQ(pdf_dict_get(C(), reply, PDF_NAME(AP)), nullptr);
     EXPECT_EQ(pdf_dict_get(C(), orphan, PDF_NAME(IRT)), nullptr);
 
-    // Text that does not parse, or has no group, changes nothing.
-    for (const std::string bad : {"<xfdf><annots>", "<xfdf><fields/></xfdf>", ""})
+    // Text that does not parse, has no group, declares a document type (whose entities could
+    // grow without end) or breaks off after good records changes nothing: the whole text is read
+    // through before the first record is made.
+    for (const std::string& bad : {
+             std::string("<xfdf><annots>"), std::string("<xfdf><fields/></xfdf>"), std::string(),
+             std::string("<?xml version=\"1.0\"?><!DOCTYPE xfdf [<!ENTITY a \"aaaa\">]>"
+                         "<xfdf><annots><text page=\"0\" rect=\"40,40,50,50\"><contents>&a;</contents></text>"
+                         "</annots></xfdf>"),
+             std::string("<xfdf><annots><square page=\"0\" rect=\"60,60,70,70\"/><square page=\"0\" "),
+             std::string("<xfdf><annots><square page=\"0\" rect=\"60,60,70,70\"/></annots></xfdf><more/>"),
+         })
         EXPECT_FALSE(VTQImportAnnotaitonsToXFDF(doc.get(), bad.data(), int(bad.size()))) << bad;
     EXPECT_EQ(pdf_array_len(C(), annots), 4);
 }
@@ -397,6 +406,54 @@ TEST(XFDFAnnotations, EmptyDocumentAndFileForms)
     EXPECT_FALSE(VTQExprotAnnotaitons(nullptr, path.c_str(), nullptr, VTQ_FDFFORMAT_XFDF));
     ASSERT_TRUE(VTQExchangeReadFile(path.c_str(), back));
     EXPECT_EQ(back, text);
+}
+
+TEST(XFDFAnnotations, AFileImportedTwiceAddsNothingTheSecondTime)
+{
+    FixtureFolder folder;
+    // A named note, and a link without name or contents, as a document's own links are.
+    const std::string text =
+        "<?xml version=\"1.0\"?><xfdf><annots>"
+        "<text page=\"0\" name=\"N\" rect=\"10,10,30,30\" icon=\"Key\"><contents>a note</contents></text>"
+        "<square page=\"0\" name=\"S\" rect=\"10,10,30,30\"/>"
+        "<square page=\"0\" name=\"T\" rect=\"10,10,30,30\"/>"
+        "<link page=\"0\" rect=\"50,50,90,60\" width=\"0\"/>"
+        "</annots></xfdf>";
+    const auto xfdf = folder.file("notes.xfdf");
+    std::ofstream(xfdf) << text;
+    for (int format : {VTQ_FDFFORMAT_XFDF, VTQ_FDFFORMAT_FDF}) {
+        SCOPED_TRACE(format);
+        auto doc = open(annotPdf(folder, "blank.pdf", {"<< /Type /Annot /Subtype /Link /Rect [50 50 90 60] /Border [0 0 0] >>"},
+                                 "5 0 R"));
+        auto source = open(annotPdf(folder, "source.pdf", {}, ""));
+        ASSERT_TRUE(VTQImportAnnotaitons(source.get(), xfdf.c_str(), nullptr, VTQ_FDFFORMAT_XFDF));
+        const auto exchanged = folder.file(format == VTQ_FDFFORMAT_XFDF ? "all.xfdf" : "all.fdf");
+        ASSERT_TRUE(VTQExprotAnnotaitons(source.get(), exchanged.c_str(), nullptr, format, VTQ_EXCHANGE_ALL));
+        pdf_obj* annots = pdf_dict_get(C(), pdf_lookup_page_obj(C(), doc->GetDocument(), 0), PDF_NAME(Annots));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(VTQImportAnnotaitons(doc.get(), exchanged.c_str(), nullptr, format));
+            // The document's own link stays alone; the two squares are told apart by their names.
+            EXPECT_EQ(pdf_array_len(C(), annots), 4);
+        }
+        EXPECT_STREQ(pdf_to_name(C(), pdf_dict_get(C(), pdf_array_get(C(), annots, 1), PDF_NAME(Name))), "Key");
+    }
+}
+
+TEST(XFDFAnnotations, AFilePastTheLimitIsRefusedUnread)
+{
+    FixtureFolder folder;
+    auto doc = open(annotPdf(folder, "blank.pdf", {}, ""));
+    // Sparse: past the limit without taking the space.
+    const auto big = folder.file("big.xfdf");
+    std::ofstream(big) << "<?xml version=\"1.0\"?><xfdf><annots>";
+    std::filesystem::resize_file(big, kVTQExchangeFileLimit + 1);
+    std::string bytes;
+    EXPECT_FALSE(VTQExchangeReadFile(big.c_str(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    for (int format : {VTQ_FDFFORMAT_XFDF, VTQ_FDFFORMAT_FDF})
+        EXPECT_FALSE(VTQImportAnnotaitons(doc.get(), big.c_str(), nullptr, format));
+    EXPECT_EQ(pdf_array_len(C(), pdf_dict_get(C(), pdf_lookup_page_obj(C(), doc->GetDocument(), 0), PDF_NAME(Annots))), 0);
 }
 
 TEST(XFDFAnnotations, HexTextRectanglesAndInheritedKeys)
