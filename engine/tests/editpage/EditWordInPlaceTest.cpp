@@ -915,6 +915,29 @@ std::filesystem::path makeSpacelessWordsListing(const FixtureFolder& folder)
     return subsetFontPage(folder, "spaceless-words.pdf", "TYPEWD+DejaVuSansMono", subset, content.str());
 }
 
+// A paragraph as TeX sets it: words apart by TJ offsets of a third of an em (the face drawing
+// no space), the font at size 1 under a text matrix that scales it, as some programs write.
+std::filesystem::path makeTeXParagraph(const FixtureFolder& folder, bool scaledMatrix)
+{
+    std::string glyphs;
+    for (char c : joined(kParagraph) + "swift")
+        if (c != ' ' && c != '\n')
+            glyphs += c;
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, glyphs);
+    std::string content = scaledMatrix ? "BT /F1 1 Tf 9.9626 0 0 9.9626 72 700 Tm 1.2 TL\n" : "BT /F1 9.9626 Tf 72 700 Td 11.955 TL\n";
+    for (const std::string& line : kParagraph) {
+        content += "[(";
+        for (char c : line)
+            content += c == ' ' ? ")-333(" : std::string(1, c);
+        content += ")]TJ T*\n";
+    }
+    content += "ET\n";
+    return subsetFontPage(folder, scaledMatrix ? "tex-scaled.pdf" : "tex.pdf", "TEXSET+LiberationSerif", subset, content);
+}
+
+std::filesystem::path makeTeXParagraphAtSize(const FixtureFolder& folder) { return makeTeXParagraph(folder, false); }
+std::filesystem::path makeTeXParagraphScaled(const FixtureFolder& folder) { return makeTeXParagraph(folder, true); }
+
 // A listing whose punctuation runs after the words are strings of their own, with a closing
 // brace on the line after the edited one.
 std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
@@ -1123,6 +1146,9 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         {"word in the face with a visible space", makeVisibleSpaceNextLine, "print", "write"},
         {"longer word in the face with a visible space", makeVisibleSpaceNextLine, "print", "printed"},
         {"word at the left margin", makeJustifiedParagraph, "seven", "swift"},
+        {"word in a line set as TeX sets it", makeTeXParagraphAtSize, "watch", "swift"},
+        {"word in a line under a scaling text matrix", makeTeXParagraphScaled, "watch", "swift"},
+        {"longer word under a scaling text matrix", makeTeXParagraphScaled, "owls", "swift"},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
