@@ -51,7 +51,7 @@ void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
         // A signal while the save questions are up is ignored; one after a Cancel asks again.
-        delegate.terminate();
+        delegate.terminateOnSignal();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PDFContentReader.h"
 #include "preferences/SettingsManager.h"
+#include "shell/AutoSaveManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
@@ -293,6 +294,18 @@ void ZQMainDocument::changeExportOption(std::optional<int> selectedTag)
         m_mdFlags->exportOption = uint32_t(std::max(0, selectedTag.value_or(0)));
 }
 
+namespace {
+
+void dropAutoSaveCopy(const QString& key)
+{
+    AutoSaveManager& manager = AutoSaveManager::manager();
+    // While the recovery sheet is up its copies are the user's to choose about.
+    if (!key.isEmpty() && manager.autoSaveDidEndAction)
+        manager.removeAutoSavePath(key);
+}
+
+}  // namespace
+
 void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
                                SaveCompletion completion)
 {
@@ -309,9 +322,15 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     const bool ownFile = operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs;
     if (ownFile)
         willWriteOwnFile();
+    // The autosave copy is kept under the name the document had before this save.
+    const std::shared_ptr<TPDFDocument> shown = pdf();
+    const QString copyKey = shown ? shown->documentURL().value_or(QString()) : QString();
     std::weak_ptr<ZQMainDocument> weak = self();
     orlo::Document::saveToURL(path, type, operation,
-                              [weak, path, operation, ownFile, completion](std::optional<orlo::DocumentError> error) {
+                              [weak, path, operation, ownFile, copyKey, completion](std::optional<orlo::DocumentError> error) {
+                                  // Saved, the document has nothing left to recover.
+                                  if (ownFile && !error)
+                                      dropAutoSaveCopy(copyKey);
                                   if (const std::shared_ptr<ZQMainDocument> document = weak.lock()) {
                                       if (ownFile)
                                           document->didWriteOwnFile(!error);

@@ -193,7 +193,6 @@ public:
     void addAutoSaveEvent();
     void autoSaveTimerAction();
     void checkAutoSaveInfo();
-    void saveAutoSaveInfo();
     void removeAutoSaveInfo();
     QTimer* autoSaveTimer() const { return m_autoSaveTimer.get(); }
     AutoSavePopController* blockSaveWindow() const;

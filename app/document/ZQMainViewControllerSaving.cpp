@@ -37,24 +37,6 @@ void onMain(std::function<void()> work)
         orlo::MainQueue::async(std::move(work));
 }
 
-// A target in `folder` for the file name that is free: the name itself, else name(1).ext,
-// name(2).ext and so on.
-QString freeTarget(const QString& folder, const QString& fileName)
-{
-    const QString target = folder + QLatin1Char('/') + fileName;
-    if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
-        return target;
-    const QFileInfo info(target);
-    const QString base = info.completeBaseName();
-    const QString extension = info.suffix();
-    for (int n = 1;; ++n) {
-        const QString name = extension.isEmpty() ? QStringLiteral("%1(%2)").arg(base).arg(n)
-                                                 : QStringLiteral("%1(%2).%3").arg(base).arg(n).arg(extension);
-        const QString candidate = folder + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-}
 
 // Written into a temporary file of the autosave folder, made for the user alone, and renamed
 // into place once complete: the copy never shows half-written, and a crash leaves only a stray
@@ -229,14 +211,21 @@ void ZQMainViewController::autoSaveTimerAction()
     AutoSaveManager& manager = AutoSaveManager::manager();
     if (!manager.autoSaveDidEndAction || m_document->isLocked() || !autoSaveFileSetting())
         return;
-    const QString path = *m_document->documentURL();
-    std::shared_ptr<orlo::Document> platform;
-    for (const std::shared_ptr<orlo::Document>& open : orlo::DocumentController::shared().documents())
-        if (open->fileURL() == path) {
-            platform = open;
-            break;
-        }
-    if (!platform || !platform->isDocumentEdited())
+    // The tab's own document: once saved under another name, its file is no longer the one
+    // the pages were read from.
+    std::shared_ptr<orlo::Document> platform = myDocument();
+    if (!platform) {
+        const QString path = *m_document->documentURL();
+        for (const std::shared_ptr<orlo::Document>& open : orlo::DocumentController::shared().documents())
+            if (open->fileURL() == path) {
+                platform = open;
+                break;
+            }
+    }
+    // A document made here (from the clipboard, a scan, images) is unsaved as a whole until the
+    // user saves it somewhere: it has its copy from the first tick.
+    const auto own = std::dynamic_pointer_cast<ZQMainDocument>(platform);
+    if (!platform || (!platform->isDocumentEdited() && !(own && own->isNewCreated())))
         return;
     manager.isSaving = true;
     const QString copy = manager.autoSaveWithPath(*shown->documentURL());
@@ -274,66 +263,7 @@ void ZQMainViewController::checkAutoSaveInfo()
         return;
     }
     m_recoveryOnShow.reset();
-    manager.autoSaveDidEndAction = false;
-    manager.autoSaveAlertShow = true;
-    if (!m_blockSaveWindow)
-        m_blockSaveWindow = new AutoSavePopController(m_deferred.get());
-    const std::weak_ptr<bool> alive = m_alive;
-    m_blockSaveWindow->setCancelHandle([alive](AutoSavePopController* sheet) {
-        AutoSaveManager& manager = AutoSaveManager::manager();
-        manager.autoSaveDidEndAction = true;
-        manager.clearCache();
-        if (alive.lock())
-            sheet->endOwnSheet();
-    });
-    m_blockSaveWindow->setConfirmHandle([this, alive](AutoSavePopController* sheet) {
-        if (!alive.lock())
-            return;
-        sheet->endOwnSheet();
-        saveAutoSaveInfo();
-    });
-    m_blockSaveWindow->own_beginSheetModalFor(host, {});
-    // A document window brings itself forward shortly after it opens; without a window manager
-    // to keep the sheet above it, the sheet comes forward again after that.
-    QWidget* sheet = m_blockSaveWindow->window();
-    const auto forward = [sheet] {
-        sheet->raise();
-        sheet->activateWindow();
-    };
-    forward();
-    QTimer::singleShot(300, sheet, forward);
-}
-
-void ZQMainViewController::saveAutoSaveInfo()
-{
-    QWidget* host = QApplication::activeWindow();
-    if (!host && m_view && m_view->window() != m_view.data())
-        host = m_view->window();
-    AutoSaveManager& manager = AutoSaveManager::manager();
-    if (!host) {
-        manager.autoSaveDidEndAction = true;
-        return;
-    }
-    orlo::FilePanelRequest request;
-    request.chooseDirectories = true;
-    request.window = host;
-    orlo::DocumentController::shared().prompts().runOpenPanel(request, [](std::optional<QStringList> chosen) {
-        AutoSaveManager& manager = AutoSaveManager::manager();
-        if (chosen && !chosen->isEmpty()) {
-            const QString folder = chosen->first();
-            QStringList failed;
-            for (const QString& copy : manager.opendPaths()) {
-                const QString target = freeTarget(folder, QFileInfo(copy).fileName());
-                if (!QFile::rename(copy, target)) {
-                    failed.append(copy);
-                    ZQTools::viewFileAt(target);
-                }
-            }
-            // A copy that could not be moved is offered again at the next start.
-            manager.clearCache(failed);
-        }
-        manager.autoSaveDidEndAction = true;
-    });
+    m_blockSaveWindow = AutoSavePopController::offerCopies(host, m_deferred.get());
 }
 
 void ZQMainViewController::removeAutoSaveInfo()

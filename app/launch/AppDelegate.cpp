@@ -20,6 +20,7 @@
 #include "home/ZQFileThumbManager.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
+#include "widgets/AutoSavePopController.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "document/ZQReadingPosition.h"
 #include "pdfview/ZQNThumbnail.h"
@@ -27,6 +28,7 @@
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
+#include "shell/AutoSaveManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
@@ -42,7 +44,9 @@
 #include "tabs/HBTabNotifications.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -251,6 +255,7 @@ void AppDelegate::applicationDidFinishLaunching()
     watchAppearance();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
+    offerRecoveredCopies();
     restoreMemberState();
 
     if (!settings().contains(kFirstLaunchEventKey)) {
@@ -515,6 +520,40 @@ void AppDelegate::terminate()
     recordForQuit();
     m_terminating = true;
     closeWindowsForQuit();
+}
+
+void AppDelegate::terminateOnSignal()
+{
+    if (m_terminating)
+        return;
+    // A dialog waiting for an answer would hold the quit behind it until the session killed the
+    // app with the edits unasked about.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isModal())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+    // From the main loop, once each dialog's own loop has returned.
+    QTimer::singleShot(0, [this] { terminate(); });
+}
+
+void AppDelegate::offerRecoveredCopies(int attempt)
+{
+    AutoSaveManager& manager = AutoSaveManager::manager();
+    if (manager.autoSavePaths().isEmpty() || manager.autoSaveAlertShow)
+        return;
+    const auto controller = mainBrowserWindowController();
+    QWidget* window = controller ? controller->window() : nullptr;
+    if (!window || !window->isVisible()) {
+        // The window shows once the launch's event loop runs; a minute at most.
+        if (attempt < 600)
+            QTimer::singleShot(100, [this, attempt] { offerRecoveredCopies(attempt + 1); });
+        return;
+    }
+    AutoSavePopController::offerCopies(window, qApp);
 }
 
 void AppDelegate::lastBrowserWindowClosed()

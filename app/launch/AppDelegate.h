@@ -53,6 +53,13 @@ public:
     // questions of their edited documents and quits once none is left; a Cancel keeps the app
     // running. The record is not made again as the windows close.
     void terminate();
+    // A termination signal (a logout, a shutdown): the dialogs up end as if cancelled and the
+    // quit takes the same road as without them. While the quit's own questions are up it
+    // changes nothing.
+    void terminateOnSignal();
+    // The copies a killed run left are offered at the start, on the first window shown, whether
+    // or not a document opens with it.
+    void offerRecoveredCopies(int attempt = 0);
     // The last browser window has closed for good (its questions answered): the app ends, as a
     // desktop program does, unless a quit under way ends it or another window has come up.
     void lastBrowserWindowClosed();

@@ -106,6 +106,35 @@ TEST_F(AutoSaveTest, OnlyEditedDocumentsAreCopiedAndTheCopyIsPrivateAndSound)
     EXPECT_FALSE(tab->autoSaveTimer());
 }
 
+// A document made here is unsaved as a whole, so it has its copy before any edit; a save of a
+// document, untitled or titled, removes its copy.
+TEST_F(AutoSaveTest, AnUntitledDocumentHasItsCopyAndASaveRemovesIt)
+{
+    const auto tab = openShown(makePdf("Untitled.pdf"));
+    ASSERT_TRUE(tab);
+    const auto document = tab->myDocument();
+    document->setIsNewCreated(true);
+    const auto copies = [] {
+        QStringList files = QDir(manager().autoSaveFolder()).entryList(QDir::Files);
+        files.removeAll(QFileInfo(manager().indexPath()).fileName());
+        return files;
+    };
+    tab->autoSaveTimerAction();
+    ASSERT_EQ(copies(), QStringList{"Untitled_recovered.pdf"}) << "an untitled document has its copy";
+
+    prompts->panels.push_back(orlo::SavePanelResult{path("kept.pdf"), ZQMainDocument::kPDFType});
+    document->saveDocument();
+    ASSERT_TRUE(QFileInfo::exists(path("kept.pdf")));
+    EXPECT_TRUE(copies().isEmpty()) << "no stale copy after the save";
+
+    edit(*tab);
+    tab->autoSaveTimerAction();
+    ASSERT_EQ(copies().size(), 1) << "an edited titled document has its copy";
+    document->saveDocument();
+    EXPECT_TRUE(copies().isEmpty()) << "no stale copy after the save";
+    EXPECT_EQ(rotationOf(path("kept.pdf")), 90);
+}
+
 TEST_F(AutoSaveTest, ALockedDocumentIsNeverCopiedAndAnUnlockedOneKeepsItsEncryption)
 {
     const QString file = QString::fromStdString(
@@ -180,9 +209,12 @@ TEST_F(AutoSaveTest, ConfirmMovesTheTickedCopiesUnderFreeNames)
     EXPECT_EQ(QDir(chosen.path()).entryList(QDir::Files),
               (QStringList{"report_recovered(1).pdf", "report_recovered(2).pdf", "report_recovered.pdf"}));
     EXPECT_TRUE(orlo::test::qpdfCheck((chosen.path() + "/report_recovered(2).pdf").toStdString()));
-    EXPECT_TRUE(QDir(manager().autoSaveFolder()).isEmpty()) << "the unticked copy is dropped";
     const auto moved = open(chosen.path() + "/report_recovered(1).pdf");
     EXPECT_TRUE(moved && moved->mainViewControllerObject()->document()->pageCount() == 1);
+    // The unticked copy stays and is offered at the next start: only Cancel drops copies.
+    EXPECT_TRUE(QFileInfo::exists(copies[2]));
+    useFreshManager();
+    EXPECT_EQ(manager().autoSavePaths(), QStringList{copies[2]});
 }
 
 TEST_F(AutoSaveTest, ACopyThatCannotBeMovedIsKeptForTheNextStart)

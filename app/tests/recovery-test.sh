@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real OrloPDF under a virtual X server, with autosave on every 3 seconds: a document edited
-# from the keyboard (Rotate Right) leaves a private copy that holds the edit, the app is killed, and the next launch offers the copy in the recovery
-# sheet; ticking it and choosing a folder moves it there, and the moved copy opens with nothing
-# offered again.
+# from the keyboard (Rotate Right) leaves a private copy that holds the edit, the app is killed,
+# and the next launch, with no document, offers the copy in the recovery sheet at once; ticking it
+# and choosing a folder moves it there, and the moved copy opens with nothing offered again.
 #   recovery-test.sh ORLOPDF-BINARY [SCREENSHOT-FOLDER]
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=recovery-test
@@ -49,11 +49,11 @@ for _ in $(seq 50); do [ "$(rotation "$copy")" = 90 ] && break; sleep 0.1; done
 kill -KILL "$pid"
 wait "$pid" 2> /dev/null || true
 
-"$app" "$work/beta.pdf" 2> "$work/run2.log" &
+# The next start offers the copy at once, with no document opened.
+"$app" 2> "$work/run2.log" &
 pid=$!
-wait_for "$work/run2.log" "first page drawn: beta.pdf"
 sheet=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   for w in $(visible); do
     eval "$(xdotool getwindowgeometry --shell "$w")"
     [ "$WIDTH" = 520 ] && [ "$HEIGHT" = 360 ] && sheet=$w

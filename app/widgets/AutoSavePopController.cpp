@@ -4,8 +4,13 @@
 #include "shell/AutoSaveManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/ZQAppearance.h"
+#include "tools/ZQTools.h"
+#include "platform/DocumentController.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +22,92 @@ void paint(QWidget* view, const QColor& background)
 {
     view->setStyleSheet(QStringLiteral("background-color: %1;").arg(background.name()));
 }
+
+// A target in `folder` for the file name that is free: the name itself, else name(1).ext,
+// name(2).ext and so on.
+QString freeTarget(const QString& folder, const QString& fileName)
+{
+    const QString target = folder + QLatin1Char('/') + fileName;
+    if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
+        return target;
+    const QFileInfo info(target);
+    const QString base = info.completeBaseName();
+    const QString extension = info.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = extension.isEmpty() ? QStringLiteral("%1(%2)").arg(base).arg(n)
+                                                 : QStringLiteral("%1(%2).%3").arg(base).arg(n).arg(extension);
+        const QString candidate = folder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+// Save as: the folder chosen takes the ticked copies.
+void moveTickedCopies(QWidget* host)
+{
+    AutoSaveManager& manager = AutoSaveManager::manager();
+    if (!host) {
+        manager.autoSaveDidEndAction = true;
+        return;
+    }
+    orlo::FilePanelRequest request;
+    request.chooseDirectories = true;
+    request.window = host;
+    orlo::DocumentController::shared().prompts().runOpenPanel(request, [](std::optional<QStringList> chosen) {
+        AutoSaveManager& manager = AutoSaveManager::manager();
+        if (chosen && !chosen->isEmpty()) {
+            const QString folder = chosen->first();
+            // What the user did not tick stays for the next start: only Cancel drops copies.
+            QStringList kept;
+            for (const QString& copy : manager.autoSavePaths())
+                if (!manager.opendPaths().contains(copy))
+                    kept.append(copy);
+            for (const QString& copy : manager.opendPaths()) {
+                const QString target = freeTarget(folder, QFileInfo(copy).fileName());
+                if (!QFile::rename(copy, target)) {
+                    kept.append(copy);
+                    ZQTools::viewFileAt(target);
+                }
+            }
+            manager.clearCache(kept);
+        }
+        manager.autoSaveDidEndAction = true;
+    });
+}
 }  // namespace
+
+QPointer<AutoSavePopController> AutoSavePopController::offerCopies(QWidget* host, QObject* owner)
+{
+    AutoSaveManager& manager = AutoSaveManager::manager();
+    if (!host || manager.autoSavePaths().isEmpty() || manager.autoSaveAlertShow)
+        return nullptr;
+    manager.autoSaveDidEndAction = false;
+    manager.autoSaveAlertShow = true;
+    QPointer<AutoSavePopController> sheet = new AutoSavePopController(owner);
+    sheet->setCancelHandle([](AutoSavePopController* shown) {
+        AutoSaveManager& manager = AutoSaveManager::manager();
+        manager.autoSaveDidEndAction = true;
+        manager.clearCache();
+        shown->endOwnSheet();
+    });
+    const QPointer<QWidget> window = host;
+    sheet->setConfirmHandle([window](AutoSavePopController* shown) {
+        shown->endOwnSheet();
+        QWidget* panelHost = QApplication::activeWindow();
+        moveTickedCopies(panelHost ? panelHost : window.data());
+    });
+    sheet->own_beginSheetModalFor(host, {});
+    // A document window brings itself forward shortly after it opens; without a window manager
+    // to keep the sheet above it, the sheet comes forward again after that.
+    QWidget* shown = sheet->window();
+    const auto forward = [shown] {
+        shown->raise();
+        shown->activateWindow();
+    };
+    forward();
+    QTimer::singleShot(300, shown, forward);
+    return sheet;
+}
 
 AutoSavePopController::AutoSavePopController(QObject* parent) : ZQNBaseWindowController(parent) {}
 

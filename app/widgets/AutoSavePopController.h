@@ -23,6 +23,12 @@ class AutoSavePopController : public ZQNBaseWindowController {
 public:
     explicit AutoSavePopController(QObject* parent = nullptr);
 
+    // Offers the copies an earlier run left as a sheet on `host` (owned by `owner`), unless
+    // there are none or they are offered already; autosave waits until the sheet is answered.
+    // Cancel drops them all, as the sheet says; Save as moves the ticked ones into a folder the
+    // user chooses and keeps the others, and any that could not be moved, for the next start.
+    static QPointer<AutoSavePopController> offerCopies(QWidget* host, QObject* owner);
+
     static inline const QString kWindowName = QStringLiteral("AutoSavePopController");
     using Handle = std::function<void(AutoSavePopController*)>;
     void setCancelHandle(Handle handle) { m_cancelHandle = std::move(handle); }
