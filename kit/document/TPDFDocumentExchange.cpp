@@ -105,19 +105,27 @@ std::optional<Error> TPDFDocument::importAnnotations(const QString& path, Annota
                                  .arg(QFileInfo(path).fileName(), locale.formattedDataSize(file.size()),
                                       locale.formattedDataSize(limit)));
     }
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fileError(file.errorString());
-    if (bytes.size() > limit || bytes.size() > INT_MAX)
-        return exchangeError(TPDFAnnotationExchangeErrorTooLarge,
-                             QStringLiteral("%1 is not imported: it grew past the %2 an annotation file may have "
-                                            "while it was read.")
-                                 .arg(QFileInfo(path).fileName(), QLocale().formattedDataSize(limit)));
     bool imported = false;
-    onEngine([&] {
-        imported = VTQImportAnnotaitons(m_document, bytes.constData(), static_cast<int>(bytes.size()),
-                                        engineFormat(format));
-    });
+    if (format == AnnotationExchangeFormat::XFDF) {
+        // XFDF is read as a stream straight from the file, one record held at a time; the engine
+        // keeps to the same limit should the file grow meanwhile.
+        file.close();
+        const QByteArray local = QFile::encodeName(path);
+        onEngine([&] { imported = VTQImportAnnotaitons(m_document, local.constData(), nullptr, VTQ_FDFFORMAT_XFDF); });
+    } else {
+        const QByteArray bytes = file.read(limit + 1);
+        if (file.error() != QFileDevice::NoError)
+            return fileError(file.errorString());
+        if (bytes.size() > limit || bytes.size() > INT_MAX)
+            return exchangeError(TPDFAnnotationExchangeErrorTooLarge,
+                                 QStringLiteral("%1 is not imported: it grew past the %2 an annotation file may have "
+                                                "while it was read.")
+                                     .arg(QFileInfo(path).fileName(), QLocale().formattedDataSize(limit)));
+        onEngine([&] {
+            imported = VTQImportAnnotaitons(m_document, bytes.constData(), static_cast<int>(bytes.size()),
+                                            VTQ_FDFFORMAT_FDF);
+        });
+    }
     if (!imported)
         return exchangeError(TPDFAnnotationExchangeErrorFormat,
                              QStringLiteral("%1 holds no annotations in %2 form.")
