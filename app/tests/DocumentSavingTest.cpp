@@ -1,4 +1,7 @@
 #include "DocumentTestSupport.h"
+#include "SignatureTestSupport.h"
+
+#include "signatures/digitalid/DSignatureSigning.h"
 
 #include "document/ZQArchiveWriter.h"
 #include "page/TPDFPage.h"
@@ -7,6 +10,7 @@
 #include "shell/ZQDataManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -534,3 +538,28 @@ TEST_F(DocumentSavingTest, DamageTest)
 }
 
 }  // namespace
+
+// Signing a field into a new file leaves the tab's document as it was: nothing to save.
+TEST_F(DocumentSavingTest, SigningIntoANewFileLeavesTheTabClean)
+{
+    const auto form = sigapp::formPdf(fixtures, "form.pdf");
+    const auto document = open(QString::fromStdString(form.string()));
+    ASSERT_TRUE(document);
+    const auto pdf = pdfOf(document);
+    const auto field = sigapp::fieldNamed(pdf, "Approval");
+    ASSERT_TRUE(field);
+    ASSERT_FALSE(document->isDocumentEdited());
+    const QString target = path("signed.pdf");
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(pdf, field, sigapp::digitalId(fixtures), "pw", TPDFSignatureConfig{},
+                                                    target));
+    EXPECT_NE(orlo::test::runTool({"pdfsig", target.toStdString()}).output.find("Signature is Valid."), std::string::npos);
+    // What the signing posted to the main queue has been handled.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->mainViewControllerObject()->needSaveDocument());
+    EXPECT_FALSE(pdf->isModified());
+    EXPECT_FALSE(field->isSigned());
+}
