@@ -54,10 +54,15 @@ bool text_shows_a_table(const TableObject& table, const std::vector<TextSpan>& s
         return nullptr;
     };
     size_t words = 0, crossing = 0;
+    // The lines of text in the table, as vertical extents: a grid whose text is one line (a row
+    // of boxes, whatever rules cut the gaps between them) is no table.
+    std::vector<std::pair<float, float>> text_lines;
     for (const TextSpan& span : spans) {
         const float sx = (span.rect.x0 + span.rect.x1) * 0.5f, sy = (span.rect.y0 + span.rect.y1) * 0.5f;
         if (!holds(table.position, sx, sy))
             continue;
+        if (std::none_of(text_lines.begin(), text_lines.end(), [&](const auto& l) { return l.first <= sy && sy <= l.second; }))
+            text_lines.emplace_back(span.rect.y0, span.rect.y1);
         const std::pair<CellPosition, Rect>* word_cell = nullptr;
         bool word_crosses = false, in_word = false;
         const auto end_word = [&] {
@@ -86,7 +91,7 @@ bool text_shows_a_table(const TableObject& table, const std::vector<TextSpan>& s
         }
         end_word();
     }
-    if (crossing > 0 && 20 * crossing >= words)
+    if (text_lines.size() < 2 || (crossing > 0 && 20 * crossing >= words))
         return false;
     return std::count(row_text.begin(), row_text.end(), true) >= 2 &&
            std::all_of(col_text.begin(), col_text.end(), [](bool b) { return b; });

@@ -1,5 +1,8 @@
 #include "conversion/writers/markdown/markdown.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "conversion/reconstruction/pdf_postprocessor.h"
@@ -10,6 +13,64 @@ namespace nimbra::conversion::markdown {
 
 using namespace nimbra::base;
 using nimbra::utils::NimDirectory;
+
+namespace {
+
+// Text set wholly in a typewriter face (TeX's cmtt, Courier, a "Mono" face) is code.
+bool in_typewriter_face(const TextObject& text)
+{
+    static const char* const kNames[] = {"mono", "courier", "cmtt", "typewriter", "consol"};
+    bool any = false;
+    for (const TextLine& line : text.lines) {
+        for (const TextSpan& span : line.spans) {
+            if (span.text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            // The PDF's own font name, or the installed face that stands in for it.
+            bool typewriter = false;
+            for (const std::string* name : {&span.style.source_font_name, &span.style.font_name}) {
+                std::string lowered = *name;
+                for (char& c : lowered)
+                    c = char(std::tolower((unsigned char)c));
+                typewriter = typewriter || std::any_of(std::begin(kNames), std::end(kNames), [&](const char* k) {
+                                 return lowered.find(k) != std::string::npos;
+                             });
+            }
+            if (!typewriter)
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The lines of a listing, each indented by as many character widths as it starts right of the
+// listing's leftmost line.
+std::string listing_text(const TextObject& text)
+{
+    // The face's advance: the smallest step from one character to the next.
+    float left = 0, pitch = 0;
+    bool first = true;
+    for (const TextLine& line : text.lines) {
+        if (line.spans.empty())
+            continue;
+        left = first ? line.rect.x0 : std::min(left, line.rect.x0);
+        first = false;
+        for (const TextSpan& span : line.spans)
+            for (size_t k = 1; k < span.chars.size(); ++k) {
+                const float step = span.chars[k].origin.x - span.chars[k - 1].origin.x;
+                if (step > 0.5f && (pitch == 0 || step < pitch))
+                    pitch = step;
+            }
+    }
+    std::string out;
+    for (const TextLine& line : text.lines) {
+        const float steps = pitch > 0 ? (line.rect.x0 - left) / pitch : 0;
+        out += std::string(size_t(std::clamp(std::lround(steps), 0L, 200L)), ' ') + line.get_text() + "\n";
+    }
+    return out;
+}
+
+}  // namespace
 
 Markdown::Markdown(const std::string& input_path, const std::string& password, const std::string& output_path,
                    const ConvertOptions& options)
@@ -84,6 +145,11 @@ void Markdown::WriteTextObjectToMd(const TextObject& text, ObjectType kind)
         return;
     switch (kind) {
     case kParagraph: case kFormula: case kPageNumber:
+        if (kind == kParagraph && in_typewriter_face(text)) {
+            document_.AppendRawString(nimmarkdown::CodeBlock(listing_text(text)));
+            document_.AppendLineBreak();
+            break;
+        }
         document_.AppendParagraph(nimmarkdown::EscapeText(text.get_text(false)));
         document_.AppendLineBreak();
         break;
