@@ -8,6 +8,7 @@
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
@@ -305,6 +306,10 @@ struct CommentedManual {
         page->addAnnotation(polyline);
         polyline->setSavePoints(QList<QPointF>{{200, 300}, {260, 380}, {320, 300}});
         polyline->setBounds(QRectF(200, 300, 120, 80));
+        auto redaction = std::make_shared<TPDFRedactAnnotation>();
+        redaction->initWithDocument(doc);
+        page->addAnnotation(redaction);
+        redaction->setQuadrilateralPoints({{420, 720}, {560, 720}, {420, 700}, {560, 700}});
         auto stamp = std::make_shared<TPDFStampAnnotation>();
         stamp->initWithDocument(doc, int64_t(1));
         page->addAnnotation(stamp);
@@ -341,7 +346,7 @@ TEST(AnnotationExchange, ACommentedFileRoundTripsIntoACleanCopyAsItWas)
     const auto counts = countsBySubtype(expected);
     EXPECT_EQ(counts.at("/Link"), 2);
     EXPECT_EQ(counts.at("/Stamp"), 3) << "a standard stamp, a picture and the hand signature";
-    EXPECT_EQ(counts.size(), 14u) << "links and the thirteen markup kinds";
+    EXPECT_EQ(counts.size(), 15u) << "links and the fourteen markup kinds";
     const QImage before = rendered(manual.commented, folder, "commented");
 
     for (const auto& [format, name] : {std::pair{Format::XFDF, "notes.xfdf"}, std::pair{Format::FDF, "notes.fdf"}}) {

@@ -504,10 +504,8 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
     setInt(entry, "Page", page);
     setName(entry, "Subtype", subtype.c_str());
     setName(entry, "Type", "Annot");
-    if (type != VTQ_ANNOTATION_REDACT) {
-        pdftofdf_common_attributes(context, fdf, entry, dict);
-        pdftofdf_markup_attributes(context, fdf, entry, dict);
-    }
+    pdftofdf_common_attributes(context, fdf, entry, dict);
+    pdftofdf_markup_attributes(context, fdf, entry, dict);
     switch (type) {
     case VTQ_ANNOTATION_TEXT:
         copyKeys(context, fdf, entry, dict, {"Name", "State", "StateModel"}, false);
@@ -569,6 +567,9 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
         break;
     case VTQ_ANNOTATION_SOUND:
         copyKeys(context, fdf, entry, dict, {"Sound"}, true);
+        break;
+    case VTQ_ANNOTATION_REDACT:
+        copyKeys(context, fdf, entry, dict, {"QuadPoints", "IC", "OverlayText", "Repeat", "Q", "DA", "RO"}, true);
         break;
     default:
         break;
@@ -715,7 +716,8 @@ pdf_obj* entryPage(pdf_document* doc, pdf_obj* entry, int* index)
 
 const char* const kImportedSubtypes[] = {"Line",  "Square", "Circle", "Highlight", "Underline",      "StrikeOut",
                                          "Squiggly", "Text", "FreeText", "Ink",     "Link",           "Stamp",
-                                         "Caret", "Sound",  "FileAttachment",       "PolyLine",       "Polygon"};
+                                         "Caret", "Sound",  "FileAttachment",       "PolyLine",       "Polygon",
+                                         "Redact"};
 
 }  // namespace
 

@@ -622,12 +622,10 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
     annots->InsertEndChild(e);
     storedName(context, dict);
 
-    if (subtype != "Redact") {
-        pdftoxfdf_common_attributes(context, e, dict);
-        pdftoxfdf_markup_attributes(e, dict);
-    } else {
+    pdftoxfdf_common_attributes(context, e, dict);
+    pdftoxfdf_markup_attributes(e, dict);
+    if (subtype == "Redact")
         pdftoxfdf_redaction(xml, e, dict);
-    }
     switch (type) {
     case VTQ_ANNOTATION_TEXT:
         pdftoxfdf_add_table(e, text_annotation_attributes, dict);
@@ -1429,6 +1427,20 @@ void xfdftopdf_sound_attributes(pdf_document* doc, const XMLElement* e, pdf_obj*
     pdf_drop_obj(C(), sound);
 }
 
+// "fringe": the rectangle differences, four numbers.
+void xfdftopdf_fringe(const XMLElement* e, pdf_obj* dict)
+{
+    std::vector<std::string> parts = tokens(e->Attribute("fringe"), ",");
+    if (parts.size() != 4)
+        return;
+    vtq::guarded(C(), [&] {
+        pdf_obj* rd = pdf_new_array(C(), pdf_get_bound_document(C(), dict), 4);
+        pdf_dict_puts_drop(C(), dict, "RD", rd);
+        for (const std::string& part : parts)
+            pdf_array_push_real(C(), rd, number(part));
+    });
+}
+
 const struct {
     const char* element;
     int type;
@@ -1440,7 +1452,8 @@ const struct {
     {"freetext", VTQ_ANNOTATION_FREETEXT},   {"ink", VTQ_ANNOTATION_INK},
     {"link", VTQ_ANNOTATION_LINK},           {"stamp", VTQ_ANNOTATION_STAMP},
     {"sound", VTQ_ANNOTATION_SOUND},         {"polyline", VTQ_ANNOTATION_POLYLINE},
-    {"polygon", VTQ_ANNOTATION_POLYGON},
+    {"polygon", VTQ_ANNOTATION_POLYGON},     {"caret", VTQ_ANNOTATION_CARET},
+    {"redact", VTQ_ANNOTATION_REDACT},
 };
 
 // A new annotation dictionary of that subtype, listed in the page's /Annots.
@@ -1605,6 +1618,27 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
         xfdftopdf_measure_attributes(record, *engine, dict);
         if (!drawn)
             builder.UpdatePolyLineAP(0);
+        break;
+    case VTQ_ANNOTATION_CARET:
+        xfdftopdf_common_attributes(record, *engine);
+        if (const char* symbol = record->Attribute("symbol"))
+            xfdfPutName(dict, "Sy", symbol);
+        xfdftopdf_fringe(record, dict);
+        xfdftopdf_da(record, dict, "defaultappearance", "DA");
+        break;
+    case VTQ_ANNOTATION_REDACT:
+        // Marked, not yet applied: drawn by the appearance it brings, or by the viewer.
+        xfdftopdf_common_attributes(record, *engine);
+        xfdftopdf_quadpoints(record, *engine);
+        xfdftopdf_da(record, dict, "defaultappearance", "DA");
+        if (const char* text = record->Attribute("overlay-text"))
+            xfdfPutText(dict, "OverlayText", text);
+        if (const char* repeat = record->Attribute("overlay-text-repeat"))
+            vtq::guarded(C(), [&] { pdf_dict_puts(C(), dict, "Repeat", !std::strcmp(repeat, "yes") ? PDF_TRUE : PDF_FALSE); });
+        if (const char* q = record->Attribute("justification"))
+            vtq::guarded(C(), [&] {
+                pdf_dict_puts_drop(C(), dict, "Q", pdf_new_int(C(), !std::strcmp(q, "centered") ? 1 : !std::strcmp(q, "right") ? 2 : 0));
+            });
         break;
     case VTQ_ANNOTATION_POLYGON:
         xfdftopdf_common_attributes(record, *engine);

@@ -66,11 +66,10 @@ TEST(FDFExchange, EveryKindRoundTrips)
     ASSERT_TRUE(VTQImportAnnotaitonsToFDF(target.get(), text.data(), int(text.size())));
     auto before = byName(*source);
     auto after = byName(*target);
-    // Redactions and widgets are not read; the caret and the file attachment are.
-    EXPECT_EQ(after.count("RD1"), 0u);
+    // Widgets are not read; the caret, the file attachment and the redaction mark are.
     EXPECT_EQ(after.count("Widget"), 0u);
     for (const char* name : {"N1", "R1", "H1", "U1", "S1", "Q1", "L1", "SQ1", "C1", "PG1", "PL1", "I1", "F1", "K1",
-                             "ST1", "SO1", "CA1", "FA1"}) {
+                             "ST1", "SO1", "CA1", "FA1", "RD1"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(after.count(name), 1u);
         pdf_obj* a = after[name];
@@ -136,7 +135,8 @@ TEST(FDFExchange, WriterRules)
     EXPECT_EQ(pdf_dict_gets(C(), pdf_array_get(C(), annots, 1), "RC"), nullptr);
     EXPECT_NE(pdf_dict_gets(C(), pdf_array_get(C(), annots, 1), "Contents"), nullptr);
     pdf_obj* redact = pdf_array_get(C(), annots, 2);
-    EXPECT_EQ(pdf_dict_len(C(), redact), 3);  // Page, Subtype, Type
+    EXPECT_EQ(vtq::nav::textOf(pdf_dict_gets(C(), redact, "NM")), "X");
+    EXPECT_EQ(printed(pdf_resolve_indirect(C(), pdf_dict_gets(C(), redact, "QuadPoints"))), "[0 10 10 10 0 0 10 0]");
     EXPECT_EQ(printed(pdf_dict_getp(C(), pdf_array_get(C(), annots, 3), "BS/W")), "2");
     EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 4), "handwriteType")), "1");
     EXPECT_EQ(printed(pdf_dict_gets(C(), pdf_array_get(C(), annots, 5), "handwriteType")), "2");
@@ -182,7 +182,8 @@ TEST(FDFExchange, ReaderRules)
     auto first = onPage(0), second = onPage(1), third = onPage(2);
     EXPECT_EQ(third.count("A"), 1u);
     EXPECT_EQ(printed(pdf_dict_getp(C(), third["A"], "BS/W")), "1");
-    for (const char* skipped : {"B", "C", "D"})
+    EXPECT_EQ(first.count("D"), 1u) << "a redaction mark";
+    for (const char* skipped : {"B", "C"})
         EXPECT_EQ(first.count(skipped) + second.count(skipped) + third.count(skipped), 0u) << skipped;
     EXPECT_EQ(pdf_dict_get(C(), first["E"], PDF_NAME(Dest)), nullptr);
     EXPECT_EQ(pdf_to_num(C(), pdf_array_get(C(), pdf_dict_get(C(), first["F"], PDF_NAME(Dest)), 0)), 4);

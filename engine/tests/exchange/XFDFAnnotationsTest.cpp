@@ -89,19 +89,18 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
 
     std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(text));
     auto written = records(*xml);
-    // Widgets and pop-ups have no records of their own; caret, file attachment and redaction
-    // are written but not read back.
+    // Widgets and pop-ups have no records of their own; a file attachment is written but not
+    // read back.
     for (const char* skipped : {"widget:", "popup:"})
         EXPECT_EQ(written.count(skipped), 0u) << skipped;
-    for (const char* only : {"caret:CA1", "fileattachment:FA1"})
+    for (const char* only : {"caret:CA1", "fileattachment:FA1", "redact:RD1"})
         EXPECT_EQ(written.count(only), 1u) << only;
-    EXPECT_EQ(written.count("redact:"), 1u) << "a redaction carries no name";
 
     auto target = open(annotPdf(folder, "blank.pdf", {}, ""));
     ASSERT_TRUE(VTQImportAnnotaitonsToXFDF(target.get(), text.data(), int(text.size())));
     auto before = byName(*source);
     auto after = byName(*target);
-    for (const char* absent : {"CA1", "FA1", "RD1", "Widget"})
+    for (const char* absent : {"FA1", "Widget"})
         EXPECT_EQ(after.count(absent), 0u) << absent;
 
     const struct {
@@ -114,6 +113,7 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
         {"S1", "StrikeOut", true},  {"Q1", "Squiggly", true},  {"L1", "Line", true, false},      {"SQ1", "Square", true},
         {"C1", "Circle", true},     {"PG1", "Polygon", true, false},  {"PL1", "PolyLine", true, false}, {"I1", "Ink", true},
         {"F1", "FreeText", true},   {"K1", "Link", false},     {"ST1", "Stamp", true},    {"SO1", "Sound", false},
+        {"CA1", "Caret", false},    {"RD1", "Redact", false},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -282,9 +282,9 @@ TEST(XFDFAnnotations, ReaderForms)
         {"<text page=\"0\"><extension>x</extension></text>", "VTQKEY_EXTENSION_INFO", "(x)"},
         {"<ink page=\"0\"><inklist><gesture>1,2;3</gesture><gesture/></inklist></ink>", "InkList", "[[1 2]]"},
         {"<highlight page=\"0\" inreplyto=\"X\" coords=\"1,2,3,4,5,6,7,8,9\"/>", "IRT", nullptr},
-        {"<caret page=\"0\"/>", nullptr, ""},
+        {"<caret page=\"0\" symbol=\"P\" fringe=\"1,2,3,4\"/>", "RD", "[1 2 3 4]"},
         {"<fileattachment page=\"0\"/>", nullptr, ""},
-        {"<redact page=\"0\"/>", nullptr, ""},
+        {"<redact page=\"0\" overlay-text=\"X\" overlay-text-repeat=\"yes\"/>", "Repeat", "true"},
         {"<text page=\"5\"/>", nullptr, ""},
         {"<text page=\"-1\"/>", nullptr, ""},
     };
