@@ -118,7 +118,9 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
     float h = nimbra::base::PDFManager::get_page_height() * image_scaling;
     if (!(w > 0 && h > 0))
         return cv::Mat();
-    int width = truncate_to_int32(w), height = truncate_to_int32(h);
+    // Whole pixels covering the page, as other renderers size it: an A4 page of 595.28 x 841.89
+    // points is 596 x 842 at one pixel a point (a hundredth is the slack of a size stored short).
+    int width = truncate_to_int32(std::ceil(w - 0.01f)), height = truncate_to_int32(std::ceil(h - 0.01f));
     if (std::max(width, height) > kExportLongSide) {
         if (width > height) {
             height = (int)((float)kExportLongSide / (float)width * (float)height);

@@ -160,6 +160,32 @@ TEST_F(ImageWriterTest, PathThickeningDarkensStrokes)
     EXPECT_GE(thick, thin + 150) << "the stroke grows by a pixel along its length";
 }
 
+// A page of fractional size (A4) comes out in the whole pixels that cover it, as pdftoppm makes it.
+TEST_F(ImageWriterTest, FractionalPageSizesRoundUpAsOtherRenderersDo)
+{
+    // Written by hand: mutool create keeps whole points only.
+    folder.writeFile("a4.pdf", pdfFromObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                                "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595.276 841.89]>>"}));
+    const auto a4 = folder.file("a4.pdf");
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        ConvertOptions options = onePage();
+        options.image_scaling = scale;
+        const auto out = folder.file("a4-" + std::to_string((int)scale) + ".png");
+        ASSERT_EQ(convert(a4, out, options), nimbra::base::kSuccess);
+        const auto theirs = folder.file("a4-poppler-" + std::to_string((int)scale));
+        ASSERT_EQ(runTool({"pdftoppm", "-r", std::to_string(int(72 * scale)), "-png", "-singlefile", a4.string(),
+                           theirs.string()})
+                      .exitCode,
+                  0);
+        const Identified ours = identify(out), poppler = identify(theirs.string() + ".png");
+        EXPECT_EQ(ours.width, poppler.width);
+        EXPECT_EQ(ours.height, poppler.height);
+        if (scale == 1.0f)
+            EXPECT_EQ(std::to_string(ours.width) + "x" + std::to_string(ours.height), "596x842");
+    }
+}
+
 TEST_F(ImageWriterTest, EveryFileTypeReadsBackAsItsFormat)
 {
     struct Case {
