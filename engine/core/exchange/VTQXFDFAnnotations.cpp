@@ -1427,6 +1427,54 @@ void xfdftopdf_sound_attributes(pdf_document* doc, const XMLElement* e, pdf_obj*
     pdf_drop_obj(C(), sound);
 }
 
+// The attached file: its name, and its bytes from "data" as an embedded file of its own with
+// the size and dates the record gives.
+void xfdftopdf_fileattachment(pdf_document* doc, const XMLElement* e, pdf_obj* dict)
+{
+    if (const char* icon = e->Attribute("icon"))
+        xfdfPutName(dict, "Name", icon);
+    const XMLElement* data = e->FirstChildElement("data");
+    const char* name = e->Attribute("file");
+    if (!doc || (!data && !name))
+        return;
+    const char* text = data ? data->GetText() : nullptr;
+    const std::string bytes =
+        text ? HexToBytes(text, static_cast<int>(std::min<size_t>(std::strlen(text), INT_MAX))) : std::string();
+    pdf_obj* volatile fs = nullptr;
+    pdf_obj* volatile embedded = nullptr;
+    pdf_obj* volatile ref = nullptr;
+    fz_buffer* volatile buffer = nullptr;
+    vtq::guarded(C(), [&] {
+        fs = pdf_add_new_dict(C(), doc, 4);
+        pdf_dict_put(C(), fs, PDF_NAME(Type), PDF_NAME(Filespec));
+        if (name) {
+            pdf_dict_put_text_string(C(), fs, PDF_NAME(F), name);
+            pdf_dict_put_text_string(C(), fs, PDF_NAME(UF), name);
+        }
+        if (data) {
+            embedded = pdf_new_dict(C(), doc, 4);
+            pdf_dict_put(C(), embedded, PDF_NAME(Type), PDF_NAME(EmbeddedFile));
+            pdf_obj* params = pdf_dict_put_dict(C(), embedded, PDF_NAME(Params), 3);
+            pdf_dict_put_int(C(), params, PDF_NAME(Size), static_cast<int64_t>(bytes.size()));
+            if (const char* created = e->Attribute("creation"))
+                pdf_dict_put_text_string(C(), params, PDF_NAME(CreationDate), created);
+            if (const char* modified = e->Attribute("modification"))
+                pdf_dict_put_text_string(C(), params, PDF_NAME(ModDate), modified);
+            ref = pdf_add_object(C(), doc, embedded);
+            buffer = fz_new_buffer_from_copied_data(C(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                    bytes.size());
+            // The text holds the file's own bytes: the writer compresses the stream.
+            pdf_update_stream(C(), doc, ref, buffer, 0);
+            pdf_dict_put(C(), pdf_dict_put_dict(C(), fs, PDF_NAME(EF), 1), PDF_NAME(F), ref);
+        }
+        pdf_dict_put(C(), dict, PDF_NAME(FS), fs);
+    });
+    fz_drop_buffer(C(), buffer);
+    pdf_drop_obj(C(), ref);
+    pdf_drop_obj(C(), embedded);
+    pdf_drop_obj(C(), fs);
+}
+
 // "fringe": the rectangle differences, four numbers.
 void xfdftopdf_fringe(const XMLElement* e, pdf_obj* dict)
 {
@@ -1453,7 +1501,7 @@ const struct {
     {"link", VTQ_ANNOTATION_LINK},           {"stamp", VTQ_ANNOTATION_STAMP},
     {"sound", VTQ_ANNOTATION_SOUND},         {"polyline", VTQ_ANNOTATION_POLYLINE},
     {"polygon", VTQ_ANNOTATION_POLYGON},     {"caret", VTQ_ANNOTATION_CARET},
-    {"redact", VTQ_ANNOTATION_REDACT},
+    {"redact", VTQ_ANNOTATION_REDACT},       {"fileattachment", VTQ_ANNOTATION_FILEATTACHMENT},
 };
 
 // A new annotation dictionary of that subtype, listed in the page's /Annots.
@@ -1625,6 +1673,10 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
             xfdfPutName(dict, "Sy", symbol);
         xfdftopdf_fringe(record, dict);
         xfdftopdf_da(record, dict, "defaultappearance", "DA");
+        break;
+    case VTQ_ANNOTATION_FILEATTACHMENT:
+        xfdftopdf_common_attributes(record, *engine);
+        xfdftopdf_fileattachment(doc, record, dict);
         break;
     case VTQ_ANNOTATION_REDACT:
         // Marked, not yet applied: drawn by the appearance it brings, or by the viewer.

@@ -89,8 +89,7 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
 
     std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(text));
     auto written = records(*xml);
-    // Widgets and pop-ups have no records of their own; a file attachment is written but not
-    // read back.
+    // Widgets and pop-ups have no records of their own.
     for (const char* skipped : {"widget:", "popup:"})
         EXPECT_EQ(written.count(skipped), 0u) << skipped;
     for (const char* only : {"caret:CA1", "fileattachment:FA1", "redact:RD1"})
@@ -100,7 +99,7 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
     ASSERT_TRUE(VTQImportAnnotaitonsToXFDF(target.get(), text.data(), int(text.size())));
     auto before = byName(*source);
     auto after = byName(*target);
-    for (const char* absent : {"FA1", "Widget"})
+    for (const char* absent : {"Widget"})
         EXPECT_EQ(after.count(absent), 0u) << absent;
 
     const struct {
@@ -113,7 +112,7 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
         {"S1", "StrikeOut", true},  {"Q1", "Squiggly", true},  {"L1", "Line", true, false},      {"SQ1", "Square", true},
         {"C1", "Circle", true},     {"PG1", "Polygon", true, false},  {"PL1", "PolyLine", true, false}, {"I1", "Ink", true},
         {"F1", "FreeText", true},   {"K1", "Link", false},     {"ST1", "Stamp", true},    {"SO1", "Sound", false},
-        {"CA1", "Caret", false},    {"RD1", "Redact", false},
+        {"CA1", "Caret", false},    {"RD1", "Redact", false},  {"FA1", "FileAttachment", false},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -146,6 +145,13 @@ TEST(XFDFAnnotations, EveryKindRoundTrips)
     pdf_obj* sound = pdf_dict_get(C(), after["SO1"], PDF_NAME(Sound));
     ASSERT_TRUE(pdf_is_stream(C(), sound));
     EXPECT_EQ(pdf_to_int(C(), pdf_dict_get(C(), sound, PDF_NAME(B))), 8);
+    pdf_obj* attached = pdf_dict_getp(C(), after["FA1"], "FS/EF/F");
+    ASSERT_TRUE(pdf_is_stream(C(), attached));
+    EXPECT_EQ(vtq::nav::textOf(pdf_dict_getp(C(), after["FA1"], "FS/F")), "a.txt");
+    fz_buffer* file = pdf_load_stream(C(), attached);
+    unsigned char* fileBytes = nullptr;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(fileBytes), fz_buffer_storage(C(), file, &fileBytes)), "hello");
+    fz_drop_buffer(C(), file);
     fz_buffer* data = pdf_load_stream(C(), sound);
     unsigned char* bytes = nullptr;
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), fz_buffer_storage(C(), data, &bytes)),
@@ -283,7 +289,7 @@ TEST(XFDFAnnotations, ReaderForms)
         {"<ink page=\"0\"><inklist><gesture>1,2;3</gesture><gesture/></inklist></ink>", "InkList", "[[1 2]]"},
         {"<highlight page=\"0\" inreplyto=\"X\" coords=\"1,2,3,4,5,6,7,8,9\"/>", "IRT", nullptr},
         {"<caret page=\"0\" symbol=\"P\" fringe=\"1,2,3,4\"/>", "RD", "[1 2 3 4]"},
-        {"<fileattachment page=\"0\"/>", nullptr, ""},
+        {"<fileattachment page=\"0\" icon=\"Tag\"/>", "Name", "/Tag"},
         {"<redact page=\"0\" overlay-text=\"X\" overlay-text-repeat=\"yes\"/>", "Repeat", "true"},
         {"<text page=\"5\"/>", nullptr, ""},
         {"<text page=\"-1\"/>", nullptr, ""},
