@@ -3,6 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/page/VTQPDFPageDrawings.h"
 
 #include <mupdf/fitz.h>
 
@@ -37,6 +38,8 @@ void VTQLibrary::VTQInitialize()
 
 void VTQLibrary::VTQTerminate()
 {
+    // A page kept past the stop could no longer give up its recorded drawing: it goes now.
+    VTQDropRecordedDrawings();
     {
         std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
         g_fontService.reset();

@@ -4,6 +4,7 @@
 
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFPage.h"
@@ -208,3 +209,19 @@ TEST(RecordedDrawing, ManyPagesEachDrawTheirOwnContent)
 }
 
 }  // namespace
+
+// A page still open when the engine stops gives its recorded drawing up then: afterwards no
+// context is left to free it with, and the sanitizer run's leak checker would report it.
+TEST(RecordedDrawing, TheEngineStopTakesTheDrawingsOfPagesStillOpen)
+{
+    FixtureFolder folder;
+    auto doc = open(folder.makePdfFromPages("kept.pdf", {"%%MediaBox 0 0 100 100\n0 g 10 10 50 50 re f"}));
+    auto page = std::make_unique<VTQPDFPage>(doc.get(), 0);
+    page->ParseContent();
+    EXPECT_EQ(Drawn(*page).rgb(20, 20), kBlack);
+    doc.reset();
+    VTQLibrary::VTQTerminate();
+    page.reset();
+    VTQLibrary::VTQInitialize();
+    ASSERT_TRUE(VTQLibrary::IsInitialized());
+}
