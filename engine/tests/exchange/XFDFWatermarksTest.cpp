@@ -65,8 +65,8 @@ TEST(XFDFWatermarks, OneSettingsElementPerWatermark)
     for (const tinyxml2::XMLElement* e = group->FirstChildElement("WatermarkSettings"); e;
          e = e->NextSiblingElement("WatermarkSettings"))
         marks.push_back(e);
-    // The document counts one watermark a marked page: three of the first, one of the second.
-    ASSERT_EQ(marks.size(), 4u);
+    // One settings element per watermark, however many pages show it.
+    ASSERT_EQ(marks.size(), 2u);
     int copies = 0;
     for (const tinyxml2::XMLElement* m : marks) {
         bool copy = std::string(m->FirstChildElement("Font")->NextSibling()->Value()) == "COPY";
