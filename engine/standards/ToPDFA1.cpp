@@ -167,6 +167,10 @@ void ToPDFA1::SetFileStructure()
         pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
         pdf_obj* catalog = VTQCatalog(ctx, m_document);
         pdf_dict_del(ctx, catalog, PDF_NAME(OCProperties));
+        // PDF/A-1 is PDF 1.4: the file is written so, with a classic cross-reference table and
+        // no object streams.
+        pdf_dict_del(ctx, catalog, PDF_NAME(Version));
+        m_document->version = 14;
     });
     VTQRemoveEmbeddedFiles(m_document);
     UpdateDocumentFormat(m_document);

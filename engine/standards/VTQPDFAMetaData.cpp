@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "standards/VTQStandardIdentity.h"
 
 #include <mupdf/pdf.h>
 
@@ -138,6 +139,11 @@ std::string GetXMPDate(const std::string& d)
     return out + substr(d, 14, 5) + ":" + substr(d, 20, 2);
 }
 
+std::string NormalisedPDFDate(const std::string& bytes)
+{
+    return bytes.size() < 6 ? std::string() : vtq::marks::DateToByteString(vtq::marks::GetDate(wideOfBytes(bytes)));
+}
+
 std::string Getlabellanguage(const std::string& text)
 {
     std::string out;
@@ -170,13 +176,20 @@ void VTQPDFAMetaData::ReadInfo()
             modDate.assign(pdf_to_str_buf(ctx, mod), pdf_to_str_len(ctx, mod));
         found = true;
     });
-    if (!found)
-        return;
-    std::string* fields[] = {&m_title, &m_author, &m_subject, &m_keywords, &m_creator, &m_producer};
-    for (size_t i = 0; i < 6; ++i)
-        *fields[i] = texts[i];
-    m_creationDate = vtq::marks::GetDate(wideOfBytes(creation));
-    m_modDate = modDate;
+    if (found) {
+        std::string* fields[] = {&m_title, &m_author, &m_subject, &m_keywords, &m_creator, &m_producer};
+        for (size_t i = 0; i < 6; ++i)
+            *fields[i] = texts[i];
+        m_creationDate = vtq::marks::GetDate(wideOfBytes(creation));
+        m_modDate = modDate;
+    }
+    // The file is this application's product now; the tool the document was made with stays its
+    // creator.
+    m_producer = VTQStandardProducer();
+    if (m_creator.empty())
+        m_creator = m_producer;
+    m_documentID = VTQStandardDocumentID(m_document);
+    m_instanceID = VTQNewInstanceID();
 }
 
 void VTQPDFAMetaData::UpdateInfo()
@@ -240,6 +253,10 @@ std::string VTQPDFAMetaData::BuildPacket(const std::string& part, const std::str
         languageAlternative(out, "dc:creator", "rdf:Seq", escapeText(m_author));
     if (!m_subject.empty())
         languageAlternative(out, "dc:description", "rdf:Alt", escapeText(m_subject));
+    if (!m_documentID.empty())
+        simple(out, "xmpMM:DocumentID", m_documentID);
+    if (!m_instanceID.empty())
+        simple(out, "xmpMM:InstanceID", m_instanceID);
     if (engineering) {
         simple(out, "pdfe:ISO_PDFEVersion", part);
     } else {

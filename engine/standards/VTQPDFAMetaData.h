@@ -12,6 +12,9 @@ typedef struct pdf_obj pdf_obj;
 std::string GetDate();
 // The XMP (ISO 8601) form of a PDF date: D:20240315143005+08'00' → 2024-03-15T14:30:05+08:00.
 std::string GetXMPDate(const std::string& pdfDate);
+// A date as the file holds it in the one full form D:YYYYMMDDHHmmSS+HH'mm'; empty when the bytes
+// are too short to be a date.
+std::string NormalisedPDFDate(const std::string& bytes);
 // XML text with & < > " ' written as entities.
 std::string Getlabellanguage(const std::string& text);
 
@@ -20,7 +23,8 @@ inline const std::string kPDFEPart = "PDF/E-1";
 
 // Makes the Info dictionary and the catalog's XMP packet agree for PDF/A: a fresh modification
 // date, the creation date in one fixed form, empty entries removed, and the PDF/A
-// identification with its extension schemas. Texts are UTF-8. For one call.
+// identification with its extension schemas, this application as producer, the document's own
+// identifier and a new instance identifier. Texts are UTF-8. For one call.
 class VTQPDFAMetaData {
 public:
     explicit VTQPDFAMetaData(pdf_document* document) : m_document(document) {}
@@ -44,4 +48,5 @@ private:
     std::string m_title, m_author, m_subject, m_keywords, m_creator, m_producer;
     vtq::marks::Date m_creationDate;
     std::string m_modDate;
+    std::string m_documentID, m_instanceID;
 };

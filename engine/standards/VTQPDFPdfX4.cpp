@@ -9,6 +9,7 @@
 #include "standards/VTQPDFAPageSteps.h"
 #include "standards/VTQPDFPdfX4Color.h"
 #include "standards/VTQPDFPdfX4Font.h"
+#include "standards/VTQStandardIdentity.h"
 
 #include <lcms2.h>
 #include <mupdf/pdf.h>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kProducer = "Acrobat Pro DC 19.21.20049";
-constexpr const char* kDefaultTitle = "PDFX4_document";
 constexpr const char* kRegistry = "http://www.color.org";
 
 // The six texts of the Info dictionary the packet carries, in UTF-8.
@@ -51,9 +50,14 @@ void alternative(std::string& out, const char* tag, const char* container, const
     line(out, 9, std::string("</") + tag + ">");
 }
 
-std::string packetOf(const std::array<std::string, 6>& texts, const std::string& date)
+// The packet's facts beside the Info texts: both dates as PDF dates and the two identifiers.
+struct PacketFacts {
+    std::string created, modified, documentID, instanceID;
+};
+
+std::string packetOf(const std::array<std::string, 6>& texts, const PacketFacts& facts)
 {
-    const std::string xmpDate = GetXMPDate(date);
+    const std::string xmpDate = GetXMPDate(facts.modified);
     std::string out;
     line(out, 0, "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>");
     line(out, 0, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"Adobe XMP Core 5.6-c016 91.163616, 2018/10/29-16:58:49        \">");
@@ -66,7 +70,7 @@ std::string packetOf(const std::array<std::string, 6>& texts, const std::string&
                            "xmlns:pdfaSchema=\"http://www.aiim.org/pdfa/ns/schema#\""})
         line(out, 8, ns);
     line(out, 8, "xmlns:pdfaProperty=\"http://www.aiim.org/pdfa/ns/property#\">");
-    element(out, 9, "xmp:CreateDate", xmpDate);
+    element(out, 9, "xmp:CreateDate", GetXMPDate(facts.created));
     if (!texts[Creator].empty())
         element(out, 9, "xmp:CreatorTool", Getlabellanguage(texts[Creator]));
     element(out, 9, "xmp:ModifyDate", xmpDate);
@@ -75,13 +79,14 @@ std::string packetOf(const std::array<std::string, 6>& texts, const std::string&
         element(out, 9, "pdf:Keywords", Getlabellanguage(texts[Keywords]));
     element(out, 9, "pdf:Producer", Getlabellanguage(texts[Producer]));
     element(out, 4, "dc:format", "application/pdf");
-    alternative(out, "dc:title", "rdf:Alt", Getlabellanguage(texts[Title]));
+    if (!texts[Title].empty())
+        alternative(out, "dc:title", "rdf:Alt", Getlabellanguage(texts[Title]));
     if (!texts[Author].empty())
         alternative(out, "dc:creator", "rdf:Seq", Getlabellanguage(texts[Author]));
     if (!texts[Subject].empty())
         alternative(out, "dc:description", "rdf:Alt", Getlabellanguage(texts[Subject]));
-    element(out, 4, "xmpMM:DocumentID", "uuid:d796a725-84b1-9345-ab4e-46afa3c2b9a7");
-    element(out, 4, "xmpMM:InstanceID", "uuid:4d5a69be-e62b-e741-b819-ef271c40df79");
+    element(out, 4, "xmpMM:DocumentID", facts.documentID);
+    element(out, 4, "xmpMM:InstanceID", facts.instanceID);
     element(out, 4, "xmpMM:RenditionClass", "default");
     element(out, 4, "xmpMM:VersionID", "1");
     element(out, 4, "pdf:Trapped", "False");
@@ -112,8 +117,9 @@ std::string packetOf(const std::array<std::string, 6>& texts, const std::string&
     return out;
 }
 
-// The Info dictionary with fresh dates, a title, the producer and no empty texts; the packet
-// that says the same. False without a catalog.
+// The Info dictionary with a fresh modification date, the document's own creation date and
+// title, this application as producer and no empty texts; the packet that says the same, with
+// the document's identifier and a new instance. False without a catalog.
 bool GenerateMetaData(pdf_document* document, std::string& packet)
 {
     fz_context* ctx = vtq::ctx();
@@ -123,7 +129,6 @@ bool GenerateMetaData(pdf_document* document, std::string& packet)
         pdf_obj* trailer = pdf_trailer(ctx, document);
         if (!pdf_is_dict(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root))))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no catalog");
-        pdf_dict_del(ctx, trailer, PDF_NAME(ID));
         pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
         if (!pdf_is_dict(ctx, info)) {
             info = pdf_add_new_dict(ctx, document, 8);
@@ -134,19 +139,27 @@ bool GenerateMetaData(pdf_document* document, std::string& packet)
             texts[i] = textOf(ctx, info, kInfoKeys[i]);
         // The zone written is the machine's own: a fixed one would misdate every file made
         // elsewhere.
-        const std::string date = GetDate();
-        pdf_dict_put_string(ctx, info, PDF_NAME(ModDate), date.data(), date.size());
-        pdf_dict_put_string(ctx, info, PDF_NAME(CreationDate), date.data(), date.size());
-        if (texts[Title].empty())
-            texts[Title] = kDefaultTitle;
-        texts[Producer] = kProducer;
+        PacketFacts facts;
+        facts.modified = GetDate();
+        pdf_obj* created = pdf_dict_get(ctx, info, PDF_NAME(CreationDate));
+        if (pdf_is_string(ctx, created))
+            facts.created = NormalisedPDFDate(std::string(pdf_to_str_buf(ctx, created), pdf_to_str_len(ctx, created)));
+        if (facts.created.empty())
+            facts.created = facts.modified;
+        pdf_dict_put_string(ctx, info, PDF_NAME(ModDate), facts.modified.data(), facts.modified.size());
+        pdf_dict_put_string(ctx, info, PDF_NAME(CreationDate), facts.created.data(), facts.created.size());
+        texts[Producer] = VTQStandardProducer();
+        if (texts[Creator].empty())
+            texts[Creator] = texts[Producer];
+        facts.documentID = VTQStandardDocumentID(document);
+        facts.instanceID = VTQNewInstanceID();
         for (size_t i = 0; i < texts.size(); ++i) {
             if (texts[i].empty())
                 pdf_dict_dels(ctx, info, kInfoKeys[i]);
             else
                 pdf_dict_puts_drop(ctx, info, kInfoKeys[i], pdf_new_text_string(ctx, texts[i].c_str()));
         }
-        packet = packetOf(texts, date);
+        packet = packetOf(texts, facts);
     });
 }
 

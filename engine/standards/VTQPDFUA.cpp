@@ -8,7 +8,9 @@
 #include "standards/ToPDFA1.h"
 #include "standards/VTQPDFAObjectWalk.h"
 #include "standards/VTQPDFAPageSteps.h"
+#include "standards/VTQPDFAMetaData.h"
 #include "standards/VTQPDFPdfX4Font.h"
+#include "standards/VTQStandardIdentity.h"
 
 #include <mupdf/pdf.h>
 
@@ -440,58 +442,30 @@ std::string utcNow()
     return text;
 }
 
-// A name-based identifier (RFC 4122 version 3 layout) of the time and the Info entries.
-std::string GenUUID(fz_context* ctx, pdf_obj* info)
-{
-    static const std::string ns = "zqpdfkit.pdfium.vtq.ua\n";
-    static const std::array<const char*, 8> keys = {"Title", "Author", "Subject", "Keywords",
-                                                     "Creator", "Producer", "CreationDate", "ModDate"};
-    fz_md5 md5;
-    fz_md5_init(&md5);
-    fz_md5_update(&md5, reinterpret_cast<const unsigned char*>(ns.data()), ns.size());
-    const int64_t now = int64_t(std::time(nullptr));
-    unsigned char le[8];
-    for (int i = 0; i < 8; ++i)
-        le[i] = static_cast<unsigned char>(uint64_t(now) >> (8 * i));
-    fz_md5_update(&md5, le, 8);
-    for (const char* key : keys) {
-        fz_md5_update(&md5, reinterpret_cast<const unsigned char*>(key), std::strlen(key));
-        const unsigned char us = 0x1F, rs = 0x1E;
-        fz_md5_update(&md5, &us, 1);
-        pdf_obj* value = pdf_dict_gets(ctx, info, key);
-        if (pdf_is_string(ctx, value))
-            fz_md5_update(&md5, reinterpret_cast<const unsigned char*>(pdf_to_str_buf(ctx, value)),
-                          pdf_to_str_len(ctx, value));
-        fz_md5_update(&md5, &rs, 1);
-    }
-    unsigned char digest[16];
-    fz_md5_final(&md5, digest);
-    const unsigned char six = digest[6];
-    digest[6] = (six & 0x0F) | 0x30;
-    // The variant byte (10 in its top bits) takes its low bits from byte 6 before the version was
-    // set in it: the identifier's twenty-first digit repeats its sixteenth.
-    digest[8] = (six & 0x0F) | 0xB0;
-    std::string out;
-    char hex[3];
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
-}
-
 void Impl::WriteMetadata()
 {
     pdf_obj* catalog = VTQCatalog(m_ctx, m_document);
     pdf_obj* info = pdf_dict_get(m_ctx, pdf_trailer(m_ctx, m_document), PDF_NAME(Info));
-    const std::string created = utcNow();
+    if (!pdf_is_dict(m_ctx, info)) {
+        info = pdf_add_new_dict(m_ctx, m_document, 4);
+        pdf_dict_put_drop(m_ctx, pdf_trailer(m_ctx, m_document), PDF_NAME(Info), info);
+    }
+    // The document keeps its creation date; the file is this application's product now.
     const std::string modified = utcNow();
+    std::string created = modified;
+    pdf_obj* creation = pdf_dict_get(m_ctx, info, PDF_NAME(CreationDate));
+    if (pdf_is_string(m_ctx, creation)) {
+        const std::string date =
+            NormalisedPDFDate(std::string(pdf_to_str_buf(m_ctx, creation), pdf_to_str_len(m_ctx, creation)));
+        if (!date.empty())
+            created = GetXMPDate(date);
+    }
+    pdf_dict_put_text_string(m_ctx, info, PDF_NAME(Producer), VTQStandardProducer());
+    if (utf8InfoText(m_ctx, info, "Creator").empty())
+        pdf_dict_put_text_string(m_ctx, info, PDF_NAME(Creator), VTQStandardProducer());
     auto text = [&](const char* key, const char* prefix, const char* suffix) {
         return EscapeXml(utf8InfoText(m_ctx, info, key), prefix, std::string(suffix) + "\n");
     };
-    const std::string id = GenUUID(m_ctx, info);
     std::string packet;
     packet += "<?xml version=\"1.0\" encoding=\"utf-8\"?><?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n";
     packet += "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"\n";
@@ -513,8 +487,8 @@ void Impl::WriteMetadata()
                    "</rdf:li></rdf:Alt></dc:description>");
     packet += text("Author", "<dc:creator><rdf:Seq><rdf:li>", "</rdf:li></rdf:Seq></dc:creator>");
     packet += text("Keywords", "<dc:subject><rdf:Bag><rdf:li>", "</rdf:li></rdf:Bag></dc:subject>");
-    packet += "<xmpMM:DocumentID>uuid:" + id + "</xmpMM:DocumentID>\n";
-    packet += "<xmpMM:InstanceID>uuid:" + id + "</xmpMM:InstanceID>\n";
+    packet += "<xmpMM:DocumentID>" + VTQStandardDocumentID(m_document) + "</xmpMM:DocumentID>\n";
+    packet += "<xmpMM:InstanceID>" + VTQNewInstanceID() + "</xmpMM:InstanceID>\n";
     packet += text("Producer", "<pdf:Producer>", "</pdf:Producer>");
     packet += text("Keywords", "<pdf:Keywords>", "</pdf:Keywords>");
     packet += "</rdf:Description>\n";

@@ -847,7 +847,11 @@ bool VTQPDFCreator::run()
     if (!setUpEncryption())
         return false;
     planStoreOnce();
-    m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) && (m_forcePack || sourceHasObjectStreams());
+    // A document that declares a version below 1.5 (a PDF/A-1 conversion sets 1.4) is written
+    // without object streams even when its source had them.
+    const int declared = m_fileVersion ? m_fileVersion : pdf_version(ctx, m_document);
+    m_packObjects = !m_incremental && !(m_fileVersion && m_fileVersion < 15) &&
+                    (m_forcePack || (sourceHasObjectStreams() && declared >= 15));
     if (!m_incremental && !writeHeader())
         return false;
     if (!writeObjects())

@@ -20,7 +20,7 @@ class VTQPDFCrypt;
 // generation numbers kept), strings and streams encrypted by the engine's own security handler.
 // A complete file keeps the shape of its source: when the source packed objects into object
 // streams, so does the rewrite (with a cross-reference stream), unless a version below 1.5 was
-// asked for, which readers of PDF 1.4 must be able to read.
+// asked for or the document declares one, which readers of PDF 1.4 must be able to read.
 class VTQPDFCreator {
 public:
     VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink);

@@ -127,15 +127,12 @@ TEST(PdfUAConversion, UntaggedReportBecomesTaggedAndReadable)
     const std::string packet = loaded.streamBytes(loaded.catalogEntry(PDF_NAME(Metadata)));
     EXPECT_NE(packet.find("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Quarterly Report</rdf:li></rdf:Alt></dc:title>"),
               std::string::npos);
+    // Each conversion is its own instance of the document.
     std::smatch id;
     ASSERT_TRUE(std::regex_search(packet, id, std::regex("<xmpMM:DocumentID>uuid:([0-9a-f-]{36})</xmpMM:DocumentID>\n"
                                                          "<xmpMM:InstanceID>uuid:([0-9a-f-]{36})<")))
         << packet;
-    const std::string uuid = id[1];
-    EXPECT_EQ(id[2], uuid);
-    EXPECT_EQ(uuid[14], '3');
-    EXPECT_EQ(uuid[19], 'b');
-    EXPECT_EQ(uuid[20], uuid[15]);
+    EXPECT_NE(id[1], id[2]);
 }
 
 TEST(PdfUAConversion, ResultCodesAndWhatEachLeaves)

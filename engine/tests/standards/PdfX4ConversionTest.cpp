@@ -315,21 +315,22 @@ TEST(PdfX4Conversion, InfoAndPacketAfterConversion)
     pdf_dict_put_drop(ctx, trailer, PDF_NAME(Info), loaded.object(3));
     ASSERT_EQ(convertToPDFX4(&loaded.document, cmykProfile()), VTQPDFPdfX4::Converted);
     pdf_obj* info = loaded.trailerEntry(PDF_NAME(Info));
-    EXPECT_STREQ(pdf_dict_get_text_string(ctx, info, PDF_NAME(Title)), "PDFX4_document");
-    EXPECT_STREQ(pdf_dict_get_text_string(ctx, info, PDF_NAME(Producer)), "Acrobat Pro DC 19.21.20049");
+    // No title is made up; the producer is this application; the source's creator stays.
+    EXPECT_EQ(pdf_dict_get(ctx, info, PDF_NAME(Title)), nullptr);
+    EXPECT_EQ(std::string(pdf_dict_get_text_string(ctx, info, PDF_NAME(Producer))).rfind("OrloPDF ", 0), 0u);
     EXPECT_STREQ(pdf_dict_get_text_string(ctx, info, PDF_NAME(Creator)), "A & B");
     EXPECT_EQ(pdf_dict_get(ctx, info, PDF_NAME(Subject)), nullptr);
     EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_gets(ctx, info, "Custom")), "kept");
     const std::string created = pdf_dict_get_text_string(ctx, info, PDF_NAME(CreationDate));
     EXPECT_EQ(created, pdf_dict_get_text_string(ctx, info, PDF_NAME(ModDate)));
-    EXPECT_EQ(loaded.trailerEntry(PDF_NAME(ID)), nullptr);
+    EXPECT_TRUE(pdf_is_array(ctx, loaded.trailerEntry(PDF_NAME(ID))));
     const std::string packet = loaded.streamBytes(loaded.catalogEntry(PDF_NAME(Metadata)));
     EXPECT_EQ(packet.rfind("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n", 0), 0u);
     EXPECT_NE(packet.find("<xmp:CreatorTool>A &amp; B</xmp:CreatorTool>"), std::string::npos);
-    EXPECT_NE(packet.find("<rdf:li xml:lang=\"x-default\">PDFX4_document</rdf:li>"), std::string::npos);
+    EXPECT_EQ(packet.find("dc:title"), std::string::npos);
     EXPECT_EQ(packet.find("dc:description"), std::string::npos);
     EXPECT_NE(packet.find("<pdf:Trapped>False</pdf:Trapped>"), std::string::npos);
-    // The packet's dates are the Info dictionary's.
+    // Without a creation date of its own the document is created now, like its modification.
     const std::string xmpDate = created.substr(2, 4) + "-" + created.substr(6, 2) + "-" + created.substr(8, 2) + "T";
     EXPECT_NE(packet.find("<xmp:CreateDate>" + xmpDate), std::string::npos) << packet;
 

@@ -43,8 +43,10 @@ TEST(PDFAMetadata, DocumentWithoutInfoGetsOneAndAPacketThatDeclaresTheLevel)
     const std::string packet = f.streamBytes(f.catalogEntry(PDF_NAME(Metadata)));
     EXPECT_NE(packet.find("<xmp:CreateDate>2022-01-01T00:00:00Z</xmp:CreateDate>"), std::string::npos);
     EXPECT_NE(packet.find("<dc:format>application/pdf</dc:format>"), std::string::npos);
-    for (const char* absent : {"dc:title", "dc:creator", "dc:description", "xmp:CreatorTool", "pdf:Producer"})
+    for (const char* absent : {"dc:title", "dc:creator", "dc:description"})
         EXPECT_EQ(packet.find(absent), std::string::npos) << absent;
+    EXPECT_NE(packet.find("<pdf:Producer>OrloPDF "), std::string::npos) << packet;
+    EXPECT_NE(packet.find("<xmp:CreatorTool>OrloPDF "), std::string::npos) << packet;
     const ToolResult checked = xmllintPacket(f);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
