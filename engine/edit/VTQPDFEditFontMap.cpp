@@ -112,6 +112,8 @@ const char* languageOf(FX_Charset charset)
 VTQPDFEditFontMap::VTQPDFEditFontMap(pdf_document* document, pdf_obj* resources)
     : VTQRS_FontMap(document, resources), m_document(document)
 {
+    // Page content is subset by the editor itself, from the text the pages show.
+    SetBuildsWholeFaces();
     if (resources && vtq::ctx())
         m_resources = pdf_keep_obj(vtq::ctx(), resources);
 }

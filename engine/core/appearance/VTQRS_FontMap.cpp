@@ -148,12 +148,19 @@ bool substituteCharset(fz_context* ctx, pdf_obj* dict, FX_Charset& charset)
 
 // Whether the object number still names a font dictionary of that base font in the document
 // (the table outlives nothing, but a document may end without telling it).
+// A font name without the tag of a subset ("ABCDEF+").
+std::string untagged(const std::string& name)
+{
+    return name.size() > 7 && name[6] == '+' ? name.substr(7) : name;
+}
+
 pdf_obj* sharedDict(fz_context* ctx, pdf_document* doc, int num, const std::string& baseFont)
 {
     if (num <= 0 || num >= pdf_xref_len(ctx, doc))
         return nullptr;
     pdf_obj* dict = pdf_new_indirect(ctx, doc, num, 0);
-    if (!pdf_is_dict(ctx, dict) || baseFontOf(ctx, dict) != baseFont) {
+    // A font of the document's faces is tagged anew each time the writer cuts it.
+    if (!pdf_is_dict(ctx, dict) || untagged(baseFontOf(ctx, dict)) != untagged(baseFont)) {
         pdf_drop_obj(ctx, dict);
         return nullptr;
     }
@@ -834,18 +841,24 @@ const char* defaultFontNameOf(FX_Charset charset)
     }
 }
 
-// The document's font of a face found outside it, made once per document and key: its program
-// is cut, when the document is written, to the glyphs that the appearances show with it.
+// The composite font of a face found outside the document. Unless `whole`, it is the document's
+// font of the face, made once per document and key, whose program is cut when the document is
+// written to the glyphs that the appearances show with it.
 pdf_obj* faceFontOf(pdf_document* doc, const std::string& key, const std::vector<unsigned char>& data,
-                    uint16_t preferred, const std::string& name, int faceIndex)
+                    uint16_t preferred, const std::string& name, int faceIndex, bool whole)
 {
-    return data.empty() ? nullptr
-                        : VTQDocumentFaces::FontFor(doc, "map:" + key, data.data(), data.size(), faceIndex, preferred, name);
+    if (data.empty())
+        return nullptr;
+    if (whole)
+        return LoadCompositeFont(doc, data.data(), data.size(), preferred, name, faceIndex);
+    return VTQDocumentFaces::FontFor(doc, "map:" + key, data.data(), data.size(), faceIndex, preferred, name);
 }
 
 // The composite font built before from that face, found again; null when there is none.
-pdf_obj* builtFont(pdf_document* doc, const std::string& key)
+pdf_obj* builtFont(pdf_document* doc, bool whole, const std::string& name)
 {
+    // Whole fonts (for page content) and the document's faces (for appearances) are kept apart.
+    const std::string key = (whole ? "whole:" : "face:") + name;
     fz_context* ctx = vtq::ctx();
     auto fonts = documentFonts().find(doc);
     if (!ctx || fonts == documentFonts().end())
@@ -869,26 +882,27 @@ std::vector<unsigned char> hostProgram(const VTQPDFFont& service, uint32_t progr
     return data;
 }
 
-void rememberBuilt(pdf_document* doc, const std::string& key, pdf_obj* dict);
+void rememberBuilt(pdf_document* doc, bool whole, const std::string& name, pdf_obj* dict);
 
 // The composite font of face `face` of host program `program`, built once per document; the
 // face loaded is `face`, or 0 when `firstFace` is set. Null when the program gives none.
 pdf_obj* hostFont(pdf_document* doc, const VTQPDFFont& service, uint32_t program, int face, bool firstFace,
-                  const std::string& name)
+                  const std::string& name, bool whole)
 {
     const int loaded = firstFace ? 0 : face;
     const std::string key = "host:" + std::to_string(program) + ":" + std::to_string(loaded);
-    if (pdf_obj* dict = builtFont(doc, key))
+    if (pdf_obj* dict = builtFont(doc, whole, key))
         return dict;
     const std::vector<unsigned char> data = hostProgram(service, program);
-    pdf_obj* dict = data.empty() ? nullptr : faceFontOf(doc, key, data, 0xFFFF, name, loaded);
+    pdf_obj* dict = data.empty() ? nullptr : faceFontOf(doc, key, data, 0xFFFF, name, loaded, whole);
     if (dict)
-        rememberBuilt(doc, key, dict);
+        rememberBuilt(doc, whole, key, dict);
     return dict;
 }
 
-void rememberBuilt(pdf_document* doc, const std::string& key, pdf_obj* dict)
+void rememberBuilt(pdf_document* doc, bool whole, const std::string& name, pdf_obj* dict)
 {
+    const std::string key = (whole ? "whole:" : "face:") + name;
     fz_context* ctx = vtq::ctx();
     std::string base;
     vtq::guarded(ctx, [&] { base = baseFontOf(ctx, dict); });
@@ -1017,7 +1031,7 @@ pdf_obj* VTQRS_FontMap::AddSystemFont(const std::string& requested, FX_Charset c
     }
     if (!handle)
         return nullptr;
-    if (pdf_obj* dict = builtFont(m_doc, name)) {
+    if (pdf_obj* dict = builtFont(m_doc, m_wholeFaces, name)) {
         info->DeleteFont(handle);
         return dict;
     }
@@ -1026,9 +1040,9 @@ pdf_obj* VTQRS_FontMap::AddSystemFont(const std::string& requested, FX_Charset c
     info->DeleteFont(handle);
     if (data.empty())
         return nullptr;
-    pdf_obj* dict = faceFontOf(m_doc, name, data, 0xFFFF, name, faceIndex);
+    pdf_obj* dict = faceFontOf(m_doc, name, data, 0xFFFF, name, faceIndex, m_wholeFaces);
     if (dict)
-        rememberBuilt(m_doc, name, dict);
+        rememberBuilt(m_doc, m_wholeFaces, name, dict);
     return dict;
 }
 
@@ -1041,7 +1055,8 @@ pdf_obj* VTQRS_FontMap::AddExternalFont(const std::string& name)
         for (size_t k = 0; k < family.postScriptNames.size(); ++k) {
             if (family.postScriptNames[k] != name || k >= family.externalIndexes.size() || k >= family.faceIndexes.size())
                 continue;
-            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], family.faceIndexes[k], false, name))
+            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], family.faceIndexes[k], false, name,
+                                         m_wholeFaces))
                 return dict;
         }
     }
@@ -1102,11 +1117,12 @@ int32_t VTQRS_FontMap::GetExternalFontFromUnicode(uint16_t word)
         if (!OTFContaintext(data.data(), data.size(), word, face))
             continue;
         const std::string key = "host:" + std::to_string(i) + ":" + std::to_string(face);
-        pdf_obj* dict = builtFont(m_doc, key);
+        pdf_obj* dict = builtFont(m_doc, m_wholeFaces, key);
         if (!dict) {
-            dict = faceFontOf(m_doc, key, data, word, service->GetExternalPSName((uint32_t)i, (uint32_t)face), face);
+            dict = faceFontOf(m_doc, key, data, word, service->GetExternalPSName((uint32_t)i, (uint32_t)face), face,
+                              m_wholeFaces);
             if (dict)
-                rememberBuilt(m_doc, key, dict);
+                rememberBuilt(m_doc, m_wholeFaces, key, dict);
         }
         if (!dict)
             continue;
@@ -1139,14 +1155,14 @@ int32_t VTQRS_FontMap::GetSysFontFromUnicode(uint16_t word, FX_Charset charset)
         }
         if (coverage.characters.empty() || !coverage.characters[word])
             continue;
-        pdf_obj* dict = builtFont(m_doc, name);
+        pdf_obj* dict = builtFont(m_doc, m_wholeFaces, name);
         if (!dict) {
             int faceIndex = 0;
             const std::vector<unsigned char> data = readInstalled(*info, name, faceIndex);
-            dict = faceFontOf(m_doc, name, data, word, name, faceIndex);
+            dict = faceFontOf(m_doc, name, data, word, name, faceIndex, m_wholeFaces);
             if (!dict)
                 continue;
-            rememberBuilt(m_doc, name, dict);
+            rememberBuilt(m_doc, m_wholeFaces, name, dict);
         }
         // Shared, so that later appearances of the document take this font instead of another.
         int32_t index = addBuiltFont(dict, name, charset, true);
@@ -1238,7 +1254,7 @@ pdf_obj* VTQRS_FontMap::GetOutFontByName(const std::string& name)
         for (size_t k = 0; k < family.postScriptNames.size() && k < family.externalIndexes.size(); ++k) {
             if (family.postScriptNames[k] != wanted)
                 continue;
-            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], 0, true, name))
+            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], 0, true, name, m_wholeFaces))
                 return dict;
         }
     }
@@ -1258,7 +1274,8 @@ int32_t VTQRS_FontMap::GetDefaultFontFromUnicode(uint16_t word, FX_Charset chars
     int face = faceIndex;
     if (data.empty() || !OTFContaintext(data.data(), data.size(), word, face))
         return -1;
-    pdf_obj* dict = faceFontOf(m_doc, "PingFang:" + std::to_string(faceIndex), data, word, "PingFang", faceIndex);
+    pdf_obj* dict =
+        faceFontOf(m_doc, "PingFang:" + std::to_string(faceIndex), data, word, "PingFang", faceIndex, m_wholeFaces);
     if (!dict)
         return -1;
     const int32_t index = addBuiltFont(dict, "PingFang", charset, false);
@@ -1361,16 +1378,16 @@ pdf_obj* VTQRS_FontMap::AddCallbackFont(const std::string& name)
         return nullptr;
     const std::string wanted = name.size() >= 8 && name[6] == '+' ? name.substr(7) : name;
     const std::string key = "editor:" + wanted + ":0";
-    if (pdf_obj* dict = builtFont(m_doc, key))
+    if (pdf_obj* dict = builtFont(m_doc, m_wholeFaces, key))
         return dict;
     const std::vector<std::string> names = Get_ExternalTrueTypeFonts(m_callback);
     const auto at = std::find(names.begin(), names.end(), wanted);
     // A name the list lacks can still be asked for by name.
     const int index = at == names.end() ? -1 : (int)(at - names.begin());
     const std::vector<unsigned char> program = callbackProgram(m_callback, index, wanted);
-    pdf_obj* dict = faceFontOf(m_doc, key, program, 0xFFFF, wanted, 0);
+    pdf_obj* dict = faceFontOf(m_doc, key, program, 0xFFFF, wanted, 0, m_wholeFaces);
     if (dict)
-        rememberBuilt(m_doc, key, dict);
+        rememberBuilt(m_doc, m_wholeFaces, key, dict);
     return dict;
 }
 
@@ -1398,14 +1415,14 @@ int32_t VTQRS_FontMap::GetCallbackFontFromUnicode(uint16_t word, FX_Charset char
             if (faces[face].empty() || !faces[face][word])
                 continue;
             const std::string key = "editor:" + name + ":" + std::to_string(face);
-            pdf_obj* dict = builtFont(m_doc, key);
+            pdf_obj* dict = builtFont(m_doc, m_wholeFaces, key);
             if (!dict) {
                 if (program.empty())
                     program = callbackProgram(m_callback, (int)i, name);
-                dict = faceFontOf(m_doc, key, program, word, name, (int)face);
+                dict = faceFontOf(m_doc, key, program, word, name, (int)face, m_wholeFaces);
                 if (!dict)
                     continue;
-                rememberBuilt(m_doc, key, dict);
+                rememberBuilt(m_doc, m_wholeFaces, key, dict);
             }
             const int32_t index = addBuiltFont(dict, name, charset, true);
             if (index >= 0 && KnowWord(index, word))

@@ -119,6 +119,10 @@ public:
     static void ForgetDocument(pdf_document* document);
 
 protected:
+    // A map whose text goes into page content, which subsets its fonts itself, builds the faces
+    // it finds whole; an appearance's map builds the document's faces, cut on save to what the
+    // appearances show.
+    void SetBuildsWholeFaces() { m_wholeFaces = true; }
     // The entry at the index, for a map that replaces the font inside it; null out of range.
     Data* GetFontData(int32_t index) { return index >= 0 && index < (int32_t)m_fonts.size() ? m_fonts[(size_t)index].get() : nullptr; }
 
@@ -128,6 +132,7 @@ private:
 
     pdf_document* m_doc = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
+    bool m_wholeFaces = false;
     std::vector<std::unique_ptr<Data>> m_fonts;
     struct NativeFont {
         FX_Charset charset;

@@ -892,6 +892,7 @@ bool VTQPDFCreator::writeObjects()
         if (!m_archive->write("\r\n", 2))
             return false;
         for (uint32_t num : changed) {
+            // Made in this session and left out: never in the file, so not in the update either.
             if (m_leftOut.count(static_cast<int>(num)))
                 continue;
             int gen = 0;
@@ -916,8 +917,13 @@ bool VTQPDFCreator::writeObjects()
     for (int num = 1; num < len; ++num) {
         int gen = 0;
         const char type = entryOf(ctx, m_document, num, &gen);
-        if (type == 'f' || type == 0 || m_leftOut.count(num))
+        if (type == 'f' || type == 0)
             continue;
+        if (m_leftOut.count(num)) {
+            // Listed as free, so that readers walking the numbers meet no hole in the table.
+            m_objectOffsets[static_cast<uint32_t>(num)] = {-1, gen};
+            continue;
+        }
         const bool wasCached = heldInMemory(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
         if (!obj)
