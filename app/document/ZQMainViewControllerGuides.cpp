@@ -113,6 +113,13 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
         return;
     if (!ZQGuideInfoWindowController::availableShow(type))
         return;
+    // Laid over a drag or a tool at work, the guide would take its next presses.
+    const std::weak_ptr<bool> alive = m_alive;
+    if (ZQGuideInfoWindowController::deferWhileBusy(m_deferred.get(), [this, alive, type, target] {
+            if (alive.lock())
+                showGuideInfoWindow(type, target);
+        }))
+        return;
     QWidget* documentWindow = view() ? view()->window() : nullptr;
     if (!documentWindow || !documentWindow->isVisible())
         return;

@@ -1,5 +1,7 @@
 #include "pages/ZQCropGuideView.h"
 
+#include "userfeedback/ZQGuideViews.h"
+
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "shell/ZQAppStandIns.h"
@@ -40,9 +42,10 @@ ZQCropGuideView::ZQCropGuideView(QWidget* parent) : QWidget(parent)
     cancelButton = new ComponentButton(infoContendView);
     cancelButton->setProperties(std::make_shared<ComponentButtonProperty>(
         componentButtonType::textGrayOpacity, ComponentSize::s, ComponentState::normal, false, true, false, false,
-        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("button_Close")), false, QString()));
+        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("component_close")), false, QString()));
     cancelButton->setFixedSize(80, 28);
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    ZQGuideCoverView::markCard(shadowView);
     bubble->addWidget(titleLabel);
     bubble->addWidget(subTitleLabel);
     bubble->addWidget(cancelButton, 0, Qt::AlignRight);

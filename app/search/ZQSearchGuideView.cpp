@@ -1,5 +1,7 @@
 #include "search/ZQSearchGuideView.h"
 
+#include "userfeedback/ZQGuideViews.h"
+
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "shell/ZQAppStandIns.h"
@@ -32,8 +34,9 @@ ZQSearchGuideView::ZQSearchGuideView(QWidget* parent) : QWidget(parent)
     cancelButton = new ComponentButton(infoContendView);
     cancelButton->setProperties(std::make_shared<ComponentButtonProperty>(
         componentButtonType::textGrayOpacity, ComponentSize::s, ComponentState::normal, false, true, false, false,
-        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("button_Close")), false, QString()));
+        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("component_close")), false, QString()));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    ZQGuideCoverView::markCard(shadowView);
     resize(320, 200);
     updateContent();
 }

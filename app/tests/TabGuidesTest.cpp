@@ -1,15 +1,20 @@
-// A document tab's one-time guides over its window: none is laid over a modal window or a sheet,
-// and one skipped so stays due.
+// A document tab's one-time guides over its window, with the guides on as on a first start: none
+// is laid over a modal window, a sheet or a press under way, one skipped so stays due, and every
+// one shows a close control and goes with Escape or a press beside its card.
 
 #include "PageViewTestSupport.h"
 #include "ShownTabSupport.h"
 
+#include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
 #include "document/ZQMainViewController.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "userfeedback/ZQGuideViews.h"
 #include "widgets/base/ZQSheet.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 
@@ -50,7 +55,8 @@ protected:
     {
         qputenv("ORLO_NO_GUIDES", "1");
         store().remove(ZQGuideInfo::defaultsKey(kOpenFileGuide));
-        store().remove(ZQGuideInfo::defaultsKey(kConvertGuide));
+        for (int64_t type = kOpenFileGuide; type <= int64_t(ZQGuideInfoType::pdfviewPopup); ++type)
+            store().remove(ZQGuideInfo::defaultsKey(type));
     }
     orlo::test::FixtureFolder folder;
 };
@@ -109,6 +115,93 @@ TEST_F(TabGuidesTest, NoGuideOverAModalWindowOrASheetAndASkippedOneStaysDue)
         shown.tab->closeVisibleGuide();
         EXPECT_FALSE(guide.isVisible());
     }
+}
+
+// A button the user can see on the guide, inside the window, that shows a picture or a text.
+bool showsCloseControl(QWidget* view, const QWidget* window)
+{
+    for (ComponentButton* button : view->findChildren<ComponentButton*>()) {
+        if (!button->isVisibleTo(window) || button->rect().isEmpty())
+            continue;
+        const QRect where(button->mapTo(window, QPoint()), button->size());
+        const auto properties = button->properties();
+        const bool icon = properties && properties->icon && !properties->icon->isNull();
+        const bool text = properties && properties->buttonText && !properties->buttonText->isEmpty();
+        if (window->rect().contains(where) && (icon || text))
+            return true;
+    }
+    return false;
+}
+
+// A point of the cover beside every card: the window's bottom-right corner.
+QPoint besideTheCards(const ZQGuideCoverView* cover)
+{
+    const QPoint corner(cover->width() - 6, cover->height() - 6);
+    EXPECT_FALSE(cover->isOnCard(corner));
+    return corner;
+}
+
+QWidget* focusOf(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
+}
+
+TEST_F(TabGuidesTest, EveryGuideShowsACloseControlAndGoesWithEscapeOrAPressBesideIt)
+{
+    using T = ZQGuideInfoType;
+    const T types[] = {T::openFileNormal, T::convertGuide,   T::customColor,  T::aiTipIconInfo,
+                       T::editPDFPopWindow, T::cropPopWindow, T::sidebarSearch, T::protectDigitalSign,
+                       T::toolsCompare,   T::pdfviewPopup};
+    doctest::ShownTab shown(folder.makePdf("guides.pdf", 2));
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    const auto show = [&](T type) {
+        store().remove(ZQGuideInfo::defaultsKey(int64_t(type)));
+        shown.tab->showGuideInfoWindow(int64_t(type), QRectF(300, 80, 60, 30));
+        return guide.isVisible();
+    };
+    for (T type : types) {
+        SCOPED_TRACE(int(type));
+        ASSERT_TRUE(show(type));
+        QWidget* view = guide.guideView(int64_t(type));
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(showsCloseControl(view, guide.window()));
+
+        QTest::keyClick(focusOf(&shown.window), Qt::Key_Escape);
+        EXPECT_FALSE(guide.isVisible()) << "Escape";
+
+        ASSERT_TRUE(show(type));
+        // A press on the card itself leaves the guide up; one beside it puts it away.
+        ZQGuideCoverView* cover = guide.coverView();
+        QWidget* card = nullptr;
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (ZQGuideCoverView::isCard(child) && child->isVisibleTo(guide.window()))
+                card = child;
+        ASSERT_TRUE(card);
+        const QPoint onCard = card->mapTo(cover, QPoint(card->width() / 2, 4));
+        EXPECT_TRUE(cover->isOnCard(onCard));
+        QTest::mouseClick(cover->childAt(onCard), Qt::LeftButton, {}, cover->childAt(onCard)->mapFrom(cover, onCard));
+        EXPECT_TRUE(guide.isVisible()) << "press on the card";
+        QTest::mouseClick(cover, Qt::LeftButton, {}, besideTheCards(cover));
+        EXPECT_FALSE(guide.isVisible()) << "press beside the card";
+    }
+}
+
+TEST_F(TabGuidesTest, AGuideAskedForDuringAPressComesOnlyOnceTheButtonIsUp)
+{
+    doctest::ShownTab shown(folder.makePdf("guides.pdf", 2));
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    const int64_t popup = int64_t(ZQGuideInfoType::pdfviewPopup);
+    QWidget* page = shown.pages;
+    const QPoint at = page->rect().center();
+    QTest::mousePress(page, Qt::LeftButton, {}, at);
+    shown.tab->showGuideInfoWindow(popup);
+    pageviewtest::waitFor(300);
+    EXPECT_FALSE(guide.isVisible());
+    EXPECT_TRUE(ZQGuideInfoWindowController::availableShow(popup)) << "not spent while it waits";
+    QTest::mouseRelease(page, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guide.isVisible(); }, 5000));
+    shown.tab->closeVisibleGuide();
 }
 
 }  // namespace tabguidestest

@@ -7,9 +7,12 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -134,7 +137,53 @@ protected:
     }
 };
 
+// Escape reaches the focused widget of the document window, not the guide, which shows without
+// taking the focus: the application's filter takes it for the guide while one is up.
+class GuideEscapeFilter : public QObject {
+public:
+    explicit GuideEscapeFilter(ZQGuideInfoWindowController* guide) : m_guide(guide) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (!key || !m_guide->isVisible() || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_guide->dismiss();
+        return true;
+    }
+
+private:
+    ZQGuideInfoWindowController* m_guide;
+};
+
+constexpr int kBusyPollMs = 100;
+
 }  // namespace
+
+bool ZQGuideInfoWindowController::userIsBusy()
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton || QWidget::mouseGrabber() || QApplication::activePopupWidget();
+}
+
+bool ZQGuideInfoWindowController::deferWhileBusy(QObject* context, std::function<void()> show)
+{
+    if (!userIsBusy())
+        return false;
+    auto* poll = new QTimer(context);
+    poll->setInterval(kBusyPollMs);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, show = std::move(show)] {
+        if (userIsBusy())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        show();
+    });
+    poll->start();
+    return true;
+}
 
 ZQGuideInfoWindowController& ZQGuideInfoWindowController::currentWC()
 {
@@ -151,6 +200,7 @@ ZQGuideInfoWindowController::ZQGuideInfoWindowController() = default;
 
 ZQGuideInfoWindowController::~ZQGuideInfoWindowController()
 {
+    delete m_keyFilter.data();
     delete m_window.data();
 }
 
@@ -161,6 +211,7 @@ QWidget* ZQGuideInfoWindowController::window()
         m_window = window;
         m_cover = new ZQGuideCoverView(window->contendBox);
         m_cover->setGeometry(window->contendBox->rect());
+        m_cover->pressedOutside = [this] { dismiss(); };
     }
     return m_window;
 }
@@ -327,6 +378,12 @@ void ZQGuideInfoWindowController::closeGuide()
 {
     removeGuideViews();
     ZQGuideManager::shared().showGuide = false;
+    if (m_keyFilter) {
+        // Escape may be closing the guide from inside the filter itself.
+        qApp->removeEventFilter(m_keyFilter);
+        m_keyFilter->deleteLater();
+        m_keyFilter = nullptr;
+    }
     if (!m_window)
         return;
     m_window->hide();
@@ -355,6 +412,24 @@ void ZQGuideInfoWindowController::attach(QWidget* parent)
         window->show();
     window->raise();
     window->update();
+    if (!m_keyFilter) {
+        m_keyFilter = new GuideEscapeFilter(this);
+        qApp->installEventFilter(m_keyFilter);
+    }
+}
+
+void ZQGuideInfoWindowController::dismiss()
+{
+    if (!isVisible())
+        return;
+    // The converter's introduction is put away by its cancel; every other guide by "Got it".
+    const ZQGuideActionType action =
+        ZQGuideInfoType(m_type) == ZQGuideInfoType::convertGuide ? ZQGuideActionType::cancel : ZQGuideActionType::gotIt;
+    const int64_t type = m_type;
+    clickAction(type, int(action));
+    // A guide whose buttons do not close it on "Got it" goes all the same.
+    if (isVisible())
+        closeGuide();
 }
 
 void ZQGuideInfoWindowController::clickAction(int64_t type, int action)

@@ -84,6 +84,12 @@ public:
     static bool availableShow(int64_t type);
     static void markShown(int64_t type);
     static void setGuideViewProvider(int64_t type, GuideViewProvider provider);
+    // While a mouse button is down, the mouse is grabbed or a pop-up or drag is under way, the
+    // user is in the middle of something a guide laid over the window would cut off.
+    static bool userIsBusy();
+    // When the user is busy, runs `show` once they are free (as long as `context` lives) and
+    // answers true; false when the guide may come at once.
+    static bool deferWhileBusy(QObject* context, std::function<void()> show);
 
     ZQGuideInfoWindowController();
     ~ZQGuideInfoWindowController();
@@ -98,6 +104,9 @@ public:
     bool buildGuideView(bool clear);
     void refreshGuideView();
     void closeGuide();
+    // Escape, a press beside the guide's card or its close control: the guide goes as its
+    // dismissing button would take it.
+    void dismiss();
     void removeGuideViews();
     // Lays the window over `parent` (its whole client area) as a child window kept above it,
     // with a dimmed picture of `parent` under the guide.
@@ -118,6 +127,7 @@ private:
 
     int64_t m_type = 0;
     QPointer<QWidget> m_window;
+    QPointer<QObject> m_keyFilter;
     QPointer<ZQGuideCoverView> m_cover;
     QPointer<ZQOpenFileGuidePanel> m_openFileGuidePanel;
     QPointer<ZQConvertGuideView> m_convertGuideView;

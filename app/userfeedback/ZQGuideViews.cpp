@@ -15,6 +15,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBrowser>
@@ -101,6 +102,36 @@ std::function<void()>& settingsOpener()
 
 ZQGuideCoverView::ZQGuideCoverView(QWidget* parent) : QWidget(parent) {}
 
+namespace {
+const char* const kCardProperty = "orloGuideCard";
+}  // namespace
+
+void ZQGuideCoverView::markCard(QWidget* card)
+{
+    if (card)
+        card->setProperty(kCardProperty, true);
+}
+
+bool ZQGuideCoverView::isCard(const QWidget* widget) { return widget && widget->property(kCardProperty).toBool(); }
+
+bool ZQGuideCoverView::isOnCard(const QPoint& point) const
+{
+    for (const QWidget* under = childAt(point); under && under != this; under = under->parentWidget()) {
+        if (isCard(under))
+            return true;
+    }
+    return false;
+}
+
+void ZQGuideCoverView::mousePressEvent(QMouseEvent* event)
+{
+    // Presses on the cards' own texts and gaps reach here too: only one beside every card
+    // dismisses the guide.
+    event->accept();
+    if (!isOnCard(event->position().toPoint()) && pressedOutside)
+        pressedOutside();
+}
+
 void ZQGuideCoverView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -132,6 +163,8 @@ ZQOpenFileGuidePanel::ZQOpenFileGuidePanel(QWidget* parent) : QWidget(parent)
     getStartLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     getStartButton = new ComponentButton(getStartView);
     getStartButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    for (QWidget* callout : {leftTopView, topCenterView, rightTopView, leftBottomView, getStartView})
+        ZQGuideCoverView::markCard(callout);
     setupUI();
 }
 
@@ -267,6 +300,7 @@ ZQPopupGuideView::ZQPopupGuideView(QWidget* parent) : QWidget(parent)
     for (ComponentSwitch* box : {autoExpandPropertyPanelCheckbox, showQuickCheckbox})
         box->setTarget(this, [this](ComponentSwitch* sender) { propertyPanelAction(sender); });
     applyShadow(shadowView);
+    ZQGuideCoverView::markCard(shadowView);
     setupUI();
 }
 
@@ -408,10 +442,12 @@ ZQGuideCardView::ZQGuideCardView(const Look& look, QWidget* parent) : QWidget(pa
     if (!look.textButton) {
         cancelButton->setProperties(std::make_shared<ComponentButtonProperty>(
             componentButtonType::textGrayOpacity, ComponentSize::s, ComponentState::normal, false, true, false, false,
-            std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("button_Close")), false, QString()));
+            std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("component_close")), false, QString()));
     }
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    cancelButton->setToolTip(localized(QStringLiteral("Close")));
     applyShadow(shadowView);
+    ZQGuideCoverView::markCard(shadowView);
 }
 
 void ZQGuideCardView::setupUI()
@@ -444,8 +480,9 @@ void ZQGuideCardView::setupUI()
         cancelButton->setProperties(
             textButton(componentButtonType::primary, ComponentSize::s, localized(QStringLiteral("Got it"))));
     } else {
+        // The close cross stands alone: a text squeezed into its 24 points would hide it.
         if (auto properties = cancelButton->properties())
-            properties->buttonText = localized(QStringLiteral("Got it"));
+            properties->buttonText.reset();
         cancelButton->reloadData();
     }
     place();
@@ -624,6 +661,7 @@ ZQConvertGuideView::ZQConvertGuideView(QWidget* parent) : QWidget(parent)
     subTitleLabel3 = wrappedLabel(tipInfoView);
     cancelButton = new ComponentButton(tipInfoView);
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
+    ZQGuideCoverView::markCard(shadowView);
     m_themeObserver = orlo::NotificationCenter::defaultCenter().addObserver(
         APPAppearanceChangedNotificationName, nullptr, [this](const orlo::Notification&) { themeChange(); });
     setupUI();

@@ -16,17 +16,28 @@ class ComponentButton;
 class ComponentSwitch;
 class ComponentToolTipsHelp;
 class QLabel;
+class QMouseEvent;
 class QTextBrowser;
 class ZQTranslateRectView;
 
 // The backdrop of the guide window: every guide view lies on it. It paints itself almost clear
-// (white at alpha 0.01), so that its whole area takes the clicks.
+// (white at alpha 0.01), so that its whole area takes the clicks; a press outside every card
+// marked with `markCard` dismisses the guide.
 class ZQGuideCoverView : public QWidget {
 public:
     explicit ZQGuideCoverView(QWidget* parent = nullptr);
 
+    // Marks the box a guide shows its text in: presses on it and its children stay with it.
+    static void markCard(QWidget* card);
+    static bool isCard(const QWidget* widget);
+    // Whether `point` (in the cover's coordinates) falls on a marked card.
+    bool isOnCard(const QPoint& point) const;
+
+    std::function<void()> pressedOutside;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The tour of the document window after the first document opens: the window dimmed with four
