@@ -20,7 +20,7 @@ Pdf::~Pdf()
     finish_on_destruction();
 }
 
-ErrorCode Pdf::process_page(int page_index, nimbra::common::OCRCallback callback)
+nimbra::base::ErrorCode Pdf::process_page(int page_index, nimbra::common::OCRCallback callback)
 {
     using nimbra::base::PDFManager;
     if (cancelled())

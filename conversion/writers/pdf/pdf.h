@@ -19,7 +19,7 @@ public:
     // A page whose text the source already holds, or that is not recognised, is kept as the
     // source has it (content, fonts, images and their encoding); only a page without text that
     // is recognised is built anew, its page image under its invisible text.
-    ErrorCode process_page(int page_index, nimbra::common::OCRCallback callback) override;
+    nimbra::base::ErrorCode process_page(int page_index, nimbra::common::OCRCallback callback) override;
     bool write_output() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 #include "signature/class_new/VTQPDFX509.h"
 #include "signature/yopenssl/bf_segments.h"
