@@ -245,6 +245,42 @@ TEST_F(SearchablePdfTest, ABornDigitalFileKeepsItsPagesAsTheyAre)
     }
 }
 
+// The annotations of a page kept as it is stay on it, tied to it: a link to the web and one to
+// another page still go where they went.
+TEST_F(SearchablePdfTest, AKeptPageKeepsItsLinksAndNotes)
+{
+    const std::string content = "BT /F1 12 Tf 20 100 Td (Read the manual online) Tj ET";
+    folder.writeFile("linked.pdf",
+                     pdfFromObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R 8 0 R]/Count 2>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]/Resources<</Font<</F1 4 0 R>>>>"
+                                     "/Contents 5 0 R/Annots[6 0 R 7 0 R 9 0 R]>>",
+                                     "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+                                     "<</Length " + std::to_string(content.size()) + ">>stream\n" + content +
+                                         "\nendstream",
+                                     "<</Type/Annot/Subtype/Link/Rect[20 95 200 115]/Border[0 0 0]"
+                                     "/A<</S/URI/URI(https://example.org/manual)>>/P 3 0 R>>",
+                                     "<</Type/Annot/Subtype/Text/Rect[250 150 270 170]/Contents(a note)/P 3 0 R>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]/Resources<</Font<</F1 4 0 R>>>>"
+                                     "/Contents 5 0 R>>",
+                                     "<</Type/Annot/Subtype/Link/Rect[20 20 100 40]/Dest[8 0 R/Fit]/P 3 0 R>>"}));
+    const auto out = folder.file("linked-out.pdf");
+    ConvertOptions o;
+    o.enable_ai_layout = false;
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf(folder.file("linked.pdf").c_str(), "",
+                                                                          out.c_str(), o, nullptr),
+              kSuccess);
+    EXPECT_TRUE(qpdfCheck(out));
+    const std::string annots = runTool({"mutool", "show", out.string(), "pages/1/Annots/*"}).output;
+    EXPECT_NE(annots.find("https://example.org/manual"), std::string::npos) << annots;
+    EXPECT_NE(annots.find("a note"), std::string::npos) << annots;
+    const std::string parent = runTool({"mutool", "show", out.string(), "pages/1/Annots/1/P"}).output;
+    EXPECT_EQ(parent, runTool({"mutool", "show", out.string(), "pages/1"}).output);
+    // The link to the second page goes to the second page of the output.
+    EXPECT_EQ(runTool({"mutool", "show", out.string(), "pages/1/Annots/3/Dest/1"}).output,
+              runTool({"mutool", "show", out.string(), "pages/2"}).output);
+    EXPECT_EQ(runTool({"qpdf", "--show-npages", out.string()}).output, "2\n");
+}
+
 TEST_F(SearchablePdfTest, CancelledConversionWritesNoFile)
 {
     {

@@ -233,6 +233,16 @@ struct NIMPdf::State {
     bool saved = false;
     pdf_obj* invisible_font = nullptr;  // made when a page first needs it
     pdf_graft_map* graft_map = nullptr;  // what kept source pages share, copied once
+    std::map<int, pdf_obj*> kept_pages;  // source page index -> the page made of it (held)
+    // A link of a kept page to a page of the source: its holder (the annotation or its action),
+    // the key of the destination array there, and the source page it goes to.
+    struct PageLink {
+        pdf_obj* holder;
+        pdf_obj* key;
+        int page;
+    };
+    std::vector<PageLink> page_links;  // holders held
+    std::vector<pdf_obj*> scratch;      // copies made while copying annotations, dropped after
 
     // Per page being built.
     std::string content;
@@ -256,6 +266,10 @@ struct NIMPdf::State {
         if (ctx) {
             pdf_drop_obj(ctx, invisible_font);
             pdf_drop_graft_map(ctx, graft_map);
+            for (auto& [index, page] : kept_pages)
+                pdf_drop_obj(ctx, page);
+            for (PageLink& link : page_links)
+                pdf_drop_obj(ctx, link.holder);
         }
         if (library)
             FT_Done_FreeType(library);
@@ -523,6 +537,73 @@ struct NIMPdf::State {
         }
     }
 
+    // The annotations of a source page, copied onto the page made of it. Their ties to other
+    // objects of the source are cut, as the copy would otherwise take the whole source along:
+    // the page they sit on becomes the new one, a link to a page of the source is tied again at
+    // save (to the page made of it, or dropped), pop-ups and replies lose their parents. Fields
+    // are left out: without the source's form they would be fields of nothing. Runs inside a
+    // guard.
+    void keep_annotations(pdf_obj* source_page, pdf_obj* page)
+    {
+        pdf_document* doc = document.GetDocument();
+        pdf_document* from = source->GetDocument();
+        pdf_obj* annots = pdf_dict_get(ctx, source_page, PDF_NAME(Annots));
+        const int count = pdf_array_len(ctx, annots);
+        if (count == 0)
+            return;
+        pdf_obj* kept = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+            if (!pdf_is_dict(ctx, annot) || pdf_name_eq(ctx, subtype, PDF_NAME(Widget)) ||
+                pdf_name_eq(ctx, subtype, PDF_NAME(Popup)))
+                continue;
+            // Dropped by the caller once the guard is left, whether or not it threw.
+            pdf_obj* copy = pdf_copy_dict(ctx, annot);
+            scratch.push_back(copy);
+            for (pdf_obj* key : {PDF_NAME(P), PDF_NAME(Popup), PDF_NAME(Parent), PDF_NAME(IRT)})
+                pdf_dict_del(ctx, copy, key);
+            // The destination array of the link, on the annotation or on its go-to action.
+            pdf_obj* holder = copy;
+            pdf_obj* key = PDF_NAME(Dest);
+            pdf_obj* action = pdf_dict_get(ctx, copy, PDF_NAME(A));
+            if (pdf_is_dict(ctx, action) && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo))) {
+                pdf_dict_put_drop(ctx, copy, PDF_NAME(A), pdf_copy_dict(ctx, action));
+                holder = pdf_dict_get(ctx, copy, PDF_NAME(A));
+                key = PDF_NAME(D);
+            }
+            pdf_obj* dest = pdf_dict_get(ctx, holder, key);
+            int target = -1;
+            if (pdf_is_array(ctx, dest) && pdf_is_indirect(ctx, pdf_array_get(ctx, dest, 0))) {
+                target = pdf_lookup_page_number(ctx, from, pdf_array_get(ctx, dest, 0));
+                pdf_obj* bare = pdf_copy_array(ctx, dest);
+                pdf_array_put(ctx, bare, 0, PDF_NULL);
+                pdf_dict_put_drop(ctx, holder, key, bare);
+            }
+            pdf_obj* made = pdf_add_object_drop(ctx, doc, pdf_graft_mapped_object(ctx, graft_map, copy));
+            pdf_array_push(ctx, kept, made);
+            pdf_dict_put(ctx, made, PDF_NAME(P), page);
+            if (target >= 0) {
+                pdf_obj* made_holder = holder == copy ? made : pdf_dict_get(ctx, made, PDF_NAME(A));
+                page_links.push_back({pdf_keep_obj(ctx, made_holder), key, target});
+            }
+            pdf_drop_obj(ctx, made);
+        }
+    }
+
+    // Each link kept to a page of the source goes to the page made of it, or nowhere when that
+    // page was not kept. Runs inside a guard.
+    void tie_page_links()
+    {
+        for (const PageLink& link : page_links) {
+            const auto made = kept_pages.find(link.page);
+            if (made != kept_pages.end())
+                pdf_array_put(ctx, pdf_dict_get(ctx, link.holder, link.key), 0, made->second);
+            else
+                pdf_dict_del(ctx, link.holder, link.key);
+        }
+    }
+
     void object(const PageObject& object)
     {
         switch (object.type) {
@@ -684,13 +765,20 @@ bool NIMPdf::keep_source_page(int index)
     if (!doc || !from || !s.ctx || index < 0)
         return false;
     fz_context* ctx = s.ctx;
-    return vtq::guarded(ctx, [&] {
+    const bool kept = vtq::guarded(ctx, [&] {
         if (index >= pdf_count_pages(ctx, from))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no such page");
         if (!s.graft_map)
             s.graft_map = pdf_new_graft_map(ctx, doc);
         pdf_graft_mapped_page(ctx, s.graft_map, -1, from, index);
+        pdf_obj* page = pdf_lookup_page_obj(ctx, doc, pdf_count_pages(ctx, doc) - 1);
+        s.kept_pages[index] = pdf_keep_obj(ctx, page);
+        s.keep_annotations(pdf_lookup_page_obj(ctx, from, index), page);
     });
+    for (pdf_obj* copy : s.scratch)
+        pdf_drop_obj(ctx, copy);
+    s.scratch.clear();
+    return kept;
 }
 
 bool NIMPdf::save()
@@ -698,6 +786,8 @@ bool NIMPdf::save()
     State& s = *state_;
     s.saved = true;
     if (!s.document.GetDocument() || s.output_path.empty())
+        return false;
+    if (!s.page_links.empty() && !vtq::guarded(s.ctx, [&] { s.tie_page_links(); }))
         return false;
     const std::string staged = nimbra::writers::staging_path(s.output_path);
     if (!s.document.SaveAsCopy(staged.c_str(), VTQPDFDocumentSaveFull, 0)) {
