@@ -346,7 +346,7 @@ std::vector<uint32_t> changedObjects(fz_context* ctx, pdf_document* doc, int len
 
 // Whether object `num` was in the file the document was read from (in any of its sections),
 // as opposed to made in this session.
-bool inFile(fz_context* ctx, pdf_document* doc, int num)
+bool inFile(pdf_document* doc, int num)
 {
     for (int i = doc->num_incremental_sections; i < doc->num_xref_sections; ++i) {
         for (pdf_xref_subsec* sub = doc->xref_sections[i].subsec; sub; sub = sub->next) {
@@ -357,13 +357,12 @@ bool inFile(fz_context* ctx, pdf_document* doc, int num)
             }
         }
     }
-    (void)ctx;
     return false;
 }
 
-// The objects that an image, a font or a font program made in this session is stored once as:
-// the kind whose copies features make (the same picture under several stamps, the same face
-// under several appearances).
+// Whether the object is of a kind that features make equal copies of, which the writer stores
+// once: images, fonts, their descriptors and programs (the same picture under several stamps,
+// the same face under several appearances).
 bool storedOnceKind(fz_context* ctx, pdf_obj* obj)
 {
     pdf_obj* dict = resolved(ctx, obj);
@@ -748,7 +747,7 @@ void VTQPDFCreator::planStoreOnce()
             const char type = entryOf(ctx, m_document, num, &gen);
             if (type == 'f' || type == 0)
                 continue;
-            if (inFile(ctx, m_document, num)) {
+            if (inFile(m_document, num)) {
                 roots.push_back(num);
                 continue;
             }
