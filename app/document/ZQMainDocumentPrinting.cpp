@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFPrintOperation.h"
+#include "document/TPDFSheetWriter.h"
 #include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/pdf/PDFDocument.h"
@@ -151,5 +152,5 @@ QWidget* ZQMainDocument::openPrintPanel(const std::optional<QString>& ownerPassw
             if (document && !document->printDocument(printer, &error, options) && !error.message.isEmpty())
                 document->prompts().presentError(document.get(), error);
         },
-        endSheet);
+        endSheet, document && document->pageCount() > 0 ? TPDFSheetWriter::shownPageSizes(document).front() : QSizeF());
 }

@@ -34,7 +34,9 @@ BookletPrintEditView::BookletPrintEditView(QWidget* parent)
     sheetToLabel = label(QStringLiteral("to:"));
     sheetToInput = input(QStringLiteral("1"), true, kDecimal);
     bindingLabel = label(QStringLiteral("Binding:"));
-    bindingSelect = select(keys({"Left", "Right", "Left (Tall)", "Right (Tall)"}), 2);
+    // A booklet folds a landscape sheet into pages of half its width, each page at the scale
+    // that fits its half; the tall bindings, on an upright sheet, make narrow strips.
+    bindingSelect = select(keys({"Left", "Right", "Left (Tall)", "Right (Tall)"}), 0);
     marginLabel = label(QStringLiteral("Margin"), QStringLiteral(":"));
     marginInputNumber = numberInput(0, 10000, QStringLiteral("0"), inputNumberValueType::decimal);
     marginUnitLabel = ownerLabel("mac/body-s-regular", "comp-field/colorText-filled-nor");

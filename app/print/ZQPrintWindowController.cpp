@@ -158,7 +158,8 @@ bool ZQPrintWindowController::printDocument(const std::shared_ptr<TPDFDocument>&
 
 QPrintDialog* ZQPrintWindowController::openPanel(QWidget* window, const QString& name, const QString& fileBase,
                                                  int pageCount, const std::optional<QString>& ownerPassword,
-                                                 PanelAnswer print, std::function<void()> closed)
+                                                 PanelAnswer print, std::function<void()> closed,
+                                                 const QSizeF& pageSize)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(name);
@@ -170,6 +171,12 @@ QPrintDialog* ZQPrintWindowController::openPanel(QWidget* window, const QString&
         if (!QFileInfo(folder).isDir())
             folder = QDir::homePath();
         printer->setOutputFileName(QDir(folder).filePath(fileBase + QStringLiteral(".pdf")));
+        // The file takes the document's paper unless the user picks another.
+        if (pageSize.isValid() && !pageSize.isEmpty()) {
+            const QSizeF upright(std::min(pageSize.width(), pageSize.height()), std::max(pageSize.width(), pageSize.height()));
+            printer->setPageSize(QPageSize(upright, QPageSize::Point));
+            printer->setPageOrientation(pageSize.width() > pageSize.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
     }
     auto* panel = new QPrintDialog(printer.get(), window);
     panel->setAttribute(Qt::WA_DeleteOnClose);

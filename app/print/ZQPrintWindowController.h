@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -41,13 +42,14 @@ public:
 
     // The print panel (copies, page range, paper size and orientation, and the options page of
     // rotation and scaling) on the window, window-modal (application-modal without one). A system
-    // without printers starts on a PDF file named after `fileBase` in the user's documents folder.
+    // without printers starts on a PDF file named after `fileBase` in the user's documents folder,
+    // on paper of `pageSize` (the document's first page, in points) where it is given.
     // When it closes `closed` runs first, then, when it was confirmed, `print` with the printer and
     // the options chosen.
     using PanelAnswer = std::function<void(QPrinter& printer, const ZQPrintOptions& options)>;
     static QPrintDialog* openPanel(QWidget* window, const QString& name, const QString& fileBase, int pageCount,
                                    const std::optional<QString>& ownerPassword, PanelAnswer print,
-                                   std::function<void()> closed = {});
+                                   std::function<void()> closed = {}, const QSizeF& pageSize = {});
 
     // Printing a document that has no tab: its print panel on the window, after the owner
     // password where the file forbids printing; a cancelled prompt prints nothing, and a print

@@ -53,7 +53,7 @@ TEST(PrintEditPanelsTest, NewPanelsShowTheirDefaults)
         const char* text;
     };
     const Choice choices[] = {
-        {p.booklet.bookletSubsetSelect, "Both sides"}, {p.booklet.bindingSelect, "Left (Tall)"},
+        {p.booklet.bookletSubsetSelect, "Both sides"}, {p.booklet.bindingSelect, "Left"},
         {p.booklet.psUnitSelect, "mm"}, {p.booklet.psPageSizeSelect, "A4"},
         {p.booklet.pageRangeSelect, "All Pages"}, {p.booklet.commentsSelect, "Document and Markups"},
         {p.multiple.pagePerSelect, "Custom"}, {p.multiple.pageOrderSelect, "Horizontal"},
@@ -216,7 +216,7 @@ TEST(PrintEditPanelsTest, ControlsReportThemselvesAndRadiosStayExclusive)
     p.booklet.componentInputNumberDidDecrease(p.booklet.marginInputNumber);
     p.booklet.componentInputNumberDidFinishEditing(p.booklet.marginInputNumber);
     EXPECT_EQ(booklet.numbers.size(), 3);
-    p.booklet.bindingSelect->selectItemAtIndex(0, true);
+    p.booklet.bindingSelect->selectItemAtIndex(2, true);
     ASSERT_EQ(booklet.selects.size(), 1);
     EXPECT_EQ(booklet.selects[0][0].value<ComponentSelect*>(), p.booklet.bindingSelect);
     p.booklet.componentInputDidEndEditing(p.booklet.sheetToInput);

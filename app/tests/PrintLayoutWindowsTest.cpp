@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 namespace {
@@ -138,8 +140,8 @@ protected:
             }
         }
         EXPECT_EQ(pdfinfoValue(kept, "Pages"), std::to_string(window.sheetCount()));
-        // The printed sheet looks as the layout file's: the printer gets a picture of each sheet,
-        // so edges of text may differ by a shade, never a page out of place.
+        // The printed sheet looks as the layout file's: edges of text may differ by a shade,
+        // never a page out of place.
         const QImage printed = firstPageGrey(folder, out, "printed"), layout = firstPageGrey(folder, kept, "layout");
         ASSERT_FALSE(printed.isNull());
         ASSERT_EQ(printed.size(), layout.size());
@@ -157,12 +159,17 @@ TEST_F(PrintLayoutWindowsTest, BookletWindowPreviewsAndPrintsItsSheets)
 {
     ZQPDFBookletWindowController window(document, QStringLiteral("seven.pdf"));
     window.refreshPreview();
-    // Seven pages fold into two sheets, both sides each; "Left (Tall)" keeps the A4 upright.
+    // Seven pages fold into two sheets, both sides each, on A4 turned landscape: two pages side
+    // by side, each on half the sheet.
     EXPECT_EQ(window.sheetCount(), 4);
     BookletPrintEditView* view = window.printEditView;
     EXPECT_EQ(window.sheetTo(), 2);
     EXPECT_EQ(view->sheetToInput->properties()->text, QStringLiteral("2"));
     EXPECT_FALSE(window.previewImage().isNull());
+    EXPECT_GT(window.previewImage().width(), window.previewImage().height());
+    // "Left (Tall)" keeps the A4 upright.
+    choose(view->bindingSelect, 2);
+    window.refreshPreview();
     EXPECT_LT(window.previewImage().width(), window.previewImage().height());
     choose(view->bookletSubsetSelect, 1);
     type(view, view->sheetFromInput, QStringLiteral("2"));
@@ -173,6 +180,17 @@ TEST_F(PrintLayoutWindowsTest, BookletWindowPreviewsAndPrintsItsSheets)
     window.refreshPreview();
     EXPECT_GT(window.previewImage().width(), window.previewImage().height());
     printsItsSheets(window, "842 x 595 pts");
+    // Printed to a file, the sheets hold the pages' text, in the imposition's order: the front
+    // of the first sheet has page 1 on its right half, the second's pages 6 and 3.
+    const auto text = [&](int sheet) {
+        const std::string page = std::to_string(sheet);
+        std::string words = orlo::test::runTool({"pdftotext", "-f", page, "-l", page, folder.file("printed.pdf").string(), "-"}).output;
+        std::replace_if(words.begin(), words.end(), [](char c) { return std::isspace(uchar(c)); }, ' ');
+        words.erase(std::unique(words.begin(), words.end(), [](char a, char b) { return a == ' ' && b == ' '; }), words.end());
+        return words;
+    };
+    EXPECT_NE(text(1).find("Page 1"), std::string::npos) << text(1);
+    EXPECT_NE(text(2).find("Page 6 Page 3"), std::string::npos) << text(2);
 }
 
 TEST_F(PrintLayoutWindowsTest, MultipleWindowHoldsItsGridAndPrints)
@@ -300,8 +318,8 @@ TEST_F(PrintLayoutWindowsTest, BookletPanelValuesBecomeTheBookletSettings)
         {"defaults", [](BookletPrintEditView*) {},
          [](const ZQBookletParameterModel& m) {
              EXPECT_EQ(m.printStyle, 2u);
-             EXPECT_EQ(m.layoutStyle, 2u);
-             EXPECT_EQ(m.pageSize, QSizeF(595, 842));
+             EXPECT_EQ(m.layoutStyle, 0u);
+             EXPECT_EQ(m.pageSize, QSizeF(842, 595));
              EXPECT_EQ(m.gap, 0);
              EXPECT_EQ(m.sheetFromIndex, 0);
              EXPECT_EQ(m.sheetEndindex, 2);
@@ -331,14 +349,14 @@ TEST_F(PrintLayoutWindowsTest, BookletPanelValuesBecomeTheBookletSettings)
          },
          [&](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.gap, 15 * mm, 1e-9); }},
         {"A3", [](BookletPrintEditView* v) { choose(v->psPageSizeSelect, 0); },
-         [](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.pageSize.height(), 420 * 842.0 / 297, 1e-6); }},
+         [](const ZQBookletParameterModel& m) { EXPECT_NEAR(m.pageSize.width(), 420 * 842.0 / 297, 1e-6); }},
         {"custom paper", [](BookletPrintEditView* v) {
              choose(v->psPageSizeSelect, 14);
              EXPECT_TRUE(v->psPageSizeWidthInput->properties()->creatable);
              type(v, v->psPageSizeWidthInput, QStringLiteral("100"));
              type(v, v->psPageSizeHeightInput, QStringLiteral("200"));
          },
-         [&](const ZQBookletParameterModel& m) { EXPECT_EQ(m.pageSize, QSizeF(100 * mm, 200 * 842.0 / 297)); }},
+         [&](const ZQBookletParameterModel& m) { EXPECT_EQ(m.pageSize, QSizeF(200 * 842.0 / 297, 100 * mm)); }},
         {"marks and comments", [](BookletPrintEditView* v) {
              click(v, v->autoRotateCheckbox);
              click(v, v->reversePageCheckbox);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real OrloPDF under a virtual X server: File > Print (Ctrl+P) on a three-page file,
 # the panel's options page shows the rotation and scaling choices, pages 2 to 3 are printed to
-# a PDF file. The file has two A4 pages that show the second and third page, and no copy of the
-# document is left in the app's private temporary folder. A file that forbids printing asks for
-# its owner password before the panel opens.
+# a PDF file. The file has two Letter pages, as the document, that show the second and third
+# page with their text and font, and no copy of the document is left in the app's private
+# temporary folder. A file that forbids printing asks for its owner password before the panel
+# opens.
 #   print-test.sh ORLOPDF-BINARY
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=print-test
@@ -80,7 +81,12 @@ sleep 1
 quit_app
 pages=$(pdfinfo "$out" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 2 ] || fail "$pages pages printed, not 2"
-pdfinfo "$out" | grep -q 'Page size: *595 x 842' || fail "the sheets are not A4: $(pdfinfo "$out" | grep 'Page size')"
+# The file keeps the document's paper, its fonts and its text: the pages drawn, not pictures.
+pdfinfo "$out" | grep -q 'Page size: *612 x 792' || fail "the sheets are not the document's Letter: $(pdfinfo "$out" | grep 'Page size')"
+pdffonts "$out" | grep -q Helvetica || fail "the printed file has no fonts: $(pdffonts "$out")"
+[ "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/^ *//; s/ *$//')" = "P2 P3" ] ||
+  fail "pdftotext reads '$(pdftotext "$out" - | tr -s ' \n\f' ' ')' in the printed file"
+qpdf --check "$out" > /dev/null || fail "the printed file does not pass qpdf --check"
 # The sheets show the source's second and third page: each matches that page scaled to fit.
 pdftoppm -r 20 -gray "$out" "$work/printed"
 pdftoppm -r 20 -gray -f 2 -l 3 -scale-to-x 165 -scale-to-y -1 "$work/doc.pdf" "$work/source"

@@ -1,6 +1,7 @@
 #include "document/TPDFPrintOperation.h"
 
 #include "document/TPDFDocument.h"
+#include "document/TPDFSheetWriter.h"
 #include "page/TPDFPage.h"
 
 #include <QFile>
@@ -25,6 +26,41 @@ TPDFPrintOperation::TPDFPrintOperation(const QString& copyPath, const std::optio
 {
 }
 
+bool TPDFPrintOperation::writeSheets(const std::shared_ptr<TPDFDocument>& document, uint64_t first, uint64_t last,
+                                     QPrinter& printer) const
+{
+    // Sheet space is the paper's, in points, y up; the printable area is measured from the top.
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    const std::vector<QSizeF> sizes = TPDFSheetWriter::shownPageSizes(document);
+    std::vector<TPDFSheet> sheets;
+    for (uint64_t number = first; number <= last; ++number) {
+        const QSizeF shown = number - 1 < sizes.size() ? sizes[number - 1] : QSizeF();
+        if (shown.isEmpty())
+            continue;
+        const bool turn = m_autoRotate && (shown.width() > shown.height()) != (area.width() > area.height()) &&
+                          shown.width() != shown.height();
+        const QSizeF placed = turn ? shown.transposed() : shown;
+        double scale = std::min(area.width() / placed.width(), area.height() / placed.height());
+        if (m_scalingMode == TPDFPrintScaleNone || (m_scalingMode == TPDFPrintScaleDownToFit && scale > 1))
+            scale = 1;
+        const double left = area.x() + (area.width() - placed.width() * scale) / 2;
+        const double top = area.y() + (area.height() - placed.height() * scale) / 2;
+        TPDFSheet& sheet = sheets.emplace_back();
+        sheet.size = paper;
+        TPDFSheetPlacement placement;
+        placement.pageIndex = number - 1;
+        // Turned a quarter clockwise, as the printed picture is.
+        placement.quarterTurns = turn ? 3 : 0;
+        placement.transform = QTransform::fromTranslate(left, paper.height() - top - placed.height() * scale).scale(scale, scale);
+        placement.clip = QRectF(QPointF(0, 0), paper);
+        sheet.placements.push_back(placement);
+    }
+    if (sheets.empty())
+        return false;
+    return !TPDFSheetWriter::write(document, sheets, TPDFSheetAnnotations::All, QString(), printer.outputFileName());
+}
+
 TPDFPrintOperation::~TPDFPrintOperation()
 {
     if (!m_copyPath.isEmpty())
@@ -46,6 +82,9 @@ bool TPDFPrintOperation::runOperation(QPrinter& printer)
     }
     if (first > last)
         return false;
+    // A PDF file takes the pages as they are, text and vector art, not pictures of them.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writeSheets(document, first, last, printer);
 
     QPainter painter;
     if (!painter.begin(&printer))

@@ -38,6 +38,10 @@ public:
     bool runOperation(QPrinter& printer);
 
 private:
+    // Into a PDF file: each page of the range on a sheet of the paper, as the engine's vector
+    // content, placed as the printed picture would be.
+    bool writeSheets(const std::shared_ptr<TPDFDocument>& document, uint64_t first, uint64_t last, QPrinter& printer) const;
+
     QString m_copyPath;
     std::optional<QString> m_password;
     int64_t m_scalingMode;
