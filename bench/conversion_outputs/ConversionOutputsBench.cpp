@@ -7,7 +7,7 @@
 //     images (and ocrmypdf, when it is installed), with each one's share of the source's words.
 // Each time is the median of a few rounds taken in turn; the load average before and after is
 // printed, since figures taken under load are not comparable.
-//   conversion_outputs_bench PACKAGE [rounds=3]
+//   conversion_outputs_bench PACKAGE [rounds=3] [text-only]
 // Targets: text at most 1.5x pdftotext; pandoc at most 5x on the drawing manual; OCR at most
 // 1.5x tesseract's time at a lower error rate.
 
@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     }
     const std::string package = argv[1];
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const bool text_only = argc > 3 && std::string(argv[3]) == "text-only";
     orlo::test::FixtureFolder folder;
     if (!make_pdf(folder, "drawings", manual(100, true)) || !make_pdf(folder, "prose", manual(60, false))) {
         std::fprintf(stderr, "pdflatex failed\n");
@@ -154,6 +155,13 @@ int main(int argc, char** argv)
                      return TPDFConversion::StartPDFToTxt(drawings.c_str(), "", txt.c_str(), plain, nullptr) ==
                             nimbra::base::kSuccess;
                  }});
+
+    if (text_only) {
+        std::printf("text of a 100-section drawing manual: pdftotext %.3f s, ours %.3f s, %.2fx (target 1.50x)\n",
+                    text[0], text[1], text[1] / text[0]);
+        nimbra::base::PDFManager::release();
+        return text[1] < 0 ? 1 : 0;
+    }
 
     // 2. pandoc on the Markdown of both manuals.
     for (const std::string* pdf : {&drawings, &prose}) {
