@@ -142,27 +142,51 @@ namespace {
 
 using ProfilePath = std::shared_ptr<std::optional<QString>>;
 
-// A settings sheet over the save panel with the panel's mode, configuration and profile; its
-// Confirm changes them and shows the chosen level in the accessory.
-void showStandardSettings(ZQConversionAccessoryViewController* accessory, const std::shared_ptr<TPDFStandardMode>& mode,
-                          const std::shared_ptr<TPDFUAConfig>& config, const ProfilePath& profile)
+// A settings sheet over `window`, owned by `owner`, with the panel's mode, configuration and
+// profile; its Confirm changes them and hands on the chosen mode. Cancel changes nothing.
+void showStandardSettings(QObject* owner, QWidget* window, const std::shared_ptr<TPDFStandardMode>& mode,
+                          const std::shared_ptr<TPDFUAConfig>& config, const ProfilePath& profile,
+                          std::function<void(std::shared_ptr<TPDFStandardMode>)> confirmed)
 {
-    auto* sheet = new ZQConversionSettingWindowController(accessory);
+    auto* sheet = new ZQConversionSettingWindowController(owner);
     sheet->standardMode = mode;
     sheet->config = config;
     sheet->iccPath = *profile;
-    QPointer<ZQConversionAccessoryViewController> weak = accessory;
-    sheet->sureCallback = [weak, profile](std::shared_ptr<TPDFStandardMode> chosen, std::shared_ptr<TPDFUAConfig>,
-                                          std::optional<QString> path) {
+    sheet->sureCallback = [profile, confirmed = std::move(confirmed)](std::shared_ptr<TPDFStandardMode> chosen,
+                                                                      std::shared_ptr<TPDFUAConfig>,
+                                                                      std::optional<QString> path) {
         *profile = std::move(path);
-        if (weak)
-            weak->setStandardMode(std::move(chosen));
+        if (confirmed)
+            confirmed(std::move(chosen));
     };
     QPointer<ZQConversionSettingWindowController> alive = sheet;
-    sheet->own_beginSheetModalFor(accessory->window(), [alive](const std::optional<QString>&) {
+    sheet->own_beginSheetModalFor(window, [alive](const std::optional<QString>&) {
         if (alive)
             alive->deleteLater();
     });
+}
+
+void showFailure(const char* message)
+{
+    ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QString::fromLatin1(message)), QString(),
+                          {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+}
+
+// Writes the copy the panel and its settings describe.
+void writeStandardCopy(TPDFDocument& document, const QString& path, const TPDFStandardMode& mode,
+                       const TPDFUAConfig& config, const ProfilePath& profile)
+{
+    const std::optional<TPDFUAConfig> ua = mode.format() == 4 ? std::optional<TPDFUAConfig>(config) : std::nullopt;
+    // The sheet sets part and level for PDF/A only; the others have one part each, the one their
+    // level list names (PDF/X-4, PDF/E-1, PDF/UA-1).
+    TPDFStandardMode written = mode;
+    if (written.format() >= 2 && written.format() <= 4) {
+        written.setTypenum(written.format() == 2 ? 4 : 1);
+        written.setPartType(0);
+    }
+    if (!document.writeStandardPDFToFilePath(path, written, profile->value_or(QString()), ua,
+                                             SettingsManager::sharedInstance().embedFonts))
+        showFailure("Failed to save file");
 }
 
 }  // namespace
@@ -178,10 +202,14 @@ void ZQMainViewController::saveAsOtherPDF()
     mode->setTypenum(1);
     mode->setPartType(2);
     auto config = std::make_shared<TPDFUAConfig>();
+    // A PDF/UA copy names its document: the title it has is offered first.
+    if (const auto attributes = shown->documentAttributes())
+        config->setTitle(attributes->value(QString::fromLatin1(TPDFDocumentTitleAttribute)));
     auto profile = std::make_shared<std::optional<QString>>();
     const QString base = QFileInfo(shown->documentURL().value_or(QString())).completeBaseName();
     const QString name = (base.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : base) + QStringLiteral(".pdf");
     const std::weak_ptr<TPDFDocument> weak = shown;
+    const std::weak_ptr<bool> alive = m_alive;
     ZQPanelSheets::showSavePanel(
         view()->window(),
         [name, mode, config, profile](orlo::FilePanelRequest& request) {
@@ -193,35 +221,33 @@ void ZQMainViewController::saveAsOtherPDF()
                 QPointer<ZQConversionAccessoryViewController> made = accessory;
                 accessory->settingCallback = [made, mode, config, profile] {
                     if (made)
-                        showStandardSettings(made, mode, config, profile);
+                        showStandardSettings(made, made->window(), mode, config, profile,
+                                             [made](std::shared_ptr<TPDFStandardMode> chosen) {
+                                                 if (made)
+                                                     made->setStandardMode(std::move(chosen));
+                                             });
                 };
                 return accessory;
             };
         },
-        [weak, mode, config, profile](int response, const std::optional<QString>& path) {
+        [this, alive, weak, mode, config, profile](int response, const std::optional<QString>& path) {
             const std::shared_ptr<TPDFDocument> document = weak.lock();
             if (response != ZQPanelSheets::kResponseOK || !path || !document)
                 return;
-            const auto fail = [](const char* message) {
-                ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QString::fromLatin1(message)), QString(),
-                                      {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
-            };
-            // A PDF/UA copy names its document.
+            // A PDF/UA copy without a title: the settings ask for it, with every choice made in
+            // the panel kept; Confirm writes the copy, Cancel writes nothing.
             if (mode->format() == 4 && config->title().isEmpty()) {
-                fail("Please enter the document title.");
+                if (!alive.lock())
+                    return;
+                const QString target = *path;
+                showStandardSettings(view(), view()->window(), mode, config, profile,
+                                     [weak, target, config, profile](std::shared_ptr<TPDFStandardMode> chosen) {
+                                         const std::shared_ptr<TPDFDocument> named = weak.lock();
+                                         if (named && chosen)
+                                             writeStandardCopy(*named, target, *chosen, *config, profile);
+                                     });
                 return;
             }
-            const std::optional<TPDFUAConfig> ua =
-                mode->format() == 4 ? std::optional<TPDFUAConfig>(*config) : std::nullopt;
-            // The sheet sets part and level for PDF/A only; the others have one part each, the
-            // one their level list names (PDF/X-4, PDF/E-1, PDF/UA-1).
-            TPDFStandardMode written = *mode;
-            if (written.format() >= 2 && written.format() <= 4) {
-                written.setTypenum(written.format() == 2 ? 4 : 1);
-                written.setPartType(0);
-            }
-            if (!document->writeStandardPDFToFilePath(*path, written, profile->value_or(QString()), ua,
-                                                      SettingsManager::sharedInstance().embedFonts))
-                fail("Failed to save file");
+            writeStandardCopy(*document, *path, *mode, *config, profile);
         });
 }

@@ -4,9 +4,13 @@
 #include "SavingTestSupport.h"
 
 #include "convert/ZQConversionAccessoryViewController.h"
+#include "convert/ZQConversionSettingWindowController.h"
 #include "document/ZQMainViewController.h"
+#include "support/FixtureFolder.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace savingtest;
 
@@ -80,14 +84,42 @@ TEST_F(StandardSaveTest, TheCopyMeetsTheStandardChosenInThePanel)
         EXPECT_EQ(written->pageCount(), 2u);
         EXPECT_EQ(written->standardType().format(), c.expectedFormat);
     }
-    // PDF/UA needs a title: without one nothing is written and the user is told.
-    const qsizetype alerts = prompts->alerts.size();
-    const QString untitled = QDir(QString::fromStdString(fixtures.path().string())).filePath(QStringLiteral("ua.pdf"));
-    standardPanels->chooseFormat = 3;
-    panels->filePanels.push_back(untitled);
-    tab->saveAsOtherPDF();
-    EXPECT_FALSE(QFileInfo::exists(untitled));
-    EXPECT_EQ(prompts->alerts.size(), alerts + 1);
+    // PDF/UA needs a title: without one the settings ask for it over the tab, with the panel's
+    // choices kept. Cancel writes nothing and tells nothing; Confirm writes the copy named so.
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        const qsizetype alerts = prompts->alerts.size();
+        const QString untitled = QDir(QString::fromStdString(fixtures.path().string())).filePath(QStringLiteral("ua.pdf"));
+        standardPanels->chooseFormat = 3;
+        panels->filePanels.push_back(untitled);
+        tab->saveAsOtherPDF();
+        ZQConversionSettingWindowController* sheet = nullptr;
+        for (int i = 0; i < 200 && !sheet; ++i) {
+            const auto sheets = tab->view()->findChildren<ZQConversionSettingWindowController*>();
+            sheet = sheets.isEmpty() ? nullptr : sheets.last();
+            if (!sheet)
+                waitFor(10);
+        }
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(sheet->titleTextField);
+        EXPECT_TRUE(sheet->titleTextField->text().isEmpty());
+        EXPECT_FALSE(sheet->sureButton->isEnabled());
+        EXPECT_FALSE(QFileInfo::exists(untitled));
+        if (!confirm) {
+            sheet->buttonItemClick_Cancel();
+            EXPECT_FALSE(QFileInfo::exists(untitled));
+            EXPECT_EQ(prompts->alerts.size(), alerts);
+            continue;
+        }
+        sheet->titleTextField->setText(QStringLiteral("Field Notes"));
+        EXPECT_TRUE(sheet->sureButton->isEnabled());
+        sheet->buttonItemClick_Sure();
+        EXPECT_EQ(prompts->alerts.size(), alerts);
+        const auto written = TPDFDocument::createWithURL(untitled);
+        ASSERT_TRUE(written && QFileInfo(untitled).isFile());
+        EXPECT_EQ(written->standardType().format(), 4);
+        EXPECT_EQ(orlo::test::pdfinfoValue(std::filesystem::path(untitled.toStdString()), "Title"), "Field Notes");
+    }
     // The document's own file is left alone.
     EXPECT_EQ(checksum(source), before);
 }
