@@ -133,6 +133,8 @@ protected:
     QWidget* loadWindow() override;
     void windowDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does what the close button does: the highlights go with the window.
+    void closeOnEscape() override { _closeAction(); }
 
 private:
     void layoutContent();

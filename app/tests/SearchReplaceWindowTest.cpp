@@ -136,6 +136,15 @@ struct Window {
 
 }  // namespace
 
+TEST(SearchReplaceWindowTest, EscapeInTheFieldClosesTheWindowAsItsCloseButtonDoes)
+{
+    Window window;
+    window.field().inputField->setFocus();
+    QTest::keyClick(window.field().inputField, Qt::Key_Escape);
+    EXPECT_FALSE(window.shell().isVisible());
+    EXPECT_EQ(window.closes, 1);
+}
+
 TEST(SearchReplaceWindowTest, ModesSetTheHeightKeepTheTopEdgeAndReport)
 {
     Window w;

@@ -150,6 +150,19 @@ TEST_F(SettingsWindowTest, ClosingTheWindowTakesTheAuthorAndSavesWhatWasKeptInMe
     settings().saveAll();
 }
 
+TEST_F(SettingsWindowTest, EscapeClosesTheWindowAndSavesLikeItsCloseButton)
+{
+    SettingsWindowController& controller = SettingsWindowController::shared();
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    controller.generalContendView->authorInputView->properties()->text = QStringLiteral("Alan Turing");
+    // From the focused field as from the window's background.
+    QWidget* focus = controller.window()->focusWidget();
+    QTest::keyClick(focus ? focus : controller.window(), Qt::Key_Escape);
+    EXPECT_FALSE(controller.window()->isVisible());
+    EXPECT_EQ(windowStore().value(SettingsManager::kAuthorKey).toString(), QStringLiteral("Alan Turing"));
+}
+
 TEST_F(SettingsWindowTest, AClickOnTheGeneralPanesBackgroundEndsTheAuthorsEditing)
 {
     SettingsWindowController& controller = SettingsWindowController::shared();

@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 ZQNBaseWindowController::ZQNBaseWindowController(QObject* parent) : QObject(parent) {}
 
@@ -98,5 +99,20 @@ bool ZQNBaseWindowController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && event->type() == QEvent::MouseButtonPress)
         if (QWidget* focus = m_window->focusWidget())
             focus->clearFocus();
+    // Key presses the focused control leaves come up to the window.
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && m_window->isWindow() && !ZQSheet::sheetParent(m_window)) {
+            closeOnEscape();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ZQNBaseWindowController::closeOnEscape()
+{
+    if (m_window)
+        m_window->close();
 }

@@ -11,7 +11,7 @@
 
 // Base of the app's window controllers: the window is made on first use, then the content is
 // built (initContentView), coloured and titled, and retitled or recoloured on each change. A
-// click on the window's background ends text editing.
+// click on the window's background ends text editing; Escape that no control takes closes it.
 class ZQNBaseWindowController : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +43,9 @@ public:
 protected:
     // Makes the window; the base gives a ZQBaseWindow.
     virtual QWidget* loadWindow();
+    // Escape on a window of its own (a sheet ends through its own path): the base closes it, a
+    // window that tidies up on its close button does that.
+    virtual void closeOnEscape();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
