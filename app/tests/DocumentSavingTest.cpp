@@ -130,6 +130,27 @@ TEST_F(DocumentSavingTest, SaveAsRenamesTheTabRevealsTheFileAndEndsNewCreated)
     EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
 }
 
+// An edited document saved under another name: its tab takes the new name without the edited
+// mark, and keeps it once the save's own changes (its modification date) have been seen.
+TEST_F(DocumentSavingTest, SaveAsOfAnEditedFileNamesTheTabAfterTheNewFileUnmarked)
+{
+    const auto document = open(makePdf("first.pdf"));
+    ASSERT_TRUE(document);
+    edit(document);
+    EXPECT_EQ(document->title(), "*first.pdf");
+    const QString target = path("second.pdf");
+    prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+    document->saveDocumentAs();
+    EXPECT_EQ(document->fileURL(), target);
+    QElapsedTimer settled;
+    settled.start();
+    while (settled.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(document->title(), "second.pdf");
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+}
+
 TEST_F(DocumentSavingTest, SaveOnANewDocumentAsksWhereAndThenSavesThere)
 {
     // A new document's file sits in the app's own folder until the user picks a place.
