@@ -4,6 +4,7 @@
 #include "ai/AIChatRunner.h"
 #include "ai/AIChatView.h"
 #include "ai/AIInfoInputView.h"
+#include "ai/AITranslateTipWindowController.h"
 #include "ai/AITypeItemChooseView.h"
 #include "ai/ZQNAIToolInputView.h"
 
@@ -51,6 +52,23 @@ AINewConfigController::OpenChooser& openChooser()
         return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QStringLiteral("PDF (*.pdf *.PDF)"));
     };
     return chooser;
+}
+
+// A whole file goes out for translation only once the user has seen how many characters it
+// holds and said so; a cancel leaves the answer waiting for another try.
+void askThenTranslate(const AIChatInfoModelRef& model)
+{
+    if (!model || model->chatInfoState != AIChatInfoState::readyToTranslate)
+        return;
+    AITranslateTipWindowController& tip = AITranslateTipWindowController::currentWC();
+    tip.totalChart = model->totalChart;
+    tip.actionHandle = [model](AITranslateTipWindowController* controller, bool translate) {
+        controller->actionHandle = nullptr;
+        controller->window()->close();
+        if (translate)
+            AIChatRunner::continueTranslate(model);
+    };
+    tip.showWindow();
 }
 
 std::function<void(QWidget*)>& guideHook()
@@ -258,7 +276,7 @@ AINewConfigController::AINewConfigController(QWidget* parent) : QWidget(parent)
     m_chat->continueAITranslateHandle = [self](AIChatView*, const AIChatInfoModelRef& model) {
         orlo::MainQueue::async([self, model] {
             if (self)
-                AIChatRunner::continueTranslate(model);
+                askThenTranslate(model);
         });
     };
     m_chat->redoHandle = [self](AIChatView*, const AIChatInfoModelRef& model) {
@@ -453,7 +471,7 @@ AINewConfigWindowController::AINewConfigWindowController() : QWidget(nullptr, Qt
         });
     };
     m_chat->continueAITranslateHandle = [](AIChatView*, const AIChatInfoModelRef& model) {
-        orlo::MainQueue::async([model] { AIChatRunner::continueTranslate(model); });
+        orlo::MainQueue::async([model] { askThenTranslate(model); });
     };
     m_chat->redoHandle = [](AIChatView*, const AIChatInfoModelRef& model) {
         orlo::MainQueue::async([model] { AIChatRunner::redo(model); });

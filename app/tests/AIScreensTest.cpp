@@ -4,6 +4,7 @@
 #include "ai/AIChatView.h"
 #include "ai/AIInfoInputView.h"
 #include "ai/AINewConfigController.h"
+#include "ai/AITranslateTipWindowController.h"
 #include "ai/AITypeItemChooseView.h"
 #include "ai/ZQNAIToolInputView.h"
 
@@ -300,7 +301,19 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     EXPECT_TRUE(layout.shownText.contains("1200")) << layout.shownText.toStdString();
     ASSERT_EQ(layout.buttons.size(), 1);
     EXPECT_EQ(layout.buttons[0].button, Button::translate);
+    // The file goes out only once the count has been seen and confirmed; a cancel sends nothing.
+    AITranslateTipWindowController& tip = AITranslateTipWindowController::currentWC();
     view->press(row, Button::translate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isWindowLoaded() && tip.window()->isVisible(); }));
+    EXPECT_EQ(tip.charactersLabel->text(), "(Total 1200 characters)");
+    tip.cancelBtn->click();
+    EXPECT_FALSE(tip.window()->isVisible());
+    EXPECT_EQ(answer->chatInfoState, AIChatInfoState::readyToTranslate);
+    EXPECT_TRUE(server.requestsTo(Manager::kFileTranslateHandlePath).isEmpty());
+    view->press(row, Button::translate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.window()->isVisible(); }));
+    tip.confirmBtn->click();
+    EXPECT_FALSE(tip.window()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer->chatInfoState == AIChatInfoState::loading; }));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(answer->chatInfoState, AIChatInfoState::finished);
@@ -1054,4 +1067,31 @@ TEST_F(AIScreensTest, ATranslatedTextIsTranslatedAgainWithTheLanguagesOfItsMenus
     EXPECT_EQ(body.value("to").toString(), "en");
     EXPECT_EQ(answer->translateFromLanguage, "German");
     EXPECT_EQ(chat().modelsArrM().last()->translateToLanguage, "English");
+}
+
+TEST_F(AIScreensTest, TheTranslationTipShowsItsCountPlainAndItsButtonsOnlyReport)
+{
+    AITranslateTipWindowController& tip = AITranslateTipWindowController::currentWC();
+    tip.actionHandle = nullptr;
+    tip.totalChart = 12345;
+    tip.showWindow();
+    EXPECT_EQ(tip.charactersLabel->text(), "(Total 12345 characters)") << "no group separator";
+    EXPECT_EQ(tip.cancelBtn->text(), "Cancel");
+    EXPECT_EQ(tip.confirmBtn->text(), "Translate");
+    EXPECT_TRUE(tip.confirmBtn->isEnabled());
+    tip.cancelBtn->click();
+    tip.confirmBtn->click();
+    EXPECT_TRUE(tip.window()->isVisible()) << "without a handler the buttons do nothing";
+
+    QList<bool> answers;
+    tip.actionHandle = [&](AITranslateTipWindowController*, bool translate) { answers.append(translate); };
+    tip.confirmBtn->click();
+    tip.cancelBtn->click();
+    EXPECT_EQ(answers, (QList<bool>{true, false}));
+    EXPECT_TRUE(tip.window()->isVisible()) << "the handler decides";
+    tip.totalChart = 7;
+    tip.showWindow();
+    EXPECT_EQ(tip.charactersLabel->text(), "(Total 7 characters)") << "a later show has the later count";
+    tip.actionHandle = nullptr;
+    tip.window()->close();
 }
