@@ -648,11 +648,12 @@ std::optional<int64_t> ZQNPopContentEditViewController::alignmentCode(ObjectAlig
 
 void ZQNPopContentEditViewController::applyObjectAlignment()
 {
-    const std::optional<int64_t> code = alignmentCode(objectAlign);
-    if (!code)
+    // Codes are never negative: -1 stands for no alignment.
+    const int64_t code = alignmentCode(objectAlign).value_or(-1);
+    if (code < 0)
         return;
     if (listView)
-        listView->alignEditAreas(*code);
+        listView->alignEditAreas(code);
     ZQAnalyticsManager::manager().trackEditTextEvent();
 }
 

@@ -40,14 +40,6 @@ std::shared_ptr<ComponentCColorProperty> swatchRecord(bool custom)
                                                      QColor(Qt::transparent), true, true);
 }
 
-ComponentCColorGroup* groupOf(QWidget* view)
-{
-    for (QWidget* w = view; w; w = w->parentWidget())
-        if (auto* group = qobject_cast<ComponentCColorGroup*>(w))
-            return group;
-    return nullptr;
-}
-
 }  // namespace
 
 ZQPropertyPanel::ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent), m_gate(std::make_unique<ZQOwnerPasswordGate>(this))
@@ -167,7 +159,14 @@ size_t ZQPropertyPanel::addValueRow(QWidget* section, ComponentSlider** slider, 
     qobject_cast<QVBoxLayout*>(section->layout())->addWidget(line);
     *slider = s;
     *select = field;
-    m_rows.push_back({s, field, unit, minimum, maximum, textScale});
+    ZQValueRow row;
+    row.slider = s;
+    row.select = field;
+    row.unit = unit;
+    row.minimum = minimum;
+    row.maximum = maximum;
+    row.textScale = textScale;
+    m_rows.push_back(row);
     return m_rows.size() - 1;
 }
 

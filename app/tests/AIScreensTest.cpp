@@ -620,8 +620,9 @@ TEST_F(AIScreensTest, ACopyPutsTheAnswerOnTheClipboardAndSaysSoAboveTheButton)
     // Centred on the button as far as the list's edges allow.
     EXPECT_LE(shown.left(), button.center().x());
     EXPECT_GE(shown.right(), button.center().x());
-    if (shown.left() > 0 && shown.right() < view.viewport()->width() - 1)
+    if (shown.left() > 0 && shown.right() < view.viewport()->width() - 1) {
         EXPECT_NEAR(shown.center().x(), button.center().x(), 1.5);
+    }
     // A second copy replaces the notice; it goes by itself after its two seconds.
     const QPointer<ComponentMessage> first = notice;
     view.press(0, Button::copy);
@@ -732,8 +733,9 @@ TEST_F(AIScreensTest, TheWindowsInputShowsOneLayoutPerFunction)
         input.filePath.clear();
         input.setText(QString());
         input.aiConfigType = c.type;
-        if (c.withFile)
+        if (c.withFile) {
             ASSERT_TRUE(input.takeFile(document));
+        }
         input.setText(QString::fromUtf8(c.text));
         input.refreshUI();
         EXPECT_FALSE(input.emptyTipLabel()->isVisible());

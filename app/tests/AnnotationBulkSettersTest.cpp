@@ -161,8 +161,9 @@ TEST_F(BulkSettersTest, EachSetterReachesItsKindsAndRedrawsOnce)
     auto info = std::make_shared<TPDFAreaMeasureInfo>();
     polygon->setMeasureInfo(info);
     Bulk::updateCaptionType({polygon, square}, &view, 1);
-    if (polygon->measureInfo())
+    if (polygon->measureInfo()) {
         EXPECT_EQ(polygon->measureInfo()->captionType, 1);
+    }
 }
 
 TEST_F(BulkSettersTest, CommonPropertiesGuardsAndTheFillDefault)

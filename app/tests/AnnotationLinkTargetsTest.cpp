@@ -133,8 +133,9 @@ TEST_F(LinkTargetsTest, AddressesFromTheDictionary)
         annotation->m_entries = c.a.isValid() ? QVariantMap{{"/A", c.a}} : QVariantMap{};
         const auto found = url();
         ASSERT_EQ(bool(found), bool(c.url));
-        if (found)
+        if (found) {
             EXPECT_EQ(found->toString(), *c.url);
+        }
     }
     annotation->m_entries = {{"/A", action("/URI", {{"/URI", "https://example.org/x"}})}};
     annotation->m_isLink = false;

@@ -291,7 +291,7 @@ TEST(AnnotationListModel, MarkupWithoutTextIsFoundByThePageTextUnderIt)
     EXPECT_EQ(markup->contents(), "");
     manager.search("page");
     // Read in the background: the first search does not wait for it, a later one finds it.
-    QTest::qWaitFor([&] { return told > 0; }, 5000);
+    (void)QTest::qWaitFor([&] { return told > 0; }, 5000);
     EXPECT_GE(told, 1);
     manager.search("page");
     EXPECT_EQ(manager.searchAnnotInfoModels.size(), 1u);

@@ -131,7 +131,7 @@ TEST(AnnotationPaneEdits, ARestrictedFileAsksOnceAndRunsOnce)
                                                          : pane.document->allowsCopying())
             << c.what;
         c.act(pane);
-        QTest::qWaitFor([&] { return pane.passwordPrompts > 0 && c.done(pane); }, 2000);
+        (void)QTest::qWaitFor([&] { return pane.passwordPrompts > 0 && c.done(pane); }, 2000);
         EXPECT_EQ(pane.passwordPrompts, 1) << c.what;
         EXPECT_TRUE(c.done(pane)) << c.what;
         // Unlocked now: the same command runs without asking again.
@@ -149,7 +149,7 @@ TEST(AnnotationPaneEdits, CopyingIsAskedOnlyWhereCopyingIsForbidden)
     pane.list.cutMenuItemAciton();
     EXPECT_EQ(pane.passwordPrompts, 0);
     pane.list.copyMenuItemAciton();
-    QTest::qWaitFor([&] { return pane.passwordPrompts > 0; }, 2000);
+    (void)QTest::qWaitFor([&] { return pane.passwordPrompts > 0; }, 2000);
     EXPECT_EQ(pane.passwordPrompts, 1);
 }
 
@@ -242,7 +242,7 @@ TEST(AnnotationPaneEdits, AFailedExportOrImportSaysWhyAndChangesNothing)
     // A folder that is not there: the export fails and the alert gives the reason.
     pane.prompts->savePath = QString::fromStdString((pane.folder.path() / "missing" / "notes.xfdf").string());
     pane.list.exportNotes();
-    QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
     ASSERT_EQ(pane.prompts->alerts.size(), 1);
     EXPECT_EQ(pane.prompts->alerts[0].message, "Export Failure!");
     EXPECT_TRUE(pane.prompts->alerts[0].informativeText.contains("notes.xfdf"))
@@ -254,7 +254,7 @@ TEST(AnnotationPaneEdits, AFailedExportOrImportSaysWhyAndChangesNothing)
     const QStringList before = exchangedRowContents(pane);
     pane.prompts->openPaths = QStringList{QString::fromStdString(pane.folder.file("junk.xfdf").string())};
     pane.list.importNotes();
-    QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
     ASSERT_EQ(pane.prompts->alerts.size(), 1);
     EXPECT_EQ(pane.prompts->alerts[0].message, "Import Failure!");
     EXPECT_TRUE(pane.prompts->alerts[0].informativeText.contains("XFDF"));

@@ -221,7 +221,7 @@ TEST_F(BatchImageToPDFTest, ThePanelsModesAndApply)
     EXPECT_FALSE(panel.selectFileInputAddonButton()->properties()->isDisabled);
     panel.saveButtonClicked();
     // The apply runs a moment after the click; on a busy machine later than that moment.
-    QTest::qWaitFor([&] { return !prompts->messages.isEmpty(); }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
+    (void)QTest::qWaitFor([&] { return !prompts->messages.isEmpty(); }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
     EXPECT_EQ(prompts->messages, QStringList{"Select a file"});
     EXPECT_FALSE(exported);
 
@@ -240,7 +240,7 @@ TEST_F(BatchImageToPDFTest, ThePanelsModesAndApply)
 
     panel.saveButtonClicked();
     panel.saveButtonClicked();
-    QTest::qWaitFor([&] { return exported != nullptr; }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
+    (void)QTest::qWaitFor([&] { return exported != nullptr; }, ZQBatchImageToPDFView::kApplyDelayMs + 5000);
     ASSERT_EQ(exported, panel.model);
     EXPECT_EQ(panel.model->selectFilePath, good);
 

@@ -571,8 +571,9 @@ TEST_F(BookmarkMainMenuTest, BookmarksMenuOfTheBarAndEditBookmarksOnTheHomeTab)
     emit bookmarks->aboutToShow();
     EXPECT_TRUE(titles(*bookmarks).contains("One"));
     for (QAction* action : bookmarks->actions())
-        if (action->text() == "One")
+        if (action->text() == "One") {
             EXPECT_TRUE(action->isEnabled()) << "bookmark items are always on";
+        }
 
     EXPECT_TRUE(enabled("addBookmark:", 3));
     EXPECT_FALSE(enabled("addBookmark:", 0));

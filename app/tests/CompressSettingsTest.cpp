@@ -96,11 +96,13 @@ TEST_F(CompressSettingsTest, ImagesPanelForcesResolutionsIntoRangeBeforeStoring)
         EXPECT_EQ(panel.imageTextField()->text(), c.shownThreshold);
         EXPECT_EQ(panel.imageAboveTextField()->text(), c.shownTarget);
         EXPECT_EQ(!panel.imagePPIAlertLabel()->isHidden(), c.thresholdLimit != nullptr);
-        if (c.thresholdLimit)
+        if (c.thresholdLimit) {
             EXPECT_EQ(panel.imagePPIAlertLabel()->text(), shownLimit(c.thresholdLimit));
+        }
         EXPECT_EQ(!panel.imageAbovePPIAlertLabel()->isHidden(), c.targetLimit != nullptr);
-        if (c.targetLimit)
+        if (c.targetLimit) {
             EXPECT_EQ(panel.imageAbovePPIAlertLabel()->text(), shownLimit(c.targetLimit));
+        }
         EXPECT_EQ(model->ppi, c.ppi);
         EXPECT_EQ(model->maxPpi, c.maxPpi);
         EXPECT_EQ(reported, 1);

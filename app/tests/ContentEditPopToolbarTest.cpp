@@ -71,8 +71,9 @@ TEST_F(ContentEditPopToolbarTest, EachKindShowsItsPanel)
         QWidget* panel = c.panel(*bar);
         EXPECT_TRUE(shown(panel));
         for (QWidget* other : {bar->textPopView.data(), bar->imagePopView.data(), bar->alightView.data(), bar->cropPopView.data()})
-            if (other != panel)
+            if (other != panel) {
                 EXPECT_TRUE(other->isHidden());
+            }
         EXPECT_EQ(bar->operationWidthConstraint, c.width ? c.width : panel->sizeHint().width());
         EXPECT_EQ(bar->paneBox->isHidden(), !c.pane);
         EXPECT_EQ(bar->rightOffsetConstraint, 49);

@@ -255,8 +255,9 @@ TEST(CreateStampWindowTest, AStoreThatRefusesTheStampKeepsTheSheetAndReportsNoth
         f.window.createType = type;
         f.window.refreshCreateType();
         f.type("KEPT");
-        if (type == ZQStamp_CreateType::image)
+        if (type == ZQStamp_CreateType::image) {
             ASSERT_TRUE(f.window.stamp_ImageView->loadFile(f.picture("p.png", filled(20, 20, Qt::red), "PNG")));
+        }
         const size_t before = f.customCount();
         f.prompts->alerts.clear();
         EXPECT_FALSE(f.window.create());

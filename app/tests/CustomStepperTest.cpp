@@ -94,8 +94,9 @@ TEST(ZQCustomStepperViewTest, InitialLimitsWrapBelowZeroAndHoldAtTheTop)
         stepper.increment = c.increment;
         c.up ? stepper._right_up_button_action() : stepper._right_down_button_action();
         EXPECT_EQ(stepper.zqValue, c.result);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(stepper.textField()->text(), c.shown);
+        }
     }
 }
 

@@ -203,12 +203,14 @@ TEST_F(DisplayPaneTest, SplitSectionGrowsWithTheSplitAndItsFile)
         pane->reloadData();
         EXPECT_EQ(pane->boxHeightConst, c.box);
         EXPECT_EQ(pane->splitViewBGHeightConst, c.section);
-        if (c.syncTop >= 0)
+        if (c.syncTop >= 0) {
             EXPECT_EQ(pane->split_SyncScrollTopConst, c.syncTop);
+        }
         EXPECT_EQ(pane->split_fileInfoView->isVisibleTo(pane.get()), c.fileBox);
         EXPECT_EQ(pane->split_selFileButton->isVisibleTo(pane.get()), c.mode != 0);
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(pane->split_fileLabel->text(), "second.pdf");
+        }
     }
 }
 

@@ -501,8 +501,9 @@ TEST_F(DocumentSavingTest, PrintingRespectsThePrintPermission)
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out);
-        if (c.owner)
+        if (c.owner) {
             EXPECT_EQ(document->acceptsPrintOwnerPassword(*c.owner), c.prints);
+        }
         orlo::DocumentError error;
         ZQPrintOptions options;
         options.ownerPassword = c.owner;

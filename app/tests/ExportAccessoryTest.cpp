@@ -87,10 +87,11 @@ TEST(AttachmentEmailerTest, TheFileIsMailedOnlyWhenItsTaskSucceeded)
         MailerRun run(file, subject, c.script);
         EXPECT_EQ(run.beeps, c.mailed ? 0 : 1);
         ASSERT_EQ(run.runs.size(), c.mailed ? 1 : 0);
-        if (c.mailed)
+        if (c.mailed) {
             EXPECT_EQ(run.runs[0], (QStringList{"xdg-email", "--subject", subject, "--attach",
                                                 QUrl::fromLocalFile(file).toString()}))
                 << "the subject is one argument, quotes and all";
+        }
         EXPECT_FALSE(run.emailer) << "the mailer goes once it has acted";
     }
 }

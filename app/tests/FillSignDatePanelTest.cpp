@@ -201,10 +201,12 @@ TEST_F(FillSignDatePanel, TypedAndChosenNumbersAreReadAndLimited)
         else
             panel->componentSelectDidSelectWithView(c.select, menuItem(c.text));
         for (const auto& m : {a, b}) {
-            if (c.size >= 0)
+            if (c.size >= 0) {
                 EXPECT_DOUBLE_EQ(m->fontSize(), c.size);
-            if (c.opacity >= 0)
+            }
+            if (c.opacity >= 0) {
                 EXPECT_DOUBLE_EQ(m->opacity(), c.opacity);
+            }
         }
         EXPECT_EQ(shown(panel->fontSizeSelect), c.sizeText);
         EXPECT_EQ(shown(panel->opacitySelect), c.opacityText);

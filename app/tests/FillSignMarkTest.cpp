@@ -270,7 +270,7 @@ TEST_F(FillSignMark, MixedValueQueries)
     EXPECT_TRUE(CSelfSignAnnotation::hasMixedOpacities({a, b}));
     EXPECT_TRUE(CSelfSignAnnotation::hasMixedLineWidths({a, b}));
     EXPECT_TRUE(CSelfSignAnnotation::hasMixedTypes({a, b}));
-    for (const QString& key : {"lineColor", "lineOpacity", "lineAnnotationWidth"})
+    for (const char* key : {"lineColor", "lineOpacity", "lineAnnotationWidth"})
         EXPECT_TRUE(CSelfSignAnnotation::keysForValuesToObserveForUndo().contains(key));
 }
 

@@ -145,10 +145,12 @@ TEST_F(FillSignMarksPanel, TypedAndChosenValuesAreReadAndLimited)
         else
             panel.componentSelectDidSelectWithView(c.select, item(c.text.toUtf8().constData()));
         for (const auto& m : {tick, other}) {
-            if (c.opacity >= 0)
+            if (c.opacity >= 0) {
                 EXPECT_DOUBLE_EQ(m->lineOpacity(), c.opacity);
-            if (c.width >= 0)
+            }
+            if (c.width >= 0) {
                 EXPECT_DOUBLE_EQ(m->lineAnnotationWidth(), c.width);
+            }
         }
     }
     EXPECT_EQ(widthText(), "10 pt");

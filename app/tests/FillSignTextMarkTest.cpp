@@ -78,8 +78,9 @@ TEST_F(FillSignTextMark, DateStringsOfEveryPattern)
     const QString locale = qEnvironmentVariable("LC_ALL");
     if (locale == "C")
         EXPECT_EQ(medium, "Mar 5, 2026");
-    else if (locale.startsWith("de_DE"))
+    else if (locale.startsWith("de_DE")) {
         EXPECT_EQ(medium, "05.03.2026");
+    }
 }
 
 TEST_F(FillSignTextMark, NewMarksTakeTheDefaults)

@@ -277,8 +277,9 @@ TEST_F(LinkPanel, TheEmailGoChecksTheWholeAddress)
         panel->goButtonAction();
         EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
         EXPECT_EQ(alertMessages(), c.opens ? QStringList{} : QStringList{"Invalid Email. Please try again."});
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(opened[0].toString(), QString("mailto:") + c.typed);
+        }
     }
     // A good typed address whose stored form is no usable address opens nothing either.
     type(panel->linkEmailView, "ann@example.org");

@@ -546,8 +546,9 @@ TEST_F(MainMenuTest, AccountItemsOpenTheAccountPromptsOfASignedInMember)
         member.validFlag = QString::fromLatin1(c.validFlag);
         ASSERT_TRUE(enabled(c.action));
         EXPECT_TRUE(item(c.action)->isVisible());
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(item(c.action)->text(), QString::fromLatin1(c.title));
+        }
         ASSERT_TRUE(click(c.action));
         EXPECT_TRUE(promptShown(c.prompt));
         prompt.window()->close();

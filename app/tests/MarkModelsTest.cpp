@@ -102,13 +102,16 @@ TEST(MarkModelsTest, TheWatermarkModelChoosesWhatTheKitGets)
         model.horizontalSpacing = 7;
         const auto mark = ZQWatermarkModel::returnWaterMarkWith(model, document);
         ASSERT_TRUE(mark->watermark());
-        if (c.fontSize > 0)
+        if (c.fontSize > 0) {
             EXPECT_EQ(mark->fontSize(), c.fontSize);
-        if (c.autoSize > -2)
+        }
+        if (c.autoSize > -2) {
             EXPECT_DOUBLE_EQ(mark->autoSizePercentage(), c.autoSize);
+        }
         EXPECT_DOUBLE_EQ(mark->scale(), c.kitScale);
-        if (c.style)
+        if (c.style) {
             EXPECT_EQ(mark->cFont().styleName(), QString::fromUtf8(c.style));
+        }
         EXPECT_DOUBLE_EQ(mark->rotation(), 15);
         EXPECT_DOUBLE_EQ(mark->opacity(), 0.5);
         EXPECT_DOUBLE_EQ(mark->tx(), 3);

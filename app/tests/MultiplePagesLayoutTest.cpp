@@ -70,8 +70,9 @@ TEST(MultiplePagesLayoutTest, TheGridIsHeldToCellsOfAtLeastOnePoint)
                 EXPECT_TRUE(cell.width() >= 1 && cell.height() >= 1);
             model.rowCount = std::min<int64_t>(c.rows + 1, 99);
             model.columnCout = std::min<int64_t>(c.columns + 1, 99);
-            if (model.rowCount > c.rows)
+            if (model.rowCount > c.rows) {
                 EXPECT_TRUE(ZQPDFMultipleManager::cells(model).empty()) << "one row more is too many";
+            }
         } else {
             EXPECT_TRUE(cells.empty()) << "no room across";
         }

@@ -163,8 +163,9 @@ TEST_F(NoteEditor, ThePopUpHandsTheTypedTextToTheViewWhenItCloses)
         const auto& notes = *document->pageAtIndex(0)->annotations();
         const bool onPage = std::find(notes.begin(), notes.end(), c.annotation) != notes.end();
         EXPECT_EQ(onPage, c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(c.annotation->contents(), c.typed);
+        }
     }
 }
 

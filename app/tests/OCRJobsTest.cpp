@@ -146,8 +146,9 @@ TEST(OCRJobSettings, PagesAndEnginesFollowTheModel)
         model.pageRangeString = c.text;
         model.pageRange = c.explicitPages;
         EXPECT_EQ(ZQOCRManager::pageIndexes(*five, model), c.expected) << int(c.type) << c.text.toStdString();
-        if (c.type != ZQPageRange::currentPage)
+        if (c.type != ZQPageRange::currentPage) {
             EXPECT_TRUE(ZQOCRManager::pageIndexes(*empty, model).isEmpty());
+        }
     }
     EXPECT_EQ(ZQOCRManager::engineType("French"), 1u);
     EXPECT_EQ(ZQOCRManager::engineType("Japanese"), 2u);
@@ -296,8 +297,9 @@ TEST_F(OCRJobTest, CancelLeavesTheDocumentAsItWasAndReportsOnce)
     manager->cancel();
     spinFor(3000);
     EXPECT_LE(outcome.calls, 1);
-    if (outcome.called)
+    if (outcome.called) {
         EXPECT_TRUE(outcome.error);
+    }
     EXPECT_TRUE(picturePages(folder, document).empty());
     EXPECT_EQ(document->pageCount(), 6u);
     EXPECT_FALSE(manager->isBusy());

@@ -193,8 +193,9 @@ TEST_F(SearchablePDFWindowTest, StartChecksThePageRangeAndHandsTheModelOverOnce)
         EXPECT_EQ(handedOver.size(), c.accepted ? 1u : 0u) << c.rangeIndex << " " << c.text.toStdString();
         EXPECT_EQ(alerts, c.accepted ? QStringList() : QStringList({"Invalid page range"})) << c.text.toStdString();
         EXPECT_EQ(dismissed, c.accepted ? 1 : 0);
-        if (c.accepted && c.rangeIndex == 4)
+        if (c.accepted && c.rangeIndex == 4) {
             EXPECT_EQ(handedOver.front()->pageRangeString, c.text);
+        }
     }
     // Three presses within 0.3 s: one run.
     handedOver.clear();

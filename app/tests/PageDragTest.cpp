@@ -151,8 +151,9 @@ TEST(PageDrag, FilesFromOutside)
         int64_t index = 1;
         ZQNDropOperation operation = ZQNDropOperation::before;
         EXPECT_EQ(shown.grid->collectionViewValidateDrop(shown.view(), data.get(), &index, &operation), c.validated);
-        if (c.validated != Qt::IgnoreAction)
+        if (c.validated != Qt::IgnoreAction) {
             EXPECT_EQ(shown.grid->collectionViewAcceptDrop(shown.view(), data.get(), 1, operation), c.accepted);
+        }
         EXPECT_EQ(shown.document->pageCount(), before + c.added);
     }
     // Plain text from elsewhere is offered a copy but never inserted.

@@ -79,20 +79,23 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
         c.edit(o);
         EXPECT_EQ(o.order(), c.after);
         EXPECT_EQ(o.view()->selectionIndexPaths(), c.selected);
-        if (!c.rotations.empty())
+        if (!c.rotations.empty()) {
             EXPECT_EQ(o.rotations(), c.rotations);
+        }
         const int changes = o.owner.changes;
         EXPECT_GT(changes, 0);
 
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(o.order(), c.letters);
         // Turned back by the opposite angle: 270 + 90 is the full turn 360.
-        if (!c.rotations.empty())
+        if (!c.rotations.empty()) {
             EXPECT_EQ(quarterTurns(o.rotations()), quarterTurns(o.startRotations));
+        }
         ASSERT_TRUE(o.undo.redo());
         EXPECT_EQ(o.order(), c.after);
-        if (!c.rotations.empty())
+        if (!c.rotations.empty()) {
             EXPECT_EQ(o.rotations(), c.rotations);
+        }
         // And back again: undo and redo go on without limit.
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(o.order(), c.letters);

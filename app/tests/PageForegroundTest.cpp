@@ -61,8 +61,9 @@ TEST(PageForegroundTest, OnePageAgainstTheShapesAndMutool)
         EXPECT_EQ(ZQCropTools::getPageForegroundBoxForCustomStamp(*page), c.expected) << c.page;
         const QRectF media = page->boundsForBox(kTPDFDisplayBoxMediaBox);
         const QRectF theirs = mutoolBox(file, 1, media);
-        if (!theirs.isEmpty())
+        if (!theirs.isEmpty()) {
             EXPECT_EQ(box, theirs.adjusted(-10, -10, 10, 10)) << c.page;
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST(PageFormFieldsTest, AClickThatDeselectsMakesNoFieldButASignatureField)
         pointer.release({200, 200});
         drain();
         EXPECT_EQ(annotationCount(page), type == 106 ? 2u : 1u);
-        if (type == 102)
+        if (type == 102) {
             EXPECT_TRUE(view.activeAnnotations().empty()) << "the press only deselected";
+        }
     }
 
     // Outside the form tools no field is made: the type means nothing to them.

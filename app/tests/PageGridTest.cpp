@@ -357,8 +357,9 @@ TEST(PageGrid, GridDrawsOnItsBackdropColour)
         palette.setColor(QPalette::Window, c.backdrop);
         shown.grid->backViewBox()->setPalette(palette);
         EXPECT_EQ(viewport->autoFillBackground(), c.opaque) << c.backdrop.name(QColor::HexArgb).toStdString();
-        if (c.opaque)
+        if (c.opaque) {
             EXPECT_EQ(shown.view()->palette().color(QPalette::Base), c.backdrop);
+        }
     }
 }
 

@@ -68,8 +68,9 @@ TEST(PageIndicatorTest, ClicksSelectTheDotWithinTwoPoints)
         Dots dots;
         dots.click(c.point);
         EXPECT_EQ(dots.picks.pages, c.picked) << c.what;
-        if (!c.picked.empty())
+        if (!c.picked.empty()) {
             EXPECT_EQ(dots.view.currentPage(), c.picked.back()) << c.what;
+        }
     }
 }
 

@@ -75,8 +75,9 @@ TEST(PageMeasuresTest, AMeasureDraggedOutKeepsItsRecordAndIsReported)
         ASSERT_TRUE(shown.page()->annotations() && !shown.page()->annotations()->empty());
         const auto measure = shown.page()->annotations()->back();
         EXPECT_TRUE(hasMeasureRecord(*measure));
-        if (k.reportsWhileDrawn)
+        if (k.reportsWhileDrawn) {
             EXPECT_GT(listener->changes, 0);
+        }
     }
 }
 

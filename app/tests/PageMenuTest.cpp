@@ -105,8 +105,9 @@ TEST(PageMenu, RightClickSelectsWhatTheToolAllows)
         EXPECT_EQ(menu.owner->menus, c.menu ? 1 : 0);
         const auto active = menu.view().activeAnnotations();
         EXPECT_EQ(active.size() == 1 && active.front() == a, c.selected);
-        if (c.selected)
+        if (c.selected) {
             EXPECT_TRUE(menu.owner->moving) << "the click lies over the selection";
+        }
     }
 }
 

@@ -242,8 +242,9 @@ TEST_F(PointerTest, CursorChoice)
         view.setAnnotationTypeWithNoSetter(c.type);
         const auto chosen = view.cursorForAreaOfInterest(c.area, 0, 0, false);
         ASSERT_EQ(chosen.has_value(), c.cursor.has_value());
-        if (c.cursor)
+        if (c.cursor) {
             EXPECT_TRUE(same(*chosen, *c.cursor));
+        }
     }
     // Picking a link's destination comes before everything but the move tool.
     view.setToolMode(0);

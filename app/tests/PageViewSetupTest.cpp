@@ -163,8 +163,9 @@ TEST_F(PageViewSetupTest, PageLayoutsSetTheViewModeOrTheBook)
         ZQMainViewController::applyPageLayout(view, c.layout);
         EXPECT_EQ(view.displayTwoUp(), c.twoUp) << c.layout;
         EXPECT_EQ(view.displayDirection(), c.direction) << c.layout;
-        if (c.layout >= 4)
+        if (c.layout >= 4) {
             EXPECT_TRUE(view.displaysAsBook()) << c.layout;
+        }
     }
     // Anything else leaves the layout as it was.
     ZQMainViewController::applyPageLayout(view, 6);

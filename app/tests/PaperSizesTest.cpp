@@ -51,8 +51,9 @@ TEST(PaperSizesTest, LookupByDisplayNameFollowsTheLanguage)
 
     setLanguage(2);
     const QString translated = ZQPageSizeTool::paperSize()[13];
-    if (translated != QLatin1String("US Letter"))
+    if (translated != QLatin1String("US Letter")) {
         EXPECT_EQ(ZQPageSizeTool::getPaperSizeWithPaperName(QStringLiteral("US Letter")), QSizeF(0, 0));
+    }
     EXPECT_EQ(ZQPageSizeTool::getPaperSizeWithPaperName(translated), QSizeF(216, 279));
     EXPECT_EQ(ZQPageSizeTool::defaultManager().paperSizeNames(), ZQNPageSizeTool::paperSize());
     setLanguage(1);

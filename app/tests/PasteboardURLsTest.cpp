@@ -82,8 +82,9 @@ TEST(PasteboardURLsTest, LinkFilesGiveTheirURLOnlyWhenTheyParse)
         const std::optional<QUrl> url =
             isInternetShortcutFile(path) ? URLFromIEURLFile(path) : URLFromInetloc(path);
         EXPECT_EQ(url.has_value(), c.url != nullptr);
-        if (url && c.url)
+        if (url && c.url) {
             EXPECT_EQ(url->toString(), QString::fromUtf8(c.url));
+        }
     }
     // A large file is not read as a link file.
     const QString big = writeFile(dir, "big.url", "[InternetShortcut]\nURL=https://example.org/\n" + QByteArray(70000, ' '));

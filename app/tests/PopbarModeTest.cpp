@@ -169,13 +169,16 @@ TEST_F(PopbarModeTest, ColourIsSharedOrMixedAndStoredPerKind)
             const auto* mark = dynamic_cast<const TPDFSelfSignMark*>(a.get());
             const std::optional<QColor> shown = mark ? mark->lineColor() : a->color();
             EXPECT_EQ(shown.has_value(), c.color.has_value());
-            if (c.color && shown)
+            if (c.color && shown) {
                 EXPECT_EQ(shown->rgb(), c.color->rgb());
+            }
         }
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(userDefaultsColor(c.key).has_value(), c.color.has_value());
-        if (c.color)
+        }
+        if (c.color) {
             EXPECT_EQ(mode.annotationColor()->rgb(), c.color->rgb());
+        }
     }
 
     // Two ellipses of different colours show none.

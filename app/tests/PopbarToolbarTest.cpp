@@ -125,10 +125,12 @@ TEST_F(PopbarToolbarTest, EachPopTypeShowsItsControlSet)
         EXPECT_EQ(bar->operationWidthConstraint, c.width ? c.width : c.panel->sizeHint().width());
         EXPECT_EQ(bar->rightOffsetConstraint, 49);
         EXPECT_FALSE(bar->paneBox->isHidden());
-        if (c.panel == bar->shapeView)
+        if (c.panel == bar->shapeView) {
             EXPECT_EQ(!bar->widthZoomInButton->isHidden(), c.steppers);
-        if (c.panel == bar->formView)
+        }
+        if (c.panel == bar->formView) {
             EXPECT_EQ(bar->gropNameInput->isHidden(), c.width == 106);
+        }
     }
     // A mixed selection keeps the previous control set.
     show({square(2), textBox(12)});

@@ -178,8 +178,9 @@ TEST(SearchSnippetTest, SnippetLinesBreakBetweenWords)
             EXPECT_EQ(starts.front(), 0);
             for (size_t i = 1; i < starts.size(); ++i) {
                 EXPECT_GT(starts[i], starts[i - 1]);
-                if (c.betweenWords)
+                if (c.betweenWords) {
                     EXPECT_EQ(c.text.at(starts[i] - 1), QLatin1Char(' ')) << width << ": " << starts[i];
+                }
             }
         }
     }

@@ -123,8 +123,9 @@ TEST_F(SettingsWindowTest, TheWindowOpensOnGeneralAndTheResetButtonFollowsTheTab
         controller.settingTypeChoosed(tab.item);
         EXPECT_EQ(controller.scrollView->widget(), tab.pane);
         EXPECT_EQ(controller.resetButton->isVisible(), tab.reset != nullptr);
-        if (tab.reset)
+        if (tab.reset) {
             EXPECT_EQ(controller.resetButton->properties()->buttonText, QString::fromLatin1(tab.reset));
+        }
     }
     // Asking again brings it back on General.
     controller.showWindow();

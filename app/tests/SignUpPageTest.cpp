@@ -302,11 +302,13 @@ TEST_F(SignUpPageTest, ReturnInAnEmptyFieldSaysWhatIsMissingUnderIt)
         const QWidget* fieldBox = c.input == page->numberView->numberTextF() ? page->box8 : c.input->parentWidget();
         EXPECT_GE(c.label->y(), fieldBox->y() + 32);
         EXPECT_LE(c.label->y(), fieldBox->y() + 34);
-        if (c.focused)
+        if (c.focused) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return c.input->inputField->hasFocus(); }, 1000));
+        }
         type(c.input, "x");
-        if (c.input != page->emailTextF)
+        if (c.input != page->emailTextF) {
             EXPECT_TRUE(c.label->isHidden()) << "typing takes the message away";
+        }
     }
     // The phone message starts under the number, the job title's under the whole box.
     EXPECT_EQ(page->jobErrorLabel->x(), page->box8->x() + 88);

@@ -174,7 +174,8 @@ TEST(SignatureFieldPanel, RestrictedDocumentRenamesOnlyAfterTheOwnerPassword)
         QTest::qWait(20);
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(p.approval->fieldName(), c.expected) << c.name;
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_EQ(p.panel->nameInput->properties()->text, "Approval") << c.name;
+        }
     }
 }

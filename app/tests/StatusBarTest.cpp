@@ -126,8 +126,9 @@ TEST_F(StatusBarTest, TheSettingDecidesAndNoTrayShowsNothing)
         EXPECT_EQ(ZQStatusBar::isShow(), !c.stored || *c.stored);
         EXPECT_EQ(item.convertStatusItem() != nullptr, c.hasItem);
         EXPECT_EQ(item.menu() != nullptr, c.hasMenu);
-        if (item.convertStatusItem())
+        if (item.convertStatusItem()) {
             EXPECT_EQ(item.convertStatusItem()->contextMenu(), item.menu());
+        }
     }
 
     // Switching it on later builds the menu; off removes the item and is stored.
@@ -205,11 +206,13 @@ TEST_F(StatusBarTest, EachCommandEndsInItsTargetAndRecordsItsEvent)
         (M::manager().*c.command)();
         EXPECT_EQ(eventActions(), c.events);
         ASSERT_EQ(application.performed.size(), c.menuAction.isEmpty() ? 0 : 1);
-        if (!c.menuAction.isEmpty())
+        if (!c.menuAction.isEmpty()) {
             EXPECT_EQ(application.performed.first().action, c.menuAction);
+        }
         ASSERT_EQ(targets->names(), c.target.isEmpty() ? QStringList() : QStringList{c.target});
-        if (!c.argument.isEmpty())
+        if (!c.argument.isEmpty()) {
             EXPECT_EQ(targets->calls.first().argument.toMap(), c.argument);
+        }
     }
 }
 

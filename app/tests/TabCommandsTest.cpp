@@ -101,8 +101,9 @@ TEST_F(TabCommandsTest, CancelAFailedSaveAndAnotherTabsTitleChangeNothing)
         EXPECT_TRUE(QFileInfo::exists(file)) << c.title;
         EXPECT_EQ(strip.title(), c.title);
         EXPECT_EQ(tab->documentFilePath(), QFileInfo(file).absoluteFilePath());
-        if (c.edited)
+        if (c.edited) {
             EXPECT_TRUE(tab->needSaveDocument()) << "Cancel saves nothing";
+        }
     }
 
     // A save that fails stops the rename.

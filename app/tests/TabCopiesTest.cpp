@@ -286,8 +286,9 @@ TEST_F(TabCopiesTest, ExtractionAsksForItsFileAndChangeRights)
                                                            {"--modify=none"}).string());
         const auto tab = openShown(file);
         ASSERT_TRUE(tab);
-        if (!c.restricted)
+        if (!c.restricted) {
             ASSERT_TRUE(QFile::remove(file));
+        }
         prompts->alerts.clear();
         tab->extractImages();
         EXPECT_FALSE(tab->extractImageWindowController());

@@ -368,8 +368,9 @@ TEST_F(TabKeysTest, ZoomCommands)
         if (c.scale) {
             EXPECT_NEAR(view.scaleFactor(), *c.scale, 0.01);
         }
-        if (c.type == ZQPDFZoomType::zoomIn)
+        if (c.type == ZQPDFZoomType::zoomIn) {
             EXPECT_GT(view.scaleFactor(), before);
+        }
     }
     shown->tab->selectZoom(ZQPDFZoomType::zoomOut);
     EXPECT_LT(view.scaleFactor(), 1.0 + 1e-9);

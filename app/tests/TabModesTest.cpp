@@ -286,8 +286,9 @@ TEST_F(TabModesTest, TheSlideShowMenuChoosesPointerOrPenAsTheBarShowsAndEndsTheS
         const bool penChosen = QByteArrayView(key) == "Presentation_Brush";
         EXPECT_EQ(isEnterPresentationDrawMode(view), penChosen);
         EXPECT_EQ(bar->isSelectionPre(), !penChosen);
-        if (penChosen)
+        if (penChosen) {
             EXPECT_EQ(bar->colorGroup->currentColor, std::optional<QColor>(pen));
+        }
     }
     choose("Presentation_Exit");
     waitFor(80);

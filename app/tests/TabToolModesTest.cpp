@@ -148,8 +148,9 @@ protected:
     {
         fixtures.writeFile(name, markedPage());
         auto tab = openLoaded(path(name));
-        if (tab)
+        if (tab) {
             EXPECT_TRUE(waitUntil([&] { return bannerArea(*tab) && bannerArea(*tab)->isVisible(); })) << "the redaction banner";
+        }
         return tab;
     }
     static void choose(ZQMainViewController& tab, ZQPDFToolsMode mode, ZQPDFSubToolMode sub)
@@ -398,7 +399,7 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompts->alerts.clear();
-        prompts->panels = {c.target ? std::optional<orlo::SavePanelResult>(orlo::SavePanelResult{*c.target}) : std::nullopt};
+        prompts->panels = {c.target ? std::optional<orlo::SavePanelResult>(orlo::SavePanelResult{*c.target, {}}) : std::nullopt};
         choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
         tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
         ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));
@@ -411,8 +412,9 @@ TEST_F(TabToolModesTest, ApplyAndSaveAsWritesACopyAndLeavesTheTab)
         // Not confirmed, no file is asked for.
         EXPECT_EQ(prompts->panels.empty(), confirmed);
         prompts->panels.clear();
-        if (c.target)
+        if (c.target) {
             EXPECT_EQ(QFileInfo::exists(*c.target), c.written);
+        }
         EXPECT_EQ(prompts->alerts.size(), confirmed && c.target && !c.written ? 1 : 0);
         // The tab is as it was: its mark, its turned page, its edited state.
         EXPECT_TRUE(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value());
@@ -450,7 +452,7 @@ TEST_F(TabToolModesTest, ARedactedPictureAreaIsGoneFromThePicture)
     const auto tab = openLoaded(path("picture.pdf"));
     ASSERT_TRUE(tab);
     const QString out = path("picture_redacted.pdf");
-    prompts->panels = {orlo::SavePanelResult{out}};
+    prompts->panels = {orlo::SavePanelResult{out, {}}};
     choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
     tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
     ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));

@@ -161,8 +161,9 @@ TEST(TableModel, Styles)
         EXPECT_EQ(bg(3, 3), std::nullopt) << "every style first takes the old backgrounds away";
         EXPECT_EQ(table->isAlternateColor(), k.alternating);
         EXPECT_EQ(table->isStypeTable3(), k.even);
-        if (k.alternatingColor)
+        if (k.alternatingColor) {
             EXPECT_EQ(table->alternatingColor().rgb(), *k.alternatingColor);
+        }
         EXPECT_DOUBLE_EQ(table->opacity(), 1);
     }
     // A style outside 0 to 5 only sets the opacity.

@@ -96,10 +96,12 @@ TEST(ThumbnailMenu, RowsBySelectionClipboardAndRotation)
         QStringList got;
         for (const auto& row : rows) {
             got.append(row->type == MenuItemType::divider ? QStringLiteral("-") : row->identifier);
-            if (row->identifier.contains(QLatin1String("Rotate")))
+            if (row->identifier.contains(QLatin1String("Rotate"))) {
                 EXPECT_EQ(row->isDisabled, c.rotateDisabled);
-            if (row->identifier == p + "PastNull")
+            }
+            if (row->identifier == p + "PastNull") {
                 EXPECT_TRUE(row->isDisabled);
+            }
         }
         EXPECT_EQ(got, c.identifiers);
         EXPECT_EQ(height, c.height);
@@ -107,8 +109,9 @@ TEST(ThumbnailMenu, RowsBySelectionClipboardAndRotation)
     }
     const MenuItems shown = ZQNThumnailViewController::contextMenuItems(1, false, true, true);
     for (const auto& row : shown)
-        if (row->identifier == p + "FileShowSize")
+        if (row->identifier == p + "FileShowSize") {
             EXPECT_TRUE(row->righticon.has_value());
+        }
 }
 
 TEST(ThumbnailDrops, AcceptedByExtension)
@@ -264,8 +267,9 @@ TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
     const auto before = cell->cardFileView->properties()->icon;
     cell->takeImage(first, red, {20, 20});
     EXPECT_EQ(cell->cardFileView->properties()->icon.has_value(), before.has_value());
-    if (before)
+    if (before) {
         EXPECT_EQ(cell->cardFileView->properties()->icon->cacheKey(), before->cacheKey());
+    }
     cell->takeImage(second, red, {20, 20});
     ASSERT_TRUE(cell->cardFileView->properties()->icon);
     EXPECT_EQ(cell->cardFileView->properties()->icon->pixelColor(5, 5), QColor(Qt::red));

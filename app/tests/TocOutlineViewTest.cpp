@@ -87,8 +87,9 @@ TEST(TocOutlineView, TintsGrowWithTheLevelAndStopAtFive)
         SCOPED_TRACE(c.level);
         const std::optional<QColor> tint = ZQTocOutlineView::highlightColor(c.level);
         ASSERT_EQ(tint.has_value(), c.alpha.has_value());
-        if (tint)
+        if (tint) {
             EXPECT_NEAR(tint->alphaF(), *c.alpha, 0.01);
+        }
     }
 
     Tree tree;

@@ -104,8 +104,9 @@ TEST_F(ToolbarDispatchTest, AMarkupToolOverSelectedTextMakesItsAnnotationAndSing
         EXPECT_EQ(pages().currentSelection() == nullptr, c.makes) << "the selection goes with its annotation";
         const bool putDown = c.makes && !c.continuous;
         EXPECT_EQ(state().subToolMode(), putDown ? ZQPDFSubToolMode::none : c.tool);
-        if (putDown)
+        if (putDown) {
             EXPECT_FALSE(state().markup_ContinueEnable());
+        }
         pages().clearSelection();
     }
 }

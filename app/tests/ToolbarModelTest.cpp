@@ -168,8 +168,9 @@ TEST(ViewStateTest, SubToolsMapToTheirItemsAndAnnotationTypes)
         const auto mode = ZQPDFSubToolMode(c.value);
         EXPECT_EQ(ZQPDFSubTool::identifier(mode), QString::fromLatin1(c.identifier));
         EXPECT_EQ(ZQPDFSubTool::annotationType(mode), c.annotationType);
-        if (*c.identifier)
+        if (*c.identifier) {
             EXPECT_EQ(ZQPDFSubTool::fromIdentifier(QString::fromLatin1(c.identifier)), mode);
+        }
     }
     EXPECT_EQ(ZQPDFSubTool::annotationType(std::nullopt), 0);
 
@@ -225,7 +226,7 @@ TEST_F(ToolbarSettingsTest, TheLeftPaneIsStoredWithEveryChange)
     EXPECT_FALSE(state.splitPDFFileURL() || state.splitPDFFilePassword());
     EXPECT_FALSE(store().contains(ZQPDFViewManager::kSidebarTypeKey));
 
-    for (const auto [type, raw] : {std::pair{ZQPDFSidebarType::aiTools, 7}, std::pair{ZQPDFSidebarType::none, 0},
+    for (const auto& [type, raw] : {std::pair{ZQPDFSidebarType::aiTools, 7}, std::pair{ZQPDFSidebarType::none, 0},
                                    std::pair{ZQPDFSidebarType::outline, 3}}) {
         state.setPdfSideBarType(type);
         annotest::reopenStore({ZQPDFViewManager::kSidebarTypeKey});
@@ -385,8 +386,9 @@ TEST_F(ToolbarSettingsTest, EveryRecordListAndMenuShowsItsImages)
         for (const auto& entry : items) {
             if (entry->type == MenuItemType::divider)
                 continue;
-            if (entriesWithIcons.contains(entry->identifier))
+            if (entriesWithIcons.contains(entry->identifier)) {
                 EXPECT_TRUE(entry->lefticon && !entry->lefticon->isNull()) << entry->identifier.toStdString();
+            }
         }
     };
     for (const ZQToolbarItem& item : walked) {
@@ -394,8 +396,9 @@ TEST_F(ToolbarSettingsTest, EveryRecordListAndMenuShowsItsImages)
             EXPECT_TRUE(button->icon && !button->icon->isNull()) << button->identifier.toStdString();
         } else if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item)) {
             EXPECT_TRUE(tool->leftIcon && !tool->leftIcon->isNull()) << tool->identifier.toStdString();
-            if (tool != manager.toolsProperty && tool != manager.shareProperty)
+            if (tool != manager.toolsProperty && tool != manager.shareProperty) {
                 EXPECT_TRUE(tool->arrowIcon && !tool->arrowIcon->isNull());
+            }
             if (tool->menuItemArr)
                 checkMenu(*tool->menuItemArr);
         } else if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item)) {
@@ -652,8 +655,9 @@ TEST_F(ToolbarSettingsTest, TheFormListTicksFieldHighlighting)
         config.setEnableFormFieldHighlight(on);
         manager.secondaryItemProperties(ZQPDFToolsMode::form, false);
         EXPECT_EQ(manager.form_Highlight_Fields_Property->righticon.has_value(), on);
-        if (on)
+        if (on) {
             EXPECT_TRUE(sameImage(manager.form_Highlight_Fields_Property->righticon, ZQToolbarImages::named("tick_Green")));
+        }
     }
     config.setEnableFormFieldHighlight(before);
 }

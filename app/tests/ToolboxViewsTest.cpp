@@ -262,7 +262,7 @@ TEST(ViewExtensionsTest, GradientsFollowTheirViewAndToastsFadeAway)
     QPointer<QWidget> toast = new QLabel(QStringLiteral("Saved"), &view);
     ZQViewExtensions::fadeOutAndRemove(toast);
     EXPECT_TRUE(toast);
-    QTest::qWaitFor([&] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return toast.isNull(); }, 2000);
+    (void)QTest::qWaitFor([&] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return toast.isNull(); }, 2000);
     EXPECT_TRUE(toast.isNull());
 
     ZQViewExtensions::interfaceThemeDidChanged(&view, QStringLiteral("DarkAqua"));

@@ -301,7 +301,7 @@ TEST_F(TrustListsTest, AnInstalledListIsRenewedOnlyOnceItIsThirtyDaysOld)
         {
             ZQCertificateManager manager;
             QTest::qWait(c.downloads ? 0 : 600);
-            QTest::qWaitFor([&] { return !server.requestsTo("/files/EUTL.zip").isEmpty(); }, c.downloads ? 5000 : 0);
+            (void)QTest::qWaitFor([&] { return !server.requestsTo("/files/EUTL.zip").isEmpty(); }, c.downloads ? 5000 : 0);
             QTest::qWait(200);
         }
         EXPECT_EQ(server.requestsTo("/files/EUTL.zip").size(), c.downloads) << c.days << " days";
@@ -346,12 +346,20 @@ TEST_F(TrustListsTest, ADownloadGoesOnlyToAnArchiveNameInTheFolderAndOverHttps)
         const char* what;
         std::optional<ZQCertificateModel> model;
     };
+    const auto euList = [](const QString& fileName, const QString& filePath) {
+        ZQCertificateModel model;
+        model.id = QStringLiteral("e");
+        model.fileName = fileName;
+        model.filePath = filePath;
+        model.type = ZQCertificateType::EUTL;
+        return model;
+    };
     const std::vector<Case> cases{
         {"no entry", std::nullopt},
-        {"plain http to another host", ZQCertificateModel{"e", "EUTL.zip", "http://example.org/EUTL.zip", ZQCertificateType::EUTL}},
-        {"not an address", ZQCertificateModel{"e", "EUTL.zip", "::not an address::", ZQCertificateType::EUTL}},
-        {"a name with a folder", ZQCertificateModel{"e", "../EUTL.zip", loopback, ZQCertificateType::EUTL}},
-        {"an empty name", ZQCertificateModel{"e", "", loopback, ZQCertificateType::EUTL}},
+        {"plain http to another host", euList("EUTL.zip", "http://example.org/EUTL.zip")},
+        {"not an address", euList("EUTL.zip", "::not an address::")},
+        {"a name with a folder", euList("../EUTL.zip", loopback)},
+        {"an empty name", euList("", loopback)},
     };
     for (const Case& c : cases) {
         std::optional<ZQRequestError> error;

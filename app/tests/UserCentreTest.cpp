@@ -53,7 +53,7 @@ protected:
     {
         panel = std::make_unique<ZQUserInfoViewController>();
         panel->view()->show();
-        QTest::qWaitFor([this] { return !ZQViewExtensions::loadingMask(panel->view()); }, 3000);
+        (void)QTest::qWaitFor([this] { return !ZQViewExtensions::loadingMask(panel->view()); }, 3000);
     }
     QStringList shownRows() const
     {

@@ -69,8 +69,11 @@ TEST_F(WidgetPromptsTest, TheCloseQuestionIsASheetOfTheDocumentsWindowAndReturns
 TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
 {
     std::optional<int> chosen;
-    widgets.runAlert(nullptr, orlo::AlertRequest{orlo::AlertRequest::Style::Critical, "m", "", {"First", "Second"}},
-                     [&](int index) { chosen = index; });
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Critical;
+    alert.message = QStringLiteral("m");
+    alert.buttons = {QStringLiteral("First"), QStringLiteral("Second")};
+    widgets.runAlert(nullptr, alert, [&](int index) { chosen = index; });
     QMessageBox* box = openDialog<QMessageBox>();
     ASSERT_TRUE(box);
     for (QAbstractButton* button : box->buttons())

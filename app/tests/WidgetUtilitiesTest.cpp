@@ -51,8 +51,9 @@ TEST(ColorTextRoundTripTest, EveryColourSpaceComesBackAsItsRgbColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = ZQColorText::toHexString(c.color, true);
-        if (!c.withAlpha.isEmpty())
+        if (!c.withAlpha.isEmpty()) {
             EXPECT_EQ(text, c.withAlpha);
+        }
         EXPECT_NE(text, "#000000FF") << "not written as black";
         const QColor back = ZQColorText::zq_color(text, 1);
         EXPECT_TRUE(ZQColorText::zq_colorsMatch(back, QColor::fromRgba(c.color.rgba())) ||

@@ -50,7 +50,7 @@ unsigned borderKeys(int type)
     }
 }
 
-unsigned textKeys(int type) { return styleWord(type) ? kAll : 0; }
+unsigned textKeys(int type) { return styleWord(type) ? unsigned(kAll) : 0u; }
 
 QString colorKey(int type, int state, bool isDisable, const char* part, unsigned available)
 {

@@ -78,8 +78,9 @@ TEST_F(Addon, TheEdgeTowardTheInputHasNoBorderAndSquareCorners)
         const QColor fill = keyColor("comp-field/colorFill-nor");
         EXPECT_EQ(image.pixelColor(0, 16) == border, c.borderLeft) << c.before << int(c.direction);
         EXPECT_EQ(image.pixelColor(79, 16) == border, c.borderRight) << c.before << int(c.direction);
-        if (!c.borderRight)
+        if (!c.borderRight) {
             EXPECT_EQ(image.pixelColor(78, 16), fill);
+        }
         EXPECT_EQ(image.pixelColor(0, 0).alpha() == 0, c.roundTopLeft) << c.before << int(c.direction);
         EXPECT_EQ(image.pixelColor(79, 0).alpha() == 0, c.roundTopRight) << c.before << int(c.direction);
         EXPECT_EQ(image.pixelColor(79, 31).alpha() == 0, c.roundBottomRight) << c.before << int(c.direction);

@@ -49,8 +49,9 @@ TEST_F(CardModal, CardSizeIconAndTitleColumn)
         EXPECT_EQ(info.viewWidth, 360);
         EXPECT_DOUBLE_EQ(info.viewHeight, text + 108) << int(c.kind) << c.image;
         EXPECT_EQ(card.iconImage->isVisibleTo(&card), c.iconShown) << int(c.kind);
-        if (c.kind == Kind::info)
+        if (c.kind == Kind::info) {
             EXPECT_NE(card.iconImage->image()->size(), QSize(24, 24));  // the library's 16-point icon
+        }
         EXPECT_EQ(card.titleLabelLeftConst, c.titleLeft);
         EXPECT_EQ(card.titleLabelWidthConst, c.titleWidth);
         // The text is laid out at the width it was measured at, inside the card's margins.

@@ -139,8 +139,9 @@ TEST_F(Marks, TheWidthConstraintTakesWidthsAbove35Only)
         view->widthConstraint = 100;
         view->setProperties(mark(c.text, c.help));
         EXPECT_EQ(*view->widthConstraint, c.constraint);
-        if (c.cap)
+        if (c.cap) {
             EXPECT_GT(view->properties()->propertyInfo->viewWidth, *c.cap);
+        }
     }
 }
 

@@ -263,10 +263,12 @@ TEST_F(Progress, LineFillFollowsTheProgressOnItsTrack)
         EXPECT_EQ(line.upBox->fillColor, c.fill) << int(c.sub);
         EXPECT_EQ(line.bottomBox->fillColor, kLineTrack);
         const QImage image = rendered(line);
-        if (c.progress == 1)
+        if (c.progress == 1) {
             EXPECT_EQ(nearest(image, QPointF(track - 2, 8), {kLineTrack, c.fill}), 1);
-        if (c.progress == 0)
+        }
+        if (c.progress == 0) {
             EXPECT_EQ(nearest(image, QPointF(2, 8), {kLineTrack, c.fill}), 0);
+        }
         if (c.label) {
             EXPECT_EQ(line.titleLabel->stringValue(), "50%");
             EXPECT_EQ(line.titleLabel->geometry().x(), track + 8);

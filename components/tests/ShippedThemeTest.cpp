@@ -32,8 +32,9 @@ TEST(ShippedTheme, EveryDeclaredTokenResolvesInLightAndDark)
             ASSERT_TRUE(value) << key.toStdString() << (dark ? " dark" : " light");
             if (key.startsWith("mac/"))
                 EXPECT_TRUE(store->getValidFontFromKey(key)) << key.toStdString();
-            else if (value->isObject())
+            else if (value->isObject()) {
                 EXPECT_TRUE(value->toObject().contains("a")) << key.toStdString();
+            }
         }
     }
 }

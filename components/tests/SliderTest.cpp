@@ -63,8 +63,9 @@ TEST_F(Slider, BarAndKnobFollowTheValue)
         EXPECT_EQ(s.view->upBox->geometry(), QRect(0, 10, c.barWidth, 4)) << c.percent;
         EXPECT_EQ(s.view->sliderPoint->geometry(), QRect(c.knobX, 6, 12, 12)) << c.percent;
         EXPECT_EQ(s.view->bottomBox->geometry(), QRect(0, 10, 200, 4));
-        if (!std::isnan(c.percent))
+        if (!std::isnan(c.percent)) {
             EXPECT_EQ(s.record->percent, c.percent);  // the caller's value is kept
+        }
         EXPECT_TRUE(s.recorder.updates.isEmpty());
     }
     ShownSlider s(0.2);

@@ -127,8 +127,9 @@ TEST_F(Controls, TagLooksByType)
     for (const Case& c : cases) {
         ComponentTagProperty p(c.type, ComponentSize::s, ComponentState::normal, false, "Tag");
         ComponentLibrary::shared()->configTagComponent(p);
-        if (c.fill)
+        if (c.fill) {
             EXPECT_EQ(p.propertyInfo->color_nor, keyColor(c.fill)) << int(c.type);
+        }
         EXPECT_EQ(p.propertyInfo->textColor, keyColor(c.text)) << int(c.type);
         EXPECT_EQ(p.propertyInfo->borderWidth, c.border) << int(c.type);
         EXPECT_EQ(p.propertyInfo->textFont.pixelSize(), c.fontSize) << int(c.type);

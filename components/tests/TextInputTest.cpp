@@ -88,8 +88,9 @@ TEST_F(TextInput, InsetsForPrefixSuffixClearAndSuffixText)
         EXPECT_EQ(s.view->rightIconImg->isVisibleTo(s.view), c.suffixIcon);
         EXPECT_EQ(s.view->placeLabel->isVisibleTo(s.view), bool(c.rightText));
         EXPECT_EQ(s.view->inputField->geometry().left(), int(c.left));
-        if (c.rightText)
+        if (c.rightText) {
             EXPECT_EQ(s.view->placeLabel->textColor(), keyColor("comp-field/color-presuffix"));
+        }
     }
 }
 

@@ -71,8 +71,9 @@ TEST_F(WatermarkCard, LooksPerState)
         EXPECT_EQ(card.view.deleteButton->isVisible(), c.buttons);
         EXPECT_EQ(card.view.contendBox->borderWidth, c.width);
         EXPECT_EQ(card.view.infoLabel->palette().color(QPalette::WindowText), tokenColor(c.label));
-        if (c.state == ComponentState::pressed)
+        if (c.state == ComponentState::pressed) {
             EXPECT_EQ(card.view.checkBoxView->properties()->checkboxType, componentCheckboxType::selected);
+        }
         EXPECT_EQ(card.view.infoLabel->text(), "Draft");
         EXPECT_FALSE(card.view.iconImage->isHidden());
         EXPECT_TRUE(card.view.bgImage->isHidden());

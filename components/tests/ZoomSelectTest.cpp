@@ -133,8 +133,9 @@ TEST_F(Zoom, LooksByStateEditabilityAndDisabled)
         SCOPED_TRACE(int(c.state));
         EXPECT_EQ(zoom->infoBox->fillColor, c.fill ? keyColor(c.fill) : ComponentPropertyInfo::clearColor());
         EXPECT_EQ(zoom->infoBox->borderWidth, c.borderWidth);
-        if (c.borderWidth > 0)
+        if (c.borderWidth > 0) {
             EXPECT_EQ(zoom->infoBox->borderColor, keyColor("comp-field/colorBorder-active"));
+        }
         EXPECT_EQ(zoom->infoLabel->palette().color(QPalette::Text),
                   keyColor(c.disabled ? "colorText/4" : "colorText/2"));
         EXPECT_EQ(zoom->reduceButton->properties()->isDisabled, c.disabled);

@@ -158,8 +158,9 @@ TEST(ListMarkerCandidates, PatternWordAndFilterCandidates)
             EXPECT_EQ(c.priority, 62);
             EXPECT_EQ(c.token, "One");
         }
-        if (c.fmt == F::upperLetter || c.fmt == F::lowerLetter)
+        if (c.fmt == F::upperLetter || c.fmt == F::lowerLetter) {
             EXPECT_GT(c.value, 0);  // letter values are filled in at once
+        }
     }
     EXPECT_TRUE(word);
 

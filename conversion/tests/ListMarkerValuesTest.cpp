@@ -131,8 +131,9 @@ TEST(ListMarkerValues, DottedDecimalSegments)
     for (const auto& row : rows) {
         std::vector<int> levels;
         EXPECT_EQ(parseDottedDecimalSegments(row.token, levels), row.ok) << row.token;
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(levels, row.levels) << row.token;
+        }
     }
 }
 

@@ -136,7 +136,8 @@ TEST(NumberCallsTest, TestsWithoutQtTakeTheEnvironmentLocale)
     const fs::path root = ORLO_SOURCE_ROOT;
     for (const char* module : {"engine", "conversion", "pagemind"})
         for (const auto& entry : fs::recursive_directory_iterator(root / module))
-            if (entry.path().filename() == "CMakeLists.txt")
+            if (entry.path().filename() == "CMakeLists.txt") {
                 EXPECT_EQ(readAll(entry.path()).find("GTest::gtest_main"), std::string::npos)
                     << fs::relative(entry.path(), root).generic_string() << " links GTest::gtest_main, not orlo_gtest_main";
+            }
 }

@@ -24,7 +24,7 @@ double popupIconAspect()
 }
 
 // States past the table read and write as None.
-int64_t knownState(int64_t state) { return uint64_t(state) >= 8 ? VTQ_STATE_NONE : state; }
+int64_t knownState(int64_t state) { return uint64_t(state) >= 8 ? int64_t(VTQ_STATE_NONE) : state; }
 
 }  // namespace
 

@@ -57,11 +57,6 @@ QImage renderStretched(VTQPDFPage* own, int64_t index, const QSizeF& size, doubl
     return image;
 }
 
-orlo::PDFDisplayBox platformBox(TPDFDisplayBox box)
-{
-    return box >= 0 && box <= 4 ? static_cast<orlo::PDFDisplayBox>(box) : orlo::PDFDisplayBox::CropBox;
-}
-
 // The platform's drawing of `area` (page space), turned by the rotation and stretched over
 // `size` with each axis fitted on its own.
 QImage platformImage(const orlo::PDFPage& page, const QRectF& area, const QSizeF& size, const QColor& background)

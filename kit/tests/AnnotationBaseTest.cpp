@@ -351,8 +351,9 @@ TEST(AnnotationBase, ModificationDatesReadInEveryForm)
             folder, "in.pdf", {kPage}, {std::string("<</Type/Annot/Subtype/Square/Rect[0 0 10 10]/M(") + c.text + ")>>"})));
         const auto date = document->pageAtIndex(0)->annotations()->at(0)->modificationDate();
         ASSERT_EQ(date.has_value(), c.utc != nullptr);
-        if (c.utc)
+        if (c.utc) {
             EXPECT_EQ(date->toUTC().toString(Qt::ISODate).toStdString(), c.utc);
+        }
     }
 }
 

@@ -37,14 +37,6 @@ using orlo::test::FixtureFolder;
 
 namespace {
 
-QJsonArray numbers(std::initializer_list<double> values)
-{
-    QJsonArray a;
-    for (double v : values)
-        a.append(v);
-    return a;
-}
-
 void expectNumbers(const QJsonValue& value, const std::vector<double>& expected, const char* what)
 {
     SCOPED_TRACE(what);

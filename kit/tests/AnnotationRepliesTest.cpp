@@ -58,8 +58,9 @@ TEST(AnnotationReplies, PopupsAreReadMadeAndRemoved)
         const QJsonObject popup = referredDict(out, popupRef);
         EXPECT_EQ(popup.value("/Subtype").toString(), "/Popup");
         EXPECT_EQ("obj:" + popup.value("/Parent").toString().toStdString(), highlights[0].id);
-        if (highlights[1].dict.contains("/Popup"))
+        if (highlights[1].dict.contains("/Popup")) {
             EXPECT_NE(highlights[1].dict.value("/Popup"), popupRef);
+        }
 
         highlight->removePopup();
         EXPECT_FALSE(highlight->popup());
@@ -69,8 +70,9 @@ TEST(AnnotationReplies, PopupsAreReadMadeAndRemoved)
         EXPECT_TRUE(orlo::test::qpdfCheck(out));
         annots = annotationsInFile(out);
         for (const auto& a : annots)
-            if (a.id == highlights[0].id)
+            if (a.id == highlights[0].id) {
                 EXPECT_FALSE(a.dict.contains("/Popup"));
+            }
         for (const auto& a : annots)
             EXPECT_TRUE(a.dict.value("/Subtype").toString() != "/Popup" ||
                         "obj:" + a.dict.value("/Parent").toString().toStdString() != highlights[0].id);

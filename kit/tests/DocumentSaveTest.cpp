@@ -371,8 +371,9 @@ TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
         const auto path = c.encrypted ? folder.encrypt(plain, "doc.pdf", "u", "o", 256) : plain;
         const std::string password = c.encrypted ? "u" : "";
         auto document = TPDFDocument::createWithURL(qpath(path));
-        if (c.encrypted)
+        if (c.encrypted) {
             ASSERT_TRUE(document->unlockWithPassword(QStringLiteral("u")));
+        }
         editTitle(*document, QStringLiteral("Derived"));
 
         const auto target = folder.file("derived.pdf");
@@ -384,8 +385,9 @@ TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
         EXPECT_EQ(shown.find("File is not encrypted") == std::string::npos, c.encrypted) << shown;
 
         auto written = TPDFDocument::createWithURL(qpath(target));
-        if (c.encrypted)
+        if (c.encrypted) {
             ASSERT_TRUE(written->unlockWithPassword(QStringLiteral("u")));
+        }
         const auto& first = *written->pageAtIndex(0)->annotations();
         const auto& second = *written->pageAtIndex(1)->annotations();
         if (c.flatten) {

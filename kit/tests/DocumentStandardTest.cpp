@@ -132,8 +132,9 @@ TEST(DocumentStandard, PlainCopyLeavesTheOpenDocumentAndNoTemporaryFile)
         const std::string before = readBytes(file);
         auto document = TPDFDocument::createWithURL(qpath(file));
         ASSERT_TRUE(document);
-        if (document->isLocked())
+        if (document->isLocked()) {
             ASSERT_TRUE(document->unlockWithPassword(QStringLiteral("u")));
+        }
         const QStringList temporaries = temporaryEntries();
         const auto target = folder.file("plain-" + file.filename().string());
         TPDFStandardMode mode;  // format 0: plain PDF

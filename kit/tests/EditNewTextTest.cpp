@@ -83,8 +83,9 @@ TEST_P(EditNewText, TheEmptyCreateUsesThePreparedRectangleAndDefaultFont)
     ASSERT_TRUE(text->createEmptyStringBounds(QRectF(100, 200, 0, 0)));
     const Area made = view.editingArea();
     ASSERT_TRUE(made);
-    if (GetParam() == 0)
+    if (GetParam() == 0) {
         EXPECT_EQ(made->bounds(), QRectF(100, 195, 20, 12));
+    }
     const Made engine = madeOf(made);
     EXPECT_EQ(engine.fontName, "Helvetica-Oblique");
     EXPECT_FLOAT_EQ(engine.size, 10);

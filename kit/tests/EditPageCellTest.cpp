@@ -451,8 +451,9 @@ TEST_F(EditPageCell, TypingAttributesTakeTheViewsEditingColoursAndSize)
         const QTextCharFormat& typing = text->typingAttributes();
         EXPECT_EQ(typing.foreground().color(), c.expectedForeground) << c.size;
         EXPECT_EQ(typing.hasProperty(QTextFormat::BackgroundBrush), c.expectedBackground.has_value()) << c.size;
-        if (c.expectedBackground)
+        if (c.expectedBackground) {
             EXPECT_EQ(typing.background().color(), *c.expectedBackground) << c.size;
+        }
         EXPECT_DOUBLE_EQ(typing.font().pointSizeF(), c.expectedSize) << c.size;
         EXPECT_EQ(typing.font().family(), text->textFont().family()) << "the same font at the size";
         EXPECT_EQ(text->inputMethodQuery(Qt::ImFont).value<QFont>(), typing.font());

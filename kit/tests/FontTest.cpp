@@ -85,7 +85,6 @@ TEST(FontTest, FamilyAndStyleToPostScriptNameAndBack)
 
 TEST(FontTest, SystemListLeavesOutStandardFontsAndEndsWithTheStandardFamilies)
 {
-    using Face = TPDFFontService::Face;
     const auto list = TPDFFontService::BuildSystemList({
         {"Arial", "Regular", "ArialMT", 0},                        // family is a standard name
         {"Times New Roman", "Regular", "TimesNewRomanPSMT", 0},     // PostScript name is one

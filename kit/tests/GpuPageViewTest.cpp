@@ -312,8 +312,9 @@ TEST_F(GpuPageViewTest, PaperColoursAndDarkModeReachTilesAndOverlay)
         view->setDisplayModeCustomColor(QColor(10, 20, 30));
         const TPDFPageDrawOptions options = view->configureOptions();
         EXPECT_EQ(options.darkMode, c.dark) << c.mode;
-        if (!c.dark && c.mode != 0)
+        if (!c.dark && c.mode != 0) {
             EXPECT_EQ(options.backgroundColor, c.paper) << c.mode;
+        }
         ASSERT_TRUE(renderAndWait(*view)) << c.mode;
         const FakeRender::Call& call = fake->calls.at(0);
         EXPECT_EQ(call.dark, c.dark) << c.mode;

@@ -149,8 +149,9 @@ TEST(PageEditing, EachChangeReachesTheEngineThePlatformListAndTheSavedFile)
         EXPECT_EQ(joined(fileTexts(shown)), joined(c.texts)) << "the platform page list";
 
         kittest::drainMainQueue();
-        if (c.notifications)
+        if (c.notifications) {
             EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == c.notifications; }));
+        }
         EXPECT_EQ(counted.count(), c.notifications);
     }
 }
@@ -364,8 +365,9 @@ TEST(PageEditing, SavedInPlaceAfterPageChangesTheFileHoldsTheNewPages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
         auto document = TPDFDocument::createWithURL(qpath(c.file));
-        if (c.password)
+        if (c.password) {
             ASSERT_TRUE(document->unlockWithPassword(*c.password));
+        }
         auto source = TPDFDocument::createWithURL(qpath(sourcePath));
         const auto sizeBefore = std::filesystem::file_size(c.file);
         QImage picture(40, 40, QImage::Format_RGB32);
@@ -383,8 +385,9 @@ TEST(PageEditing, SavedInPlaceAfterPageChangesTheFileHoldsTheNewPages)
         const std::string password = c.password ? c.password->toStdString() : std::string();
         EXPECT_TRUE(c.password ? qpdfCheck(c.file, password) : qpdfCheck(c.file));
         auto reopened = TPDFDocument::createWithURL(qpath(c.file));
-        if (c.password)
+        if (c.password) {
             ASSERT_TRUE(reopened->unlockWithPassword(*c.password));
+        }
         const std::vector<std::string> expected = {"Source 2", "Page 3", "Page 3", "Page 4", "Page 1", ""};
         ASSERT_EQ(reopened->pageCount(), expected.size());
         for (uint64_t i = 0; i < expected.size(); ++i)

@@ -332,8 +332,9 @@ TEST(PageManagement, PageFactsAgreeWithPageObjects)
         SCOPED_TRACE(range.from);
         const auto read = document->pageFacts(range.from, range.count);
         ASSERT_EQ(read.size(), range.expected);
-        if (!read.empty())
+        if (!read.empty()) {
             EXPECT_EQ(read.front().objectNumber, facts[range.from].objectNumber);
+        }
     }
 
     std::optional<std::vector<TPDFDocument::PageFacts>> later;

@@ -62,8 +62,9 @@ TEST_P(ScrollViewLayoutTest, SlotsAreWhereTheLayoutPutsThem)
     ASSERT_EQ(scroll.numberOfItems(), int64_t(c.frames.size()));
     for (size_t i = 0; i < c.frames.size(); ++i)
         EXPECT_EQ(scroll.rectForCellAtIndex(int64_t(i)), c.frames[i]) << c.name << " slot " << i;
-    if (c.continuous)
+    if (c.continuous) {
         EXPECT_EQ(scroll.documentView()->frame().size(), c.document) << c.name;
+    }
     EXPECT_EQ(scroll.rectForCellAtIndex(int64_t(c.frames.size())), QRectF()) << c.name;
 }
 
@@ -288,8 +289,9 @@ TEST(ScrollViewScroller, ScrolledContentMatchesAFullPaint)
             scroll.scrollPoint(QPointF(0, y));
             QCoreApplication::processEvents();
             const int moved = std::abs(scroll.verticalScrollBar()->value() - before);
-            if (moved < port->height())
+            if (moved < port->height()) {
                 EXPECT_LE(source.paintedPixels, int64_t(port->width()) * (moved + 2)) << "zoom " << zoom << " at " << y;
+            }
             const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
             const QImage shown = scroll.screen()
                                      ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())

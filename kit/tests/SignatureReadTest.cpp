@@ -90,8 +90,9 @@ TEST(SignatureRead, OursAndPopplersSignaturesAreListedWithTheirEntries)
         EXPECT_EQ(s->filter(), QString("Adobe.PPKLite"));
         EXPECT_EQ(s->subFilter(), QString("adbe.pkcs7.detached"));
         EXPECT_EQ(s->permissions(), cases[i].permissions);
-        if (!cases[i].bounds.isNull())
+        if (!cases[i].bounds.isNull()) {
             EXPECT_EQ(s->bounds(), cases[i].bounds);
+        }
         EXPECT_EQ(s->pageIndexWithDocument(document), 0u);
         ASSERT_TRUE(s->date());
         EXPECT_LT(std::abs(s->date()->secsTo(QDateTime::currentDateTime())), 3600);
@@ -128,8 +129,9 @@ TEST(SignatureRead, SigningTimesHonourTheirZone)
         SCOPED_TRACE(c.text);
         const auto got = TPDFSignature::dateFromPDFText(c.text);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(got->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch());
+        }
     }
 }
 

@@ -169,8 +169,9 @@ TEST(SignatureWidget, TheEmptyFieldsTagSitsInItsVisualTopLeft)
         EXPECT_GT(shareOf(picture, expected, qRgb(0xE8, 0x73, 0x1A)), 0.15);
         for (const auto& column : corners)
             for (const QRect& corner : column)
-                if (corner != expected)
+                if (corner != expected) {
                     EXPECT_LT(shareOf(picture, corner, qRgb(0xE8, 0x73, 0x1A)), 0.02);
+                }
     }
 }
 

@@ -511,8 +511,9 @@ TEST_F(ViewEditorsTest, EditorsOnATurnedPageCoverTheFieldTurnedAsShown)
         EXPECT_NEAR(shown.y(), inset, 1);
         EXPECT_NEAR(shown.width(), editor->width() - 2 * field->borderWidth() * TPDFEditorHost::pageScale(pageView), 2);
         EXPECT_NEAR(shown.height(), editor->height() - 2 * field->borderWidth() * TPDFEditorHost::pageScale(pageView), 2);
-        if (c.rotation % 180 != 0)
+        if (c.rotation % 180 != 0) {
             EXPECT_GT(editor->textField()->width(), editor->textField()->height());
+        }
         // Typing reaches the turned field.
         replaceText(editor->textField(), "typed");
         view->commitEditFormText();

@@ -716,8 +716,9 @@ TEST_F(ViewInputTest, TheHighlightBoxMarksOneSelection)
     box = view.highlightedSelectionView();
     view.goToPageIndex(3, false);
     kittest::drainMainQueue();
-    if (cell)
+    if (cell) {
         ASSERT_NE(cell->page(), page(0));
+    }
     EXPECT_FALSE(box);
 }
 

@@ -227,8 +227,9 @@ TEST_F(ViewTest, TargetPointIsBroughtIntoViewAtEveryPosition)
         scroll->scrollPoint(QPointF(0, 0));
         view.goToTargetPoint(point, page, c.position);
         const QRectF visible = scroll->documentVisibleRect();
-        if (c.position != 1)
+        if (c.position != 1) {
             EXPECT_TRUE(visible.contains(shown)) << "position " << c.position;
+        }
         const double share = (shown.y() - visible.y()) / visible.height();
         EXPECT_GE(share, c.from) << c.position;
         EXPECT_LE(share, c.to) << c.position;
@@ -372,8 +373,9 @@ TEST_F(ViewTest, WhatAnOpenInTheBackgroundPreparedIsTakenByTheFirstBinding)
         c.meanwhile(*document);
         const auto prepared = document->takePreparedPageBoundsSizes();
         ASSERT_EQ(prepared.has_value(), c.kept);
-        if (prepared)
+        if (prepared) {
             EXPECT_EQ(*prepared, document->pageBoundsSizes());
+        }
         EXPECT_FALSE(document->takePreparedPageBoundsSizes());
     }
 

@@ -179,8 +179,9 @@ TEST(TableLineNormalisationTest, EndsSnapWithinThirtyPixels)
         std::vector<line> cols = frame;
         util::NormalizeTableLines(rows, cols);
         ASSERT_EQ(rows.size(), survives ? 3u : 2u) << left;
-        if (survives)
+        if (survives) {
             EXPECT_EQ(rows[1], (line{0, 200, 400, 200}));
+        }
     }
 
     const struct {
@@ -193,8 +194,9 @@ TEST(TableLineNormalisationTest, EndsSnapWithinThirtyPixels)
         std::vector<line> cols = {{0, 100, 0, 300}, {200, c.top, 200, 300}, {400, 100, 400, 300}};
         util::NormalizeTableLines(rows, cols);
         ASSERT_EQ(cols.size(), c.survives ? 3u : 2u) << c.top;
-        if (c.survives)
+        if (c.survives) {
             EXPECT_EQ(cols[1].y1, c.expectedTop) << c.top;
+        }
     }
 
     // The outer frame closes onto the first and last rows.

@@ -293,8 +293,9 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     EXPECT_NEAR(t.box.bottom, grid.br().y, 2);
     // Cells are in pixels of the cut-out.
     for (int i = 0; i < t.cell_count; ++i) {
-        if (t.cells[i].start_col == 1)
+        if (t.cells[i].start_col == 1) {
             EXPECT_LE(std::abs(t.cells[i].box.left), 3);
+        }
     }
 
     // A processor made from a layout handle takes a fresh layout processor and binds no

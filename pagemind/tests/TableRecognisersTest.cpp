@@ -224,8 +224,9 @@ TEST(TableRecognisersRandomTest, AnyAnswerIsAWritableGrid)
             // The ruled recogniser answers only grids of a row and a column at least; the
             // unruled one may answer an empty count, which the export then refuses to write.
             const bool grid = result.rows >= 1 && result.cols >= 1;
-            if (ruled)
+            if (ruled) {
                 EXPECT_TRUE(grid);
+            }
             ASSERT_EQ(result.cells.size(), result.cell_colors.size());
             for (const auto& [span, box] : result.cells) {
                 EXPECT_LE(span[0], std::max(result.rows, 0));

@@ -141,8 +141,9 @@ TEST(SettingsStoreTest, AStoreThatWritesBehindWritesAMomentsChangesTogetherAndAl
     store.setValue("second", 2);
     QCoreApplication::processEvents();
     EXPECT_TRUE(store.synchronize());
-    if (moment.elapsed() < SettingsStore::kWriteBehindMs / 2)
+    if (moment.elapsed() < SettingsStore::kWriteBehindMs / 2) {
         EXPECT_FALSE(onDisk(path).contains("first")) << qPrintable(onDisk(path));
+    }
     // A moment later both are there, as a new store reads them.
     ASSERT_TRUE(waitForDisk(path, "second=2"));
     EXPECT_TRUE(onDisk(path).contains("first=1"));

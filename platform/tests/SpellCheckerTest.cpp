@@ -24,8 +24,9 @@ TEST(SpellCheckerTest, FindsTheFirstMisspellingFromTheStart)
     for (const auto& c : cases) {
         const auto found = checker.checkSpellingOfString(text, c.start, {}, c.wrap, tag);
         EXPECT_EQ(found.location, c.location) << c.start << " wrap " << c.wrap;
-        if (found.found())
+        if (found.found()) {
             EXPECT_EQ(found.length, c.length);
+        }
     }
     EXPECT_FALSE(checker.checkSpellingOfString(text, 999, {}, true, tag).found()) << "a start past the end";
     EXPECT_FALSE(checker.checkSpellingOfString(text, 0, QStringLiteral("xx_NOPE"), false, tag).found());

@@ -100,10 +100,12 @@ inline int signWidget(const std::filesystem::path& source, const std::filesystem
     ref.permission = 2;
     ref.action = VTQ_SigRef::kAll;
     EXPECT_TRUE(signature.SetReference(&ref, &doc));
-    if (reason)
+    if (reason) {
         EXPECT_TRUE(signature.SetReason(reason));
-    if (location)
+    }
+    if (location) {
         EXPECT_TRUE(signature.SetLocation(location));
+    }
     return signature.AddSign(&sign, &doc, source.c_str(), destination.c_str());
 }
 

@@ -144,6 +144,6 @@ std::shared_ptr<ZQSignature> ZQSignature::initWithCoder(const QVariantMap& value
     record->m_paths = strokes;
     record->m_signatureColor = ink;
     record->m_pathsImage = *picture;
-    record->m_signatureType = (kind == Drawn || kind == Typed || kind == Image) ? kind : Typed;
+    record->m_signatureType = (kind == Drawn || kind == Typed || kind == Image) ? kind : qint64(Typed);
     return record;
 }

@@ -399,17 +399,6 @@ f.save(out)
     }
 }
 
-FontInfo recordOf(const std::string& key, std::initializer_list<uint32_t> code_points, bool bold = false)
-{
-    FontInfo r;
-    r.pdf_font_name = key;
-    r.bold = bold;
-    r.font_size = 12;
-    for (uint32_t u : code_points)
-        r.char_widths[u] = 6;
-    return r;
-}
-
 std::vector<uint32_t> run(uint32_t first, int count)
 {
     std::vector<uint32_t> out;

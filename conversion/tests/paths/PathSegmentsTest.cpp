@@ -171,8 +171,9 @@ TEST(LineSegmentTest, Crossings)
         SCOPED_TRACE(c.what);
         Point p = PDFPath::get_intersection_point(c.a, c.b, 3);
         EXPECT_EQ(p.x >= 0 && p.y >= 0, c.meet);
-        if (c.meet)
+        if (c.meet) {
             EXPECT_FLOAT_EQ(p.y, 100);
+        }
     }
 }
 

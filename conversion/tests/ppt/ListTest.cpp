@@ -112,8 +112,9 @@ TEST(SlideListFormTest, FormOfTheList)
         const std::vector<std::string> children = orlo::test::docx::ChildNames(first);
         const bool has_marker = std::find(children.begin(), children.end(), c.marker) != children.end();
         EXPECT_EQ(has_marker, *c.marker != 0);
-        if (*c.marker == 0)
+        if (*c.marker == 0) {
             EXPECT_EQ(Count(s.tree(), ".//a:buClr|.//a:buSzPts|.//a:buFont|.//a:buChar|.//a:buAutoNum"), 0u);
+        }
     }
     // The text form shows the list's own paragraph, markers and all.
     SlideUnderTest s;

@@ -246,8 +246,9 @@ TEST(SlideTableTest, PicturesOverTheCellsTheyLieIn)
         s.writer().add_table(&t);
         EXPECT_EQ(Count(s.tree(), "p:pic"), c.pictures);
         // Pictures lie above the table, at their own rectangle.
-        if (c.pictures)
+        if (c.pictures) {
             EXPECT_EQ(Value(s.tree(), "p:pic[1]/p:spPr/a:xfrm/a:off/@x"), std::to_string(nimdocx::Pt2Emu(c.image.x0)));
+        }
         EXPECT_EQ(Value(s.tree(), "name(*[3])"), "p:graphicFrame");
     }
 }

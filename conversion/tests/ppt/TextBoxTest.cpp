@@ -124,8 +124,9 @@ TEST(SlideTextBoxTest, ParagraphPropertiesAndLineBreaks)
         EXPECT_EQ(Value(p, "a:pPr/@indent"), c.indent_attribute);
         EXPECT_EQ(Value(p, "a:pPr/@algn"), "l");
         EXPECT_EQ(Value(p, "a:pPr/a:lnSpc/a:spcPts/@val"), "1470");
-        if (c.lines == 0)
+        if (c.lines == 0) {
             EXPECT_EQ(orlo::test::docx::ChildNames(p), std::vector<std::string>{"a:pPr"});
+        }
     }
 }
 

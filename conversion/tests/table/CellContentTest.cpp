@@ -205,7 +205,9 @@ TEST(CellContentTest, TextTheCellsDoNotHoldStaysOnThePage)
     PageContent empty;
     empty.tables = {tableOf({100, 100, 200, 120}, {})};
     empty.spans = {textSpan("word", 110, 105)};
-    empty.fills = {Fill{{110, 105, 120, 110}}};
+    Fill fill;
+    fill.rect = {110, 105, 120, 110};
+    empty.fills = {fill};
     empty.images = {image({110, 102, 115, 108})};
     empty.move();
     ASSERT_EQ(empty.spans.size(), 1u);

@@ -164,8 +164,9 @@ protected:
                 EXPECT_TRUE(placed) << "in no cell";
                 placed = true;
             }
-            if (!placed)
+            if (!placed) {
                 EXPECT_THAT(rest, ::testing::HasSubstr(w.text));
+            }
         }
     }
 
@@ -355,9 +356,10 @@ TEST_F(TablePdfTest, RulesDrawnFromThePathsMatchTheEnginesPicture)
             cv::erode(a & b, solid, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
             for (int y = 0; y < solid.rows; ++y)
                 for (int x = 0; x < solid.cols; ++x)
-                    if (solid.at<uchar>(y, x))
+                    if (solid.at<uchar>(y, x)) {
                         for (int k = 0; k < 3; ++k)
                             ASSERT_NEAR(drawn.at<cv::Vec4b>(y, x)[k], rendered.at<cv::Vec4b>(y, x)[k], 3) << x << "," << y;
+                    }
         }
         PDFManager::close_page(PDFManager::get_page());
         PDFManager::close_document();
@@ -397,8 +399,9 @@ TEST_F(TablePdfTest, CellLinesFollowTheOutputFormat)
         const std::vector<TextObject>& first = tables[0].cell_texts[0];
         ASSERT_EQ(first.size(), c.lines);
         EXPECT_EQ(first[0].lines[0].tab_stops.size(), c.tabs);
-        if (c.tabs)
+        if (c.tabs) {
             EXPECT_NEAR(first[0].lines[0].tab_stops[0], 100, 2);  // "right" starts 100 into the cell
+        }
     }
 }
 

@@ -196,8 +196,9 @@ TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
         EXPECT_NE(body.find(f.outside), std::string::npos) << body;
         for (const auto& row : f.cells)
             for (const auto& cell : row)
-                if (cell != kMerged)
+                if (cell != kMerged) {
                     EXPECT_EQ(body.find(cell), std::string::npos) << cell << " written twice:\n" << body;
+                }
         const ToolResult native = runTool({"pandoc", "-f", "docx", "-t", "native", docx_path.string()});
         EXPECT_NE(native.output.find("Table"), std::string::npos) << native.output;
 
@@ -237,8 +238,9 @@ TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
         ASSERT_EQ(TPDFConversion::StartPDFToMarkdown(f.pdf.c_str(), "", md_path.c_str(), defaults, nullptr), kSuccess);
         folder.writeFile(f.name + "-read.md", zipEntry(folder.file(f.name + ".zip"), f.name + ".md"));
         const ToolResult md = runTool({"pandoc", "-f", "markdown", "-t", "native", folder.file(f.name + "-read.md").string()});
-        if (!hasMerged(f))
+        if (!hasMerged(f)) {
             EXPECT_NE(md.output.find("Table"), std::string::npos) << md.output;
+        }
 
         // PowerPoint: a table frame with a cell per grid place.
         const fs::path pptx_path = folder.file(f.name + ".pptx");

@@ -198,7 +198,7 @@ TEST(ShapeAppearance, PopplerDrawsFillBorderAndClouds)
     // The cloud's scallops darken the middle of its left side; its middle stays white.
     bool scallop = false;
     for (int x = 18; x < 36; ++x)
-        scallop = scallop || (at(x, 200) >> 16) > 200 && ((at(x, 200) >> 8) & 0xFF) < 120;
+        scallop = scallop || ((at(x, 200) >> 16) > 200 && ((at(x, 200) >> 8) & 0xFF) < 120);
     EXPECT_TRUE(scallop);
     EXPECT_EQ(at(70, 200), 0xFFFFFFu);
 }

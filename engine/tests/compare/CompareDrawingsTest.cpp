@@ -127,8 +127,9 @@ TEST(CompareDrawings, ChosenPagesArePairedInOrder)
                 continue;
             }
             EXPECT_TRUE(near(lineColour(image, oldLine), kOld)) << c.oldPages << " " << i;
-            if (newLine)
+            if (newLine) {
                 EXPECT_TRUE(near(lineColour(image, newLine), kNew)) << c.oldPages << " " << i;
+            }
         }
     }
 }

@@ -88,8 +88,9 @@ TEST(ContentCompare, WordDifferences)
             EXPECT_NEAR(r.textResults[0].oldRect.left, 50, 1);
             EXPECT_GT(r.textResults[0].oldRect.right, 140);  // the whole line
         }
-        if (std::string(c.name) == "replaced")
+        if (std::string(c.name) == "replaced") {
             EXPECT_EQ(r.replaceCount, 1u);
+        }
     }
 }
 

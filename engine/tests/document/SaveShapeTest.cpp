@@ -113,8 +113,9 @@ TEST(SaveShape, AFullSaveKeepsTheObjectStreamsOfItsSource)
             EXPECT_EQ(shape.packed, 0);
             EXPECT_TRUE(shape.table);
         }
-        if (c.version)
+        if (c.version) {
             EXPECT_EQ(sink.bytes.compare(0, 8, "%PDF-1.4"), 0);
+        }
     }
 }
 

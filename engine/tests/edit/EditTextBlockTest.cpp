@@ -282,8 +282,14 @@ TEST(EditTextDataTest, EndsWithTheSheetThenTheBlocksFromTheLast)
 {
     std::vector<std::string> ended;
     struct EndingMap : StubFontMap {
-        explicit EndingMap(std::vector<std::string>& log) : StubFontMap({{"Latin"}}), log(log) {}
+        explicit EndingMap(std::vector<std::string>& log) : StubFontMap({latin()}), log(log) {}
         ~EndingMap() override { log.push_back("font map"); }
+        static Font latin()
+        {
+            Font font;
+            font.name = "Latin";
+            return font;
+        }
         std::vector<std::string>& log;
     };
     struct EndingBlock : FakeImageBlock {

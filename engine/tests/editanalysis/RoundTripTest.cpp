@@ -186,8 +186,9 @@ TEST(RoundTripTest, AnEditedWordIsWrittenInThePageFontAndNothingElseMoves)
             EXPECT_TRUE(kept) << w.text << " at " << w.xMin << "," << w.yMin;
         }
 
-        if (fixture.name != "rotated")
+        if (fixture.name != "rotated") {
             EXPECT_NE(layoutText(out).find(" " + fixture.newWord + " "), std::string::npos) << layoutText(out);
+        }
 
         // The new word is shown in the font its paragraph was in.
         std::string sourceFont = stextFont(folder, source, fixture.editedWord);

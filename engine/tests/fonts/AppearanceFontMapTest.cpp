@@ -622,8 +622,9 @@ TEST(EditorHostFonts, ProgramsComeFromTheFirstMembersTheRecordHas)
             for (const auto& program : record.programs)
                 EXPECT_NE((const void*)data, (const void*)program.data()) << c.what;
         }
-        if (*c.member)
+        if (*c.member) {
             EXPECT_EQ(record.calls[c.member], 1) << c.what;
+        }
         std::free(data);
     }
     unsigned long size = 99;

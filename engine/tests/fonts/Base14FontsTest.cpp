@@ -11,6 +11,19 @@
 
 namespace {
 
+// Nothing but the result lives across the jump of a failed load.
+fz_font* loadBase14(fz_context* ctx, const char* name)
+{
+    fz_font* volatile font = nullptr;
+    fz_try(ctx) {
+        font = fz_new_base14_font(ctx, name);
+    }
+    fz_catch(ctx) {
+        font = nullptr;
+    }
+    return font;
+}
+
 std::mutex& lockFor(int lock)
 {
     static std::mutex locks[FZ_LOCK_MAX];
@@ -40,13 +53,7 @@ TEST(Base14Fonts, ThreadsAskingAtOnceAllGetTheOneCopyKept)
             while (ready < kThreads)
                 std::this_thread::yield();
             for (const char* name : names) {
-                fz_font* volatile font = nullptr;
-                fz_try(clone) {
-                    font = fz_new_base14_font(clone, name);
-                }
-                fz_catch(clone) {
-                    font = nullptr;
-                }
+                fz_font* font = loadBase14(clone, name);
                 got[size_t(t)].push_back(font);
                 fz_drop_font(clone, font);
             }

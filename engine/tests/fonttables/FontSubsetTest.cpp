@@ -36,12 +36,6 @@ std::vector<uint32_t> twoHundredCharacters() {
     return codes;
 }
 
-// The table tags of a font program's directory.
-std::vector<std::string> tagsOf(const std::vector<uint8_t>& font) {
-    SFNTReader reader(font.data(), font.size());
-    return reader.GetKeys();
-}
-
 ::testing::AssertionResult covers(const std::set<uint32_t>& unicodes, const std::vector<uint32_t>& requested,
                                   const std::set<uint32_t>& sourceCodes) {
     for (uint32_t c : requested)
@@ -67,7 +61,9 @@ TEST_P(FixtureSubset, KeepsOutlinesAdvancesAndCoverage) {
     VTQ_Font_OTF original(source.data(), source.size());
     std::set<uint32_t> sourceCodes = original.GetUnicodes();
     SubsetResult subset = subsetFont(source, c.unicodes);
-    if (!c.expectedOrder.empty()) EXPECT_EQ(subset.order, c.expectedOrder);
+    if (!c.expectedOrder.empty()) {
+        EXPECT_EQ(subset.order, c.expectedOrder);
+    }
     EXPECT_TRUE(subsetMatchesSource(source, subset.bytes, subset.order, c.unicodes));
     EXPECT_TRUE(covers(subset.unicodes, c.unicodes, sourceCodes));
     EXPECT_EQ(wholeFileChecksum(subset.bytes), 0xB1B0AFBAu);

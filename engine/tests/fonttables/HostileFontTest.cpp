@@ -33,7 +33,9 @@ void subsetBothWays(const Bytes& font) {
         object.GetUnicodes();
         ASSERT_GE(out.size(), 12u);
         SFNTReader written(out.data(), out.size());
-        if (written.entry("head") && written.entry("head")->length >= 12) EXPECT_EQ(wholeFileChecksum(out), 0xB1B0AFBAu);
+        if (written.entry("head") && written.entry("head")->length >= 12) {
+            EXPECT_EQ(wholeFileChecksum(out), 0xB1B0AFBAu);
+        }
         // What was written can be read and subset again.
         VTQ_Font_OTF again(out.data(), out.size());
         again.FontSubset({0x41}, {});

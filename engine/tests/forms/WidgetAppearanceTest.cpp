@@ -134,8 +134,9 @@ TEST(WidgetAppearance, BordersBackgroundsAndTextOptions)
         ASSERT_EQ(text.UpdateFormCustomAp(0, 0, nullptr, nullptr), 1);
         const std::string content = normalContent(text);
         EXPECT_NE(content.find(row.expect), std::string::npos) << content;
-        if (row.absent)
+        if (row.absent) {
             EXPECT_EQ(content.find(row.absent), std::string::npos) << content;
+        }
         EXPECT_EQ(content.find("FXE1"), std::string::npos) << "no opacity asked for";
     }
     const auto file = form.save("borders.pdf");
@@ -345,8 +346,9 @@ TEST(WidgetAppearance, ARefreshOfTextAndChoiceWidgetsShowsFormatsCombsAndEverySc
         auto units = utf16(row.value);
         ASSERT_EQ(text.SetText(units.data(), static_cast<int>(units.size())), 1);
         ASSERT_EQ(text.UpdateAp(0), 1);
-        if (row.format)
+        if (row.format) {
             EXPECT_NE(normalContent(text).find("1 0 0 rg"), std::string::npos) << "a negative in red";
+        }
         // A row of the list and the combo box's text in Hebrew read back in order too.
         auto hebrew = utf16("\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA");
         auto& list = form.as<VTQPDFWidgetListBox>(6);

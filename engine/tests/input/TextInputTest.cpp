@@ -131,8 +131,9 @@ TEST_F(TextInputTest, GlyphOutlinesCountTheirPoints)
         std::vector<VTQGlyphOutlinePoint> points;
         ASSERT_TRUE(VTQGetGlyphOutline(text(0), c.code, c.isCharCode, 12, points));
         EXPECT_EQ(points.size(), c.points);
-        if (!points.empty())
+        if (!points.empty()) {
             EXPECT_EQ(points[0].kind, VTQGlyphOutlinePoint::Move);
+        }
     }
     std::vector<VTQGlyphOutlinePoint> points;
     EXPECT_FALSE(VTQGetGlyphOutline(text(0), 0xE123, false, 12, points));  // no such character

@@ -182,14 +182,18 @@ TEST(HeaderFooter, SixPositionsWithMarginsOnRotatedPages)
             EXPECT_EQ((box.x0 + box.x1) / 2 * 3 / image.width, column) << rotate << " " << position;
             EXPECT_EQ((box.y0 + box.y1) / 2 * 3 / image.height, row) << rotate << " " << position;
             EXPECT_GT(box.width(), box.height()) << rotate << " " << position;  // upright for the reader
-            if (column == 0)
+            if (column == 0) {
                 EXPECT_NEAR(box.x0, 12, 4) << rotate << " " << position;
-            if (column == 2)
+            }
+            if (column == 2) {
                 EXPECT_NEAR(image.width - 1 - box.x1, 12, 4) << rotate << " " << position;
-            if (row == 0)
+            }
+            if (row == 0) {
                 EXPECT_GE(box.y0, 12) << rotate << " " << position;
-            if (row == 2)
+            }
+            if (row == 2) {
                 EXPECT_GE(image.height - 1 - box.y1, 12) << rotate << " " << position;
+            }
         }
     }
 }

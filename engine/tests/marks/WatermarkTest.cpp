@@ -16,15 +16,6 @@ namespace {
 
 const std::string kPage = "%%MediaBox 0 0 300 400\n";
 
-std::string between(const std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t a = text.find(from);
-    if (a == std::string::npos)
-        return {};
-    const size_t b = text.find(to, a + from.size());
-    return text.substr(a, b == std::string::npos ? std::string::npos : b + to.size() - a);
-}
-
 void configureText(VTQPDFWatermark& w, const char* text, const char* pages)
 {
     w.SetText(text);

@@ -102,8 +102,9 @@ TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBord
             EXPECT_FALSE(ap.content[i] == 'e' && std::isdigit((unsigned char)ap.content[i - 1]) &&
                          (ap.content[i + 1] == '-' || ap.content[i + 1] == '+' || std::isdigit((unsigned char)ap.content[i + 1])));
         const double x = firstTextX(ap.content);
-        if (c.quadding > 0)
+        if (c.quadding > 0) {
             EXPECT_GT(x, lastX);
+        }
         lastX = x;
         // Once made, the appearance is there until the form asks for new ones.
         ASSERT_EQ(field->UpdateAp(0), 1);

@@ -200,8 +200,9 @@ TEST_P(ObjectEditTest, SavedEditDrawsAsTheHandMadePageAndUndoesToTheOriginal)
     const Rendering editedRender = renderPage(folder, edited, 1, kDpi);
     EXPECT_LE(differingShare(wanted, editedRender), kTolerance);
     EXPECT_LE(differingShare(originalSecond, renderPage(folder, edited, 2, kDpi)), kTolerance) << "the shared form changed";
-    if (c.sameImages)
+    if (c.sameImages) {
         EXPECT_EQ(imageStreams(source), imageStreams(edited));
+    }
 
     while (page->edit->CanUndo())
         page->edit->Undo();

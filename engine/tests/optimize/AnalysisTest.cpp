@@ -486,8 +486,9 @@ TEST(PageAnalysis, TextBoxInAFont)
         EXPECT_NEAR(box.right - box.left, c.width, 0.05f) << c.font << " " << c.size;
         EXPECT_LE(box.left, box.right);
         EXPECT_LE(box.bottom, box.top);
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_GT(box.top - box.bottom, c.size * 0.5f) << c.font << " " << c.size;
+        }
         fz_context* ctx = vtq::ctx();
         pdf_obj* fonts = pdf_dict_get(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Resources)), PDF_NAME(Font));
         EXPECT_GE(pdf_dict_len(ctx, fonts), 1) << "the font is entered in the page's resources";

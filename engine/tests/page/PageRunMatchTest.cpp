@@ -269,8 +269,9 @@ TEST_P(PageRunMatchTest, DrawsAsMuPDFsPageRunAndKeepsTheTextAfterTheFigure)
     Rgb textless = engineRender(page, VTQ_RENDER_NO_TEXT);
     EXPECT_LE(differing(textless, reference, words), 0.005) << f.name << " without text";
     for (const WordBox& w : words)
-        if (w.y0 >= 300 - 60)
+        if (w.y0 >= 300 - 60) {
             EXPECT_LE(darkPixels(textless, w), 0) << f.name << ": \"" << w.word << "\" drawn without text";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, PageRunMatchTest, ::testing::ValuesIn(fixtures()),

@@ -72,8 +72,9 @@ TEST(CertificateTrust, ChainAgainstTheTrustedFolder)
         // Every chain object sees its own issuers.
         for (size_t i = 0; i < cert.GetChain().size(); ++i)
             EXPECT_EQ(cert.GetChain()[i]->GetChain().size(), cert.GetChain().size() - i - 1);
-        if (!cert.GetChain().empty())
+        if (!cert.GetChain().empty()) {
             EXPECT_EQ(cert.VerifyGetChain(untrusted.certs, folder.c_str()), -1) << "the chain is built once";
+        }
     }
     EXPECT_EQ(VTQPDFX509(pkiFile("good.pem").c_str(), VTQPDFX509::FORMAT_PEM).Verify(nullptr, nullptr), 0);
 }

@@ -195,8 +195,9 @@ TEST(SelfSignedId, SubjectTextParsing)
         testing::internal::GetCapturedStderr();
         if (c.printed == nullptr) {
             EXPECT_EQ(name, nullptr);
-            if (c.text[0] != '/')
+            if (c.text[0] != '/') {
                 EXPECT_NE(out.find("This name is not in that format: 'CN=x'"), std::string::npos);
+            }
             continue;
         }
         ASSERT_NE(name, nullptr);

@@ -340,8 +340,9 @@ TEST(SignatureVerify, DigitalIdsOpenOnlyWithTheirPassword)
         EXPECT_EQ(VTQPDFSignature::CheckPKCS12Password(c.path, c.password), c.opens);
         std::unique_ptr<VTQPDFX509> cert(VTQPDFSignature::GetX509ByPKCS12Cert(c.path, c.password));
         EXPECT_EQ(cert != nullptr, c.opens);
-        if (cert)
+        if (cert) {
             EXPECT_EQ(X509_cmp(cert->GetX509(), good.GetX509()), 0);
+        }
     }
     // A self-signed ID made through the signature object opens with its own password only.
     const std::string made = dir.file("made.p12").string();
