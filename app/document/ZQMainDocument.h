@@ -246,6 +246,7 @@ private:
     static void readInBackground(const QString& path,
                                  std::function<void(std::shared_ptr<TPDFDocument>, std::optional<orlo::DocumentError>)> done);
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
+    void returnFocusToPage();
     bool writePDF(const QString& path, orlo::DocumentError* error);
     bool writeBundle(const QString& path, orlo::DocumentError* error);
     bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);

@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQArchiveWriter.h"
 #include "document/ZQMainViewController.h"
+#include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PDFContentReader.h"
@@ -212,7 +213,21 @@ void ZQMainDocument::saveDocument()
         saveDocumentAs();
         return;
     }
+    // Nothing changed since the file was read or written: its bytes stay as they are.
+    const bool pdfEdited = m_mainViewController && m_mainViewController->model().isPDFDocumentEdited;
+    if (!isDocumentEdited() && !pdfEdited && !fileURL().isEmpty() && QFileInfo::exists(fileURL())) {
+        returnFocusToPage();
+        return;
+    }
     orlo::Document::saveDocument();
+}
+
+void ZQMainDocument::returnFocusToPage()
+{
+    // The menu or the key that saved leaves the keyboard where it was: on the page.
+    if (m_mainViewController)
+        if (TPDFListView* pages = m_mainViewController->listView(); pages && pages->isVisible())
+            pages->setFocus(Qt::OtherFocusReason);
 }
 
 void ZQMainDocument::saveDocumentAs()
@@ -373,6 +388,7 @@ void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operatio
     }
     if (!error)
         refreshTitle();
+    returnFocusToPage();
     if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs))
         orlo::NotificationCenter::defaultCenter().post(ZQMainDocumentDidSaveNotification, this);
 }

@@ -66,6 +66,31 @@ TEST_F(DocumentSavingTest, SaveWritesACheckedPdfAndClearsTheEditedState)
     EXPECT_TRUE(revealed.isEmpty()) << "a plain save shows nothing";
 }
 
+TEST_F(DocumentSavingTest, SaveOfAnUntouchedDocumentLeavesTheFileAlone)
+{
+    const auto document = open(makePdf("doc.pdf", 2));
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(document->isDocumentEdited()) << "opened and not touched";
+    const QString file = document->fileURL();
+    const QByteArray before = readAll(file);
+    const QDateTime written = QFileInfo(file).lastModified();
+    QList<const void*> saved;
+    orlo::ObserverToken observer = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQMainDocumentDidSaveNotification, nullptr, [&](const orlo::Notification& n) { saved << n.object; });
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "untouched");
+        if (edited)
+            edit(document);
+        document->saveDocument();
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_TRUE(prompts->errors.isEmpty());
+        EXPECT_EQ(readAll(file) == before, !edited);
+        EXPECT_EQ(saved.size(), edited ? 1 : 0);
+        if (!edited)
+            EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    }
+}
+
 TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
 {
     const QString file = makePdf("keep.pdf");
