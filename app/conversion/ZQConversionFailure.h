@@ -14,6 +14,13 @@ struct ZQConvertError {
     bool operator==(const ZQConvertError&) const = default;
 };
 
+// The library's code of a run the user cancelled: no failure to report.
+constexpr int64_t kConversionCancelledCode = 1;
+inline bool isConversionCancelled(const std::optional<ZQConvertError>& error)
+{
+    return error && error->code == kConversionCancelledCode;
+}
+
 // The English reason for a result code of the conversion library; the caller localises it.
 QString conversionFailureMessage(int64_t code);
 

@@ -630,7 +630,8 @@ void ZQConvertBaseWindowController::finishConversion(bool success, const std::op
         endDialog();
         if (convert && QFileInfo::exists(convert->outputFilePath))
             revealFile(convert->outputFilePath);
-    } else {
+    } else if (!isConversionCancelled(error) && !m_cancelRequested->load()) {
+        // A cancel has removed what it wrote and is no failure: the dialog stays, with no alert.
         showFailure(error);
     }
     if (conversionFinished)

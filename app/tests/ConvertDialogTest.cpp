@@ -754,10 +754,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     cancelled.window->performConvertButtonAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.finished.has_value(); }, 120000));
     EXPECT_FALSE(*cancelled.finished);
-    ASSERT_EQ(cancelled.failures.size(), 1);
-    ASSERT_TRUE(cancelled.failures[0]);
-    EXPECT_EQ(cancelled.failures[0]->code, 1);
-    EXPECT_EQ(conversionFailureTexts(cancelled.failures[0]).message, "Conversion Failed");
+    EXPECT_TRUE(cancelled.failures.isEmpty()) << "a cancel is no failure";
     EXPECT_TRUE(cancelled.revealed.isEmpty());
     EXPECT_TRUE(cancelled.window->window()->isVisible() || !cancelled.window->parentWindow);
     EXPECT_TRUE(workingCopies().isEmpty());
