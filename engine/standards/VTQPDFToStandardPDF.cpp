@@ -2,6 +2,7 @@
 
 #include "core/document/VTQPDFDocument.h"
 #include "standards/VTQPDFPdfX4.h"
+#include "standards/VTQPDFPdfX4Font.h"
 #include "standards/VTQPDFUA.h"
 
 #include <array>
@@ -90,17 +91,20 @@ bool VTQPDFToStandardPDF::GenerateDocToPDFA(VTQPDFAType code, const std::string&
 {
     if (!m_document || !m_document->GetDocument())
         return false;
-    VTQPDFPDFA pdfa(m_document->GetDocument());
     std::string profile;
     if (!VTQReadProfileFile(profilePath, profile))
         return false;
-    return pdfa.GenerateDoc(code, bytesOf(profile), profile.size());
+    return GenerateDocToPDFA(code, bytesOf(profile), profile.size());
 }
 
 bool VTQPDFToStandardPDF::GenerateDocToPDFA(VTQPDFAType code, const unsigned char* profile, size_t size)
 {
     if (!m_document || !m_document->GetDocument())
         return false;
+    // The text's fonts become embedded subsets first, as in the other parts: an archive need
+    // not carry whole programs for the few glyphs it shows.
+    if (code != PDFATypeNone)
+        VTQEmbedAllFonts(m_document);
     VTQPDFPDFA pdfa(m_document->GetDocument());
     return pdfa.GenerateDoc(code, profile, size);
 }

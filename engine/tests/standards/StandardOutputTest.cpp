@@ -46,13 +46,15 @@ struct Output {
     const char* idValue;
     // Tagged: /MarkInfo and /StructTreeRoot, and no output intent.
     bool structure;
+    // The part's own checks: a script and its arguments after the file.
+    std::vector<std::string> check;
 };
 
 const Output kOutputs[] = {
-    {"PDF/A-1b", {1, 1, 2}, "sRGB2014.icc", "pdfaid:part", "1", false},
-    {"PDF/A-2b", {1, 2, 2}, "sRGB2014.icc", "pdfaid:part", "2", false},
-    {"PDF/X-4", {2, 4, 0}, "CoatedFOGRA39.icc", "pdfxid:GTS_PDFXVersion", "PDF/X-4", false},
-    {"PDF/UA-1", {4, 1, 0}, "sRGB2014.icc", "{http://www.aiim.org/pdfua/ns/id/}part", "1", true},
+    {"PDF/A-1b", {1, 1, 2}, "sRGB2014.icc", "pdfaid:part", "1", false, {ORLO_PDFA_CHECK, "1b"}},
+    {"PDF/A-2b", {1, 2, 2}, "sRGB2014.icc", "pdfaid:part", "2", false, {ORLO_PDFA_CHECK, "2b"}},
+    {"PDF/X-4", {2, 4, 0}, "CoatedFOGRA39.icc", "pdfxid:GTS_PDFXVersion", "PDF/X-4", false, {ORLO_PDFX_CHECK}},
+    {"PDF/UA-1", {4, 1, 0}, "sRGB2014.icc", "{http://www.aiim.org/pdfua/ns/id/}part", "1", true, {ORLO_PDFUA_CHECK}},
 };
 
 // Converts the file at `source` through the front and writes the result to `out`.
@@ -134,6 +136,13 @@ TEST(StandardOutput, FactsKeptAndFileShapeOfEachPart)
 
         const ToolResult qpdf = runTool({"qpdf", "--check", first});
         EXPECT_EQ(qpdf.exitCode, 0) << qpdf.output;
+        std::vector<std::string> check = {"/usr/bin/python3", output.check[0], first};
+        check.insert(check.end(), output.check.begin() + 1, output.check.end());
+        const ToolResult checked = runTool(check);
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+        // Every font is an embedded subset.
+        const std::string fonts = runTool({"pdffonts", first}).output;
+        EXPECT_EQ(fonts.find(" no  "), std::string::npos) << fonts;
         const ToolResult gs = runTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", first});
         EXPECT_EQ(gs.exitCode, 0) << gs.output;
         EXPECT_EQ(gs.output, "") << "Ghostscript warned";
