@@ -687,11 +687,12 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     if (entriesDiffer(c, rootA, rootB, true, {"AcroForm", "Pages", "Version", "Metadata"}) &&
         !out.report({DIFF_CATALOG_CHANGED, -1, 0, kFieldTypeNone, 0, L"rootobj in IncreaseXRefTable"}))
         return true;
-    // The title, author and the like, in the information dictionary or the XMP stream.
+    // The title, author and the like, in the information dictionary or the XMP stream. The
+    // modification date, which every save stamps, is no change of what the document says.
     volatile bool metadata = true;  // what cannot be read may hide a change
     vtq::guarded(ctx, [&] {
-        metadata = differs(c, pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Info)),
-                           pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Info)), true)
+        metadata = entriesDiffer(c, pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Info)),
+                                 pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Info)), true, {"ModDate"})
                    || differs(c, pdf_dict_get(ctx, rootA, PDF_NAME(Metadata)), pdf_dict_get(ctx, rootB, PDF_NAME(Metadata)),
                               true);
     });
