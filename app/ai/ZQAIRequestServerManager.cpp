@@ -180,7 +180,7 @@ ResultWrapper readSummaryReply(const std::optional<QJsonValue>& reply)
     return failure(message);
 }
 
-std::optional<QUrl> memberURL(const QString& path)
+std::optional<QUrl> aiMemberURL(const QString& path)
 {
     const std::optional<QString> base = ZQServerConfig::memberBaseURL();
     if (!base)
@@ -355,7 +355,7 @@ void ZQAIRequestServerManager::sendMemberText(const QString& path, const QJsonOb
                                               int timeout, std::function<ResultWrapper(const QByteArray& body)> decode,
                                               const Completion& complete)
 {
-    const std::optional<QUrl> url = memberURL(path);
+    const std::optional<QUrl> url = aiMemberURL(path);
     if (!url) {
         failLater(complete);
         return;
@@ -462,7 +462,7 @@ void ZQAIRequestServerManager::uploadForm(const QString& path, const QString& fi
                                           std::function<ResultWrapper(const std::optional<QJsonValue>& reply)> decode,
                                           const Completion& complete)
 {
-    const std::optional<QUrl> url = memberURL(path);
+    const std::optional<QUrl> url = aiMemberURL(path);
     if (!url) {
         failLater(complete);
         return;

@@ -32,6 +32,8 @@
 #include <vector>
 
 class TPDFSignature;
+class AITipIconView;
+class AITypeChooseView;
 class ZQBatchProcessingTableViewModel;
 class TPDFSignatureWidgetAnnotation;
 class ComponentMessage;
@@ -512,6 +514,13 @@ public:
     bool isSignTaskDocument() const { return m_isSignTaskDocument; }
     // The page menu's AI entries: the sidebar's AI pane with the function and the selected text.
     void showAIPaneWithSelection(AIConfigType type);
+    // The AI robot beside selected text (unless the user hid it for good) and the chooser of the
+    // four functions it opens; none while nothing is selected.
+    void updateAITipIcon();
+    void showAITypeChooser();
+    AITipIconView* aiTipIcon() const;
+    AITypeChooseView* aiTypeChooser() const;
+    static inline const QString kAITipIconHiddenKey = QStringLiteral("AITipIconHiddenKey");
     void toggleCloseLeftSide();
     // The left pane closed from the View menu: no pane type, the pane collapsed.
     void closeLeftSidePane();
@@ -1281,6 +1290,8 @@ private:
     QPointF m_pdfoldViewSPoint;
     QPointF m_pdfnewViewSPoint;
     std::vector<std::shared_ptr<orlo::ObserverToken>> m_scrollObservers;
+    QPointer<AITipIconView> m_aiTipIcon;
+    QPointer<AITypeChooseView> m_aiTypeChooser;
     std::unique_ptr<ZQSnapshotWindowControllerDelegate> m_snapshotAnswers;
     std::vector<std::unique_ptr<ZQSnapshotWindowController>> m_snapshots;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -6,6 +6,8 @@
 
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"
+#include "ai/AITipIconView.h"
+#include "ai/AITypeChooseView.h"
 #include "ocr/panels/ZQExtractTextController.h"
 #include "pages/ZQCropModeHost.h"
 #include "pages/ZQNPageEditViewController.h"
@@ -48,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <set>
@@ -1122,6 +1125,74 @@ void ZQMainViewController::showAIPaneWithSelection(AIConfigType type)
         m_botaViewController->showAIFunctionWithText(type, text);
 }
 
+AITipIconView* ZQMainViewController::aiTipIcon() const
+{
+    return m_aiTipIcon;
+}
+
+AITypeChooseView* ZQMainViewController::aiTypeChooser() const
+{
+    return m_aiTypeChooser;
+}
+
+void ZQMainViewController::updateAITipIcon()
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFSelection> selection = view ? view->currentSelection() : nullptr;
+    const bool hidden = orlo::SettingsStore::standard().value(kAITipIconHiddenKey).toBool();
+    const QString text = selection ? selection->string().value_or(QString()).trimmed() : QString();
+    const std::vector<std::shared_ptr<TPDFPage>> pages = selection ? selection->pages() : std::vector<std::shared_ptr<TPDFPage>>{};
+    if (hidden || text.isEmpty() || pages.empty()) {
+        if (m_aiTipIcon)
+            m_aiTipIcon->hide();
+        if (m_aiTypeChooser)
+            m_aiTypeChooser->hide();
+        return;
+    }
+    if (!m_aiTipIcon || m_aiTipIcon->parentWidget() != view) {
+        delete m_aiTipIcon.data();
+        m_aiTipIcon = AITipIconView::ocCreateFunction(view);
+        std::weak_ptr<bool> alive = m_alive;
+        m_aiTipIcon->clickHandle = [this, alive](AITipIconView*) {
+            if (!alive.expired())
+                showAITypeChooser();
+        };
+        m_aiTipIcon->rightClickHandle = [this, alive](AITipIconView*) {
+            if (alive.expired())
+                return;
+            orlo::SettingsStore::standard().setValue(kAITipIconHiddenKey, true);
+            updateAITipIcon();
+        };
+    }
+    // Just past the end of the selection, kept inside the view.
+    const QRectF end = view->convertRectFromPage(selection->boundsForPage(pages.back()), pages.back());
+    const int side = AITipIconView::kSide;
+    const int x = std::clamp(int(std::lround(end.right())) + 4, 0, std::max(0, view->width() - side));
+    const int y = std::clamp(int(std::lround(end.bottom())) - side, 0, std::max(0, view->height() - side));
+    m_aiTipIcon->move(x, y);
+    m_aiTipIcon->show();
+    m_aiTipIcon->raise();
+}
+
+void ZQMainViewController::showAITypeChooser()
+{
+    if (!m_aiTipIcon || !m_aiTipIcon->isVisible())
+        return;
+    if (!m_aiTypeChooser) {
+        m_aiTypeChooser = AITypeChooseView::ocCreateFunction(m_aiTipIcon->window());
+        m_aiTypeChooser->setWindowFlags(Qt::Popup);
+        std::weak_ptr<bool> alive = m_alive;
+        m_aiTypeChooser->clickHandle = [this, alive](AITypeChooseView* chooser, AIConfigType type) {
+            chooser->hide();
+            if (!alive.expired() && type != AIConfigType::none)
+                showAIPaneWithSelection(type);
+        };
+    }
+    m_aiTypeChooser->adjustSize();
+    m_aiTypeChooser->move(m_aiTipIcon->mapToGlobal(QPoint(0, m_aiTipIcon->height() + 4)));
+    m_aiTypeChooser->show();
+}
+
 void ZQMainViewController::guideInfoWindowDidClicked(int64_t guideType, int64_t actionType)
 {
     if (guideType == 13 && actionType == 9) {
@@ -1163,6 +1234,12 @@ void ZQMainViewController::observeLiveScrolls()
         QString::fromLatin1(TPDFViewPageChangedNotification), nullptr, [this, alive](const orlo::Notification& note) {
             if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
                 PDFViewCurrentPageDidChanged();
+        })));
+    // Its text selection changes: the AI robot follows it.
+    m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        QString::fromLatin1(TPDFViewSelectionChangedNotification), nullptr, [this, alive](const orlo::Notification& note) {
+            if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
+                updateAITipIcon();
         })));
     // Its scale changes: the page-number bar shows the zoom.
     m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(

@@ -11,6 +11,7 @@
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "tools/ZQAppearance.h"
 #include "tools/ZQTools.h"
 #include "navigation/TPDFBookmark.h"
 #include "navigation/TPDFOutline.h"
@@ -37,16 +38,23 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"
+#include "ai/AITipIconView.h"
+#include "ai/AITypeChooseView.h"
+#include "widgets/ZQButtons.h"
 #include "ai/ZQNAIToolInputView.h"
 #include "document/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QLabel>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <QUrlQuery>
@@ -1154,3 +1162,65 @@ TEST_F(EditingRowsTest, TextRowsSelectEverythingAndTakeAFontPreset)
 }
 
 }  // namespace
+
+TEST_F(ContextMenuTest, TheAIRobotBesideSelectedTextOffersTheFourFunctions)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.remove(ZQMainViewController::kAITipIconHiddenKey);
+    openWith("robot.pdf", 1, {});
+    EXPECT_FALSE(tab->aiTipIcon() && tab->aiTipIcon()->isVisible()) << "nothing selected, no robot";
+    selectText();
+    const QString selected = view().currentSelection()->string().value_or(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->aiTipIcon() && tab->aiTipIcon()->isVisible(); }));
+    AITipIconView* icon = tab->aiTipIcon();
+    EXPECT_EQ(icon->parentWidget(), &view());
+    EXPECT_TRUE(view().rect().contains(icon->geometry()));
+    EXPECT_EQ(icon->hoverImageName(), "pop-btn");
+    icon->clickButton->mouseMoveCallback(true);
+    EXPECT_EQ(icon->hoverImageName(), "pop-btn_hover");
+    icon->clickButton->mouseMoveCallback(false);
+    EXPECT_EQ(icon->hoverImageName(), "pop-btn");
+    ASSERT_TRUE(icon->menu());
+    ASSERT_EQ(icon->menu()->actions().size(), 1);
+    EXPECT_EQ(icon->menu()->actions().at(0)->data().toInt(), AITipIconView::kHideItemTag);
+    EXPECT_EQ(icon->menu()->actions().at(0)->text(), "Hide AI robot icon");
+
+    // The robot opens the chooser; the entries light in their colours and report their function.
+    icon->clickButton->click();
+    AITypeChooseView* chooser = tab->aiTypeChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->aiSummaryLabel->text(), "AI Summarize");
+    EXPECT_EQ(chooser->aiTranslateLabel->text(), "AI Translate");
+    chooser->aiRewritingBtn->mouseMoveCallback(true);
+    EXPECT_TRUE(chooser->aiRewritingLabel->styleSheet().contains(
+        AITypeChooseView::hoverColor(AIConfigType::rewrite, ZQAppearance::isDarkMode()).name(QColor::HexArgb)));
+    EXPECT_EQ(AITypeChooseView::hoverColor(AIConfigType::rewrite, false), QColor(240, 28, 155));
+    chooser->aiRewritingBtn->mouseMoveCallback(false);
+    EXPECT_TRUE(chooser->aiRewritingLabel->styleSheet().contains(ZQAppearance::ZQColor_Layout_H0().name(QColor::HexArgb)));
+    EXPECT_EQ(chooser->typeOfSender(chooser), AIConfigType::none);
+    EXPECT_EQ(chooser->typeOfSender(chooser->aiProofreadingBtn), AIConfigType::proofread);
+    chooser->aiRewritingBtn->click();
+    runEventsFor(30);
+    EXPECT_FALSE(chooser->isVisible());
+    ASSERT_TRUE(tab->botaViewController());
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::aiTools);
+    ZQNAIToolInputView* input = tab->botaViewController()->aiViewC()->inputView();
+    EXPECT_EQ(input->type(), AIConfigType::rewrite);
+    EXPECT_EQ(input->text(), selected);
+    AIChatInfoManager::defaultManager().clearData();
+
+    // No selection, no robot; hidden from its menu, it stays away from later selections.
+    view().setCurrentSelection(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->isVisible(); }));
+    selectText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icon->isVisible(); }));
+    icon->menu()->actions().at(0)->trigger();
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_TRUE(store.value(ZQMainViewController::kAITipIconHiddenKey).toBool());
+    view().setCurrentSelection(nullptr);
+    selectText();
+    runEventsFor(50);
+    EXPECT_FALSE(icon->isVisible());
+    store.remove(ZQMainViewController::kAITipIconHiddenKey);
+}
