@@ -152,8 +152,18 @@ void ToPDFA2::SetAnnotations(pdf_obj* page, std::vector<FontRange>& fonts)
                 pdf_array_delete(ctx, annots, i);
                 continue;
             }
+            // Every other kept kind has its appearance by now; a link or pop-up needs none, and
+            // dropping it would take the document's links with it.
+            // Written where "F" was found, so a widget's inherited flags are not shadowed by 4. A
+            // link or pop-up keeps its flags from VTQPDFAAnnot, and a hidden one would still fail
+            // the standard: Invisible, Hidden, NoView and ToggleNoView go.
+            int32_t flags = 0;
+            pdf_obj* holder = GetF(annot, flags);
+            pdf_dict_put_int(ctx, holder ? holder : annot, PDF_NAME(F), (flags | 4) & ~(1 | 2 | 32 | 256));
             pdf_obj* normal = pdf_dict_getp(ctx, annot, "AP/N");
             if (pdf_is_stream(ctx, normal)) {
+                if (!pdf_dict_get(ctx, normal, PDF_NAME(Subtype)))
+                    pdf_dict_put(ctx, normal, PDF_NAME(Subtype), PDF_NAME(Form));
                 collectFormFonts(m_document, normal, fonts);
                 continue;
             }
