@@ -2,7 +2,7 @@
 
 #include "platform/MainQueue.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include "ocr/jobs/ZQOCRModel.h"
 #include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/extensions/ZQInterfaceExtensions.h"

@@ -4,7 +4,7 @@
 #include "bookmarks/SKDocumentController.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDir>
 #include <QFileInfo>

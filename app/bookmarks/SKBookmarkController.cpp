@@ -10,7 +10,7 @@
 #include "bookmarks/ZQQuickLookPanel.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "bookmarks/SKDocumentController.h"
 
 #include "shell/SKAlias.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "shell/SKAlias.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 
 #include <QApplication>

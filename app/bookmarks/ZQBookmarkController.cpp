@@ -5,7 +5,7 @@
 #include "bookmarks/ZQBookmarkOutlineView.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "bookmarks/ZQQuickLookPanel.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QMenu>

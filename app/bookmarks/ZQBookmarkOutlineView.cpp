@@ -1,6 +1,6 @@
 #include "bookmarks/ZQBookmarkOutlineView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAppearance.h"
 
 #include <QContextMenuEvent>

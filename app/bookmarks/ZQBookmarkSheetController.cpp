@@ -2,7 +2,7 @@
 
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQBookmarkOutlineView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/base/ZQSheet.h"
 
 #include <QComboBox>

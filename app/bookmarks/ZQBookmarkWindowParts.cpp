@@ -1,6 +1,6 @@
 #include "bookmarks/ZQBookmarkWindowParts.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "tools/extensions/ZQMenuExtensions.h"
 

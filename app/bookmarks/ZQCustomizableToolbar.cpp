@@ -1,7 +1,7 @@
 #include "bookmarks/ZQCustomizableToolbar.h"
 
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QAction>
 #include <QDialog>

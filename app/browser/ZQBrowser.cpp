@@ -7,7 +7,7 @@
 #include "home/ZQFileThumbManager.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "tabs/HBTabStripModel.h"
 

@@ -9,7 +9,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBTabStripModel.h"
 #include "shell/ZQBrowserWindowList.h"

@@ -13,7 +13,7 @@
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "document/ZQMenuTargets.h"

@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/ResponderChain.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "browser/ZQMenuResponders.h"
 #include "tabs/HBBrowser.h"

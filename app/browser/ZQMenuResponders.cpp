@@ -4,7 +4,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "document/ZQMenuTargets.h"
 #include "tabs/HBBrowser.h"

@@ -8,7 +8,7 @@
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
 #include "platform/NotificationCenter.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "view/TPDFScrollView.h"
 #include "view/TPDFView.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/NotificationCenter.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 
 #include "compare/ZQCompareFilesConfig.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 ZQCompareResultModel::ZQCompareResultModel(std::shared_ptr<TPDFCompareResults> set) : results(std::move(set))
 {

@@ -3,7 +3,7 @@
 #include "compare/ZQCompareContentView.h"
 #include "compare/ZQCompareFilesConfig.h"
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "tools/ZQTools.h"

@@ -4,7 +4,7 @@
 #include "compare/ZQCompareManager.h"
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 

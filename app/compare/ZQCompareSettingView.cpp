@@ -1,6 +1,6 @@
 #include "compare/ZQCompareSettingView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQSharedPanels.h"
 #include "widgets/ZQThemeFill.h"
 

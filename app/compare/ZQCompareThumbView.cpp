@@ -3,7 +3,7 @@
 #include "compare/ZQCompareManager.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQThemeFill.h"
 
 #include "navigation/ComponentDivider.h"

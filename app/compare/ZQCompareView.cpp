@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "security/ZQSheetParts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "view/TPDFView.h"
 #include "widgets/ZQBlankView.h"
 #include "widgets/ZQThemeFill.h"

@@ -8,7 +8,7 @@
 #include "compare/ZQCompareView.h"
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/ZQBlankView.h"
 #include "widgets/ZQPasswordInputWindow.h"

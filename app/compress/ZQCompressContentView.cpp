@@ -2,7 +2,7 @@
 
 #include "compress/ZQCompressSettingViewController.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/base/ZQSheet.h"
 
 #include <QEvent>

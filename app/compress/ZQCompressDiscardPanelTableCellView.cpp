@@ -1,6 +1,6 @@
 #include "compress/ZQCompressDiscardPanelTableCellView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QCheckBox>
 #include <QLabel>

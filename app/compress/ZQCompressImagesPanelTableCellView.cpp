@@ -1,6 +1,6 @@
 #include "compress/ZQCompressImagesPanelTableCellView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QComboBox>
 #include <QGridLayout>

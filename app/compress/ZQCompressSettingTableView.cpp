@@ -3,7 +3,7 @@
 #include "compress/ZQCompressDiscardPanelTableCellView.h"
 #include "compress/ZQCompressFontsPanelTableCellView.h"
 #include "compress/ZQCompressImagesPanelTableCellView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QPointer>
 #include <QScrollArea>

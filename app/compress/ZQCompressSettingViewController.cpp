@@ -1,7 +1,7 @@
 #include "compress/ZQCompressSettingViewController.h"
 
 #include "compress/ZQCompressSettingTableView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQContainerViews.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "compress/ZQCompressView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QEvent>
 #include <QFileInfo>

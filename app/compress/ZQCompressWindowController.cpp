@@ -1,7 +1,7 @@
 #include "compress/ZQCompressWindowController.h"
 
 #include "compress/ZQCompressView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"

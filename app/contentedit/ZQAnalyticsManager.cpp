@@ -1,6 +1,6 @@
 #include "contentedit/ZQAnalyticsManager.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 ZQAnalyticsManager& ZQAnalyticsManager::manager()
 {

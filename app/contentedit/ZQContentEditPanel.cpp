@@ -6,7 +6,7 @@
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
 #include "selects/ComponentSelectProperties.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "controls/ComponentButton.h"
 #include "tools/ZQLocalNumbers.h"

@@ -4,7 +4,7 @@
 #include "contentedit/ZQContentEditImages.h"
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQPopToolbarFrame.h"
 #include "widgets/ZQSharedPanels.h"
 

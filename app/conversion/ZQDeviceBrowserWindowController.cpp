@@ -5,7 +5,7 @@
 
 #include "controls/ComponentButton.h"
 #include "platform/MainQueue.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "widgets/base/ZQBaseWindow.h"
 

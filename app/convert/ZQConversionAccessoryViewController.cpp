@@ -1,6 +1,6 @@
 #include "convert/ZQConversionAccessoryViewController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

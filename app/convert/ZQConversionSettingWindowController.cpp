@@ -1,6 +1,6 @@
 #include "convert/ZQConversionSettingWindowController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBUtil.h"
 #include "widgets/ZQPanelSheets.h"
 #include "widgets/ZQThemeFill.h"

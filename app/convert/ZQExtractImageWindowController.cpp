@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "print/ZQBookletMaskView.h"
 #include "security/ZQSheetParts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"

@@ -9,7 +9,7 @@
 #include "controls/ComponentRadio.h"
 #include "inputs/ComponentInputAddon.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "widgets/base/ZQBaseWindow.h"
 

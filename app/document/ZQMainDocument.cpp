@@ -20,7 +20,7 @@
 #include "presentation/SKPresentationOptionsSheetController.h"
 #include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"

@@ -6,7 +6,7 @@
 #include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/pdf/PDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "print/ZQPrintWindowController.h"

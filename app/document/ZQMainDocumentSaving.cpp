@@ -9,7 +9,7 @@
 #include "platform/pdf/PDFContentReader.h"
 #include "preferences/SettingsManager.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
 

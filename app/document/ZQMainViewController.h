@@ -791,8 +791,8 @@ public:
     void setupContentEditing(TPDFListView& view);
     // Writes pending content edits into the document: before saving, printing and exporting.
     void commitContentEditing();
-    // Every print request: open content edits are committed (the edit tool chosen again) and the
-    // "Save Successfully" toast shows, before any owner-password question.
+    // Every print request, before any owner-password question: open content edits are committed
+    // (the edit tool chosen again).
     void prepareForPrinting();
     // Printing can go ahead now: the window in front (a sheet on it counts as itself) is the
     // tab's window, and the document shown allows printing.

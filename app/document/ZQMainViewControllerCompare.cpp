@@ -7,7 +7,7 @@
 #include "compare/ZQCompareWindowController.h"
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"

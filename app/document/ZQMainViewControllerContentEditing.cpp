@@ -10,7 +10,7 @@
 #include "presentation/ZQFullScreenWindow.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "toolbar/ZQRightSideController.h"
 
 #include <QCoreApplication>
@@ -74,7 +74,7 @@ void ZQMainViewController::prepareForPrinting()
         if (m_pdfToolbarController)
             m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
     }
-    showMessage(appLocalizedString(QStringLiteral("Save Successfully")));
+    // Printing saves nothing, so no toast claims it did.
 }
 
 bool ZQMainViewController::validPrint() const

@@ -28,7 +28,7 @@
 #include "toolbar/ZQPDFMenuConfig.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQShortcutText.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QMouseEvent>
 #include <QTimer>

@@ -10,7 +10,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
@@ -154,7 +154,6 @@ void ZQMainViewController::shareDocument(ShareForm form, QWidget* sender)
                                                                   : QStringLiteral("Reveal in file manager");
         QAction* action = menu->addAction(appLocalizedString(title));
         action->setObjectName(title);
-        action->setEnabled(service != ShareService::email || !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty());
         QObject::connect(action, &QAction::triggered, menu, [service, file = *copy] { shareFile(service, file); });
     }
     // Under the sender, or at the window's top-right corner for a menu command.
@@ -167,8 +166,7 @@ void ZQMainViewController::shareFile(ShareService service, const QString& file)
 {
     switch (service) {
     case ShareService::email:
-        // The file goes as an argument of its own: no shell reads it.
-        QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), file});
+        ZQTools::shareByMail(file);
         return;
     case ShareService::copyFile: {
         auto* data = new QMimeData;

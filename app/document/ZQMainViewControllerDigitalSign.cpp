@@ -6,7 +6,7 @@
 #include "document/ZQMainViewController.h"
 
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "signatures/digitalid/DSignatureSigning.h"

@@ -17,7 +17,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQNFileAttribute.h"

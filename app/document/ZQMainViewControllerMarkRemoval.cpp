@@ -8,7 +8,7 @@
 #include "marks/TPDFWatermark.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/CustomAlertView.h"
 

@@ -17,7 +17,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDir>
 #include <QEvent>

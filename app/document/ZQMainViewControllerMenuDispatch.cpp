@@ -23,7 +23,7 @@
 #include "editing/model/TPDFEditArea.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQRightSideController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFMenuConfig.h"

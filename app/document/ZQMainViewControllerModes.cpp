@@ -15,7 +15,7 @@
 #include <QSplitter>
 #include "shell/ZQInteractionModeProtocol.h"
 #include "shell/ZQWindowInteractionState.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQPDFSideBarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "view/TPDFScrollView.h"

@@ -21,7 +21,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRedactToolbarController.h"

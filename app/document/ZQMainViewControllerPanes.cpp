@@ -28,7 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQPDFSideBarController.h"
 #include "stamps/ZQSignatureManager.h"

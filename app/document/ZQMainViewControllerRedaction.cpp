@@ -16,7 +16,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>

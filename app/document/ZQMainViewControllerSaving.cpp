@@ -10,7 +10,7 @@
 #include "preferences/SettingsManager.h"
 #include "shell/AutoSaveManager.h"
 #include "widgets/AutoSavePopController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 

@@ -12,7 +12,7 @@
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
 #include "tools/ZQAlertTool.h"

@@ -13,7 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
 #include "widgets/AutoSavePopController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBTabCommands.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"

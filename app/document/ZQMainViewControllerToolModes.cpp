@@ -13,7 +13,7 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
 

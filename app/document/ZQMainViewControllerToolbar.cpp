@@ -13,7 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "document/ZQMenuTargets.h"
 #include "selects/ComponentDropdownTool.h"
 #include "selects/ComponentSelect.h"

@@ -2,7 +2,7 @@
 
 #include "menus/ComponentMenuitemProperty.h"
 #include "panels/ZQPanelImages.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "home/ZQHomeTheme.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"

@@ -6,7 +6,7 @@
 #include "home/ZQHomeImages.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -20,7 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "print/ZQPrintWindowController.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQGuideInfo.h"

@@ -29,7 +29,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
@@ -144,7 +144,7 @@ void AppDelegate::applicationWillFinishLaunching()
     };
     ZQEventManager::setSharedEnvironment(std::move(events));
     ZQAdvertisementManager::manager().initConfigWithAppName(
-        ZQAdvertisementAppNameType::OrloPDFEditor, ZQAdvertisementSubscribeType::free, ZQAdvertisementPlatformType::mac);
+        ZQAdvertisementAppNameType::OrloPDFEditor, ZQAdvertisementSubscribeType::free, ZQAdvertisementPlatformType::gnuLinux);
     // Page pictures live for one run: what the last one left is gone before a document opens.
     ZQNThumbnailManager::clearAllCache();
 

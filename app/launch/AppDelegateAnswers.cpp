@@ -12,7 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"

@@ -8,7 +8,7 @@
 #include "platform/MenuValidation.h"
 #include "platform/ResponderChain.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "browser/ZQMainMenu.h"
 #include "document/ZQMenuTargets.h"

@@ -4,7 +4,7 @@
 #include "account/ZQRequestServer.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQAppFonts.h"
 #include "tools/extensions/ZQViewExtensions.h"

@@ -6,7 +6,7 @@
 #include "pages/ZQEditDocumentController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewDelegate.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QMouseEvent>

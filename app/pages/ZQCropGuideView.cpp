@@ -4,7 +4,7 @@
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -8,7 +8,7 @@
 #include "pages/ZQCropManager.h"
 #include "pdfview/ZQCropTools.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQPageRangeSelectView.h"
 

@@ -3,7 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewDelegate.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "page/TPDFPage.h"

@@ -3,7 +3,7 @@
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "panels/ZQPanelImages.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QFontMetrics>

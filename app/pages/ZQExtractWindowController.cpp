@@ -3,7 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "pages/ZQNExtractSheetTools.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQNFileAttribute.h"

@@ -5,7 +5,7 @@
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QHBoxLayout>

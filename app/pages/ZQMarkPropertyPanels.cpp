@@ -9,7 +9,7 @@
 #include "fonts/TPDFFont.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQPageUnits.h"

@@ -6,7 +6,7 @@
 #include "pages/ZQMarkPropertyPanels.h"
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>

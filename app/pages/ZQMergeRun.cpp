@@ -4,7 +4,7 @@
 #include "pages/ZQMergePDFPage.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOutline.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
 
 #include <QFile>

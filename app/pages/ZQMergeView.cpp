@@ -11,7 +11,7 @@
 #include "widgets/ZQPasswordInputWindow.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQLocalNumbers.h"

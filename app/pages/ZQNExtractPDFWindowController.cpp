@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "pages/ZQNExtractSheetTools.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQNFileAttribute.h"
 #include "view/TPDFView.h"
 

@@ -1,6 +1,6 @@
 #include "pages/ZQNExtractSheetTools.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQBaseWindow.h"
 

@@ -1,6 +1,6 @@
 #include "pages/ZQNInsertPositionRow.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/base/ZQBaseWindow.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "tools/ZQNFileAttribute.h"
 #include "pages/ZQMergeTools.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QDragEnterEvent>

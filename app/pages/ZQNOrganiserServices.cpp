@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "widgets/ZQPanelSheets.h"
 #include "widgets/ZQPasswordInputWindow.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQNewDocumentServices.h"
 

@@ -5,7 +5,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQTextEnumerations.h"

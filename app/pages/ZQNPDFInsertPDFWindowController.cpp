@@ -4,7 +4,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -1,8 +1,9 @@
 #include "pages/ZQNPageEditViewController.h"
 
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQTools.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QProcess>
@@ -11,9 +12,7 @@ ZQNPageEditViewController::ZQNPageEditViewController(const std::shared_ptr<TPDFD
     : ZQNThumbnailBaseViewController(document, parent)
     , m_groupView(new ComponentGroup)
 {
-    shareLauncher = [](const QString& path) {
-        QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path});
-    };
+    shareLauncher = [](const QString& path) { ZQTools::shareByMail(path); };
 }
 
 ZQNPageEditViewController::~ZQNPageEditViewController()

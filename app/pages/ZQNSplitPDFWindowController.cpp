@@ -4,7 +4,7 @@
 #include "pages/ZQNExtractWriters.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "pages/ZQPageExtraction.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"

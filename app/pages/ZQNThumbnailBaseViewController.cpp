@@ -10,7 +10,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/MainQueue.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 

@@ -14,7 +14,7 @@
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/CustomAlertView.h"
 
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQNewDocumentServices.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQNConvertTool.h"

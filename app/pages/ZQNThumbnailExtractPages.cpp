@@ -5,7 +5,7 @@
 #include "page/TPDFPage.h"
 #include "pages/ZQNExtractSheetTools.h"
 #include "pages/ZQNExtractWriters.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
 #include "pages/ZQPageExtraction.h"
 #include "tools/ZQTools.h"

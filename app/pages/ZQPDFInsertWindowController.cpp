@@ -6,7 +6,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQBaseWindow.h"
 

@@ -8,7 +8,7 @@
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQPageUnits.h"

@@ -6,7 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QDragEnterEvent>

@@ -1,7 +1,7 @@
 #include "pages/ZQWatermarkSaveWindow.h"
 
 #include "controls/ComponentButton.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQSheetChrome.h"
 

@@ -8,7 +8,7 @@
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
 #include "panels/CMeasureInfoWindowController.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -2,7 +2,7 @@
 
 #include "annotations/TPDFMeasureInfo.h"
 #include "annotations/defaults/TPDFMeasureDefaultInfo.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQThemeFill.h"
 

@@ -14,7 +14,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

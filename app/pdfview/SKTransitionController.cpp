@@ -1,7 +1,7 @@
 #include "pdfview/SKTransitionController.h"
 
 #include "pdfview/SKTransitionFilter.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "pdfview/SKTransitionFilter.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QHash>
 #include <QPainter>

@@ -40,7 +40,7 @@
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/Appearance.h"
 #include "view/TPDFScrollView.h"
 

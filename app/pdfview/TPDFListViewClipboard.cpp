@@ -26,7 +26,7 @@
 #include "preferences/TPDFListViewConfig.h"
 #include "annotations/drawing/TPDFListViewGeometry.h"
 #include "annotations/drawing/TPDFListViewUtilities.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/CStampSignatureObject.h"
 #include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "text/TPDFSelection.h"

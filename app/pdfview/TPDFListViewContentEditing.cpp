@@ -10,7 +10,7 @@
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "tools/ZQTools.h"
 

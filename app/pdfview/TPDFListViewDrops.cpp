@@ -11,7 +11,7 @@
 #include "annotations/drawing/TPDFListViewGeometry.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>

@@ -43,7 +43,7 @@
 #include "text/TPDFSelection.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 
 #include "editing/model/TPDFEditArea.h"
 #include "pdfview/TPDFListViewDelegate.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include <QAction>

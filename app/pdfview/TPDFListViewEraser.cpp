@@ -5,7 +5,7 @@
 #include "annotations/TPDFInkAnnotation.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QMouseEvent>
 #include <QPointer>

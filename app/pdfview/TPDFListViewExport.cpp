@@ -3,7 +3,7 @@
 
 #include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "annotations/stamps/ZQAnnotationStamp.h"
 

@@ -18,7 +18,7 @@
 #include "annotations/widgets/TextWidgetTools.h"
 #include "page/TPDFPage.h"
 #include "annotations/drawing/TPDFListViewUtilities.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "view/TPDFScrollView.h"
 

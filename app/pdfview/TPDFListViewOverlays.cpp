@@ -14,7 +14,7 @@
 #include "navigation/TPDFDestination.h"
 #include "annotations/drawing/TPDFListViewDrawing.h"
 #include "annotations/drawing/TPDFListViewGeometry.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QFontMetricsF>
 

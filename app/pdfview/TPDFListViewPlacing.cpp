@@ -15,7 +15,7 @@
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 
 #include <QApplication>

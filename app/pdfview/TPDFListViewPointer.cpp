@@ -11,7 +11,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "view/TPDFScrollView.h"
 
 #include <QPointer>

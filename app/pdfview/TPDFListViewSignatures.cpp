@@ -10,7 +10,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/ZQAnnotationStamp.h"
 #include "annotations/stamps/ZQSignature.h"
 

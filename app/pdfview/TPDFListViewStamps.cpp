@@ -11,7 +11,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/CStampSignatureObject.h"
 #include "annotations/stamps/TPDFListSignatureAnnotation.h"
 #include "annotations/stamps/TPDFListStampAnnotation.h"

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListViewCursors.h"
 #include "annotations/drawing/TPDFListViewUtilities.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "theme/ComponentLibrary.h"
 

@@ -2,7 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNPopOperationViewController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "theme/ComponentLibrary.h"
 

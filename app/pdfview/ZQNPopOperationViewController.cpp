@@ -2,7 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQImageExport.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "tools/images/ZQDrawnImages.h"
 #include "widgets/CustomAlertView.h"

@@ -8,7 +8,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/ZQSnapshotPDFView.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "view/TPDFScrollView.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"

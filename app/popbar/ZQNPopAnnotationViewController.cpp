@@ -17,7 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "popbar/ZQNPopDetailsViewController.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQPopToolbarFrame.h"
 #include "widgets/ZQSharedPanels.h"
 

@@ -1,7 +1,7 @@
 #include "popbar/ZQNPopDetailsViewController.h"
 
 #include "contentedit/ZQContentEditImages.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQPopToolbarFrame.h"
 
 #include "cards/ComponentCSelector.h"

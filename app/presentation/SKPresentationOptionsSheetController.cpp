@@ -7,7 +7,7 @@
 #include "pdfview/TPDFListViewToolTips.h"
 #include "platform/DocumentController.h"
 #include "pdfview/TPDFListViewPresentation.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQLocalNumbers.h"
 

@@ -7,7 +7,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewPresentation.h"
 #include "presentation/ZQPresentationImages.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "tools/ZQAppearance.h"
 #include "view/TPDFView.h"

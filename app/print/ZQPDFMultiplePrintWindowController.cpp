@@ -2,7 +2,7 @@
 
 #include "print/ZQPrintEditPanels.h"
 #include "print/ZQPrintLayoutSheets.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -4,7 +4,7 @@
 #include "print/ZQPrintEditPanels.h"
 #include "print/ZQPrintLayoutSheets.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDateTime>
 #include <QLabel>

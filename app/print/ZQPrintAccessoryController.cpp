@@ -1,6 +1,6 @@
 #include "print/ZQPrintAccessoryController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "print/ZQPrintEditPanel.h"
 
 #include "pages/ZQPaperSizes.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQThemeFill.h"
 
 #include "theme/ComponentLibrary.h"

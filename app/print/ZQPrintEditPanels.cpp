@@ -1,6 +1,6 @@
 #include "print/ZQPrintEditPanels.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

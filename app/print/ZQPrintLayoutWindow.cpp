@@ -9,7 +9,7 @@
 #include "print/ZQBookletMaskView.h"
 #include "print/ZQPrintEditPanel.h"
 #include "print/ZQPrintLayoutSheets.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQLocalNumbers.h"
 #include "tools/ZQNFileAttribute.h"
 #include "tools/ZQTools.h"

@@ -5,7 +5,7 @@
 #include "print/ZQPDFMultiplePrintWindowController.h"
 #include "print/ZQPDFPosterPrintWindowController.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 ZQPrintLayoutWindow* showPrintLayoutWindow(ZQPrintLayoutKind kind, const std::shared_ptr<TPDFDocument>& document,
                                            const QString& documentName, QWidget* parent)

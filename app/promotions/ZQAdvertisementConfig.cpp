@@ -22,7 +22,7 @@ std::optional<ZQAdvertisementAppNameType> makeAppNameType(int raw)
 }
 std::optional<ZQAdvertisementPlatformType> makePlatformType(int raw)
 {
-    return make<ZQAdvertisementPlatformType>(raw, 2);
+    return make<ZQAdvertisementPlatformType>(raw, 3);
 }
 std::optional<ZQAdvertisementSubscribeType> makeSubscribeType(int raw)
 {

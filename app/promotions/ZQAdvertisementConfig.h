@@ -28,7 +28,7 @@ enum class ZQAdvertisementAppNameType : int {
     PaxiloIOSPro,
     OrloPDFEditor,
 };
-enum class ZQAdvertisementPlatformType : int { unknown = 0, mac = 1, ios = 2 };
+enum class ZQAdvertisementPlatformType : int { unknown = 0, mac = 1, ios = 2, gnuLinux = 3 };
 enum class ZQAdvertisementSubscribeType : int { free = 0, subscribe = 1, lifetime = 2, trial = 3 };
 enum class ZQAdvertisementLanguageType : int { system = 0, english = 1, simplifiedChinese = 2, traditionalChinese = 3 };
 enum class ZQAdvertisementActionType : int { none = 0, open = 1, close = 2 };
@@ -47,7 +47,7 @@ class ZQAdvertisementConfig {
 public:
     bool isDebug = false;
     ZQAdvertisementAppNameType appName = ZQAdvertisementAppNameType::PaxiloMacPro;
-    ZQAdvertisementPlatformType platform = ZQAdvertisementPlatformType::mac;
+    ZQAdvertisementPlatformType platform = ZQAdvertisementPlatformType::gnuLinux;
     ZQAdvertisementSubscribeType subscribeType = ZQAdvertisementSubscribeType::free;
     ZQAdvertisementLanguageType language = ZQAdvertisementLanguageType::system;
 

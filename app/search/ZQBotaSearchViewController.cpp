@@ -15,7 +15,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAppearance.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/ZQSearchImages.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "platform/SettingsStore.h"
 

@@ -10,7 +10,7 @@
 #include "controls/ComponentButtonProperty.h"
 #include "inputs/ComponentInputProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "pdfview/TPDFListView.h"

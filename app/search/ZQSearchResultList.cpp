@@ -2,7 +2,7 @@
 
 #include "search/ZQSectionCellView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "security/ZQInfoAdvancedView.h"
 
 #include "security/ZQInfoViewStyle.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 

@@ -1,7 +1,7 @@
 #include "security/ZQInfoDescriptionView.h"
 
 #include "security/ZQInfoViewStyle.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QDateTime>

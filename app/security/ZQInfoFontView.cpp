@@ -4,7 +4,7 @@
 #include "navigation/ComponentDivider.h"
 #include "navigation/ComponentEmpty.h"
 #include "security/ZQInfoFontManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>

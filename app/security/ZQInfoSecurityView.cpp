@@ -1,7 +1,7 @@
 #include "security/ZQInfoSecurityView.h"
 
 #include "security/ZQInfoViewStyle.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QGridLayout>
 

@@ -9,7 +9,7 @@
 #include "security/ZQInfoFontView.h"
 #include "security/ZQInfoSecurityView.h"
 #include "security/ZQSheetParts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQLocalNumbers.h"
 #include "widgets/CustomAlertView.h"

@@ -11,7 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "selects/ComponentSelectProperties.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQSharedPanels.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -7,7 +7,7 @@
 #include "controls/ComponentRadio.h"
 #include "document/TPDFDocument.h"
 #include "inputs/ComponentInput.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQPageRangeTools.h"

@@ -1,6 +1,6 @@
 #include "security/ZQRemovePasswordView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "security/ZQRemovePasswordWindowController.h"
 
 #include "security/ZQRemovePasswordView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQNFileAttribute.h"
 #include "widgets/base/ZQBaseWindow.h"
 

@@ -1,6 +1,6 @@
 #include "security/ZQSecurityContentView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>

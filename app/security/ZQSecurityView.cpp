@@ -1,7 +1,7 @@
 #include "security/ZQSecurityView.h"
 
 #include "security/ZQSecurityContentView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "preferences/SettingsManager.h"
 #include "security/ZQSecureEncryptModel.h"
 #include "security/ZQSecurityView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQNFileAttribute.h"
 #include "tools/ZQTools.h"
 #include "widgets/base/ZQBaseWindow.h"

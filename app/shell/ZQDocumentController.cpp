@@ -6,7 +6,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "shell/HistoryFolderManager.h"
 #include "shell/ZQAppDocumentKind.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQStoredSettings.h"

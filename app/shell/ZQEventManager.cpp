@@ -243,7 +243,7 @@ ZQEventManager::ZQEventManager(ZQEventEnvironment environment)
         return;
     }
     m_saveFolderPath = QDir(m_environment.supportFolder).filePath(QStringLiteral("Event"));
-    m_platform = QStringLiteral("dmg");
+    m_platform = QStringLiteral(ORLO_PACKAGE_KIND);
 }
 
 ZQEventManager::~ZQEventManager()

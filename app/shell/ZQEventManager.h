@@ -118,7 +118,8 @@ private:
     void writeLog();
 
     ZQEventEnvironment m_environment;
-    QString m_platform = QStringLiteral("mac");
+    // The system until the event folder is placed, then the kind of package the app came in.
+    QString m_platform = QStringLiteral("linux");
     QString m_saveFolderPath;
     QList<Event> m_events;
 

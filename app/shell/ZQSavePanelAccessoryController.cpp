@@ -1,7 +1,7 @@
 #include "shell/ZQSavePanelAccessoryController.h"
 
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

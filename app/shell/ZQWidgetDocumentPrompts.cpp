@@ -1,7 +1,7 @@
 #include "shell/ZQWidgetDocumentPrompts.h"
 
 #include "shell/ZQAppDocumentKind.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabContents.h"
 

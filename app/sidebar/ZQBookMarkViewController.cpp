@@ -13,7 +13,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQAppFonts.h"

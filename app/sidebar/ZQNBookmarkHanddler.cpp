@@ -4,7 +4,7 @@
 #include "widgets/ZQPasswordInputWindow.h"
 #include "navigation/TPDFBookmark.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QFileInfo>

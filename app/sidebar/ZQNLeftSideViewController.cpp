@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "signatures/digitalid/ZQCertificateManager.h"
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"

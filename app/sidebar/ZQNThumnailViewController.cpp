@@ -8,9 +8,10 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQTools.h"
 
 #include <QDir>
 #include <QDragMoveEvent>
@@ -56,9 +57,7 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
     : QWidget(parent)
     , currentDocument(document)
 {
-    shareLauncher = [](const QString& path) {
-        QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path});
-    };
+    shareLauncher = [](const QString& path) { ZQTools::shareByMail(path); };
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window,

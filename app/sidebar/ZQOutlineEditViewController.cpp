@@ -5,7 +5,7 @@
 #include "navigation/TPDFDestination.h"
 #include "navigation/TPDFOutline.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QBoxLayout>

@@ -12,7 +12,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "theme/ComponentLibrary.h"
 

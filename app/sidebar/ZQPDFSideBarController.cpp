@@ -8,7 +8,7 @@
 #include "navigation/ComponentDivider.h"
 #include "pdfview/TPDFViewHistory.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "view/TPDFView.h"
 

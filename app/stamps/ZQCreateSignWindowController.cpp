@@ -1,6 +1,6 @@
 #include "stamps/ZQCreateSignWindowController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQPDFSignatureDrawView.h"
 #include "stamps/ZQPDFSignatureImageView.h"
 #include "stamps/ZQPDFSignatureInputView.h"

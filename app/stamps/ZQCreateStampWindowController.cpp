@@ -1,7 +1,7 @@
 #include "stamps/ZQCreateStampWindowController.h"
 
 #include "document/TPDFTemporaryFolder.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/ZQAnnotationStamp.h"
 #include "tools/ZQDateFormatter.h"
 #include "stamps/ZQPDFSignatureImageView.h"

@@ -5,7 +5,7 @@
 #include "preferences/UserDefaults.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "stamps/ZQPDFSignatureDrawView.h"
 #include "widgets/ZQSharedPanels.h"

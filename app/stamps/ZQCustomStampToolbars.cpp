@@ -2,7 +2,7 @@
 
 #include "tools/ZQProfileInfo.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQCustomStampPropertyViews.h"
 #include "tools/ZQDateFormatter.h"
 #include "annotations/stamps/ZQStampManager.h"

@@ -3,7 +3,7 @@
 #include "pdfview/TPDFListView.h"
 #include "annotations/drawing/TPDFListViewUtilities.h"
 #include "pdfview/ZQCropTools.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/CStampSignatureObject.h"
 #include "stamps/ZQCustomStampLists.h"
 #include "stamps/ZQCustomStampPropertyViews.h"

@@ -1,6 +1,6 @@
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQHoverViews.h"
 
 #include "controls/ComponentButton.h"

@@ -2,7 +2,7 @@
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQPDFSignatureImageView.h"
 
 #include "cards/ComponentCColorProperty.h"

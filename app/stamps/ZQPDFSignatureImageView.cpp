@@ -3,7 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQImageAccessoryController.h"
 
 #include "controls/ComponentButtonProperty.h"

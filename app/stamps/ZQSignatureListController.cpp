@@ -1,7 +1,7 @@
 #include "stamps/ZQSignatureListController.h"
 
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "annotations/stamps/CStampSignatureObject.h"
 #include "stamps/ZQCreateSignWindowController.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/TPDFTemporaryFolder.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQCreateStampWindowController.h"
 #include "stamps/ZQCustomStampWindowController.h"
 #include "stamps/ZQPDFSignatureImageView.h"

@@ -1,6 +1,6 @@
 #include "stamps/ZQStampSettingWindowController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/base/ZQBaseWindow.h"

@@ -1,6 +1,6 @@
 #include "stamps/ZQTextSignatureView.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -6,7 +6,7 @@
 #include "AccountTestSupport.h"
 
 #include "account/NetworkChecker.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>

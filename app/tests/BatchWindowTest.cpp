@@ -19,7 +19,7 @@
 #include "selects/ComponentSelect.h"
 #include "widgets/ZQPageRangeSelectView.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "widgets/ZQSecureTextFiled.h"

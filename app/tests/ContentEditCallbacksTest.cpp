@@ -16,7 +16,7 @@
 #include "pdfview/ZQNThumbnail.h"
 #include "platform/SettingsStore.h"
 #include "tools/extensions/ZQViewExtensions.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "contentedit/ZQContentEditImages.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "contentedit/ZQNPopContentEditViewController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "cards/ComponentCSelector.h"
 #include "controls/ComponentButton.h"

@@ -34,7 +34,7 @@
 #include "editing/view/TPDFEditAreaRecords.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "search/ZQSearchReplaceWindowController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "ai/AIChatInfoModel.h"
 #include "ai/AINewConfigController.h"

@@ -13,7 +13,7 @@
 #include "support/FixtureFolder.h"
 #include "view/TPDFView.h"
 #include "widgets/ZQPreViews.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "controls/ComponentCheckBox.h"
 #include "controls/ComponentSwitch.h"

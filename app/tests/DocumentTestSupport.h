@@ -5,7 +5,7 @@
 #include "document/ZQMainViewController.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"

@@ -30,7 +30,7 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "account/ZQMemberInfo.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tools/ZQTools.h"

@@ -18,11 +18,14 @@
 #include "widgets/ZQSecureTextFiled.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -344,6 +347,34 @@ TEST_F(MainMenuTest, ShareMailsTheFrontDocument)
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first().mid(0, 3), (QStringList{"xdg-email", "--attach", document->fileURL()}));
     EXPECT_EQ(events(), QStringList{"FileTab_Share"});
+}
+
+// Without a mail program (xdg-email answers 3) sharing says so and offers the file's path to copy.
+TEST_F(MainMenuTest, ShareWithoutAMailProgramOffersThePath)
+{
+    ZQTools::setToolRunner([](const QString& program, const QStringList&) {
+        return ZQTools::ToolRun{program == QLatin1String("xdg-email") ? 3 : 0, QString()};
+    });
+    const auto document = showDocument(makePdf("unsent.pdf"));
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(click("sharePageItemActionWithSender:"));
+    ZQTools::setToolRunner({});
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("ZQNoMailProgramAlert") && widget->isVisible())
+                alert = qobject_cast<QMessageBox*>(widget);
+        return alert != nullptr;
+    }, 3000));
+    EXPECT_EQ(alert->text(), QStringLiteral("No mail program is set up."));
+    QAbstractButton* copy = nullptr;
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == QLatin1String("Copy Path"))
+            copy = button;
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(document->fileURL()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MainMenuTest, OddTagsKeepTheirDefaults)

@@ -10,7 +10,7 @@
 #include "navigation/ComponentDivider.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "support/DefaultLocale.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQToolbarZoom.h"

@@ -4,7 +4,7 @@
 #include "navigation/TPDFDestination.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ZQNBotaSearchViews.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQOutlineViewController.h"
 
 #include <QFontDatabase>

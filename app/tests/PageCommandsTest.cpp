@@ -15,7 +15,7 @@
 #include "menus/ComponentMenuitemProperty.h"
 #include "platform/DocumentController.h"
 #include "platform/pdf/PDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "PageOrganiserTestSupport.h"
 
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "pages/ZQNThumbnailCollectionViewItem.h"
 
 #include <QContextMenuEvent>

@@ -7,7 +7,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>

@@ -264,7 +264,9 @@ TEST(PromotionConfiguration, IdentifiersAndAppearance)
     EXPECT_EQ(appNameString(*makeAppNameType(20)), "OrloPDFEditor");
     EXPECT_EQ(appNameString(ZQAdvertisementConfig().appName), "PaxiloMacPro");
     EXPECT_EQ(appNameString(ZQAdvertisementAppNameType::CalvenorConverterMacDMG), "CalvenorConverterMacDMG");
-    EXPECT_FALSE(makePlatformType(3).has_value());
+    EXPECT_EQ(makePlatformType(3), ZQAdvertisementPlatformType::gnuLinux);
+    EXPECT_FALSE(makePlatformType(4).has_value());
+    EXPECT_EQ(ZQAdvertisementConfig().platform, ZQAdvertisementPlatformType::gnuLinux);
     EXPECT_FALSE(makeSubscribeType(4).has_value());
     EXPECT_FALSE(makeActionType(-1).has_value());
     EXPECT_EQ(ZQAdvertisementConfig::adapterDarkWithLight(1, 2), ZQAdvertisementConfig::isDarkModel() ? 2 : 1);
@@ -289,7 +291,7 @@ protected:
     {
         orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, server.baseUrl());
         manager.initConfigWithAppName(ZQAdvertisementAppNameType::OrloPDFEditor, ZQAdvertisementSubscribeType::free,
-                                      ZQAdvertisementPlatformType::mac);
+                                      ZQAdvertisementPlatformType::gnuLinux);
         QFile::remove(ZQAdvertisementCache::shared().kFilePath);
     }
     void TearDown() override { orlo::SettingsStore::standard().remove(ZQServerConfig::kPromotionBaseKey); }
@@ -412,7 +414,7 @@ TEST_F(PromotionFetch, FailuresAskAgainAndAnEmptyListCompletes)
         SCOPED_TRACE(c.label);
         ZQAdvertisementManager fresh;
         fresh.initConfigWithAppName(ZQAdvertisementAppNameType::OrloPDFEditor, ZQAdvertisementSubscribeType::free,
-                                    ZQAdvertisementPlatformType::mac);
+                                    ZQAdvertisementPlatformType::gnuLinux);
         server.route("GET", "/api/advertise-new", c.answer);
         bool called = false;
         fresh.fetchDataWithCompletion([&](const auto&, const auto&) { called = true; });

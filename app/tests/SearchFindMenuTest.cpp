@@ -14,7 +14,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/extensions/ZQViewExtensions.h"
 
 #include "controls/ComponentButton.h"

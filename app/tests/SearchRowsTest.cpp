@@ -8,7 +8,7 @@
 #include "inputs/ComponentInputProperty.h"
 #include "inputs/ComponentTextField.h"
 #include "menus/ComponentMenuitemProperty.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQCustomTextFields.h"
 #include "widgets/ZQGradientViews.h"
 

@@ -6,7 +6,7 @@
 
 #include "controls/ComponentButton.h"
 #include "selects/ComponentSelect.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQOCLanguage.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFSecToolbarController.h"

@@ -1,7 +1,7 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QTest>
 

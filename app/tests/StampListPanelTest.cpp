@@ -7,7 +7,7 @@
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQCustomStampWindowController.h"
 #include "stamps/ZQStampListController.h"
 #include "stamps/ZQStampPanels.h"

@@ -247,9 +247,9 @@ TEST_F(TabSmallCommandsTest, ProgressSheetPairsAndTheToastGoesAfterTwoSeconds)
     EXPECT_TRUE(waitUntil([&] { return !tab->componentMessageView() || !toast->isVisible(); }, 3000));
 }
 
-// Every print request shows the "Save Successfully" toast first: before the print panel, and where
-// printing is forbidden before the owner password is asked, with nothing printed on a cancel.
-TEST_F(TabSmallCommandsTest, PrintRequestsShowTheToastFirst)
+// A print request claims no save: no toast shows with the print panel, nor where printing is
+// forbidden and the owner password is asked; nothing is printed on a cancel.
+TEST_F(TabSmallCommandsTest, PrintRequestsShowNoSaveToast)
 {
     const QString plain = makePdf("plain.pdf", 2);
     const QString forbidden = QString::fromStdString(
@@ -267,9 +267,7 @@ TEST_F(TabSmallCommandsTest, PrintRequestsShowTheToastFirst)
         const std::shared_ptr<ZQMainDocument> owner = tab->myDocument();
         QWidget* shown = owner->runPrintPanel();
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(tab->componentMessageView());
-        EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()), QStringLiteral("Save Successfully"));
-        EXPECT_TRUE(tab->componentMessageView()->isVisible());
+        EXPECT_TRUE(!tab->componentMessageView() || !reinterpret_cast<QWidget*>(tab->componentMessageView())->isVisible());
         auto* prompt = qobject_cast<ZQPasswordInputWindow*>(shown);
         EXPECT_EQ(bool(prompt), c.asksOwner);
         EXPECT_EQ(owner->hasSheet(), !c.asksOwner);

@@ -101,7 +101,7 @@ TEST(UsageEvents, ParametersByTypeAndMemberGoIntoTheLog)
         EXPECT_EQ(parameters["action"].toString(), "File_Open_All");
         if (c.type == 1 || c.type == 2) {
             EXPECT_EQ(parameters["user_status"].toString(), c.status);
-            EXPECT_EQ(parameters["platform"].toString(), "dmg");
+            EXPECT_EQ(parameters["platform"].toString(), ORLO_PACKAGE_KIND);
             EXPECT_EQ(parameters["timestamp"].toString(), "2026-03-04 21:05:09");
             EXPECT_EQ(parameters["user_source"].toString(), "Normal");
         }
@@ -117,7 +117,7 @@ TEST(UsageEvents, ParametersByTypeAndMemberGoIntoTheLog)
 TEST(UsageEvents, NoDataFolderMeansNoLogAndNoFacts)
 {
     ZQEventManager recorder(environment(QString()));
-    EXPECT_EQ(recorder.platform(), "mac");
+    EXPECT_EQ(recorder.platform(), "linux");
     const QVariantMap parameters = recorder.parametersFor("Tbr", "Tbr_NewTab", 1);
     for (const char* key : {"app_version", "os_version", "pcid", "device"})
         EXPECT_EQ(parameters.value(key).toString(), QString()) << key;

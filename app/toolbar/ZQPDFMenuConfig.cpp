@@ -8,7 +8,7 @@
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
 #include "presentation/TPDFViewAutoFlow.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"

@@ -5,7 +5,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "selects/ComponentSelect.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQShortcutText.h"

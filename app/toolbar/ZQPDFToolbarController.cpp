@@ -3,7 +3,7 @@
 #include "controls/ComponentButton.h"
 #include "navigation/ComponentDivider.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"

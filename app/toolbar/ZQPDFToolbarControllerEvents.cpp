@@ -12,7 +12,7 @@
 #include "menus/ComponentMenuItem.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"

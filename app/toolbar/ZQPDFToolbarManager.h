@@ -8,7 +8,7 @@
 #include "selects/ComponentDropdownTool.h"
 #include "selects/ComponentSelectProperties.h"
 #include "selects/ComponentSelectZoom.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "preferences/ZQPDFViewManager.h"
 
 #include <QColor>

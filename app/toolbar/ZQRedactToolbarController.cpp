@@ -1,6 +1,6 @@
 #include "toolbar/ZQRedactToolbarController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarItem.h"
 

@@ -25,7 +25,7 @@
 #include "navigation/ComponentEmpty.h"
 #include "panels/link/ZQLinkViewController.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQStampPanels.h"
 #include "theme/ComponentLibrary.h"
 #include "userfeedback/ZQUserFeekbackWindowController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "tools/ZQTextEnumerations.h"
 
 #include "platform/NotificationCenter.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 namespace {
 

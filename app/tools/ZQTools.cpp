@@ -11,7 +11,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
@@ -21,7 +21,11 @@
 #include "tabs/HBTabStripModel.h"
 #include "shell/ZQOCLanguage.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -694,7 +698,24 @@ void ZQTools::shareByMail(const QString& path)
     if (!path.isEmpty() && QFileInfo::exists(path))
         arguments << QStringLiteral("--attach") << path;
     arguments << QStringLiteral("--subject") << QFileInfo(path).fileName();
-    runTool(QStringLiteral("xdg-email"), arguments);
+    // xdg-email answers 3 when it finds no mail program to hand the mail to.
+    const bool found = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() || toolRunner();
+    const int exitCode = found ? runTool(QStringLiteral("xdg-email"), arguments).exitCode : -1;
+    if (found && exitCode != -1 && exitCode != 3)
+        return;
+    // Without a mail program the user still gets the file to a mail by hand: its path to copy.
+    auto* alert = new QMessageBox(QMessageBox::Information, appLocalizedString(QStringLiteral("Send by e-mail")),
+                                  appLocalizedString(QStringLiteral("No mail program is set up.")), QMessageBox::Close,
+                                  QApplication::activeWindow());
+    alert->setObjectName(QStringLiteral("ZQNoMailProgramAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (!path.isEmpty()) {
+        alert->setInformativeText(QDir::toNativeSeparators(path));
+        QPushButton* copy = alert->addButton(appLocalizedString(QStringLiteral("Copy Path")), QMessageBox::AcceptRole);
+        QObject::connect(copy, &QPushButton::clicked, alert,
+                         [path] { QApplication::clipboard()->setText(QDir::toNativeSeparators(path)); });
+    }
+    alert->open();
 }
 
 ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringList& arguments)

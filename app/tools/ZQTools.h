@@ -158,6 +158,7 @@ public:
     static QString supportMailSubject(const QString& kind);
     static void rateUs();
     // A new mail of the desktop's mail program with the file attached (none: no attachment).
+    // Without a mail program an alert says so and offers to copy the file's path.
     static void shareByMail(const QString& path);
     static void trackEventWithType(int64_t) {}
     // Runs a desktop tool with an argument list (no shell) and answers its exit code and output;

@@ -1,7 +1,7 @@
 // The toolbox's text operations: page-range names, page lists, typed-text checks, time stamps.
 #include "tools/ZQTools.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQPageRangeTools.h"
 

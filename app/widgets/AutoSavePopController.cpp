@@ -2,7 +2,7 @@
 
 #include "shell/AutoSaveFileItem.h"
 #include "shell/AutoSaveManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQTools.h"
 #include "platform/DocumentController.h"

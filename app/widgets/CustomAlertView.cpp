@@ -3,7 +3,7 @@
 #include "base/ComponentPropertyInfo.h"
 #include "feedback/ComponentMessage.h"
 #include "feedback/FeedbackParts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>

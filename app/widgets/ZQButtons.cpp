@@ -2,7 +2,7 @@
 
 #include "ZQAppFonts.h"
 #include "tools/ZQColorText.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/images/ZQDrawnImages.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/ZQImageAccessoryController.h"
 
 #include "platform/DocumentPrompts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 const QStringList& ZQImageAccessoryController::supportedImageTypes()
 {

@@ -7,7 +7,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQCustomTextFields.h"
 #include "widgets/ZQGradientViews.h"

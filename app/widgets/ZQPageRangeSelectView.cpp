@@ -1,7 +1,7 @@
 #include "widgets/ZQPageRangeSelectView.h"
 
 #include "document/TPDFDocument.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQNFileAttribute.h"
 
 #include <QTimer>

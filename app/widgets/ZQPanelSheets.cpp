@@ -3,7 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQStoredSettings.h"
 #include "tools/ZQTools.h"
 

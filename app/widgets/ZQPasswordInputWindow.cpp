@@ -1,6 +1,6 @@
 #include "widgets/ZQPasswordInputWindow.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQStoredSettings.h"
 #include "widgets/ZQSecureTextFiled.h"
 

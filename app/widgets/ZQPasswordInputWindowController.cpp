@@ -2,7 +2,7 @@
 
 #include "widgets/ZQPasswordInputWindow.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/base/ZQBaseWindow.h"
 
 #include <QEvent>

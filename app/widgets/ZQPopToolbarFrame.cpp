@@ -1,7 +1,7 @@
 #include "widgets/ZQPopToolbarFrame.h"
 
 #include "fonts/TPDFFont.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "cards/ComponentCSelector.h"
 #include "menus/ComponentMenuitemProperty.h"

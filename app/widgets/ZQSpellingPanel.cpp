@@ -1,6 +1,6 @@
 #include "widgets/ZQSpellingPanel.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

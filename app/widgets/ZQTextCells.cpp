@@ -2,7 +2,7 @@
 
 #include "ZQDesignSelect.h"
 #include "ZQHoverViews.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/images/ZQDrawnImages.h"
 
 #include <QHBoxLayout>

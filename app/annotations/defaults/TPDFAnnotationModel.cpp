@@ -29,7 +29,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

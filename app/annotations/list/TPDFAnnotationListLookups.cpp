@@ -3,7 +3,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 #include "annotations/table/ZQTableAnnotation.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"

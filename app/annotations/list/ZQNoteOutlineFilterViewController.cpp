@@ -8,7 +8,7 @@
 #include "annotations/list/ZQNoteFilterStateCollevtionViewItem.h"
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
 #include "annotations/list/ZQNoteTypeCollectionViewItem.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "widgets/ZQContainerViews.h"
 
 #include "cards/ComponentCSelector.h"

@@ -5,7 +5,7 @@
 #include "fonts/TPDFFont.h"
 #include "navigation/TPDFAction.h"
 #include "page/TPDFPage.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 namespace {
 

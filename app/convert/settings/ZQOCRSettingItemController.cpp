@@ -3,7 +3,7 @@
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "ocr/panels/ZQOCRComponents.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include "controls/ComponentCheckBox.h"

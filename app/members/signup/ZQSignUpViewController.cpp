@@ -13,7 +13,7 @@
 #include "account/ZQMemberInfo.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "shell/AppLocalizedString.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/CustomAlertView.h"

@@ -10,7 +10,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQImageUtilities.h"
 

@@ -8,7 +8,7 @@
 #include "navigation/ComponentEmpty.h"
 #include "panels/link/ZQLinkPropertyController.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/ZQContainerViews.h"

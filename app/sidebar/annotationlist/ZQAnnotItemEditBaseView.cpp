@@ -3,7 +3,7 @@
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "inputs/ComponentTextarea.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 namespace {
 constexpr int kButtonHeight = 28;

@@ -14,7 +14,7 @@
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/UndoManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 
 #include "annotations/TPDFAnnotation.h"

@@ -12,7 +12,7 @@
 #include "navigation/ComponentEmpty.h"
 #include "pdfview/TPDFListView.h"
 #include "widgets/ZQNBotaSearchViews.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include "annotations/TPDFAnnotation.h"

@@ -2,7 +2,7 @@
 
 #include "annotations/list/ZQAnnotationListImages.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "sidebar/annotationlist/ZQAnnotationListReplyItem.h"
 #include "sidebar/annotationlist/ZQAnnotationListText.h"
 #include "controls/ComponentButton.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAppearance.h"
 

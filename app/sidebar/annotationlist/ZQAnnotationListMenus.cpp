@@ -12,7 +12,7 @@
 #include "controls/ComponentButtonProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"

@@ -4,7 +4,7 @@
 #include "sidebar/annotationlist/ZQAnnotItemEditBaseView.h"
 #include "sidebar/annotationlist/ZQAnnotationListText.h"
 #include "controls/ComponentButton.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "queues/CTaskQueueManager.h"

@@ -1,7 +1,7 @@
 #include "sidebar/annotationlist/ZQAnnotationListText.h"
 
 #include "inputs/ComponentTextarea.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 

@@ -3,7 +3,7 @@
 #include "signatures/document/DSignatureDetailsViewController.h"
 
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
 #include "signature/TPDFSigner.h"

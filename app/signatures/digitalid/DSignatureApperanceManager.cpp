@@ -4,7 +4,7 @@
 #include "signatures/digitalid/ZQDSignatureManager.h"
 
 #include "shell/PropertyList.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include "platform/SettingsStore.h"
 

@@ -6,7 +6,7 @@
 #include "signatures/document/CDSignatureDrawViewController.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "stamps/ZQNSignatureConfigureOptionsView.h"
 #include "stamps/ZQNSignatureTipCommonView.h"
 #include "tools/ZQAlertTool.h"

@@ -1,6 +1,6 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QDir>
 #include <QStandardPaths>

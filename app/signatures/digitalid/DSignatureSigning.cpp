@@ -2,7 +2,7 @@
 
 #include "signatures/digitalid/DSignatureConstants.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"

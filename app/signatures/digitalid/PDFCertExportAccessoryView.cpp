@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 PDFCertExportAccessoryView::PDFCertExportAccessoryView(QWidget* parent) : QWidget(parent)
 {

@@ -5,7 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
 #include "signature/TPDFSigner.h"

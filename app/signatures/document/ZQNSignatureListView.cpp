@@ -2,7 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "signature/TPDFSignature.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQAlertTool.h"

@@ -1,6 +1,6 @@
 #include "tools/extensions/ZQStringExtensions.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QHash>
 #include <QLocale>

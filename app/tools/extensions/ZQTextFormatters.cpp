@@ -1,6 +1,6 @@
 #include "tools/extensions/ZQTextFormatters.h"
 
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QEvent>
 

@@ -3,7 +3,7 @@
 #include "fonts/TPDFFont.h"
 #include "marks/TPDFWatermark.h"
 #include "tools/marks/ZQMarkPreview.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQColorText.h"
 #include "tools/extensions/ZQStringExtensions.h"
 

@@ -2,7 +2,7 @@
 
 #include "ZQBaseWindow.h"
 #include "ZQSheet.h"
-#include "shell/ZQAppStandIns.h"
+#include "shell/ZQAppStringsAndEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
