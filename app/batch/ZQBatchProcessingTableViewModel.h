@@ -54,6 +54,8 @@ public:
     QString errorString;
     float progressValue = 0;
     bool isLock = false;
+    // The lock is an open password: the file shows nothing until it is given.
+    bool needsOpenPassword = false;
     QString password;
     int64_t row = 1;
     ZQBatchCollectionViewType type = ZQBatchCollectionViewType::convertPDF;

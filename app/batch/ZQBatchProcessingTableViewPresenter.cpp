@@ -4,7 +4,6 @@
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
-#include "tools/ZQAlertTool.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -38,13 +37,29 @@ bool unreadable(const std::shared_ptr<TPDFDocument>& document)
     return !document || document->error() || (!document->isLocked() && document->pageCount() == 0);
 }
 
+// What a row learns of its PDF: an open password asks for it in the row, a damaged or missing
+// file says so in the row, the others give their pages and restrictions.
+void describe(ZQBatchProcessingTableViewModel& row, const std::shared_ptr<TPDFDocument>& document)
+{
+    if (document && document->isLocked()) {
+        row.isLock = true;
+        row.needsOpenPassword = true;
+    } else if (unreadable(document)) {
+        row.state = ZQBatchProcessingTableFileState::warning;
+        row.errorString = appLocalizedString(QFileInfo::exists(row.filePath) ? QStringLiteral("The file is damaged")
+                                                                               : QStringLiteral("File Not Exist"));
+    } else {
+        row.pageCount = int64_t(document->pageCount());
+        row.isLock = !document->allowsDocumentChanges();
+    }
+}
+
 }  // namespace
 
 // One call's files: the rows arrive in the order given, each after its check.
 struct ZQBatchProcessingTableViewPresenter::Take {
     uint64_t generation = 0;
     std::optional<int> index;  // insertion point; none appends
-    bool stopped = false;
 };
 
 ZQBatchProcessingTableViewPresenter::ZQBatchProcessingTableViewPresenter(QObject* parent)
@@ -113,7 +128,7 @@ void ZQBatchProcessingTableViewPresenter::insertFiles(const QList<QUrl>& files, 
 
 void ZQBatchProcessingTableViewPresenter::take(const QList<QUrl>& files, std::optional<int> index)
 {
-    auto job = std::make_shared<Take>(Take{m_generation, index, false});
+    auto job = std::make_shared<Take>(Take{m_generation, index});
     const bool exactCase = index.has_value();
     QStringList seen;
     int queued = 0;
@@ -133,18 +148,13 @@ void ZQBatchProcessingTableViewPresenter::take(const QList<QUrl>& files, std::op
                 return;
             auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
             row->setupWithFileURL(url);
-            bool opened = true;
-            if (image) {
+            if (image)
                 row->pageCount = 1;
-            } else if (const auto document = TPDFDocument::createWithURL(row->filePath); unreadable(document)) {
-                opened = false;
-            } else {
-                row->pageCount = int64_t(document->pageCount());
-                row->isLock = !document->allowsDocumentChanges();
-            }
-            orlo::MainQueue::async([self, job, row, opened] {
+            else
+                describe(*row, TPDFDocument::createWithURL(row->filePath));
+            orlo::MainQueue::async([self, job, row] {
                 if (self)
-                    self->arrive(job, row, opened);
+                    self->arrive(job, row);
             });
         });
     }
@@ -152,20 +162,11 @@ void ZQBatchProcessingTableViewPresenter::take(const QList<QUrl>& files, std::op
         report();
 }
 
-void ZQBatchProcessingTableViewPresenter::arrive(const std::shared_ptr<Take>& job, const ZQBatchRow& row, bool opened)
+void ZQBatchProcessingTableViewPresenter::arrive(const std::shared_ptr<Take>& job, const ZQBatchRow& row)
 {
     --m_pending;
-    if (job->generation != m_generation || job->stopped)
+    if (job->generation != m_generation)
         return;
-    if (!opened) {
-        if (job->index) {
-            // Stops the drop at the damaged file; the rows taken before it stay and are shown.
-            job->stopped = true;
-            report();
-            showDamagedAlert();
-        }
-        return;
-    }
     if (isListed(row->filePath))
         return;
     if (job->index)
@@ -180,13 +181,12 @@ void ZQBatchProcessingTableViewPresenter::addModels(const QList<ZQBatchRow>& row
     for (const ZQBatchRow& row : rows) {
         if (!row || !accepts(row->filePath, true) || isListed(row->filePath))
             continue;
-        if (isOnePageImage(extensionOf(row->filePath))) {
+        if (isOnePageImage(extensionOf(row->filePath)))
             row->pageCount = 1;
-        } else if (unreadable(TPDFDocument::createWithURL(row->filePath))) {
-            report();
-            showDamagedAlert();
-            return;
-        }
+        else if (const auto document = TPDFDocument::createWithURL(row->filePath);
+                 row->password.isEmpty() || !document || !document->unlockWithPassword(row->password) || unreadable(document))
+            // A row that brings its password (an open tab's) keeps what it knows.
+            describe(*row, document);
         modelData << row;
     }
     report();
@@ -210,13 +210,4 @@ void ZQBatchProcessingTableViewPresenter::report()
 {
     if (delegate)
         delegate->showData(modelData);
-}
-
-void ZQBatchProcessingTableViewPresenter::showDamagedAlert()
-{
-    ZQAlertTool::runModel(
-        ZQAlertTool::Critical,
-        appLocalizedString(
-            QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired.")),
-        QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
 }

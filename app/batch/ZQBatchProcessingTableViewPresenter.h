@@ -60,12 +60,11 @@ public:
 private:
     struct Take;
     void take(const QList<QUrl>& files, std::optional<int> index);
-    void arrive(const std::shared_ptr<Take>& job, const ZQBatchRow& row, bool opened);
+    void arrive(const std::shared_ptr<Take>& job, const ZQBatchRow& row);
     bool accepts(const QString& path, bool exactCase) const;
     bool isListed(const QString& path) const;
     bool isOnePageImage(const QString& extension) const;
     void report();
-    static void showDamagedAlert();
 
     std::unique_ptr<orlo::DispatchQueue> m_checks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include "base/ComponentToolTip.h"
 #include "conversion/ZQDeviceBrowserWindowController.h"
+#include "document/TPDFDocument.h"
 #include "pages/ZQMergeTools.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
@@ -734,12 +735,21 @@ void ZQBatchProcessingView::unlockRow(const ZQBatchRow& row)
     if (!row || !row->isLock)
         return;
     QPointer<ZQBatchProcessingView> self = this;
-    ZQPasswordInputWindow::openWindowWithWindow(window(), int(ZQPasswordInputWindowType::owner), row->filePath,
+    const ZQPasswordInputWindowType type =
+        row->needsOpenPassword ? ZQPasswordInputWindowType::open : ZQPasswordInputWindowType::owner;
+    ZQPasswordInputWindow::openWindowWithWindow(window(), int(type), row->filePath,
                                                 [self, row](int result, const QString& password) {
                                                     if (result != ZQPasswordInputWindow::kResultSuccess)
                                                         return;
                                                     row->password = password;
                                                     row->isLock = false;
+                                                    if (row->needsOpenPassword) {
+                                                        // Opened, the file shows its pages.
+                                                        const auto document = TPDFDocument::createWithURL(row->filePath);
+                                                        if (document && document->unlockWithPassword(password))
+                                                            row->pageCount = int64_t(document->pageCount());
+                                                        row->needsOpenPassword = false;
+                                                    }
                                                     if (self)
                                                         self->refreshUIWithModel(row);
                                                 });

@@ -1,5 +1,6 @@
-// The batch window's file list rows: what each tool takes, duplicates, damaged and locked files,
-// drops onto a row, ready rows, a folder's worth of files checked off the GUI thread; the tool column.
+// The batch window's file list rows: what each tool takes, duplicates, damaged, locked and
+// encrypted files (each with its row), drops onto a row, ready rows, a folder's worth of files
+// checked off the GUI thread; the tool column.
 
 #include "batch/ZQBatchCollectionView.h"
 #include "batch/ZQBatchProcessingTableViewPresenter.h"
@@ -125,7 +126,7 @@ TEST_F(BatchFileListTest, EachToolTakesItsOwnFiles)
     }
 }
 
-TEST_F(BatchFileListTest, DuplicatesDamagedAndLockedFiles)
+TEST_F(BatchFileListTest, EveryFileAddedGetsARowThatSaysWhyItCannotBeProcessed)
 {
     start(Type::convertPDF);
     const QUrl a = pdf("a.pdf");
@@ -134,19 +135,38 @@ TEST_F(BatchFileListTest, DuplicatesDamagedAndLockedFiles)
     const QUrl damaged = written("damaged.pdf", "%PDF-1.4\nthis is no pdf at all\n");
     const auto plain = folder.makePdf("plain.pdf", 2);
     const QUrl locked = QUrl::fromLocalFile(pathOf(folder.encrypt(plain, "nochange.pdf", "", "owner", 256, {"--modify=none"})));
-    presenter.addFiles({a, a, sameName, damaged, locked});
+    const QUrl secret = QUrl::fromLocalFile(pathOf(folder.encrypt(plain, "secret.pdf", "user", "owner", 256)));
+    presenter.addFiles({a, a, sameName, damaged, locked, secret});
     settle();
     presenter.addFiles({a});
     settle();
-    EXPECT_EQ(names(), QStringList({"a.pdf", "a.pdf", "nochange.pdf"}));
-    EXPECT_TRUE(alerts->messages.isEmpty()) << "a damaged file added is skipped without a message";
-    ASSERT_EQ(presenter.modelData.size(), 3);
-    EXPECT_FALSE(presenter.modelData[0]->isLock);
-    EXPECT_TRUE(presenter.modelData[2]->isLock);
-    EXPECT_EQ(presenter.modelData[2]->pageCount, 2);
+    EXPECT_EQ(names(), QStringList({"a.pdf", "a.pdf", "damaged.pdf", "nochange.pdf", "secret.pdf"}));
+    EXPECT_TRUE(alerts->messages.isEmpty()) << "each row says it, no alert";
+    ASSERT_EQ(presenter.modelData.size(), 5);
+    struct Row {
+        bool lock;
+        bool openPassword;
+        bool warning;
+        QString says;
+        int64_t pages;
+    };
+    const Row expected[] = {{false, false, false, "", 1},
+                            {false, false, false, "", 1},
+                            {false, false, true, "The file is damaged", 0},
+                            {true, false, false, "", 2},
+                            {true, true, false, "", 0}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(presenter.modelData[i]->name.toStdString());
+        const ZQBatchProcessingTableViewModel& row = *presenter.modelData[i];
+        EXPECT_EQ(row.isLock, expected[i].lock);
+        EXPECT_EQ(row.needsOpenPassword, expected[i].openPassword);
+        EXPECT_EQ(row.state == ZQBatchProcessingTableFileState::warning, expected[i].warning);
+        EXPECT_EQ(row.errorString, expected[i].says);
+        EXPECT_EQ(row.pageCount, expected[i].pages);
+    }
 }
 
-TEST_F(BatchFileListTest, DropsLandAtTheirRowAndStopAtADamagedFile)
+TEST_F(BatchFileListTest, DropsLandAtTheirRowAndADamagedFileTakesItsRowToo)
 {
     start(Type::convertPDF);
     presenter.addFiles({pdf("1.pdf"), pdf("2.pdf"), pdf("3.pdf")});
@@ -162,13 +182,11 @@ TEST_F(BatchFileListTest, DropsLandAtTheirRowAndStopAtADamagedFile)
     EXPECT_EQ(names(), QStringList({"z.png"}));
 
     start(Type::convertPDF);
-    const int before = table.reports;
     presenter.insertFiles({pdf("d.pdf"), written("bad.pdf", "%PDF-1.4\nbroken\n"), pdf("e.pdf")}, 0);
     settle();
-    EXPECT_EQ(names(), QStringList({"d.pdf"})) << "the drop ends at the damaged file";
-    EXPECT_GT(table.reports, before) << "the rows taken before it are shown";
-    EXPECT_EQ(alerts->messages,
-              QStringList({"An error occurred while opening this document. The file is damaged and could not be repaired."}));
+    EXPECT_EQ(names(), QStringList({"e.pdf", "bad.pdf", "d.pdf"}));
+    EXPECT_EQ(presenter.modelData[1]->errorString, "The file is damaged");
+    EXPECT_TRUE(alerts->messages.isEmpty());
 }
 
 TEST_F(BatchFileListTest, ReadyRowsRemovingAndClearing)
@@ -183,15 +201,17 @@ TEST_F(BatchFileListTest, ReadyRowsRemovingAndClearing)
     auto after = std::make_shared<ZQBatchProcessingTableViewModel>();
     after->setupWithFileURL(pdf("after.pdf"));
     presenter.addModels({ready, ready, missing, after});
-    EXPECT_EQ(names(), QStringList({"open.pdf"}));
-    EXPECT_EQ(table.last.size(), 1) << "reported up to the damaged row";
+    EXPECT_EQ(names(), QStringList({"open.pdf", "gone.pdf", "after.pdf"}));
     EXPECT_EQ(presenter.modelData[0]->password, "pw");
-    EXPECT_EQ(alerts->messages.size(), 1);
+    EXPECT_EQ(presenter.modelData[1]->errorString, "File Not Exist") << "a file gone says so in its row";
+    EXPECT_TRUE(alerts->messages.isEmpty());
 
     const int reports = table.reports;
-    presenter.deleteFiles({after});
+    auto stranger = std::make_shared<ZQBatchProcessingTableViewModel>();
+    presenter.deleteFiles({stranger});
     EXPECT_EQ(table.reports, reports + 1) << "a row not listed changes nothing but is still reported";
-    presenter.deleteFiles({ready});
+    EXPECT_EQ(presenter.modelData.size(), 3);
+    presenter.deleteFiles({ready, missing, after});
     EXPECT_TRUE(presenter.modelData.isEmpty());
     presenter.addFiles({pdf("late.pdf")});
     presenter.clearData();
