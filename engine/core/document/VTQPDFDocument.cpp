@@ -7,6 +7,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFCreator.h"
+#include "core/document/VTQXMPDates.h"
 #include "core/fonts/CropFont.h"
 #include "core/fonts/VTQPDFFont.h"
 
@@ -555,12 +556,7 @@ bool VTQPDFDocument::SetInfo(const char* key, const unsigned short* text, int co
     return ok;
 }
 
-namespace {
-
-// The packet with each date property given the new time, as an element or as an attribute; a
-// packet without xmp:ModifyDate gets it in a description of its own. Scanned by hand: the
-// packet comes from the file.
-std::string xmpWithModifyDate(std::string packet, const std::string& date)
+std::string VTQXMPWithModifyDate(std::string packet, const std::string& date)
 {
     bool hasModifyDate = false;
     for (const std::string name : {"xmp:ModifyDate", "xmp:MetadataDate"}) {
@@ -594,7 +590,6 @@ std::string xmpWithModifyDate(std::string packet, const std::string& date)
     return packet;
 }
 
-}  // namespace
 
 bool VTQPDFDocument::SetModificationDate(const std::string& pdfDate, const std::string& xmpDate)
 {
@@ -617,7 +612,7 @@ bool VTQPDFDocument::SetModificationDate(const std::string& pdfDate, const std::
         loaded = pdf_load_stream(ctx, metadata);
         unsigned char* bytes = nullptr;
         const size_t size = fz_buffer_storage(ctx, loaded, &bytes);
-        const std::string packet = xmpWithModifyDate(std::string(reinterpret_cast<const char*>(bytes), size), xmpDate);
+        const std::string packet = VTQXMPWithModifyDate(std::string(reinterpret_cast<const char*>(bytes), size), xmpDate);
         changed = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(packet.data()),
                                                  packet.size());
         // XMP stays plain text, as readers that scan files for it expect.

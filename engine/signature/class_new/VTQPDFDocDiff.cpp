@@ -7,6 +7,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCreator.h"
+#include "core/document/VTQXMPDates.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -327,6 +328,26 @@ bool entriesDiffer(Comparison& c, pdf_obj* a, pdf_obj* b, bool modified, const s
                 return true;
         }
     return false;
+}
+
+// The XMP streams of the signed and the current file: different when what they say differs, the
+// dates a save stamps aside. Raises as MuPDF does on a stream it cannot read.
+bool metadataDiffers(Comparison& c, pdf_obj* a, pdf_obj* b)
+{
+    fz_context* ctx = c.ctx;
+    if (!differs(c, a, b, true))
+        return false;
+    if (!pdf_is_stream(ctx, a) || !pdf_is_stream(ctx, b))
+        return true;
+    const auto packet = [ctx](pdf_obj* stream) {
+        fz_buffer* buffer = pdf_load_stream(ctx, stream);
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, buffer, &bytes);
+        std::string text(reinterpret_cast<const char*>(bytes), size);
+        fz_drop_buffer(ctx, buffer);
+        return VTQXMPWithModifyDate(std::move(text), std::string());
+    };
+    return packet(a) != packet(b);
 }
 
 void compareAnnot(Comparison& c, Reporter& out, pdf_obj* a, pdf_obj* b, int num, int page)
@@ -693,8 +714,7 @@ bool GetDocsDifferent(pdf_document* signedDoc, pdf_document* current, int64_t si
     vtq::guarded(ctx, [&] {
         metadata = entriesDiffer(c, pdf_dict_get(ctx, pdf_trailer(ctx, signedDoc), PDF_NAME(Info)),
                                  pdf_dict_get(ctx, pdf_trailer(ctx, current), PDF_NAME(Info)), true, {"ModDate"})
-                   || differs(c, pdf_dict_get(ctx, rootA, PDF_NAME(Metadata)), pdf_dict_get(ctx, rootB, PDF_NAME(Metadata)),
-                              true);
+                   || metadataDiffers(c, pdf_dict_get(ctx, rootA, PDF_NAME(Metadata)), pdf_dict_get(ctx, rootB, PDF_NAME(Metadata)));
     });
     if (metadata && !out.report({DIFF_METADATA_CHANGED, -1, 0, kFieldTypeNone, 0, L"document metadata"}))
         return true;

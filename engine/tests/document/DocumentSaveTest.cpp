@@ -3,6 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFCreator.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQXMPDates.h"
 
 #include <gtest/gtest.h>
 
@@ -562,3 +563,30 @@ TEST_F(DocumentSaveTest, NewDocumentsAndUnreferencedObjects)
 }
 
 }  // namespace
+
+// The XMP dates a save stamps: the element's and the attribute's value take the new date, a
+// packet without xmp:ModifyDate gets it, and two packets that differ only in those dates read
+// the same once both are given one date (as the signature's change check compares them).
+TEST(XMPDatesTest, TheDatesTakeTheNewValueWhereverThePacketKeepsThem)
+{
+    const std::string rdf = "<x:xmpmeta><rdf:RDF>";
+    const std::string end = "</rdf:RDF></x:xmpmeta>";
+    struct Case {
+        std::string packet, stamped;
+    };
+    const Case cases[] = {
+        {rdf + "<d><xmp:ModifyDate>2023</xmp:ModifyDate><xmp:MetadataDate>2023</xmp:MetadataDate></d>" + end,
+         rdf + "<d><xmp:ModifyDate>NOW</xmp:ModifyDate><xmp:MetadataDate>NOW</xmp:MetadataDate></d>" + end},
+        {rdf + "<d xmp:ModifyDate=\"2023\" xmp:CreateDate='2020'/>" + end,
+         rdf + "<d xmp:ModifyDate=\"NOW\" xmp:CreateDate='2020'/>" + end},
+        {rdf + "<d/>" + end,
+         rdf + "<d/><rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"><xmp:ModifyDate>NOW"
+               "</xmp:ModifyDate></rdf:Description>\n" + end},
+        {"no packet at all", "no packet at all"},
+    };
+    for (const Case& c : cases) {
+        const std::string stamped = VTQXMPWithModifyDate(c.packet, "NOW");
+        EXPECT_EQ(stamped, c.stamped) << c.packet;
+        EXPECT_EQ(VTQXMPWithModifyDate(stamped, ""), VTQXMPWithModifyDate(c.packet, "")) << c.packet;
+    }
+}
