@@ -7,6 +7,7 @@
 #include "core/annots/VTQPrivateKeys.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/appearance/VTQRichText.h"
+#include "core/content/FormGenerator.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -401,53 +402,64 @@ std::string pngOf(fz_pixmap* pixmap)
     return bytes;
 }
 
-// The first image of the normal appearance, its mask as alpha, as PNG bytes.
-std::string GetAnnotBitmapValue(pdf_document* doc, pdf_obj* dict)
+// The picture of `image` as PNG bytes, its mask as alpha when `withMask` (opaque otherwise).
+std::string imagePng(fz_image* image, bool withMask)
 {
-    pdf_obj* normal = pdf_dict_get(C(), get(dict, "AP"), PDF_NAME(N));
-    pdf_obj* xobjects = pdf_dict_get(C(), pdf_dict_get(C(), normal, PDF_NAME(Resources)), PDF_NAME(XObject));
-    pdf_obj* imageObj = nullptr;
-    int n = pdf_dict_len(C(), xobjects);
-    for (int i = 0; i < n && !imageObj; ++i) {
-        pdf_obj* candidate = pdf_dict_get_val(C(), xobjects, i);
-        if (pdf_name_eq(C(), pdf_dict_get(C(), candidate, PDF_NAME(Subtype)), PDF_NAME(Image)))
-            imageObj = candidate;
-    }
-    if (!imageObj)
-        return {};
-    fz_image* volatile image = nullptr;
     fz_pixmap* volatile color = nullptr;
+    fz_pixmap* volatile rgb = nullptr;
     fz_pixmap* volatile mask = nullptr;
     fz_pixmap* volatile out = nullptr;
     vtq::guarded(C(), [&] {
-        image = pdf_load_image(C(), doc, imageObj);
-        fz_pixmap* base = fz_get_pixmap_from_image(C(), image, nullptr, nullptr, nullptr, nullptr);
-        color = base;
-        int w = fz_pixmap_width(C(), base), h = fz_pixmap_height(C(), base);
+        color = fz_get_pixmap_from_image(C(), image, nullptr, nullptr, nullptr, nullptr);
+        const int w = fz_pixmap_width(C(), color), h = fz_pixmap_height(C(), color);
         out = fz_new_pixmap(C(), fz_device_rgb(C()), w, h, nullptr, 1);
-        fz_pixmap* rgb = fz_convert_pixmap(C(), base, fz_device_rgb(C()), nullptr, nullptr, fz_default_color_params, 0);
-        if (image->mask)
+        rgb = fz_convert_pixmap(C(), color, fz_device_rgb(C()), nullptr, nullptr, fz_default_color_params, 0);
+        if (withMask && image->mask)
             mask = fz_get_pixmap_from_image(C(), image->mask, nullptr, nullptr, nullptr, nullptr);
+        const bool maskFits = mask && fz_pixmap_width(C(), mask) == w && fz_pixmap_height(C(), mask) == h;
         unsigned char* dst = fz_pixmap_samples(C(), out);
         const unsigned char* src = fz_pixmap_samples(C(), rgb);
-        int srcN = fz_pixmap_components(C(), rgb);  // alpha included
+        const int srcN = fz_pixmap_components(C(), rgb);  // alpha included
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const unsigned char* s = src + y * fz_pixmap_stride(C(), rgb) + x * srcN;
-                unsigned char* d = dst + y * fz_pixmap_stride(C(), out) + x * 4;
+                const unsigned char* s = src + ptrdiff_t(y) * fz_pixmap_stride(C(), rgb) + x * srcN;
+                unsigned char* d = dst + ptrdiff_t(y) * fz_pixmap_stride(C(), out) + x * 4;
                 d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
-                if (mask && fz_pixmap_width(C(), mask) == w && fz_pixmap_height(C(), mask) == h)
-                    d[3] = fz_pixmap_samples(C(), mask)[y * fz_pixmap_stride(C(), mask) + x];
+                if (maskFits)
+                    d[3] = fz_pixmap_samples(C(), mask)[ptrdiff_t(y) * fz_pixmap_stride(C(), mask) + x];
             }
         }
-        fz_drop_pixmap(C(), rgb);
     });
     std::string png = out ? pngOf(out) : std::string();
     fz_drop_pixmap(C(), out);
     fz_drop_pixmap(C(), mask);
+    fz_drop_pixmap(C(), rgb);
     fz_drop_pixmap(C(), color);
-    fz_drop_image(C(), image);
     return png;
+}
+
+// The picture of the normal appearance as PNG bytes: the first image the appearance draws with
+// a mask (the mask as alpha), else the last image it draws, opaque.
+std::string GetAnnotBitmapValue(pdf_document* doc, pdf_obj* dict)
+{
+    pdf_obj* normal = pdf_dict_get(C(), get(dict, "AP"), PDF_NAME(N));
+    if (!pdf_is_stream(C(), normal))
+        return {};
+    const std::unique_ptr<VTQFormObject> form = FormGenerator::ParseForm(doc, normal);
+    if (!form)
+        return {};
+    fz_image* candidate = nullptr;
+    for (const std::unique_ptr<VTQPageObject>& object : form->objects) {
+        if (object->type() != VTQPageObjectImage)
+            continue;
+        fz_image* image = static_cast<const VTQImageObject&>(*object).image;
+        if (!image)
+            continue;
+        if (image->mask)
+            return imagePng(image, true);
+        candidate = image;
+    }
+    return candidate ? imagePng(candidate, false) : std::string();
 }
 
 }  // namespace

@@ -967,12 +967,12 @@ bool base64Decode(const char* text, size_t length, std::string& out)
     out.clear();
     if (!text)
         return false;
-    out.reserve(length / 4 * 3);
+    out.reserve(length / 4 * 3 + 1);
     uint32_t bits = 0;
     int count = 0;
     bool padded = false;
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
+    for (size_t i = 0; i < length && !padded; ++i) {
+        const char c = text[i];
         int v;
         if (c >= 'A' && c <= 'Z')
             v = c - 'A';
@@ -985,14 +985,11 @@ bool base64Decode(const char* text, size_t length, std::string& out)
         else if (c == '/')
             v = 63;
         else if (c == '=') {
-            padded = true;
+            padded = true;  // the text ends at its padding, whatever follows
             continue;
-        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            continue;
+        }
         else
-            return false;
-        if (padded)
-            return false;  // data after the padding
+            continue;  // line breaks, blanks and other stray bytes are no part of the data
         bits = bits << 6 | uint32_t(v);
         if (++count == 4) {
             out += char(bits >> 16);
@@ -1002,8 +999,12 @@ bool base64Decode(const char* text, size_t length, std::string& out)
             count = 0;
         }
     }
-    if (count == 1)
+    if (!padded)
+        return true;  // an unfinished last group is dropped
+    if (count == 1) {
+        out.clear();
         return false;
+    }
     if (count == 2)
         out += char(bits >> 4);
     else if (count == 3) {

@@ -163,7 +163,8 @@ tinyxml2::XMLElement* xfdfStart(tinyxml2::XMLDocument& xml);
 // The text in the printer's indented form.
 std::string xfdfPrint(const tinyxml2::XMLDocument& xml);
 
-// Base64 with padding. The decoder skips white space and fails on any other character that is
-// not of the alphabet; its output is never longer than three quarters of the text.
+// Base64 with padding. The decoder skips every byte outside the alphabet, stops at the first "="
+// and drops an unfinished group at the end of unpadded text; it fails only on a single
+// character before the padding. Its output is never longer than three quarters of the text.
 std::string base64Encode(const std::string& bytes);
 bool base64Decode(const char* text, size_t length, std::string& out);

@@ -596,3 +596,80 @@ TEST(XFDFAnnotations, HostileRecordsChangeNothingHarmful)
         EXPECT_FALSE(pdf_is_stream(C(), normal)) << record.substr(0, 80);
     }
 }
+
+TEST(XFDFAnnotations, Base64DecoderTolerance)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"three bytes", "TWFu", true, "Man"},
+        {"two bytes and one pad", "TWE=", true, "Ma"},
+        {"one byte and two pads", "TQ==", true, "M"},
+        {"breaks and blanks inside a group", "TW\r\nF u", true, "Man"},
+        {"stray bytes and NULs skipped", std::string("T\0W*F!u", 7), true, "Man"},
+        {"everything after the first pad ignored", "TWE=TWFu", true, "Ma"},
+        {"unfinished group without padding dropped", "TWFuTW", true, "Man"},
+        {"a single character before the pad", "TWFuT=", false, ""},
+        {"empty", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "junk";
+        EXPECT_EQ(base64Decode(c.text.data(), c.text.size(), out), c.ok);
+        EXPECT_EQ(out, c.bytes);
+    }
+    for (const std::string& bytes : {std::string("abc"), std::string("ab"), std::string("a")})
+        EXPECT_EQ(base64Encode(bytes).size(), 4u) << bytes;
+}
+
+TEST(XFDFAnnotations, TurnedSignaturePictureTakesTheFirstMaskedImage)
+{
+    // The appearance draws an unmasked 1 x 1 picture, then a masked 2 x 1 one, then another
+    // unmasked one: the masked one is the signature's picture, its mask as alpha.
+    FixtureFolder folder;
+    auto doc = open(annotPdf(
+        folder, "rotated.pdf",
+        {"<< /Type /Annot /Subtype /Widget /FT /Sig /T (sig) /P 3 0 R /Rect [100 100 200 150] /Rotate 90 "
+         "/Vertices [100 100 200 100 200 150 100 150] /AP << /N 7 0 R >> >>",
+         "<< >>",
+         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 50] "
+                      "/Resources << /XObject << /Im0 8 0 R /Im1 9 0 R /Im2 8 0 R >> >>",
+                      "q 10 0 0 10 0 0 cm /Im0 Do Q q 20 0 0 10 0 0 cm /Im1 Do Q q 10 0 0 10 0 0 cm /Im2 Do Q"),
+         streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                      std::string("\x80", 1)),
+         streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                      "/SMask 10 0 R",
+                      std::string("\xFF\x00\x00\x00\x00\xFF", 6)),
+         streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                      std::string("\xFF\x40", 2))},
+        "5 0 R"));
+    int length = 0;
+    char* text = VTQExportCustomWidgetsToXFDF(doc.get(), &length);
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(text));
+    delete[] text;
+    const tinyxml2::XMLElement* sig = xml->FirstChildElement()->FirstChildElement("widgets")->FirstChildElement("signature");
+    ASSERT_NE(sig, nullptr);
+    const tinyxml2::XMLElement* image = sig->FirstChildElement("image");
+    ASSERT_NE(image, nullptr);
+    const std::string hex = image->GetText() ? image->GetText() : "";
+    std::string png;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        png += char(xfdfHexDigit(hex[i]) << 4 | xfdfHexDigit(hex[i + 1]));
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(C(), reinterpret_cast<const unsigned char*>(png.data()), png.size());
+    fz_image* picture = fz_new_image_from_buffer(C(), buffer);
+    fz_pixmap* pixmap = fz_get_pixmap_from_image(C(), picture, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(fz_pixmap_width(C(), pixmap), 2);
+    ASSERT_EQ(fz_pixmap_components(C(), pixmap), 4);
+    const unsigned char* s = fz_pixmap_samples(C(), pixmap);
+    EXPECT_EQ(s[0], 0xFF) << "red, as drawn";
+    EXPECT_EQ(s[3], 0xFF) << "the mask's first value";
+    EXPECT_EQ(s[4 + 3], 0x40) << "the mask's second value";
+    fz_drop_pixmap(C(), pixmap);
+    fz_drop_image(C(), picture);
+    fz_drop_buffer(C(), buffer);
+}
