@@ -18,7 +18,7 @@
 #include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/images/ZQDrawnImages.h"
-#include "userfeedback/AppRatingManager.h"
+#include "userfeedback/ZQRateWindowController.h"
 #include "browser/ZQMainMenu.h"
 
 #include "widgets/ZQWindowFrames.h"
@@ -185,12 +185,14 @@ void ZQBrowserWindowController::setWillCloseLastWindowHandler(std::function<void
 
 bool ZQBrowserWindowController::windowShouldClose()
 {
-    // A rating request due now is recorded; the app shows no store prompt.
-    AppRatingManager::shared().requestReviewIfAppropriate();
     bool othersVisible = false;
     for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller.get() != this && ZQBrowserWindowList::isVisible(*controller))
             othersVisible = true;
+    // A rating request due now asks the user while the app goes on: closing the last window
+    // ends the app, so the request then waits for a later close.
+    if (othersVisible)
+        ZQRateWindowController::showIfRequestDue();
     if (!othersVisible && willCloseLastWindowHandler())
         willCloseLastWindowHandler()();
     return HBBrowserWindowController::windowShouldClose();

@@ -6,6 +6,7 @@
 #include "userfeedback/ZQEmailSubWindowController.h"
 #include "userfeedback/ZQFunctionGuide.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "userfeedback/ZQRateWindowController.h"
 #include "userfeedback/ZQUserFeedbackViews.h"
 #include "userfeedback/ZQUserFeekbackWindowController.h"
 
@@ -20,6 +21,8 @@
 #include "widgets/base/ZQBaseWindow.h"
 
 #include "platform/SettingsStore.h"
+#include "tools/ZQTools.h"
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,6 +316,78 @@ TEST_F(FeedbackTest, OpeningTakesTheTypeAndNewAttachments)
     ZQUserFeekbackHanddler::showFeedbackWindow(QStringLiteral("Propose a New Feature"), std::nullopt);
     EXPECT_EQ(controller().typeItemView()->typeKey(), "Propose a New Feature");
     EXPECT_TRUE(controller().feedbackTitle().startsWith("Propose a New Feature;OrloPDF - "));
+}
+
+TEST_F(FeedbackTest, TheRatingWindowSendsItsNegativeAnswersToTheFeedbackWindow)
+{
+    const QStringList attached = files(2);
+    ZQUserFeekbackHanddler::showFeedbackWindow(QStringLiteral("Report a Bug"), std::nullopt, attached);
+    controller().window()->hide();
+    QList<QUrl> opened;
+    ZQTools::setURLOpener([&](const QUrl& url) { opened.append(url); });
+    // Each answer closes the window and runs the close block; the negative ones show the
+    // feedback window with "Feedback" and the attachments as they were.
+    using Action = void (ZQRateWindowController::*)();
+    const std::tuple<const char*, Action, bool> answers[] = {
+        {"not satisfied", &ZQRateWindowController::feedBackAction, true},
+        {"contact support", &ZQRateWindowController::contactAction, true},
+        {"close", &ZQRateWindowController::closeAction, false},
+        {"review", &ZQRateWindowController::rateUsAction, false},
+    };
+    for (const auto& [name, action, feedback] : answers) {
+        SCOPED_TRACE(name);
+        ZQRateWindowController rate;
+        int closed = 0;
+        rate.closeBlock = [&](ZQRateWindowController*) { ++closed; };
+        rate.showWindow();
+        EXPECT_EQ(rate.titleLabel->text(), "How do you feel after using it for a while?");
+        EXPECT_EQ(rate.reviewButton->properties()->buttonText, std::optional<QString>("Love it? Leave a review"));
+        EXPECT_EQ(rate.feekbackButton->properties()->buttonText, std::optional<QString>("Not Satisfied"));
+        EXPECT_EQ(rate.contactButton->properties()->buttonText, std::optional<QString>("Contact support for help"));
+        EXPECT_EQ(rate.closeButton->properties()->buttonText, std::nullopt);
+        EXPECT_EQ(rate.reviewButton->properties()->type, componentButtonType::primary);
+        EXPECT_EQ(rate.contactButton->properties()->type, componentButtonType::linkAccent);
+        EXPECT_TRUE(rate.contactButton->properties()->propertyInfo->leftIcon_nor.has_value());
+        controller().window()->hide();
+        (rate.*action)();
+        EXPECT_FALSE(rate.window()->isVisible());
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(controller().window()->isVisible(), feedback);
+        if (feedback) {
+            EXPECT_EQ(controller().typeItemView()->typeKey(), "Feedback");
+            EXPECT_EQ(controller().filePaths(), attached);
+        }
+    }
+    EXPECT_EQ(opened.size(), 1) << "the review opens the store's rating page";
+    ZQTools::setURLOpener({});
+}
+
+TEST(RatingWindowTest, ShownWhenTheScheduleRecordsARequest)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    const auto rateWindows = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += widget->objectName() == "ZQRateWindow" && widget->isVisible();
+        return shown;
+    };
+    store.remove(AppRatingManager::kLastVersionPromptedKey);
+    store.remove(AppRatingManager::kLastPromptDateKey);
+    store.setValue(AppRatingManager::kLaunchCountKey, 1);
+    ZQRateWindowController::showIfRequestDue();
+    EXPECT_EQ(rateWindows(), 0) << "not due after one launch";
+    store.setValue(AppRatingManager::kLaunchCountKey, 3);
+    ZQRateWindowController::showIfRequestDue();
+    EXPECT_EQ(rateWindows(), 1);
+    EXPECT_TRUE(store.value(AppRatingManager::kLastPromptDateKey).toDateTime().isValid());
+    ZQRateWindowController::showIfRequestDue();
+    EXPECT_EQ(rateWindows(), 1) << "recorded: not due again";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "ZQRateWindow")
+            widget->hide();
+    store.remove(AppRatingManager::kLastVersionPromptedKey);
+    store.remove(AppRatingManager::kLastPromptDateKey);
+    store.remove(AppRatingManager::kLaunchCountKey);
 }
 
 TEST(FeedbackFormTest, EmailPattern)

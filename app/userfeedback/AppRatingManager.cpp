@@ -57,11 +57,12 @@ bool AppRatingManager::shouldRequestReview() const
     return wholeDaysBetween(lastDate.toDateTime(), m_now()) >= daysBetweenPrompts;
 }
 
-void AppRatingManager::requestReviewIfAppropriate()
+bool AppRatingManager::requestReviewIfAppropriate()
 {
     if (!shouldRequestReview())
-        return;
+        return false;
     if (const std::optional<QString> version = m_version())
         m_store.setValue(kLastVersionPromptedKey, *version);
     m_store.setValue(kLastPromptDateKey, m_now());
+    return true;
 }

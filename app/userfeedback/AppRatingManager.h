@@ -12,8 +12,8 @@ class SettingsStore;
 
 // When a request to rate the app is due, and its bookkeeping in the per-user settings: launches
 // are counted, and when a browser window closes a request is due after 3 launches, at most once
-// per short version and never within 3 whole days of the previous one. A due request is only
-// recorded; the app shows no store prompt.
+// per short version and never within 3 whole days of the previous one. A due request is
+// recorded, and its caller asks the user (the rating window).
 class AppRatingManager {
 public:
     static inline const QString kLaunchCountKey = QStringLiteral("AppRatingLaunchCount");
@@ -32,7 +32,8 @@ public:
 
     void incrementLaunchCount();
     bool shouldRequestReview() const;
-    void requestReviewIfAppropriate();
+    // Records a due request; true when one was due.
+    bool requestReviewIfAppropriate();
 
     // Whole days from one moment to another in the local calendar; negative when `to` is earlier.
     static qint64 wholeDaysBetween(const QDateTime& from, const QDateTime& to);
