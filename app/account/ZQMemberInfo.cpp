@@ -139,6 +139,7 @@ ZQMemberInfoModel ZQMemberInfoModel::modelWith(const QJsonObject& d)
     model.companyId = textValue(d.value(QLatin1String("companyId")));
     model.area = textValue(d.value(QLatin1String("area")));
     model.iconUrl = textValue(d.value(QLatin1String("iconUrl")));
+    model.rightStatus = textValue(d.value(QLatin1String("rightStatus")));
     return model;
 }
 
@@ -262,6 +263,15 @@ ZQMembeRoleType ZQMemberInfo::roleType() const
     if (roles.contains(QLatin1String("3")))
         return ZQMembeRoleType::member;
     return ZQMembeRoleType::none;
+}
+
+int ZQMemberInfo::rightStatus() const
+{
+    if (!model || !model->rightStatus)
+        return 0;
+    bool ok = false;
+    const int status = model->rightStatus->trimmed().toInt(&ok);
+    return ok ? status : 0;
 }
 
 QJsonObject ZQMemberInfo::deepCleanDictionary(const QJsonObject& dictionary)

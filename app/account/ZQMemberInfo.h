@@ -32,6 +32,8 @@ struct ZQMemberInfoModel {
     std::optional<QString> companyId;
     std::optional<QString> area;
     std::optional<QString> iconUrl;
+    // The account's status as the console reports it; 1 is an active account.
+    std::optional<QString> rightStatus;
 
     // Keys with a field's name set it; other keys are ignored.
     static ZQMemberInfoModel modelWith(const QJsonObject& dictionary);
@@ -106,6 +108,9 @@ public:
     void clearMemberInfoCache();
     QStringList fetchRoles() const;
     ZQMembeRoleType roleType() const;
+    // The loaded profile's account status as a number: 0 without a profile, without a status or
+    // with one that is no whole number.
+    int rightStatus() const;
     // Null values and the text "<null>" become empty text, also inside nested objects and
     // lists of objects.
     static QJsonObject deepCleanDictionary(const QJsonObject& dictionary);

@@ -136,10 +136,9 @@ void AppDelegate::applicationWillFinishLaunching()
         if (member.model) {
             state.userID = member.model->id.value_or(QString());
             state.userEmail = member.model->email.value_or(QString());
-            // A loaded profile is that of an active account.
-            state.rightStatus = 1;
         }
         state.roleType = int(member.roleType());
+        state.rightStatus = member.rightStatus();
         return state;
     };
     ZQEventManager::setSharedEnvironment(std::move(events));

@@ -50,6 +50,33 @@ TEST_F(MemberStateTest, TheLowestRoleNumberWins)
     EXPECT_EQ(info.fetchRoles(), QStringList{""});
 }
 
+// The account status comes from the profile the console sent: a number or its text; anything
+// else, and no profile at all, is no status.
+TEST_F(MemberStateTest, TheAccountStatusIsTheProfiles)
+{
+    struct Case {
+        const char* name;
+        QJsonObject reply;
+        int status;
+    };
+    const Case cases[] = {
+        {"active, a number", {{"rightStatus", 1}}, 1},
+        {"active, text", {{"rightStatus", "1"}}, 1},
+        {"another status", {{"rightStatus", 2}}, 2},
+        {"not active", {{"rightStatus", 0}}, 0},
+        {"no status", {{"email", "a@b.c"}}, 0},
+        {"not a number", {{"rightStatus", "on"}}, 0},
+    };
+    ZQMemberInfo& info = ZQMemberInfo::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.model = ZQMemberInfoModel::modelWith(c.reply);
+        EXPECT_EQ(info.rightStatus(), c.status);
+    }
+    info.model.reset();
+    EXPECT_EQ(info.rightStatus(), 0);
+}
+
 TEST_F(MemberStateTest, DeepCleaningEmptiesNullsAtEveryLevel)
 {
     const QJsonObject dirty{{"a", QJsonValue::Null},
