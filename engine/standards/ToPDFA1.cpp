@@ -136,7 +136,7 @@ bool ToPDFA1::convertPage(int index, pdf_obj* page, std::vector<FontRange>& font
 {
     fz_context* ctx = vtq::ctx();
     // PDF/A-1 forbids the same form entries; read with them, a PostScript form would be lost.
-    SetForm(page);
+    SetForm(page, false);
     VTQPageObjectList objects;
     if (!VTQBuildPageObjects(ctx, m_document, page, objects))
         return false;

@@ -162,15 +162,25 @@ bool imageHasSoftMask(fz_context* ctx, const VTQImageObject& image)
     return image.image && image.image->mask && !image.image->imagemask && !x;
 }
 
+// Only a transparency group goes: a group of another kind carries no transparency.
+void dropTransparencyGroup(fz_context* ctx, pdf_obj* holder)
+{
+    if (pdf_name_eq(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, holder, PDF_NAME(Group)), PDF_NAME(S)), PDF_NAME(Transparency)))
+        pdf_dict_del(ctx, holder, PDF_NAME(Group));
+}
+
 void removeGroups(fz_context* ctx, VTQPageObjectList& objects)
 {
     forEachReverse(objects, [&](VTQPageObject& object) {
-        if (object.type() != VTQPageObjectForm)
-            return;
-        pdf_obj* x = static_cast<VTQFormObject&>(object).xobject.get();
-        if (pdf_is_dict(ctx, x) && pdf_dict_get(ctx, x, PDF_NAME(Group)))
-            pdf_dict_del(ctx, x, PDF_NAME(Group));
+        if (object.type() == VTQPageObjectForm)
+            dropTransparencyGroup(ctx, static_cast<VTQFormObject&>(object).xobject.get());
     });
+}
+
+bool paintedWithPattern(const VTQPageObject& object)
+{
+    const auto isPattern = [](const VTQColor& color) { return !color.patternName.empty() || color.pattern.get(); };
+    return isPattern(object.graphState.fill) || isPattern(object.graphState.stroke);
 }
 
 // The part of `pix` inside `box` (device pixels), as a new pixmap; null when empty.
@@ -355,13 +365,14 @@ bool SetImage(pdf_document* document, VTQPageObjectList& objects, const std::fun
     return walk.ok;
 }
 
-void SetForm(pdf_obj* page)
+void SetForm(pdf_obj* page, bool dropPageGroup)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx)
         return;
     vtq::guarded(ctx, [&] {
-        pdf_dict_del(ctx, page, PDF_NAME(Group));
+        if (dropPageGroup)
+            pdf_dict_del(ctx, page, PDF_NAME(Group));
         // Before the page is read: a reader that knows the PostScript form draws nothing of it.
         VTQPDFAObjectWalk walk(ctx, [&](pdf_obj* object) {
             if (!pdf_is_stream(ctx, object) || !pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Subtype)), PDF_NAME(Form)))
@@ -464,11 +475,14 @@ bool HasTransparency(const VTQPageObject& object, int depth)
 bool TransparencyPageXobject(pdf_document* document, int pageIndex, VTQPageObjectList& objects)
 {
     fz_context* ctx = vtq::ctx();
-    const bool ok = FlattenObjects(document, pageIndex, objects, [](const VTQPageObject& o) { return HasTransparency(o); });
+    // PDF/A-1 has no patterns a reader must paint the same way: what a pattern paints on the
+    // page becomes the picture of it.
+    const bool ok = FlattenObjects(document, pageIndex, objects,
+                                   [](const VTQPageObject& o) { return HasTransparency(o) || paintedWithPattern(o); });
     if (ok) {
         vtq::guarded(ctx, [&] {
             removeGroups(ctx, objects);
-            pdf_dict_del(ctx, pdf_lookup_page_obj(ctx, document, pageIndex), PDF_NAME(Group));
+            dropTransparencyGroup(ctx, pdf_lookup_page_obj(ctx, document, pageIndex));
         });
     }
     return ok;

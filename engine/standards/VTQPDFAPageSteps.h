@@ -46,8 +46,10 @@ bool SetImage(pdf_document* document, VTQPageObjectList& objects,
 // The form step, before the page is read: the page's transparency group goes, and in the forms
 // its resources reach a reference XObject becomes an ordinary form (the reference goes; its own
 // content, which a reader shows in the referenced page's place, stays), and /OPI, /PS and
-// /Subtype2 /PS go, so that the form is drawn and kept.
-void SetForm(pdf_obj* page);
+// /Subtype2 /PS go, so that the form is drawn and kept. With `dropPageGroup` the page's "Group"
+// goes too (PDF/A-2); PDF/A-1 leaves it to the transparency step, which drops only a
+// transparency group.
+void SetForm(pdf_obj* page, bool dropPageGroup = true);
 // Transparency groups leave the forms on the page, except where the group decides the look (the
 // form is painted with transparency, or the group is a knockout group).
 void RemoveFormGroups(VTQPageObjectList& objects);

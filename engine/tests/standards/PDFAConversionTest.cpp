@@ -452,3 +452,35 @@ TEST(PDFAConversion, CharactersWithoutGlyphLeaveTheOthersInPlace)
     EXPECT_NEAR(after[0].second, before[0].second, 0.01);
     EXPECT_NEAR(after[1].second, before[2].second, 0.01) << "the y stays where it was";
 }
+
+TEST(PDFAConversion, PatternsBecomePicturesAndOnlyTransparencyGroupsGo)
+{
+    // A square filled with a tiling pattern, and a form two levels deep with transparency groups
+    // but nothing transparent; the page's group is of another kind.
+    LoadedPdf loaded({
+        kCatalog,
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        kPage + " /Group << /S /Other >> >>",
+        streamObject("", "/Pattern cs /P0 scn 20 20 60 60 re f /X0 Do"),
+        "<< /Pattern << /P0 6 0 R >> /XObject << /X0 7 0 R >> >>",
+        streamObject("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+                     "1 0 0 rg 0 0 5 5 re f"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >> "
+                     "/Resources << /XObject << /X1 8 0 R >> >>",
+                     "/X1 Do"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >>",
+                     "0 0 1 rg 100 100 50 50 re f"),
+    });
+    ASSERT_TRUE(convert(loaded, PDFATypeA1b));
+    fz_context* ctx = loaded.ctx;
+    const std::string content = loaded.streamBytes(pageEntry(loaded, 0, "Contents"));
+    EXPECT_EQ(content.find("scn"), std::string::npos) << content;
+    EXPECT_EQ(content.find("/Pattern"), std::string::npos) << content;
+    EXPECT_NE(content.find(" Do"), std::string::npos) << content;
+    EXPECT_TRUE(pdf_is_dict(ctx, pageEntry(loaded, 0, "Group"))) << "a group that is no transparency group stays";
+    for (int num : {7, 8}) {
+        pdf_obj* form = loaded.object(num);
+        EXPECT_FALSE(pdf_dict_get(ctx, form, PDF_NAME(Group))) << num;
+        pdf_drop_obj(ctx, form);
+    }
+}
