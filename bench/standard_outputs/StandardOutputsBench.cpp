@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <jpeglib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,9 +100,20 @@ std::string makeDocument(int pages)
         kids += std::to_string(firstPage + 2 * i) + " 0 R ";
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    // The program's own advances, as a file made from it carries them.
     std::string widths;
-    for (int c = 32; c <= 126; ++c)
-        widths += std::to_string(c == 32 ? 318 : 600) + " ";
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) == 0 &&
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()), FT_Long(program.size()), 0, &face) == 0) {
+        for (FT_ULong c = 32; c <= 126; ++c) {
+            const bool loaded = FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0;
+            widths += std::to_string(loaded ? (face->glyph->advance.x * 1000 + face->units_per_EM / 2) / face->units_per_EM : 0) + " ";
+        }
+        FT_Done_Face(face);
+    }
+    if (library)
+        FT_Done_FreeType(library);
     objects.push_back("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 /Widths [" +
                       widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 4 0 R >>");
     objects.push_back("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "

@@ -8,7 +8,10 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstdlib>
 #include <vector>
+
+#include <jpeglib.h>
 
 using namespace orlo::test;
 using namespace standards_test;
@@ -110,7 +113,77 @@ std::vector<std::string> factsOf(const std::string& path, const Output& output)
     return lines;
 }
 
+// A 16 by 16 RGB gradient as a JPEG at `quality`.
+std::string rgbJpeg(int quality)
+{
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 16), static_cast<unsigned char>(y * 16), 160});
+    jpeg_compress_struct info {};
+    jpeg_error_mgr error {};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &pixels[size_t(info.next_scanline) * 16 * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
 }  // namespace
+
+// PDF/X-4 turns an RGB photo into CMYK and keeps it a JPEG near the quality it had; a picture
+// that was not a JPEG is packed with Flate and a predictor.
+TEST(StandardOutput, PrintColoursKeepEachPicturesKind)
+{
+    FixtureFolder folder;
+    const std::string photo = rgbJpeg(60);
+    std::string flat;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            flat += {char(x * 16), char(y * 16), char(0xC0)};
+    folder.writeFile("in.pdf", pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /XObject << /Im1 5 0 R /Im2 6 0 R >> >> >>",
+        streamObject("", "q 80 0 0 80 10 10 cm /Im1 Do Q q 80 0 0 80 100 100 cm /Im2 Do Q\n"),
+        streamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                     "/Filter /DCTDecode",
+                     photo),
+        streamObject("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                     flat),
+    }));
+    const std::string out = folder.file("out.pdf").string();
+    ASSERT_TRUE(convertFile(folder.file("in.pdf").string(), kOutputs[2], out));
+    const ToolResult read = runTool({"/usr/bin/python3", "-c", R"(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+images = pdf.pages[0].Resources.XObject
+for name in ('/Im1', '/Im2'):
+    image = images[name]
+    print(name, image.ColorSpace, image.get('/Filter'), image.get('/DecodeParms', {}).get('/Predictor'))
+)",
+                                     out});
+    EXPECT_EQ(read.output, "/Im1 /DeviceCMYK /DCTDecode None\n/Im2 /DeviceCMYK /FlateDecode 15\n") << read.output;
+    const ToolResult gs = runTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", out});
+    EXPECT_EQ(gs.output, "");
+}
 
 // A PDF 1.5 source with object streams, a title and dates: every output keeps the document's
 // facts, names this application as its producer, carries its part's identification and output
