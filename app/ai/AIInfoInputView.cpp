@@ -413,7 +413,7 @@ void AIInfoInputView::refreshColors()
 
 void AIInfoInputView::updateTextCount()
 {
-    const qsizetype count = text().size();
+    const qsizetype count = ZQNAIToolInputView::characterCount(text());
     m_counter->setText(QString::number(count) + QStringLiteral("/2000"));
     const bool dark = ZQAppearance::isDarkMode();
     QPalette palette = m_counter->palette();

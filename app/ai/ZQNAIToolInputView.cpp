@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QTextBoundaryFinder>
+
 #include <limits>
 
 namespace {
@@ -132,14 +134,30 @@ void ZQNAIToolInputView::refreshStringSize()
         m_text->setFixedHeight(height);
 }
 
+qsizetype ZQNAIToolInputView::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
 void ZQNAIToolInputView::limitText(QPlainTextEdit* edit)
 {
     QString current = edit->toPlainText();
     if (current.size() <= kMaxCharacters)
         return;
-    qsizetype cut = kMaxCharacters;
-    if (current.at(cut - 1).isHighSurrogate())
-        --cut;  // never half a character
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, current);
+    qsizetype cut = 0;
+    for (int counted = 0; counted < kMaxCharacters; ++counted) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next == -1)
+            return;
+        cut = next;
+    }
+    if (cut >= current.size())
+        return;
     current.truncate(cut);
     edit->setPlainText(current);
     edit->moveCursor(QTextCursor::End);
@@ -364,7 +382,7 @@ void ZQNAIToolInputView::refreshUIs()
         const std::optional<AIFileFacts> facts = aiFileFacts(m_filePath);
         m_fileFacts->setText(facts ? aiFileFactsText(*facts) : QString());
     }
-    const qsizetype count = text().size();
+    const qsizetype count = characterCount(text());
     m_counter->setText(QString::number(count) + QStringLiteral("/2000"));
     m_send->setEnabled(!m_checking && (usesFile ? !m_filePath.isEmpty() : count > 0 && usesText));
     refreshColors();
@@ -381,7 +399,7 @@ void ZQNAIToolInputView::refreshColors()
     QPalette title = m_title->palette();
     title.setColor(QPalette::WindowText, aiToolColor(m_type, dark));
     m_title->setPalette(title);
-    const bool full = text().size() >= kMaxCharacters;
+    const bool full = characterCount(text()) >= kMaxCharacters;
     QPalette counter = m_counter->palette();
     counter.setColor(QPalette::WindowText, full ? (dark ? QColor(255, 107, 107) : QColor(222, 40, 40))
                                                 : (dark ? QColor(255, 255, 255, 77) : QColor(0, 0, 0, 77)));

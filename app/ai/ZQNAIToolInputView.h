@@ -50,7 +50,10 @@ public:
     // The height of the text box for the text at that width: the wrapped text with the box's
     // margin on each side, at least 40 and at most 320.
     static int textBoxHeight(const QString& text, const QFont& font, int width, int margin);
-    // Cuts the text of `edit` to 2,000 UTF-16 units, never inside a character.
+    // The characters as a reader counts them: grapheme clusters, so that an accented letter
+    // written in two code points or an emoji with its modifiers is one.
+    static qsizetype characterCount(const QString& text);
+    // Cuts the text of `edit` to 2,000 such characters.
     static void limitText(QPlainTextEdit* edit);
     // Why a file cannot be taken (not a PDF, over 10 MB), or empty when it can.
     static QString fileRefusal(const QString& path);

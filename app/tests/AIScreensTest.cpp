@@ -390,8 +390,19 @@ TEST_F(AIScreensTest, TheInputKeepsItsLimits)
     edit->setFocus();
     QTest::keyClicks(edit, "bc");
     EXPECT_EQ(input->text().size(), 2000);
-    edit->setPlainText(QString(1999, QLatin1Char('a')) + QString::fromUtf8("😀"));
-    EXPECT_EQ(input->text().size(), 1999) << "no half of a character stays";
+    // Characters as a reader counts them: an emoji with its skin tone, a letter with its
+    // combining accent and a flag are one each; the cut never splits one.
+    const QString wave = QString::fromUtf8("👋🏽"), accented = QString::fromUtf8("e\u0301"), flag = QString::fromUtf8("🇩🇪");
+    for (const QString& one : {wave, accented, flag}) {
+        SCOPED_TRACE(one.toStdString());
+        edit->setPlainText(QString(1999, QLatin1Char('a')) + one);
+        EXPECT_EQ(input->text(), QString(1999, QLatin1Char('a')) + one) << "2,000 characters stay whole";
+        EXPECT_EQ(input->counterLabel()->text(), "2000/2000");
+        edit->setPlainText(QString(1999, QLatin1Char('a')) + one + one);
+        EXPECT_EQ(input->text(), QString(1999, QLatin1Char('a')) + one) << "the one past the limit goes whole";
+    }
+    edit->setPlainText(QString(1000, QChar(0x00E9)) + QString(1500, QLatin1Char('b')));
+    EXPECT_EQ(input->text().size(), 2000);
     edit->setPlainText("short");
     EXPECT_EQ(input->counterLabel()->text(), "5/2000");
     EXPECT_EQ(input->counterLabel()->palette().color(QPalette::WindowText), normal);
