@@ -20,6 +20,7 @@
 
 #include "gallery/WCCompWindowController.h"
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -65,6 +66,9 @@ void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
 
 int main(int argc, char** argv)
 {
+    // Debugging lines stay off the terminal, where only what a user can act on belongs;
+    // QT_LOGGING_RULES turns them back on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     ZQApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("OrloPDF"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLO_APP_VERSION));

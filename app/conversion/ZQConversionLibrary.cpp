@@ -5,7 +5,6 @@
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,7 +34,6 @@ bool conversionLibraryInitialized = false;
 void runInitialization()
 {
     LibraryManager::initialize(conversionLibraryResourceFolder());
-    qDebug() << "quick_initialize";
     Latch& l = latch();
     {
         const std::lock_guard guard(l.mutex);
@@ -128,25 +126,9 @@ ZQLibraryReleaseDecision conversionLibraryReleaseDecision()
 
 void releaseConversionLibraryIfIdle()
 {
-    switch (conversionLibraryReleaseDecision()) {
-    case ZQLibraryReleaseDecision::converting:
-        qDebug() << "Converting ..., cannot clear data now.";
-        return;
-    case ZQLibraryReleaseDecision::correcting:
-        qDebug() << "No Convert Task. Can Clear LibraryManager data.";
-        qDebug() << "ocring ..., cannot clear data now.";
-        return;
-    case ZQLibraryReleaseDecision::held:
-        qDebug() << "No Convert Task. Can Clear LibraryManager data.";
-        qDebug() << "No ocr Task. Can Clear LibraryManager data.";
-        qDebug().nospace() << "refCount " << conversionLibraryHoldCount << ", cannot clear data now.";
-        return;
-    case ZQLibraryReleaseDecision::release:
-        qDebug() << "No Convert Task. Can Clear LibraryManager data.";
-        qDebug() << "No ocr Task. Can Clear LibraryManager data.";
+    // A run, a recognition or a hold still needs the library; it is let go only when none does.
+    if (conversionLibraryReleaseDecision() == ZQLibraryReleaseDecision::release)
         LibraryManager::releasePagemindModel();
-        return;
-    }
 }
 
 void setScannedPageQueueCount(std::function<int64_t()> count)

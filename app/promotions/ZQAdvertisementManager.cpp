@@ -22,15 +22,8 @@
 #include <QSaveFile>
 #include <QUrlQuery>
 
-#include <cstdio>
 
 namespace {
-
-void logLine(const QString& line)
-{
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 const QList<QByteArray>& acceptedContentTypes()
 {
@@ -109,7 +102,6 @@ void ZQAdvertisementManager::fetchDataWithResponseObjectWithCompletion(ResponseC
             completion(info, std::nullopt, std::nullopt);
         return;
     }
-    logLine(QStringLiteral("开始获取数据"));
     const std::optional<QString> address = requestAddress();
     if (!address) {
         handleReply(std::nullopt, QStringLiteral("The promotion server's address is refused."), completion);
@@ -141,9 +133,7 @@ void ZQAdvertisementManager::fetchDataWithResponseObjectWithCompletion(ResponseC
 void ZQAdvertisementManager::handleReply(const std::optional<QJsonValue>& reply, const std::optional<QString>& error,
                                          const ResponseCompletion& completion)
 {
-    logLine(QStringLiteral("Fetch Data Start"));
     if (error || !reply) {
-        logLine(QStringLiteral("Fetch Data Failed"));
         if (completion)
             completion(nullptr, reply, error);
         return;
@@ -153,7 +143,6 @@ void ZQAdvertisementManager::handleReply(const std::optional<QJsonValue>& reply,
         const QJsonObject object = reply->toObject();
         infoDict = object.toVariantMap();
         if (!object.contains(QStringLiteral("list"))) {
-            logLine(QStringLiteral("Parse Data Failure"));
             if (completion)
                 completion(nullptr, reply, std::nullopt);
             return;
@@ -163,9 +152,7 @@ void ZQAdvertisementManager::handleReply(const std::optional<QJsonValue>& reply,
             if (element.isObject())
                 list.append(element.toObject().toVariantMap());
     }
-    logLine(QStringLiteral("Start Parse Data"));
     parseDataWithData(list, true, [&](const QList<std::shared_ptr<ZQAdvertisementInfo>>& records) {
-        logLine(QStringLiteral("Data Deal Finish"));
         if (!records.isEmpty()) {
             info = records.first();
             if (completion)
@@ -191,12 +178,8 @@ void ZQAdvertisementManager::parseDataWithData(
             continue;
         result.append(std::make_shared<ZQAdvertisementInfo>(std::move(allowLoadItemData(*record))));
     }
-    if (!result.isEmpty()) {
+    if (!result.isEmpty())
         ZQAdvertisementCache::shared().saveList(list);
-        logLine(QStringLiteral("Local data updated"));
-    } else {
-        logLine(QStringLiteral("No need to update local data"));
-    }
     if (completion)
         completion(result);
 }
@@ -278,13 +261,11 @@ bool ZQAdvertisementCache::saveList(const QVariantList& list) const
     QDir().mkpath(QFileInfo(kFilePath).path());
     QSaveFile file(kFilePath);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(writePropertyList(list)) >= 0 && file.commit();
-    logLine((written ? QStringLiteral("Success -") : QStringLiteral("Failure -")) + kFilePath);
     return written;
 }
 
 QVariantList ZQAdvertisementCache::loadList() const
 {
-    logLine(QStringLiteral("Data Address = ") + kFilePath);
     QFile file(kFilePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace {
 constexpr int kItemWidth = 238;
@@ -132,8 +131,6 @@ ZQAdvertisementCollectionHeadView* ZQAdvertisementTableView::headerAt(int sectio
 
 void ZQAdvertisementTableView::selectItem(int section, int index)
 {
-    std::fprintf(stdout, "点击\n");
-    std::fflush(stdout);
     ZQAdvertisementCollectionViewItem* item = itemAt(section, index);
     if (!item || !didSelect || !item->model)
         return;

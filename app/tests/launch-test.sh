@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Launches the real OrloPDF under a virtual X server: the first page of a file given on the
 # command line is drawn, a second start hands its file to the running app and ends, a
-# termination signal quits cleanly and records the open documents, and the next launch
-# reopens them. There both tabs are closed with the mouse and the keyboard: the edited one asks
+# termination signal quits cleanly and records the open documents (the run writing no debugging
+# lines), and the next launch reopens them. There both tabs are closed with the mouse and the keyboard: the edited one asks
 # about its changes, Cancel keeps it open, Save writes it and closes it.
 #   launch-test.sh ORLOPDF-BINARY
 set -euo pipefail
@@ -20,7 +20,7 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 
-"$app" "$work/first.pdf" 2> "$work/run1.log" &
+"$app" "$work/first.pdf" > "$work/out1.log" 2> "$work/run1.log" &
 pid=$!
 wait_for "$work/run1.log" "first page drawn: first.pdf"
 import -window root "$work/shot.png"
@@ -41,6 +41,10 @@ kill -0 "$pid" || fail "the running app ended"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the app did not quit cleanly"
+# From start to quit the app wrote nothing of its own workings: no line on stdout, and on stderr
+# only its reports of what it did.
+[ ! -s "$work/out1.log" ] || fail "lines on stdout: $(head -5 "$work/out1.log")"
+if grep -v "^OrloPDF: " "$work/run1.log" | grep -q .; then fail "debugging lines on stderr: $(grep -v '^OrloPDF: ' "$work/run1.log" | head -5)"; fi
 conf="$work/config/OrloPDF/OrloPDF.conf"
 grep -q "^lastOpenFilepaths=.*first.pdf.*second.pdf" "$conf" || fail "open documents not recorded: $(cat "$conf")"
 

@@ -5,7 +5,6 @@
 #include "platform/pdf/PDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 
-#include <QDebug>
 
 TPDFKit& TPDFKit::sharedInstance()
 {
@@ -21,7 +20,6 @@ TPDFKit::TPDFKit()
         if (!VTQLibrary::IsInitialized())
             VTQLibrary::VTQInitialize();
     });
-    qInfo().noquote() << versionString();
 }
 
 QString TPDFKit::versionNumber() const { return QStringLiteral("2.4.5"); }

@@ -9,7 +9,6 @@
 
 #include "platform/NotificationCenter.h"
 
-#include <QDebug>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -63,7 +62,7 @@ TPDFOptimizeOption::TPDFOptimizeOption(const std::shared_ptr<TPDFDocument>& docu
     resetRecord();
 }
 
-TPDFOptimizeOption::~TPDFOptimizeOption() { qDebug("TPDFOptimizeOption dealloc"); }
+TPDFOptimizeOption::~TPDFOptimizeOption() = default;
 
 void TPDFOptimizeOption::resetRecord()
 {

@@ -15,7 +15,6 @@
 #include <QSaveFile>
 
 #include <cfloat>
-#include <cstdio>
 
 namespace {
 
@@ -223,7 +222,7 @@ QImage CStampSignatureObject::renderStandardPreview(bool withParents)
         QDir().mkdir(folder);
     QString error;
     if (!writePng(image, path, &error) && !withParents)
-        std::printf("Error writing image to file: %s\n", qPrintable(error));
+        qWarning("Error writing image to file: %s", qPrintable(error));
     return image;
 }
 

@@ -10,11 +10,8 @@
 #include <cstdio>
 
 namespace {
-void logLine(const char* text)
-{
-    std::printf("%s\n", text);
-    std::fflush(stdout);
-}
+// The sign-in's progress, for whoever turns on the debugging lines.
+void logLine(const char* text) { qDebug("%s", text); }
 }  // namespace
 
 ZQMicrosoftSign& ZQMicrosoftSign::shared()
@@ -65,7 +62,7 @@ void ZQMicrosoftSign::getCurrentAccount(AccountCompletion completion)
         currentAccount.reset();
     } else {
         currentAccount = Account{record.value(QStringLiteral("username")).toString()};
-        std::printf("Found a signed in account %s. Updating data for that account...\n", qPrintable(currentAccount->username));
+        qDebug("Found a signed in account %s. Updating data for that account...", qPrintable(currentAccount->username));
         std::fflush(stdout);
     }
     const std::optional<Account> account = error ? std::nullopt : currentAccount;
@@ -112,7 +109,7 @@ void ZQMicrosoftSign::acquireToken(const std::optional<Account>& account)
         } else if (outcome.interactionRequired) {
             QTimer::singleShot(0, this, &ZQMicrosoftSign::acquireTokenInteractively);
         } else {
-            std::printf("Could not acquire token silently: %s\n", qPrintable(outcome.error));
+            qDebug("Could not acquire token silently: %s", qPrintable(outcome.error));
             std::fflush(stdout);
             answer(false, QString(), outcome.error);
         }
@@ -137,7 +134,7 @@ void ZQMicrosoftSign::acquireTokenInteractively()
             answer(true, outcome.accessToken, std::nullopt);
             return;
         }
-        std::printf("Could not acquire token: %s\n", qPrintable(outcome.error));
+        qDebug("Could not acquire token: %s", qPrintable(outcome.error));
         std::fflush(stdout);
         answer(false, QString(), outcome.error);
     });
