@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -389,4 +391,62 @@ VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* acces
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix)
 {
     return appendImage(page, VTQEditImageFromBitmap(page, bitmap, nullptr), matrix);
+}
+
+VTQImageObject* ZPDFInsertsMaskImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix, FPDF_BITMAP mask)
+{
+    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, mask), matrix);
+}
+
+VTQImageObject* ZPDFInsertJpegImage(VTQPDFPage* page, const char* path)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<unsigned char> data;
+    if (!ctx || !page || !page->GetPDFDocument() || !VTQReadImageData(path, data) || !isJpeg(data))
+        return nullptr;
+    return appendImage(page, imageFromData(ctx, data, nullptr), fz_identity);
+}
+
+FPDF_BITMAP CopyBitmap(FPDF_BITMAP bitmap)
+{
+    if (!bitmap || !bitmap->buffer || bitmap->width <= 0 || bitmap->height <= 0)
+        return nullptr;
+    FPDF_BITMAP copy = VTQPDFBitmap_Create(bitmap->width, bitmap->height, VTQPDFBitmap_Format(bitmap->format));
+    if (!copy)
+        return nullptr;
+    const size_t rowBytes = size_t(std::min(bitmap->stride, copy->stride));
+    for (int y = 0; y < bitmap->height; ++y)
+        std::memcpy(copy->buffer + size_t(y) * size_t(copy->stride), bitmap->buffer + size_t(y) * size_t(bitmap->stride), rowBytes);
+    return copy;
+}
+
+unsigned char* Read_Filew(const char* path, unsigned long* length)
+{
+    if (length)
+        *length = 0;
+    std::vector<unsigned char> data;
+    if (!length || !VTQReadImageData(path, data) || data.empty())
+        return nullptr;
+    auto* buffer = static_cast<unsigned char*>(std::malloc(data.size()));
+    if (!buffer)
+        return nullptr;
+    std::memcpy(buffer, data.data(), data.size());
+    *length = static_cast<unsigned long>(data.size());
+    return buffer;
+}
+
+PDFiumMemBufferFileRead::PDFiumMemBufferFileRead(const unsigned char* data, unsigned long length) : m_data(data)
+{
+    m_access.m_FileLen = length;
+    m_access.m_GetBlock = &PDFiumMemBufferFileRead::getBlock;
+    m_access.m_Param = this;
+}
+
+int PDFiumMemBufferFileRead::getBlock(void* param, unsigned long position, unsigned char* buffer, unsigned long size)
+{
+    auto* self = static_cast<PDFiumMemBufferFileRead*>(param);
+    if (!self || position > self->m_access.m_FileLen || size > self->m_access.m_FileLen - position)
+        return 0;
+    std::memcpy(buffer, self->m_data + position, size);
+    return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/VTQFileAccess.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFTypes.h"
 
@@ -10,7 +11,6 @@
 class VTQPDFPage;
 class VTQImageObject;
 class VTQPageObject;
-struct FPDF_FILEACCESS;
 
 // The image functions of content editing over the engine's page and image objects.
 
@@ -50,3 +50,26 @@ fz_image* VTQEditImageFromFile(const char* path, const char* maskPath);
 // A new image object over the pixels of a bitmap with the given page-space matrix, on top of
 // the page (the cuts of an image use it).
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix);
+// As ZPDFInsertBitmapImage, with an 8-bit mask as the image's soft mask.
+VTQImageObject* ZPDFInsertsMaskImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix, FPDF_BITMAP mask);
+// A JPEG file stored as it is (its own DCT stream, never decoded and encoded again), on top of
+// the page at the unit square of the origin until its matrix is set; null for any other file.
+VTQImageObject* ZPDFInsertJpegImage(VTQPDFPage* page, const char* path);
+
+// A copy of a bitmap with rows of its own; null for none.
+FPDF_BITMAP CopyBitmap(FPDF_BITMAP bitmap);
+// A whole file in a buffer from malloc that the caller frees; null and a length of 0 when it
+// cannot be opened or read, or is larger than an image may be.
+unsigned char* Read_Filew(const char* path, unsigned long* length);
+
+// A file access over a block of memory that outlives it.
+class PDFiumMemBufferFileRead {
+public:
+    PDFiumMemBufferFileRead(const unsigned char* data, unsigned long length);
+    FPDF_FILEACCESS* access() { return &m_access; }
+
+private:
+    static int getBlock(void* param, unsigned long position, unsigned char* buffer, unsigned long size);
+    FPDF_FILEACCESS m_access;
+    const unsigned char* m_data;
+};

@@ -84,6 +84,68 @@ TEST(ImageCreateTest, AJpegIsStoredAsItIs)
     EXPECT_EQ(folder.readFile("images-saved/" + files[0].filename().string()), folder.readFile(jpeg.filename().string()));
 }
 
+TEST(ImageCreateTest, TheToolboxInsertsJpegsAndMaskedBitmapsAndReadsFromMemory)
+{
+    FixtureFolder folder;
+    const auto jpeg = makeJpeg(folder, "blocks");
+    const auto png = writePng(folder, "alpha.png", alphaPicture());
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    VTQPDFPage* p = page->page.get();
+    const int objects = p->CountObjects();
+
+    EXPECT_EQ(ZPDFInsertJpegImage(p, png.c_str()), nullptr) << "only a JPEG is stored as it is";
+    EXPECT_EQ(ZPDFInsertJpegImage(p, folder.file("missing.jpg").c_str()), nullptr);
+    EXPECT_EQ(p->CountObjects(), objects);
+    VTQImageObject* unit = ZPDFInsertJpegImage(p, jpeg.c_str());
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->matrix.a, 1);
+    EXPECT_EQ(unit->matrix.d, 1);
+    EXPECT_EQ(unit->matrix.e, 0);
+    EXPECT_EQ(unit->matrix.f, 0);
+
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_Rgb32);
+    FPDF_BITMAP mask = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_8bpp);
+    for (int i = 0; i < 6; ++i) {
+        bitmap->buffer[(size_t)(i / 3) * bitmap->stride + (size_t)(i % 3) * 4 + 1] = 255;  // green
+        mask->buffer[(size_t)(i / 3) * mask->stride + (size_t)(i % 3)] = (uint8_t)(i * 40);
+    }
+    FPDF_BITMAP copy = CopyBitmap(bitmap);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->buffer, bitmap->buffer);
+    EXPECT_EQ(std::string((char*)copy->buffer, size_t(copy->stride) * 2), std::string((char*)bitmap->buffer, size_t(bitmap->stride) * 2));
+    EXPECT_EQ(CopyBitmap(nullptr), nullptr);
+    VTQImageObject* masked = ZPDFInsertsMaskImage(p, copy, fz_make_matrix(30, 0, 0, 20, 100, 100), mask);
+    VTQPDFBitmap_Destroy(copy);
+    VTQPDFBitmap_Destroy(bitmap);
+    VTQPDFBitmap_Destroy(mask);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->matrix.e, 100);
+
+    unsigned long length = 99;
+    EXPECT_EQ(Read_Filew(folder.file("missing.png").c_str(), &length), nullptr);
+    EXPECT_EQ(length, 0u);
+    unsigned char* bytes = Read_Filew(png.c_str(), &length);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string((char*)bytes, length), folder.readFile("alpha.png"));
+    PDFiumMemBufferFileRead memory(bytes, length);
+    unsigned char probe[4];
+    EXPECT_EQ(memory.access()->m_GetBlock(memory.access()->m_Param, length - 2, probe, 4), 0) << "past the end";
+    EXPECT_NE(ZPDFCreateImageFromFile(p, memory.access(), {10, 20, 110, 70}), nullptr);
+    std::free(bytes);
+    EXPECT_EQ(p->CountObjects(), objects + 3);
+
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(page->save(saved));
+    EXPECT_TRUE(qpdfCheck(saved));
+    const auto before = extracted(folder, folder.file("source.pdf"), {"-j"});
+    const auto files = extracted(folder, saved, {"-j"});
+    EXPECT_EQ(files.size(), before.size() + 5) << "the JPEG, the masked bitmap and its mask, the PNG and its alpha";
+    const std::string jpegBytes = folder.readFile(jpeg.filename().string());
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& f) {
+        return folder.readFile("images-saved/" + f.filename().string()) == jpegBytes;
+    })) << "the JPEG's bytes stored as they are";
+}
+
 TEST(ImageCreateTest, OtherFilesAndNoFileGiveNoArea)
 {
     FixtureFolder folder;
