@@ -429,10 +429,12 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
                 y += kButtonHeight + 6;
             }
             QList<std::pair<Button, QString>> titles;
-            if (model.chatInfoState == AIChatInfoState::finished)
-                titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))},
-                          {Button::saveText, appLocalizedString(QStringLiteral("Save as TXT"))},
-                          {Button::savePdf, appLocalizedString(QStringLiteral("Save as PDF"))}};
+            if (model.chatInfoState == AIChatInfoState::finished) {
+                titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))}};
+                if (AIChatView::savesAsText(model.aiConfigType))
+                    titles.append({Button::saveText, appLocalizedString(QStringLiteral("Save as TXT"))});
+                titles.append({Button::savePdf, appLocalizedString(QStringLiteral("Save as PDF"))});
+            }
             titles.append({Button::redo, appLocalizedString(QStringLiteral("Redo"))});
             right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
             y += kButtonHeight;
@@ -790,8 +792,15 @@ void AIChatView::showCopyNotice(int row)
     m_copyNotice = notice;
 }
 
+bool AIChatView::savesAsText(AIConfigType type)
+{
+    return type == AIConfigType::summarize || type == AIConfigType::rewrite || type == AIConfigType::proofread;
+}
+
 bool AIChatView::saveText(const AIChatInfoModel& model, const QString& path)
 {
+    if (!savesAsText(model.aiConfigType))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(model.chatResult.toUtf8()) < 0 || !file.commit())
         return false;

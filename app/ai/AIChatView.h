@@ -137,6 +137,9 @@ public:
     // Writes the answer as UTF-8 text, or as a one-page US Letter PDF through the kit, checked
     // by opening it again; reveals the file and runs the saved hook only when the write
     // succeeded.
+    // Plain text is offered for the answers that are prose of their own (summary, rewriting,
+    // proofreading); a translation or a long reasoning goes out as PDF only.
+    static bool savesAsText(AIConfigType type);
     static bool saveText(const AIChatInfoModel& model, const QString& path);
     static bool savePdf(const AIChatInfoModel& model, const QString& path);
     // The proposed name of a translated file: "Report_download.pdf" for "Report.pdf".

@@ -555,6 +555,32 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(saved, 1);
 
+    // Plain text only for summary, rewriting and proofreading: the other answers show no such
+    // button, and writing one as text refuses.
+    AINewConfigController listing;
+    listing.resize(320, 600);
+    for (AIConfigType type : {AIConfigType::summarize, AIConfigType::rewrite, AIConfigType::proofread,
+                              AIConfigType::translate, AIConfigType::deepThink}) {
+        SCOPED_TRACE(int(type));
+        auto shown = std::make_shared<AIChatInfoModel>(answer);
+        shown->aiConfigType = type;
+        chat().append(shown);
+        const AIChatItemLayout layout = listing.chatView()->layoutOfRow(int(chat().modelsArrM().size()) - 1);
+        QList<Button> kinds;
+        for (const auto& button : layout.buttons)
+            kinds.append(button.button);
+        const bool prose = type != AIConfigType::translate && type != AIConfigType::deepThink;
+        EXPECT_EQ(kinds.contains(Button::saveText), prose);
+        EXPECT_TRUE(kinds.contains(Button::savePdf));
+        EXPECT_EQ(AIChatView::saveText(*shown, folder.filePath("kind.txt")), prose);
+        EXPECT_EQ(QFileInfo::exists(folder.filePath("kind.txt")), prose);
+        QFile::remove(folder.filePath("kind.txt"));
+    }
+    chat().clearData();
+    revealed.clear();
+    revealed.append(QUrl());
+    saved = 1;
+
     const QString pdf = folder.filePath("answer.pdf");
     ASSERT_TRUE(AIChatView::savePdf(answer, pdf));
     EXPECT_EQ(revealed.size(), 2);
