@@ -68,6 +68,9 @@ public:
 
     static cv::Mat load_image(const std::string& path);
     static bool save_image_by_mat(const cv::Mat& picture, const std::string& path);
+    // Writes `dpi` as the resolution of a JPEG file's JFIF header, where the encoder put its
+    // default; false when the file holds no JFIF header.
+    static bool set_jpeg_resolution(const std::string& path, int dpi);
     static bool save_image_by_span(const nimbra::base::ImageSpan& span, const std::string& path);
     static bool save_image_by_object(const nimbra::base::ImageObject& object, const std::string& path);
     static void mat_to_image_span(const cv::Mat& picture, nimbra::base::ImageSpan& span);

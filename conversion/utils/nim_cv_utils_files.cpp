@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -123,6 +124,25 @@ bool NimCVUtils::save_image_by_mat(const cv::Mat& picture, const std::string& pa
     if (picture.empty())
         return false;
     return Pagemind::ImageCodec::write(NimDirectory::u8str_to_path(path).string(), picture);
+}
+
+bool NimCVUtils::set_jpeg_resolution(const std::string& path, int dpi)
+{
+    if (dpi <= 0 || dpi > 0xFFFF)
+        return false;
+    std::fstream file(NimDirectory::u8str_to_path(path), std::ios::binary | std::ios::in | std::ios::out);
+    // SOI, then the APP0 segment "JFIF\0" whose units and densities stand at bytes 13 to 17.
+    unsigned char head[18] = {};
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head))
+        return false;
+    static const unsigned char kJFIF[] = {0xFF, 0xD8, 0xFF, 0xE0};
+    if (std::memcmp(head, kJFIF, sizeof kJFIF) != 0 || std::memcmp(head + 6, "JFIF", 5) != 0)
+        return false;
+    const unsigned char density[] = {1, (unsigned char)(dpi >> 8), (unsigned char)(dpi & 0xFF), (unsigned char)(dpi >> 8),
+                                     (unsigned char)(dpi & 0xFF)};
+    file.seekp(13);
+    file.write(reinterpret_cast<const char*>(density), sizeof density);
+    return bool(file);
 }
 
 bool NimCVUtils::save_image_by_span(const ImageSpan& span, const std::string& path)

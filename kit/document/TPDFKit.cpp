@@ -5,7 +5,6 @@
 #include "platform/pdf/PDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 
-
 TPDFKit& TPDFKit::sharedInstance()
 {
     // Never destroyed: engine tasks may still run while the process exits.

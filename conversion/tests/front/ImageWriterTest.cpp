@@ -4,6 +4,7 @@
 
 #include "FrontFixtures.h"
 
+#include <fstream>
 #include <sstream>
 
 #include <opencv2/imgcodecs.hpp>
@@ -183,6 +184,23 @@ TEST_F(ImageWriterTest, FractionalPageSizesRoundUpAsOtherRenderersDo)
         EXPECT_EQ(ours.height, poppler.height);
         if (scale == 1.0f)
             EXPECT_EQ(std::to_string(ours.width) + "x" + std::to_string(ours.height), "596x842");
+    }
+}
+
+TEST_F(ImageWriterTest, AJpegSaysTheResolutionItWasDrawnAt)
+{
+    for (const int dpi : {72, 150, 300}) {
+        ConvertOptions options = onePage(nimbra::base::kImageJpg);
+        options.image_scaling = float(dpi / 72.0);
+        const auto out = folder.file("res" + std::to_string(dpi) + ".jpg");
+        ASSERT_EQ(convert(pdf, out, options), nimbra::base::kSuccess);
+        std::ifstream file(out, std::ios::binary);
+        unsigned char head[18] = {};
+        ASSERT_TRUE(file.read(reinterpret_cast<char*>(head), sizeof head));
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(head + 6), 4), "JFIF");
+        EXPECT_EQ(head[13], 1) << "dots per inch";
+        EXPECT_EQ(head[14] * 256 + head[15], dpi);
+        EXPECT_EQ(head[16] * 256 + head[17], dpi);
     }
 }
 

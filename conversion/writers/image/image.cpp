@@ -1,5 +1,6 @@
 #include "conversion/writers/image/image.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "conversion/input/pdf_manager.h"
@@ -70,6 +71,9 @@ nimbra::base::ErrorCode Image::process_page(int page_index, nimbra::common::OCRC
         file = NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(directory_.get_temp_directory()) / name);
         if (directory_.get_temp_directory().empty() || !nimbra::utils::NimCVUtils::save_image_by_mat(picture, file))
             file.clear();
+        else if (extension_ == ".jpg" || extension_ == ".jpeg")
+            // The header says the resolution the page was drawn at, not the encoder's 72.
+            nimbra::utils::NimCVUtils::set_jpeg_resolution(file, int(std::lround(72.0 * options_.image_scaling)));
     }
     rendered_pages_.push_back(file);
     PDFManager::close_page(page);
