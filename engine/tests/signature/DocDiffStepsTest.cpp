@@ -136,7 +136,8 @@ TEST(DocDiffSteps, ArrayContentFindsTheFirstEqualElement)
 }
 
 // `base` with an incremental update that holds the given objects.
-std::string withUpdate(const std::string& base, const std::vector<std::pair<int, std::string>>& objects, int size)
+std::string withUpdate(const std::string& base, const std::vector<std::pair<int, std::string>>& objects, int size,
+                       const std::string& trailer = std::string())
 {
     const size_t prev = std::stoul(base.substr(base.rfind("startxref\n") + 10));
     std::string pdf = base;
@@ -148,7 +149,7 @@ std::string withUpdate(const std::string& base, const std::vector<std::pair<int,
         pdf += std::to_string(num) + " 0 obj\n" + text + "\nendobj\n";
     }
     const size_t xref = pdf.size();
-    return pdf + table + "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R /Prev " + std::to_string(prev) +
+    return pdf + table + "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R " + trailer + " /Prev " + std::to_string(prev) +
            " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
@@ -278,6 +279,54 @@ TEST(DocDiffSteps, PageAndAnnotationStepsReportWhatChanged)
         EXPECT_TRUE(none.list.empty());
         for (pdf_obj* o : {pageA, pageB, annotA, annotB})
             pdf_drop_obj(ctx, o);
+    }
+}
+
+// The modification date a save stamps (ModDate, xmp:ModifyDate, xmp:MetadataDate) is no change
+// of the document's properties; anything else in them is.
+TEST(DocDiffSteps, MetadataChangesLeaveOutTheSavesDate)
+{
+    FixtureFolder dir;
+    const auto packet = [](const char* date, const char* title) {
+        const std::string body = std::string("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                                             "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                                             "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                                             "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmp:MetadataDate=\"") +
+                                 date + "\"><xmp:ModifyDate>" + date + "</xmp:ModifyDate><dc:title>" + title +
+                                 "</dc:title></rdf:Description></rdf:RDF></x:xmpmeta>";
+        return "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(body.size()) + " >>\nstream\n" + body +
+               "\nendstream";
+    };
+    const std::string base = orlo::test::pdfFromObjects(
+        {"<< /Type /Catalog /Pages 2 0 R /Metadata 3 0 R >>", kStepsPages, packet("2020-01-01T00:00:00Z", "Plan")});
+    dir.writeFile("signed.pdf", base);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> update;
+        bool changed;
+    } cases[] = {
+        {"nothing written", {}, false},
+        {"information made with the date alone", {{4, "<< /ModDate (D:20261231064500Z) >>"}}, false},
+        {"information with a title", {{4, "<< /Title (Paid) /ModDate (D:20261231064500Z) >>"}}, true},
+        {"XMP dates stamped", {{3, packet("2026-12-31T06:45:00Z", "Plan")}}, false},
+        {"XMP title changed", {{3, packet("2020-01-01T00:00:00Z", "Paid")}}, true},
+    };
+    VTQPDFDocument signedDoc;
+    ASSERT_EQ(signedDoc.LoadDocument(dir.file("signed.pdf").c_str(), nullptr), 0);
+    VTQ_DocDiff channel;
+    channel.report = [](void* context, const VTQ_DocDiff_Info* r) {
+        *static_cast<bool*>(context) |= r->type == DIFF_METADATA_CHANGED;
+        return 1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile("current.pdf", withUpdate(base, c.update, 5, "/Info 4 0 R"));
+        VTQPDFDocument current;
+        ASSERT_EQ(current.LoadDocument(dir.file("current.pdf").c_str(), nullptr), 0);
+        bool metadata = false;
+        channel.context = &metadata;
+        GetDocsDifferent(signedDoc.GetDocument(), current.GetDocument(), (int64_t)base.size(), &channel);
+        EXPECT_EQ(metadata, c.changed);
     }
 }
 
