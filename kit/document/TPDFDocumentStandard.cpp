@@ -7,6 +7,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "standards/VTQPDFToStandardPDF.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,11 @@ int64_t TPDFStandardMode::pdfaType() const
 
 QString TPDFDocument::standardProfilePath(const QString& name)
 {
-    const QString path = QDir(QStringLiteral(ORLO_ICC_PROFILE_DIR)).filePath(name + QStringLiteral(".icc"));
+    // The profiles lie among the app's shared files, ../share/orlopdf beside the running program,
+    // in the build as in an installed prefix.
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString path = QDir(program).filePath(QStringLiteral("../share/orlopdf/profiles/") + name + QStringLiteral(".icc"));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
