@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -539,4 +540,95 @@ TEST(DrawViewTest, TheAnchorFormTurnsThePictureAboutItsAnchor)
     EXPECT_GT(alphaAt(canvas, 140, 170), 200) << "the turned picture's centre";
     EXPECT_GT(alphaAt(canvas, 140, 205), 200) << "its lower part";
     EXPECT_EQ(alphaAt(canvas, 230, 150), 0) << "inside the unturned picture only";
+}
+
+namespace {
+
+// The ink on the canvas: how many pixels carry any.
+int inkedPixels(const QImage& canvas)
+{
+    int inked = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            inked += qAlpha(canvas.pixel(x, y)) > 0;
+    return inked;
+}
+
+void sendTouch(ZQDrawView& view, QEvent::Type type, QPointF at)
+{
+    static QPointingDevice device("touch screen", 1, QInputDevice::DeviceType::TouchScreen,
+                                  QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 1, 0);
+    const QEventPoint::State state = type == QEvent::TouchBegin ? QEventPoint::State::Pressed
+                                     : type == QEvent::TouchUpdate ? QEventPoint::State::Updated
+                                                                   : QEventPoint::State::Released;
+    QTouchEvent event(type, &device, Qt::NoModifier, {QEventPoint(1, state, at, view.mapToGlobal(at))});
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+}  // namespace
+
+TEST(DrawViewTest, MouseStrokesEndThroughTheCancelStep)
+{
+    struct Case {
+        const char* name;
+        int moves;
+        bool adjust;
+        bool inked;
+    };
+    const Case cases[] = {
+        {"a click draws nothing", 0, true, false},
+        {"three moves are taken back", 3, true, false},
+        {"three moves stay without adjusting", 3, false, true},
+        {"five moves stay", 5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawSurface surface;
+        surface.view.setAdjustCancelLine(c.adjust);
+        surface.mouse(QEvent::MouseButtonPress, {20, 20});
+        for (int i = 1; i <= c.moves; ++i) {
+            surface.mouse(QEvent::MouseMove, {20.0 + 15 * i, 20.0 + 5 * i});
+            EXPECT_EQ(surface.view.isLining(), i >= 5);
+        }
+        surface.mouse(QEvent::MouseButtonRelease, {20.0 + 15 * c.moves, 20.0 + 5 * c.moves});
+        EXPECT_EQ(inkedPixels(surface.view.canvasImage()) > 0, c.inked);
+        EXPECT_FALSE(surface.view.isLining());
+    }
+}
+
+TEST(DrawViewTest, TouchSequencesOwnTheStrokeUntilTheyEnd)
+{
+    {
+        SCOPED_TRACE("a touch drag draws and its end keeps it, short or not");
+        DrawSurface surface;
+        sendTouch(surface.view, QEvent::TouchBegin, {20, 20});
+        sendTouch(surface.view, QEvent::TouchUpdate, {60, 40});
+        sendTouch(surface.view, QEvent::TouchUpdate, {100, 60});
+        sendTouch(surface.view, QEvent::TouchEnd, {100, 60});
+        EXPECT_GT(inkedPixels(surface.view.canvasImage()), 0);
+    }
+    {
+        SCOPED_TRACE("a cancelled short touch stroke is taken back");
+        DrawSurface surface;
+        sendTouch(surface.view, QEvent::TouchBegin, {20, 20});
+        sendTouch(surface.view, QEvent::TouchUpdate, {60, 40});
+        sendTouch(surface.view, QEvent::TouchUpdate, {100, 60});
+        sendTouch(surface.view, QEvent::TouchCancel, {100, 60});
+        EXPECT_EQ(inkedPixels(surface.view.canvasImage()), 0);
+    }
+    {
+        SCOPED_TRACE("a touch while the mouse draws is ignored");
+        DrawSurface surface;
+        surface.view.setAdjustCancelLine(false);
+        surface.mouse(QEvent::MouseButtonPress, {20, 20});
+        sendTouch(surface.view, QEvent::TouchBegin, {150, 20});
+        for (int i = 1; i <= 6; ++i)
+            surface.mouse(QEvent::MouseMove, {20.0 + 10 * i, 100});
+        sendTouch(surface.view, QEvent::TouchUpdate, {150, 140});
+        sendTouch(surface.view, QEvent::TouchEnd, {150, 140});
+        surface.mouse(QEvent::MouseButtonRelease, {80, 100});
+        const QImage canvas = surface.view.canvasImage();
+        EXPECT_GT(alphaAt(canvas, 2 * 50, 2 * 100), 0) << "the mouse stroke";
+        EXPECT_EQ(alphaAt(canvas, 2 * 150, 2 * 140), 0) << "no touch stroke";
+    }
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -41,6 +42,7 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
       m_undo(std::make_unique<zqdraw::ImagesUndoManager>())
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     resize(canvasSize);
     m_lineParams.minRadius = 0.23f;
     m_lineParams.maxRadius = 1.0f;
@@ -1175,19 +1177,173 @@ void ZQDrawView::paintEvent(QPaintEvent*)
 void ZQDrawView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        beginStroke(event->position(), 1, 1);
+        penBegin(event->position(), 1, 1);
 }
 
 void ZQDrawView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
-        moveStroke(event->position(), 1, 1, false);
+        penMove(event->position(), 1, 1);
 }
 
 void ZQDrawView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        endStroke(event->position(), 1, 1);
+        penRelease(event->position(), 1, 1);
+}
+
+void ZQDrawView::penBegin(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (m_normalMoving)
+        return;
+    m_digitPenMoving = true;
+    beginWithTouch(viewPoint, pressure, altitude);
+}
+
+void ZQDrawView::penMove(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (!m_normalMoving && m_digitPenMoving)
+        moveWithTouch(viewPoint, pressure, altitude);
+}
+
+// A mouse or pen stroke always finishes through the cancel step: a short flick is taken back.
+void ZQDrawView::penRelease(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (!m_normalMoving && m_digitPenMoving)
+        cancelWithTouch(viewPoint, pressure, altitude);
+    m_digitPenMoving = false;
+}
+
+bool ZQDrawView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto* touch = static_cast<QTouchEvent*>(event);
+        // One finger draws: any point of the set stands for the sequence.
+        const QPointF at = touch->points().isEmpty() ? m_lastPoint : touch->points().first().position();
+        const float pressure = touch->points().isEmpty() ? -1 : float(touch->points().first().pressure());
+        if (event->type() == QEvent::TouchBegin) {
+            if (m_digitPenMoving) {
+                m_normalMoving = false;
+            } else {
+                m_normalMoving = true;
+                beginWithTouch(at, pressure, -1);
+            }
+        } else if (event->type() == QEvent::TouchUpdate) {
+            if (!m_digitPenMoving && m_normalMoving)
+                moveWithTouch(at, pressure, -1);
+            else
+                m_normalMoving = false;
+        } else {
+            if (!m_digitPenMoving && m_normalMoving) {
+                if (event->type() == QEvent::TouchEnd)
+                    endWithTouch(at, pressure, -1);
+                else
+                    cancelWithTouch(at, pressure, -1);
+            }
+            m_normalMoving = false;
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void ZQDrawView::beginWithTouch(const QPointF& viewPoint, float pressure, float altitude)
+{
+    m_lineFinish = false;
+    m_lineMove = false;
+    m_moveCount = 0;
+    m_lastPoint = viewPoint;
+    beginStroke(viewPoint, pressure, altitude);
+}
+
+void ZQDrawView::moveWithTouch(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (!m_drawing)
+        return;
+    m_lineMove = true;
+    ++m_moveCount;
+    m_lastPoint = viewPoint;
+    moveStroke(viewPoint, pressure, altitude, false);
+}
+
+void ZQDrawView::endWithTouch(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (!m_drawing)
+        return;
+    if (m_lineMove || QLineF(viewPoint, m_lastPoint).length() < 1.0) {
+        m_lineMove = false;
+        endStroke(viewPoint, pressure, altitude);
+    } else {
+        // A tap that slid without a move between: nothing is drawn, the stroke is over.
+        m_drawing = false;
+        restoreBackground();
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            delegate->drawViewDidDrawEnd(this, viewPoint);
+    }
+    m_lineFinish = true;
+}
+
+void ZQDrawView::cancelWithTouch(const QPointF& viewPoint, float pressure, float altitude)
+{
+    if (m_lineFinish || !m_lineMove) {
+        // A click or tap without movement draws nothing and ends nothing.
+        if (m_drawing) {
+            m_drawing = false;
+            if (m_brushType == 4 && !m_enableRecogition)
+                m_leaf->drawWithCanceled(toCanvas(viewPoint));
+            restoreBackground();
+        }
+    } else if (m_moveCount <= 4 && m_adjustCancelLine) {
+        removeStroke(viewPoint);
+    } else {
+        m_lineMove = false;
+        endStroke(viewPoint, pressure, altitude);
+    }
+    finishSequence();
+}
+
+void ZQDrawView::cancelDrawWithPoint(const QPointF& viewPoint, float pressure, float altitude)
+{
+    endStroke(viewPoint, pressure, altitude);
+    finishSequence();
+}
+
+void ZQDrawView::finishSequence()
+{
+    m_lineFinish = true;
+    m_lineMove = false;
+    m_moveCount = 0;
+}
+
+void ZQDrawView::removeStroke(const QPointF& viewPoint)
+{
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    if (m_enableRecogition) {
+        m_canAddPoint = false;
+        m_isProcess = false;
+        m_lastProcessTime = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    }
+    if (m_brushType == 4 && !m_enableRecogition) {
+        m_leaf->drawWithCanceled(toCanvas(viewPoint));
+    } else {
+        const QRect touched = m_lineRect;
+        m_line.fill(Qt::transparent);
+        m_lineRect = QRect();
+        restoreBackground();
+        m_edited = m_editedBeforeStroke;
+        update(touched.isEmpty() ? rect() : toView(touched));
+    }
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        delegate->drawViewDidDrawEnd(this, viewPoint);
 }
 
 // Pen tilt becomes an altitude from 0 (flat) to 1 (upright).
@@ -1198,13 +1354,13 @@ void ZQDrawView::tabletEvent(QTabletEvent* event)
     const float pressure = float(event->pressure());
     switch (event->type()) {
     case QEvent::TabletPress:
-        beginStroke(event->position(), pressure, altitude);
+        penBegin(event->position(), pressure, altitude);
         break;
     case QEvent::TabletMove:
-        moveStroke(event->position(), pressure, altitude, false);
+        penMove(event->position(), pressure, altitude);
         break;
     case QEvent::TabletRelease:
-        endStroke(event->position(), pressure, altitude);
+        penRelease(event->position(), pressure, altitude);
         break;
     default:
         return;

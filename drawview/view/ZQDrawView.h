@@ -329,6 +329,14 @@ public:
 
     // A stroke through the points (view coordinates), as the mouse draws one.
     void drawStroke(const std::vector<QPointF>& points);
+    // A stroke of at most 4 moves that its input sequence cancels (a mouse or pen is always
+    // let go that way) is taken off the canvas instead of being kept; on by default.
+    void setAdjustCancelLine(bool on) { m_adjustCancelLine = on; }
+    bool adjustCancelLine() const { return m_adjustCancelLine; }
+    // True while a stroke has had 5 moves or more and is not yet ended.
+    bool isLining() const { return !m_lineFinish && m_lineMove && m_moveCount >= 5; }
+    // Ends the stroke at the point and leaves the view idle.
+    void cancelDrawWithPoint(const QPointF& viewPoint, float pressure, float altitude);
     // The canvas rectangle that the last stroke step changed.
     QRect lastDirtyRect() const { return m_lastDirty; }
 
@@ -356,8 +364,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The steps of one input sequence; a mouse or pen and a touch sequence each own the
+    // stroke from their begin to their end, and the other's events meanwhile are ignored.
+    void penBegin(const QPointF& viewPoint, float pressure, float altitude);
+    void penMove(const QPointF& viewPoint, float pressure, float altitude);
+    void penRelease(const QPointF& viewPoint, float pressure, float altitude);
+    void beginWithTouch(const QPointF& viewPoint, float pressure, float altitude);
+    void moveWithTouch(const QPointF& viewPoint, float pressure, float altitude);
+    void endWithTouch(const QPointF& viewPoint, float pressure, float altitude);
+    void cancelWithTouch(const QPointF& viewPoint, float pressure, float altitude);
+    void finishSequence();
+    // The stroke in progress taken off the canvas, which shows what it showed before it.
+    void removeStroke(const QPointF& viewPoint);
     void beginStroke(const QPointF& viewPoint, float pressure, float altitude);
     void moveStroke(const QPointF& viewPoint, float pressure, float altitude, bool isEnd);
     void endStroke(const QPointF& viewPoint, float pressure, float altitude);
@@ -460,6 +481,13 @@ private:
     bool m_autoMark = false;
     bool m_edited = false;
     bool m_drawing = false;
+    bool m_adjustCancelLine = true;
+    bool m_normalMoving = false;    // a touch sequence owns the stroke
+    bool m_digitPenMoving = false;  // a mouse or pen sequence owns the stroke
+    bool m_lineMove = false;
+    bool m_lineFinish = true;
+    unsigned m_moveCount = 0;
+    QPointF m_lastPoint;
     QPointer<QObject> m_delegate;
 
     bool m_enableRecogition = false;
