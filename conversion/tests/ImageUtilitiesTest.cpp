@@ -232,13 +232,13 @@ TEST(ImageFilesTest, RecordsAndLoading)
 TEST(DebugDrawingTest, DrawsAndWritesWithoutAWindow)
 {
     FixtureFolder folder;
-    setenv("NIMBRA_DEBUG_DRAW_DIR", folder.path().c_str(), 1);
+    NimCVUtils::set_debug_draw_folder(folder.path().string());
     cv::Mat picture(100, 100, CV_8UC3, cv::Scalar(255, 255, 255));
     std::vector<Object> objects{Object(kParagraph, Rect{10, 20, 60, 50}, 0.95f, -1)};
     TextLine lonely;
     lonely.rect = Rect{5, 80, 90, 95};
     NimCVUtils::show_result(picture, objects, {lonely});
-    unsetenv("NIMBRA_DEBUG_DRAW_DIR");
+    NimCVUtils::set_debug_draw_folder({});
     EXPECT_EQ(picture.at<cv::Vec3b>(35, 10), cv::Vec3b(0, 255, 0));  // the box is on the picture itself
     const cv::Mat shown = cv::imread(folder.file("show_page-1.png").string());
     ASSERT_EQ(shown.cols, 300);  // picture, lines and spans side by side

@@ -49,9 +49,10 @@ public:
     static void get_lines_from_image(const cv::Mat& picture, std::vector<nimbra::base::Line>& horizontal,
                                      std::vector<nimbra::base::Line>& vertical);
 
-    // Debug drawing of analysed content over page pictures. No window is opened: when the
-    // environment variable NIMBRA_DEBUG_DRAW_DIR names a folder, each picture that would have
-    // been shown is written there as a PNG; otherwise only the drawing is done.
+    // Debug drawing of analysed content over page pictures. No window is opened: once a folder
+    // is set (none at first), each picture that would have been shown is written there as a PNG;
+    // otherwise only the drawing is done. An empty folder stops the writing.
+    static void set_debug_draw_folder(const std::string& folder);
     static void show_result(cv::Mat& picture, const std::vector<nimbra::base::Object>& objects,
                             const std::vector<nimbra::base::TextLine>& lines);
     static void show_result(cv::Mat& picture, const std::vector<nimbra::base::Object>& objects,

@@ -1,6 +1,6 @@
 // Debug drawing: analysed objects, lines, spans, sections and columns over page pictures. No
 // window is opened (a conversion never blocks on one): what would be shown is written as a PNG
-// into the folder NIMBRA_DEBUG_DRAW_DIR names, when it names one.
+// into the folder set for it, when one is set.
 
 #include <opencv2/imgproc.hpp>
 
@@ -10,6 +10,8 @@
 #include <sstream>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <string>
 
 #include "conversion/base/object_kinds.h"
 #include "conversion/utils/nim_cv_utils.h"
@@ -65,11 +67,27 @@ void draw_lines(const std::vector<TextLine>& lines, cv::Mat& line_picture, cv::M
     }
 }
 
+std::mutex& debug_folder_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& debug_folder()
+{
+    static std::string folder;
+    return folder;
+}
+
 // The pictures side by side, as one window would show them.
 void show(const std::vector<cv::Mat>& pictures)
 {
-    const char* folder = std::getenv("NIMBRA_DEBUG_DRAW_DIR");
-    if (!folder || !*folder || pictures.empty())
+    std::string folder;
+    {
+        std::lock_guard lock(debug_folder_mutex());
+        folder = debug_folder();
+    }
+    if (folder.empty() || pictures.empty())
         return;
     cv::Mat joined;
     try {
@@ -104,6 +122,12 @@ void add_lines_of(const PageObject& object, std::vector<TextLine>& lines)
 }
 
 }  // namespace
+
+void NimCVUtils::set_debug_draw_folder(const std::string& folder)
+{
+    std::lock_guard lock(debug_folder_mutex());
+    debug_folder() = folder;
+}
 
 void NimCVUtils::show_result(cv::Mat& picture, const std::vector<Object>& objects, const std::vector<TextLine>& lines)
 {

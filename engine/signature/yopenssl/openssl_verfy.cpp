@@ -97,10 +97,9 @@ BIO* dup_bio_in(int format)
     return BIO_new_fp(stdin, BIO_NOCLOSE | (FMT_istext(format) ? BIO_FP_TEXT : 0));
 }
 
-BIO* dup_bio_out(int format)
+BIO* dup_bio_out(int format, const char* prefix)
 {
     BIO* b = BIO_new_fp(stdout, BIO_NOCLOSE | (FMT_istext(format) ? BIO_FP_TEXT : 0));
-    const char* prefix = std::getenv("HARNESS_OSSL_PREFIX");
     if (b != nullptr && FMT_istext(format) && prefix != nullptr) {
         BIO* filter = BIO_new(BIO_f_prefix());
         if (filter != nullptr && BIO_set_prefix(filter, prefix) == 1)

@@ -37,10 +37,10 @@ using callback_httpsend = unsigned char* (*)(const unsigned char* body, const ch
                                              long bodyLength, long* responseLength, const char* url);
 
 bool FMT_istext(int format);
-// Streams over standard input and output that do not close them. For a text format and a set
-// HARNESS_OSSL_PREFIX, every line written to the output stream starts with that variable's value.
+// Streams over standard input and output that do not close them. For a text format and a
+// prefix, every line written to the output stream starts with the prefix.
 BIO* dup_bio_in(int format);
-BIO* dup_bio_out(int format);
+BIO* dup_bio_out(int format, const char* prefix = nullptr);
 // The prefix filter is OpenSSL's own; nothing is kept to release.
 void destroy_prefix_method();
 // A null path or "-" is standard input ('r') or standard output ('w', 'a').

@@ -150,18 +150,16 @@ TEST(CertificateLoading, FolderListingIsSortedAndFlat)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Open dir error..."), std::string::npos);
 }
 
-TEST(CertificateLoading, StandardOutputCarriesTheHarnessPrefix)
+TEST(CertificateLoading, StandardOutputCarriesThePrefix)
 {
-    ::setenv("HARNESS_OSSL_PREFIX", "# ", 1);
     testing::internal::CaptureStdout();
-    BIO* text = dup_bio_out(FORMAT_PEM);
+    BIO* text = dup_bio_out(FORMAT_PEM, "# ");
     BIO_puts(text, "one\ntwo\n");
     BIO_free_all(text);
-    BIO* binary = dup_bio_out(FORMAT_ASN1);
+    BIO* binary = dup_bio_out(FORMAT_ASN1, "# ");
     BIO_puts(binary, "raw\n");
     BIO_free_all(binary);
     std::fflush(stdout);
-    ::unsetenv("HARNESS_OSSL_PREFIX");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "# one\n# two\nraw\n");
 }
 
