@@ -250,6 +250,11 @@ void ZQPDFConvert::start()
         } else {
             outputFilePath = outputFolderPath;
         }
+    } else if (type == ZQPDFConvertType::csv && !isExtractTable
+               && std::get<double>(value(ZQConvertSource::csvWorksheetOption)) != 2) {
+        // A file per page or per table: they go into a folder of the document's name, not one
+        // named like a CSV file.
+        outputFilePath = uniquePath(outputFolderPath + QLatin1Char('/') + outputFileName);
     } else {
         outputFilePath = uniquePath(outputFolderPath + QLatin1Char('/') + outputFileName + QLatin1Char('.') + extension);
     }

@@ -219,6 +219,19 @@ TEST(ConversionNaming, OutputsNeverMeetAnExistingFile)
     EXPECT_EQ(tables->pathExtension, "zip");
     EXPECT_TRUE(QFileInfo(root + "/Tables").isDir());
 
+    // A CSV file per page or per table: their folder has the document's name, with no ".csv".
+    for (const int64_t option : {0, 1}) {
+        auto sheets = ZQPDFConvertCSV::create();
+        sheets->excelWorksheetOption = option;
+        const QString name = QStringLiteral("Sheets%1").arg(option);
+        runMissing(*sheets, root, name);
+        EXPECT_EQ(sheets->outputFilePath, root + "/" + name);
+    }
+    auto single = ZQPDFConvertCSV::create();
+    single->excelWorksheetOption = 2;
+    runMissing(*single, root, "Single");
+    EXPECT_EQ(single->outputFilePath, root + "/Single.csv");
+
     auto flat = ZQPDFConvertImage::create();
     flat->convertType = 7;
     flat->createSameNameFolder = false;

@@ -128,7 +128,13 @@ std::string NimDirectory::given_name(const std::string& output_path, const std::
 std::string NimDirectory::csv_folder(const ConvertOptions& options, const std::string& output_path)
 {
     std::string folder;
-    if (!is_directory(output_path) && is_directory(parent_directory_))
+    if (!is_directory(output_path) && is_directory(parent_directory_) && ends_with(output_path, ".csv")) {
+        // A path named for one CSV file names the folder of the sheets' files without the extension.
+        const std::string bare = output_path.substr(0, output_path.size() - 4);
+        folder = bare;
+        for (int n = 1; is_exists(folder) && n < INT_MAX; ++n)
+            folder = numbered(bare, n);
+    } else if (!is_directory(output_path) && is_directory(parent_directory_))
         folder = output_path;
     else if (options.auto_create_folder)
         folder = get_unique_directoryname(join(parent_directory_, file_name_));

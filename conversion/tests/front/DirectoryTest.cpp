@@ -98,6 +98,10 @@ TEST_F(DirectoryTest, CsvSheetsGoIntoAFolderOfTheirOwn)
     EXPECT_EQ(outputFor(nimbra::base::kConvertExcel, out, options), inOut("report(1)/report.xlsx"));
     // A new entry inside an existing folder is the sheets' folder itself.
     EXPECT_EQ(outputFor(nimbra::base::kConvertExcel, inOut("sheets"), options), inOut("sheets/report.xlsx"));
+    // A path named for one CSV file gives its folder the name without ".csv".
+    EXPECT_EQ(outputFor(nimbra::base::kConvertExcel, inOut("tables.csv"), options), inOut("tables/report.xlsx"));
+    EXPECT_FALSE(NimDirectory::is_directory(inOut("tables.csv")));
+    EXPECT_EQ(outputFor(nimbra::base::kConvertExcel, inOut("tables.csv"), options), inOut("tables(1)/report.xlsx"));
 
     options.auto_create_folder = false;
     EXPECT_EQ(outputFor(nimbra::base::kConvertExcel, out, options), inOut("report.xlsx"));
