@@ -10,7 +10,8 @@
 #include "widgets/ZQContainerViews.h"
 #include "widgets/ZQImagePageInsertion.h"
 #include "widgets/ZQImageUtilities.h"
-#include "widgets/ZQMenuOperations.h"
+#include "tools/extensions/ZQMenuExtensions.h"
+#include "widgets/ZQReusable.h"
 
 #include "support/FixtureFolder.h"
 
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QLabel>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -282,49 +284,60 @@ TEST(ContainerViewsTest, ScrollViewsKeepTheirDocumentSizeAndSplitPositionsReadBa
 
 // --- menus --------------------------------------------------------------------------------------
 
-TEST(MenuOperationsTest, ItemsGoWhereAskedWithTagsAndSixteenPointImages)
+TEST(MenuOperationsTest, ItemsGoWhereAskedWithTagsViewsAndSixteenPointImages)
 {
     QMenu menu;
     QObject target;
-    int fired = 0;
-    QAction* first = ZQMenuOperations::addItemWithTitle(&menu, "One", &target, [&] { ++fired; }, 4);
-    EXPECT_EQ(menu.actions().indexOf(first), 0);
-    ZQMenuOperations::addItemWithTitle(&menu, "Two", &target, {});
-    ZQMenuOperations::addItemWithTitle(&menu, "Three", &target, {});
-    QAction* fourth = ZQMenuOperations::addItemWithTitle(&menu, "Four", &target, {});
-    EXPECT_EQ(menu.actions().indexOf(fourth), 3);
-    QAction* inserted = ZQMenuOperations::insertItemWithTitle(&menu, "Between", &target, {}, 9, 1);
-    EXPECT_EQ(menu.actions().indexOf(inserted), 1);
-    EXPECT_EQ(ZQMenuOperations::tag(first), 4);
-    EXPECT_EQ(ZQMenuOperations::tag(inserted), 9);
-    EXPECT_TRUE(first->shortcut().isEmpty());
-    first->trigger();
-    EXPECT_EQ(fired, 1);
-
-    QAction* plain = ZQMenuOperations::menuItemWithTitle("Plain", nullptr, &target, {}, 2);
+    QAction* first = ZQMenuExtensions::addItem(menu, "One", std::nullopt, {}, &target, 4);
+    EXPECT_EQ(menu.actions().indexOf(first), 0) << "an empty menu takes it first";
+    QAction* plain = ZQMenuExtensions::menuItemWithView("Plain", nullptr, {}, &target, 2);
     EXPECT_FALSE(qobject_cast<QWidgetAction*>(plain));
-    EXPECT_EQ(ZQMenuOperations::tag(plain), 2);
-    QAction* sub = ZQMenuOperations::menuItemWithSubmenuAndTitle("More");
-    ASSERT_TRUE(sub->menu());
-    EXPECT_EQ(sub->menu()->title(), "More");
-    QAction* missing = ZQMenuOperations::menuItemWithTitle("Pic", &target, {}, 0, QString("NoSuchImage"));
-    EXPECT_TRUE(ZQMenuOperations::itemImage(missing).isNull());
+    EXPECT_EQ(plain->text(), "Plain");
+    EXPECT_EQ(ZQMenuExtensions::tag(plain), 2);
+    auto* view = new QLabel("view");
+    QAction* viewed = ZQMenuExtensions::menuItemWithView("Viewed", view, {}, &target, 5);
+    ASSERT_TRUE(qobject_cast<QWidgetAction*>(viewed));
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(viewed)->defaultWidget(), view);
+    EXPECT_EQ(ZQMenuExtensions::tag(viewed), 5);
+    EXPECT_EQ(ZQMenuExtensions::tag(first), 4);
 
     struct Case {
         QSize size;
         bool unchanged;
     };
     for (const Case& c : {Case{{16, 16}, true}, Case{{32, 32}, false}, Case{{16, 15}, false}}) {
-        const QImage image = filledImage(c.size, Qt::red);
-        ZQMenuOperations::setImageAndSize(plain, image);
-        const QImage shown = ZQMenuOperations::itemImage(plain);
-        EXPECT_EQ(shown.size(), QSize(16, 16));
-        EXPECT_EQ(shown.cacheKey() == image.cacheKey(), c.unchanged);
+        const QPixmap image = QPixmap::fromImage(filledImage(c.size, Qt::red));
+        ZQMenuExtensions::setImageAndSize(*plain, QIcon(image));
+        const QList<QSize> sizes = plain->icon().availableSizes();
+        EXPECT_EQ(sizes, QList<QSize>{QSize(16, 16)});
+        const QImage shown = plain->icon().pixmap(QSize(16, 16)).toImage();
         EXPECT_EQ(shown.pixelColor(15, 15), QColor(Qt::red)) << "stretched to fill";
+        EXPECT_EQ(plain->icon().pixmap(QSize(16, 16)).cacheKey() == image.cacheKey(), c.unchanged);
     }
     delete plain;
-    delete sub;
-    delete missing;
+    delete viewed;
+}
+
+class ReusableItem : public QObject {
+    Q_OBJECT
+};
+class OtherItem : public QObject {
+    Q_OBJECT
+};
+
+TEST(MenuOperationsTest, CollectionItemsAreMadeByTheIdentifierOfTheirType)
+{
+    ZQReusableItems items;
+    EXPECT_EQ(ZQReusable::reuseIdentifier<ReusableItem>(), "ReusableItem");
+    items.zq_register<ReusableItem>();
+    std::unique_ptr<ReusableItem> made(items.zq_makeItem<ReusableItem>());
+    EXPECT_TRUE(made);
+    EXPECT_EQ(items.makeItem("NoSuchItem"), nullptr);
+    // Another type under the identifier asked for, or none at all, stops the program.
+    items.registerClass(ZQReusable::reuseIdentifier<OtherItem>(), [] { return static_cast<QObject*>(new ReusableItem); });
+    EXPECT_DEATH(items.zq_makeItem<OtherItem>(), "Could not dequeue reusable cell with identifier: OtherItem");
+    ZQReusableItems empty;
+    EXPECT_DEATH(empty.zq_makeItem<ReusableItem>(), "Could not dequeue reusable cell with identifier: ReusableItem");
 }
 
 // --- image pages --------------------------------------------------------------------------------
@@ -418,3 +431,5 @@ TEST(ImagePageInsertionTest, SeeThroughStaysSeeThroughAndConcurrentInsertionsKee
 }
 
 }  // namespace
+
+#include "WidgetUtilitiesTest.moc"

@@ -19,7 +19,7 @@ constexpr qreal kExtra = 16;
 constexpr qreal kMinimumButton = 70;
 constexpr qreal kShared = 296;
 
-QString localized(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
+QString rowText(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
 
 qreal textWidth(ComponentButton* button)
 {
@@ -84,7 +84,7 @@ ComponentButton* ZQNSearchRowBase::makeButton(int type, int size, bool iconOnly,
     if (iconOnly)
         icon = ZQSearchImages::named(QString::fromLatin1(imageOrText));
     else
-        text = localized(imageOrText);
+        text = rowText(imageOrText);
     button->setProperties(std::make_shared<ComponentButtonProperty>(componentButtonType(type), ComponentSize(size),
                                                                     ComponentState::normal, false, iconOnly, false,
                                                                     false, text, icon, false, QString()));
@@ -118,7 +118,7 @@ void ZQNSearchReplaceSearchItemView::resizeEvent(QResizeEvent* event)
 
 ZQNSearchReplaceItemView::ZQNSearchReplaceItemView(QWidget* parent) : ZQNSearchRowBase(parent)
 {
-    input_ = makeInput(false, localized("Replace with"));
+    input_ = makeInput(false, rowText("Replace with"));
     replaceAllButton_ =
         makeButton(int(componentButtonType::default_), int(ComponentSize::xxs), false, "Replace All",
                    static_cast<void (ZQNSearchRowBase::*)()>(&ZQNSearchReplaceItemView::replaceAllAction));
@@ -142,7 +142,7 @@ void ZQNSearchReplaceItemView::resizeEvent(QResizeEvent* event)
 
 ZQNSearchReplacePopItemView::ZQNSearchReplacePopItemView(QWidget* parent) : ZQNSearchRowBase(parent)
 {
-    input_ = makeInput(false, localized("Replace with"));
+    input_ = makeInput(false, rowText("Replace with"));
     replaceAllButton_ =
         makeButton(int(componentButtonType::default_), int(ComponentSize::s), false, "Replace All",
                    static_cast<void (ZQNSearchRowBase::*)()>(&ZQNSearchReplacePopItemView::replaceAllAction));
@@ -168,18 +168,18 @@ void ZQNSearchReplacePopItemView::updateLanguage()
     onMain(this, [this] {
         auto setText = [](ComponentButton* button, const char* key) {
             if (auto properties = button->properties())
-                properties->buttonText = localized(key);
+                properties->buttonText = rowText(key);
             button->reloadData();
         };
         setText(_searchbutton, "Search");
         setText(replaceButton_, "Replace");
         setText(replaceAllButton_, "Replace All");
         if (auto properties = input_->properties())
-            properties->placeholder = localized("Replace with");
+            properties->placeholder = rowText("Replace with");
         input_->reloadData();
-        const qreal search = std::max(measured(localized("Search")) + kExtra, kMinimumButton);
-        const qreal replace = std::max(measured(localized("Replace")) + kExtra, kMinimumButton);
-        const qreal all = measured(localized("Replace All"));
+        const qreal search = std::max(measured(rowText("Search")) + kExtra, kMinimumButton);
+        const qreal replace = std::max(measured(rowText("Replace")) + kExtra, kMinimumButton);
+        const qreal all = measured(rowText("Replace All"));
         m_widths.search = search;
         m_widths.replace = replace;
         // The bound may be negative, which leaves the width free.
@@ -211,7 +211,7 @@ void ZQNSearchReplacePopItemView::refreshNoResultTip()
     });
 }
 
-QString ZQNSearchReplacePopItemView::noResultMessage() { return localized("We couldn't find what you were looking for."); }
+QString ZQNSearchReplacePopItemView::noResultMessage() { return rowText("We couldn't find what you were looking for."); }
 
 void ZQNSearchReplacePopItemView::resizeEvent(QResizeEvent* event)
 {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QWidgetAction>
 
 namespace ZQMenuExtensions {
 
@@ -34,13 +35,10 @@ void setImageLookup(ImageLookup lookup)
     imageLookup() = std::move(lookup);
 }
 
-QAction* menuItem(const QString& title, const std::optional<QString>& imageName, Action action, QObject* target, int tag)
+namespace {
+// The tag, and the action run only while its target lives.
+QAction* bindItem(QAction* item, Action action, QObject* target, int tag)
 {
-    auto* item = new QAction(title);
-    item->setShortcut(QKeySequence());
-    if (imageName)
-        if (const std::optional<QIcon> image = imageLookup()(*imageName))
-            item->setIcon(*image);
     item->setData(tag);
     item->setProperty("orloTag", tag);
     if (action) {
@@ -52,6 +50,32 @@ QAction* menuItem(const QString& title, const std::optional<QString>& imageName,
         });
     }
     return item;
+}
+}  // namespace
+
+QAction* menuItem(const QString& title, const std::optional<QString>& imageName, Action action, QObject* target, int tag)
+{
+    auto* item = new QAction(title);
+    item->setShortcut(QKeySequence());
+    if (imageName)
+        if (const std::optional<QIcon> image = imageLookup()(*imageName))
+            item->setIcon(*image);
+    return bindItem(item, std::move(action), target, tag);
+}
+
+QAction* menuItemWithView(const QString& title, QWidget* view, Action action, QObject* target, int tag)
+{
+    if (!view)
+        return menuItem(title, std::nullopt, std::move(action), target, tag);
+    auto* item = new QWidgetAction(nullptr);
+    item->setText(title);
+    item->setDefaultWidget(view);
+    return bindItem(item, std::move(action), target, tag);
+}
+
+int tag(const QAction* item)
+{
+    return item ? item->property("orloTag").toInt() : 0;
 }
 
 QAction* menuItemWithSubmenuAndTitle(const QString& title)

@@ -9,6 +9,7 @@
 class QAction;
 class QMenu;
 class QObject;
+class QWidget;
 
 // Short-hands for menus built in code: items from a title, an action (a slot of the target, run
 // while the target lives), a tag and an optionally named image; items carrying a submenu; and
@@ -25,6 +26,10 @@ void setImageLookup(ImageLookup lookup);
 // The item; `target` (may be null) bounds the action's life: once it is gone the item does nothing.
 QAction* menuItem(const QString& title, const std::optional<QString>& imageName, Action action, QObject* target,
                   int tag = 0);
+// With the view as its custom view when one is given, else a plain item.
+QAction* menuItemWithView(const QString& title, QWidget* view, Action action, QObject* target, int tag = 0);
+// The item's tag (0 when none was set).
+int tag(const QAction* item);
 // An item with that title, no action, and a new empty submenu of the same title.
 QAction* menuItemWithSubmenuAndTitle(const QString& title);
 
