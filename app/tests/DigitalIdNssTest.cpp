@@ -128,16 +128,8 @@ TEST(DigitalIdNss, TheFolderComesFromTheSettingThenTheEnvironmentThenTheHome)
     EXPECT_FALSE(none.importPKCS12(QByteArray("x"), QStringLiteral("pw")));
 
     auto& settings = orlo::SettingsStore::standard();
-    const QByteArray oldEnv = qgetenv("ORLO_NSS_DATABASE");
-    qunsetenv("ORLO_NSS_DATABASE");
     EXPECT_EQ(ZQNssDatabase::defaultFolder(), QDir::home().filePath(".pki/nssdb"));
-    qputenv("ORLO_NSS_DATABASE", "/from/env");
-    EXPECT_EQ(ZQNssDatabase::defaultFolder(), "/from/env");
     settings.setValue("DigitalIdNSSDatabaseFolder", "/from/setting");
     EXPECT_EQ(ZQNssDatabase::defaultFolder(), "/from/setting");
     settings.remove("DigitalIdNSSDatabaseFolder");
-    if (oldEnv.isEmpty())
-        qunsetenv("ORLO_NSS_DATABASE");
-    else
-        qputenv("ORLO_NSS_DATABASE", oldEnv);
 }

@@ -558,25 +558,18 @@ TEST(DigitalIdWizardTest, ReasonAndLocationPlaceholdersBecomeNone)
 // lives.
 class ScopedNssDatabase {
 public:
-    explicit ScopedNssDatabase(const FixtureFolder& dir) : m_old(qgetenv("ORLO_NSS_DATABASE"))
+    explicit ScopedNssDatabase(const FixtureFolder& dir)
     {
         const auto db = dir.file("nssdb");
         std::filesystem::create_directories(db);
         const auto made = orlo::test::runTool({"certutil", "-N", "--empty-password", "-d", "sql:" + db.string()});
         EXPECT_EQ(made.exitCode, 0) << made.output;
-        qputenv("ORLO_NSS_DATABASE", QByteArray::fromStdString(db.string()));
+        orlo::SettingsStore::standard().setValue(kFolderKey, QString::fromStdString(db.string()));
         EXPECT_EQ(ZQNssDatabase::defaultFolder(), QString::fromStdString(db.string()));
     }
-    ~ScopedNssDatabase()
-    {
-        if (m_old.isEmpty())
-            qunsetenv("ORLO_NSS_DATABASE");
-        else
-            qputenv("ORLO_NSS_DATABASE", m_old);
-    }
+    ~ScopedNssDatabase() { orlo::SettingsStore::standard().remove(kFolderKey); }
 
-private:
-    QByteArray m_old;
+    static inline const QString kFolderKey = QStringLiteral("DigitalIdNSSDatabaseFolder");
 };
 
 // The transient PKCS#12 files in the app's private temporary folder.
@@ -590,7 +583,7 @@ TEST(DigitalIdWizardTest, TheKeychainCardIsOfferedOnlyWithADatabaseAndKeepsItsCh
 {
     FixtureFolder dir;
     {
-        qputenv("ORLO_NSS_DATABASE", QByteArray::fromStdString(dir.file("none").string()));
+        orlo::SettingsStore::standard().setValue(ScopedNssDatabase::kFolderKey, QString::fromStdString(dir.file("none").string()));
         Wizard wizard;
         auto& c = wizard.controller;
         c.setViewType(DSignatureViewType::saveType);
@@ -598,7 +591,7 @@ TEST(DigitalIdWizardTest, TheKeychainCardIsOfferedOnlyWithADatabaseAndKeepsItsCh
         c.saveTypeVC->continueButton->click();
         EXPECT_EQ(c.saveType, CDSignatureSaveType::file);
         EXPECT_EQ(c.viewType(), DSignatureViewType::createInfo);
-        qunsetenv("ORLO_NSS_DATABASE");
+        orlo::SettingsStore::standard().remove(ScopedNssDatabase::kFolderKey);
     }
     ScopedNssDatabase db(dir);
     Wizard wizard;

@@ -152,9 +152,6 @@ QString ZQNssDatabase::defaultFolder()
     const QString set = orlo::SettingsStore::standard().value(QStringLiteral("DigitalIdNSSDatabaseFolder")).toString();
     if (!set.isEmpty())
         return set;
-    const QString env = qEnvironmentVariable("ORLO_NSS_DATABASE");
-    if (!env.isEmpty())
-        return env;
     return QDir::home().filePath(QStringLiteral(".pki/nssdb"));
 }
 

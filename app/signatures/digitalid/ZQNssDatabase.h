@@ -18,7 +18,7 @@ struct ZQNssIdentity {
 // call opens the database and closes it again; calls from several threads take turns.
 class ZQNssDatabase {
 public:
-    // The setting "DigitalIdNSSDatabaseFolder", else $ORLO_NSS_DATABASE, else ~/.pki/nssdb.
+    // The setting "DigitalIdNSSDatabaseFolder", else ~/.pki/nssdb.
     static QString defaultFolder();
 
     explicit ZQNssDatabase(QString folder = defaultFolder());
