@@ -185,9 +185,16 @@ void ZQDocumentController::openDocumentsChecked(const QStringList& paths, QWidge
     auto request = std::make_shared<Request>();
     request->pending = paths.size() + 1;
     request->failures.resize(paths.size());
-    auto ended = [this, request, asked, askedForWindow] {
+    auto ended = [this, request, asked, askedForWindow, paths] {
         if (--request->pending != 0)
             return;
+        // The opens end in any order, each bringing its tab forward: the last file given that
+        // opened is the one in front.
+        for (qsizetype i = paths.size() - 1; i >= 0; --i) {
+            if (request->failures[i].isEmpty() && !paths[i].isEmpty()
+                && selectOpenDocumentTab(QFileInfo(paths[i]).absoluteFilePath()))
+                break;
+        }
         request->failures.removeAll(QString());
         showOpenFailures(request->failures, askedForWindow ? asked.data() : nullptr);
     };
