@@ -6,6 +6,8 @@
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
 
+#include "theme/ComponentLibrary.h"
+
 #include "platform/MainQueue.h"
 
 #include "account/NetworkChecker.h"
@@ -18,7 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -182,10 +187,23 @@ ZQNAIToolInputView::ZQNAIToolInputView(QWidget* parent) : QWidget(parent)
     column->setSpacing(8);
 
     auto* header = new QHBoxLayout;
-    m_title = new QLabel(this);
-    m_title->setCursor(Qt::PointingHandCursor);
-    m_title->installEventFilter(this);
-    header->addWidget(m_title);
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("aiToolHeader"));
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setCursor(Qt::PointingHandCursor);
+    m_header->installEventFilter(this);
+    auto* tool = new QHBoxLayout(m_header);
+    tool->setContentsMargins(6, 2, 6, 2);
+    tool->setSpacing(4);
+    m_icon = new QLabel(m_header);
+    m_icon->setFixedSize(14, 14);
+    m_title = new QLabel(m_header);
+    m_arrow = new QLabel(QStringLiteral("▾"), m_header);
+    for (QLabel* label : {m_icon, m_title, m_arrow}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tool->addWidget(label);
+    }
+    header->addWidget(m_header);
     header->addStretch();
     m_textButton = new QPushButton(appLocalizedString(QStringLiteral("Text")), this);
     m_fileButton = new QPushButton(appLocalizedString(QStringLiteral("File")), this);
@@ -388,27 +406,78 @@ void ZQNAIToolInputView::refreshUIs()
     refreshColors();
 }
 
+QColor ZQNAIToolInputView::headerColor(AIConfigType type)
+{
+    ComponentLibrary* library = ComponentLibrary::shared();
+    switch (type) {
+    case AIConfigType::summarize:
+        return library->getComponentColorFromKey(QStringLiteral("colorAi/lakeBlue"));
+    case AIConfigType::rewrite:
+        return library->getComponentColorFromKey(QStringLiteral("colorAi/red"));
+    case AIConfigType::proofread:
+        return QColor(48, 145, 255);
+    case AIConfigType::translate:
+        return library->getComponentColorFromKey(QStringLiteral("colorAi/orange"));
+    case AIConfigType::deepThink:
+        return library->getComponentColorFromKey(QStringLiteral("colorAi/purple"));
+    case AIConfigType::none:
+        break;
+    }
+    return QColor(Qt::transparent);
+}
+
+QColor ZQNAIToolInputView::borderColor(AIConfigType type)
+{
+    if (type == AIConfigType::summarize || type == AIConfigType::none)
+        return ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
+    return headerColor(type);
+}
+
 void ZQNAIToolInputView::refreshColors()
 {
     const bool dark = ZQAppearance::isDarkMode();
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_title->setText(m_type == AIConfigType::none ? appLocalizedString(QStringLiteral("Select the AI tool"))
-                                                  : QLatin1Char('#') + aiToolTitle(m_type) + QStringLiteral(" ▾"));
-    QPalette title = m_title->palette();
-    title.setColor(QPalette::WindowText, aiToolColor(m_type, dark));
-    m_title->setPalette(title);
+    const bool chosen = m_type != AIConfigType::none;
+    m_title->setText(chosen ? aiToolTitle(m_type) : appLocalizedString(QStringLiteral("Select the AI tool")));
+    ComponentLibrary* library = ComponentLibrary::shared();
+    const QColor white = library->getComponentColorFromKey(QStringLiteral("colorText/white1"));
+    const QColor titleColour = chosen ? white : library->getComponentColorFromKey(QStringLiteral("colorText/1"));
+    for (QLabel* label : {m_title, m_arrow}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, titleColour);
+        label->setPalette(palette);
+    }
+    m_icon->setVisible(chosen);
+    if (chosen) {
+        // The tool's mark in white: a four-pointed spark.
+        QPixmap mark(QSize(14, 14) * devicePixelRatioF());
+        mark.setDevicePixelRatio(devicePixelRatioF());
+        mark.fill(Qt::transparent);
+        QPainter painter(&mark);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(white);
+        painter.drawPolygon(QPolygonF({QPointF(7, 1), QPointF(8.5, 5.5), QPointF(13, 7), QPointF(8.5, 8.5), QPointF(7, 13),
+                                       QPointF(5.5, 8.5), QPointF(1, 7), QPointF(5.5, 5.5)}));
+        painter.end();
+        m_icon->setPixmap(mark);
+    }
+    const QColor headerFill = chosen ? headerColor(m_type) : QColor(Qt::transparent);
     const bool full = characterCount(text()) >= kMaxCharacters;
     QPalette counter = m_counter->palette();
     counter.setColor(QPalette::WindowText, full ? (dark ? QColor(255, 107, 107) : QColor(222, 40, 40))
                                                 : (dark ? QColor(255, 255, 255, 77) : QColor(0, 0, 0, 77)));
     m_counter->setPalette(counter);
-    const QString border = dark ? QStringLiteral("rgba(255,255,255,40)") : QStringLiteral("rgb(201,218,247)");
-    const QString fill = dark ? QStringLiteral("rgba(255,255,255,13)") : QStringLiteral("white");
+    const QString border = borderColor(m_type).name(QColor::HexArgb);
+    const QString fill = library->getComponentColorFromKey(QStringLiteral("colorBg/popup")).name(QColor::HexArgb);
     const QString sheet = QStringLiteral("#aiToolInput { border: 1px solid %1; border-radius: 8px; background: %2; }"
+                                         "#aiToolHeader { border-radius: 4px; background: %4; }"
                                          "#aiFileCard { border-radius: 6px; background: %3; }")
-                              .arg(border, fill, dark ? QStringLiteral("rgba(255,255,255,20)") : QStringLiteral("#f1edff"));
+                              .arg(border, fill,
+                                   library->getComponentColorFromKey(QStringLiteral("colorAi/purple-light")).name(QColor::HexArgb),
+                                   headerFill.name(QColor::HexArgb));
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
     QPalette tip = m_tip->palette();
@@ -422,7 +491,7 @@ bool ZQNAIToolInputView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_text && event->type() == QEvent::Resize
         && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
         refreshStringSize();
-    if (watched == m_title && event->type() == QEvent::MouseButtonRelease && clickTypeHandle) {
+    if (watched == m_header && event->type() == QEvent::MouseButtonRelease && clickTypeHandle) {
         clickTypeHandle(this);
         return true;
     }

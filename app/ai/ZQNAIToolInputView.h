@@ -79,6 +79,12 @@ public:
     QLabel* counterLabel() const { return m_counter; }
     QLabel* tipLabel() const { return m_tip; }
     QLabel* titleLabel() const { return m_title; }
+    // The tool header: filled with the tool's colour, its icon, white name and down arrow.
+    QWidget* typeHeader() const { return m_header; }
+    QLabel* typeArrow() const { return m_arrow; }
+    // The header's fill and the input frame's border for a tool, from the theme.
+    static QColor headerColor(AIConfigType type);
+    static QColor borderColor(AIConfigType type);
     QPushButton* sendButton() const { return m_send; }
     QPushButton* textModeButton() const { return m_textButton; }
     QPushButton* fileModeButton() const { return m_fileButton; }
@@ -105,6 +111,9 @@ private:
     QString m_filePath;
     bool m_textMode = true;
     QLabel* m_title = nullptr;
+    QWidget* m_header = nullptr;
+    QLabel* m_icon = nullptr;
+    QLabel* m_arrow = nullptr;
     QPushButton* m_textButton = nullptr;
     QPushButton* m_fileButton = nullptr;
     QWidget* m_languageRow = nullptr;

@@ -374,6 +374,38 @@ TEST_F(AIScreensTest, ClearingFromOneHostEmptiesTheOther)
     EXPECT_TRUE(chat().modelsArrM().isEmpty());
 }
 
+TEST_F(AIScreensTest, ThePanelInputsHeaderAndFrameTakeTheToolsColour)
+{
+    AINewConfigController panel;
+    ComponentLibrary* library = ComponentLibrary::shared();
+    const QColor white = library->getComponentColorFromKey("colorText/white1");
+    const std::tuple<AIConfigType, QColor, QColor> cases[] = {
+        {AIConfigType::summarize, library->getComponentColorFromKey("colorAi/lakeBlue"),
+         library->getComponentColorFromKey("colorBorder/3-default")},
+        {AIConfigType::rewrite, library->getComponentColorFromKey("colorAi/red"), library->getComponentColorFromKey("colorAi/red")},
+        {AIConfigType::proofread, QColor(48, 145, 255), QColor(48, 145, 255)},
+        {AIConfigType::translate, library->getComponentColorFromKey("colorAi/orange"),
+         library->getComponentColorFromKey("colorAi/orange")},
+    };
+    int clicks = 0;
+    for (const auto& [type, header, border] : cases) {
+        SCOPED_TRACE(int(type));
+        panel.chooseAIFunction(type);
+        ZQNAIToolInputView* input = panel.inputView();
+        input->refreshUIs();
+        EXPECT_EQ(ZQNAIToolInputView::headerColor(type), header);
+        EXPECT_EQ(ZQNAIToolInputView::borderColor(type), border);
+        EXPECT_TRUE(input->styleSheet().contains("#aiToolHeader { border-radius: 4px; background: " + header.name(QColor::HexArgb)));
+        EXPECT_TRUE(input->styleSheet().contains("#aiToolInput { border: 1px solid " + border.name(QColor::HexArgb)));
+        EXPECT_EQ(input->titleLabel()->text(), aiToolTitle(type));
+        EXPECT_EQ(input->titleLabel()->palette().color(QPalette::WindowText), white);
+        EXPECT_EQ(input->typeArrow()->text(), "▾");
+        input->clickTypeHandle = [&](ZQNAIToolInputView*) { ++clicks; };
+        QTest::mouseClick(input->typeHeader(), Qt::LeftButton);
+    }
+    EXPECT_EQ(clicks, 4) << "a click on the header offers the tools";
+}
+
 TEST_F(AIScreensTest, TheInputKeepsItsLimits)
 {
     AINewConfigController panel;
