@@ -143,7 +143,9 @@ void setCheck(QAction& action, bool on)
 // continuous, 4 book.
 int64_t pageLayoutType(const TPDFView& view)
 {
-    return view.displaysAsBook() ? 4 : view.displayViewMode();
+    // Book mode lays out pairs of pages: in a single-page layout the setting shows nothing.
+    const int64_t layout = view.displayViewMode();
+    return view.displaysAsBook() && layout >= 2 ? 4 : layout;
 }
 
 ZQBrowserWindowController* browserControllerOf(QWidget* window)

@@ -656,6 +656,18 @@ TEST_F(MainMenuTest, CheckMarksFollowTheTabsView)
                 << "after " << tag << ", item " << other;
         }
     }
+    // Book mode kept on from a two-page layout means nothing to single pages: the single-page
+    // layout is the one checked.
+    {
+        TPDFListView* pages = document->mainViewControllerObject()->listView();
+        pages->setDisplayViewMode(1);
+        pages->setDisplaysAsBook(true);
+        for (int other = 1; other <= 5; ++other) {
+            enabled("menuItemAction_ChangeDisplayMode:", other);
+            EXPECT_EQ(item("menuItemAction_ChangeDisplayMode:", other)->isChecked(), other == 2) << "item " << other;
+        }
+        pages->setDisplaysAsBook(false);
+    }
     // Reading themes: each item shows its own page colours (the kit's 1 is black, 2 sepia, 3
     // green) and is the one checked.
     const TPDFListView* view = document->mainViewControllerObject()->listView();
