@@ -15,6 +15,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
+#include "tabs/HBTabContents.h"
 #include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/images/ZQDrawnImages.h"
@@ -248,4 +249,26 @@ bool ZQBrowserWindowController::isUsableFrame(const QRectF& rect) { return ZQWin
 std::optional<QRectF> ZQBrowserWindowController::lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible)
 {
     return ZQWindowFrames::lastCloseFrame(stored, visible);
+}
+
+QList<HBBrowserWindowController*> ZQBrowserWindowController::otherBrowserWindows() const
+{
+    QList<HBBrowserWindowController*> others;
+    for (const auto& controller : ZQBrowserWindowList::shared().windowControllers()) {
+        auto* other = dynamic_cast<ZQBrowserWindowController*>(controller.get());
+        if (other && other != this && ZQBrowserWindowList::isVisible(*other) && other->numberOfTabs() >= 2)
+            others << other;
+    }
+    return others;
+}
+
+void ZQBrowserWindowController::mergeAllWindow()
+{
+    for (HBBrowserWindowController* other : otherBrowserWindows()) {
+        appendBrowserWindowController(other, nullptr);
+        const std::shared_ptr<HBBrowser>& browser = other->browser();
+        const std::shared_ptr<HBTabContents> active = browser ? browser->activeTabContents() : nullptr;
+        if (browser && browser->tabCount() <= 1 && (!active || active->isHome()))
+            other->close();
+    }
 }

@@ -55,6 +55,11 @@ public:
     static void setWillCloseLastWindowHandler(std::function<void()> handler);
     void close() override;
     void windowDidBecomeMain() override;
+    // Merge All Windows: every other visible browser window with two tabs or more hands its
+    // tabs to this one, after its active tab; a window left with only its home tab closes.
+    QList<HBBrowserWindowController*> otherBrowserWindows() const;
+    bool canMergeAllWindow() const { return !otherBrowserWindows().isEmpty(); }
+    void mergeAllWindow();
     // The account button answers its clicks itself; the window has nothing to add.
     void userInfoButtonAction(QWidget*) override {}
 

@@ -48,8 +48,6 @@ const QStringList& ZQMenuTargets::missingCalls()
 {
     // Sorted by the part of the app that brings each target.
     static const QStringList calls{
-        // merging the browser windows
-        "mergeAllWindows",
         // signature validation
         "showSignatureValidation",
     };

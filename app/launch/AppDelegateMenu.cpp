@@ -268,7 +268,6 @@ QString AppDelegate::menuTargetCall(const Item& item)
         // The history's undo goes back, its redo forward.
         {"menuItemAction_Back:", -1, "zq_goForward"},
         {"menuItemAction_Forward:", -1, "zq_goBack"},
-        {"menuItemAction_mergeAllWindow:", -1, "mergeAllWindows"},
         {"menuItemAction_Feedback:", -1, "showFeedbackWindow"},
         {"menuItemAction_SubscribeUs:", -1, "showSubscribeWindow"},
         {"menuItemAction_CheckForUpdate:", -1, "checkForUpdates"},
@@ -404,15 +403,8 @@ bool AppDelegate::validateMenuItem(QAction& action)
         }
         if (inGroup(item, kWindowGroup)) {
             const std::shared_ptr<HBBrowser> browser = mainBrowser();
-            if (is(item, "menuItemAction_mergeAllWindow:")) {
-                if (!mainBrowserWindowController())
-                    return true;
-                for (const auto& other : ZQBrowserWindowList::shared().windowControllers())
-                    if (other.get() != mainBrowserWindowController() && ZQBrowserWindowList::isVisible(*other)
-                        && other->browser() && other->browser()->tabCount() >= 2)
-                        return true;
-                return false;
-            }
+            if (is(item, "menuItemAction_mergeAllWindow:"))
+                return !mainBrowserWindowController() || mainBrowserWindowController()->canMergeAllWindow();
             if (is(item, "menuItemAction_newTagPageToNewWindow:")) {
                 const auto shown = browser ? std::dynamic_pointer_cast<HBBrowserWindowController>(browser->windowController()) : nullptr;
                 return shown && shown->canMoveTabToNewWindow(shown->activeTabView());
@@ -479,8 +471,8 @@ void AppDelegate::performAction(QAction& action)
         if (const auto shown = browser ? std::dynamic_pointer_cast<HBBrowserWindowController>(browser->windowController()) : nullptr)
             shown->moveTabToNewWindow(shown->activeTabView());
     } else if (is(item, "menuItemAction_mergeAllWindow:")) {
-        if (mainBrowserWindowController())
-            ZQMenuTargets::shared().perform(QStringLiteral("mergeAllWindows"), nullptr, QVariant());
+        if (ZQBrowserWindowController* main = mainBrowserWindowController())
+            main->mergeAllWindow();
     } else if (inGroup(item, kHelpGroup) || inGroup(item, kAccountGroup) || is(item, "menuItemAction_removeAccount:")
                || is(item, "menuItemAction_freeTrialBETA:")) {
         menuHelpAction(item);

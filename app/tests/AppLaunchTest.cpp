@@ -15,6 +15,7 @@
 #include "promotions/ZQAdvertisementManager.h"
 #include "userfeedback/ZQFunctionGuide.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "platform/MenuValidation.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
@@ -542,6 +543,59 @@ TEST(QuitRecordTest, AQuitWithTwoWindowsKeepsEveryWindowsTabsInTheirOrder)
     // Written once when the quit began, not again by the last window to close: the first
     // window's tabs, then the moved one's.
     EXPECT_EQ(store().value(AppDelegate::kLastOpenFilepathsKey).toStringList(), (QStringList{a, c, b}));
+    HBBrowser::setApplicationExitHandler({});
+    ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+}
+
+TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheMainWindow)
+{
+    FixtureFolder folder;
+    const QString a = qs(folder.makePdf("a.pdf", 1));
+    const QString b = qs(folder.makePdf("b.pdf", 1));
+    const QString c = qs(folder.makePdf("c.pdf", 1));
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationOpenFiles({a, b, c});
+    ZQDocumentController& documents = *ZQDocumentController::shared();
+    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
+    ASSERT_EQ(documents.documents().size(), 3);
+    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
+    QAction merge;
+    orlo::MenuValidation::setItem(merge, QStringLiteral("menuItemAction_mergeAllWindow:"), 0);
+    EXPECT_FALSE(delegate.validateMenuItem(merge)) << "one window: nothing to merge";
+
+    // b and c go to a window of their own: two tabs there, a alone with the home tab here.
+    const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
+        for (int i = 0; i < controller.browser()->tabCount(); ++i)
+            if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
+                view && controller.tabStripController()->modelIndexForTabView(view) == index)
+                return view;
+        return nullptr;
+    };
+    HBBrowserWindowController* other = first->moveTabToNewWindow(tabAt(*first, 2));
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other->window()));
+    waitUntil([&] { return first->browser()->tabCount() == 3 && tabAt(*first, 2); }, 20000);
+    HBTabView* tabOfC = tabAt(*first, 2);
+    ASSERT_TRUE(tabOfC);
+    other->zq_moveTabView(tabOfC, first.get(), std::nullopt);
+    waitUntil([&] { return other->browser()->tabCount() == 2; }, 20000);
+    ASSERT_EQ(other->browser()->tabCount(), 2);
+    ASSERT_EQ(first->browser()->tabCount(), 2);
+    ZQBrowserWindowList::shared().setMain(first);
+    ASSERT_TRUE(delegate.validateMenuItem(merge));
+
+    delegate.performAction(merge);
+    waitUntil([&] { return first->browser()->tabCount() == 4; }, 20000);
+    EXPECT_EQ(first->browser()->tabCount(), 4) << "the home tab and the three files";
+    EXPECT_FALSE(delegate.validateMenuItem(merge));
+
+    delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
     HBBrowser::setApplicationExitHandler({});
     ZQBrowserWindowList::shared().setNewWindowMaker({});
     store().remove(AppDelegate::kLastOpenFilepathsKey);
