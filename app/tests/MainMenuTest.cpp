@@ -184,7 +184,7 @@ TEST_F(MainMenuTest, ItemsWithoutATargetYetStayDisabled)
         ++missing;
         EXPECT_FALSE(enabled(QString::fromLatin1(row.action), row.tag)) << row.title;
     }
-    EXPECT_GT(missing, 0);
+    EXPECT_EQ(missing, 0) << "every item of the main menu has its target";
     // What exists stays on.
     EXPECT_TRUE(enabled("menuItemAction_print:"));
     EXPECT_TRUE(enabled("menuItemAction_Zoom:", 3));
