@@ -146,9 +146,10 @@ TEST(StampObjects, AnUnwritablePreviewIsStillShownAndRenderedEachTime)
     ASSERT_TRUE(QDir().mkpath(path));
     CountingRenderer renderer;
     auto entry = CStampObject::initWithStandardStampType(5);
-    testing::internal::CaptureStdout();
+    // A failed write is a warning, on the error stream.
+    testing::internal::CaptureStderr();
     const QImage first = entry->stampPreImageWithSelfText();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(first.isNull());
     EXPECT_NE(printed.find("Error writing image to file: "), std::string::npos) << printed;
     entry->stampPreImageWithSelfText();
