@@ -121,18 +121,21 @@ TEST_F(SavingTest, AFailedWriteClosesTheSheetAndLeavesTheTabEditedAndTheFileAsIt
     EXPECT_TRUE(orlo::test::qpdfCheck(file.toStdString()));
 }
 
-TEST_F(SavingTest, SavingWithoutEditsWritesOnlyWhenAsked)
+// Asked to save whatever its edited state, an unchanged document still has nothing to write:
+// its file keeps its bytes.
+TEST_F(SavingTest, SavingWithoutEditsLeavesTheFileAlone)
 {
     const QString file = makePdf("plain.pdf");
     const auto tab = openShown(file);
     ASSERT_TRUE(tab);
     const QDateTime written = QFileInfo(file).lastModified();
     waitFor(20);
-    tab->saveDocumentWithOverlookDocumentIfEdited(false);
-    EXPECT_EQ(QFileInfo(file).lastModified(), written);
-    EXPECT_TRUE(eventActions().filter("FileSave_Success").isEmpty());
-    tab->saveDocumentWithOverlookDocumentIfEdited(true);
-    EXPECT_EQ(eventActions().filter("FileSave_Success").size(), 1);
+    for (const bool overlook : {false, true}) {
+        SCOPED_TRACE(overlook);
+        tab->saveDocumentWithOverlookDocumentIfEdited(overlook);
+        EXPECT_EQ(QFileInfo(file).lastModified(), written);
+        EXPECT_TRUE(eventActions().filter("FileSave_Success").isEmpty());
+    }
 }
 
 TEST_F(SavingTest, QuittingRecordsThePageAndWritesNothing)
