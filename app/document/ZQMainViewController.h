@@ -434,6 +434,9 @@ public:
     // The signature banner's View All Signatures: the left pane on the signatures, the display
     // pane closed.
     void showSignaturesPane();
+    // Protect > Validate Signatures: every signature of the document verified anew, and the
+    // signatures pane shown with the answers.
+    void showSignatureValidation();
     void setupAnnotationPop(TPDFListView& view);
     ZQAnnotationPopCallbacks* annotationPop() const { return m_annotationPop.get(); }
     // Hides the floating toolbars of this tab and closes their pop-ups.

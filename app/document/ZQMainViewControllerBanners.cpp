@@ -46,6 +46,12 @@ void ZQMainViewController::showSignaturesPane()
     reloadSideBar();
 }
 
+void ZQMainViewController::showSignatureValidation()
+{
+    verifyDigitalSignatures();
+    showSignaturesPane();
+}
+
 void ZQMainViewController::setupAlertTips()
 {
     const bool report = qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE");

@@ -46,11 +46,8 @@ void ZQMenuTargets::setShared(std::shared_ptr<ZQMenuTargets> targets)
 
 const QStringList& ZQMenuTargets::missingCalls()
 {
-    // Sorted by the part of the app that brings each target.
-    static const QStringList calls{
-        // signature validation
-        "showSignatureValidation",
-    };
+    // Targets the menus and toolbars name but the app does not bring: none now.
+    static const QStringList calls;
     return calls;
 }
 
@@ -120,6 +117,7 @@ using ViewCall = void (TPDFView::*)();
 
 const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
+    {QLatin1String("showSignatureValidation"), &ZQMainViewController::showSignatureValidation},
     {QLatin1String("showTextToSpeech"), &ZQMainViewController::showTextToSpeech},
     {QLatin1String("showAITools"), &ZQMainViewController::showAITools},
     {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},

@@ -311,7 +311,7 @@ TEST_F(MenuWalkTest, ToolbarItemsWithoutATargetAreDisabled)
         {"edit_batch_AddBates", false}, {"protect_security", false},   {"protect_removeSecurity", false},
         {"tools_compress", false},      {"tools_compare_side", false},  {"tools_OCR", false},
         {"tools_extractImage", false},  {"convert_word", false},       {"convert_Text", false},
-        {"convert_imageToPDF", false}, {"protect_validate_signatures", true},
+        {"convert_imageToPDF", false}, {"protect_validate_signatures", false},
         {"fileInfo", false},            {"batch", false},              {"highlight", false},
         {"edit_text", false},           {"protect_redact", false},     {"tools_ExtractText", false},
         {"print", false},               {"ppt", false},                {"form_text", false},

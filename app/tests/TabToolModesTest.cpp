@@ -344,6 +344,17 @@ TEST_F(TabToolModesTest, AMarkEditorThatCannotStartGivesTheTabBack)
     EXPECT_TRUE(tab->listView()->isVisible());
 }
 
+// Protect > Validate Signatures verifies the signatures and shows them in the left pane.
+TEST_F(TabToolModesTest, ValidateSignaturesShowsTheSignaturesPane)
+{
+    const auto tab = openLoaded(makePdf("plain.pdf", 1));
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("showSignatureValidation")));
+    EXPECT_TRUE(ZQMenuTargets::shared().hasTarget(QStringLiteral("showSignatureValidation")));
+    ZQMenuTargets::shared().perform(QStringLiteral("showSignatureValidation"), tab.get(), {});
+    EXPECT_EQ(tab->viewManager()->pdfSideBarType(), ZQPDFSidebarType::signature);
+}
+
 // Remove Watermark says when there is none; with one it asks, takes it off and marks the
 // document edited; Cancel keeps it.
 TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
