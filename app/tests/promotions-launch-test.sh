@@ -67,11 +67,12 @@ events="$work/data/org.orlopdf.OrloPDF/Event/trackedEvents.json"
 [ -f "$events" ] || events=$(find "$work/data" -name trackedEvents.json | head -1)
 python3 -m json.tool "$events" > /dev/null || fail "the event log is no JSON"
 python3 - "$events" <<'PY' || fail "the event log lacks the launch events"
-import json, sys
+import json, os, sys
 events = json.load(open(sys.argv[1]))
 launches = [e for e in events if e["name"] == "AppLaunch"]
 assert [e["parameters"]["action"] for e in launches] == ["AppLaunch_FirstLaunch", "AppLaunch_All"], launches
-assert launches[0]["parameters"]["platform"] == "dmg"
+# The package kind this build ships as, handed down by the test's registration.
+assert launches[0]["parameters"]["platform"] == os.environ.get("ORLO_PACKAGE_KIND", "tgz"), launches[0]
 PY
 [ "$(stat -c %a "$events")" = 600 ] || fail "the event log is readable by others: $(stat -c %a "$events")"
 INNER
