@@ -37,8 +37,12 @@ endforeach()
 set(content "# ${cases} test cases of ${LABEL} in the suites below\n")
 foreach(suite IN LISTS suites)
   set(test "${program_name}:${suite}")
+  # Each suite writes its cases' results (run, skipped with the reason, failed) to a file of its
+  # own, which scripts/test-counts.py reads after a run.
+  string(REPLACE "/" "_" result "${program_name}.${suite}")
   string(APPEND content
-    "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==]"
+    " [==[--gtest_output=xml:${WORKING_DIR}/gtest-results/${result}.xml]==])\n"
     "set_tests_properties([==[${test}]==] PROPERTIES LABELS [==[${LABEL}]==] ENVIRONMENT [==[${ENV}]==]"
     " WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT})\n")
 endforeach()

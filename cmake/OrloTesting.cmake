@@ -38,7 +38,7 @@ function(orlo_add_test name)
     # Real windows on a private X server: the whole program runs as one test in one session.
     add_test(NAME ${name}
       COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb.sh 1280x1024x24 $<TARGET_FILE:${name}>)
-    list(APPEND env "QT_QPA_PLATFORM=xcb")
+    list(APPEND env "QT_QPA_PLATFORM=xcb" "GTEST_OUTPUT=xml:${CMAKE_CURRENT_BINARY_DIR}/gtest-results/${name}.xml")
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${env}" TIMEOUT 300)
     return()
   endif()

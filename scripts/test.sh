@@ -24,10 +24,10 @@ unity=(-DORLO_UNITY_LIBRARIES=ON)
 # Each test suite runs in one process: most test cases take less time than a process takes to
 # start (a sanitizer build's well over a second). Every case still runs, as the counts say.
 per_suite=(-DORLO_TESTS_PER_SUITE=ON)
-cases_run() {  # cases_run DIR LABELS STAGE: the test cases in the suites whose label LABELS matches, as -L
-  find "$1" -name '*_suites.cmake' -exec cat {} + |
-    awk -v labels="$2" -v stage="$3" '/^# [0-9]+ test cases of / && $6 ~ labels { n += $2 }
-      END { printf "%s: the suites ran %d test cases\n", stage, n }'
+# counts STAGE DIR: the test cases the last run_tests in DIR ran, skipped (with each reason) and
+# failed, from the results each test program wrote.
+counts() {
+  python3 scripts/test-counts.py "$1" "$2" "$2"/Testing/ctest-results-1.xml "$2"/Testing/ctest-results-2.xml
 }
 
 # The compiler cache lives in the user's cache folder, outside the clone, and is keyed on paths
@@ -102,13 +102,16 @@ trap 'stop_background_tests; stop_fuzz_targets; stop_sanitizer_build || true; su
 run_tests() {
   local dir=$1
   shift
-  if (cd "$dir" && ctest "$@"); then
+  # Each run counts only what it ran itself (counts, above).
+  find "$dir" -type d -name gtest-results -prune -exec rm -rf {} +
+  rm -f "$dir"/Testing/ctest-results-[12].xml
+  if (cd "$dir" && ctest --output-junit Testing/ctest-results-1.xml "$@"); then
     return 0
   fi
   local failed
   failed=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log")
   echo "== running the failed tests once more =="
-  (cd "$dir" && ctest --rerun-failed "$@")
+  (cd "$dir" && ctest --rerun-failed --output-junit Testing/ctest-results-2.xml "$@")
   printf '%s\n' $failed >> "$retried_list"
 }
 
@@ -165,7 +168,7 @@ start_sanitizer_build
 stage "release: tests"
 seed_costs build
 run_tests build -j "$jobs" --output-on-failure --timeout 600
-cases_run build . release
+counts release build
 # As a German or French desktop starts the programs: numbers written into files and read from
 # them must not follow the locale (scripts/comma-locale-tests.sh runs the same by hand). These two
 # runs go on in the background, beside the rest of the sanitizer build and its tests, each stage
@@ -175,14 +178,12 @@ for locale in de_DE.UTF-8 fr_FR.UTF-8; do
   [ "$(LC_ALL=$locale /usr/bin/printf '%.1f' 1.5)" = "1,5" ] || { echo "test.sh: no $locale" >&2; exit 1; }
 done
 side_jobs=$(( (2 * jobs + 2) / 3 ))
-decimal_comma_labels='engine|kit|conversion|pagemind|app|components|drawview|launcher'
 decimal_comma_tests() {
   local started=$(date +%s)
   for locale in de_DE.UTF-8 fr_FR.UTF-8; do
     echo "== release: tests under $locale =="
-    LC_ALL=$locale LANG=$locale run_tests build -j "$side_jobs" --output-on-failure --timeout 600 \
-      -L "$decimal_comma_labels"
-    cases_run build "$decimal_comma_labels" "$locale"
+    LC_ALL=$locale LANG=$locale run_tests build -j "$side_jobs" --output-on-failure --timeout 600
+    counts "$locale" build
   done
   echo $(( $(date +%s) - started )) > build/decimal-comma-seconds
 }
@@ -227,11 +228,11 @@ stage "sanitizers: tests"
 # allocator and helper processes) is no code of ours to check; they run in the other stages, as do
 # the web-page conversion's tests, which drive the same engine.
 seed_costs build-asan
-sanitizer_labels='engine|platform|conversion|pagemind|kit|app|components|drawview|launcher'
+sanitizer_labels='engine|platform|conversion|conversionkit|pagemind|kit|app|components|drawview|launcher'
 QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 \
    -L "$sanitizer_labels" \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
-cases_run build-asan "$sanitizer_labels" sanitizers
+   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|kit_gpu_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+counts sanitizers build-asan
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
@@ -239,7 +240,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build
 # their own, so they meet the same names; the GPU tests keep Mesa's driver loaded to the end,
 # where its process-wide state is still reachable.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 \
-  -R '^(drawview_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+  -R '^(drawview_gl_tests|kit_gpu_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+counts "sanitizers (X servers)" build-asan
 disk
 rm -rf build-asan
 stage "release: decimal-comma runs (the rest)"

@@ -30,6 +30,17 @@ QImage plain(int w, int h, QColor color)
     return image;
 }
 
+// Skips a GL case where there is no OpenGL 3.3 core context, except in the run on Mesa's
+// software rasteriser, where the context must be there and a skip would hide the GL road.
+#define SKIP_WITHOUT_OPENGL(why)                                                          \
+    do {                                                                                  \
+        if (!CRender::isOpenGLAvailable()) {                                              \
+            if (qEnvironmentVariableIsSet("ORLO_KIT_EXPECT_GL"))                          \
+                FAIL() << "no OpenGL 3.3 core context on the software rasteriser";       \
+            GTEST_SKIP() << why;                                                          \
+        }                                                                                 \
+    } while (false)
+
 bool near(QRgb a, QRgb b, int tolerance = 2)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
@@ -84,8 +95,8 @@ class CompositorTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (GetParam() && !CRender::isOpenGLAvailable())
-            GTEST_SKIP() << "no OpenGL 3.3 core context here: the software compositor is the one used";
+        if (GetParam())
+            SKIP_WITHOUT_OPENGL("no OpenGL 3.3 core context here: the software compositor is the one used");
     }
 };
 
@@ -158,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CompositorTest, ::testing::Values(false, true),
 
 TEST(CompositorTest, OpenGLFrameEqualsTheSoftwareFrame)
 {
-    if (!CRender::isOpenGLAvailable())
-        GTEST_SKIP() << "no OpenGL 3.3 core context: the fallback is checked by the software cases";
+    SKIP_WITHOUT_OPENGL("no OpenGL 3.3 core context: the fallback is checked by the software cases");
     QImage overlay = plain(20, 10, Qt::white);
     QPainter(&overlay).fillRect(3, 1, 12, 6, QColor(255, 230, 0));
     for (bool dark : {false, true}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -22,6 +24,10 @@ int main(int argc, char** argv)
     setenv("TMPDIR", pattern.c_str(), 1);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Mesa's driver keeps process-wide state until it is unloaded at exit, and a leak report can
+    // name it only while it is loaded: the GPU run keeps its software driver loaded.
+    if (qEnvironmentVariableIsSet("ORLO_KIT_EXPECT_GL"))
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     QApplication app(argc, argv);
     TPDFKit::sharedInstance();
     ::testing::InitGoogleTest(&argc, argv);
