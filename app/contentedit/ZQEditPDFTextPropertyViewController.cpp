@@ -50,12 +50,6 @@ ZQEditPDFTextFontType typeForIdentifier(const QString& identifier)
     return ZQEditPDFTextFontType::customize;
 }
 
-QStringList stylesOf(const QString& family)
-{
-    const QStringList styles = TPDFFont::fontNamesForFamilyName(family);
-    return styles.isEmpty() ? QStringList{QStringLiteral("Regular")} : styles;
-}
-
 // Alignment numbers of the left, centre, right and justify items.
 constexpr int64_t kItemAlignment[] = {0, 2, 1, 3};
 

@@ -20,9 +20,10 @@
 
 namespace {
 
-static_assert(TPDFModifyTypeAnnotationAdded == DIFF_ANNOT_ADDED && TPDFModifyTypeOther == DIFF_OTHER
-              && TPDFModifyTypeMetadataChanged == DIFF_METADATA_CHANGED && TPDFModifyFormTypeNone == kFieldTypeNone
-              && TPDFModifyFormTypeSignature == kFieldTypeSignature);
+static_assert(int(TPDFModifyTypeAnnotationAdded) == int(DIFF_ANNOT_ADDED) && int(TPDFModifyTypeOther) == int(DIFF_OTHER)
+              && int(TPDFModifyTypeMetadataChanged) == int(DIFF_METADATA_CHANGED)
+              && int(TPDFModifyFormTypeNone) == int(kFieldTypeNone)
+              && int(TPDFModifyFormTypeSignature) == int(kFieldTypeSignature));
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 

@@ -182,8 +182,9 @@ TEST_F(ImageWriterTest, FractionalPageSizesRoundUpAsOtherRenderersDo)
         const Identified ours = identify(out), poppler = identify(theirs.string() + ".png");
         EXPECT_EQ(ours.width, poppler.width);
         EXPECT_EQ(ours.height, poppler.height);
-        if (scale == 1.0f)
+        if (scale == 1.0f) {
             EXPECT_EQ(std::to_string(ours.width) + "x" + std::to_string(ours.height), "596x842");
+        }
     }
 }
 

@@ -196,13 +196,15 @@ TEST(MarkRemoval, LeavesNoTraceAndTheRestAsItWas)
         const auto original = f.save("original.pdf");
         kind.add(f.doc.get(), f.folder.file("picture.png"));
         f.reopen("marked.pdf");
-        if (kind.shownText)
+        if (kind.shownText) {
             EXPECT_NE(popplerText(f.folder.file("marked.pdf")).find(kind.shownText), std::string::npos);
+        }
         ASSERT_TRUE(kind.remove(f.doc.get()));
         const auto cleared = f.save("cleared.pdf");
         expectSameObjects(original, cleared);
-        if (kind.shownText)
+        if (kind.shownText) {
             EXPECT_EQ(popplerText(cleared).find(kind.shownText), std::string::npos);
+        }
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(vtq::marks::FindMarks(f.page(i), {"Watermark", "Background", "Header", "Footer", "Bates"}).empty());
     }
