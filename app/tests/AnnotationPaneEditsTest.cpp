@@ -229,8 +229,9 @@ TEST(AnnotationPaneEdits, TheExportedFileGetsTheExtensionOfTheChosenType)
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().startsWith(c.start));
-        if (std::strcmp(c.typed, c.written))
+        if (std::strcmp(c.typed, c.written)) {
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pane.folder.file(c.typed).string())));
+        }
         EXPECT_TRUE(pane.prompts->alerts.isEmpty());
     }
     ZQTools::setURLOpener({});

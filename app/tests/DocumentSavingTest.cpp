@@ -86,8 +86,9 @@ TEST_F(DocumentSavingTest, SaveOfAnUntouchedDocumentLeavesTheFileAlone)
         EXPECT_TRUE(prompts->errors.isEmpty());
         EXPECT_EQ(readAll(file) == before, !edited);
         EXPECT_EQ(saved.size(), edited ? 1 : 0);
-        if (!edited)
+        if (!edited) {
             EXPECT_EQ(QFileInfo(file).lastModified(), written);
+        }
     }
 }
 

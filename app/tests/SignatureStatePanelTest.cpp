@@ -284,8 +284,9 @@ TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         signature->verifySignatureWithDocument(document);
         EXPECT_EQ(signature->signers().front()->isSignVerified(), row.valid);
-        if (row.valid)
+        if (row.valid) {
             EXPECT_EQ(signature->coversWholeDocument(), row.whole);
+        }
         EXPECT_EQ(signature->documentState(), row.state);
 
         const CDSignatureStateTexts texts = signatureStateTexts(signature);

@@ -542,9 +542,10 @@ TEST_F(TabToolModesTest, RemovingPasswordsRewritesTheFileWithoutEncryption)
         const auto opened = open(locked);
         ASSERT_TRUE(opened);
         // Opened with its open password, as the opening prompt does.
-        if (!c.userPassword.empty())
+        if (!c.userPassword.empty()) {
             ASSERT_TRUE(opened->mainViewControllerObject()->document()->unlockWithPassword(
                 QString::fromStdString(c.userPassword)));
+        }
         const auto tab = show(opened);
         ASSERT_TRUE(tab);
         tab->PDFViewDocumentDidLoaded();

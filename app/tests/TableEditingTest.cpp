@@ -11,7 +11,7 @@ using tabletest::ys;
 
 namespace {
 
-void expectValues(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
+void expectLengths(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
 {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)
@@ -69,8 +69,8 @@ TEST(TableEditing, ColumnInsertions)
         table->setCellString("kept", 1, 3);
         k.edit(*table);
         EXPECT_EQ(table->columnNumber(), 5);
-        expectValues(columnWidths(*table), {50, 50, 50, 50, 50}, "widths");
-        expectValues(rowHeights(*table), {25, 25, 25, 25}, "heights");
+        expectLengths(columnWidths(*table), {50, 50, 50, 50, 50}, "widths");
+        expectLengths(rowHeights(*table), {25, 25, 25, 25}, "heights");
         expectNormalised(*table);
         // The closing refresh puts half the line width around the strokes.
         EXPECT_NEAR(table->bounds().x(), k.left - 0.4, 1e-3);
@@ -98,7 +98,7 @@ TEST(TableEditing, ColumnRemovals)
         table->setVerticalLineJoinStyle(0, 1);
         table->removeColumnAtIndex(c);
         EXPECT_EQ(table->columnNumber(), 3);
-        expectValues(columnWidths(*table), {50, 50, 50}, "widths");
+        expectLengths(columnWidths(*table), {50, 50, 50}, "widths");
         expectNormalised(*table);
         EXPECT_NEAR(table->bounds().x(), (c == 0 ? 150 : 100) - 0.4, 1e-3);
         // The cells of the removed column went.
@@ -143,8 +143,8 @@ TEST(TableEditing, RowInsertions)
         auto table = grid(document);
         k.edit(*table);
         EXPECT_EQ(table->rowNumber(), 5);
-        expectValues(rowHeights(*table), {25, 25, 25, 25, 25}, "heights");
-        expectValues(columnWidths(*table), {50, 50, 50, 50}, "widths");
+        expectLengths(rowHeights(*table), {25, 25, 25, 25, 25}, "heights");
+        expectLengths(columnWidths(*table), {50, 50, 50, 50}, "widths");
         expectNormalised(*table);
         EXPECT_NEAR(table->bounds().y(), k.bottom - 0.4, 1e-3);
         EXPECT_NEAR(table->bounds().height(), 125.8, 1e-3);
@@ -186,7 +186,7 @@ TEST(TableEditing, RowRemovals)
         else
             table->removeRowAtIndex(k.row);
         EXPECT_EQ(table->rowNumber(), 3);
-        expectValues(rowHeights(*table), {25, 25, 25}, "heights");
+        expectLengths(rowHeights(*table), {25, 25, 25}, "heights");
         expectNormalised(*table);
         EXPECT_NEAR(table->bounds().y(), k.bottom - 0.4, 1e-3);
         for (int64_t r = 0; r < 3; ++r) {
@@ -263,13 +263,13 @@ TEST(TableEditing, LineDrags)
         auto table = makeTable(document, QRectF(100, 100, 200, 100));
         const QPointF p = onPage(*table, k.from);
         table->moveLineFromPoint(p, p + k.by);
-        expectValues(columnWidths(*table), k.widths, "widths");
-        expectValues(rowHeights(*table), k.heights, "heights");
+        expectLengths(columnWidths(*table), k.widths, "widths");
+        expectLengths(rowHeights(*table), k.heights, "heights");
     }
     // Rows below a moved line keep their heights, and the table's bottom moves with it.
     auto table = makeTable(document, QRectF(100, 100, 200, 100));
     table->moveLineFromPoint(onPage(*table, {30, 50}), onPage(*table, {30, 30}));
-    expectValues(ys(*table), {-20, 5, 30, 75, 100}, "lines");
+    expectLengths(ys(*table), {-20, 5, 30, 75, 100}, "lines");
     table->afreshDrawLine();
     expectNormalised(*table, false);
     EXPECT_NEAR(table->bounds().y(), 80, 1e-3);
@@ -405,8 +405,8 @@ TEST(TableEditing, UndoAndRedoKeepModelAndFileTogether)
         pageviewtest::drain();
 
         tabletest::expectModelMatchesFile(*table);
-        expectValues(rowHeights(*table), heights, "heights after undo");
-        expectValues(columnWidths(*table), widths, "widths after undo");
+        expectLengths(rowHeights(*table), heights, "heights after undo");
+        expectLengths(columnWidths(*table), widths, "widths after undo");
         EXPECT_NEAR(table->bounds().x(), bounds.x(), 1e-2);
         EXPECT_NEAR(table->bounds().y(), bounds.y(), 1e-2);
         EXPECT_EQ(texts(), cells);
@@ -414,7 +414,7 @@ TEST(TableEditing, UndoAndRedoKeepModelAndFileTogether)
         view.undoManager().redo();
         pageviewtest::drain();
         tabletest::expectModelMatchesFile(*table);
-        expectValues(rowHeights(*table), editedHeights, "heights after redo");
-        expectValues(columnWidths(*table), editedWidths, "widths after redo");
+        expectLengths(rowHeights(*table), editedHeights, "heights after redo");
+        expectLengths(columnWidths(*table), editedWidths, "widths after redo");
     }
 }
