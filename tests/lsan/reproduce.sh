@@ -10,8 +10,17 @@ trap 'rm -rf "$work"' EXIT
 grep -qxF "leak:$entry" "$suppressions" || { echo "reproduce.sh: $suppressions lists no leak:$entry" >&2; exit 1; }
 unset LSAN_OPTIONS SANE_CONFIG_DIR
 options=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=64
-if ASAN_OPTIONS=$options "$program" > "$work/bare.log" 2>&1; then
-    echo "reproduce.sh: $program leaks nothing any more: leak:$entry can go" >&2
+# Some libraries leak only as their threads happen to be timed (ONNX Runtime's pool, under load):
+# a few runs, the first that leaks is the one looked at.
+leaked=
+for run in 1 2 3 4 5; do
+    if ! ASAN_OPTIONS=$options "$program" > "$work/bare.log" 2>&1; then
+        leaked=$run
+        break
+    fi
+done
+if [ -z "$leaked" ]; then
+    echo "reproduce.sh: $program leaks nothing in five runs any more: leak:$entry can go" >&2
     exit 1
 fi
 grep -q "LeakSanitizer: detected memory leaks" "$work/bare.log" || { cat "$work/bare.log"; exit 1; }
