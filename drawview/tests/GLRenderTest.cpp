@@ -4,6 +4,7 @@
 #include "gl/ESLineRender.h"
 #include "gl/ESSmudgeRender.h"
 #include "gl/TextureObject.h"
+#include "view/BlendModes.h"
 #include "view/ZQDrawView.h"
 
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -436,4 +438,169 @@ TEST(GLRenderTest, TheStrokeDirectionNeedsASecondPointAndDebugStrokesRepeat)
     const QImage once = draw();
     EXPECT_EQ(draw(), once);
     line.setIsDebug(false);
+}
+
+namespace {
+
+// The same canvas of 400 x 300 pixels shown at 200 x 150 points on each road.
+struct RoadPair {
+    ZQDrawView gl{QSize(400, 300)};
+    ZQDrawView cpu{QSize(400, 300), ZQDrawView::Road::CPU};
+    RoadPair()
+    {
+        for (ZQDrawView* view : {&gl, &cpu}) {
+            view->resize(200, 150);
+            view->setRenderColor(QColor(30, 90, 200));
+        }
+    }
+    void apply(const std::function<void(ZQDrawView&)>& scene)
+    {
+        scene(gl);
+        scene(cpu);
+    }
+};
+
+int channelGap(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                     std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The share of the canvas whose channels differ by more than `levels`, and the first such pixel.
+std::pair<double, QPoint> differing(const QImage& a, const QImage& b, int levels)
+{
+    if (a.size() != b.size())
+        return {1, QPoint()};
+    int64_t count = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (channelGap(a.pixel(x, y), b.pixel(x, y)) > levels) {
+                if (count++ == 0)
+                    first = QPoint(x, y);
+            }
+    return {double(count) / (a.width() * a.height()), first};
+}
+
+// Four quarters of different colours and opacities, each with a gradient: a picture flipped,
+// turned the wrong way or misplaced shows in most of its pixels.
+QImage quarters(QSize size)
+{
+    QImage picture(size, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool right = x >= size.width() / 2, bottom = y >= size.height() / 2;
+            const int shade = 60 + 150 * x / size.width();
+            const QColor colour = right ? (bottom ? QColor(shade, 200, 40, 255) : QColor(220, shade, 30, 130))
+                                        : (bottom ? QColor(20, 40, shade, 200) : QColor(240, 240, shade, 60));
+            picture.setPixelColor(x, y, colour);
+        }
+    return picture;
+}
+
+}  // namespace
+
+// Pictures placed, cleared and undone give the same pixels on the OpenGL road as on the CPU
+// road; only their edges may differ, where one rasteriser covers a pixel in part and the other
+// wholly or not at all.
+TEST(GLRenderTest, PicturesAndClearsMatchTheCPURoad)
+{
+    const QImage picture = quarters(QSize(64, 48));
+    struct Case {
+        const char* name;
+        std::function<void(ZQDrawView&)> scene;
+    };
+    const Case cases[] = {
+        {"a translucent clear", [](ZQDrawView& v) { v.clearWithColor(QColor(40, 120, 200, 150)); }},
+        {"a picture scaled over a translucent canvas",
+         [&](ZQDrawView& v) {
+             v.clearWithColor(QColor(200, 60, 90, 100));
+             v.drawImage(picture, QRectF(30, 20, 120, 90));
+         }},
+        {"a picture turned about its centre",
+         [&](ZQDrawView& v) {
+             v.clearWithColor(QColor(250, 250, 250));
+             v.drawImage(picture, QSizeF(110, 70), QPointF(100, 75), 0.4);
+         }},
+        {"a translucent picture set in place of the canvas",
+         [&](ZQDrawView& v) {
+             v.clearWithColor(QColor(10, 160, 60));
+             v.setImage(picture, QSizeF(100, 80), QPointF(90, 70), -0.3);
+         }},
+        {"a picture placed while the blend mode multiplies",
+         [&](ZQDrawView& v) {
+             v.clearWithColor(QColor(90, 90, 200, 220));
+             v.setBlendType(8);
+             v.drawImage(picture, QRectF(10, 10, 150, 100));
+         }},
+        {"a picture over a canvas whose last picture was undone",
+         [&](ZQDrawView& v) {
+             v.setAutoMark(true);
+             v.clearWithColor(QColor(255, 255, 255, 40));
+             v.drawImage(picture, QRectF(0, 0, 200, 150));
+             ASSERT_TRUE(v.undo());
+             v.drawImage(picture, QSizeF(80, 60), QPointF(120, 80), 0.2);
+         }},
+    };
+    for (const Case& c : cases) {
+        RoadPair roads;
+        ASSERT_TRUE(roads.gl.usesOpenGL());
+        ASSERT_FALSE(roads.cpu.usesOpenGL());
+        roads.apply(c.scene);
+        const auto [share, first] = differing(roads.gl.canvasImage(), roads.cpu.canvasImage(), 6);
+        EXPECT_LT(share, 0.01) << c.name << ": first at " << first.x() << "," << first.y();
+        // Away from every edge the two agree to the rounding of a level or two.
+        EXPECT_LE(channelGap(roads.gl.canvasImage().pixel(380, 290), roads.cpu.canvasImage().pixel(380, 290)), 2) << c.name;
+    }
+}
+
+// Each blend mode lays the stroke over the canvas by one formula on both roads. Their tips
+// differ (the CPU's is solid to 0.7 of its radius, the OpenGL one's is an image), so the pixels
+// compared are those both strokes cover wholly, found by drawing the stroke alone first.
+TEST(GLRenderTest, EachBlendModeComposesAsOnTheCPURoad)
+{
+    const std::vector<QPointF> path{{20, 40}, {60, 42}, {100, 40}, {140, 38}, {180, 40}};
+    const auto brush = [](ZQDrawView& v) {
+        v.setRadius(60);
+        v.setHardness(1);
+    };
+    RoadPair coverage;
+    coverage.apply([&](ZQDrawView& v) {
+        brush(v);
+        v.setRenderColor(Qt::black);
+        v.drawStroke(path);
+    });
+    const QImage& glCover = coverage.gl.canvasImage();
+    const QImage& cpuCover = coverage.cpu.canvasImage();
+    std::vector<QPoint> core;
+    for (int y = 0; y < glCover.height(); ++y)
+        for (int x = 0; x < glCover.width(); ++x)
+            if (qAlpha(glCover.pixel(x, y)) == 255 && qAlpha(cpuCover.pixel(x, y)) == 255)
+                core.emplace_back(x, y);
+    ASSERT_GT(core.size(), 3000u) << "the strokes share too few wholly covered pixels to compare";
+
+    // A background of its own on each side of the canvas: colours, gradients and opacities.
+    const QImage background = quarters(QSize(400, 300));
+    for (int type = zqdraw::kBlendNormal; type <= zqdraw::kBlendReset; ++type) {
+        RoadPair roads;
+        roads.apply([&](ZQDrawView& v) {
+            v.setImage(background, QRectF(0, 0, 200, 150));
+            brush(v);
+            v.setBlendType(type);
+            v.setOpacity(0.6f);
+            v.drawStroke(path);
+        });
+        const QImage& gl = roads.gl.canvasImage();
+        const QImage& cpu = roads.cpu.canvasImage();
+        int64_t off = 0;
+        QPoint first;
+        for (const QPoint& at : core)
+            if (channelGap(gl.pixel(at), cpu.pixel(at)) > 3 && off++ == 0)
+                first = at;
+        EXPECT_EQ(off, 0) << "blend type " << type << ": first at " << first.x() << "," << first.y() << " GL "
+                          << std::hex << gl.pixel(first) << " CPU " << cpu.pixel(first);
+        // Far from the stroke neither road changed the canvas.
+        for (const QPoint at : {QPoint(50, 250), QPoint(350, 280)})
+            EXPECT_LE(channelGap(gl.pixel(at), cpu.pixel(at)), 2) << "blend type " << type;
+    }
 }

@@ -37,7 +37,9 @@ QSize doubledParentSize(const QWidget* parent)
 
 }  // namespace
 
-ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
+ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent) : ZQDrawView(canvasSize, Road::Best, parent) {}
+
+ZQDrawView::ZQDrawView(const QSize& canvasSize, Road road, QWidget* parent)
     : QWidget(parent), m_canvas(emptyLayer(canvasSize)), m_line(emptyLayer(canvasSize)),
       m_undo(std::make_unique<zqdraw::ImagesUndoManager>())
 {
@@ -59,12 +61,13 @@ ZQDrawView::ZQDrawView(const QSize& canvasSize, QWidget* parent)
     m_subLineParams.endRadius = 0.23f;
     m_subLineParams.strokeControlValue = 0;
     m_subLineParams.minPointsDistance = 0.5f;
-    m_gl = ZQDrawGLRoad::create(m_canvas.size());
+    if (road == Road::Best)
+        m_gl = ZQDrawGLRoad::create(m_canvas.size());
     if (m_gl) {
         m_gl->subRender().setRadius(32);
         m_gl->subRender().setMinRadius(0.23f);
         rebuildTip();
-    } else {
+    } else if (road == Road::Best) {
         static bool told = false;
         if (!told)
             qWarning("ZQDrawView: no OpenGL 3.3 core context here; strokes are drawn on the CPU with a round soft tip");

@@ -49,8 +49,13 @@ class ZQDrawView : public QWidget {
     friend class zqdraw::ZQBrushManager;
 
 public:
+    // The road that draws: OpenGL where an OpenGL 3.3 core context can be made, else the CPU;
+    // or the CPU whatever the machine offers (to set the two roads' pixels side by side).
+    enum class Road { Best, CPU };
+
     // The canvas takes `canvasSize` pixels (at least 1 x 1).
     explicit ZQDrawView(const QSize& canvasSize, QWidget* parent = nullptr);
+    ZQDrawView(const QSize& canvasSize, Road road, QWidget* parent = nullptr);
     // A canvas of twice the parent's size, or 2 x 1 pixels without a parent.
     explicit ZQDrawView(QWidget* parent = nullptr);
     ~ZQDrawView() override;
