@@ -5,6 +5,7 @@
 #include "AccountTestSupport.h"
 #include "MemberCentreTestSupport.h"
 
+#include "account/providers/ZQLoopbackRedirectListener.h"
 #include "account/providers/ZQOAuthLoopbackFlow.h"
 #include "members/membercentre/ZQProviderSign.h"
 #include "members/membercentre/ZQSignUpView.h"
@@ -237,6 +238,94 @@ TEST_F(ProviderSignInTest, TheListenerTakesOnlyTheLoopbackAddress)
     QTcpSocket local;
     local.connectToHost(QHostAddress::LocalHost, flow->listenerPort());
     EXPECT_TRUE(local.waitForConnected(1000));
+}
+
+// What a client that sends the listener its own bytes gets back.
+struct RawExchange {
+    QByteArray answer;
+    qint64 sent = 0;
+    bool closedByListener = false;
+};
+
+// Sends `head`; with `endless`, goes on sending filler as fast as the listener takes it, until
+// the listener ends the connection.
+RawExchange sendRaw(quint16 port, const QByteArray& head, bool endless = false)
+{
+    RawExchange exchange;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return exchange;
+    const QByteArray filler(16 * 1024, 'a');
+    const auto send = [&](const QByteArray& bytes) { exchange.sent += socket.write(bytes); };
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { exchange.answer += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, [&] {
+        if (endless && socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < filler.size())
+            send(filler);
+    });
+    send(head);
+    if (endless)
+        send(filler);
+    exchange.closedByListener = QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 20000);
+    exchange.answer += socket.readAll();
+    return exchange;
+}
+
+TEST_F(ProviderSignInTest, AnEndlessRedirectRequestIsCutAtItsCap)
+{
+    ASSERT_TRUE(startFlow());
+    const RawExchange exchange = sendRaw(flow->listenerPort(), "GET /?state=" + stateSent().toLatin1() + "&code=", true);
+    EXPECT_TRUE(exchange.closedByListener);
+    // What the listener took before it cut the connection, beside what the system's buffers hold.
+    EXPECT_LT(exchange.sent, 5 * ZQLoopbackRedirectListener::kMaxRequestBytes + 16 * 1024 * 1024);
+    EXPECT_TRUE(outcomes.isEmpty());
+
+    // The provider's own redirect still goes through.
+    EXPECT_EQ(browse(opened.last()), 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_TRUE(outcomes.last().success);
+}
+
+TEST_F(ProviderSignInTest, MalformedAndOversizedRequestsAreRefusedWithAPageThatSaysSo)
+{
+    ASSERT_TRUE(startFlow());
+    const QByteArray query = "/?code=" + kProviderCode + "&state=" + stateSent().toLatin1();
+    const struct {
+        const char* what;
+        QByteArray request;
+        QByteArray status;
+    } cases[] = {
+        {"a head past the cap", "GET " + query + "&pad=" + QByteArray(70 * 1024, 'a') + " HTTP/1.1\r\n\r\n", "431"},
+        {"header lines past the cap", "GET " + query + " HTTP/1.1\r\n" + QByteArray(5000, 'X') + ": y\r\n" + QByteArray(70 * 1024, 'z'), "431"},
+        {"lines without their carriage return", "GET " + query + " HTTP/1.1\nHost: 127.0.0.1\n\n", "400"},
+        {"a request line of two words", "GET " + query + "\r\n\r\n", "400"},
+        {"another protocol", "GET " + query + " SMTP/1.0\r\n\r\n", "400"},
+        {"an absolute target", "GET http://127.0.0.1" + query + " HTTP/1.1\r\n\r\n", "400"},
+        {"a header without a colon", "GET " + query + " HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n", "400"},
+        {"a folded header", "GET " + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n folded\r\n\r\n", "400"},
+        {"a control character in a header", "GET " + query + " HTTP/1.1\r\nHost: 127.\x01\r\n\r\n", "400"},
+        {"an empty head", "\r\n\r\n", "400"},
+        {"a form post", "POST " + query + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "405"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RawExchange exchange = sendRaw(flow->listenerPort(), c.request);
+        EXPECT_TRUE(exchange.closedByListener);
+        EXPECT_TRUE(exchange.answer.startsWith("HTTP/1.1 " + c.status + ' ')) << exchange.answer.left(80).toStdString();
+        EXPECT_TRUE(exchange.answer.contains("refused")) << exchange.answer.toStdString();
+        EXPECT_TRUE(outcomes.isEmpty());
+        EXPECT_TRUE(flow->isWaiting());
+    }
+    EXPECT_TRUE(provider.requestsTo(kTokenPath).isEmpty());
+    // The oversized page names the cap.
+    EXPECT_TRUE(sendRaw(flow->listenerPort(), QByteArray(ZQLoopbackRedirectListener::kMaxRequestBytes + 1, 'G')).answer.contains("64 KB"));
+
+    // A well-formed redirect of this attempt, sent by hand, goes through.
+    const RawExchange accepted = sendRaw(flow->listenerPort(), "GET " + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(accepted.answer.startsWith("HTTP/1.1 200 ")) << accepted.answer.left(80).toStdString();
+    EXPECT_TRUE(accepted.answer.contains("Sign-in finished"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !outcomes.isEmpty(); }, 5000));
+    EXPECT_TRUE(outcomes.last().success);
 }
 
 TEST_F(ProviderSignInTest, TheBuiltInProvidersAreSettings)

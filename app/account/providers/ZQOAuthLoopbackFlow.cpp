@@ -1,5 +1,7 @@
 #include "account/providers/ZQOAuthLoopbackFlow.h"
 
+#include "account/providers/ZQLoopbackRedirectListener.h"
+
 #include "shell/ZQReplyLimit.h"
 #include "shell/ZQServerConfig.h"
 
@@ -11,7 +13,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <QOAuthOobReplyHandler>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -82,10 +83,10 @@ ZQOAuthLoopbackFlow::Outcome readTokenReply(QNetworkReply* reply)
 // of this attempt, and the token reply is read here, so that every failure ends the attempt.
 class StateGate : public QOAuthOobReplyHandler {
 public:
-    StateGate(QOAuthHttpServerReplyHandler* listener, QString state, QObject* parent)
+    StateGate(ZQLoopbackRedirectListener* listener, QString state, QObject* parent)
         : QOAuthOobReplyHandler(parent), m_listener(listener), m_state(std::move(state))
     {
-        connect(listener, &QAbstractOAuthReplyHandler::callbackReceived, this, [this](const QVariantMap& data) {
+        connect(listener, &ZQLoopbackRedirectListener::callbackReceived, this, [this](const QVariantMap& data) {
             if (m_used || data.value(QStringLiteral("state")).toString() != m_state)
                 return;  // not a redirect of this attempt: a local program or page, or a replay
             m_used = true;
@@ -103,7 +104,7 @@ public:
     std::function<void(const ZQOAuthLoopbackFlow::Outcome& outcome)> onToken;
 
 private:
-    QOAuthHttpServerReplyHandler* m_listener;
+    ZQLoopbackRedirectListener* m_listener;
     QString m_state;
     bool m_used = false;
 };
@@ -171,7 +172,7 @@ bool ZQOAuthProviderSettings::isAppleUsable()
 
 struct ZQOAuthLoopbackFlow::Attempt {
     QPointer<QObject> owner;  // parent of the flow, the listener and the timer
-    QPointer<QOAuthHttpServerReplyHandler> listener;
+    QPointer<ZQLoopbackRedirectListener> listener;
     Completion completion;
 };
 
@@ -229,12 +230,11 @@ quint16 ZQOAuthLoopbackFlow::listenerPort() const
     return m_attempt && m_attempt->listener && m_attempt->listener->isListening() ? m_attempt->listener->port() : 0;
 }
 
-QOAuthHttpServerReplyHandler* ZQOAuthLoopbackFlow::openListener(Completion completion)
+ZQLoopbackRedirectListener* ZQOAuthLoopbackFlow::openListener(Completion completion)
 {
     cancel();
     auto* owner = new QObject(this);
-    // Loopback only: the redirect never reaches the machine's other addresses.
-    auto* listener = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, owner);
+    auto* listener = new ZQLoopbackRedirectListener(owner);
     if (!listener->isListening()) {
         delete owner;
         return nullptr;
@@ -253,11 +253,11 @@ QOAuthHttpServerReplyHandler* ZQOAuthLoopbackFlow::openListener(Completion compl
 
 bool ZQOAuthLoopbackFlow::startThroughRelay(const QUrl& relay, Completion completion)
 {
-    QOAuthHttpServerReplyHandler* listener = openListener(std::move(completion));
+    ZQLoopbackRedirectListener* listener = openListener(std::move(completion));
     if (!listener)
         return false;
     const QString state = QString::number(listener->port()) + QLatin1Char('.') + makeRandomText();
-    connect(listener, &QAbstractOAuthReplyHandler::callbackReceived, listener->parent(), [this, state](const QVariantMap& data) {
+    connect(listener, &ZQLoopbackRedirectListener::callbackReceived, listener->parent(), [this, state](const QVariantMap& data) {
         if (data.value(QStringLiteral("state")).toString() != state)
             return;  // not a redirect of this attempt
         Outcome outcome;
@@ -283,7 +283,7 @@ bool ZQOAuthLoopbackFlow::startThroughRelay(const QUrl& relay, Completion comple
 
 bool ZQOAuthLoopbackFlow::start(Completion completion)
 {
-    QOAuthHttpServerReplyHandler* listener = openListener(std::move(completion));
+    ZQLoopbackRedirectListener* listener = openListener(std::move(completion));
     if (!listener)
         return false;
     QObject* owner = listener->parent();

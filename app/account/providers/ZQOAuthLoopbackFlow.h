@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class QOAuthHttpServerReplyHandler;
+class ZQLoopbackRedirectListener;
 
 // One outside identity provider as the app reaches it: its authorisation and token addresses,
 // the app's client identifier there, the scopes asked for and, for providers that give desktop
@@ -113,7 +113,7 @@ private:
     struct Attempt;
     static Outcome failure(const QString& error);
     // The listener of a new attempt (an attempt still waiting ends first), or none.
-    QOAuthHttpServerReplyHandler* openListener(Completion completion);
+    ZQLoopbackRedirectListener* openListener(Completion completion);
     void finish(const Outcome& outcome);
 
     ZQOAuthProviderSettings m_settings;
