@@ -1,10 +1,12 @@
 #include "account/ZQRequestServer.h"
 
+#include "account/NetworkChecker.h"
 #include "account/ZQMemberInfo.h"
 #include "shell/ZQReplyLimit.h"
 #include "shell/ZQServerConfig.h"
 
 #include "platform/MainQueue.h"
+#include "platform/SettingsStore.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -105,7 +107,41 @@ ZQRequestServer& ZQRequestServer::requestServer()
 
 int ZQRequestServer::transferTimeout()
 {
+    const orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    if (store.contains(kTransferTimeoutKey))
+        if (const qint64 set = store.integerForKey(kTransferTimeoutKey); set > 0)
+            return int(std::min<qint64>(set, 10 * 60 * 1000));
     return g_transferTimeout.load();
+}
+
+QString ZQRequestError::connectionProblem() const
+{
+    if (NetworkChecker::reachability() == std::optional<bool>(false))
+        return QStringLiteral("There is no network connection. Please make sure your internet connection is available.");
+    switch (networkError) {
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return QStringLiteral("There is no network connection. Please make sure your internet connection is available.");
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+        return QStringLiteral("The server could not be found. Please check your internet connection and try again.");
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return QStringLiteral("The server refused the connection. Please try again later.");
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return QStringLiteral("The server did not answer in time. Please check your internet connection and try again.");
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("The server could not be reached. Please check your internet connection and try again.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("A secure connection to the server could not be made. Please try again later.");
+    default:
+        return QString();
+    }
 }
 
 void ZQRequestServer::setTransferTimeout(int milliseconds)

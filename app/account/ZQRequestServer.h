@@ -30,6 +30,10 @@ struct ZQRequestError {
     {
         return networkError == QNetworkReply::OperationCanceledError || networkError == QNetworkReply::TimeoutError;
     }
+    // What the user is told when the request never reached the service, naming the cause (no
+    // network, a server that cannot be found or reached, a refused connection, no answer in
+    // time); empty when the service answered and the caller's own message fits.
+    QString connectionProblem() const;
 };
 
 enum class ZQRequestServerMethodType : int { post = 0, get = 1 };
@@ -94,7 +98,9 @@ public:
     // The content types a reply may carry; anything else fails even with status 200.
     static bool isAcceptedContentType(const QByteArray& header);
 
-    // The transfer time-out of every request; tests shorten it.
+    // The transfer time-out of every request: the setting (milliseconds) when it is written,
+    // else 60 s; tests shorten it.
+    static inline const QString kTransferTimeoutKey = QStringLiteral("ZQRequestTimeout");
     static int transferTimeout();
     static void setTransferTimeout(int milliseconds);
 

@@ -280,7 +280,7 @@ void ZQSignInViewController::updateSignInButtonState()
 {
     const bool hasEmail = !emailTextF->properties()->text.isEmpty();
     const bool hasPassword = !pwdTextF->properties()->text.isEmpty();
-    const bool enabled = type == ZQMemberSignInType::sso ? hasEmail : hasEmail && hasPassword;
+    const bool enabled = !m_requestRunning && (type == ZQMemberSignInType::sso ? hasEmail : hasEmail && hasPassword);
     signInBtn->properties()->isDisabled = !enabled;
     signInBtn->reloadData();
 }
@@ -326,11 +326,28 @@ void ZQSignInViewController::signInButtonClick()
         return;
     }
     clearFirstResponder();
-    ZQViewExtensions::beginLoading(view());
+    setRequestRunning(true);
     if (sso)
         fetchSSOInfo(address);
     else
         loginWithPassword(address, password);
+}
+
+void ZQSignInViewController::setRequestRunning(bool running)
+{
+    m_requestRunning = running;
+    if (running)
+        ZQViewExtensions::beginLoading(view());
+    else
+        ZQViewExtensions::endLoading(view());
+    setButtonTitle(signInBtn, running ? tr_("Logging in…") : tr_("Log in"));
+    updateSignInButtonState();
+}
+
+void ZQSignInViewController::showRequestFailure(const std::optional<ZQRequestError>& error, const QString& fallback)
+{
+    const QString cause = error ? error->connectionProblem() : QString();
+    showToast(cause.isEmpty() ? fallback : cause);
 }
 
 void ZQSignInViewController::loginWithPassword(const QString& email, const QString& password)
@@ -342,31 +359,31 @@ void ZQSignInViewController::loginWithPassword(const QString& email, const QStri
     QPointer<ZQSignInViewController> page = this;
     ZQRequestServer::OrloPOSTWithUrl(
         QStringLiteral("/drovik/appMember/appLogin"), params,
-        [page](bool success, const std::optional<ZQRequestResultModel>& model, const std::optional<ZQRequestError>&) {
+        [page](bool success, const std::optional<ZQRequestResultModel>& model, const std::optional<ZQRequestError>& error) {
             if (!page)
                 return;
             if (!success) {
-                ZQViewExtensions::endLoading(page->view());
+                page->setRequestRunning(false);
                 const int code = model ? model->code : -1;
                 if (code == 100 || code == 119)
                     page->showPasswordError(tr_(kWrongPassword.toUtf8().constData()), true);
                 else if (code == 107 || code == 118)
                     page->showEmailError(tr_(kNotRegistered.toUtf8().constData()), true);
                 else
-                    page->showToast(kServerError);
+                    page->showRequestFailure(model ? std::nullopt : error, kServerError);
                 return;
             }
             const QJsonValue result = model && model->resultData ? *model->resultData : QJsonValue();
             const QJsonValue token = result.toObject().value(QLatin1String("accessToken"));
             if (!result.isObject() || !token.isString() || token.toString().isEmpty()) {
-                ZQViewExtensions::endLoading(page->view());
+                page->setRequestRunning(false);
                 return;
             }
             ZQMemberInfo::shared().setAccessToken(token.toString());
             ZQMemberInfo::GetMemberInfoWithCallback([page](bool ok, const std::optional<ZQRequestResultModel>&) {
                 if (!page)
                     return;
-                ZQViewExtensions::endLoading(page->view());
+                page->setRequestRunning(false);
                 if (!ok)
                     return;
                 orlo::NotificationCenter::defaultCenter().post(ZQSignInSuccessNotification);
@@ -382,10 +399,14 @@ void ZQSignInViewController::fetchSSOInfo(const QString& email)
     const QString typed = emailTextF->properties()->text;
     ZQRequestServer::OrloGETWithUrl(
         QStringLiteral("/drovik/vppMember/getSSOInfo"), {{QStringLiteral("email"), email}},
-        [page, typed](bool success, const std::optional<ZQRequestResultModel>& model, const std::optional<ZQRequestError>&) {
+        [page, typed](bool success, const std::optional<ZQRequestResultModel>& model, const std::optional<ZQRequestError>& error) {
             if (!page)
                 return;
-            ZQViewExtensions::endLoading(page->view());
+            page->setRequestRunning(false);
+            if (!model && error && !error->connectionProblem().isEmpty()) {
+                page->showRequestFailure(error, kServerError);
+                return;
+            }
             const bool isRecord = success && model && model->resultData && model->resultData->isObject();
             const ZQSSOInfoModel record =
                 ZQSSOInfoModel::modelWith(isRecord ? std::optional(model->resultData->toObject()) : std::nullopt);
@@ -637,7 +658,7 @@ void ZQSignInViewController::updateUILanguage()
     setButtonTitle(forgetPwdBtn, tr_("Forget your password?"));
     updateSwitchButtonTitle();
     updateSignInButtonState();
-    setButtonTitle(signInBtn, tr_("Log in"));
+    setButtonTitle(signInBtn, m_requestRunning ? tr_("Logging in…") : tr_("Log in"));
     updateBottomText();
     emailTextF->properties()->placeholder = tr_("Business Email");
     emailTextF->reloadData();

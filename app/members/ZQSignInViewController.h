@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/ZQMemberInfo.h"
+#include "account/ZQRequestServer.h"
 #include "members/login/ZQLoginBaseViewController.h"
 
 #include "inputs/ComponentInput.h"
@@ -82,6 +83,9 @@ public:
     qreal bottomTextViewTopConst = 100;
 
     void signInButtonClick();
+    // While a sign-in request runs: the spinner over the page, and the button disabled with its
+    // title saying so.
+    bool isRequestRunning() const { return m_requestRunning; }
     void switchButtonClick();
     void forgetPwdClick();
     void setupUI() override;
@@ -128,6 +132,9 @@ protected:
 
 private:
     void layoutPage();
+    void setRequestRunning(bool running);
+    // The cause when the request never reached the service, else the fallback.
+    void showRequestFailure(const std::optional<ZQRequestError>& error, const QString& fallback);
     void loginWithPassword(const QString& email, const QString& password);
     void fetchSSOInfo(const QString& email);
     void updateEmailErrorState();
@@ -138,4 +145,5 @@ private:
     void focusEmail();
     static QString trimmedAddress(const QString& text);
     int messageHeight(const QString& message, int width) const;
+    bool m_requestRunning = false;
 };

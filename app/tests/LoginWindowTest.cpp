@@ -4,6 +4,7 @@
 #include "members/login/ZQNewLoginWindowController.h"
 #include "members/signup/ZQSignUpViewController.h"
 #include "members/login/ZQSignInStates.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "launch/ZQLaunchArguments.h"
 #include "widgets/CustomAlertView.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QUrlQuery>
 #include <QWindow>
 
@@ -362,6 +364,68 @@ TEST_F(LoginWindowTest, TheConsoleRepliesDecideBetweenSignInAndToast)
         for (CustomAlertView* shown : window()->findChildren<CustomAlertView*>())
             delete shown;
     }
+}
+
+// A loopback address where nothing listens: connections to it are refused.
+QString closedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+TEST_F(LoginWindowTest, ALogInShowsThatItRunsAndEndsNamingWhyTheServiceWasNotReached)
+{
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    settings.setValue(ZQRequestServer::kTransferTimeoutKey, 400);
+    struct Case {
+        const char* why;
+        std::optional<HttpAnswer> answer;  // none: nothing listens at the service's address
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a refused connection", std::nullopt, "The server refused the connection. Please try again later."},
+        {"a server that never answers", HttpAnswer::never(),
+         "The server did not answer in time. Please check your internet connection and try again."},
+        {"a connection closed without an answer", HttpAnswer::dropped(),
+         "The server could not be reached. Please check your internet connection and try again."},
+    };
+    login().showWindow(1);
+    ZQSignInViewController* page = login().signInController();
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setText(text);
+        emit field->textEdited(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.answer)
+            server.route("POST", kLoginPath, *c.answer);
+        settings.setValue(ZQServerConfig::kConsoleBaseKey, c.answer ? server.baseUrl() : closedAddress());
+        for (CustomAlertView* shown : window()->findChildren<CustomAlertView*>())
+            delete shown;
+        type(page->emailTextF->inputField, QStringLiteral("max@orlopdf.test"));
+        type(page->pwdTextF->visibleField(), QStringLiteral("SECRET-pw"));
+        ASSERT_FALSE(page->signInBtn->properties()->isDisabled);
+        // As the mouse gives it: the press lands on the inner button.
+        QTest::mouseClick(page->signInBtn->contendButton, Qt::LeftButton, {}, page->signInBtn->contendButton->rect().center());
+
+        // While it runs: the spinner over the page, the button disabled and saying so.
+        EXPECT_NE(ZQViewExtensions::loadingMask(page->view()), nullptr);
+        EXPECT_TRUE(page->isRequestRunning());
+        EXPECT_TRUE(page->signInBtn->properties()->isDisabled);
+        EXPECT_EQ(page->signInBtn->properties()->buttonText.value_or(QString()), QStringLiteral("Logging in…"));
+
+        ASSERT_TRUE(QTest::qWaitFor([page] { return !page->isRequestRunning(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([page] { return ZQViewExtensions::loadingMask(page->view()) == nullptr; }, 2000));
+        EXPECT_EQ(toast(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(page->signInBtn->properties()->isDisabled);
+        EXPECT_EQ(page->signInBtn->properties()->buttonText.value_or(QString()), QStringLiteral("Log in"));
+        EXPECT_TRUE(ZQMemberInfo::shared().accessToken().isEmpty());
+        EXPECT_TRUE(window()->isVisible());
+    }
+    settings.remove(ZQRequestServer::kTransferTimeoutKey);
 }
 
 }  // namespace

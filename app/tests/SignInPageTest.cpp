@@ -179,7 +179,7 @@ TEST_F(SignInPageTest, RefusedSignInsShowTheirMessageUnderTheRightField)
         {"107", HttpAnswer::json(R"({"code":107})"), "", unknown, ""},
         {"118", HttpAnswer::json(R"({"code":118})"), "", unknown, ""},
         {"other code", HttpAnswer::json(R"({"code":500,"msg":"x"})"), "", "", serverError},
-        {"no reply", HttpAnswer::dropped(), "", "", serverError},
+        {"no reply", HttpAnswer::dropped(), "", "", "The server could not be reached. Please check your internet connection and try again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +265,7 @@ TEST_F(SignInPageTest, ASlowServerNeverLeavesTheSpinnerBehind)
     page->signInButtonClick();
     EXPECT_TRUE(loading());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !loading(); }, 5000));
-    EXPECT_EQ(toast(), "Server error due to unknown causes. Please try again or contact the administrator.");
+    EXPECT_EQ(toast(), "The server did not answer in time. Please check your internet connection and try again.");
 }
 
 TEST_F(SignInPageTest, AReplyAfterThePageClosedChangesNothing)

@@ -394,7 +394,8 @@ void ZQNewLoginWindowController::readThirdPartyReply(const std::optional<QJsonVa
         ZQWindowExtensions::removeWaitingView(window());
     const QJsonValue token = result.toObject().value(QLatin1String("accessToken"));
     if (!result.isObject() || !token.isString() || token.toString().isEmpty()) {
-        showToast(kServerError);
+        const QString cause = error && reply.isEmpty() ? error->connectionProblem() : QString();
+        showToast(cause.isEmpty() ? kServerError : cause);
         return;
     }
     ZQMemberInfo::shared().setAccessToken(token.toString());
