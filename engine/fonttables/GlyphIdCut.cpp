@@ -6,14 +6,70 @@
 #include "fonttables/SFNTReader.h"
 #include "fonttables/SFNTWriter.h"
 
+#include <hb-subset.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// PostScript outlines kept at their glyph ids. Variations stay; layout, kerning, colour and
+// bitmaps go, as a PDF reader draws glyphs by id and never shapes: kept, GSUB would also pull
+// in every alternate of the kept glyphs.
+std::vector<uint8_t> cutPostScriptOutlines(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
+                                           const std::vector<std::pair<uint32_t, uint32_t>>& characters)
+{
+    if (size > 0x7FFFFFFFu)
+        return {};
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program), unsigned(size), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    const unsigned sourceGlyphs = hb_face_get_glyph_count(face);
+    hb_subset_input_t* input = sourceGlyphs ? hb_subset_input_create_or_fail() : nullptr;
+    std::vector<uint8_t> cut;
+    if (input) {
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+        hb_set_t* kept = hb_subset_input_glyph_set(input);
+        hb_set_add(kept, 0);
+        for (uint32_t g : glyphs)
+            if (g < sourceGlyphs)
+                hb_set_add(kept, g);
+        hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+        for (const auto& [character, glyph] : characters)
+            if (glyph != 0 && glyphs.count(glyph))
+                hb_set_add(unicodes, character);
+        hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+        for (const char* tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "COLR", "CPAL", "SVG ", "sbix",
+                                "CBDT", "CBLC", "EBDT", "EBLC", "EBSC", "DSIG", "vhea", "vmtx", "VORG"})
+            hb_set_add(dropped, hb_tag_from_string(tag, 4));
+        if (hb_face_t* result = hb_subset_or_fail(face, input)) {
+            hb_blob_t* bytes = hb_face_reference_blob(result);
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(bytes, &length);
+            // Every glyph kept must still be there, at its id.
+            const uint32_t last = glyphs.empty() ? 0 : std::min(*glyphs.rbegin(), sourceGlyphs - 1);
+            if (data && length >= 12 && hb_face_get_glyph_count(result) > last)
+                cut.assign(data, data + length);
+            hb_blob_destroy(bytes);
+            hb_face_destroy(result);
+        }
+        hb_subset_input_destroy(input);
+    }
+    hb_face_destroy(face);
+    return cut;
+}
+
+}  // namespace
 
 std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
                                         const std::vector<std::pair<uint32_t, uint32_t>>& characters)
 {
     if (!program || size < 12)
         return {};
+    if (std::memcmp(program, "OTTO", 4) == 0)
+        return cutPostScriptOutlines(program, size, glyphs, characters);
     SFNTReader reader(program, size);
     const DirectoryEntry* head = reader.entry("head");
     const DirectoryEntry* maxp = reader.entry("maxp");

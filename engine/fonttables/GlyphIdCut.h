@@ -17,6 +17,11 @@
 // rebuilt here (layout, kerning, colour, bitmaps, variations) are left out; names, OS/2, the
 // hinting programs and 'gasp' pass whole; 'post' keeps no glyph names. Empty for a program that
 // is not TrueType or cannot be read whole (a table outside it, outlines past 'glyf').
+//
+// An OpenType program with PostScript outlines ('CFF ' or 'CFF2') is cut by HarfBuzz's
+// subsetter in the same way: the glyphs left out become empty charstrings, the subrs no kept
+// glyph calls go, and the layout tables are left out; its character map is rebuilt from the
+// pairs given.
 std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
                                         const std::vector<std::pair<uint32_t, uint32_t>>& characters);
 

@@ -24,25 +24,33 @@ float thousandths(FT_Face face, long v)
 
 }  // namespace
 
-std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size_t size, int faceIndex)
+std::vector<unsigned char> VTQStandaloneFace(const unsigned char* data, size_t size, int faceIndex)
 {
     if (!data || size <= 31 || size > 0xFFFFFFFFu || faceIndex < 0)
         return {};
     const auto type = FontTTC::GetFontType(data, (unsigned)size);
-    if (type == FontTTC::kTrueType)
+    if (type == FontTTC::kTrueType || type == FontTTC::kOpenTypeCFF)
         return faceIndex == 0 ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
     if (type != FontTTC::kCollection)
         return {};
     FontTTC ttc(data, (unsigned)size);
     const unsigned i = (unsigned)faceIndex;
-    if (i >= ttc.GetFontCount() || !ttc.GetSubFontData(i) || ttc.GetSubFontType(i) != FontTTC::kTrueType)
+    const auto member = ttc.GetSubFontType(i);
+    if (i >= ttc.GetFontCount() || !ttc.GetSubFontData(i) || (member != FontTTC::kTrueType && member != FontTTC::kOpenTypeCFF))
         return {};
     return std::vector<unsigned char>(ttc.GetSubFontData(i), ttc.GetSubFontData(i) + ttc.GetSubFontSize(i));
 }
 
-namespace {
+bool VTQHasPostScriptOutlines(const std::vector<unsigned char>& program)
+{
+    return program.size() >= 4 && std::memcmp(program.data(), "OTTO", 4) == 0;
+}
 
-}  // namespace
+std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size_t size, int faceIndex)
+{
+    std::vector<unsigned char> program = VTQStandaloneFace(data, size, faceIndex);
+    return VTQHasPostScriptOutlines(program) ? std::vector<unsigned char>() : program;
+}
 
 void VTQPutCompositeDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_FaceRec_* face, const std::string& name)
 {

@@ -50,3 +50,7 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
 // single font (face 0), the face cut out for a collection. Empty for CFF or other outlines, a
 // face that is not there, or data that cannot be read.
 std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size_t size, int faceIndex);
+// The same for a face of TrueType or of PostScript (CFF) outlines in an OpenType program.
+std::vector<unsigned char> VTQStandaloneFace(const unsigned char* data, size_t size, int faceIndex);
+// Whether a standalone program holds PostScript outlines (an OpenType "OTTO" program).
+bool VTQHasPostScriptOutlines(const std::vector<unsigned char>& program);

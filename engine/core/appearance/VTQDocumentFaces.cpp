@@ -9,6 +9,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CID_H
 
 #include <fstream>
 #include <iterator>
@@ -22,7 +23,8 @@ const unsigned char kNothing[1] = {0};
 // One face of one document: its standalone program, the whole face loaded and indexed, the
 // font objects made for it and what the appearances show with it.
 struct Face {
-    fz_buffer* program = nullptr;  // the standalone TrueType program
+    fz_buffer* program = nullptr;  // the standalone TrueType or OpenType (CFF) program
+    bool postScript = false;       // CFF outlines: a CIDFontType0 whose program is FontFile3
     fz_font* font = nullptr;       // loaded from it
     pdf_font_desc* description = nullptr;
     VTQCompositeGlyphs glyphs;  // widths and characters of the glyphs the character map reaches
@@ -93,6 +95,21 @@ Face* faceOf(pdf_document* doc, pdf_obj* font)
         if (num > 0 && face->type0 == num)
             return face;
     return nullptr;
+}
+
+// Whether the codes written, glyph ids, select the same glyphs as CIDs: always so for a
+// name-keyed CFF program, and for a CID-keyed one whose charset numbers its glyphs in order.
+bool cidsAreGlyphIds(FT_Face ft)
+{
+    FT_Bool keyed = 0;
+    if (!ft || FT_Get_CID_Is_Internally_CID_Keyed(ft, &keyed) != 0 || !keyed)
+        return ft != nullptr;
+    for (FT_Long g = 0; g < ft->num_glyphs; ++g) {
+        FT_UInt cid = 0;
+        if (FT_Get_CID_From_Glyph_Index(ft, FT_UInt(g), &cid) != 0 || cid != FT_UInt(g))
+            return false;
+    }
+    return true;
 }
 
 // The description the layout reads: the whole face, identity codes, its widths and characters.
@@ -213,7 +230,8 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
     pdf_obj* type0 = pdf_new_indirect(ctx, doc, face.type0, 0);
     fz_try(ctx) {
         replaceCompressed(ctx, doc, file, program);
-        pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(program.size()));
+        if (!face.postScript)
+            pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(program.size()));
 
         std::vector<std::pair<int, int>> widths;
         for (int gid : glyphs)
@@ -293,7 +311,8 @@ void showInSession(fz_context* ctx, pdf_document* doc, Face& face, const std::ve
         writeToUnicode(ctx, doc, face, VTQToUnicodeText(face.blocks()));
         if (lacking && !face.whole) {
             pdf_update_stream(ctx, doc, file, face.program, 0);
-            pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(face.program->len));
+            if (!face.postScript)
+                pdf_dict_put_int(ctx, file, PDF_NAME(Length1), int64_t(face.program->len));
             face.whole = true;
         }
         pdf_remove_item(ctx, face.description->storable.drop, type0);
@@ -329,11 +348,21 @@ void makeObjects(fz_context* ctx, pdf_document* doc, Face& face, const std::stri
         type0 = pdf_add_new_dict(ctx, doc, 6);
         cidFont = pdf_add_new_dict(ctx, doc, 7);
         VTQPutCompositeEntries(ctx, doc, type0, cidFont, fontName);
-        pdf_dict_put(ctx, cidFont, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
         descriptor = pdf_add_new_dict(ctx, doc, 12);
         VTQPutCompositeDescriptor(ctx, descriptor, ft, fontName);
         file = VTQAddStream(ctx, doc, kNothing, 0, nullptr);
-        pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
+        if (face.postScript) {
+            // CFF outlines go whole in their OpenType program, which PDF 1.6 brought; the codes,
+            // glyph ids, are its CIDs.
+            pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType0));
+            pdf_dict_put(ctx, file, PDF_NAME(Subtype), PDF_NAME(OpenType));
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile3), file);
+            if (doc->version < 16)
+                doc->version = 16;
+        } else {
+            pdf_dict_put(ctx, cidFont, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
+        }
         pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
         pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
         pdf_array_push(ctx, descendants, cidFont);
@@ -374,13 +403,16 @@ pdf_obj* FontFor(pdf_document* doc, const std::string& key, const unsigned char*
         return known->second ? pdf_new_indirect(ctx, doc, known->second->type0, 0) : nullptr;
     // A face that cannot be embedded is not tried again.
     std::unique_ptr<Face>& slot = faces.byKey[key];
-    const std::vector<unsigned char> program = data ? VTQStandaloneTrueType(data, size, faceIndex) : std::vector<unsigned char>();
+    const std::vector<unsigned char> program = data ? VTQStandaloneFace(data, size, faceIndex) : std::vector<unsigned char>();
     if (program.empty())
         return nullptr;
     auto face = std::make_unique<Face>();
+    face->postScript = VTQHasPostScriptOutlines(program);
     const bool made = vtq::guarded(ctx, [&] {
         face->program = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
         face->font = fz_new_font_from_buffer(ctx, nullptr, face->program, 0, 0);
+        if (face->postScript && !cidsAreGlyphIds(static_cast<FT_Face>(fz_font_ft_face(ctx, face->font))))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "CIDs of the face are not its glyph ids");
         face->glyphs = VTQCollectCompositeGlyphs(ctx, face->font, preferred);
         if (face->glyphs.widths.empty())
             fz_throw(ctx, FZ_ERROR_GENERIC, "face without glyphs");

@@ -18,9 +18,10 @@
 namespace VTQDocumentFaces {
 
 // A new reference to the document's font of face `faceIndex` of the font file `data`, made on
-// first use of `key` (which names the file and face); null when the face has no TrueType
-// outlines or cannot be read. `preferred` is the character a glyph reached by several stands
-// for; `name` the font name (see VTQCompositeFontName).
+// first use of `key` (which names the file and face); null when the face has neither TrueType
+// nor CFF outlines, is a CID-keyed CFF program whose CIDs are not its glyph ids, or cannot be
+// read. `preferred` is the character a glyph reached by several stands for; `name` the font
+// name (see VTQCompositeFontName).
 pdf_obj* FontFor(pdf_document* doc, const std::string& key, const unsigned char* data, size_t size, int faceIndex,
                  uint16_t preferred, const std::string& name);
 // The same for an installed face, its file read only the first time.

@@ -85,6 +85,8 @@ pdf_obj* AddFreeTextFont(pdf_document* document, const char* fontPath, const cha
         if (!pdf_is_dict(ctx, form)) {
             form = pdf_add_new_dict(ctx, document, 4);
             pdf_dict_put_drop(ctx, root, PDF_NAME(AcroForm), form);
+            // A form dictionary lists its fields, none yet; readers refuse one without the list.
+            pdf_dict_put_array(ctx, form, PDF_NAME(Fields), 0);
         }
         pdf_obj* dr = pdf_dict_get(ctx, form, PDF_NAME(DR));
         if (!pdf_is_dict(ctx, dr))
@@ -102,8 +104,8 @@ pdf_obj* AddFreeTextFont(pdf_document* document, const char* fontPath, const cha
         pdf_obj* da = pdf_dict_get(ctx, form, PDF_NAME(DA));
         if (!pdf_is_string(ctx, da) || pdf_to_str_len(ctx, da) == 0)
             pdf_dict_put_text_string(ctx, form, PDF_NAME(DA), "0 0 0 rg /Helvetica 14 Tf 0 0 0 RG");
-        // A TrueType face is one of the document's faces, cut to what its text shows; other
-        // outlines go in whole.
+        // A TrueType or OpenType face is one of the document's faces, cut to what its text
+        // shows; other programs (Type 1) go in whole.
         pdf_obj* ref = VTQDocumentFaces::FontForFile(document, fontPath, 0);
         if (!ref) {
             font = fz_new_font_from_file(ctx, nullptr, fontPath, 0, 0);

@@ -303,8 +303,8 @@ pdf_obj* AddFont(pdf_document* document, const char* path, const char* name)
     if (bytesOf(entry(form, "DA")).empty())
         setBytes(form, "DA", "0 0 0 rg /Helvetica 14 Tf 0 0 0 RG");
     fz_font* volatile font = nullptr;
-    // A TrueType face is one of the document's faces, embedded as the glyphs its fields show;
-    // other outlines go in whole.
+    // A TrueType or OpenType face is one of the document's faces, embedded as the glyphs its
+    // fields show; other programs (Type 1) go in whole.
     pdf_obj* volatile dict = VTQDocumentFaces::FontForFile(document, path, 0);
     const bool ok = vtq::guarded(ctx, [&] {
         if (!dict) {

@@ -315,7 +315,8 @@ Line glyphsFor(fz_context* ctx, pdf_document* doc, const std::u32string& text, c
     for (char32_t c : text)
         if (c > ' ' && seen.insert(c).second)
             wanted.push_back(c);
-    // A face the document holds already is read once; one that is no TrueType face goes in whole.
+    // A face the document holds already is read once; one that is neither TrueType
+    // nor OpenType goes in whole.
     for (const VTQFontFace& face : VTQFacesForCharacters(wanted)) {
         pdf_obj* dict = VTQDocumentFaces::FontForFile(doc, face.path, face.index);
         pdf_font_desc* description = dict ? VTQDocumentFaces::Description(doc, dict) : nullptr;

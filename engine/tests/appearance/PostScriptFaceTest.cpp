@@ -1,0 +1,174 @@
+#include "AppearanceFixture.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/forms/VTQPDFWidget.h"
+
+#include <mupdf/pdf.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+using namespace orlo::test;
+
+namespace {
+
+// An installed face with PostScript outlines in an OpenType program.
+std::string postScriptFace()
+{
+    return runTool({"fc-match", "-f", "%{file}", "Inter:style=Regular:fontformat=CFF"}).output;
+}
+
+std::string fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Calls `visit` with every font program of the file that is a FontFile3 stream.
+void forEachPostScriptProgram(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj*)>& visit)
+{
+    for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+        pdf_obj* obj = pdf_load_object(ctx, doc, num);
+        if (pdf_obj* program = pdf_dict_get(ctx, obj, PDF_NAME(FontFile3)))
+            visit(program);
+        pdf_drop_obj(ctx, obj);
+    }
+}
+
+struct Program {
+    std::string bytes;  // decoded
+    size_t stored = 0;  // the size the file gives it
+};
+
+// The FontFile3 programs of a file.
+std::vector<Program> postScriptPrograms(const std::filesystem::path& file)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<Program> programs;
+    pdf_document* doc = pdf_open_document(ctx, file.c_str());
+    forEachPostScriptProgram(ctx, doc, [&](pdf_obj* program) {
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, program, PDF_NAME(Subtype)), PDF_NAME(OpenType)));
+        fz_buffer* bytes = pdf_load_stream(ctx, program);
+        fz_buffer* raw = pdf_load_raw_stream(ctx, program);
+        programs.push_back({std::string(reinterpret_cast<char*>(bytes->data), bytes->len), raw->len});
+        fz_drop_buffer(ctx, raw);
+        fz_drop_buffer(ctx, bytes);
+    });
+    pdf_drop_document(ctx, doc);
+    return programs;
+}
+
+// A copy of the file whose FontFile3 programs are the whole face again.
+std::filesystem::path withWholeFace(const FixtureFolder& folder, const std::filesystem::path& file,
+                                    const std::string& face)
+{
+    fz_context* ctx = vtq::ctx();
+    const auto whole = folder.file(file.stem().string() + "-whole.pdf");
+    pdf_document* doc = pdf_open_document(ctx, file.c_str());
+    fz_buffer* program = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(face.data()), face.size());
+    forEachPostScriptProgram(ctx, doc, [&](pdf_obj* stream) {
+        pdf_update_stream(ctx, doc, stream, program, 0);
+        pdf_dict_del(ctx, stream, PDF_NAME(Filter));
+    });
+    fz_drop_buffer(ctx, program);
+    pdf_write_options options = pdf_default_write_options;
+    pdf_save_document(ctx, doc, whole.c_str(), &options);
+    pdf_drop_document(ctx, doc);
+    return whole;
+}
+
+// pdffonts' rows of the file (the two heading lines left out).
+std::vector<std::string> fontRows(const std::filesystem::path& file)
+{
+    std::vector<std::string> rows = linesOf(runTool({"pdffonts", file.string()}).output);
+    rows.erase(rows.begin(), rows.begin() + std::min<size_t>(2, rows.size()));
+    return rows;
+}
+
+// What a save of text drawn in the face must be: the face cut to a tagged subset far smaller
+// than the face, the text read back, and the page drawn as with the whole face.
+void expectCutFace(const AppearanceFixture& f, const std::filesystem::path& file, const std::string& face,
+                   const std::string& text)
+{
+    const std::vector<std::string> rows = fontRows(file);
+    ASSERT_EQ(rows.size(), 1u) << runTool({"pdffonts", file.string()}).output;
+    std::istringstream row(rows[0]);
+    const std::vector<std::string> columns{std::istream_iterator<std::string>(row), std::istream_iterator<std::string>()};
+    ASSERT_GE(columns.size(), 7u) << rows[0];
+    EXPECT_EQ(columns[0].find('+'), 6u) << rows[0];
+    EXPECT_NE(columns[0].find("Inter"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("CID Type 0C (OT)"), std::string::npos) << rows[0];
+    EXPECT_EQ(columns[columns.size() - 5], "yes") << rows[0];  // emb
+    EXPECT_EQ(columns[columns.size() - 4], "yes") << rows[0];  // sub
+
+    const std::vector<Program> programs = postScriptPrograms(file);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_LT(programs[0].stored * 10, face.size()) << programs[0].stored << " of " << face.size() << " bytes";
+    EXPECT_EQ(programs[0].bytes.compare(0, 4, "OTTO"), 0);
+
+    std::string words = runTool({"pdftotext", file.string(), "-"}).output;
+    EXPECT_NE(words.find(text), std::string::npos) << words;
+
+    const PpmImage cut = f.render(file, 150);
+    const PpmImage whole = f.render(withWholeFace(f.folder, file, face), 150);
+    ASSERT_EQ(cut.rgb.size(), whole.rgb.size());
+    EXPECT_TRUE(cut.rgb == whole.rgb) << "the cut face draws otherwise than the whole one";
+    int ink = 0;
+    for (size_t i = 0; i < cut.rgb.size(); i += 3)
+        ink += cut.rgb[i] < 128;
+    EXPECT_GT(ink, 100) << "no text drawn";
+}
+
+// Sets a text entry of an annotation.
+void putText(pdf_obj* annot, pdf_obj* key, const char* text)
+{
+    pdf_dict_put_text_string(vtq::ctx(), annot, key, text);
+}
+
+}  // namespace
+
+// A free text and a text field drawn in an OpenType face of CFF outlines embed it as a subset of
+// the glyphs they show, named with a tag; an edit that needs glyphs the subset lacks still draws
+// them after the next save.
+TEST(PostScriptFace, FreeTextAndFieldEmbedTheGlyphsTheyShow)
+{
+    const std::string path = postScriptFace();
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(fileBytes(path).compare(0, 4, "OTTO"), 0) << path;
+    const std::string face = fileBytes(path);
+
+    const struct {
+        const char* name;
+        const char* annot;
+        pdf_obj* key;
+    } cases[] = {
+        {"free text", "<< /Type /Annot /Subtype /FreeText /Rect [20 150 280 250] /DA (/Helvetica 14 Tf 0 g) >>",
+         PDF_NAME(Contents)},
+        {"text field", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [20 150 280 190] /DA (/Helv 14 Tf 0 g) >>",
+         PDF_NAME(V)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppearanceFixture f({c.annot});
+        ASSERT_TRUE(f.doc);
+        const bool field = c.key == PDF_NAME(V);
+        std::unique_ptr<VTQPDFAnnotation> annotation(field ? VTQPDFAnnotation::LoadAnnotation(f.page.get(), 0) : nullptr);
+        auto* widget = dynamic_cast<VTQPDFWidget*>(annotation.get());
+        ASSERT_TRUE(!field || widget);
+        auto draw = [&](const char* text) {
+            putText(f.annot(0), c.key, text);
+            return field ? widget->UpdateFormAp(0, path.c_str(), "OrloF1")
+                         : f.engine(0).UpdateFreetextAP(0, path.c_str(), "OrloF1");
+        };
+
+        ASSERT_EQ(draw("Quick fox"), 1);
+        expectCutFace(f, f.save("first.pdf"), face, "Quick fox");
+        // Letters the first cut lacks are cut anew by the next save.
+        ASSERT_EQ(draw("Jumbo wiz 42"), 1);
+        expectCutFace(f, f.save("second.pdf"), face, "Jumbo wiz 42");
+    }
+}
