@@ -14,7 +14,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTcpServer>
 #include <QUrlQuery>
 #include <QWindow>
 
@@ -366,16 +365,6 @@ TEST_F(LoginWindowTest, TheConsoleRepliesDecideBetweenSignInAndToast)
     }
 }
 
-// A loopback address where nothing listens: connections to it are refused.
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 TEST_F(LoginWindowTest, ALogInShowsThatItRunsAndEndsNamingWhyTheServiceWasNotReached)
 {
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();
@@ -402,7 +391,7 @@ TEST_F(LoginWindowTest, ALogInShowsThatItRunsAndEndsNamingWhyTheServiceWasNotRea
         SCOPED_TRACE(c.why);
         if (c.answer)
             server.route("POST", kLoginPath, *c.answer);
-        settings.setValue(ZQServerConfig::kConsoleBaseKey, c.answer ? server.baseUrl() : closedAddress());
+        settings.setValue(ZQServerConfig::kConsoleBaseKey, c.answer ? server.baseUrl() : orlotest::LoopbackHttpServer::closedBaseUrl());
         for (CustomAlertView* shown : window()->findChildren<CustomAlertView*>())
             delete shown;
         type(page->emailTextF->inputField, QStringLiteral("max@orlopdf.test"));

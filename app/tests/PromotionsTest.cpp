@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,16 +34,6 @@ using orlotest::LoopbackHttpServer;
 using orlotest::serveUntil;
 
 namespace {
-
-// An address on which nothing listens.
-QString closedPortBase()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 QByteArray configReply(const QJsonObject& dmg)
 {
@@ -130,7 +119,7 @@ TEST_F(RemoteConfiguration, RequestAndReplies)
 
 TEST_F(RemoteConfiguration, ClosedPortFailsAndKeepsTheDefaults)
 {
-    orlo::SettingsStore::standard().setValue(ZQServerConfig::kConfigBaseKey, closedPortBase());
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kConfigBaseKey, orlotest::LoopbackHttpServer::closedBaseUrl());
     ZQVexoRemoteConfig config({});
     const FetchOutcome outcome = fetch(config);
     EXPECT_TRUE(outcome.called);
@@ -429,7 +418,7 @@ TEST_F(PromotionFetch, FailuresAskAgainAndAnEmptyListCompletes)
 
 TEST_F(PromotionFetch, ClosedPortFails)
 {
-    orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, closedPortBase());
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, orlotest::LoopbackHttpServer::closedBaseUrl());
     bool failed = false, called = false;
     manager.fetchDataWithCompletion([&](const auto& record, const std::optional<QString>& error) {
         called = true;

@@ -149,6 +149,15 @@ QString LoopbackHttpServer::baseUrl() const
     return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
+QString LoopbackHttpServer::closedBaseUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 void LoopbackHttpServer::route(const QByteArray& method, const QString& path, const HttpAnswer& answer)
 {
     routeSequence(method, path, {answer});

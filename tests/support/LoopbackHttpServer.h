@@ -105,6 +105,8 @@ public:
     // "http://127.0.0.1:<port>" (https with TLS), without a trailing slash.
     QString baseUrl() const;
     QUrl url(const QString& path) const { return QUrl(baseUrl() + path); }
+    // "http://127.0.0.1:<port>" at a port where nothing listens: connections are refused.
+    static QString closedBaseUrl();
 
     // The answer for a method ("GET", "POST", or "*" for any) and a path. A route given several
     // answers gives them in turn and repeats the last one. Paths without a route answer 404.
