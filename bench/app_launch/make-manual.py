@@ -3,6 +3,8 @@
 
   make-manual.py text PAGES OUT.pdf     pages of running text
   make-manual.py vector PAGES OUT.pdf   pages of thousands of path operators each, under a heading
+  make-manual.py book PAGES OUT.pdf     a TeX book: running text in a Type 1 face, headings and
+                                        listings in a TrueType one, a figure on every ninth page
 
 Both kinds carry what a typeset manual carries: chapters of forty pages, each with its own subset
 TrueType font (the running text) and Type 1 font under a subset's name (the headings); an outline of a chapter
@@ -17,6 +19,7 @@ import logging
 import math
 import subprocess
 import sys
+import zlib
 
 from fontTools import subset, t1Lib
 from fontTools.ttLib import TTFont
@@ -61,6 +64,45 @@ def text_page(number):
         lines.append(f"({' '.join(words)}) Tj T*")
     lines.append("ET")
     return "\n".join(lines).encode()
+
+
+FIGURE_EVERY = 9
+
+
+def book_page(number):
+    """Body text in the chapter's Type 1 face, a listing in its TrueType face, and on some pages
+    a figure (the chapter's image) in the middle of the text, as TeX places a float."""
+    figure = number % FIGURE_EVERY == FIGURE_EVERY // 2
+    lines = [f"BT /H1 14 Tf 72 750 Td {pdf_string(heading(number))} Tj ET",
+             "BT /F1 10 Tf 12 TL 72 726 Td"]
+    body = 26 if figure else 46
+    for line in range(body):
+        start = (number * 7 + line * 3) % len(WORDS)
+        words = [WORDS[(start + i) % len(WORDS)] for i in range(12)]
+        lines.append(f"({' '.join(words)}) Tj T*")
+    lines.append("ET")
+    if figure:
+        lines.append("q 360 0 0 200 126 190 cm /Im1 Do Q")
+        lines.append(f"BT /F1 9 Tf 126 176 Td (Figure {number // FIGURE_EVERY + 1}: a picture of the reader) Tj ET")
+    lines.append("BT /H1 9 Tf 11 TL 90 150 Td")
+    for line in range(8):
+        lines.append(f"(    call open_page\({number}, {line}\); // listing line {line + 1}) Tj T*")
+    lines.append("ET")
+    return "\n".join(lines).encode()
+
+
+def figure_image(writer, chapter, width=360, height=200):
+    """A photograph-like RGB picture, different for every chapter, Flate-compressed."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows += bytes(((x * 255 // width + chapter * 37) % 256, (y * 255 // height) % 256,
+                           ((x ^ y) + chapter * 11) % 256))
+    data = zlib.compress(bytes(rows), 6)
+    return writer.stream(data, b" /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB"
+                         b" /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3"
+                         b" /Columns %d >>" % (width, height, width))
 
 
 def vector_page(number):
@@ -274,12 +316,17 @@ def main():
     for number in range(count):
         if number % CHAPTER_PAGES == 0:
             chapter = number // CHAPTER_PAGES
-            h1 = fonts.type1(chapter)
-            entries = b"/H1 %d 0 R" % h1
-            if kind == "text":
-                entries += b" /F1 %d 0 R" % fonts.truetype(chapter)
-            resources = writer.add(b"<< /Font << %s >> >>" % entries)
-        content = writer.stream(text_page(number) if kind == "text" else vector_page(number))
+            if kind == "book":
+                entries = b"/F1 %d 0 R /H1 %d 0 R" % (fonts.type1(chapter), fonts.truetype(chapter))
+                resources = writer.add(b"<< /Font << %s >> /XObject << /Im1 %d 0 R >> >>" % (
+                    entries, figure_image(writer, chapter)))
+            else:
+                entries = b"/H1 %d 0 R" % fonts.type1(chapter)
+                if kind == "text":
+                    entries += b" /F1 %d 0 R" % fonts.truetype(chapter)
+                resources = writer.add(b"<< /Font << %s >> >>" % entries)
+        page_content = {"text": text_page, "vector": vector_page, "book": book_page}[kind]
+        content = writer.stream(page_content(number))
         annots = links(writer, number, count, pages)
         writer.set(pages[number], b"<< /Type /Page /MediaBox [0 0 612 792] /Contents %d 0 R /Resources %d 0 R"
                    b" /Annots [%s] >>" % (content, resources, b" ".join(b"%d 0 R" % a for a in annots)))

@@ -1,0 +1,428 @@
+#!/usr/bin/python3
+"""Reading a TeX-shaped manual, seen from outside as a user sees it.
+
+  bench/app_reading/reading-bench.py [ORLOPDF-BINARY] [RUNS]
+
+Makes a 2,400-page book (bench/app_launch/make-manual.py book: Type 1 running text, TrueType
+headings and listings, a figure on every ninth page, an outline of 1,100 entries, links, object
+streams), then, on a virtual X server, polls the screen every 30 ms from the moment each program
+is started and prints, in one run:
+  - start to first page visible and settled, for OrloPDF, the mupdf viewer and qpdfview (the
+    viewers when installed), and the wall time of `mutool draw` of page 1 at the same size;
+  - PSS (smaps_rollup) at first page, and with ten copies of the file open (OrloPDF and qpdfview
+    in ten tabs, the mupdf viewer as ten processes);
+  - 200 Page Down presses at 30 a second: the frames the page area showed and its longest freeze;
+  - opening the file into the running OrloPDF: the longest time its window took to repaint an
+    area uncovered by a small window of ours (the GUI thread's longest stall).
+A page's area is the largest white rectangle of the settled screen; "visible" is the first frame
+with half its final ink, "settled" the first frame from which it no longer changes.
+"""
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN = (1280, 1000)
+POLL = 0.030
+PAGES = 2400
+PRESSES = 200
+
+if not os.environ.get("DISPLAY") and not os.environ.get("ORLO_BENCH_INNER"):
+    os.environ["ORLO_BENCH_INNER"] = "1"
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % SCREEN, sys.executable] + sys.argv)
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class XSetWindowAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("cursor", ctypes.c_ulong)]
+
+
+X = ctypes.CDLL(ctypes.util.find_library("X11"))
+X.XOpenDisplay.restype = ctypes.c_void_p
+X.XOpenDisplay.argtypes = [ctypes.c_char_p]
+X.XDefaultRootWindow.restype = ctypes.c_ulong
+X.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+X.XGetImage.restype = ctypes.POINTER(XImage)
+X.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+X.XDestroyImage = None  # a macro; the image is freed through its data and XFree
+X.XFree.argtypes = [ctypes.c_void_p]
+X.XCreateWindow.restype = ctypes.c_ulong
+X.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                            ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
+                            ctypes.c_ulong, ctypes.POINTER(XSetWindowAttributes)]
+for name in ("XMapRaised", "XUnmapWindow"):
+    getattr(X, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+X.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+X.XCloseDisplay.argtypes = [ctypes.c_void_p]
+ALL_PLANES, Z_PIXMAP = 0xFFFFFFFF, 2
+
+
+class Screen:
+    """One X connection (Xlib wants one a thread) that reads the screen's pixels."""
+
+    def __init__(self):
+        self.display = X.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("reading-bench: no X display")
+        self.root = X.XDefaultRootWindow(self.display)
+
+    def grab(self, x=0, y=0, w=SCREEN[0], h=SCREEN[1]):
+        image = X.XGetImage(self.display, self.root, x, y, w, h, ALL_PLANES, Z_PIXMAP)
+        im = image.contents
+        data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        pixels = np.frombuffer(data, np.uint8).reshape(im.height, im.bytes_per_line // 4, 4)[:, :w, :3].copy()
+        libc.free(ctypes.c_void_p(im.data))
+        X.XFree(image)
+        return pixels
+
+    def close(self):
+        X.XCloseDisplay(self.display)
+
+
+libc = ctypes.CDLL(None)
+libc.free.argtypes = [ctypes.c_void_p]
+
+
+class Poller(threading.Thread):
+    """Keeps every change of the screen (every second pixel each way) with the time it was seen."""
+
+    def __init__(self, t0):
+        super().__init__(daemon=True)
+        self.t0, self.frames, self.stop = t0, [], threading.Event()
+
+    def run(self):
+        try:
+            self.poll()
+        except BaseException as error:  # a poller that stopped says why, in the main thread
+            self.error = error
+
+    error = None
+
+    def poll(self):
+        screen = Screen()
+        tick = time.monotonic()
+        while not self.stop.is_set():
+            frame = screen.grab()[::2, ::2]
+            now = time.monotonic() - self.t0
+            if not self.frames or not np.array_equal(frame, self.frames[-1][1]):
+                self.frames.append((now, frame))
+            tick += POLL
+            time.sleep(max(0.0, tick - time.monotonic()))
+        screen.close()
+
+    def last_change(self):
+        return self.frames[-1][0] if self.frames else 0.0
+
+
+def page_area(frame):
+    """The page: the longest run of columns that are mostly white, then of rows mostly white
+    across them (text leaves a page mostly white; the thumbnails beside it are shorter)."""
+    white = np.all(frame >= 250, axis=2)
+
+    def longest(mask):
+        edges = np.flatnonzero(np.diff(np.concatenate(([0], mask.astype(np.int8), [0]))))
+        runs = list(zip(edges[::2], edges[1::2]))
+        return max(runs, key=lambda r: r[1] - r[0]) if runs else (0, 0)
+
+    columns = white.sum(axis=0)
+    left, right = longest(columns >= 0.5 * columns.max())
+    rows = white[:, left:right].mean(axis=1) if right > left else np.zeros(frame.shape[0])
+    # Averaged over a few rows: a link's frame or a rule across the text is one dark row.
+    top, bottom = longest(np.convolve(rows, np.ones(9) / 9, mode="same") >= 0.5)
+    return int(left), int(top), int(right), int(bottom)
+
+
+def ink(frame, area):
+    """The dark pixels of the area, once it is a page (mostly white): a black screen has no ink."""
+    left, top, right, bottom = area
+    region = frame[top:bottom, left:right]
+    if region.size == 0 or np.all(region >= 250, axis=2).mean() < 0.5:
+        return 0
+    return int(np.count_nonzero(np.any(region < 160, axis=2)))
+
+
+def pss_kib(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                total += next(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+        except (OSError, StopIteration):
+            pass
+    return total
+
+
+class Program:
+    """A reader started as a user starts it, with a home of its own for each run."""
+
+    def __init__(self, name, argv, env=None):
+        self.name, self.argv, self.env = name, argv, env or {}
+
+    def start(self, files, home):
+        shutil.rmtree(home, ignore_errors=True)
+        for sub in ("config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(home, sub), mode=0o700)
+        env = dict(os.environ, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+                   XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/runtime",
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={home}/no-bus", HOME=home, **self.env)
+        return subprocess.Popen(self.argv + files, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+
+
+def stop(processes):
+    for p in processes:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.wait()
+
+
+def settle(poller, quiet=2.0, limit=30.0, page=True):
+    """Waits until the screen has not changed for `quiet` seconds (with a page on it, unless told
+    otherwise: a reader that starts slowly leaves the screen black for a while)."""
+    while time.monotonic() - poller.t0 < limit:
+        time.sleep(0.1)
+        if poller.frames and time.monotonic() - poller.t0 - poller.last_change() >= quiet:
+            last = poller.frames[-1][1]
+            if not page or ink(last, page_area(last)) > 0:
+                return True
+    return False
+
+
+def first_page(program, files, home, processes=1):
+    """Starts the program; answers (visible s, settled s, PSS KiB, area, procs) once the screen rests."""
+    t0 = time.monotonic()
+    poller = Poller(t0)
+    poller.start()
+    if processes == 1:
+        procs = [program.start(files, home)]
+    else:
+        procs = [program.start([f], f"{home}/{i}") for i, f in enumerate(files)]
+    settle(poller)
+    pss = pss_kib([p.pid for p in procs])
+    poller.stop.set()
+    poller.join()
+    if not poller.frames:
+        sys.exit(f"reading-bench: the screen could not be read while {program.name} started: {poller.error!r}")
+    final = poller.frames[-1][1]
+    area = page_area(final)
+    left, top, right, bottom = area
+    want = ink(final, area)
+    visible = settled = None
+    for i, (t, frame) in enumerate(poller.frames):
+        if visible is None and want and ink(frame, area) * 2 >= want:
+            visible = t
+        region = frame[top:bottom, left:right]
+        if all(np.array_equal(region, f[top:bottom, left:right]) for _, f in poller.frames[i:]):
+            settled = t
+            break
+    return visible, settled, pss, area, procs
+
+
+def focus(area):
+    left, top, right, bottom = area
+    # Frames are kept at half size; without a window manager a click gives the window the keyboard.
+    subprocess.run(["xdotool", "mousemove", str(left + right), str(2 * top + 80), "click", "1"], check=False)
+    time.sleep(0.5)
+
+
+def paging(area):
+    """200 Page Down presses: frames the page area showed, longest freeze (s), till it settled."""
+    left, top, right, bottom = area
+    t0 = time.monotonic()
+    poller = Poller(t0)
+    poller.start()
+    time.sleep(0.2)
+    start = time.monotonic() - t0
+    subprocess.run(["xdotool", "key", "--delay", "33", "--repeat", str(PRESSES), "Next"], check=False)
+    end = time.monotonic() - t0
+    settle(poller, quiet=1.0, limit=end + 20, page=False)
+    poller.stop.set()
+    poller.join()
+    changes, previous = [], None
+    for t, frame in poller.frames:
+        region = frame[top:bottom, left:right]
+        if previous is not None and not np.array_equal(region, previous) and t >= start:
+            changes.append(t)
+        previous = region
+    moments = [start] + changes
+    freezes = [b - a for a, b in zip(moments, moments[1:])]
+    if moments[-1] < end:
+        freezes.append(end - moments[-1])
+    return len(changes), max(freezes) if freezes else end - start
+
+
+class Probe:
+    """A small window of ours over the app's: each time it is taken away, the app must repaint what
+    it covered, which only its GUI thread does; the time that takes is how long the thread was busy."""
+
+    MAGENTA = 0xFF00FF
+
+    def __init__(self, x, y):
+        self.screen = Screen()
+        attributes = XSetWindowAttributes()
+        attributes.override_redirect = 1
+        attributes.background_pixel = self.MAGENTA
+        CW_BACK_PIXEL, CW_OVERRIDE_REDIRECT = 1 << 1, 1 << 9
+        self.window = X.XCreateWindow(self.screen.display, self.screen.root, x, y, 6, 6, 0, 0, 1, None,
+                                      CW_BACK_PIXEL | CW_OVERRIDE_REDIRECT, ctypes.byref(attributes))
+        self.x, self.y = x, y
+
+    def covered(self):
+        return tuple(self.screen.grab(self.x + 2, self.y + 2, 1, 1)[0, 0]) == (255, 0, 255)
+
+    def once(self, limit=5.0):
+        """Answers the seconds the uncovered area stayed unpainted."""
+        X.XMapRaised(self.screen.display, self.window)
+        X.XSync(self.screen.display, 0)
+        shown = time.monotonic()
+        while not self.covered():
+            if time.monotonic() - shown > limit:
+                sys.exit("reading-bench: the probe window never showed")
+            time.sleep(0.001)
+        X.XUnmapWindow(self.screen.display, self.window)
+        X.XSync(self.screen.display, 0)
+        gone = time.monotonic()
+        while self.covered() and time.monotonic() - gone < limit:
+            time.sleep(0.001)
+        return time.monotonic() - gone
+
+    def close(self):
+        self.screen.close()
+
+
+def open_stall(program, first, second, home):
+    """Opens `second` into the running app (showing `first`): the longest repaint wait meanwhile."""
+    _, _, _, area, procs = first_page(program, [first], home)
+    left, top, right, bottom = area
+    probe = Probe(2 * left - 40 if left > 40 else 2 * right + 20, 2 * (top + bottom) // 2)
+    idle = max(probe.once() for _ in range(20))
+    opener = program.start([second], f"{home}-open")
+    # The second start hands the file to the first and ends; the first opens it meanwhile.
+    waits, t0 = [], time.monotonic()
+    while time.monotonic() - t0 < 4.0:
+        waits.append(probe.once())
+        time.sleep(0.004)
+    opener.wait()
+    probe.close()
+    stop(procs)
+    return max(waits), idle
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def ms(value):
+    return "—" if value is None else f"{value * 1000:.0f}"
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    app = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../../build/bin/OrloPDF"))
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    work = tempfile.mkdtemp(prefix="reading-bench-")
+    try:
+        plain = f"{work}/plain.pdf"
+        book = f"{work}/book.pdf"
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "../app_launch/make-manual.py"), "book", str(PAGES),
+                        plain], check=True)
+        subprocess.run(["qpdf", "--object-streams=generate", "--compress-streams=y", plain, book], check=True)
+        os.unlink(plain)
+        copies = []
+        for i in range(10):
+            copies.append(f"{work}/book-{i + 1}.pdf")
+            shutil.copy(book, copies[-1])
+        other = f"{work}/other.pdf"
+        shutil.copy(book, other)
+
+        fonts = os.path.realpath(os.path.join(HERE, "../../tests/support/fonts.conf"))
+        programs = [Program("OrloPDF", [app], {"FONTCONFIG_FILE": fonts, "ORLO_NO_GUIDES": "1"})]
+        if shutil.which("mupdf-x11") or shutil.which("mupdf"):
+            programs.append(Program("mupdf", [shutil.which("mupdf-x11") or shutil.which("mupdf")]))
+        if shutil.which("qpdfview"):
+            programs.append(Program("qpdfview", ["qpdfview"]))
+        print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; {PAGES} pages, {runs} runs, "
+              f"screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
+
+        results = {p.name: {"visible": [], "settled": [], "pss": [], "tabs": [], "frames": [], "freeze": []}
+                   for p in programs}
+        draw = []
+        for run in range(runs):
+            for program in programs:
+                r = results[program.name]
+                visible, settled, pss, area, procs = first_page(program, [book], f"{work}/home")
+                page = area
+                focus(page)
+                frames, freeze = paging(page)
+                stop(procs)
+                processes = 10 if program.name == "mupdf" else 1
+                _, _, tabs, _, procs = first_page(program, copies, f"{work}/home", processes)
+                stop(procs)
+                r["area"] = area
+                for key, value in (("visible", visible), ("settled", settled), ("pss", pss), ("tabs", tabs),
+                                   ("frames", frames), ("freeze", freeze)):
+                    r[key].append(value)
+                print(f"run {run + 1} {program.name}: first page visible {ms(visible)} ms, settled {ms(settled)} ms,"
+                      f" PSS {pss // 1024} MiB; ten copies {tabs // 1024} MiB; {PRESSES} PgDn: {frames} frames,"
+                      f" longest freeze {ms(freeze)} ms; load {load()}", flush=True)
+            width = (results["OrloPDF"]["area"][2] - results["OrloPDF"]["area"][0]) * 2
+            t = time.monotonic()
+            subprocess.run(["mutool", "draw", "-q", "-w", str(width), "-o", f"{work}/page1.png", book, "1"],
+                           check=True, stderr=subprocess.DEVNULL)
+            draw.append(time.monotonic() - t)
+            print(f"run {run + 1} mutool draw page 1 at {width} px wide: {ms(draw[-1])} ms", flush=True)
+
+        stalls = []
+        for run in range(runs):
+            stall, idle = open_stall(programs[0], book, other, f"{work}/home")
+            stalls.append(stall)
+            print(f"run {run + 1} OrloPDF open into the running window: longest GUI stall {ms(stall)} ms"
+                  f" (idle repaint {ms(idle)} ms); load {load()}", flush=True)
+
+        print(f"medians of {runs} runs (load now {load()}):")
+        print(f"  mutool draw page 1: {ms(median(draw))} ms")
+        for name, r in results.items():
+            print(f"  {name}: first page visible {ms(median(r['visible']))} ms, settled {ms(median(r['settled']))} ms;"
+                  f" PSS at first page {median(r['pss']) // 1024:.0f} MiB, ten copies {median(r['tabs']) // 1024:.0f} MiB;"
+                  f" {PRESSES} PgDn: {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
+        print(f"  OrloPDF open into the running window: longest GUI stall {ms(median(stalls))} ms")
+        orlo = results["OrloPDF"]
+        if "mupdf" in results and median(results["mupdf"]["settled"]):
+            print(f"  OrloPDF / mupdf, first page settled: "
+                  f"{median(orlo['settled']) / median(results['mupdf']['settled']):.2f}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
