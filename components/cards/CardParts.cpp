@@ -74,11 +74,21 @@ qreal cardFieldRadius()
 
 void showCardImage(QLabel* view, const std::optional<QImage>& image)
 {
-    if (image && !image->isNull())
-        view->setPixmap(
-            QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
+    // A card shows its picture again on every change of state (hover, selection) and layout:
+    // the picture is scaled once for each image and size, not on every change.
+    static constexpr const char* kShownImage = "cardShownImage";
+    static constexpr const char* kShownSize = "cardShownSize";
+    if (!image || image->isNull()) {
         view->clear();
+        view->setProperty(kShownImage, QVariant());
+        return;
+    }
+    if (view->property(kShownImage).toLongLong() == image->cacheKey() && view->property(kShownSize).toSize() == view->size()
+        && !view->pixmap().isNull())
+        return;
+    view->setPixmap(QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    view->setProperty(kShownImage, image->cacheKey());
+    view->setProperty(kShownSize, view->size());
 }
 
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)
