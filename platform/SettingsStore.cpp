@@ -60,13 +60,8 @@ private:
 
 SettingsStore& SettingsStore::standard()
 {
-    static SettingsStore store([] {
-        const QString overridden = qEnvironmentVariable("ORLO_SETTINGS_FILE");
-        if (!overridden.isEmpty())
-            return overridden;
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/OrloPDF/OrloPDF.conf");
-    }());
+    static SettingsStore store(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/OrloPDF/OrloPDF.conf"));
     return store;
 }
 

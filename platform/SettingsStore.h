@@ -20,7 +20,7 @@ inline constexpr const char* NSUserDefaultsDidChangeNotification = "NSUserDefaul
 class SettingsStore {
 public:
     // The store of the running program, in the XDG config folder (~/.config/OrloPDF/OrloPDF.conf,
-    // or under $XDG_CONFIG_HOME). ORLO_SETTINGS_FILE names another file, for tests.
+    // or under $XDG_CONFIG_HOME), fixed at the first call.
     static SettingsStore& standard();
 
     // A store kept in the given INI file.

@@ -13,6 +13,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%%%%MediaBox 0 0 595 842\n%%%%Font F1 Helvetica\nBT /F1 18 Tf 60 760 Td (Reading aloud highlights each word as it is heard.) Tj ET\nBT /F1 18 Tf 60 730 Td (Continuous reading turns the pages.) Tj ET\n' > "$work/page.txt"
 mutool create -o "$work/read.pdf" "$work/page.txt"
-ORLO_SETTINGS_FILE="$work/settings.conf" xvfb-run -a -s "-screen 0 1280x900x24" "$demo" mask "$out/capture-mask.png"
-ORLO_SETTINGS_FILE="$work/settings.conf" xvfb-run -a -s "-screen 0 1280x900x24" "$demo" tts "$out/read-aloud.png" "$work/read.pdf"
+XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x900x24" "$demo" mask "$out/capture-mask.png"
+XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x900x24" "$demo" tts "$out/read-aloud.png" "$work/read.pdf"
 ls -1 "$out"/capture-mask.png "$out"/read-aloud.png

@@ -19,7 +19,7 @@ qpdf --encrypt user owner 256 -- "$work/plain.pdf" "$work/Report.pdf"
 for look in light dark; do
   for shot in "0 word ocr" "1 excel -" "9 image -" "ocr-settings ocr-settings -"; do
     set -- $shot
-    HOME="$work/home" XDG_DATA_HOME="$work/data" ORLO_SETTINGS_FILE="$work/settings.conf" \
+    HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
       xvfb-run -a -s "-screen 0 1280x900x24" "$demo" "$1" "$look" "$out/convert-$2-$look.png" \
       "$work/Report.pdf" user "$3"
   done

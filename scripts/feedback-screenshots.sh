@@ -12,9 +12,9 @@ demo=$build/bin/user_feedback_demo
 [ -x "$demo" ] || { echo "no $demo: build the tests first" >&2; exit 1; }
 mkdir -p "$out"
 # The demo's settings (the guides' shown flags among them) stay in a file of its own.
-settings=$(mktemp)
-trap 'rm -f "$settings"' EXIT
-export ORLO_SETTINGS_FILE="$settings"
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+export XDG_CONFIG_HOME="$settings"
 for look in light dark; do
   flag=""
   [ "$look" = dark ] && flag="--dark"

@@ -17,7 +17,6 @@ printf 'BT /F1 24 Tf 72 700 Td (A document) Tj ET\n' > "$work/page.txt"
 mutool create -o "$work/document.pdf" "$work/page.txt"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-unset ORLO_NO_GUIDES
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$1" "$2" 2> "$3/run.log" & pid=$!
   sleep 8

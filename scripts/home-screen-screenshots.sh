@@ -19,19 +19,19 @@ cp "$work/Annual report.pdf" "$work/Plan.pdf"
 for look in light dark; do
   for size in 1280x800 900x700; do
     for mode in expanded collapsed; do
-      HOME="$work/home" XDG_DATA_HOME="$work/data" ORLO_SETTINGS_FILE="$work/settings-$look-$size-$mode.conf" \
+      HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config-$look-$size-$mode" \
         xvfb-run -a -s "-screen 0 1400x1000x24" "$demo" "$look" "$mode" "$size" "$out/home-screen-$mode-$size-$look.png" \
         "$work/Annual report.pdf" "$work/Plan.pdf"
     done
   done
-  HOME="$work/home" XDG_DATA_HOME="$work/data" ORLO_SETTINGS_FILE="$work/settings-$look-chooser.conf" \
+  HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config-$look-chooser" \
     xvfb-run -a -s "-screen 0 1400x1000x24" "$demo" "$look" chooser 1280x800 "$out/home-screen-chooser-$look.png"
 done
 # The real app: its first window shows the home tab.
 if [ -x "$app" ]; then
   HOME="$work/apphome" XDG_CONFIG_HOME="$work/apphome/config" XDG_DATA_HOME="$work/apphome/data" \
     xvfb-run -a -s "-screen 0 1280x800x24" sh -c "
-      ORLO_SETTINGS_FILE='$work/app.conf' '$app' & pid=\$!
+      '$app' & pid=\$!
       sleep 8
       import -window root '$out/home-screen-app-1280x800.png'
       kill \$pid; wait \$pid 2>/dev/null || true"

@@ -23,7 +23,7 @@ page 400 400 "Square" "$work/square.pdf"
 qpdf --encrypt secret secret 256 -- "$work/square.pdf" "$work/Locked.pdf"
 for look in light dark; do
   for kind in thumbs list folders; do
-    HOME="$work/home" XDG_DATA_HOME="$work/data" ORLO_SETTINGS_FILE="$work/settings-$look-$kind.conf" \
+    HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config-$look-$kind" \
       xvfb-run -a -s "-screen 0 1280x900x24" "$demo" "$kind" "$look" "$out/home-$kind-$look.png" \
       "$work/Annual report.pdf" "$work/Wide plan.pdf" \
       "$work/A document with a very long name that cannot fit on its card.pdf" "$work/Locked.pdf" "$work/square.pdf"

@@ -52,6 +52,8 @@ packages=(
   libexttextcat-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the tests' own network-state backend of QNetworkInformation (its plugin interface is private)
+  qt6-base-private-dev
   # signing in with Microsoft and Google accounts through the browser: Qt NetworkAuth
   qt6-networkauth-dev
   # refusing Latin-1 clipboard requests for text Latin-1 cannot carry: the X11 connection

@@ -16,7 +16,7 @@ for language in 1:en 7:de; do
   for look in light dark; do
     for tab in 0 1 2 3 4; do
       file="$out/settings-${tabs[$tab]}-$look-$code.png"
-      HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" ORLO_SETTINGS_FILE="$home/settings.conf" \
+      HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" \
         QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" "$tab" "$look" "$number" "$file"
       echo "wrote $file"
     done

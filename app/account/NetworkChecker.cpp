@@ -4,26 +4,8 @@
 
 #include <QNetworkInformation>
 
-#include <mutex>
-
-namespace {
-std::mutex g_mutex;
-std::optional<std::optional<bool>> g_testAnswer;
-}  // namespace
-
-void NetworkChecker::setAnswerForTesting(std::optional<std::optional<bool>> answer)
-{
-    std::lock_guard lock(g_mutex);
-    g_testAnswer = answer;
-}
-
 std::optional<bool> NetworkChecker::reachability()
 {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_testAnswer)
-            return *g_testAnswer;
-    }
     if (!orlo::MainQueue::isMainThread())
         return std::nullopt;
     if (!QNetworkInformation::instance()

@@ -13,6 +13,4 @@ public:
     static void isNetworkAvailable(std::function<void(bool available)> completion);
     // The state now: true or false, or none when it cannot be told.
     static std::optional<bool> reachability();
-    // Tests fix the answer (none: the real state again).
-    static void setAnswerForTesting(std::optional<std::optional<bool>> answer);
 };

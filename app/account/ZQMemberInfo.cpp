@@ -328,7 +328,7 @@ void ZQMemberInfo::loadProtectedStore(std::function<void()> done)
     });
 }
 
-void ZQMemberInfo::resetForTesting()
+void ZQMemberInfo::forgetLoadedState()
 {
     *this = ZQMemberInfo();
     ProtectedStore::shared().forget();

@@ -143,8 +143,9 @@ public:
 
     // The delay before the second and third member-info attempts (2 s and 4 s by default).
     static void setRetryUnitMilliseconds(int milliseconds);
-    // Forgets everything in memory and the cache, as a new process starts; for tests.
-    void resetForTesting();
+    // Forgets what this process holds of the member: the fields and the secrets read from the
+    // keyring. The next reads go to the settings and the keyring again, as in a new process.
+    void forgetLoadedState();
 
 private:
     ZQMemberInfo();

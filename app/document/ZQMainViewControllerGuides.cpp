@@ -108,9 +108,6 @@ private:
 
 void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRectF> target)
 {
-    // Sessions that drive the app from a script run without the one-time guides.
-    if (qEnvironmentVariableIsSet("ORLO_NO_GUIDES"))
-        return;
     if (!ZQGuideInfoWindowController::availableShow(type))
         return;
     // Laid over a drag or a tool at work, the guide would take its next presses.

@@ -17,6 +17,7 @@
 #include "feedback/ComponentMessage.h"
 #include "platform/SettingsStore.h"
 #include "theme/ComponentLibrary.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +65,7 @@ protected:
         chat().clearData();
         chat().setIsAILoading(false);
         chat().setCurrentFilePath(QString());
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+        orlo::test::setNetworkReachability(true);
         setProbeHost(QString());
         AIChatView::setMessagePresenter([this](const QString& message) { messages.append(message); });
         AINewConfigController::setClearConfirmer([this] { return confirmClear; });
@@ -79,7 +80,7 @@ protected:
     void TearDown() override
     {
         AIChatRunner::setStallLimitMs(AIChatRunner::kDefaultStallLimitMs);
-        NetworkChecker::setAnswerForTesting(std::nullopt);
+        orlo::test::setNetworkReachability(std::nullopt);
         setProbeHost(QString());
         AIChatView::setResultSavedHook(nullptr);
         AIChatView::setMessagePresenter(nullptr);
@@ -527,7 +528,7 @@ TEST_F(AIScreensTest, SendChecksTheNetworkFirst)
         SCOPED_TRACE(c.name);
         chat().clearData();
         messages.clear();
-        NetworkChecker::setAnswerForTesting(c.state);
+        orlo::test::setNetworkReachability(c.state);
         setProbeHost(c.probePort ? QStringLiteral("127.0.0.1:%1").arg(c.probePort) : QString());
         input->setText("Keep me");
         QSignalSpy finished(input, &ZQNAIToolInputView::sendFinished);
@@ -931,7 +932,7 @@ TEST_F(AIScreensTest, TheWindowsInputKeepsItsLimitsAndClearsWhatItSent)
     // Start: without network, or without an owner, the input stays; a start clears what it used.
     input.aiConfigType = AIConfigType::translate;
     ASSERT_TRUE(input.takeFile(document));
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     int started = 0;
     input.startAIHandle = [&](AIInfoInputView* view) {
         ++started;
@@ -940,7 +941,7 @@ TEST_F(AIScreensTest, TheWindowsInputKeepsItsLimitsAndClearsWhatItSent)
     input.startAIAction();
     EXPECT_EQ(messages, QStringList{"Please make sure your internet connection is available."});
     EXPECT_EQ(input.filePath, document);
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     input.startAIHandle = nullptr;
     input.startAIAction();
     EXPECT_EQ(input.filePath, document);

@@ -5,6 +5,7 @@
 #include "widgets/CustomAlertView.h"
 
 #include "platform/NotificationCenter.h"
+#include "support/TestNetworkState.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -233,7 +234,7 @@ TEST_F(AccountRemovalTest, TheModelAlwaysAnswersItsCaller)
 
     // Offline: the alert first, then failure without a result.
     ZQMemberInfo::shared().setAccess_token("SECRET-member");
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     calls = 0;
     ZQUserInfoVCModel::logOffForUser("1234", [&](bool, const std::optional<ZQMemberCenterResult>& r) {
         ++calls;
@@ -261,7 +262,7 @@ TEST_F(AccountRemovalTest, TheModelAlwaysAnswersItsCaller)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(c.online));
+        orlo::test::setNetworkReachability(c.online);
         server.route("GET", kUserInfoPath, c.answer);
         calls = 0;
         ZQMemberTools::refreshUserInfoWithNetworkAlert(c.alert, [&](bool ok, const QString& message,

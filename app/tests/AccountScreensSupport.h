@@ -8,6 +8,7 @@
 #include "account/NetworkChecker.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQTools.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         AccountTest::SetUp();
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+        orlo::test::setNetworkReachability(true);
         ZQEventManager::shared().clearEvents();
         ZQTools::setURLOpener([this](const QUrl& url) { opened.append(url); });
     }
@@ -42,7 +43,7 @@ protected:
     {
         closeAlerts();
         ZQTools::setURLOpener({});
-        NetworkChecker::setAnswerForTesting(std::nullopt);
+        orlo::test::setNetworkReachability(std::nullopt);
         AccountTest::TearDown();
     }
 

@@ -51,7 +51,7 @@ protected:
         settings.setValue(ZQServerConfig::kConsoleBaseKey, server.baseUrl());
         ZQRequestServer::setTransferTimeout(60000);
         ZQMemberInfo::setRetryUnitMilliseconds(2000);
-        ZQMemberInfo::shared().resetForTesting();
+        ZQMemberInfo::shared().forgetLoadedState();
     }
 
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
         SecretFreeLogTest::TearDown();
         ZQMemberInfo::shared().setAccessToken(QString());
         ZQMemberInfo::shared().setAccess_token(QString());
-        ZQMemberInfo::shared().resetForTesting();
+        ZQMemberInfo::shared().forgetLoadedState();
     }
 
     orlotest::LoopbackHttpServer server;

@@ -1,5 +1,7 @@
+#include "GuideTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQServerConfig.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // The app's folders and settings are worked out once per process, so the whole test program
 // runs in a private home of its own.
@@ -24,9 +28,6 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
-    // No one-time guide lies over the windows of a test unless the test builds one itself.
-    qputenv("ORLO_NO_GUIDES", "1");
     // The texts the tests expect are the English ones: the in-app language follows the system's
     // message languages, which LANGUAGE leads. The numbers keep the locale the run was given.
     qputenv("LANGUAGE", "en");
@@ -39,6 +40,12 @@ int main(int argc, char** argv)
     // maker's web host before it sends: the tests ask nobody.
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, QString());
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kProbeHostKey, QString());
+    markEveryGuideShown();
+    // The network state is the tests' to set: the program reads it from their own backend.
+    if (!orlo::test::setNetworkReachability(std::nullopt)) {
+        fprintf(stderr, "the tests' network state backend could not be loaded\n");
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,9 +10,13 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,22 @@ Gift emptyList()
     return made;
 }
 
+// The beta edition installed for this user as a package installs it: its desktop file among the
+// user's applications (the test program's private XDG_DATA_HOME).
+void setBetaInstalled(bool installed)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+    const QString path = folder + "/org.orlopdf.OrloPDFBeta.desktop";
+    if (!installed) {
+        QFile::remove(path);
+        return;
+    }
+    QDir().mkpath(folder);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=OrloPDF Beta\nExec=OrloPDFBeta %F\n");
+}
+
 }  // namespace
 
 class BetaInvitationTest : public ::testing::Test {
@@ -76,16 +96,15 @@ protected:
         store.remove(ZQBetaInvitationTools::kLastCloseTimeKey);
         store.remove(ZQBetaInvitationTools::kCloseCountKey);
         ZQBetaInvitationTools::closedInThisSession = false;
-        ZQBetaInvitationTools::setBetaInstalledCheckForTesting([this] { return installed; });
+        setBetaInstalled(false);
     }
     void TearDown() override
     {
-        ZQBetaInvitationTools::setBetaInstalledCheckForTesting(nullptr);
+        setBetaInstalled(false);
         ZQBetaInvitationTools::closedInThisSession = false;
         setGift(std::nullopt);
     }
     orlo::SettingsStore& store = orlo::SettingsStore::standard();
-    bool installed = false;
 };
 
 TEST_F(BetaInvitationTest, PopUpAndMenuFollowTheGiftEntryAndTheCloses)
@@ -119,7 +138,7 @@ TEST_F(BetaInvitationTest, PopUpAndMenuFollowTheGiftEntryAndTheCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setGift(c.gift);
-        installed = c.installed;
+        setBetaInstalled(c.installed);
         ZQBetaInvitationTools::closedInThisSession = c.closedInSession;
         store.remove(ZQBetaInvitationTools::kCloseCountKey);
         store.remove(ZQBetaInvitationTools::kLastCloseTimeKey);
@@ -165,9 +184,9 @@ TEST_F(BetaInvitationTest, GiftLineFollowsTheConfigurationReply)
         {"{\"code\":200,\"result\":{\"aiPoints\":\"many\"}}", "0 AI Credits"},
     };
     // Offline at first: the window opens without asking.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     controller.showInvitation();
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     // Before any reply: the promise of 11 credits.
     EXPECT_TRUE(controller.subTtileLabel2->text().contains("11 AI Credits"));
     EXPECT_TRUE(controller.subTtileLabel2->text().contains("#ff2c63"));
@@ -187,7 +206,7 @@ TEST_F(BetaInvitationTest, GiftLineFollowsTheConfigurationReply)
     }
     EXPECT_TRUE(controller.model->isValid == false);
     EXPECT_EQ(server.requests().size(), 3);
-    NetworkChecker::setAnswerForTesting(std::nullopt);
+    orlo::test::setNetworkReachability(std::nullopt);
     controller.window()->close();
     controller.configApplied = nullptr;
 }
@@ -200,7 +219,7 @@ TEST_F(BetaInvitationTest, DownloadOpensOnlyWebAddressesAndCountsAsAClose)
     auto observer = orlo::NotificationCenter::defaultCenter().addObserver(
         ZQBetaInvitationTools::kDidClickDownloadNotification, nullptr, [&](const orlo::Notification&) { ++posted; });
     ZQBetaInvitationWindowController& controller = ZQBetaInvitationWindowController::shared();
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     for (const auto& [link, opens] : {std::pair{"https://example.com/beta", true}, std::pair{"file:///etc/passwd", false},
                                       std::pair{"not a url", false}}) {
         SCOPED_TRACE(link);
@@ -226,7 +245,7 @@ TEST_F(BetaInvitationTest, DownloadOpensOnlyWebAddressesAndCountsAsAClose)
     EXPECT_TRUE(controller.window()->isVisible());
     EXPECT_FALSE(store.contains(ZQBetaInvitationTools::kCloseCountKey));
     controller.window()->close();
-    NetworkChecker::setAnswerForTesting(std::nullopt);
+    orlo::test::setNetworkReachability(std::nullopt);
     ZQTools::setURLOpener(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "controls/ComponentButton.h"
 #include "feedback/ComponentProgressLine.h"
 #include "inputs/ComponentProgressProperty.h"
+#include "support/TestNetworkState.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     {
         ASSERT_TRUE(server.isListening());
         SettingsStore::standard().setValue(ZQResourceDownloadManager::serverAddressKey, server.baseUrl());
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+        orlo::test::setNetworkReachability(true);
         for (const Type type : {Type::layout, Type::ocr}) {
             ZQResourceDownloadManager::clearDownloadRecord(type);
             QDir(ZQResourceDownloadManager::bundlePath(type)).removeRecursively();
@@ -54,7 +55,7 @@ protected:
     {
         ZQResourceDownloadManager::shared().cancelAllDownloads();
         SettingsStore::standard().remove(ZQResourceDownloadManager::serverAddressKey);
-        NetworkChecker::setAnswerForTesting(std::nullopt);
+        orlo::test::setNetworkReachability(std::nullopt);
     }
 
     // Serves the component's list naming a package of its bundle, or the given answer for it.
@@ -193,7 +194,7 @@ TEST_F(ComponentDownloadViews, CancelStopsTheDownloadsAndReportsNothing)
 TEST_F(ComponentDownloadViews, WithoutANetworkNothingStarts)
 {
     serve(Type::ocr);
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     controller.startDownload({Type::ocr});
     orlotest::serveFor(300);
     EXPECT_TRUE(server.requests().isEmpty());

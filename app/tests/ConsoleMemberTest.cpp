@@ -3,6 +3,7 @@
 #include "account/NetworkChecker.h"
 
 #include "platform/NotificationCenter.h"
+#include "support/TestNetworkState.h"
 
 #include <QJsonDocument>
 
@@ -204,7 +205,7 @@ TEST_F(ConsoleMemberTest, TheLaunchRestoresTheMemberThenRefreshesAndReportsIt)
     server.route("POST", "/drovik/app/activity/increment", HttpAnswer::json(R"({"code":200,"result":41})"));
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();
     ZQMemberInfo& info = ZQMemberInfo::shared();
-    info.resetForTesting();
+    info.forgetLoadedState();
     info.setAccessToken("SECRET-console");
 
     struct Case {
@@ -220,7 +221,7 @@ TEST_F(ConsoleMemberTest, TheLaunchRestoresTheMemberThenRefreshesAndReportsIt)
         server.clearRequests();
         info.isLogin = false;
         info.appLaunchCount = 0;
-        NetworkChecker::setAnswerForTesting(c.network);
+        orlo::test::setNetworkReachability(c.network);
         ZQMemberInfo::restoreAtLaunch();
         EXPECT_FALSE(info.isLogin) << "nothing happens before the launch goes on";
         ASSERT_TRUE(QTest::qWaitFor([&] { return info.isLogin; }, 5000));
@@ -235,7 +236,7 @@ TEST_F(ConsoleMemberTest, TheLaunchRestoresTheMemberThenRefreshesAndReportsIt)
             EXPECT_TRUE(server.requests().isEmpty());
         }
     }
-    NetworkChecker::setAnswerForTesting(std::nullopt);
+    orlo::test::setNetworkReachability(std::nullopt);
 }
 
 TEST_F(ConsoleMemberTest, AWebTokenComesFromAnObjectOnly)

@@ -1,7 +1,9 @@
 #include "document/ZQMainDocumentKind.h"
 
+#include "GuideTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQServerConfig.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // A private home for the app's folders and settings, and no keyring but a private one: unless
 // the private-keyring runner started this program, the session bus is hidden from it, so no test
@@ -27,9 +31,6 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
-    // No one-time guide lies over the windows of a test unless the test builds one itself.
-    qputenv("ORLO_NO_GUIDES", "1");
     // The texts the tests expect are the English ones: the in-app language follows the system's
     // message languages, which LANGUAGE leads. The numbers keep the locale the run was given.
     qputenv("LANGUAGE", "en");
@@ -44,6 +45,12 @@ int main(int argc, char** argv)
     // maker's web host before it sends: the tests ask nobody.
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kPromotionBaseKey, QString());
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kProbeHostKey, QString());
+    markEveryGuideShown();
+    // The network state is the tests' to set: the program reads it from their own backend.
+    if (!orlo::test::setNetworkReachability(std::nullopt)) {
+        fprintf(stderr, "the tests' network state backend could not be loaded\n");
+        return 1;
+    }
     ZQMainDocumentKind::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

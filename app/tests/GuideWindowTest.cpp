@@ -1,3 +1,4 @@
+#include "GuideTestSupport.h"
 #include "ai/ZQTranslateRectView.h"
 #include "preferences/SettingsManager.h"
 #include "userfeedback/ZQGuideImages.h"
@@ -34,6 +35,17 @@ struct GuideReportRecorder : ZQGuideInfoWindowControllerDelegate {
     }
 };
 
+// The other tests keep the guides away by recording them seen under these keys: a guide with a key
+// they miss would lie over their windows.
+TEST(GuideKeysTest, TheTestsRecordEveryFeatureTipAsSeen)
+{
+    QStringList keys;
+    for (int64_t type = 0; type <= 64; ++type)
+        if (const QString key = ZQGuideInfo::defaultsKey(type); !key.isEmpty())
+            keys << key;
+    EXPECT_EQ(keys, featureGuideKeys());
+}
+
 // A document window to lay the guide over, with every flag cleared.
 class GuideWindowTest : public ::testing::Test {
 protected:
@@ -45,7 +57,11 @@ protected:
         document.show();
         guide.delegate = &recorder;
     }
-    void TearDown() override { guide.closeGuide(); }
+    void TearDown() override
+    {
+        guide.closeGuide();
+        markEveryGuideShown();
+    }
 
     bool build(GT type, QRectF target = QRectF(100, 60, 80, 30))
     {

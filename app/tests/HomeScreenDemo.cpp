@@ -15,7 +15,7 @@
 // The home tab's whole screen in a window of the given size, written to a PNG file:
 //   home_screen_demo light|dark expanded|collapsed|chooser WIDTHxHEIGHT OUTPUT.png [PDF...]
 // The PDF files become the recent documents. Run it with a settings file and a data folder of its
-// own (ORLO_SETTINGS_FILE, XDG_DATA_HOME).
+// own (XDG_CONFIG_HOME, XDG_DATA_HOME).
 int main(int argc, char** argv)
 {
     if (argc < 5) {

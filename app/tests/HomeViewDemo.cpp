@@ -15,7 +15,7 @@
 // The home tab's recent entries in a window, written to a PNG file:
 //   home_view_demo thumbs|list|folders light|dark OUTPUT.png PDF...
 // The PDF files become the recent documents (the first the newest) and their folders the recent
-// folders. Run it with a settings file and a data folder of its own (ORLO_SETTINGS_FILE,
+// folders. Run it with a settings file and a data folder of its own (XDG_CONFIG_HOME,
 // XDG_DATA_HOME).
 int main(int argc, char** argv)
 {

@@ -16,6 +16,7 @@
 #include "print/ZQPrintLayoutWindow.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "widgets/ZQSecureTextFiled.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -552,7 +553,7 @@ TEST_F(MainMenuTest, AccountItemsShowTheSignedOutState)
 // Signed in, the account items show and open the account prompts; signed out they are gone.
 TEST_F(MainMenuTest, AccountItemsOpenTheAccountPromptsOfASignedInMember)
 {
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     ZQMemberInfo& member = ZQMemberInfo::shared();
     ZQMemberInfoModel model;
     model.email = QStringLiteral("ada@orlopdf.test");
@@ -599,7 +600,7 @@ TEST_F(MainMenuTest, AccountItemsOpenTheAccountPromptsOfASignedInMember)
         EXPECT_FALSE(enabled(action)) << action;
         EXPECT_FALSE(item(action)->isVisible()) << action;
     }
-    NetworkChecker::setAnswerForTesting(std::nullopt);
+    orlo::test::setNetworkReachability(std::nullopt);
 }
 
 TEST_F(MainMenuTest, HelpPagesOpenTheirAddresses)

@@ -13,6 +13,7 @@
 #include "shell/ZQServerConfig.h"
 
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     applyDemoLook(parser.isSet("dark"));
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kMemberBaseKey, QStringLiteral("http://127.0.0.1:9"));
     orlo::SettingsStore::standard().remove(MemberSystemAccountKey);
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     const QString screen = parser.value("screen");
     const QString out = parser.value("out");
 

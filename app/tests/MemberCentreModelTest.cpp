@@ -6,6 +6,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
 
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -55,14 +56,12 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        ZQSignUpViewModel::setTickIntervalForTesting(1000);
         orlo::SettingsStore::standard().remove(MemberSystemAccountKey);
         model = std::make_unique<ZQSignUpViewModel>();
     }
     void TearDown() override
     {
         model.reset();
-        ZQSignUpViewModel::setTickIntervalForTesting(1000);
         AccountScreenTest::TearDown();
     }
     void routeSignIn(const QByteArray& login = kLoginOk)
@@ -118,7 +117,7 @@ TEST_F(MemberCentreModelTest, ACodeRefusedLocallySendsNothingAndStartsNothing)
 
 TEST_F(MemberCentreModelTest, OfflineTheAlertComesAndTheCountdownStillStarts)
 {
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     model->setEmail("a@orlopdf.test");
     Heard h;
     model->sendVerificationCode(0, 60, h.completion());
@@ -134,7 +133,7 @@ TEST_F(MemberCentreModelTest, OfflineTheAlertComesAndTheCountdownStillStarts)
 
 TEST_F(MemberCentreModelTest, TheCountdownCountsToZeroThenOffersResendAndRestarts)
 {
-    ZQSignUpViewModel::setTickIntervalForTesting(2);
+    model->setTickInterval(2);
     server.route("GET", kCodePath, HttpAnswer::json(kOk));
     model->setEmail("a@orlopdf.test");
     QStringList shown;
@@ -148,7 +147,7 @@ TEST_F(MemberCentreModelTest, TheCountdownCountsToZeroThenOffersResendAndRestart
     EXPECT_EQ(shown.last(), "Resend") << "after 61 seconds";
     EXPECT_FALSE(model->isCountingDown());
 
-    ZQSignUpViewModel::setTickIntervalForTesting(20);
+    model->setTickInterval(20);
     model->sendVerificationCode(0, 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->sendContent() == "57"; }, 5000));
     shown.clear();
@@ -329,14 +328,14 @@ TEST_F(MemberCentreModelTest, SwitchingThePathClearsTheMessagesOnlyOnARealChange
 TEST_F(MemberCentreModelTest, TheResetStepsCheckLocallyAndReportTheService)
 {
     // The e-mail check: offline ends with no result, so the page can drop its waiting view.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     model->setEmail("a@orlopdf.test");
     Heard offline;
     model->forgotPasswordNextAction(offline.step());
     closeAlerts();
     EXPECT_EQ(offline.calls, 1);
     EXPECT_EQ(offline.success, std::nullopt);
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
 
     server.route("POST", kValidEmailPath, HttpAnswer::json(R"({"code":317,"msg":"no account"})"));
     Heard unknown;
@@ -405,7 +404,7 @@ TEST_F(MemberCentreKeyringTest, StaySignedInDecidesWhetherTheTokensOutliveAResta
     ZQMemberInfo& info = ZQMemberInfo::shared();
     // Ticked: the tokens are stored.
     signIn();
-    info.resetForTesting();  // as a new process starts
+    info.forgetLoadedState();  // as a new process starts
     EXPECT_EQ(info.access_token(), "SECRET-access");
     EXPECT_EQ(info.refresh_token(), "SECRET-refresh");
 
@@ -416,7 +415,7 @@ TEST_F(MemberCentreKeyringTest, StaySignedInDecidesWhetherTheTokensOutliveAResta
               SKKeychain::NotFound);
     signIn();
     EXPECT_EQ(info.access_token(), "SECRET-access") << "this run is signed in";
-    info.resetForTesting();
+    info.forgetLoadedState();
     EXPECT_TRUE(info.access_token().isEmpty());
     EXPECT_TRUE(info.refresh_token().isEmpty());
     EXPECT_EQ(SKKeychain::getPassword(nullptr, nullptr, ZQMemberInfo::kKeychainService, "MemberRefreshToken"),

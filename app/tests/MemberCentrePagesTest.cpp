@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
+#include "support/TestNetworkState.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
@@ -40,7 +41,6 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        ZQMemberCentrePage::setFadeDurationForTesting(1);
         orlo::SettingsStore::standard().remove(MemberSystemAccountKey);
         window = std::make_unique<QWidget>();
         window->resize(460, 600);
@@ -51,7 +51,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ZQMemberCentrePage::setFadeDurationForTesting(300);
         appearancetest::showAppearance(false);
         AccountScreenTest::TearDown();
     }
@@ -109,7 +108,7 @@ TEST_F(MemberCentrePagesTest, TheEmailPageShowsItsErrorUntilTheUserTypes)
     EXPECT_TRUE(server.requests().isEmpty());
 
     // Offline: the alert, and no waiting view stays behind.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     edit(page->emailTextField, "a@orlopdf.test");
     page->nextButtonAction();
     EXPECT_EQ(alerts("ZQNetworkAlert").size(), 1);
@@ -295,9 +294,9 @@ TEST_F(MemberCentrePagesTest, TheFormOffersMailDomainsByPrefix)
 
 TEST_F(MemberCentrePagesTest, TheSendBoxCountsDownAndOffersResend)
 {
-    ZQSignUpViewModel::setTickIntervalForTesting(5);
     server.route("GET", kCodePath, HttpAnswer::json(kOk));
     auto* form = ZQSignUpView::makeView(new ZQSignUpViewModel, box);
+    form->viewModel()->setTickInterval(5);
     box->setContentView(form);
     EXPECT_EQ(form->sendBox->text(), "Send");
     form->sendBoxPressed();
@@ -308,7 +307,6 @@ TEST_F(MemberCentrePagesTest, TheSendBoxCountsDownAndOffersResend)
     form->sendBoxPressed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->sendBox->text() == "Resend"; }, 5000));
     EXPECT_EQ(server.requestsTo(kCodePath).size(), 1);
-    ZQSignUpViewModel::setTickIntervalForTesting(1000);
 }
 
 TEST_F(MemberCentrePagesTest, TheOptionalPasswordChecksLengthAndCharacters)
@@ -369,7 +367,6 @@ TEST_F(MemberCentrePagesTest, SendingACodeAsksWhetherTheAddressMaySetAPassword)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         server.route("POST", kValidUserEmailPath, c.answer);
-        ZQSignUpViewModel::setTickIntervalForTesting(1000);
         auto* form = ZQSignUpView::makeView(new ZQSignUpViewModel, box);
         box->setContentView(form);
         edit(form->emailTextField, "a+b@orlopdf.test");
@@ -455,7 +452,6 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        ZQMemberCentrePage::setFadeDurationForTesting(1);
         ZQAdvertisementManager::manager().info = std::make_shared<ZQAdvertisementInfo>();
         controller = std::make_unique<ZQLoginWindowsController>();
     }
@@ -463,7 +459,6 @@ protected:
     {
         controller.reset();
         ZQAdvertisementManager::manager().info = std::make_shared<ZQAdvertisementInfo>();
-        ZQMemberCentrePage::setFadeDurationForTesting(300);
         AccountScreenTest::TearDown();
     }
     void promote(const QString& imagePath)

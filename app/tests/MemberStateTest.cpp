@@ -164,7 +164,7 @@ TEST_F(MemberStateTest, TheLaunchRestoresTheSavedConsoleMember)
     EXPECT_EQ(changes, 1);
 
     // Signed out last time: nothing is restored, and the change is still told.
-    info.resetForTesting();
+    info.forgetLoadedState();
     settings.setValue(ZQMemberInfo::kMemberIsLoginKey, false);
     info.restoreFromSettings();
     EXPECT_FALSE(info.isLogin);
@@ -209,7 +209,7 @@ TEST_F(MemberKeyringTest, ATokenSurvivesARestart)
     ZQMemberInfo& info = ZQMemberInfo::shared();
     info.setAccess_token("SECRET-member-token");
     info.setAccessToken("SECRET-console-token");
-    info.resetForTesting();  // memory starts empty, as in a new process
+    info.forgetLoadedState();  // memory starts empty, as in a new process
     EXPECT_EQ(info.access_token(), "SECRET-member-token");
     EXPECT_EQ(info.accessToken(), "SECRET-console-token");
     QString stored;
@@ -218,7 +218,7 @@ TEST_F(MemberKeyringTest, ATokenSurvivesARestart)
     EXPECT_EQ(stored, "SECRET-console-token");
 
     info.setAccessToken(QString());
-    info.resetForTesting();
+    info.forgetLoadedState();
     EXPECT_TRUE(info.accessToken().isEmpty());
     EXPECT_EQ(SKKeychain::getPassword(nullptr, nullptr, ZQMemberInfo::kKeychainService, "memberAccessToken"),
               SKKeychain::NotFound);
@@ -235,7 +235,7 @@ TEST_F(MemberKeyringTest, AnEarlierVersionsPlainSettingMovesIntoTheKeyring)
     EXPECT_EQ(SKKeychain::getPassword(&stored, nullptr, ZQMemberInfo::kKeychainService, "MemberAccessToken"),
               SKKeychain::Found);
     EXPECT_EQ(stored, "SECRET-from-settings");
-    info.resetForTesting();
+    info.forgetLoadedState();
     EXPECT_EQ(info.access_token(), "SECRET-from-settings");
 }
 
@@ -243,7 +243,7 @@ TEST_F(MemberKeyringTest, TheStoreIsLoadedInALaterPass)
 {
     ZQMemberInfo& info = ZQMemberInfo::shared();
     info.setMemberUserEmail("loaded@orlopdf.test");
-    info.resetForTesting();
+    info.forgetLoadedState();
     bool done = false;
     info.loadProtectedStore([&] { done = true; });
     EXPECT_FALSE(done);

@@ -10,6 +10,7 @@
 #include "shell/SKKeychain.h"
 
 #include "platform/SettingsStore.h"
+#include "support/BrowserCatcher.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,7 @@ protected:
             return HttpAnswer::json(R"({"access_token":"SECRET-ms-token-1","refresh_token":"SECRET-ms-refresh-1","id_token":")" +
                                     microsoftIdTokenFor("ann@contoso.test") + R"("})");
         });
-        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) {
+        orlo::test::catchBrowser([this](const QUrl& url) {
             opened.append(url);
             if (url.path() == kMicrosoftAuthorizePath)
                 QTimer::singleShot(0, [url] { browse(url); });
@@ -73,7 +74,7 @@ protected:
         if (!sign)
             return;
         sign.reset();
-        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::test::catchBrowser({});
         orlo::SettingsStore::standard().remove(ZQOAuthProviderSettings::kMicrosoftAuthorityKey);
         SKKeychain::deletePassword(ZQMicrosoftSign::kKeychainService, ZQMicrosoftSign::kKeychainAccount);
         SecretFreeLogTest::TearDown();

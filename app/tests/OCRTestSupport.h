@@ -28,6 +28,7 @@
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
+#include "support/TestNetworkState.h"
 
 namespace orlo::test {
 
@@ -53,8 +54,7 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 6000
 // component check answers "installed" from the records; none: both taken away again.
 inline void installComponentsForTesting(bool installed = true)
 {
-    NetworkChecker::setAnswerForTesting(installed ? std::optional<std::optional<bool>>(std::optional<bool>(false))
-                                                  : std::nullopt);
+    orlo::test::setNetworkReachability(installed ? std::optional<bool>(false) : std::nullopt);
     for (const ZQResourceDownloadType type : {ZQResourceDownloadType::layout, ZQResourceDownloadType::ocr}) {
         const QString bundle = ZQResourceDownloadManager::bundlePath(type);
         if (installed) {

@@ -33,7 +33,7 @@ void settle(int ms)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(home.path() + "/settings.conf"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     // The launch loads the theme; without it every themed colour is clear.

@@ -11,6 +11,7 @@
 #include "members/membercentre/ZQSignUpView.h"
 
 #include "platform/SettingsStore.h"
+#include "support/BrowserCatcher.h"
 
 #include <QNetworkInterface>
 #include <QTcpSocket>
@@ -49,7 +50,7 @@ protected:
                 return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
             return HttpAnswer::json(R"({"access_token":")" + kProviderToken + R"(","token_type":"Bearer","expires_in":3600})");
         });
-        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) { opened.append(url); });
+        orlo::test::catchBrowser([this](const QUrl& url) { opened.append(url); });
         ZQOAuthProviderSettings settings;
         settings.authorizationUrl = provider.url(kAuthorizePath);
         settings.tokenUrl = provider.url(kTokenPath);
@@ -60,8 +61,7 @@ protected:
     void TearDown() override
     {
         flow.reset();
-        ZQOAuthLoopbackFlow::setBrowserForTesting({});
-        ZQOAuthLoopbackFlow::setTimeoutForTesting(0);
+        orlo::test::catchBrowser({});
         SecretFreeLogTest::TearDown();
         // Neither the state nor the verifier went to the log either.
         for (const QString& secret : {stateSent(), verifierSent()}) {
@@ -215,7 +215,7 @@ TEST_F(ProviderSignInTest, CancelAndTimeOutCloseTheListener)
     socket.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(socket.waitForConnected(1000));
 
-    ZQOAuthLoopbackFlow::setTimeoutForTesting(200);
+    flow->setTimeout(200);
     ASSERT_TRUE(startFlow());
     ASSERT_TRUE(QTest::qWaitFor([this] { return outcomes.size() == 2; }, 5000));
     EXPECT_EQ(outcomes.last().error, QStringLiteral("timed_out"));
@@ -383,7 +383,7 @@ protected:
             back.setQuery(request.query);
             return redirectTo(back);
         });
-        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) {
+        orlo::test::catchBrowser([this](const QUrl& url) {
             opened.append(url);
             if (browses)
                 QTimer::singleShot(0, [url] { browse(url); });
@@ -396,7 +396,7 @@ protected:
     void TearDown() override
     {
         ZQAppleSign::shared().cancel();
-        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::test::catchBrowser({});
         orlo::SettingsStore& settings = orlo::SettingsStore::standard();
         for (const QString& key : {ZQOAuthProviderSettings::kAppleAuthorizationURLKey, ZQOAuthProviderSettings::kAppleClientIDKey,
                                    ZQOAuthProviderSettings::kAppleRelayKey})
@@ -514,7 +514,7 @@ protected:
                 return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
             return HttpAnswer::json(R"({"access_token":")" + kGoogleAccessToken + R"(","token_type":"Bearer"})");
         });
-        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) { opened.append(url); });
+        orlo::test::catchBrowser([this](const QUrl& url) { opened.append(url); });
         orlo::SettingsStore& settings = orlo::SettingsStore::standard();
         settings.setValue(ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, provider.url(kGoogleAuthorizePath).toString());
         settings.setValue(ZQOAuthProviderSettings::kGoogleTokenURLKey, provider.url(kGoogleTokenPath).toString());
@@ -525,7 +525,7 @@ protected:
     {
         ZQGoogleSign::shared().cancel();
         ZQGoogleSign::shared().tokenString.reset();
-        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::test::catchBrowser({});
         orlo::SettingsStore& settings = orlo::SettingsStore::standard();
         for (const QString& key : {ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, ZQOAuthProviderSettings::kGoogleTokenURLKey,
                                    ZQOAuthProviderSettings::kGoogleClientIDKey, ZQOAuthProviderSettings::kGoogleClientSecretKey})

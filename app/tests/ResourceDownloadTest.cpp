@@ -6,6 +6,7 @@
 #include "support/EventLoopWait.h"
 #include "support/FixtureFolder.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestNetworkState.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ protected:
     void TearDown() override
     {
         SettingsStore::standard().remove(ZQResourceDownloadManager::serverAddressKey);
-        NetworkChecker::setAnswerForTesting(std::nullopt);
+        orlo::test::setNetworkReachability(std::nullopt);
     }
 
     struct Result {
@@ -396,7 +397,7 @@ TEST_F(ResourceDownloadTest, TheCheckAnswersFromDiskOfflineAndAsksTheListOtherwi
     };
 
     // Offline: no folder, a folder without a record, a record without a folder are missing.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     EXPECT_TRUE(check(Type::ocr)->missing);
     QDir().mkpath(bundle);
     EXPECT_TRUE(check(Type::ocr)->missing);
@@ -410,7 +411,7 @@ TEST_F(ResourceDownloadTest, TheCheckAnswersFromDiskOfflineAndAsksTheListOtherwi
     server.clearRequests();
 
     // Online, after launch (flag unset): the list decides; the answer waits for it.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     ZQResourceDownloadManager fresh;
     auto first = std::make_shared<CheckAnswer>();
     ZQResourceDownloadManager::checkResource(Type::ocr, fresh, [first](bool missing, const std::optional<ZQResourceError>& e) {
@@ -459,7 +460,7 @@ TEST_F(ResourceDownloadTest, TheCheckAnswersFromDiskOfflineAndAsksTheListOtherwi
 
 TEST_F(ResourceDownloadTest, SeveralChecksCollectTheMissingOnTheGuiThread)
 {
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     struct Collected {
         bool done = false;
         QList<Type> types;
@@ -489,7 +490,7 @@ TEST_F(ResourceDownloadTest, SeveralChecksCollectTheMissingOnTheGuiThread)
 
 TEST_F(ResourceDownloadTest, ACheckMadeDuringTheFirstStartInstallWaitsForIt)
 {
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     bool installed = false;
     ZQResourceDownloadManager::installShippedModelPackage(PAGEMIND_TEST_PACKAGE, [&](bool done) { installed = done; });
     ASSERT_TRUE(ZQResourceDownloadManager::isInstallingShippedModelPackage());
@@ -526,7 +527,7 @@ void press(QMessageBox* alert, const QString& text)
 
 TEST_F(ResourceDownloadTest, ThePromptAsksForTheMissingAndOpensTheSheetOnDownload)
 {
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     QWidget window;
     window.resize(800, 600);
     window.show();
@@ -546,7 +547,7 @@ TEST_F(ResourceDownloadTest, ThePromptAsksForTheMissingAndOpensTheSheetOnDownloa
     EXPECT_FALSE(completed);
 
     // Download: the sheet fetches and installs, then the caller's completion runs and it closes.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     const QByteArray package = zipOf(folder, {{"Pagemind.bundle/Pagemind.model", "model"}});
     serve(package, digest(package));
     ZQResourceDownloadManager::downloadAfterDelayWithProgress(Type::ocr, &window, [&] { completed = true; });
@@ -559,7 +560,7 @@ TEST_F(ResourceDownloadTest, ThePromptAsksForTheMissingAndOpensTheSheetOnDownloa
     EXPECT_FALSE(window.findChild<ZQOCRDownloadViewController*>());
 
     // Installed by the time the delay is over: nothing shows, the completion never runs.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     completed = false;
     ZQResourceDownloadManager::downloadAfterDelay({Type::ocr}, &window, [&] { completed = true; });
     EXPECT_FALSE(downloadAlert());

@@ -13,7 +13,7 @@
 
 // The settings window on one of its tabs, in a look and a language, written to a PNG file:
 //   settings_window_demo TAB(0-4) light|dark LANGUAGE-NUMBER OUTPUT.png
-// Run it with a settings file of its own (ORLO_SETTINGS_FILE): it writes the language there.
+// Run it with a settings file of its own (XDG_CONFIG_HOME): it writes the language there.
 int main(int argc, char** argv)
 {
     if (argc < 5) {

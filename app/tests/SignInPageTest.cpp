@@ -7,6 +7,7 @@
 
 #include "controls/ComponentButton.h"
 #include "platform/NotificationCenter.h"
+#include "support/TestNetworkState.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -214,7 +215,7 @@ TEST_F(SignInPageTest, ABadAddressIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(actions(), QStringList({"Login_Click"}));
 
     // No network: the toast, and no request.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     type("max@orlopdf.test", "SECRET-pw");
     page->signInButtonClick();
     EXPECT_EQ(toast(), "Please make sure your internet connection is available.");
@@ -374,7 +375,7 @@ TEST_F(SignInPageTest, TabAndReturnInBothFields)
         {"return, password, enabled", T::account, false, ret, "a@orlopdf.test", "SECRET-pw", true, true},
         {"return, password, disabled", T::account, false, ret, "", "SECRET-pw", false, false},
     };
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));  // a sign-in ends at its toast
+    orlo::test::setNetworkReachability(false);  // a sign-in ends at its toast
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page->type = c.type;

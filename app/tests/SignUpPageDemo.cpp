@@ -11,6 +11,7 @@
 #include "shell/ZQServerConfig.h"
 
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     applyDemoLook(parser.isSet("dark"));
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QStringLiteral("http://127.0.0.1:9"));
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     const QString screen = parser.value("screen");
     const QString out = parser.value("out");
 

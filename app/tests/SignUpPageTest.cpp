@@ -87,8 +87,8 @@ TEST(PasswordRulesTest, TheChecklistCountsWhatTheUserSees)
 
 TEST(VerificationCodeSendViewTest, CountsDownAndOffersResend)
 {
-    ZQVerificationCodeSendView::setTickIntervalForTesting(3);
     ZQVerificationCodeSendView view;
+    view.setTickInterval(3);
     int sent = 0;
     QList<ZQVerificationCodeSendRunStatus> reported;
     view.sendAction = [&] { ++sent; };
@@ -122,7 +122,6 @@ TEST(VerificationCodeSendViewTest, CountsDownAndOffersResend)
     EXPECT_EQ(view.runStatus(), ZQVerificationCodeSendRunStatus::running);
     view.initStatus();
     EXPECT_EQ(buttonText(view.sendButton()), "Send");
-    ZQVerificationCodeSendView::setTickIntervalForTesting(1000);
 }
 
 TEST(SignUpNumberViewTest, CallingCodesFollowTheRegion)
@@ -173,10 +172,9 @@ protected:
     {
         AccountScreenTest::SetUp();
         ZQMemberInfo::setRetryUnitMilliseconds(5);
-        ZQSignUpViewController::setFinishDelayForTesting(50);
-        ZQVerificationCodeSendView::setTickIntervalForTesting(1000);
         locale = std::make_unique<LocaleScope>(QLocale(QLocale::German, QLocale::Germany));
         page = std::make_unique<ZQSignUpViewController>();
+        page->setFinishDelay(50);
         page->view()->show();
         page->resetUI();
         page->finishBlock = [this] { ++finished; };
@@ -186,7 +184,6 @@ protected:
     {
         page.reset();
         locale.reset();
-        ZQSignUpViewController::setFinishDelayForTesting(2000);
         AccountScreenTest::TearDown();
     }
 
@@ -550,7 +547,7 @@ TEST_F(SignUpPageTest, ARegistrationEndsSignedIn)
 
     // A page closed in the pause: the notification still goes out, the block does not run. The
     // pause is long enough here that a loaded machine closes the page inside it.
-    ZQSignUpViewController::setFinishDelayForTesting(1000);
+    page->setFinishDelay(1000);
     ZQMemberInfo::shared().setAccessToken(QString());
     ASSERT_TRUE(submitAndWait());
     page.reset();

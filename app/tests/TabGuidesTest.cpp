@@ -2,6 +2,7 @@
 // is laid over a modal window, a sheet or a press under way, one skipped so stays due, and every
 // one shows a close control and goes with Escape or a press beside its card.
 
+#include "GuideTestSupport.h"
 #include "PageViewTestSupport.h"
 #include "ShownTabSupport.h"
 
@@ -47,17 +48,12 @@ class TabGuidesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tour of the toolbars that a new tab asks for stays out of the way.
-        store().setValue(ZQGuideInfo::defaultsKey(kOpenFileGuide), QStringLiteral("Show"));
-        qunsetenv("ORLO_NO_GUIDES");
-    }
-    void TearDown() override
-    {
-        qputenv("ORLO_NO_GUIDES", "1");
-        store().remove(ZQGuideInfo::defaultsKey(kOpenFileGuide));
-        for (int64_t type = kOpenFileGuide; type <= int64_t(ZQGuideInfoType::pdfviewPopup); ++type)
+        // Every guide is due but the tour of the toolbars that a new tab asks for: it stays out
+        // of the way.
+        for (int64_t type = kOpenFileGuide + 1; type <= int64_t(ZQGuideInfoType::pdfviewPopup); ++type)
             store().remove(ZQGuideInfo::defaultsKey(type));
     }
+    void TearDown() override { markEveryGuideShown(); }
     orlo::test::FixtureFolder folder;
 };
 

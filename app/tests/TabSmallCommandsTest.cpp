@@ -1,5 +1,6 @@
 // Small commands of the document tab: go to page, page rotation with undo, the web search of the
 // selection, the progress sheet and the message toast.
+#include "GuideTestSupport.h"
 #include "SavingTestSupport.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -384,7 +385,6 @@ TEST_F(TabSmallCommandsTest, TheBetaPopUpFollowsTheDocumentWindow)
     item.content = QList<std::shared_ptr<ZQAdvertisementItemInfo>>{std::make_shared<ZQAdvertisementItemInfo>()};
     info->betaGift2025 = item;
     store().remove(ZQBetaInvitationTools::kLastCloseTimeKey);
-    ZQBetaInvitationTools::setBetaInstalledCheckForTesting([] { return false; });
     const auto tab = openShown(makePdf("beta.pdf"));
     ASSERT_TRUE(tab);
     QWidget* over = tab->view()->window();
@@ -402,7 +402,6 @@ TEST_F(TabSmallCommandsTest, TheBetaPopUpFollowsTheDocumentWindow)
     EXPECT_TRUE(waitUntil([&] { return pop->pos() != before && placed(); }, 2000));
     tab->hideBetaInvitationPopWindow();
     EXPECT_FALSE(tab->betaInvitationPopWindow());
-    ZQBetaInvitationTools::setBetaInstalledCheckForTesting(nullptr);
     info = std::make_shared<ZQAdvertisementInfo>();
 }
 
@@ -414,14 +413,12 @@ TEST_F(TabSmallCommandsTest, TheCustomColourGuideStandsBelowTheToolbarBox)
     const QString key = ZQGuideInfo::defaultsKey(12);
     store().remove(key);
     const QRectF panel(500, 92, 182, 40);
-    qunsetenv("ORLO_NO_GUIDES");
     tab->zqRightSideControllerDidContendVCUpdated(panel);
-    qputenv("ORLO_NO_GUIDES", "1");
     ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
     ASSERT_TRUE(guide.isVisible());
     EXPECT_EQ(guide.targetRect, panel.translated(0, tab->toolbarBoxHeight() - 4));
     guide.closeGuide();
-    store().remove(key);
+    markEveryGuideShown();
 }
 
 // Printing can go ahead only while the tab's window is in front with no sheet over it, and only

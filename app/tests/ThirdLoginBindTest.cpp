@@ -10,6 +10,8 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
+#include "support/BrowserCatcher.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,7 +116,7 @@ TEST_F(ThirdLoginBindTest, AMicrosoftAccountTheServiceDoesNotKnowOpensTheBinding
     server.route("POST", QStringLiteral("/common/oauth2/v2.0/token"),
                  HttpAnswer::json(R"({"access_token":"SECRET-ms-token","token_type":"Bearer"})"));
     server.route("POST", kThirdLoginPath, HttpAnswer::json(R"({"code":370,"msg":"not bound","result":null})"));
-    ZQOAuthLoopbackFlow::setBrowserForTesting([](const QUrl& url) { QTimer::singleShot(0, [url] { browse(url); }); });
+    orlo::test::catchBrowser([](const QUrl& url) { QTimer::singleShot(0, [url] { browse(url); }); });
     ZQMicrosoftSign::shared().createApplicationContext();
 
     ZQLoginWindowsController::shared().showWindow();
@@ -138,7 +140,7 @@ TEST_F(ThirdLoginBindTest, AMicrosoftAccountTheServiceDoesNotKnowOpensTheBinding
     wc->closeButton->click();
     EXPECT_FALSE(ThirdLoginBindWindowController::hasCurrentWC());
     EXPECT_TRUE(ZQMemberInfo::shared().thirdToken.isEmpty());
-    ZQOAuthLoopbackFlow::setBrowserForTesting({});
+    orlo::test::catchBrowser({});
     settings.remove(ZQOAuthProviderSettings::kMicrosoftAuthorityKey);
     ZQMicrosoftSign::shared().createApplicationContext();
 }
@@ -297,12 +299,12 @@ TEST_F(ThirdLoginBindTest, TheFieldsFollowTheirRules)
     wc->loginBindView->oldUserInput->setText(QStringLiteral("a@b.co"));
     EXPECT_TRUE(wc->loginBindView->nextButton->isEnabled());
     // Offline, Back keeps the window open behind the connection alert.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     wc->loginBindView->backButton->click();
     EXPECT_EQ(alerts(QStringLiteral("ZQNetworkAlert")).size(), 1);
     EXPECT_TRUE(ThirdLoginBindWindowController::hasCurrentWC());
     closeAlerts();
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
 }
 
 }  // namespace
@@ -342,7 +344,7 @@ protected:
                 return HttpAnswer::json(R"({"error":"invalid_grant"})", 400);
             return HttpAnswer::json(R"({"access_token":")" + kGoogleToken.toLatin1() + R"(","token_type":"Bearer"})");
         });
-        ZQOAuthLoopbackFlow::setBrowserForTesting([this](const QUrl& url) {
+        orlo::test::catchBrowser([this](const QUrl& url) {
             pages.append(url);
             if (browses)
                 QTimer::singleShot(0, [url] { browse(url); });
@@ -357,7 +359,7 @@ protected:
         ZQGoogleSign::shared().cancel();
         ZQMicrosoftSign::shared().completionBlock = nullptr;
         ZQMicrosoftSign::shared().cancel();
-        ZQOAuthLoopbackFlow::setBrowserForTesting({});
+        orlo::test::catchBrowser({});
         orlo::SettingsStore& settings = orlo::SettingsStore::standard();
         for (const QString& key : {ZQOAuthProviderSettings::kMicrosoftAuthorityKey, ZQOAuthProviderSettings::kGoogleAuthorizationURLKey,
                                    ZQOAuthProviderSettings::kGoogleTokenURLKey, ZQOAuthProviderSettings::kGoogleClientIDKey})

@@ -10,6 +10,7 @@
 #include "controls/ComponentTag.h"
 #include "navigation/ComponentListBasicItem.h"
 #include "platform/NotificationCenter.h"
+#include "support/TestNetworkState.h"
 
 #include <QLabel>
 #include <QUrlQuery>
@@ -205,7 +206,7 @@ TEST_F(UserCentreTest, ASignOutReplyAfterThePanelClosedStillSignsOut)
     open();
     server.clearRequests();
     ZQEventManager::shared().clearEvents();
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     panel->buttonClick();
     EXPECT_TRUE(ZQMemberInfo::shared().isLogin);
     EXPECT_EQ(actions(), QStringList());
@@ -251,7 +252,7 @@ TEST_F(UserCentreTest, TheWebPagesOpenAlsoWithoutAToken)
 TEST_F(UserCentreTest, TheRefreshOfflineAlertsThenAnswers500WithoutARequest)
 {
     ZQMemberInfo::shared().setAccess_token("SECRET-member");
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(false));
+    orlo::test::setNetworkReachability(false);
     int calls = 0;
     std::optional<ZQMemberCenterResult> heard;
     ZQUserInfoViewController::refreshTokenUserInfoWithCallback(
@@ -275,7 +276,7 @@ TEST_F(UserCentreTest, TheRefreshOfflineAlertsThenAnswers500WithoutARequest)
     EXPECT_TRUE(server.requests().isEmpty());
 
     // Online: the member service's answer, and the member counts as signed in after it.
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     server.route("GET", kUserInfoPath,
                  HttpAnswer::json(R"({"code":200,"result":{"id":"1","email":"max@orlopdf.test","fullName":"Max"}})"));
     ZQMemberInfo::shared().isLogin = false;

@@ -21,6 +21,7 @@
 #include "widgets/ZQCustomTextFields.h"
 
 #include "platform/SettingsStore.h"
+#include "support/TestNetworkState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     const QString screen = parser.value("screen");
     const QString out = parser.value("out");
     QTemporaryDir folder;
-    NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+    orlo::test::setNetworkReachability(true);
     QWidget* shown = nullptr;
     if (screen.startsWith(QLatin1String("guide-"))) {
         // The stand-in document window, with the controls the guides point at.

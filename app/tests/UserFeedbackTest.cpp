@@ -22,6 +22,7 @@
 
 #include "platform/SettingsStore.h"
 #include "tools/ZQTools.h"
+#include "support/TestNetworkState.h"
 #include <QApplication>
 
 #include <QCheckBox>
@@ -78,7 +79,7 @@ protected:
         ASSERT_TRUE(server.isListening());
         ASSERT_TRUE(folder.isValid());
         orlo::SettingsStore::standard().setValue(ZQServerConfig::kMemberBaseKey, server.baseUrl());
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(true));
+        orlo::test::setNetworkReachability(true);
         controller().logFileMaker = [] { return std::optional<QString>(); };
         controller().submissionEnded = [this](const ResultWrapper& result) { ended = result; };
         ZQUserFeekbackHanddler::showFeedbackWindow(QStringLiteral("Feedback"), std::nullopt);
@@ -88,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        NetworkChecker::setAnswerForTesting(std::nullopt);
+        orlo::test::setNetworkReachability(std::nullopt);
         controller().submissionEnded = nullptr;
         controller().window()->hide();
     }
@@ -162,7 +163,7 @@ TEST_F(FeedbackTest, SubmissionsSendTheFormAndTellTheOutcome)
         SetUp();
         server.clearRequests();
         server.answerAll(c.answer);
-        NetworkChecker::setAnswerForTesting(std::optional<bool>(c.network));
+        orlo::test::setNetworkReachability(c.network);
         const QStringList attached = files(c.attachments);
         ZQUserFeekbackHanddler::showFeedbackWindow(QStringLiteral("Report a Bug"), std::nullopt, attached);
         const QString log = file(QStringLiteral("Log.txt"), "log line\n");

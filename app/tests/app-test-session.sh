@@ -18,13 +18,25 @@ if [ "$1" != "--helpers" ]; then
   chmod 700 "$work/runtime"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   export XDG_RUNTIME_DIR="$work/runtime"
-  # The one-time guides would lie over the windows the scripts click in.
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1 ORLO_NO_GUIDES=1
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
   # A web page the app opens (the welcome page of a first start) opens in no browser: xdg-open,
   # on no desktop, runs the one $BROWSER names.
   unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
   export BROWSER=true
 fi
+
+# Starts the app's settings file anew (a script adds its own keys after it with >>): the one-time
+# guides would lie over the windows the scripts click in, so each is recorded as seen, as it is
+# for a user who has gone through them all.
+fresh_settings() {
+  mkdir -p "$work/config/OrloPDF"
+  { echo '[General]'
+    for guide in OpenFileNormal ConvertGuide CustomColor AiTipIconInfo EditPDFPopWindow CropPopWindow \
+                 SidebarSearch Protect_DigitalSign Tools_Compare Pdfview_Popup; do
+      echo "kZQGuideInfo${guide}Key=Show"
+    done; } > "$work/config/OrloPDF/OrloPDF.conf"
+}
+if [ "$1" != "--helpers" ]; then fresh_settings; fi
 
 # An app the test started (its process id in `pid`) never outlives the test, however it ends.
 end_app() { if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }

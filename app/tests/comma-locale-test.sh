@@ -143,7 +143,7 @@ sys.exit(0 if len(b) == 4 and all(abs(a - c) <= 3 for a, c in zip(b, [100, 600, 
 PY
 
 # Reopened with no stored defaults, the selected rectangle shows its own width the German way.
-rm -f "$conf"
+fresh_settings
 launch 2
 # On a busy machine the panel may still show the tool's value when it is read: the selection is
 # made and read again, a wrong width stays wrong.

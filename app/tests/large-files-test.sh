@@ -23,7 +23,7 @@ source "$3/app-test-session.sh" --helpers
 # Without the thumbnails pane: it lays out a cell for every one of the 1,500 pages, which under
 # the sanitizers holds the window for seconds; the opens and closes are what is checked here.
 mkdir -p "$XDG_CONFIG_HOME/OrloPDF"
-printf '[General]\nsettingsLeftSidePanelKey=2\n' > "$XDG_CONFIG_HOME/OrloPDF/OrloPDF.conf"
+printf 'settingsLeftSidePanelKey=2\n' >> "$XDG_CONFIG_HOME/OrloPDF/OrloPDF.conf"
 # Sanitizer reports go to the log with the app's other lines.
 "$app" "$work/one.pdf" "$work/two.pdf" "$work/three.pdf" 2> "$work/run1.log" &
 pid=$!

@@ -13,7 +13,7 @@ for name in first second; do
   printf 'BT /F1 24 Tf 72 700 Td (%s) Tj ET\n' "$name" > "$work/$name.txt"
   mutool create -o "$work/$name.pdf" "$work/$name.txt"
 done
-printf '[General]\nsettingsReopenFileKey=true\n' > "$work/config/OrloPDF/OrloPDF.conf"
+printf 'settingsReopenFileKey=true\n' >> "$work/config/OrloPDF/OrloPDF.conf"
 
 "$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail

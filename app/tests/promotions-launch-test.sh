@@ -41,8 +41,9 @@ source "$3/app-test-session.sh" --helpers
 conf="$work/config/OrloPDF/OrloPDF.conf"
 for run in closed silent; do
   if [ "$run" = closed ]; then
-    printf '[General]\nZQConfigServiceBaseURL=http://127.0.0.1:%s\nZQPromotionServiceBaseURL=http://127.0.0.1:%s\n' \
-      "$closed" "$closed" > "$conf"
+    fresh_settings
+    printf 'ZQConfigServiceBaseURL=http://127.0.0.1:%s\nZQPromotionServiceBaseURL=http://127.0.0.1:%s\n' \
+      "$closed" "$closed" >> "$conf"
   else
     # The second launch keeps what the first one stored.
     sed -i "s/127.0.0.1:$closed/127.0.0.1:$silent/g" "$conf"

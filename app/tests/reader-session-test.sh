@@ -20,7 +20,7 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 conf="$XDG_CONFIG_HOME/OrloPDF/OrloPDF.conf"
-printf '[General]\nsettingsReopenFileKey=true\n' > "$conf"
+printf 'settingsReopenFileKey=true\n' >> "$conf"
 
 # Starts the app (log runN.log) with the given files and waits for its window.
 start() {

@@ -13,7 +13,7 @@ for name in alpha beta; do
   printf 'BT /F1 24 Tf 72 700 Td (%s) Tj ET\n' "$name" > "$work/$name.txt"
   mutool create -o "$work/$name.pdf" "$work/$name.txt"
 done
-printf '[General]\nsettingsAutoSaveFileKey=true\nAutoSaveTimeIntervalKey=0.05\n' > "$work/config/OrloPDF/OrloPDF.conf"
+printf 'settingsAutoSaveFileKey=true\nAutoSaveTimeIntervalKey=0.05\n' >> "$work/config/OrloPDF/OrloPDF.conf"
 
 "$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
 set -euo pipefail

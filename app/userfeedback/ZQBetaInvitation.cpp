@@ -30,12 +30,6 @@ namespace {
 // The beta edition's desktop file, by its application identifier.
 const QString kBetaDesktopFile = QStringLiteral("applications/org.orlopdf.OrloPDFBeta.desktop");
 
-std::function<bool()>& betaInstalledCheck()
-{
-    static std::function<bool()> check;
-    return check;
-}
-
 QColor hex(const char* text) { return QColor(QString::fromLatin1(text)); }
 
 // The design's sizes are in device-independent pixels.
@@ -83,14 +77,7 @@ std::optional<ZQAdvertisementItemInfo> ZQBetaInvitationTools::betaGiftItem()
 
 bool ZQBetaInvitationTools::checkBetaAppIsDownload()
 {
-    if (betaInstalledCheck())
-        return betaInstalledCheck()();
     return !QStandardPaths::locate(QStandardPaths::GenericDataLocation, kBetaDesktopFile).isEmpty();
-}
-
-void ZQBetaInvitationTools::setBetaInstalledCheckForTesting(std::function<bool()> check)
-{
-    betaInstalledCheck() = std::move(check);
 }
 
 bool ZQBetaInvitationTools::canShowPopWindow()

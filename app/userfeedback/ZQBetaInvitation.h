@@ -38,7 +38,6 @@ public:
     static void recordClose();
     // Whether the beta edition is installed: its desktop file among the applications.
     static bool checkBetaAppIsDownload();
-    static void setBetaInstalledCheckForTesting(std::function<bool()> check);
     static inline bool closedInThisSession = false;
 };
 

@@ -160,7 +160,7 @@ Binding bindList(QApplication& app, const QString& folder, ZQAnnotationManager& 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(home.path() + "/settings.conf"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

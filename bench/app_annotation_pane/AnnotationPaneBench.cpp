@@ -130,7 +130,7 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir home;
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(home.path() + "/settings.conf"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
-    setenv("ORLO_SETTINGS_FILE", (pattern + "/settings.conf").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
     // The kit's temporary folder too: tests that count what is left in it must not see the
     // files of tests running beside them.
     setenv("TMPDIR", pattern.c_str(), 1);

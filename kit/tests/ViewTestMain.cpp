@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
-    setenv("ORLO_SETTINGS_FILE", (pattern + "/settings.conf").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
     // The kit's temporary files too, so that a test can see exactly which ones the kit leaves.
     setenv("TMPDIR", pattern.c_str(), 1);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -20,7 +20,7 @@ namespace {
 // The recent documents live in the settings store: keep them out of the user's own.
 const bool g_privateSettings = [] {
     static QTemporaryDir settingsFolder;
-    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(settingsFolder.path() + "/settings.conf"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
     return true;
 }();
 

@@ -22,9 +22,6 @@
 
 namespace {
 
-int g_timeout = ZQOAuthLoopbackFlow::kDefaultTimeoutMilliseconds;
-std::function<void(const QUrl&)> g_browser;
-
 QString setting(const QString& key, const QString& fallback)
 {
     const orlo::SettingsStore& store = orlo::SettingsStore::standard();
@@ -202,22 +199,14 @@ QString ZQOAuthLoopbackFlow::challengeFor(const QString& verifier)
     return base64url(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256));
 }
 
-void ZQOAuthLoopbackFlow::setTimeoutForTesting(int milliseconds)
+void ZQOAuthLoopbackFlow::setTimeout(int milliseconds)
 {
-    g_timeout = milliseconds > 0 ? milliseconds : kDefaultTimeoutMilliseconds;
-}
-
-void ZQOAuthLoopbackFlow::setBrowserForTesting(std::function<void(const QUrl&)> browser)
-{
-    g_browser = std::move(browser);
+    m_timeout = milliseconds > 0 ? milliseconds : kDefaultTimeoutMilliseconds;
 }
 
 void ZQOAuthLoopbackFlow::openInBrowser(const QUrl& url)
 {
-    if (g_browser)
-        g_browser(url);
-    else
-        QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(url);
 }
 
 bool ZQOAuthLoopbackFlow::isWaiting() const
@@ -247,7 +236,7 @@ ZQLoopbackRedirectListener* ZQOAuthLoopbackFlow::openListener(Completion complet
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, owner, [this] { finish(failure(QStringLiteral("timed_out"))); });
-    timer->start(g_timeout);
+    timer->start(m_timeout);
     return listener;
 }
 
@@ -338,7 +327,7 @@ bool ZQOAuthLoopbackFlow::refresh(const QString& refreshToken, Completion comple
         form.addQueryItem(QStringLiteral("client_secret"), m_settings.clientSecret);
     QNetworkRequest request(m_settings.tokenUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(g_timeout);
+    request.setTransferTimeout(m_timeout);
     auto* manager = new ZQBoundedNetworkAccessManager(kMaxTokenReplyBytes, owner);
     QNetworkReply* reply = manager->post(request, form.query(QUrl::FullyEncoded).toUtf8());
     connect(reply, &QNetworkReply::finished, owner, [this, reply] { finish(readTokenReply(reply)); });

@@ -100,9 +100,12 @@ public:
     // The most a token endpoint's reply may hold (tokens of a few kilobytes); past it the attempt
     // ends with the error "token_reply_too_large".
     static constexpr qint64 kMaxTokenReplyBytes = 256 * 1024;
-    static void setTimeoutForTesting(int milliseconds);
-    // What opens the authorisation page (the desktop's browser by default).
-    static void setBrowserForTesting(std::function<void(const QUrl&)> browser);
+    // How long an attempt waits for the browser's callback, and a token request for its reply
+    // (kDefaultTimeoutMilliseconds unless set; 0 or less sets the default again). Taken by the
+    // attempts and requests started after it.
+    void setTimeout(int milliseconds);
+    int timeout() const { return m_timeout; }
+    // Opens the authorisation page in the desktop's browser.
     static void openInBrowser(const QUrl& url);
 
     // PKCE (RFC 7636): a verifier of 32 random bytes, base64url; its S256 challenge.
@@ -117,5 +120,6 @@ private:
     void finish(const Outcome& outcome);
 
     ZQOAuthProviderSettings m_settings;
+    int m_timeout = kDefaultTimeoutMilliseconds;
     std::unique_ptr<Attempt> m_attempt;
 };

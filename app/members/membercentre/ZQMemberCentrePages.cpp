@@ -22,7 +22,8 @@
 
 namespace {
 
-int g_fadeMs = 300;
+// Each half of a page switch.
+constexpr int kFadeMs = 300;
 
 constexpr int kFieldHeight = 36;
 constexpr int kMaxEmailLength = 100;
@@ -45,7 +46,7 @@ void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done)
     effect->setOpacity(from);
     widget->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(g_fadeMs);
+    animation->setDuration(kFadeMs);
     animation->setStartValue(from);
     animation->setEndValue(to);
     QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget, done = std::move(done)] {
@@ -148,11 +149,6 @@ void ZQMemberCentrePage::setViewModel(ZQSignUpViewModel* model)
 void ZQMemberCentrePage::observeAppearance()
 {
     m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
-}
-
-void ZQMemberCentrePage::setFadeDurationForTesting(int milliseconds)
-{
-    g_fadeMs = milliseconds;
 }
 
 void ZQMemberCentrePage::switchPage(QWidget* current, QWidget* target)

@@ -48,8 +48,6 @@ public:
 
     // Replaces `current` in its container by `target`: 0.3 s fade-out, then 0.3 s fade-in.
     static void switchPage(QWidget* current, QWidget* target);
-    // Each half of the switch, in milliseconds; tests shorten it.
-    static void setFadeDurationForTesting(int milliseconds);
     // The waiting view over the page's window, at most one.
     static void showWaitingView(QWidget* inWindowOf);
     static void removeWaitingView(QWidget* inWindowOf);

@@ -16,8 +16,6 @@
 
 namespace {
 
-int g_tickInterval = 1000;
-
 constexpr int kMaxEmailLength = 100;
 constexpr int kMaxPasswordLength = 30;
 constexpr int kCodeLength = 6;
@@ -57,11 +55,6 @@ ZQSignUpViewModel* ZQSignUpViewModel::carrying(const QString& email, QObject* pa
 QString ZQSignUpViewModel::text(const char* key)
 {
     return appLocalizedString(QString::fromUtf8(key), QStringLiteral("MemberCenterLocalizable"), QString());
-}
-
-void ZQSignUpViewModel::setTickIntervalForTesting(int milliseconds)
-{
-    g_tickInterval = milliseconds;
 }
 
 bool ZQSignUpViewModel::isValidEmail() const
@@ -117,7 +110,7 @@ void ZQSignUpViewModel::startCountdown(int seconds)
     remainingSeconds = seconds;
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(g_tickInterval);
+    m_timer->setInterval(m_tickInterval);
     connect(m_timer, &QTimer::timeout, this, [this] {
         if (remainingSeconds <= 0) {
             cancelCountdown();

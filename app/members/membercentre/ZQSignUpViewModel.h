@@ -108,8 +108,8 @@ public:
     void enterVerificationCodeNextAction(StepCompletion completion);
     void resetPassword(StepCompletion completion);
 
-    // One countdown tick's length; tests shorten it.
-    static void setTickIntervalForTesting(int milliseconds);
+    // One countdown tick's length (a second unless set), for the countdowns started after it.
+    void setTickInterval(int milliseconds) { m_tickInterval = milliseconds; }
 
     // The texts of the table "MemberCenterLocalizable".
     static QString text(const char* key);
@@ -140,4 +140,5 @@ private:
     static bool guardNetwork(std::function<void()> afterAlert);
 
     QTimer* m_timer = nullptr;
+    int m_tickInterval = 1000;
 };

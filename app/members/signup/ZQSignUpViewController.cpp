@@ -39,8 +39,6 @@ namespace {
 
 using namespace ZQLoginPageStyle;
 
-int g_finishDelay = 2000;
-
 QString tr_(const QString& key)
 {
     return appLocalizedString(key);
@@ -102,11 +100,6 @@ constexpr int kPhoneErrorOffset = 88;
 ZQSignUpViewController::ZQSignUpViewController(QObject* parent) : ZQLoginBaseViewController(parent) {}
 
 ZQSignUpViewController::~ZQSignUpViewController() = default;
-
-void ZQSignUpViewController::setFinishDelayForTesting(int milliseconds)
-{
-    g_finishDelay = milliseconds;
-}
 
 QWidget* ZQSignUpViewController::loadView()
 {
@@ -1154,12 +1147,13 @@ void ZQSignUpViewController::readRegistrationReply(bool success, const std::opti
     ZQMemberInfo::GetMemberInfoWithCallback([page](bool ok, const std::optional<ZQRequestResultModel>&) {
         if (!page)
             return;
+        const int pause = page->m_finishDelay;
         ZQViewExtensions::endLoading(page->view());
         if (!ok)
             return;
         page->showToast(QStringLiteral("Successful registration and login."));
         // The notification goes out even when the page has gone in the meantime.
-        QTimer::singleShot(g_finishDelay, qApp, [page] {
+        QTimer::singleShot(pause, qApp, [page] {
             orlo::NotificationCenter::defaultCenter().post(ZQSignUpSuccessNotification);
             if (page && page->finishBlock)
                 page->finishBlock();

@@ -72,8 +72,8 @@ public:
     void okButtonClick();
     static void requestVerifyCode(const QString& email, ZQRequestServer::Callback completion);
     static void requestValidEmail(const QString& email, ZQRequestServer::Callback completion);
-    // The delay between the success notice and the notification; tests shorten it.
-    static void setFinishDelayForTesting(int milliseconds);
+    // The pause between the success notice and the notification (two seconds unless set).
+    void setFinishDelay(int milliseconds) { m_finishDelay = milliseconds; }
 
     // Inline errors and the states that follow them.
     void showCompanyNameError(const QString& message, bool show);
@@ -157,5 +157,6 @@ private:
     QString text(ComponentInput* input) const;
 
     QString m_countryCode;
+    int m_finishDelay = 2000;
     std::optional<ZQSignUpTipModel> m_tipModel;
 };

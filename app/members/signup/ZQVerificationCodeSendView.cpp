@@ -10,8 +10,6 @@
 
 namespace {
 
-int g_tickInterval = 1000;
-
 std::shared_ptr<ComponentButtonProperty> freshProperty(componentButtonType type)
 {
     return std::make_shared<ComponentButtonProperty>(type, ComponentSize::xs, ComponentState::normal, false, false,
@@ -31,11 +29,6 @@ ZQVerificationCodeSendView::~ZQVerificationCodeSendView()
 {
     cancelTimer();
     delete m_countdownViewM.data();
-}
-
-void ZQVerificationCodeSendView::setTickIntervalForTesting(int milliseconds)
-{
-    g_tickInterval = milliseconds;
 }
 
 ComponentButton* ZQVerificationCodeSendView::sendButton()
@@ -108,7 +101,7 @@ void ZQVerificationCodeSendView::countdownStart()
     delete m_countdownViewM.data();
     auto* model = new ZQCountdownViewModel(this);
     model->setTimeRemaining(60);
-    model->setTickInterval(g_tickInterval);
+    model->setTickInterval(m_tickInterval);
     m_countdownViewM = model;
     // Every value reaches the button in a later pass of the event loop, the first one too; the
     // button reads the current model's value then, so a replaced model's values change nothing.

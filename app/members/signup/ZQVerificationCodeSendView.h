@@ -33,8 +33,9 @@ public:
     void clearData();
     void countdownStart();
 
-    // The length of one countdown second for every new countdown; tests shorten it.
-    static void setTickIntervalForTesting(int milliseconds);
+    // The length of one countdown second (a second unless set), for the countdowns started
+    // after it.
+    void setTickInterval(int milliseconds) { m_tickInterval = milliseconds; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +47,7 @@ private:
 
     ComponentButton* m_button = nullptr;
     QPointer<ZQCountdownViewModel> m_countdownViewM;
+    int m_tickInterval = 1000;
     bool m_isRuning = false;
     ZQVerificationCodeSendRunStatus m_runStatus = ZQVerificationCodeSendRunStatus::initial;
 };
