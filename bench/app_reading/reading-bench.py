@@ -178,13 +178,18 @@ def pss_kib(pids):
 class Program:
     """A reader started as a user starts it, with a home of its own for each run."""
 
-    def __init__(self, name, argv, env=None):
-        self.name, self.argv, self.env = name, argv, env or {}
+    def __init__(self, name, argv, env=None, config=None):
+        self.name, self.argv, self.env, self.config = name, argv, env or {}, config or {}
 
     def start(self, files, home):
         shutil.rmtree(home, ignore_errors=True)
         for sub in ("config", "data", "cache", "runtime"):
             os.makedirs(os.path.join(home, sub), mode=0o700)
+        for name, text in self.config.items():
+            path = os.path.join(home, "config", name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
+                out.write(text)
         env = dict(os.environ, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                    XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/runtime",
                    DBUS_SESSION_BUS_ADDRESS=f"unix:path={home}/no-bus", HOME=home, **self.env)
@@ -366,7 +371,12 @@ def main():
         shutil.copy(book, other)
 
         fonts = os.path.realpath(os.path.join(HERE, "../../tests/support/fonts.conf"))
-        programs = [Program("OrloPDF", [app], {"FONTCONFIG_FILE": fonts, "ORLO_NO_GUIDES": "1"})]
+        # Every one-time guide recorded as seen, as for a user who has gone through them: none
+        # lies over the pages the benchmark reads.
+        guides = ["OpenFileNormal", "ConvertGuide", "CustomColor", "AiTipIconInfo", "EditPDFPopWindow", "CropPopWindow",
+                  "SidebarSearch", "Protect_DigitalSign", "Tools_Compare", "Pdfview_Popup"]
+        settings = "[General]\n" + "".join(f"kZQGuideInfo{g}Key=Show\n" for g in guides)
+        programs = [Program("OrloPDF", [app], {"FONTCONFIG_FILE": fonts}, {"OrloPDF/OrloPDF.conf": settings})]
         if shutil.which("mupdf-x11") or shutil.which("mupdf"):
             programs.append(Program("mupdf", [shutil.which("mupdf-x11") or shutil.which("mupdf")]))
         if shutil.which("qpdfview"):
