@@ -33,7 +33,7 @@ const std::string& inputPath()
 std::string formDocument()
 {
     const std::string content = "0 0 1 rg 20 20 100 100 re f";
-    return fuzzPdf({
+    return orlo::test::pdfFromObjects({
         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 9 0 R 10 0 R 11 0 R 13 0 R] "
         "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

@@ -54,7 +54,7 @@ std::string signedDocument(const uint8_t* value, size_t size)
         hex += digits[value[i] & 15];
     }
     const std::string placeholder = "[0 0000000000 0000000000 0000000000]";
-    std::string pdf = fuzzPdf({
+    std::string pdf = orlo::test::pdfFromObjects({
         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> /Perms << /DocMDP 5 0 R >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",

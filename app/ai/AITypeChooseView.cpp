@@ -1,5 +1,6 @@
 #include "ai/AITypeChooseView.h"
 
+#include "ai/AIChatView.h"
 #include "shell/AppLocalizedString.h"
 #include "tools/ZQAppearance.h"
 #include "widgets/ZQAppFonts.h"
@@ -77,13 +78,10 @@ QColor AITypeChooseView::hoverColor(AIConfigType type, bool dark)
 {
     switch (type) {
     case AIConfigType::summarize:
-        return dark ? QColor(85, 245, 255) : QColor(0, 209, 222);
     case AIConfigType::rewrite:
-        return dark ? QColor(255, 105, 195) : QColor(240, 28, 155);
     case AIConfigType::proofread:
-        return dark ? QColor(194, 157, 255) : QColor(108, 28, 240);
     case AIConfigType::translate:
-        return dark ? QColor(255, 152, 77) : QColor(240, 101, 0);
+        return aiToolColor(type, dark);
     default:
         return ZQAppearance::ZQColor_Layout_H0();
     }

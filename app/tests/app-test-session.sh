@@ -122,3 +122,28 @@ click_window() {
   xdotool mousemove $((X + x)) $((Y + $2)) click 1
   sleep 0.8
 }
+# Starts the app on a file (its log in $2), waits for its first page and turns to content
+# editing with Edit on the mode strip; leaves pid, the window's X, Y and WIDTH, and geometry set.
+open_for_editing() {
+  "$app" "$1" 2> "$2" &
+  pid=$!
+  wait_for "$2" "first page drawn: $(basename "$1")"
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+  click_window 365 75
+  sleep 1
+  geometry=$(page_geometry)
+}
+# Saves with Ctrl+S, waits until the file changes, quits the app and checks the file with qpdf;
+# $2 starts each failure's message.
+save_and_quit() {
+  local before
+  before=$(stat -c %Y.%s "$1")
+  xdotool key ctrl+s
+  for _ in $(seq 100); do [ "$(stat -c %Y.%s "$1")" != "$before" ] && break; sleep 0.1; done
+  sleep 1
+  kill -TERM "$pid"
+  wait "$pid" || fail "${2}the app did not quit cleanly"
+  pid=
+  qpdf --check "$1" > /dev/null || fail "${2}the saved file does not pass qpdf --check"
+}

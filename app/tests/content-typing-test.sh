@@ -26,14 +26,7 @@ for line in sys.stdin:
         print(float(m.group(1)) - 0.5)
         break')
 [ -n "$hx" ] || fail "no word Hello in the fixture"
-"$app" "$file" 2> "$work/run.log" &
-pid=$!
-wait_for "$work/run.log" "first page drawn: doc.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
-click_window 365 75  # Edit on the mode strip
-sleep 1
-geometry=$(page_geometry)
+open_for_editing "$file" "$work/run.log"
 # The first click chooses the paragraph; the property panel opens beside the page and moves it.
 click_page 90 608
 sleep 1.5
@@ -50,14 +43,7 @@ xdotool key BackSpace
 sleep 0.4
 xdotool key ctrl+z
 sleep 0.8
-before=$(stat -c %Y.%s "$file")
-xdotool key ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$file")" != "$before" ] && break; sleep 0.1; done
-sleep 1
-kill -TERM "$pid"
-wait "$pid" || fail "the app did not quit cleanly"
-pid=
-qpdf --check "$file" > /dev/null || fail "the saved file does not pass qpdf --check"
+save_and_quit "$file" ""
 text=$(pdftotext "$file" - | tr -s ' \n\f' ' ' | sed 's/ *$//')
 [ "$text" = "HelloPASTEXYZ world here" ] || fail "pdftotext reads '$text'"
 echo "$test_name: passed"

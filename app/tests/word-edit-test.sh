@@ -40,14 +40,7 @@ edit_word() {
   read -r wx wy <<< "$(word_centre "$file")"
   [ -n "$wx" ] || fail "$name: no word 'brave' in the fixture"
   runs=$((runs + 1))
-  "$app" "$file" 2> "$work/run$runs.log" &
-  pid=$!
-  wait_for "$work/run$runs.log" "first page drawn: $name.pdf"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
-  click_window 365 75  # Edit on the mode strip
-  sleep 1
-  geometry=$(page_geometry)
+  open_for_editing "$file" "$work/run$runs.log"
   # The first click chooses the line; the property panel opens beside the page and moves it.
   click_page "$wx" "$wy"
   sleep 1.5
@@ -56,15 +49,7 @@ edit_word() {
   sleep 1
   xdotool type --delay 60 "happy"
   sleep 0.8
-  local before
-  before=$(stat -c %Y.%s "$file")
-  xdotool key ctrl+s
-  for _ in $(seq 100); do [ "$(stat -c %Y.%s "$file")" != "$before" ] && break; sleep 0.1; done
-  sleep 1
-  kill -TERM "$pid"
-  wait "$pid" || fail "$name: the app did not quit cleanly"
-  pid=
-  qpdf --check "$file" > /dev/null || fail "$name: the saved file does not pass qpdf --check"
+  save_and_quit "$file" "$name: "
   local text
   text=$(pdftotext "$file" - | tr -s ' \n\f' ' ' | sed 's/ *$//')
   [ "$text" = "Hello happy world" ] || fail "$name: pdftotext reads '$text'"

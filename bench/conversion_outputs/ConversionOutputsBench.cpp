@@ -26,38 +26,13 @@
 #include "conversion/library_manager.h"
 #include "conversion/nimbra_conversion.h"
 #include "support/FixtureFolder.h"
+#include "../common/Median.h"
 
 using nimbra::base::ConvertOptions;
 using nimbra::conversion::TPDFConversion;
 using orlo::test::runTool;
 
 namespace {
-
-std::vector<double> median_seconds(int rounds, const std::vector<std::function<bool()>>& runs)
-{
-    std::vector<std::vector<double>> times(runs.size());
-    std::vector<bool> failed(runs.size(), false);
-    for (int r = 0; r < rounds; ++r) {
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const auto start = std::chrono::steady_clock::now();
-            failed[k] = failed[k] || !runs[k]();
-            times[k].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    std::vector<double> medians;
-    for (size_t k = 0; k < runs.size(); ++k) {
-        std::sort(times[k].begin(), times[k].end());
-        medians.push_back(failed[k] ? -1 : times[k][times[k].size() / 2]);
-    }
-    return medians;
-}
-
-std::string load_average()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one;
-    return file >> one ? one : "unknown";
-}
 
 // A manual of `sections` sections, each a paragraph, a listing, a drawing of labelled boxes
 // joined by arrows, and more prose; or only prose when `drawings` is false.
@@ -143,13 +118,13 @@ int main(int argc, char** argv)
     }
     nimbra::base::PDFManager::init();
     const std::string drawings = folder.file("drawings.pdf").string(), prose = folder.file("prose.pdf").string();
-    const std::string load_before = load_average();
+    const std::string load_before = orlo::bench::loadAverage();
 
     // 1. Text of the drawing manual.
     ConvertOptions plain;
     plain.enable_ai_layout = false;
     const std::string txt = folder.file("drawings.txt").string();
-    const std::vector<double> text = median_seconds(
+    const std::vector<double> text = orlo::bench::medianSeconds(
         rounds, {[&] { return runTool({"pdftotext", drawings, folder.file("p.txt").string()}).exitCode == 0; },
                  [&] {
                      return TPDFConversion::StartPDFToTxt(drawings.c_str(), "", txt.c_str(), plain, nullptr) ==
@@ -175,7 +150,7 @@ int main(int argc, char** argv)
                         "-o", folder.file(stem + ".native").string(), folder.file(stem + "-read.md").string()})
                    .exitCode == 0;
     };
-    const std::vector<double> markdown = median_seconds(rounds, {[&] { return pandoc("prose"); },
+    const std::vector<double> markdown = orlo::bench::medianSeconds(rounds, {[&] { return pandoc("prose"); },
                                                                  [&] { return pandoc("drawings"); }});
 
     // 3. A 10-page scan: the prose manual's first pages at 300 dpi, wrapped as an image-only PDF.
@@ -223,10 +198,10 @@ int main(int argc, char** argv)
                             folder.file("my.pdf").string()})
                        .exitCode == 0;
         });
-    const std::vector<double> recognition = median_seconds(rounds, ocr_runs);
+    const std::vector<double> recognition = orlo::bench::medianSeconds(rounds, ocr_runs);
 
     std::printf("median of %d rounds, load average %s before and %s after\n", rounds, load_before.c_str(),
-                load_average().c_str());
+                orlo::bench::loadAverage().c_str());
     std::printf("text of a 100-section drawing manual: pdftotext %.3f s, ours %.3f s, %.2fx (target 1.50x)\n",
                 text[0], text[1], text[1] / text[0]);
     std::printf("pandoc on the Markdown: prose manual %.3f s, drawing manual %.3f s, %.2fx (target 5x, 1 GiB)\n",

@@ -18,40 +18,12 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/nimbra_conversion.h"
 #include "support/FixtureFolder.h"
+#include "../common/Median.h"
 
 using nimbra::base::ConvertOptions;
 using nimbra::conversion::TPDFConversion;
 
 namespace {
-
-// The medians of `rounds` timings of each of `runs`, a round running each once in turn; -1 for a
-// run that failed.
-std::vector<double> median_seconds(int rounds, const std::vector<std::function<bool()>>& runs)
-{
-    std::vector<std::vector<double>> times(runs.size());
-    std::vector<bool> failed(runs.size(), false);
-    for (int r = 0; r < rounds; ++r) {
-        for (size_t k = 0; k < runs.size(); ++k) {
-            const auto start = std::chrono::steady_clock::now();
-            failed[k] = failed[k] || !runs[k]();
-            times[k].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    std::vector<double> medians;
-    for (size_t k = 0; k < runs.size(); ++k) {
-        std::sort(times[k].begin(), times[k].end());
-        medians.push_back(failed[k] ? -1 : times[k][times[k].size() / 2]);
-    }
-    return medians;
-}
-
-// The one-minute load average, as the system reports it.
-std::string load_average()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one;
-    return file >> one ? one : "unknown";
-}
 
 // A manual of about `pages` pages: per section a heading, three paragraphs, a ruled table and
 // a code listing, as the manuals people convert are made.
@@ -98,8 +70,8 @@ int main(int argc, char** argv)
     ConvertOptions json;
     json.contain_image = false;
     const std::string txt = folder.file("manual.txt").string(), out = folder.file("manual.json").string();
-    const std::string load_before = load_average();
-    const std::vector<double> medians = median_seconds(
+    const std::string load_before = orlo::bench::loadAverage();
+    const std::vector<double> medians = orlo::bench::medianSeconds(
         rounds, {[&] { return orlo::test::runTool({"pdftotext", pdf, folder.file("p.txt").string()}).exitCode == 0; },
                  [&] {
                      return TPDFConversion::StartPDFToTxt(pdf.c_str(), "", txt.c_str(), text, nullptr) ==
@@ -111,7 +83,7 @@ int main(int argc, char** argv)
                  }});
     const double pdftotext = medians[0], ours_text = medians[1], ours_json = medians[2];
     std::printf("manual of %d pages, median of %d rounds, load average %s before and %s after\n", pages, rounds,
-                load_before.c_str(), load_average().c_str());
+                load_before.c_str(), orlo::bench::loadAverage().c_str());
     std::printf("pdftotext      %.3f s\n", pdftotext);
     std::printf("text           %.3f s  %.2fx pdftotext\n", ours_text, ours_text / pdftotext);
     std::printf("json, no image %.3f s  %.2fx pdftotext\n", ours_json, ours_json / pdftotext);

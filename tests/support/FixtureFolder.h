@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfFromObjects.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +14,6 @@ struct ToolResult {
     int exitCode = -1;
     std::string output;  // standard output and standard error together
 };
-
-// The bytes of a PDF made of the objects, numbered from 1 (the first is the catalogue), with a
-// correct cross-reference table.
-std::string pdfFromObjects(const std::vector<std::string>& objects);
 
 // Runs a program with the given arguments (no shell) and collects what it prints.
 ToolResult runTool(const std::vector<std::string>& argv);

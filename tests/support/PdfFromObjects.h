@@ -1,0 +1,34 @@
+#pragma once
+
+// A PDF built by hand from its objects, shared by the tests and the fuzz targets' seeds (which
+// link no test framework).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orlo::test {
+
+// The bytes of a PDF made of the objects, numbered from 1 (the first is the catalogue), with a
+// correct cross-reference table: the document opens without a repair.
+inline std::string pdfFromObjects(const std::vector<std::string>& objects)
+{
+    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+}  // namespace orlo::test
