@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QLocale>
 #include <QMediaDevices>
+#include <QRegularExpression>
 
 #include <espeak-ng/speak_lib.h>
 
@@ -43,6 +44,8 @@ std::mutex& engineMutex()
     static std::mutex lock;
     return lock;
 }
+
+ZQSpeechSynthesizer::Output g_output = ZQSpeechSynthesizer::Output::audioDevice;
 
 // The run being rendered, for the engine's callback; set under the engine's lock.
 ZQSpeechSynthesizer::Run* renderedRun = nullptr;
@@ -114,17 +117,43 @@ const QList<ZQSpeechVoice>& ZQSpeechSynthesizer::availableVoices()
     return voices;
 }
 
-QString ZQSpeechSynthesizer::defaultVoice()
+QString ZQSpeechSynthesizer::voiceForLanguage(const QString& tag)
 {
-    // The voice of the user's language where the engine has one: its list starts with Afrikaans.
-    const QLocale user = QLocale::system();
-    const QString language = QLocale::languageToCode(user.language());
-    const QString full = language + QLatin1Char('_') + QLocale::territoryToCode(user.territory());
+    const QStringList parts = tag.trimmed().split(QRegularExpression(QStringLiteral("[-_]")));
+    const QString language = parts.value(0).toLower();
+    if (language.isEmpty())
+        return QString();
+    // The region is the first two-letter subtag after the language ("zh-Hant-TW": TW).
+    QString region;
+    for (qsizetype at = 1; at < parts.size() && region.isEmpty(); ++at)
+        if (parts[at].size() == 2)
+            region = parts[at].toUpper();
+    const QString full = language + QLatin1Char('_') + region;
     for (const QString& wanted : {full, language})
         for (const ZQSpeechVoice& voice : availableVoices())
             if (voice.localeIdentifier == wanted)
                 return voice.identifier;
+    for (const ZQSpeechVoice& voice : availableVoices())
+        if (voice.localeIdentifier.startsWith(language + QLatin1Char('_')))
+            return voice.identifier;
+    return QString();
+}
+
+QString ZQSpeechSynthesizer::defaultVoice()
+{
+    // The engine's list starts with Afrikaans: its first voice is no default.
+    const QLocale user;
+    if (user.language() != QLocale::C)
+        if (QString voice = voiceForLanguage(user.name()); !voice.isEmpty())
+            return voice;
+    if (QString english = voiceForLanguage(QStringLiteral("en-US")); !english.isEmpty())
+        return english;
     return availableVoices().isEmpty() ? QString() : availableVoices().first().identifier;
+}
+
+void ZQSpeechSynthesizer::setOutputForTesting(Output output)
+{
+    g_output = output;
 }
 
 ZQSpeechSynthesizer::ZQSpeechSynthesizer(const QString& voice, QObject* parent) : QObject(parent)
@@ -161,15 +190,33 @@ bool ZQSpeechSynthesizer::isSpeaking() const
 
 bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
 {
+    m_startFailure = StartFailure::nothingToSpeak;
     if (text.trimmed().isEmpty())
         return false;
     // The voices are listed first, which starts the engine before any speech renders.
+    m_startFailure = StartFailure::noEngine;
     const int sampleRate = availableVoices().isEmpty() ? 0 : engineSampleRate();
     if (sampleRate == 0)
         return false;
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_startFailure = StartFailure::noAudioOutput;
+    if (g_output != Output::clock && !m_sink) {
+        const QAudioDevice output = g_output == Output::none ? QAudioDevice() : QMediaDevices::defaultAudioOutput();
+        if (output.isNull() || !output.isFormatSupported(format))
+            return false;
+        m_sink = std::make_unique<QAudioSink>(output, format);
+    }
     m_sampleRate = sampleRate;
     if (m_run)
         stopSpeaking();
+    m_startFailure = StartFailure::noAudioOutput;
+    m_sinkDevice = g_output != Output::clock && m_sink ? m_sink->start() : nullptr;
+    if (g_output != Output::clock && !m_sinkDevice)
+        return false;  // the device would not open: nothing would be heard
+    m_startFailure = StartFailure::none;
 
     auto run = std::make_shared<Run>();
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -201,14 +248,6 @@ bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
     m_clockBefore = 0;
     m_clock.start();
 
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!m_sink && !output.isNull() && output.isFormatSupported(format))
-        m_sink = std::make_unique<QAudioSink>(output, format);
-    m_sinkDevice = m_sink ? m_sink->start() : nullptr;
     m_pump.start();
     return true;
 }

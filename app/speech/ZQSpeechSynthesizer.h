@@ -21,14 +21,19 @@ struct ZQSpeechVoice {
 
 // Speaks text with espeak-ng and says, word by word, which part of the text is being heard.
 // The engine renders samples on a thread of its own; they are played through the default audio
-// output, and the words are reported as their samples are played. Without an audio output the
-// speech runs on the clock all the same, so the words still come in time. Main thread only.
+// output, and the words are reported as their samples are played. Without an audio output
+// nothing starts (the caller tells the user), never a speech that no one hears. Main thread only.
 class ZQSpeechSynthesizer : public QObject {
     Q_OBJECT
 public:
     // The engine's voices, sorted as the engine lists them; empty when the engine cannot start.
     static const QList<ZQSpeechVoice>& availableVoices();
+    // The voice of the user's language (QLocale's default), else an English voice; the engine's
+    // first voice only when it has no English one.
     static QString defaultVoice();
+    // The voice for a language tag ("en-US", "de", "pt_BR"): its language and region, else its
+    // language alone, else a voice of the language in another region; empty when none speaks it.
+    static QString voiceForLanguage(const QString& tag);
     static constexpr float kDefaultRate = 175.0f;
 
     explicit ZQSpeechSynthesizer(const QString& voice, QObject* parent = nullptr);
@@ -41,9 +46,17 @@ public:
     float rate() const { return m_rate; }
     void setRate(float wordsPerMinute);
 
+    enum class StartFailure { none, nothingToSpeak, noEngine, noAudioOutput };
     // Starts speaking `text` from its beginning, stopping what was being spoken; false when
-    // there is nothing to speak or the engine cannot start.
+    // there is nothing to speak, the engine cannot start or there is no audio output to hear it
+    // on, as startFailure() then says.
     bool startSpeaking(const QString& text);
+    StartFailure startFailure() const { return m_startFailure; }
+
+    // Where the speech is heard: the default audio output. Tests stand in for it a clock that
+    // takes the samples as fast as a device plays them, or a machine that has no output.
+    enum class Output { audioDevice, clock, none };
+    static void setOutputForTesting(Output output);
     // Speaking and not paused.
     bool isSpeaking() const;
     bool isPaused() const { return m_paused; }
@@ -66,11 +79,12 @@ private:
     qint64 heardSample() const;
 
     QString m_voice;
+    StartFailure m_startFailure = StartFailure::none;
     float m_rate = kDefaultRate;
     qint64 m_sampleRate = 0;
     std::shared_ptr<Run> m_run;
     QTimer m_pump;
-    // Without an audio output: how long the speech has run, pauses left out.
+    // With the clock for an output: how long the speech has run, pauses left out.
     QElapsedTimer m_clock;
     qint64 m_clockBefore = 0;
     bool m_paused = false;

@@ -203,8 +203,9 @@ void ZQTTSWindowController::setUpContent()
         std::nullopt, std::nullopt, std::nullopt));
     m_languageSelectButton->setMinimumWidth(240);
     m_languageSelectButton->setFixedHeight(28);
+    // Only voices the menu can name, so that a menu index is an index of this list.
     for (const ZQSpeechVoice& voice : ZQSpeechSynthesizer::availableVoices())
-        if (!voice.localeIdentifier.isEmpty())
+        if (!voice.localeIdentifier.isEmpty() && !voice.name.isEmpty())
             m_voiceArrays.append({{QStringLiteral("voiceType"), voice.identifier},
                                   {QStringLiteral("voiceName"), voiceDisplayName(voice.localeIdentifier)},
                                   {QStringLiteral("name"), voice.name}});
@@ -212,22 +213,15 @@ void ZQTTSWindowController::setUpContent()
         return a.value(QStringLiteral("voiceName")).toString() < b.value(QStringLiteral("voiceName")).toString();
     });
     MenuItems items;
-    int selected = 0;
-    const QString current = ZQTTSManager::shared().speechSynthesizer()->voice();
-    for (qsizetype at = 0; at < m_voiceArrays.size(); ++at) {
-        const QVariantMap& entry = m_voiceArrays[at];
-        const QString name = entry.value(QStringLiteral("name")).toString();
-        if (name.isEmpty())
-            continue;
+    for (const QVariantMap& entry : std::as_const(m_voiceArrays))
         items.append(std::make_shared<ComponentMenuitemProperty>(
             MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
-            entry.value(QStringLiteral("voiceName")).toString() + QLatin1Char('(') + name + QLatin1Char(')'), QString(), QVariant()));
-        if (entry.value(QStringLiteral("voiceType")).toString() == current)
-            selected = int(at);
-    }
+            entry.value(QStringLiteral("voiceName")).toString() + QLatin1Char('(') + entry.value(QStringLiteral("name")).toString() +
+                QLatin1Char(')'),
+            QString(), QVariant()));
     m_languageSelectButton->updateMenuItemsArr(items);
     m_languageSelectButton->delegate = this;
-    m_languageSelectButton->selectItemAtIndex(selected, false);
+    selectVoice(ZQTTSManager::shared().speechSynthesizer()->voice());
 
     m_speedSlider = new ComponentSlider;
     m_speedSlider->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
@@ -326,9 +320,30 @@ void ZQTTSWindowController::observePageChanges()
         }));
 }
 
+QString ZQTTSWindowController::voiceForDocument() const
+{
+    const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
+    const QString voice = document ? ZQSpeechSynthesizer::voiceForLanguage(document->language()) : QString();
+    return voice.isEmpty() ? ZQSpeechSynthesizer::defaultVoice() : voice;
+}
+
+void ZQTTSWindowController::selectVoice(const QString& voice)
+{
+    for (qsizetype at = 0; at < m_voiceArrays.size(); ++at)
+        if (m_voiceArrays[at].value(QStringLiteral("voiceType")).toString() == voice) {
+            m_languageSelectButton->selectItemAtIndex(int(at), false);
+            return;
+        }
+}
+
 void ZQTTSWindowController::showWindow()
 {
     QWidget* shown = window();
+    // Each document is read in its own language, or else the user's; a voice picked in the
+    // menu holds while the window reads this document.
+    const QString voice = voiceForDocument();
+    if (ZQTTSManager::shared().speechSynthesizer()->setVoice(voice))
+        selectVoice(voice);
     observePageChanges();
     shown->show();
     shown->raise();
@@ -404,12 +419,20 @@ void ZQTTSWindowController::readSelection(const std::shared_ptr<TPDFSelection>& 
         pdfView->setCurrentSelection(nullptr);
     applyVoiceAndRate();
     setSpeaking(manager.speakSelection(selection));
+    sayWhyNotSpeaking();
 }
 
 void ZQTTSWindowController::readPage(const std::shared_ptr<TPDFPage>& page)
 {
     applyVoiceAndRate();
     setSpeaking(ZQTTSManager::shared().speakPage(page));
+    sayWhyNotSpeaking();
+}
+
+void ZQTTSWindowController::sayWhyNotSpeaking()
+{
+    if (ZQTTSManager::shared().speechSynthesizer()->startFailure() == ZQSpeechSynthesizer::StartFailure::noAudioOutput)
+        showToast(QStringLiteral("There is no audio output to read aloud on. Connect speakers or headphones, or choose an output in the system's sound settings, and try again."));
 }
 
 void ZQTTSWindowController::clearHighlights()

@@ -96,6 +96,11 @@ private:
     void setPlayIcon(const QString& name);
     void setSpeedControlsEnabled(bool enabled);
     void applyVoiceAndRate();
+    // The voice of the document's language (its catalog's tag), else the user's default.
+    QString voiceForDocument() const;
+    void selectVoice(const QString& voice);
+    // Tells the user when reading could not start because nothing could be heard.
+    void sayWhyNotSpeaking();
     void setRate(float rate);
     void clearHighlights();
     void observePageChanges();

@@ -12,9 +12,12 @@
 #include "speech/ZQSpeechSynthesizer.h"
 #include "speech/ZQTTSManager.h"
 #include "speech/ZQTTSWindowController.h"
+#include "widgets/CustomAlertView.h"
 
 #include "controls/ComponentButton.h"
 
+#include <QLabel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,9 +28,10 @@ namespace {
 using orlo::test::FixtureFolder;
 
 // Pages of one line each in Helvetica with the Latin-1 letters of WinAnsi.
-std::string linePages(const std::vector<std::string>& lines)
+std::string linePages(const std::vector<std::string>& lines, const std::string& language = std::string())
 {
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    std::vector<std::string> objects = {language.empty() ? "<< /Type /Catalog /Pages 2 0 R >>"
+                                                         : "<< /Type /Catalog /Pages 2 0 R /Lang (" + language + ") >>"};
     std::string kids;
     for (size_t i = 0; i < lines.size(); ++i)
         kids += std::to_string(4 + 2 * i) + " 0 R ";
@@ -47,6 +51,15 @@ QStringList wordsOf(const QString& text)
 {
     static const QRegularExpression between(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
     return text.split(between, Qt::SkipEmptyParts);
+}
+
+// The locale a voice speaks ("en_US"), empty for no voice.
+QString localeOfVoice(const QString& identifier)
+{
+    for (const ZQSpeechVoice& voice : ZQSpeechSynthesizer::availableVoices())
+        if (voice.identifier == identifier)
+            return voice.localeIdentifier;
+    return QString();
 }
 
 // An English voice, whatever the locale the tests run in.
@@ -77,6 +90,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(ZQSpeechSynthesizer::availableVoices().isEmpty()) << "espeak-ng and its voices are installed";
+        // The test machines have no audio device: a clock stands in for one.
+        ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::clock);
         for (const QString& key : {ZQTTSManager::kLanguageKey, ZQTTSManager::kSpeechSpeedKey, ZQTTSManager::kIsContinueKey})
             orlo::SettingsStore::standard().remove(key);
         folder.writeFile("read.pdf", linePages({"Hello world, reading aloud.", "Caf\\351 \\374ber na\\357ve cr\\350me fa\\347ade.",
@@ -88,6 +103,8 @@ protected:
     {
         for (const QString& key : {ZQTTSManager::kLanguageKey, ZQTTSManager::kSpeechSpeedKey, ZQTTSManager::kIsContinueKey})
             orlo::SettingsStore::standard().remove(key);
+        ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::audioDevice);
+        QLocale::setDefault(QLocale::system());
     }
 
     FixtureFolder folder;
@@ -101,7 +118,7 @@ TEST_F(ReadAloudTest, FreshManagerHasTheDefaults)
     EXPECT_FALSE(manager.isContinue);
     EXPECT_EQ(manager.speechSynthesizer()->voice(), ZQSpeechSynthesizer::defaultVoice());
 
-    // A voice the engine does not have gives way to the first one.
+    // A voice the engine does not have gives way to the default one.
     orlo::SettingsStore::standard().setValue(ZQTTSManager::kLanguageKey, QStringLiteral("no/such-voice"));
     orlo::SettingsStore::standard().setValue(ZQTTSManager::kSpeechSpeedKey, 350.0f);
     orlo::SettingsStore::standard().setValue(ZQTTSManager::kIsContinueKey, true);
@@ -109,6 +126,78 @@ TEST_F(ReadAloudTest, FreshManagerHasTheDefaults)
     EXPECT_EQ(stored.speechSynthesizer()->voice(), ZQSpeechSynthesizer::defaultVoice());
     EXPECT_FLOAT_EQ(stored.speechSynthesizer()->rate(), 350.0f);
     EXPECT_TRUE(stored.isContinue);
+}
+
+TEST_F(ReadAloudTest, AVoiceIsChosenByLanguageTagAndNeverTheEnginesFirst)
+{
+    const struct {
+        const char* tag;
+        const char* locale;  // of the voice chosen; empty: none
+    } cases[] = {
+        {"en-US", "en_US"}, {"EN-gb", "en_GB"}, {"de-DE", "de"}, {"de", "de"}, {"fr_FR", "fr_FR"},
+        {"pt-BR", "pt_BR"}, {"es-MX", "es"}, {"xx-YY", ""}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(localeOfVoice(ZQSpeechSynthesizer::voiceForLanguage(QString::fromLatin1(c.tag))), QString::fromLatin1(c.locale));
+    }
+    // The user's language, else English: the engine lists Afrikaans first.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(localeOfVoice(ZQSpeechSynthesizer::defaultVoice()), QStringLiteral("de"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(localeOfVoice(ZQSpeechSynthesizer::defaultVoice()), QStringLiteral("en_US"));
+}
+
+TEST_F(ReadAloudTest, TheWindowReadsInTheDocumentsLanguageElseTheUsers)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const struct {
+        const char* lang;
+        const char* locale;
+    } cases[] = {{"en-GB", "en_GB"}, {"de-DE", "de"}, {"", "fr_FR"}, {"zz", "fr_FR"}};
+    ZQTTSWindowController& window = ZQTTSWindowController::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        folder.writeFile("lang.pdf", linePages({"Hello world."}, c.lang));
+        const auto tagged = TPDFDocument::createWithURL(QString::fromStdString(folder.file("lang.pdf").string()));
+        ASSERT_TRUE(tagged);
+        EXPECT_EQ(tagged->language(), QString::fromLatin1(c.lang));
+        pageviewtest::ShownView shown(tagged);
+        window.pdfView = &shown.view;
+        window.showWindow();
+        window.buttonItemClick_Play();
+        EXPECT_TRUE(ZQTTSManager::shared().speechSynthesizer()->isSpeaking());
+        // The voice the menu shows is the one heard.
+        EXPECT_EQ(localeOfVoice(ZQTTSManager::shared().speechSynthesizer()->voice()), QString::fromLatin1(c.locale));
+        window.stopReading();
+        window.pdfView = nullptr;
+    }
+    window.window()->hide();
+}
+
+TEST_F(ReadAloudTest, WithoutAnAudioOutputTheUserIsToldAndNothingPlays)
+{
+    ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::none);
+    pageviewtest::ShownView shown(document);
+    ZQTTSWindowController& window = ZQTTSWindowController::shared();
+    window.pdfView = &shown.view;
+    window.showWindow();
+    int words = 0;
+    QObject::connect(ZQTTSManager::shared().speechSynthesizer(), &ZQSpeechSynthesizer::willSpeakWord, &shown.view, [&] { ++words; });
+    window.buttonItemClick_Play();
+    EXPECT_FALSE(ZQTTSManager::shared().speechSynthesizer()->isSpeaking());
+    EXPECT_EQ(ZQTTSManager::shared().speechSynthesizer()->startFailure(), ZQSpeechSynthesizer::StartFailure::noAudioOutput);
+    EXPECT_EQ(window.playIconName(), QStringLiteral("ZQImageViewTTSPlay"));
+    const auto toasts = window.window()->findChildren<CustomAlertView*>();
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last()->label()->text(), QStringLiteral("There is no audio output to read aloud on. Connect speakers or headphones, or "
+                                                             "choose an output in the system's sound settings, and try again."));
+    for (CustomAlertView* toast : toasts)
+        delete toast;
+    QTest::qWait(300);
+    EXPECT_EQ(words, 0);
+    window.pdfView = nullptr;
+    window.window()->hide();
 }
 
 TEST_F(ReadAloudTest, PageWordsComeInOrderAndCoverThePage)

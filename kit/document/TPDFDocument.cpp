@@ -35,6 +35,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -944,6 +945,21 @@ std::optional<QString> TPDFDocument::documentAttributesValueForKey(const char* k
     if (filled != size || size < 2)
         return QString();
     return QString::fromUtf16(buffer.data(), static_cast<qsizetype>(size / 2 - 1));
+}
+
+QString TPDFDocument::language() const
+{
+    if (!m_document)
+        return QString();
+    std::string tag;
+    onEngine([&] { tag = m_document->GetLanguage(); });
+    // A language tag is letters, digits and hyphens, a few dozen at the most.
+    if (tag.empty() || tag.size() > 64)
+        return QString();
+    for (const char c : tag)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            return QString();
+    return QString::fromLatin1(tag.data(), qsizetype(tag.size()));
 }
 
 std::optional<QMap<QString, QString>> TPDFDocument::documentAttributes() const

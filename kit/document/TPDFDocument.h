@@ -419,6 +419,9 @@ public:
     // None without an engine document or without an information dictionary; a missing key in
     // the dictionary gives the empty text.
     std::optional<QString> documentAttributesValueForKey(const char* key) const;
+    // The catalog's language tag (/Lang, such as "en-US"); empty when the document names none
+    // or names something no tag can be.
+    QString language() const;
     void setDocumentAttributes(const QMap<QString, QString>& attributes);
     // Stamps "ModDate" (made where the file has no information dictionary) and the XMP's
     // xmp:ModifyDate with the current local time and clears the change flag; every save does it
