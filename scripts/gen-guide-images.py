@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the function guide window, the guide cards (the converter's
-introduction, compare, digital signatures) and the beta invitation as PNG files.
+introduction, compare, digital signatures), the beta invitation and the what's-new window (its
+page icons, the carousel's pictures, its close button and the Get Started button) as PNG files.
 
     scripts/gen-guide-images.py [OUTDIR]      (default: app/resources/guides/images)
 
@@ -277,6 +278,104 @@ def chevron(right):
 
 
 
+# --- the what's-new window ---
+
+def window_frame(x, y, w, h):
+    """An app window: title bar, toolbar row, sidebar and a page."""
+    L = [(rect(x, y, x + w, y + h, 14), rgba(WHITE)), (ring(rect(x, y, x + w, y + h, 14), 1.5), rgba(LINE)),
+         (rect(x, y, x + w, y + 36, 14), rgba("#F2F4F7")), (rect(x, y + 22, x + w, y + 36), rgba("#F2F4F7"))]
+    for i, colour in enumerate(("#F04438", "#F79009", "#12B76A")):
+        L.append((circle(x + 20 + i * 16, y + 18, 5), rgba(colour)))
+    return L
+
+
+def new_ui():
+    """The new interface: a window whose toolbar holds the user's own tools."""
+    L = [(rect(0, 0, 600, 600), rgba("#F4F3FF"))]
+    L += window_frame(60, 90, 480, 400)
+    # the customisable toolbar: tool buttons, one being dragged in
+    for i, colour in enumerate((PURPLE, BLUE, GREEN, ORANGE, RED)):
+        L.append((rect(90 + i * 52, 140, 126 + i * 52, 176, 8), rgba(colour, 0.9)))
+    L.append((rect(400, 110, 444, 154, 10), rgba(PURPLE)))
+    L.append((ring(rect(394, 104, 450, 160, 12), 2), rgba(PURPLE, 0.5)))
+    # the sidebar of thumbnails and the page
+    L.append((rect(76, 204, 176, 474, 8), rgba("#F2F4F7")))
+    for i in range(3):
+        L.append((rect(96, 220 + i * 84, 156, 292 + i * 84, 4), rgba(WHITE)))
+    L += page(206, 214, 300, 260, fold=24)
+    L += text_lines(232, 254, 240, 8, rgba("#D0D5DD"), gap=24, height=8)
+    return L
+
+
+def ocr_picture():
+    """A scanned page turned into editable text with its layout kept."""
+    L = [(rect(0, 0, 600, 600), rgba("#EFF8FF"))]
+    L += page(60, 130, 200, 280, fold=24)
+    for i in range(7):
+        L.append((rect(84, 172 + i * 30, 236 - (i % 3) * 14, 180 + i * 30, 2), rgba("#98A2B3", 0.7)))
+    L.append((polyline([(280, 270), (316, 270)], 8), rgba(BLUE)))
+    L.append((polygon([(310, 250), (336, 270), (310, 290)]), rgba(BLUE)))
+    L += page(350, 130, 200, 280, fold=24)
+    L += text_lines(374, 172, 150, 7, rgba(INK), gap=30, height=8)
+    # the text cursor in the editable copy
+    L.append((rect(470, 226, 474, 250), rgba(BLUE)))
+    return L
+
+
+def compress_picture():
+    """A big file made small: image resolution and extra data set apart."""
+    L = [(rect(0, 0, 600, 600), rgba("#ECFDF3"))]
+    L += page(70, 110, 220, 300, fold=26)
+    L.append((rect(96, 150, 264, 260, 6), rgba(GREEN, 0.35)))
+    L += text_lines(96, 290, 160, 4, rgba("#D0D5DD"), gap=24, height=8)
+    L.append((polyline([(310, 260), (346, 260)], 8), rgba(GREEN)))
+    L.append((polygon([(340, 240), (366, 260), (340, 280)]), rgba(GREEN)))
+    L += page(390, 180, 140, 190, fold=18)
+    L.append((rect(408, 206, 512, 272, 4), rgba(GREEN, 0.35)))
+    # the resolution slider under the pages
+    L.append((rect(110, 460, 490, 468, 4), rgba(LINE)))
+    L.append((rect(110, 460, 330, 468, 4), rgba(GREEN)))
+    L.append((circle(330, 464, 14), rgba(WHITE)))
+    L.append((ring(circle(330, 464, 14), 3), rgba(GREEN)))
+    return L
+
+
+def convert_picture():
+    """A long PDF converted at speed into office documents."""
+    L = [(rect(0, 0, 600, 600), rgba("#FFF6ED"))]
+    for i in range(3):
+        L += page(70 + i * 16, 150 + i * 16, 190, 250, fold=22)
+    L += badge(124, 210, 80, 36, RED)
+    for i, y in enumerate((250, 290, 330)):
+        L.append((polyline([(300 + i * 10, y), (360 + i * 10, y)], 6), rgba(ORANGE, 0.5 + 0.2 * i)))
+    for i, colour in enumerate((BLUE, GREEN, ORANGE)):
+        L += badge(410, 170 + i * 90, 120, 60, colour, label_bars=2)
+    return L
+
+
+def icon_new_ui():
+    return [(rect(3, 4, 21, 20, 3), rgba(PURPLE)), (rect(5, 9, 19, 18, 1.5), rgba(WHITE)),
+            (rect(6.5, 10.5, 10, 16.5, 1), rgba(PURPLE, 0.5))]
+
+
+def icon_upgrade():
+    return [(circle(12, 12, 10), rgba(ORANGE)), (polyline([(12, 17), (12, 7)], 2.4), rgba(WHITE)),
+            (polyline([(7.5, 11), (12, 6.5), (16.5, 11)], 2.4), rgba(WHITE))]
+
+
+def close_cross():
+    return [(polyline([(4, 4), (12, 12)], 1.6), rgba(INK)), (polyline([(12, 4), (4, 12)], 1.6), rgba(INK))]
+
+
+def arrow_right():
+    return [(polyline([(3, 8), (12.5, 8)], 1.8), rgba(WHITE)), (polyline([(9, 4.5), (12.5, 8), (9, 11.5)], 1.8), rgba(WHITE))]
+
+
+def start_button(colour):
+    return [(rect(0, 0, 200, 40, 8), rgba(colour))]
+
+
+
 def main():
     global OUT
     if len(sys.argv) > 1:
@@ -292,6 +391,16 @@ def main():
     save("ZQImageNameBetaFreeTrailHeaderIcon", 440, 150, beta_header())
     save("ZQImageNameBetaFreeTrailDownloadIcon", 24, 24, beta_download(), retina=True)
     save("ZQImageNameBetaFreeTrailFooterAIDiscount", 440, 70, beta_footer())
+    save("WhatsNewIcon1", 24, 24, icon_new_ui(), retina=True)
+    save("WhatsNewIcon2", 24, 24, icon_upgrade(), retina=True)
+    save("right-wrapper", 600, 600, new_ui())
+    save("right-wrapper 1", 600, 600, ocr_picture())
+    save("right-wrapper 2", 600, 600, convert_picture())
+    save("right-wrapper 3", 600, 600, compress_picture())
+    save("whatnewClose", 16, 16, close_cross(), retina=True)
+    save("WhatsNewArrowRight", 16, 16, arrow_right(), retina=True)
+    for suffix, colour in (("", PURPLE), ("_hov", "#6938EF"), ("_press", "#5925DC")):
+        save("WhatsNewButtonBackground" + suffix, 200, 40, start_button(colour), retina=True)
     names = sorted(os.listdir(OUT))
     qrc = os.path.join(os.path.dirname(OUT), "guides.qrc")
     with open(qrc, "w") as out:

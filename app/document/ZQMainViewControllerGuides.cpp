@@ -10,6 +10,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "userfeedback/ZQBetaInvitation.h"
+#include "userfeedback/ZQWhatsNewWindowController.h"
 
 #include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
@@ -148,6 +149,10 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
         guide.closeGuide();
         return;
     }
+    // The what's-new window stays above the guide that came after it.
+    for (ZQWhatsNewWindow* whatsNew : documentWindow->findChildren<ZQWhatsNewWindow*>(Qt::FindDirectChildrenOnly))
+        if (whatsNew->isVisible())
+            whatsNew->raise();
     if (!m_keyHooks.isGuideWindowShown)
         m_keyHooks.isGuideWindowShown = [] { return ZQGuideInfoWindowController::currentWC().isVisible(); };
     // Found by its name: the class has no meta-object of its own, so a typed search would take

@@ -9,6 +9,7 @@
 #include "userfeedback/ZQBetaInvitation.h"
 #include "userfeedback/ZQEmailSubWindowController.h"
 #include "userfeedback/ZQUserFeekbackWindowController.h"
+#include "userfeedback/ZQWhatsNewWindowController.h"
 #include "home/ZQNHomeViewController.h"
 #include "shell/AppLocalizedString.h"
 #include "pdfview/TPDFListView.h"
@@ -206,6 +207,11 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showSubscribeWindow")) {
         ZQEmailSubWindowController::windowController().showWindow();
+        return;
+    }
+    if (call == QLatin1String("showWhatsNewWindow")) {
+        HBBrowserWindowControllerProtocol* main = HBBrowserWindowControllerProtocol::mainController();
+        ZQWhatsNewWindowController::show(main ? main->window() : nullptr);
         return;
     }
     if (call == QLatin1String("showBatchWindow")) {

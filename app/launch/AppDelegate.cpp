@@ -28,6 +28,7 @@
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
+#include "userfeedback/ZQWhatsNewWindowController.h"
 #include "shell/AutoSaveManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQBrowserWindowList.h"
@@ -212,6 +213,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The newest build launched so far.
     const QString build = QCoreApplication::applicationVersion();
     const QVariant stored = settings().value(kLastVersionKey);
+    const bool firstStart = !stored.isValid();
     if (!stored.isValid()
         || SKVersionNumber::compareVersionString(stored.toString(), build) == SKVersionNumber::OrderedAscending) {
         if (!build.isEmpty())
@@ -254,6 +256,8 @@ void AppDelegate::applicationDidFinishLaunching()
     watchAppearance();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
+    if (ZQBrowserWindowController* main = mainBrowserWindowController())
+        ZQWhatsNewWindowController::showIfNewVersion(main->window(), firstStart);
     offerRecoveredCopies();
     restoreMemberState();
 

@@ -95,7 +95,7 @@ const std::initializer_list<const char*> kWindowGroup = {"menuItemAction_showFor
                                                          "menuItemAction_newTagPageToNewWindow:"};
 const std::initializer_list<const char*> kHelpGroup = {
     "menuItemAction_APPWebSite:", "menuItemAction_quickStudy:", "menuItemAction_OnlineHelp:",
-    "menuItemAction_NewUserTech:", "menuItemAction_Feedback:", "menuItemAction_FiveStar:",
+    "menuItemAction_NewUserTech:", "menuItemAction_WhatsNew:", "menuItemAction_Feedback:", "menuItemAction_FiveStar:",
     "menuItemAction_SubscribeUs:", "menuItemAction_CheckForUpdate:", "menuItemAction_FreeTemplate:",
     "menuItemAction_MoreProducts:", "menuItemAction_PowerBy:", "menuItemAction_privacyPolicy:",
     "menuItemAction_TermsofService:"};
@@ -270,6 +270,7 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemAction_Forward:", -1, "zq_goBack"},
         {"menuItemAction_Feedback:", -1, "showFeedbackWindow"},
         {"menuItemAction_SubscribeUs:", -1, "showSubscribeWindow"},
+        {"menuItemAction_WhatsNew:", -1, "showWhatsNewWindow"},
         {"menuItemAction_CheckForUpdate:", -1, "checkForUpdates"},
     };
     for (const Call& call : calls)

@@ -166,6 +166,7 @@ const std::vector<ZQMainMenuItem>& table()
         {"Help", "OrloPDF Help", "menuItemAction_OnlineHelp:", 0, "F1"},
         {"Help", "Quick Start Guide", "menuItemAction_quickStudy:", 0, ""},
         {"Help", "New User Guide", "menuItemAction_NewUserTech:", 0, ""},
+        {"Help", "What's New", "menuItemAction_WhatsNew:", 0, ""},
         {"Help", "-", "", 0, ""},
         {"Help", "Send Feedback...", "menuItemAction_Feedback:", 0, ""},
         {"Help", "Rate Us", "menuItemAction_FiveStar:", 0, ""},

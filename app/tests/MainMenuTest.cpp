@@ -12,6 +12,8 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
+#include "userfeedback/ZQWhatsNewLeftView.h"
+#include "userfeedback/ZQWhatsNewWindowController.h"
 #include "widgets/base/ZQTextFieldSheetController.h"
 #include "print/ZQPrintLayoutWindow.h"
 #include "widgets/ZQPasswordInputWindow.h"
@@ -799,6 +801,33 @@ TEST_F(MainMenuTest, FeedbackAttachesTheFrontDocument)
     ASSERT_EQ(targets->calls.size(), 1);
     EXPECT_EQ(targets->names(), QStringList{"showFeedbackWindow"});
     EXPECT_EQ(QFileInfo(targets->calls.first().argument.toString()).fileName(), "feedback.pdf");
+}
+
+// Help > What's New opens the release's pages over the front window, from any tab.
+TEST_F(MainMenuTest, WhatsNewOpensTheReleasePagesOverTheWindow)
+{
+    ZQMenuTargets::setShared(nullptr);
+    ASSERT_TRUE(enabled("menuItemAction_WhatsNew:"));
+    EXPECT_EQ(item("menuItemAction_WhatsNew:")->text(), "What's New");
+    ASSERT_TRUE(click("menuItemAction_WhatsNew:"));
+    const auto shown = [] {
+        QList<ZQWhatsNewWindow*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<ZQWhatsNewWindow*>(widget); found && found->isVisible())
+                windows << found;
+        return windows;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown().size() == 1; }, 3000));
+    ZQWhatsNewWindow* whatsNew = shown().first();
+    EXPECT_EQ(whatsNew->parentWidget(), window->window());
+    auto* pages = whatsNew->findChild<ZQWhatsNewLeftView*>();
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->items().size(), 2);
+    // Asked again while it is up, the same window comes forward.
+    ASSERT_TRUE(click("menuItemAction_WhatsNew:"));
+    EXPECT_EQ(shown(), QList<ZQWhatsNewWindow*>{whatsNew});
+    pages->tryItNowButtonAction();
+    EXPECT_TRUE(waitUntil([&] { return shown().isEmpty(); }, 3000));
 }
 
 namespace {
