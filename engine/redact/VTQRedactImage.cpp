@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/optimize/VTQImageCodecs.h"
 #include "core/render/VTQRenderSupport.h"
 
 #include <algorithm>
@@ -79,14 +80,48 @@ void coverPixmap(fz_pixmap* pix, fz_matrix matrix, const std::vector<fz_rect>& r
     });
 }
 
+// The bytes Flate-encoded in a new buffer. Raises MuPDF's errors.
+fz_buffer* deflatedBuffer(fz_context* ctx, const std::vector<unsigned char>& bytes)
+{
+    size_t length = 0;
+    unsigned char* deflated = fz_new_deflated_data(ctx, &length, bytes.data(), bytes.size(), FZ_DEFLATE_BEST);
+    fz_buffer* buffer = nullptr;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_data(ctx, deflated, length);
+    }
+    fz_catch(ctx) {
+        fz_free(ctx, deflated);
+        fz_rethrow(ctx);
+    }
+    return buffer;
+}
+
+// The image of w x h samples of bpc bits encoded in `data` (which it takes, also when it
+// raises) as `params` says. Raises MuPDF's errors.
+fz_image* encodedImage(fz_context* ctx, fz_buffer* data, const fz_compression_params& params, int w, int h, int bpc,
+                       fz_colorspace* cs, int xres, int yres, int interpolate, int imagemask, float* decode, fz_image* mask)
+{
+    fz_compressed_buffer* volatile compressed = nullptr;
+    fz_try(ctx) {
+        compressed = fz_malloc_struct(ctx, fz_compressed_buffer);
+    }
+    fz_catch(ctx) {
+        fz_drop_buffer(ctx, data);
+        fz_rethrow(ctx);
+    }
+    compressed->params = params;
+    compressed->buffer = data;
+    fz_compressed_buffer* taken = compressed;
+    return fz_new_image_from_compressed_buffer(ctx, w, h, bpc, cs, xres, yres, interpolate, imagemask, decode, nullptr,
+                                               taken, mask);
+}
+
 // A stencil mask with the covered bits cleared, so that it paints nothing there; written as
 // one bit per pixel, Flate-encoded.
 fz_image* coverStencil(fz_context* ctx, fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects)
 {
     fz_pixmap* volatile pix = nullptr;
-    fz_buffer* volatile packed = nullptr;
     fz_image* volatile covered = nullptr;
-    unsigned char* volatile deflated = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
         pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
         const unsigned char none = 0;
@@ -100,24 +135,16 @@ fz_image* coverStencil(fz_context* ctx, fz_image* image, fz_matrix matrix, const
             for (int x = 0; x < pix->w; ++x)
                 if (pix->samples[(size_t)y * pix->stride + (size_t)x * pix->n + pix->n - 1] < 128)
                     bits[y * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
-        size_t length = 0;
-        deflated = fz_new_deflated_data(ctx, &length, bits.data(), bits.size(), FZ_DEFLATE_BEST);
-        packed = fz_new_buffer_from_data(ctx, deflated, length);
-        deflated = nullptr;
-        auto* compressed = fz_malloc_struct(ctx, fz_compressed_buffer);
-        compressed->params.type = FZ_IMAGE_FLATE;
-        compressed->params.u.flate.columns = pix->w;
-        compressed->params.u.flate.colors = 1;
-        compressed->params.u.flate.bpc = 1;
-        compressed->params.u.flate.predictor = 1;
-        compressed->buffer = packed;
-        packed = nullptr;
+        fz_compression_params params{};
+        params.type = FZ_IMAGE_FLATE;
+        params.u.flate.columns = pix->w;
+        params.u.flate.colors = 1;
+        params.u.flate.bpc = 1;
+        params.u.flate.predictor = 1;
         float decode[2] = {0, 1};
-        covered = fz_new_image_from_compressed_buffer(ctx, pix->w, pix->h, 1, nullptr, image->xres, image->yres,
-                                                      image->interpolate, 1, decode, nullptr, compressed, nullptr);
+        covered = encodedImage(ctx, deflatedBuffer(ctx, bits), params, pix->w, pix->h, 1, nullptr, image->xres,
+                               image->yres, image->interpolate, 1, decode, nullptr);
     });
-    fz_free(ctx, deflated);
-    fz_drop_buffer(ctx, packed);
     fz_drop_pixmap(ctx, pix);
     if (!ok) {
         fz_drop_image(ctx, covered);
@@ -127,7 +154,7 @@ fz_image* coverStencil(fz_context* ctx, fz_image* image, fz_matrix matrix, const
 }
 
 // The pixmap (8 bits, no alpha) as a Flate-encoded image whose rows go through the PNG Paeth
-// predictor, so that a covered photograph is stored about as small as the source stored it.
+// predictor: a covered picture that is no photograph, stored losslessly and small.
 fz_image* predictedFlateImage(fz_context* ctx, fz_pixmap* pix, fz_image* mask, int xres, int yres, int interpolate)
 {
     const int w = pix->w, h = pix->h, n = pix->n;
@@ -146,36 +173,60 @@ fz_image* predictedFlateImage(fz_context* ctx, fz_pixmap* pix, fz_image* mask, i
             out[1 + i] = (unsigned char)(cur[i] - predicted);
         }
     }
-    unsigned char* volatile deflated = nullptr;
-    fz_buffer* volatile packed = nullptr;
-    fz_compressed_buffer* volatile compressed = nullptr;
     fz_image* volatile image = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        size_t length = 0;
-        deflated = fz_new_deflated_data(ctx, &length, rows.data(), rows.size(), FZ_DEFLATE_BEST);
-        packed = fz_new_buffer_from_data(ctx, deflated, length);
-        deflated = nullptr;
-        compressed = fz_malloc_struct(ctx, fz_compressed_buffer);
-        compressed->params.type = FZ_IMAGE_FLATE;
-        compressed->params.u.flate.columns = w;
-        compressed->params.u.flate.colors = n;
-        compressed->params.u.flate.bpc = 8;
-        compressed->params.u.flate.predictor = 15;
-        compressed->buffer = packed;
-        packed = nullptr;
-        fz_compressed_buffer* taken = compressed;
-        compressed = nullptr;
-        image = fz_new_image_from_compressed_buffer(ctx, w, h, 8, pix->colorspace, xres, yres, interpolate, 0, nullptr,
-                                                    nullptr, taken, mask);
+        fz_compression_params params{};
+        params.type = FZ_IMAGE_FLATE;
+        params.u.flate.columns = w;
+        params.u.flate.colors = n;
+        params.u.flate.bpc = 8;
+        params.u.flate.predictor = 15;
+        image = encodedImage(ctx, deflatedBuffer(ctx, rows), params, w, h, 8, pix->colorspace, xres, yres, interpolate, 0,
+                             nullptr, mask);
     });
-    fz_free(ctx, deflated);
-    fz_drop_buffer(ctx, packed);
-    fz_drop_compressed_buffer(ctx, compressed);
-    if (!ok) {
-        fz_drop_image(ctx, image);
+    return ok ? image : nullptr;
+}
+
+// A photograph, a picture the file stores as a JPEG, goes back to a JPEG of the pixmap at the
+// quality the source was made with: Flate would store its grain several times larger. Null for
+// any other picture, a JPEG whose quality cannot be read, or pixels other than grey or RGB.
+fz_image* photographImage(fz_context* ctx, fz_image* source, fz_pixmap* pix, fz_image* mask)
+{
+    fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, source);
+    const enum fz_colorspace_type kind = pix->colorspace ? fz_colorspace_type(ctx, pix->colorspace) : FZ_COLORSPACE_NONE;
+    if (!stored || stored->params.type != FZ_IMAGE_JPEG || !stored->buffer || pix->alpha ||
+        !((kind == FZ_COLORSPACE_GRAY && pix->n == 1) || (kind == FZ_COLORSPACE_RGB && pix->n == 3)))
+        return nullptr;
+    const int quality = JpegQuality(stored->buffer->data, stored->buffer->len);
+    VTQRasterImage samples;
+    samples.width = pix->w;
+    samples.height = pix->h;
+    samples.components = pix->n;
+    std::string jpeg;
+    if (quality <= 0)
+        return nullptr;
+    try {
+        const size_t row = (size_t)pix->w * pix->n;
+        samples.pixels.resize(row * (size_t)pix->h);
+        for (int y = 0; y < pix->h; ++y)
+            std::copy(pix->samples + (size_t)y * pix->stride, pix->samples + (size_t)y * pix->stride + row,
+                      samples.pixels.begin() + (std::ptrdiff_t)(row * (size_t)y));
+    } catch (...) {
         return nullptr;
     }
-    return image;
+    if (!JpegEncode(samples, jpeg, quality))
+        return nullptr;
+    fz_image* volatile image = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        fz_compression_params params{};
+        params.type = FZ_IMAGE_JPEG;
+        params.u.jpeg.color_transform = -1;
+        fz_buffer* data =
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+        image = encodedImage(ctx, data, params, pix->w, pix->h, 8, pix->colorspace, source->xres, source->yres,
+                             source->interpolate, 0, nullptr, mask);
+    });
+    return ok ? image : nullptr;
 }
 
 // Whether the image's encoded data decodes without a decoder error. MuPDF pads what it cannot
@@ -324,7 +375,9 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
             if (!mask)
                 fz_throw(ctx, FZ_ERROR_GENERIC, "the covered soft mask cannot be encoded");
         }
-        covered = predictedFlateImage(ctx, pix, mask, image->xres, image->yres, image->interpolate);
+        covered = photographImage(ctx, image, pix, mask);
+        if (!covered)
+            covered = predictedFlateImage(ctx, pix, mask, image->xres, image->yres, image->interpolate);
         if (!covered)
             fz_throw(ctx, FZ_ERROR_GENERIC, "the covered picture cannot be encoded");
     });

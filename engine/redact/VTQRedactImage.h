@@ -18,8 +18,10 @@ struct VTQRedactOverlay {
 // there; a stencil mask stays one, its covered bits painting nothing. With an overlay, what it
 // draws over those pixels is painted into them as the page shows it; a grey picture whose
 // painted colours are not grey becomes RGB. Colours blended with a soft mask's "Matte" decode
-// straight, so the copy is written straight and without it. Null when the image cannot be
-// decoded or would decode to more than the optimiser's cap. The caller owns the result.
+// straight, so the copy is written straight and without it. A photograph stored as a grey or
+// RGB JPEG is encoded again as a JPEG at the quality the source was made with; any other picture
+// losslessly, Flate with a predictor. Null when the image cannot be decoded or would decode to
+// more than the optimiser's cap. The caller owns the result.
 fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3],
                               const VTQRedactOverlay& overlay = {});
 

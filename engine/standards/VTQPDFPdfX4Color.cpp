@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/optimize/VTQImageCodecs.h"
 #include "standards/VTQPDFPdfX4.h"
 
 #include <lcms2.h>
@@ -9,12 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -48,95 +44,6 @@ void storeUnfiltered(fz_context* ctx, pdf_document* document, pdf_obj* stream, c
     fz_catch(ctx) {
         fz_rethrow(ctx);
     }
-}
-
-// libjpeg's errors jump back to the caller's setjmp on `jump` instead of ending the process.
-struct JpegFailure {
-    jpeg_error_mgr errors {};
-    jmp_buf jump {};
-    jpeg_error_mgr* manager()
-    {
-        jpeg_std_error(&errors);
-        errors.error_exit = [](j_common_ptr common) { longjmp(reinterpret_cast<JpegFailure*>(common->err)->jump, 1); };
-        return &errors;
-    }
-};
-
-// The quality (1 to 100) a JPEG was written at, estimated from its first quantisation table
-// against the standard luminance table libjpeg scales; 0 when the bytes are no JPEG.
-int jpegQuality(const unsigned char* data, size_t size)
-{
-    static const unsigned kLuminance[64] = {
-        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24,  40,  57,
-        69, 56, 14, 17, 22, 29,  51,  87,  80,  62, 18, 22, 37, 56,  68,  109, 103, 77, 24, 35,  55,  64,
-        81, 104, 113, 92, 49, 64, 78,  87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
-    jpeg_decompress_struct info {};
-    JpegFailure failure;
-    info.err = failure.manager();
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_decompress(&info);
-        return 0;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
-    int quality = 0;
-    if (const JQUANT_TBL* table = info.quant_tbl_ptrs[0]) {
-        // The table's scale (in percent) of the standard one, in zigzag order on both sides.
-        static const int kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                                        12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                                        35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                                        58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-        double scale = 0;
-        for (int i = 0; i < 64; ++i)
-            scale += 100.0 * table->quantval[i] / kLuminance[kZigzag[i]];
-        scale /= 64;
-        quality = scale <= 100 ? int(std::lround((200 - scale) / 2)) : int(std::lround(5000 / scale));
-        quality = std::clamp(quality, 1, 100);
-    }
-    jpeg_destroy_decompress(&info);
-    return quality;
-}
-
-// CMYK samples as a JPEG at `quality`, stored as Adobe's applications do (inverted, with the
-// Adobe marker), which is how readers take a CMYK JPEG; empty when libjpeg fails.
-std::string cmykJpeg(const std::vector<unsigned char>& cmyk, size_t width, size_t height, int quality)
-{
-    jpeg_compress_struct info {};
-    JpegFailure failure;
-    info.err = failure.manager();
-    unsigned char* volatile out = nullptr;
-    unsigned long size = 0;
-    std::vector<unsigned char> row(width * 4);
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_compress(&info);
-        std::free(out);
-        return {};
-    }
-    jpeg_create_compress(&info);
-    unsigned char* target = nullptr;
-    jpeg_mem_dest(&info, &target, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        const unsigned char* source = cmyk.data() + size_t(info.next_scanline) * width * 4;
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<unsigned char>(255 - source[i]);
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    out = target;
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return bytes;
 }
 
 std::vector<unsigned char> decodedBytes(fz_context* ctx, pdf_obj* stream)
@@ -239,10 +146,15 @@ void convertRGBImage(void* transform, pdf_document* document, VTQImageObject& im
         std::string jpeg;
         if (isName(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Filter)), "DCTDecode")) {
             fz_buffer* raw = pdf_load_raw_stream(ctx, dict);
-            const int quality = jpegQuality(raw->data, raw->len);
+            const int quality = JpegQuality(raw->data, raw->len);
             fz_drop_buffer(ctx, raw);
-            if (quality > 0)
-                jpeg = cmykJpeg(cmyk, w, h, quality);
+            VTQRasterImage samples;
+            samples.width = rgb->w;
+            samples.height = rgb->h;
+            samples.components = 4;
+            samples.pixels = cmyk;
+            if (quality > 0 && !JpegEncode(samples, jpeg, quality))
+                jpeg.clear();
         }
         pdf_dict_put(ctx, dict, PDF_NAME(ColorSpace), PDF_NAME(DeviceCMYK));
         pdf_dict_put_int(ctx, dict, PDF_NAME(BitsPerComponent), 8);

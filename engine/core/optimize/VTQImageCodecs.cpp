@@ -7,6 +7,7 @@
 #include <openjpeg-2.5/openjpeg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -145,29 +146,41 @@ struct JpegError {
 
 extern "C" void jpegErrorExit(j_common_ptr info)
 {
-    // Back to the setjmp of jpegCompress: a fatal error never returns into the library.
+    // Back to the caller's setjmp: a fatal error never returns into the library.
     longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
 extern "C" void jpegSilent(j_common_ptr) {}
 extern "C" void jpegSilentLevel(j_common_ptr, int) {}
 
+// An error manager that says nothing and jumps back on a fatal error.
+jpeg_error_mgr* silentErrors(JpegError& error)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.base);
+    error.base.error_exit = jpegErrorExit;
+    error.base.output_message = jpegSilent;
+    error.base.emit_message = jpegSilentLevel;
+    return manager;
+}
+
 // Only plain C data lives between setjmp and longjmp here, so nothing with a destructor is skipped.
-int jpegCompress(const unsigned char* pixels, int width, int height, int components,
+// CMYK is stored as Adobe's applications store it (inverted, with the Adobe marker), which is how
+// readers take a CMYK JPEG.
+int jpegCompress(const unsigned char* pixels, int width, int height, int components, int quality,
                  unsigned char** outBuffer, unsigned long* outSize)
 {
     jpeg_compress_struct info;
     JpegError error;
     std::memset(&info, 0, sizeof info);
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = jpegErrorExit;
-    error.base.output_message = jpegSilent;
-    error.base.emit_message = jpegSilentLevel;
+    info.err = silentErrors(error);
     *outBuffer = nullptr;
     *outSize = 0;
+    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(components);
+    unsigned char* volatile inverted = nullptr;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
         std::free(*outBuffer);
+        std::free(inverted);
         *outBuffer = nullptr;
         *outSize = 0;
         return 0;
@@ -177,30 +190,70 @@ int jpegCompress(const unsigned char* pixels, int width, int height, int compone
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (components == 4) {
+        jpeg_set_colorspace(&info, JCS_CMYK);
+        inverted = static_cast<unsigned char*>(std::malloc(stride));
+        if (!inverted)
+            longjmp(error.jump, 1);
+    }
+    if (quality > 0) {
+        jpeg_set_quality(&info, quality, TRUE);
+        info.optimize_coding = TRUE;
+    }
     jpeg_start_compress(&info, TRUE);
-    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(components);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<unsigned char*>(pixels + info.next_scanline * stride);
+        if (inverted) {
+            for (size_t i = 0; i < stride; ++i)
+                inverted[i] = static_cast<unsigned char>(255 - row[i]);
+            row = inverted;
+        }
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    std::free(inverted);
     return 1;
+}
+
+// libjpeg's reading of a JPEG's header: its first quantisation table (in natural order), or
+// false when the bytes are no JPEG. Only plain C data lives between setjmp and longjmp.
+bool firstQuantTable(const unsigned char* data, size_t size, unsigned (&table)[64])
+{
+    jpeg_decompress_struct info;
+    JpegError error;
+    std::memset(&info, 0, sizeof info);
+    info.err = silentErrors(error);
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const JQUANT_TBL* quant = info.quant_tbl_ptrs[0];
+    if (quant)
+        for (int i = 0; i < 64; ++i)
+            table[i] = quant->quantval[i];
+    jpeg_destroy_decompress(&info);
+    return quant != nullptr;
 }
 
 }  // namespace
 
-bool JpegEncode(const VTQRasterImage& bitmap, std::string& out)
+bool JpegEncode(const VTQRasterImage& bitmap, std::string& out, int quality)
 {
-    if (!bitmap.valid() || bitmap.bitsPerComponent != 8)
+    const bool cmyk = bitmap.components == 4 && bitmap.bitsPerComponent == 8 && bitmap.width > 0 && bitmap.height > 0 &&
+                      bitmap.pixels.size() == uint64_t(bitmap.width) * uint64_t(bitmap.height) * 4;
+    if ((!bitmap.valid() && !cmyk) || bitmap.bitsPerComponent != 8 || quality < 0 || quality > 100)
         return false;
     if (bitmap.width > JPEG_MAX_DIMENSION || bitmap.height > JPEG_MAX_DIMENSION)
         return false;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    if (!jpegCompress(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.components, &buffer, &size))
+    if (!jpegCompress(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.components, quality, &buffer, &size))
         return false;
     bool ok = buffer && size > 0;
     if (ok) {
@@ -212,6 +265,26 @@ bool JpegEncode(const VTQRasterImage& bitmap, std::string& out)
     }
     std::free(buffer);
     return ok;
+}
+
+int JpegQuality(const unsigned char* data, size_t size)
+{
+    static const unsigned kLuminance[64] = {
+        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24,  40,  57,
+        69, 56, 14, 17, 22, 29,  51,  87,  80,  62, 18, 22, 37, 56,  68,  109, 103, 77, 24, 35,  55,  64,
+        81, 104, 113, 92, 49, 64, 78,  87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    unsigned table[64] = {};
+    if (!data || size == 0 || size > 0xFFFFFFFFu || !firstQuantTable(data, size, table))
+        return 0;
+    // The table's scale (in percent) of the standard one. libjpeg holds the table read in
+    // natural order, the order of the standard table here: compared in the file's zigzag order
+    // instead, the estimate came out several steps low (53 for a JPEG of quality 60).
+    double scale = 0;
+    for (int i = 0; i < 64; ++i)
+        scale += 100.0 * table[i] / kLuminance[i];
+    scale /= 64;
+    const int quality = scale <= 100 ? int(std::lround((200 - scale) / 2)) : int(std::lround(5000 / scale));
+    return std::clamp(quality, 1, 100);
 }
 
 // ---- JPEG 2000 ----

@@ -32,8 +32,13 @@ VTQRasterImage VTQResampleMono(const VTQRasterImage& source, int width, int heig
 
 // Each encoder appends nothing and returns false on failure; no error of the codec libraries
 // leaves these functions in any other way.
-// Baseline JPEG with the library's default settings (8-bit grey or RGB).
-bool JpegEncode(const VTQRasterImage& bitmap, std::string& out);
+// Baseline JPEG of 8-bit grey, RGB or CMYK (4 components, stored inverted with the Adobe
+// marker, as readers take a CMYK JPEG): at `quality` (1 to 100) with optimised Huffman tables,
+// or with the library's default settings for 0.
+bool JpegEncode(const VTQRasterImage& bitmap, std::string& out, int quality = 0);
+// The quality (1 to 100) a JPEG was written at, estimated from its first quantisation table
+// against the standard luminance table libjpeg scales; 0 when the bytes are no JPEG.
+int JpegQuality(const unsigned char* data, size_t size);
 // JPEG 2000 in the JP2 file format, `quality` as the PSNR of the layers (8-bit grey or RGB).
 bool JpxEncode(const VTQRasterImage& bitmap, const IMAGE_OPT& options, std::string& out);
 // JPEG 2000 (a JP2 file or a bare codestream) decoded to 8-bit RGB; false when the data is not

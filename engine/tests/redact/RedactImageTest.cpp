@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -228,6 +229,83 @@ TEST(RedactImage, SharedImageStaysWholeOnTheOtherPage)
             const std::vector<int> got{px[3 * i], px[3 * i + 1], px[3 * i + 2]};
             EXPECT_EQ(got, covered ? std::vector<int>({255, 0, 0}) : original(i)) << i;
         }
+    }
+}
+
+// A photograph, stored as a JPEG, stays a JPEG at its quality when part of it is covered: about
+// the size it was, the uncovered part close to the source, and the covered part black in the one
+// picture the file keeps. The quality and the decoding are read by ImageMagick and poppler.
+TEST(RedactImage, PhotographStaysAJpegOfItsQuality)
+{
+    const struct {
+        const char* name;
+        const char* space;  // ImageMagick's colour space of the picture
+        int quality;
+    } cases[] = {
+        {"RGB", "sRGB", 80},
+        {"grey", "Gray", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto jpeg = folder.file("photo.jpg");
+        ASSERT_EQ(runTool({"convert", "-seed", "7", "-size", "240x160", "gradient:#c04020-#2060c0", "-attenuate", "0.6",
+                           "+noise", "Gaussian", "-colorspace", c.space, "-quality", std::to_string(c.quality), jpeg.string()})
+                      .exitCode,
+                  0);
+        // One point a pixel; the area covers the left 112 columns, a whole number of blocks, and
+        // ends inside the last of them.
+        const auto in = folder.makePdfFromPages(
+            "photo.pdf", {"%%MediaBox 0 0 300 200\n%%Image Im1 " + jpeg.string() + "\nq 240 0 0 160 30 20 cm /Im1 Do Q\n"});
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        pdf_obj* mark = addMark(vtq::ctx(), doc.GetDocument(), page.GetPageDict(), {30, 10, 141.5f, 190}, {0, 0, 0});
+        ASSERT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        ASSERT_TRUE(qpdfCheck(out));
+
+        ASSERT_EQ(imageKinds(out), std::vector<std::string>{"image 240x160"}) << "the source picture is gone";
+        runTool({"pdfimages", "-j", out.string(), folder.file("out").string()});
+        const auto stored = folder.file("out-000.jpg");
+        ASSERT_TRUE(std::filesystem::exists(stored)) << "not stored as a JPEG";
+        EXPECT_EQ(runTool({"identify", "-format", "%Q", stored.string()}).output, std::to_string(c.quality));
+        EXPECT_LE(std::filesystem::file_size(stored), std::filesystem::file_size(jpeg));
+
+        runTool({"pdfimages", in.string(), folder.file("before").string()});
+        runTool({"pdfimages", out.string(), folder.file("after").string()});
+        auto decoded = [&](const std::string& name, int& w, int& h) {
+            const bool grey = std::filesystem::exists(folder.file(name + "-000.pgm"));
+            return pnmPixels(folder.readFile(name + (grey ? "-000.pgm" : "-000.ppm")), w, h);
+        };
+        int w = 0, h = 0, w2 = 0, h2 = 0;
+        const auto before = decoded("before", w, h);
+        const auto after = decoded("after", w2, h2);
+        ASSERT_EQ(w, 240);
+        ASSERT_EQ(h, 160);
+        ASSERT_EQ(before.size(), after.size());
+        double squares = 0;
+        int samples = 0, lit = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const size_t i = (size_t(y) * w + x) * 3 + k;
+                    if (x < 112) {
+                        // A decoder smooths colour across the edge, from the uncovered side.
+                        lit += x < 110 && after[i] > 12;
+                        continue;
+                    }
+                    const double d = double(before[i]) - double(after[i]);
+                    squares += d * d;
+                    ++samples;
+                }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squares / samples, 1e-9));
+        std::printf("%s photograph of quality %d: %ju bytes, covered %ju bytes, uncovered part at %.1f dB\n", c.name,
+                    c.quality, std::uintmax_t(std::filesystem::file_size(jpeg)), std::uintmax_t(std::filesystem::file_size(stored)),
+                    psnr);
+        EXPECT_GE(psnr, 36.0) << "the uncovered part changed";
+        EXPECT_EQ(lit, 0) << "the covered part still shows the picture";
     }
 }
 
