@@ -13,4 +13,3 @@ add_dependencies(OrloPDF orlo_sample_document)
 set(ORLO_APP_EXECUTABLE ${CMAKE_BINARY_DIR}/bin/OrloPDF)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/resources/org.orlopdf.OrloPDF.desktop.in
   ${CMAKE_BINARY_DIR}/share/applications/org.orlopdf.OrloPDF.desktop @ONLY)
-install(TARGETS OrloPDF RUNTIME DESTINATION bin)
