@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 
@@ -213,6 +214,42 @@ void addEveryKindAndSave(const FixtureFolder& folder, const std::filesystem::pat
         EXPECT_EQ(line.find('+'), 6u) << line;
     }
     EXPECT_EQ(embedded, 1) << fonts.output;  // Ł needs a face beyond Helvetica; the time's narrow space does not
+}
+
+// Redacting part of the manual's photograph and a line of another page: the picture stays a
+// JPEG of its quality, so the saved file is about the size it was.
+TEST(LeanSave, RedactingPartOfThePhotographKeepsItAJpeg)
+{
+    FixtureFolder folder;
+    const auto source = manual(folder);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document);
+    auto mark = [&](int page, QRectF area) {
+        auto redaction = std::make_shared<TPDFRedactAnnotation>();
+        ASSERT_TRUE(redaction->initWithDocument(document));
+        document->pageAtIndex(page)->addAnnotation(redaction);
+        redaction->setQuadrilateralPoints({area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()});
+    };
+    mark(0, QRectF(300, 480, 186, 120));  // the lower right of the photograph
+    mark(6, QRectF(70, 737, 470, 15));    // the first line
+    ASSERT_EQ(document->applyRedactions().size(), 2u);
+    const auto out = folder.file("redacted.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    ASSERT_TRUE(orlo::test::qpdfCheck(out));
+    std::printf("manual %ju -> redacted %ju bytes\n", sizeOf(source), sizeOf(out));
+    EXPECT_LE(static_cast<double>(sizeOf(out)), 1.02 * static_cast<double>(sizeOf(source)));
+
+    const auto list = runTool({"pdfimages", "-list", out.string()});
+    std::istringstream lines(list.output);
+    std::string line;
+    int photographs = 0;
+    while (std::getline(lines, line)) {
+        if (line.find(" 900   600 ") == std::string::npos)
+            continue;
+        ++photographs;
+        EXPECT_NE(line.find(" jpeg "), std::string::npos) << line;
+    }
+    EXPECT_EQ(photographs, 1) << list.output;
 }
 
 }  // namespace
