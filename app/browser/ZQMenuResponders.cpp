@@ -163,7 +163,10 @@ public:
             const std::shared_ptr<ZQMainViewController> controller = m_document->mainViewControllerObject();
             return controller && controller->viewManager()->isPageEditMode() && controller->pageEditViewController();
         }
-        return isOneOf(item.action, {"saveDocument:", "saveDocumentAs:", "saveDocumentTo:", "undo:", "redo:", "addBookmark:"});
+        // Select All reaches the pages also while the keyboard is elsewhere in the window (the
+        // toolbar, the sidebar): a focused page view or text field answers before the document.
+        return isOneOf(item.action, {"saveDocument:", "saveDocumentAs:", "saveDocumentTo:", "undo:", "redo:", "addBookmark:",
+                                     "selectAll:"});
     }
     bool validateAction(QAction& action) override
     {
@@ -195,6 +198,9 @@ public:
         }
         if (item.action == QLatin1String("addBookmark:"))
             return ZQMenuTargets::shared().hasTarget(bookmarkCall(item.tag));
+        // The organiser's grid hides the pages' text.
+        if (item.action == QLatin1String("selectAll:"))
+            return controller->listView() && !controller->viewManager()->isPageEditMode();
         return true;
     }
     void performAction(QAction& action) override
@@ -209,6 +215,9 @@ public:
             controller->pageEditPaste();
         } else if (controller && item.action == QLatin1String("delete:")) {
             controller->pageEditDelete();
+        } else if (item.action == QLatin1String("selectAll:")) {
+            if (TPDFListView* view = controller ? controller->listView() : nullptr)
+                view->selectAll();
         } else if (item.action == QLatin1String("saveDocument:")) {
             m_document->saveDocument();
         } else if (item.action == QLatin1String("saveDocumentAs:")) {

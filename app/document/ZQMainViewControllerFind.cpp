@@ -259,6 +259,12 @@ void ZQMainViewController::useSelectionForFind()
         return;
     }
     m_searchReplaceWinC->handdler = handdler;
+    // A find window put away without its close button comes back with the text.
+    if (QWidget* shell = m_searchReplaceWinC->window(); shell && !shell->isVisible()) {
+        shell->show();
+        shell->raise();
+        shell->activateWindow();
+    }
     m_searchReplaceWinC->resumeSearch();
 }
 

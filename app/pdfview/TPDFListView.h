@@ -320,12 +320,12 @@ public:
 
 
     // --- navigation with history ---
-    // Leaving a page for another records it in the view's history first (the kit's own calls
-    // inside the kit do not pass here).
-    void goToPageIndex(int64_t index, bool animated);
-    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
-    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
-    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    // Leaving a page for another records it in the view's history first, also when the kit moves
+    // (a link followed, an outline entry, Next Page).
+    void goToPageIndex(int64_t index, bool animated) override;
+    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated) override;
+    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated) override;
+    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position) override;
     // To the point of the page, recording nothing; an index outside the document does nothing.
     void goToPageAtIndex(int64_t index, const QPointF& point);
     // The current page's index and the view's top-left corner on it.

@@ -556,6 +556,8 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::RubberBand:
         updateActiveAnnotations({});
         m_gesture = makeRubberBandGesture(*this, event);
+        // The kit has the press too: a link under it is followed, the text selection cleared.
+        TPDFView::mousePressEvent(event);
         return true;
     case PressHandler::Deselect:
         if (active) {

@@ -10,7 +10,6 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"
-#include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"
@@ -191,7 +190,8 @@ void TPDFListView::goToPageAtIndex(int64_t index, const QPointF& point)
     const auto document = this->document();
     if (!document || index < 0 || uint64_t(index) >= document->pageCount())
         return;
-    goToDestination(std::make_shared<TPDFDestination>(document->pageAtIndex(uint64_t(index)), point));
+    // The kit's own move, past the history.
+    TPDFView::goToRect(QRectF(point, QSizeF(10, 10)), document->pageAtIndex(uint64_t(index)), true);
 }
 
 int64_t TPDFListView::currentPageIndexAndPoint(QPointF* point, bool* rotated)

@@ -6,6 +6,7 @@
 #include "members/ZQAccountWindows.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "pdfview/TPDFListView.h"
+#include "text/TPDFSelection.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -684,6 +686,36 @@ TEST_F(MainMenuTest, CheckMarksFollowTheTabsView)
     }
 }
 
+TEST_F(MainMenuTest, LayoutItemsKeepTheCurrentPageInView)
+{
+    const auto document = showDocument(makePdf("long.pdf", 100));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    view->goToPageIndex(49, false);
+    ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 49; }, 5000));
+    const auto shows = [&](uint64_t index) {
+        const auto pages = view->visiblePages();
+        const auto page = view->document()->pageAtIndex(index);
+        return std::find(pages.begin(), pages.end(), page) != pages.end();
+    };
+    // Book, two pages continuous, single page continuous, book again: page 50 stays where the
+    // user reads, each time with its own item checked.
+    for (const int tag : {5, 4, 2, 5}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(click("menuItemAction_ChangeDisplayMode:", tag));
+        EXPECT_TRUE(waitUntil([&] { return shows(49); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shows(49));
+        EXPECT_LE(std::abs(view->currentPageIndex() - 49), 1) << view->currentPageIndex();
+        for (int other = 1; other <= 5; ++other) {
+            enabled("menuItemAction_ChangeDisplayMode:", other);
+            EXPECT_EQ(item("menuItemAction_ChangeDisplayMode:", other)->isChecked(), other == tag) << "item " << other;
+        }
+    }
+}
+
 TEST_F(MainMenuTest, GoToPageOpensItsSheetAtTheCurrentPageAndGoesToTheTypedOne)
 {
     const auto document = showDocument(makePdf("goto.pdf", 5));
@@ -715,6 +747,120 @@ TEST_F(MainMenuTest, GoToPageOpensItsSheetAtTheCurrentPageAndGoesToTheTypedOne)
         shownAt = view->currentPageIndex();
         QCoreApplication::processEvents();
     }
+}
+
+namespace {
+
+// Six pages; the first carries a link to the fifth.
+std::string pdfWithLinkToPageFive()
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R] /Count 6 >>",
+                                        "<< /Type /Annot /Subtype /Link /Rect [100 500 300 560] /Border [0 0 0]"
+                                        " /Dest [8 0 R /XYZ 0 792 null] >>"};
+    for (int i = 0; i < 6; ++i)
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]" +
+                          std::string(i == 0 ? " /Annots [3 0 R]" : "") + " >>");
+    return orlo::test::pdfFromObjects(objects);
+}
+
+}  // namespace
+
+TEST_F(MainMenuTest, BackAndForwardWalkThroughTheLinksFollowedAndThePagesJumpedTo)
+{
+    fixtures.writeFile("link.pdf", pdfWithLinkToPageFive());
+    const auto document = showDocument(QString::fromStdString(fixtures.file("link.pdf").string()));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(enabled("menuItemAction_Back:")) << "nothing visited yet";
+    EXPECT_FALSE(enabled("menuItemAction_Forward:"));
+    const auto settlesOn = [&](int64_t index) {
+        const bool reached = waitUntil([&] { return view->currentPageIndex() == index; }, 5000);
+        // The move's record closes with the event-loop pass.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return reached;
+    };
+
+    // The link is clicked as the hand does it: a press and a release over it.
+    const QPointF onLink = view->convertPointFromPage(QPointF(200, 530), view->document()->pageAtIndex(0));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, onLink, view->mapToGlobal(onLink), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    }
+    ASSERT_TRUE(settlesOn(4)) << "the link leads to page 5";
+    // Go › Last Page is a jump of its own.
+    ASSERT_TRUE(click("menuItemAction_Last:"));
+    ASSERT_TRUE(settlesOn(5));
+
+    struct Step {
+        const char* item;
+        int64_t page;
+        bool back, forward;  // enabled afterwards
+    };
+    const Step steps[] = {
+        {"menuItemAction_Back:", 4, true, true},
+        {"menuItemAction_Back:", 0, false, true},
+        {"menuItemAction_Forward:", 4, true, true},
+        {"menuItemAction_Forward:", 5, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.item << " to page " << step.page + 1);
+        ASSERT_TRUE(enabled(step.item));
+        ASSERT_TRUE(click(step.item));
+        EXPECT_TRUE(settlesOn(step.page));
+        EXPECT_EQ(enabled("menuItemAction_Back:"), step.back);
+        EXPECT_EQ(enabled("menuItemAction_Forward:"), step.forward);
+    }
+    EXPECT_FALSE(document->isDocumentEdited()) << "walking the pages changes nothing";
+
+    // A second tab has its own history.
+    const auto other = showDocument(makePdf("other.pdf", 3));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(enabled("menuItemAction_Back:"));
+    EXPECT_FALSE(enabled("menuItemAction_Forward:"));
+}
+
+TEST_F(MainMenuTest, SelectAllSelectsThePagesTextWhereverTheKeyboardIs)
+{
+    const auto document = showDocument(makePdf("text.pdf", 2));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    QApplication::setActiveWindow(window->window());
+    struct Case {
+        const char* focus;
+        std::function<void()> give;
+    };
+    QPushButton elsewhere("elsewhere", window->window());
+    elsewhere.show();
+    const Case cases[] = {
+        {"the page view", [&] { view->setFocus(); }},
+        {"a button of the window", [&] { elsewhere.setFocus(); }},
+        {"nothing", [&] {
+             if (QWidget* focused = QApplication::focusWidget())
+                 focused->clearFocus();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        view->clearSelection();
+        c.give();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(enabled("selectAll:"));
+        ASSERT_TRUE(click("selectAll:"));
+        ASSERT_TRUE(waitUntil([&] { return view->currentSelection() != nullptr; }, 5000));
+        const QString text = view->currentSelection()->string().value_or(QString());
+        EXPECT_TRUE(text.contains("Page 1") && text.contains("Page 2")) << text.toStdString();
+    }
+    // The organiser's grid hides the pages' text.
+    document->mainViewControllerObject()->viewManager()->setIsPageEditMode(true);
+    EXPECT_FALSE(enabled("selectAll:"));
+    document->mainViewControllerObject()->viewManager()->setIsPageEditMode(false);
 }
 
 TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)

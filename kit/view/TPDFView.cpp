@@ -303,9 +303,16 @@ void TPDFView::layoutDocumentView()
         std::optional<std::vector<QSizeF>> prepared = m_document->takePreparedPageBoundsSizes();
         m_pageSizes = prepared ? std::move(*prepared) : m_document->pageBoundsSizes();
     }
+    // The point in view is kept while the pages stand as they stood. Arranged otherwise (two up,
+    // as a book, page by page) the same point lies on another page, far off in a long document:
+    // the current page stays in view instead.
+    const int arrangement = (m_displayTwoUp ? 1 : 0) | (m_displayTwoUp && m_displaysAsBook ? 2 : 0)
+                            | (m_displayDirection == 0 ? 4 : 0);
+    const bool rearranged = m_laidOutArrangement >= 0 && arrangement != m_laidOutArrangement;
+    m_laidOutArrangement = arrangement;
     const QPointF origin = scroll->documentVisibleRect().topLeft();
     scroll->reloadDataAtIndex(m_currentPageIndex);
-    if (!m_isPageContinuous)
+    if (!m_isPageContinuous && !rearranged)
         scroll->scrollPoint(origin);
     // The layouts of a binding until its first render have fresh page data (a tab lays a new
     // document out several times while it opens): refreshing it would drop the page objects

@@ -268,9 +268,11 @@ public:
     void goToLastPage();
     void goBack();
     void goForward();
-    void goToPageIndex(int64_t index, bool animated);
+    // The moves to another place are virtual so that a view keeping a history of the places left
+    // sees also the ones the kit makes itself (a link followed, an outline entry, Next Page).
+    virtual void goToPageIndex(int64_t index, bool animated);
     void goToPage(const std::shared_ptr<TPDFPage>& page);
-    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    virtual void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
     QList<QVariantMap>& historyPageIndexs();
     int64_t minHistoryIndex() const { return m_minHistoryIndex; }
     void setMinHistoryIndex(int64_t index) { m_minHistoryIndex = index; }
@@ -374,10 +376,10 @@ public:
     std::shared_ptr<TPDFDestination> currentDestination();
     void goToDestination(const std::shared_ptr<TPDFDestination>& destination);
     void performAction(const std::shared_ptr<TPDFAction>& action);
-    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    virtual void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
     // Page-space rectangles; goToRect centres the rectangle's origin, scrollToRect puts it at the
     // top left of the visible area.
-    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    virtual void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
     void scrollToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
     void setHighlightedSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
     void setHighlightSelection(const std::shared_ptr<TPDFSelection>& selection, const std::optional<QColor>& borderColor,
@@ -606,6 +608,8 @@ private:
     QColor m_displayModeCustomColor = Qt::white;
     int64_t m_renderMode = 0;
     bool m_isPageContinuous = false;
+    // How the pages stood at the last layout (-1 before the first): see layoutDocumentView.
+    int m_laidOutArrangement = -1;
     bool m_isEditing = false;
     std::shared_ptr<TPDFEditingConfig> m_editingConfig = std::make_shared<TPDFEditingConfig>();
     int64_t m_editingLoadType = 1;
