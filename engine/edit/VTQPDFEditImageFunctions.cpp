@@ -166,16 +166,14 @@ VTQImageObject* appendImage(VTQPDFPage* page, fz_image* image, const fz_matrix& 
 {
     fz_context* ctx = vtq::ctx();
     VTQPageObjectList* list = VTQEditPageObjects(page);
-    if (!image || !list || image->w <= 0 || image->h <= 0) {
+    std::unique_ptr<VTQImageObject> object = list ? ZPDFCreateImageObjWithPage(page) : nullptr;
+    if (!image || !object || image->w <= 0 || image->h <= 0) {
         fz_drop_image(ctx, image);
         return nullptr;
     }
-    auto object = std::make_unique<VTQImageObject>();
     object->image = image;
     object->matrix = matrix;
     object->bounds = fz_transform_rect(fz_unit_rect, matrix);
-    object->contentStream = -1;
-    object->resources = pageResourcesOf(page);
     object->dirty = true;
     VTQImageObject* raw = object.get();
     list->push_back(std::move(object));
@@ -257,30 +255,66 @@ fz_image* imageFromData(fz_context* ctx, const std::vector<unsigned char>& data,
     return masked;
 }
 
+// The image when it has a width and a height; else it goes.
+fz_image* sized(fz_context* ctx, fz_image* image)
+{
+    if (image && (image->w <= 0 || image->h <= 0)) {
+        fz_drop_image(ctx, image);
+        return nullptr;
+    }
+    return image;
+}
+
 }  // namespace
 
-fz_image* VTQEditImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
+std::unique_ptr<VTQImageObject> GetNewCPDFpobj(VTQPDFPage* page)
+{
+    auto object = std::make_unique<VTQImageObject>();
+    object->contentStream = -1;
+    object->resources = page ? pageResourcesOf(page) : nullptr;
+    return object;
+}
+
+std::unique_ptr<VTQImageObject> ZPDFCreateImageObjWithPage(VTQPDFPage* page)
+{
+    if (!page || !page->GetPDFDocument())
+        return nullptr;
+    return GetNewCPDFpobj(page);
+}
+
+fz_image* GetImageFromBitmap(pdf_document* document, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !page->GetPDFDocument() || !bitmap)
+    if (!ctx || !document || !bitmap)
         return nullptr;
-    VTQPDFAPImageFX builder(page->GetPDFDocument());
+    VTQPDFAPImageFX builder(document);
     if (mask)
         builder.SetImage(bitmap, mask);
     else
         builder.SetImage(bitmap);
-    return builder.GetImage() ? fz_keep_image(ctx, builder.GetImage()) : nullptr;
+    return builder.GetImage() ? sized(ctx, fz_keep_image(ctx, builder.GetImage())) : nullptr;
 }
 
-fz_image* VTQEditImageFromFile(const char* path, const char* maskPath)
+fz_image* GetImageFromPath(pdf_document* document, const char* path, const char* maskPath)
 {
     fz_context* ctx = vtq::ctx();
     std::vector<unsigned char> data, maskData;
-    if (!ctx || !VTQReadImageData(path, data))
+    if (!ctx || !document || !path || !*path || !VTQReadImageData(path, data))
         return nullptr;
     if (maskPath && *maskPath)
         VTQReadImageData(maskPath, maskData);
-    return imageFromData(ctx, data, &maskData);
+    return sized(ctx, imageFromData(ctx, data, &maskData));
+}
+
+fz_image* GetImageFromFile(pdf_document* document, FPDF_FILEACCESS* access)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !access || !access->m_GetBlock || access->m_FileLen == 0 || access->m_FileLen > kVTQMaxImageBytes)
+        return nullptr;
+    std::vector<unsigned char> data(access->m_FileLen, 0);
+    if (!access->m_GetBlock(access->m_Param, 0, data.data(), access->m_FileLen))
+        return nullptr;
+    return sized(ctx, imageFromData(ctx, data, nullptr));
 }
 
 bool GetLimit(int64_t width, int64_t height)
@@ -364,38 +398,38 @@ bool ZPDFGetOriginalImage(VTQPDFPage* page, VTQImageObject* object, const char* 
     return writeAndDestroy(ZPDFGetImageObjectOriginalBitmap(page, object), path);
 }
 
+namespace {
+
+pdf_document* documentOf(VTQPDFPage* page)
+{
+    return page ? page->GetPDFDocument() : nullptr;
+}
+
+}  // namespace
+
 VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask, const _VTQ_RECT& rect)
 {
-    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, mask), placement(rect));
+    return appendImage(page, GetImageFromBitmap(documentOf(page), bitmap, mask), placement(rect));
 }
 
 VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect)
 {
-    if (!page || !page->GetPDFDocument())
-        return nullptr;
-    return appendImage(page, VTQEditImageFromFile(path, maskPath), placement(rect));
+    return appendImage(page, GetImageFromPath(documentOf(page), path, maskPath), placement(rect));
 }
 
 VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* access, const _VTQ_RECT& rect)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !page->GetPDFDocument() || !access || !access->m_GetBlock || access->m_FileLen == 0 ||
-        access->m_FileLen > kVTQMaxImageBytes)
-        return nullptr;
-    std::vector<unsigned char> data(access->m_FileLen, 0);
-    if (!access->m_GetBlock(access->m_Param, 0, data.data(), access->m_FileLen))
-        return nullptr;
-    return appendImage(page, imageFromData(ctx, data, nullptr), placement(rect));
+    return appendImage(page, GetImageFromFile(documentOf(page), access), placement(rect));
 }
 
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix)
 {
-    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, nullptr), matrix);
+    return appendImage(page, GetImageFromBitmap(documentOf(page), bitmap, nullptr), matrix);
 }
 
 VTQImageObject* ZPDFInsertsMaskImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix, FPDF_BITMAP mask)
 {
-    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, mask), matrix);
+    return appendImage(page, GetImageFromBitmap(documentOf(page), bitmap, mask), matrix);
 }
 
 VTQImageObject* ZPDFInsertJpegImage(VTQPDFPage* page, const char* path)

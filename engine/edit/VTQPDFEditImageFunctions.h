@@ -7,7 +7,9 @@
 #include <mupdf/fitz.h>
 
 #include <cstdint>
+#include <memory>
 
+struct pdf_document;
 class VTQPDFPage;
 class VTQImageObject;
 class VTQPageObject;
@@ -42,10 +44,20 @@ VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, 
 VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect);
 VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* access, const _VTQ_RECT& rect);
 
-// The image of a bitmap or of a JPEG or PNG file (with a mask as its soft mask), one reference
-// for the caller; null when there is none.
-fz_image* VTQEditImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask);
-fz_image* VTQEditImageFromFile(const char* path, const char* maskPath);
+// A new image object for the page, not on it yet and without a picture (it takes the page's
+// resources); null without a page or when the page has no document. GetNewCPDFpobj makes the
+// same without asking for the document.
+std::unique_ptr<VTQImageObject> ZPDFCreateImageObjWithPage(VTQPDFPage* page);
+std::unique_ptr<VTQImageObject> GetNewCPDFpobj(VTQPDFPage* page);
+
+// The pictures new image objects get, one reference for the caller; null when the source gives
+// none or one without a width or height. From a bitmap, with an 8-bit mask as its soft mask;
+// from a JPEG (kept as it is) or PNG file, with a grey mask file; from JPEG or PNG data read
+// whole through a file access (more than 3 bytes starting FF D8 are JPEG; other data is read as
+// PNG first and then as JPEG).
+fz_image* GetImageFromBitmap(pdf_document* document, FPDF_BITMAP bitmap, FPDF_BITMAP mask);
+fz_image* GetImageFromPath(pdf_document* document, const char* path, const char* maskPath);
+fz_image* GetImageFromFile(pdf_document* document, FPDF_FILEACCESS* access);
 
 // A new image object over the pixels of a bitmap with the given page-space matrix, on top of
 // the page (the cuts of an image use it).

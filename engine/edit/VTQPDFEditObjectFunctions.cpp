@@ -179,13 +179,13 @@ void ZPDFInsertBitmap(VTQPDFPage* p, VTQPageObject* o, FPDF_BITMAP bitmap)
 void ZPDFUpdateImageFromBitmap(VTQPDFPage* p, VTQPageObject* o, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 {
     if (p && o && o->type() == VTQPageObjectImage)
-        giveImage(o, VTQEditImageFromBitmap(p, bitmap, mask));
+        giveImage(o, GetImageFromBitmap(p->GetPDFDocument(), bitmap, mask));
 }
 
 void ZPDFUpdateImageFromPath(VTQPDFPage* p, VTQPageObject* o, const char* path, const char* maskPath)
 {
     if (p && o && o->type() == VTQPageObjectImage)
-        giveImage(o, VTQEditImageFromFile(path, maskPath));
+        giveImage(o, GetImageFromPath(p->GetPDFDocument(), path, maskPath));
 }
 
 VTQPageObject* ZPDFCloneImageObj(VTQPDFPage* p, VTQPageObject* o)

@@ -3,6 +3,7 @@
 // reads from the file.
 #include "ObjectFixtures.h"
 
+#include "core/document/VTQEngineContext.h"
 #include "edit/VTQPDFEditImageFunctions.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,87 @@ TEST(ImageCreateTest, TheToolboxInsertsJpegsAndMaskedBitmapsAndReadsFromMemory)
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::filesystem::path& f) {
         return folder.readFile("images-saved/" + f.filename().string()) == jpegBytes;
     })) << "the JPEG's bytes stored as they are";
+}
+
+// The builders give a picture for a JPEG, kept compressed as it is, and for a PNG, decoded; for
+// anything else, for nothing and without a document, none.
+TEST(ImageCreateTest, TheBuildersGiveAPictureOnlyForAJpegOrAPng)
+{
+    FixtureFolder folder;
+    const std::string jpeg = makeJpeg(folder, "blocks").string();
+    const std::string png = writePng(folder, "alpha.png", alphaPicture()).string();
+    folder.writeFile("text.png", "this is not a picture at all");
+    folder.writeFile("short.jpg", "\xFF\xD8\xFF");
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    pdf_document* document = page->page->GetPDFDocument();
+    fz_context* ctx = vtq::ctx();
+    enum class Kind { none, jpeg, decoded };
+    // What a built picture is: none, the JPEG's own bytes, or decoded pixels.
+    const auto kindOf = [&](fz_image* image, int width) {
+        if (!image)
+            return Kind::none;
+        EXPECT_EQ(image->w, width);
+        fz_compressed_buffer* kept = fz_compressed_image_buffer(ctx, image);
+        const Kind kind = kept && kept->params.type == FZ_IMAGE_JPEG ? Kind::jpeg : Kind::decoded;
+        fz_drop_image(ctx, image);
+        return kind;
+    };
+    const int jpegWidth = 32;  // the fixture's two squares at 72 pixels an inch
+    struct Case {
+        const char* name;
+        std::string file;
+        Kind expected;
+        int width;
+    };
+    const Case cases[] = {
+        {"a JPEG", jpeg, Kind::jpeg, jpegWidth},
+        {"a PNG", png, Kind::decoded, 4},
+        {"text", folder.file("text.png").string(), Kind::none, 0},
+        {"three bytes that start a JPEG", folder.file("short.jpg").string(), Kind::none, 0},
+        {"no file there", folder.file("missing.png").string(), Kind::none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kindOf(GetImageFromPath(document, c.file.c_str(), nullptr), c.width), c.expected) << "by path";
+        unsigned long length = 0;
+        unsigned char* bytes = Read_Filew(c.file.c_str(), &length);
+        PDFiumMemBufferFileRead memory(bytes, length);
+        EXPECT_EQ(kindOf(GetImageFromFile(document, memory.access()), c.width), c.expected) << "through a file access";
+        std::free(bytes);
+        EXPECT_EQ(GetImageFromPath(nullptr, c.file.c_str(), nullptr), nullptr) << "no document";
+    }
+    EXPECT_EQ(GetImageFromPath(document, "", nullptr), nullptr);
+    EXPECT_EQ(GetImageFromPath(document, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetImageFromFile(document, nullptr), nullptr);
+
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_Rgb32);
+    EXPECT_EQ(kindOf(GetImageFromBitmap(document, bitmap, nullptr), 3), Kind::decoded);
+    EXPECT_EQ(GetImageFromBitmap(nullptr, bitmap, nullptr), nullptr);
+    EXPECT_EQ(GetImageFromBitmap(document, nullptr, nullptr), nullptr);
+    VTQPDFBitmap_Destroy(bitmap);
+}
+
+// A new image object stands apart from the page until it is appended; placed in a rectangle its
+// unit square fills it.
+TEST(ImageCreateTest, ANewImageObjectIsNotOnThePageAndFillsItsRectangleOnceAppended)
+{
+    FixtureFolder folder;
+    const auto png = writePng(folder, "alpha.png", alphaPicture());
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    VTQPDFPage* p = page->page.get();
+    const int objects = p->CountObjects();
+    EXPECT_EQ(ZPDFCreateImageObjWithPage(nullptr), nullptr);
+    EXPECT_NE(GetNewCPDFpobj(nullptr), nullptr) << "no document is asked for";
+    const std::unique_ptr<VTQImageObject> made = ZPDFCreateImageObjWithPage(p);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->image, nullptr);
+    EXPECT_EQ(p->CountObjects(), objects);
+
+    VTQImageObject* placed = ZPDFCreateImageFromPath(p, png.c_str(), nullptr, {10, 20, 110, 70});
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(p->CountObjects(), objects + 1);
+    const fz_matrix m = placed->matrix;
+    EXPECT_EQ(std::vector<float>({m.a, m.b, m.c, m.d, m.e, m.f}), std::vector<float>({100, 0, 0, 50, 10, 20}));
 }
 
 TEST(ImageCreateTest, OtherFilesAndNoFileGiveNoArea)
