@@ -1,6 +1,7 @@
 #include "home/ZQHomeRightView.h"
 
 #include "home/HistoryFilesManager.h"
+#include "home/ZQHomeFileTypeView.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentEmpty.h"
 #include "controls/ComponentButton.h"
@@ -12,9 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -30,6 +34,7 @@ constexpr int kGuideHeight = 36 + HomeOrloGuide::kCardSize.height() + 16;
 constexpr int kQuickToolsFooter = 24;
 constexpr int kSectionTop = 12;
 constexpr int kHeaderHeight = 36;
+constexpr int kSearchHeight = 40;
 constexpr int kEmptyFooter = 344;
 constexpr int kFooter = 32;
 
@@ -75,6 +80,14 @@ ZQHomeRightView::ZQHomeRightView(QWidget* parent) : QScrollArea(parent)
     filesHeaderView = new ZQHomeFilesHeaderView(m_content);
     filesHeaderView->delegate = this;
     filesEmptyView = new ZQHistoryEmptyView(m_content);
+    fileSearchView = new ZQFileSearchView(m_content);
+    connect(fileSearchView->searchField, &QLineEdit::textChanged, this, [this] { rebuildItems(); });
+    connect(fileSearchView->typeSelectBtn, &QComboBox::currentIndexChanged, this, [this] { rebuildItems(); });
+    connect(fileSearchView->cancelBtn, &QPushButton::clicked, this, [this] {
+        fileSearchView->searchField->clear();
+        fileSearchView->typeSelectBtn->setCurrentIndex(ZQFileSearchView::allFiles);
+    });
+    filesFooterView = new ZQHomeFilesEmptyHeaderView(m_content);
     filesEmptyView->emptyView->setTarget(this, [this](ComponentEmpty*) { emptyViewAddFileClicked(); });
     filesEmptyView->browseButton->setTarget(this, [this](ComponentButton*) { emptyViewBrowseClicked(); });
     m_hooks.observe(this, [this] { reloadData(); }, [this] { reloadData(); });
@@ -89,12 +102,21 @@ ZQHomeRightView::~ZQHomeRightView()
 
 QStringList ZQHomeRightView::currentList() const
 {
-    if (!showsFolders())
-        return HistoryFilesManager::manager().files;
     QStringList paths;
-    for (const HistoryFolder& folder : HistoryFolderManager::manager().folders)
-        paths.append(folder.fileUrl.value_or(QString()));
-    return paths;
+    if (!showsFolders())
+        paths = HistoryFilesManager::manager().files;
+    else
+        for (const HistoryFolder& folder : HistoryFolderManager::manager().folders)
+            paths.append(folder.fileUrl.value_or(QString()));
+    const QString text = fileSearchView->searchField->text().trimmed();
+    const int kind = showsFolders() ? int(ZQFileSearchView::allFiles) : fileSearchView->typeSelectBtn->currentIndex();
+    if (text.isEmpty() && kind == ZQFileSearchView::allFiles)
+        return paths;
+    QStringList found;
+    for (const QString& path : paths)
+        if (QFileInfo(path).fileName().contains(text, Qt::CaseInsensitive) && ZQFileSearchView::matchesKind(path, kind))
+            found.append(path);
+    return found;
 }
 
 void ZQHomeRightView::reloadData()
@@ -172,6 +194,9 @@ void ZQHomeRightView::relayout()
     y += quickToolsView->preferredHeight() + kQuickToolsFooter + kSectionTop;
     filesHeaderView->setGeometry(kInset, y, std::max(0, width - 2 * kInset), kHeaderHeight);
     y += kHeaderHeight;
+    fileSearchView->typeSelectBtn->setVisible(!showsFolders());
+    fileSearchView->setGeometry(kInset, y, std::min(std::max(0, width - 2 * kInset), 480), kSearchHeight);
+    y += kSearchHeight;
     const QSizeF size = itemSize();
     const int available = std::max(0, width - 2 * kInset);
     const int columns = showsList() ? 1 : std::max(1, int((available + 0.01) / size.width()));
@@ -188,10 +213,12 @@ void ZQHomeRightView::relayout()
     }
     if (rows > 0)
         y += int(rows * size.height() + (rows - 1) * kLineSpacing);
+    filesFooterView->setVisible(!m_items.isEmpty());
     if (m_items.isEmpty()) {
         filesEmptyView->setGeometry(emptyViewFrame().translated(0, y));
         y += kEmptyFooter;
     } else {
+        filesFooterView->setGeometry(kInset, y, std::max(0, width - 2 * kInset), kFooter);
         y += kFooter;
     }
     m_content->resize(width, y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/HomeOrloGuide.h"
+#include "home/ZQFileSearchView.h"
 #include "home/ZQHistoryFileItems.h"
 #include "home/ZQHomeFilesHeaderView.h"
 #include "home/ZQHomeQuickToolsView.h"
@@ -48,6 +49,10 @@ public:
     HomeOrloGuide* homeOrloGuide = nullptr;
     ZQHomeQuickToolsView* quickToolsView = nullptr;
     ZQHistoryEmptyView* filesEmptyView = nullptr;
+    // The search over the recent entries, by name and (for files) kind.
+    ZQFileSearchView* fileSearchView = nullptr;
+    // The room below the entries.
+    QWidget* filesFooterView = nullptr;
     ComponentGroup* groupView = nullptr;
     // The positions the open more-menu acts on.
     QSet<int> menuActionIndexPaths;
@@ -69,7 +74,7 @@ public:
     QSet<int> selectedIndexes() const;
     void selectOnly(int index);
     void setSelectedIndexes(const QSet<int>& indexes);
-    // The current list: files, or folder paths.
+    // The current list: files, or folder paths, those the search leaves.
     QStringList currentList() const;
 
     // The actions on the entries.

@@ -1,7 +1,9 @@
 #include "controls/ComponentButton.h"
 #include "document/ZQMainDocument.h"
 #include "home/HistoryFilesManager.h"
+#include "home/ZQFileSearchView.h"
 #include "home/ZQHistoryFileItems.h"
+#include "home/ZQHomeFileTypeView.h"
 #include "home/ZQHomeRightView.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentSegmentedItem.h"
@@ -18,10 +20,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -471,6 +477,71 @@ TEST_F(RecentFilesTest, TheMoreMenuAndItsCommands)
 }
 
 // Every home tab shows its home screen, whose right side lists the recent entries.
+// The search bar over the home tab's recent entries narrows them by name and kind; the bar
+// itself tells its listener nothing.
+TEST_F(RecentFilesTest, TheSearchBarNarrowsTheRecentEntries)
+{
+    struct Listener : ZQManagementFilesSearch {
+        int heard = 0;
+        void searchStringChange(const QString&) override { ++heard; }
+        void searchTypeChange(qint64) override { ++heard; }
+    };
+    const QStringList recent = makeRecent({"Report-2023.pdf", "draft.pdf", "report-2024.pdf", "scan.png"});
+    const std::shared_ptr<ZQMainDocument> home = ZQMainDocument::createWithBaseTabContents(nullptr);
+    auto* view = home->homeView()->findChild<ZQHomeRightView*>();
+    ASSERT_TRUE(view && view->fileSearchView);
+    view->resize(900, 700);
+    view->reloadData();
+    ZQFileSearchView* bar = view->fileSearchView;
+    const auto listener = std::make_shared<Listener>();
+    bar->delete_ = listener;
+    const auto shown = [&] {
+        QStringList names;
+        for (ZQHistoryFileItem* item : view->items())
+            names << QFileInfo(item->fileURL.value_or(QString())).fileName();
+        return names;
+    };
+    const QStringList all = shown();
+    ASSERT_EQ(all.size(), 4);
+    struct Case {
+        const char* text;
+        int kind;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"report", ZQFileSearchView::allFiles, {"report-2024.pdf", "Report-2023.pdf"}},
+        {"  DRAFT ", ZQFileSearchView::allFiles, {"draft.pdf"}},
+        {"", ZQFileSearchView::otherFiles, {"scan.png"}},
+        {"", ZQFileSearchView::pdfFiles, {"report-2024.pdf", "draft.pdf", "Report-2023.pdf"}},
+        {"2024", ZQFileSearchView::otherFiles, {}},
+        {"", ZQFileSearchView::allFiles, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bar->typeSelectBtn->setCurrentIndex(c.kind);
+        bar->searchField->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(shown(), c.names);
+        EXPECT_EQ(!view->filesEmptyView->isHidden(), c.names.isEmpty());
+    }
+    // The entries of a narrowed list are the files they show.
+    bar->searchField->setText("draft");
+    ASSERT_EQ(view->items().size(), 1);
+    EXPECT_EQ(view->items().first()->fileURL, std::optional<QString>(recent.at(2)));
+    EXPECT_EQ(view->items().first()->index, 0);
+    // Cancel ends the search.
+    bar->typeSelectBtn->setCurrentIndex(ZQFileSearchView::pdfFiles);
+    bar->cancelBtn->click();
+    EXPECT_EQ(bar->searchField->text(), QString());
+    EXPECT_EQ(shown(), all);
+    bar->typeMenuClicked(bar->typeSelectBtn);
+    EXPECT_EQ(bar->typeSelectBtn->currentIndex(), ZQFileSearchView::allFiles);
+    EXPECT_EQ(listener->heard, 0);
+    // Below the entries the section keeps its empty footer.
+    auto* footer = view->findChild<QWidget*>("ZQHomeFilesEmptyFooterView");
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(qobject_cast<ZQHomeFilesEmptyHeaderView*>(footer));
+}
+
 TEST_F(RecentFilesTest, AHomeTabShowsTheRecentEntries)
 {
     const std::shared_ptr<ZQMainDocument> home = ZQMainDocument::createWithBaseTabContents(nullptr);
