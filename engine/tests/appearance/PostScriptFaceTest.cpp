@@ -133,7 +133,7 @@ void putText(pdf_obj* annot, pdf_obj* key, const char* text)
 
 // A free text and a text field drawn in an OpenType face of CFF outlines embed it as a subset of
 // the glyphs they show, named with a tag; an edit that needs glyphs the subset lacks still draws
-// them after the next save.
+// them, at once and after the next save.
 TEST(PostScriptFace, FreeTextAndFieldEmbedTheGlyphsTheyShow)
 {
     const std::string path = postScriptFace();
@@ -167,8 +167,20 @@ TEST(PostScriptFace, FreeTextAndFieldEmbedTheGlyphsTheyShow)
 
         ASSERT_EQ(draw("Quick fox"), 1);
         expectCutFace(f, f.save("first.pdf"), face, "Quick fox");
-        // Letters the first cut lacks are cut anew by the next save.
+        // Letters the first cut lacks draw at once, and the next save cuts them in: the box
+        // draws the same before and after it.
         ASSERT_EQ(draw("Jumbo wiz 42"), 1);
+        std::unique_ptr<VTQPDFAnnotation> shown(VTQPDFAnnotation::LoadAnnotation(f.page.get(), 0));
+        ASSERT_TRUE(shown);
+        TestBitmap session(520, 200), saved(520, 200);
+        ASSERT_EQ(shown->GetAppearance(session.bitmap, 2.0f, 0, false), 1);
         expectCutFace(f, f.save("second.pdf"), face, "Jumbo wiz 42");
+        ASSERT_EQ(shown->GetAppearance(saved.bitmap, 2.0f, 0, false), 1);
+        EXPECT_EQ(maxDifference(session, saved), 0);
+        int ink = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 520; ++x)
+                ink += session.channel(x, y, 0) < 128;
+        EXPECT_GT(ink, 200) << "the new letters are not drawn";
     }
 }
