@@ -352,8 +352,8 @@ void makeObjects(fz_context* ctx, pdf_document* doc, Face& face, const std::stri
         VTQPutCompositeDescriptor(ctx, descriptor, ft, fontName);
         file = VTQAddStream(ctx, doc, kNothing, 0, nullptr);
         if (face.postScript) {
-            // CFF outlines go whole in their OpenType program, which PDF 1.6 brought; the codes,
-            // glyph ids, are its CIDs.
+            // CFF outlines travel in their OpenType program (FontFile3 of PDF 1.6), whose
+            // glyph ids, the codes written, are the CIDs.
             pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType0));
             pdf_dict_put(ctx, file, PDF_NAME(Subtype), PDF_NAME(OpenType));
             pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile3), file);
