@@ -632,3 +632,104 @@ TEST(DrawViewTest, TouchSequencesOwnTheStrokeUntilTheyEnd)
         EXPECT_EQ(alphaAt(canvas, 2 * 150, 2 * 140), 0) << "no touch stroke";
     }
 }
+
+namespace {
+
+// Records every step the view offers, announces and tells, and may move the points it is
+// offered.
+class StepRecorder : public QObject, public ZQDrawViewDelegate {
+public:
+    QStringList steps;
+    QList<QPointF> toldMoves;
+    QPointF shift;
+
+    QPointF drawViewShouldDrawBegin(ZQDrawView*, const QPointF& point) override { return offered("should begin", point); }
+    void drawViewWillDrawBegin(ZQDrawView*, const QPointF&) override { steps << "will begin"; }
+    void drawViewDidDrawBegin(ZQDrawView*, const QPointF&) override { steps << "did begin"; }
+    QPointF drawViewShouldDrawMove(ZQDrawView*, const QPointF& point) override { return offered("should move", point); }
+    void drawViewWillDrawMove(ZQDrawView*, const QPointF&) override { steps << "will move"; }
+    void drawViewDidDrawMove(ZQDrawView*, const QPointF& point) override
+    {
+        steps << "did move";
+        toldMoves << point;
+    }
+    QPointF drawViewShouldDrawEnd(ZQDrawView*, const QPointF& point) override { return offered("should end", point); }
+    void drawViewWillDrawEnd(ZQDrawView*, const QPointF&) override { steps << "will end"; }
+    void drawViewDidDrawEnd(ZQDrawView*, const QPointF&) override { steps << "did end"; }
+
+private:
+    QPointF offered(const char* step, const QPointF& point)
+    {
+        steps << step;
+        return point + shift;
+    }
+};
+
+}  // namespace
+
+// Each step of a stroke is offered, announced and told in turn; the delegate's answer to an offer
+// is where the ink goes, and a move too close to the last one is announced but neither drawn nor
+// told.
+TEST(DrawViewTest, TheDelegateIsOfferedEachStepAndMayMoveIt)
+{
+    DrawSurface surface;
+    StepRecorder recorder;
+    recorder.shift = QPointF(0, 50);
+    surface.view.setDelegate(&recorder);
+    surface.mouse(QEvent::MouseButtonPress, {20, 20});
+    for (int i = 1; i <= 5; ++i)
+        surface.mouse(QEvent::MouseMove, {20.0 + 20 * i, 20});
+    surface.mouse(QEvent::MouseMove, {120.4, 20});  // 0.8 canvas units from the last
+    surface.mouse(QEvent::MouseButtonRelease, {120.4, 20});
+    QStringList expected = {"should begin", "will begin", "did begin"};
+    for (int i = 0; i < 5; ++i)
+        expected << "should move" << "will move" << "did move";
+    expected << "should move" << "will move" << "should end" << "will end" << "did end";
+    EXPECT_EQ(recorder.steps, expected);
+    ASSERT_EQ(recorder.toldMoves.size(), 5);
+    EXPECT_EQ(recorder.toldMoves.first(), QPointF(80, 140)) << "told in canvas points, where it was moved to";
+    const QImage canvas = surface.view.canvasImage();
+    EXPECT_GT(alphaAt(canvas, 160, 140), 0) << "the ink where the delegate moved the stroke";
+    EXPECT_EQ(alphaAt(canvas, 160, 40), 0) << "none where the mouse went";
+
+    recorder.steps.clear();
+    recorder.shift = QPointF();
+    sendTouch(surface.view, QEvent::TouchBegin, {20, 100});
+    sendTouch(surface.view, QEvent::TouchEnd, {40, 100});
+    EXPECT_EQ(recorder.steps, QStringList({"should begin", "will begin", "did begin", "should end", "will end", "did end"}))
+        << "a tap that slid is ended without ink";
+    EXPECT_EQ(alphaAt(surface.view.canvasImage(), 60, 200), 0);
+}
+
+// A stroke that leaves the view ends at its edge, and the rest of its sequence is ignored until
+// the next press; with the cut turned off it goes on when it comes back.
+TEST(DrawViewTest, AStrokeLeavingTheViewEndsAtItsEdge)
+{
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut at the edge" : "not cut");
+        DrawSurface surface;
+        surface.view.setShoudCancelDrawForPointBounds(cut);
+        StepRecorder recorder;
+        surface.view.setDelegate(&recorder);
+        surface.mouse(QEvent::MouseButtonPress, {100, 40});
+        for (int i = 1; i <= 5; ++i)
+            surface.mouse(QEvent::MouseMove, {100.0 + 20 * i, 40});
+        surface.mouse(QEvent::MouseMove, {230, 40});  // 30 beyond the right edge
+        for (int i = 1; i <= 6; ++i)
+            surface.mouse(QEvent::MouseMove, {200.0 - 15 * i, 100});
+        surface.mouse(QEvent::MouseButtonRelease, {110, 100});
+        const QImage canvas = surface.view.canvasImage();
+        EXPECT_GT(alphaAt(canvas, 396, 80), 0) << "the stroke reaches the edge";
+        EXPECT_EQ(alphaAt(canvas, 260, 200) > 0, !cut) << "what came back inside";
+        if (cut) {
+            EXPECT_EQ(recorder.steps.count("did end"), 2) << "the stroke ended, and the move beyond the edge ended too";
+            EXPECT_EQ(recorder.steps.count("should move"), 6) << "the moves after the cut are ignored";
+        }
+
+        surface.mouse(QEvent::MouseButtonPress, {20, 130});
+        for (int i = 1; i <= 5; ++i)
+            surface.mouse(QEvent::MouseMove, {20.0 + 20 * i, 130});
+        surface.mouse(QEvent::MouseButtonRelease, {120, 130});
+        EXPECT_GT(alphaAt(surface.view.canvasImage(), 160, 260), 0) << "the next press draws again";
+    }
+}

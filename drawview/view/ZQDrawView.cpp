@@ -792,10 +792,15 @@ void ZQDrawView::beginStroke(const QPointF& viewPoint, float pressure, float alt
         m_canAddPoint = true;
         m_points.clear();
     }
+    ZQDrawViewDelegate* told = drawDelegate();
+    const QPointF begun = told ? told->drawViewShouldDrawBegin(this, viewPoint) : viewPoint;
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        delegate->drawViewWillDrawBegin(this, begun);
     m_drawing = true;
     m_editedBeforeStroke = m_edited;
     beginLayers();
-    const QPointF p = toCanvas(viewPoint);
+    const QPointF p = toCanvas(begun);
+    m_lastRenderObject = p;
     addRecognitionPoint(p);
     if (m_brushType == 4 && !m_enableRecogition) {
         m_leaf->drawWithBegin(p);
@@ -820,14 +825,33 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
 {
     if (!m_drawing)
         return;
-    const QPointF p = toCanvas(viewPoint);
-    if (!isEnd)
+    QPointF moved = viewPoint;
+    if (!isEnd) {
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            moved = delegate->drawViewShouldDrawMove(this, viewPoint);
+        if (cutAtEdge(moved, pressure, altitude))
+            return;
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            delegate->drawViewWillDrawMove(this, moved);
+    }
+    const QPointF p = toCanvas(moved);
+    const auto toldMoved = [this, isEnd, p] {
+        if (ZQDrawViewDelegate* delegate = isEnd ? nullptr : drawDelegate())
+            delegate->drawViewDidDrawMove(this, p);
+    };
+    if (!isEnd) {
+        // A point no farther than a canvas unit from the last one fed adds nothing to the line.
+        if (!(m_brushType == 4 && !m_enableRecogition) && QLineF(p, m_lastRenderObject).length() <= 1.0)
+            return;
+        m_lastRenderObject = p;
         addRecognitionPoint(p);
+    }
     if (m_brushType == 4 && !m_enableRecogition) {
         if (!isEnd) {
             m_leaf->drawWithMove(p);
             update();
         }
+        toldMoved();
         return;
     }
     std::vector<LPPoint> subDabs;
@@ -843,12 +867,44 @@ void ZQDrawView::moveStroke(const QPointF& viewPoint, float pressure, float alti
     const std::vector<LPPoint> dabs = lpLastLineSegmentPoints();
     lpSetParaObj(previous);
     stampDabs(dabs, subDabs);
+    toldMoved();
 }
 
-void ZQDrawView::endStroke(const QPointF& viewPoint, float pressure, float altitude)
+bool ZQDrawView::cutAtEdge(const QPointF& viewPoint, float pressure, float altitude)
+{
+    const double w = width(), h = height();
+    if (!m_shoudCancelDrawForPointBounds || (viewPoint.x() >= 0 && viewPoint.y() >= 0 && viewPoint.x() <= w && viewPoint.y() <= h))
+        return false;
+    const QPointF edge(std::clamp(viewPoint.x(), 0.0, w), std::clamp(viewPoint.y(), 0.0, h));
+    m_pointBounds = true;
+    cancelDrawWithPoint(edge, pressure, altitude);
+    // The sequence's last point lay beyond the edge: its end is told as well.
+    if (QLineF(edge, m_lastPoint).length() >= 1.0) {
+        const QPointF ended = announceEnd(edge);
+        if (ZQDrawViewDelegate* delegate = drawDelegate())
+            delegate->drawViewDidDrawEnd(this, ended);
+        m_lineFinish = true;
+        m_isProcess = false;
+    }
+    m_lineMove = false;
+    return true;
+}
+
+QPointF ZQDrawView::announceEnd(const QPointF& viewPoint)
+{
+    QPointF ended = viewPoint;
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        ended = delegate->drawViewShouldDrawEnd(this, viewPoint);
+    if (ZQDrawViewDelegate* delegate = drawDelegate())
+        delegate->drawViewWillDrawEnd(this, ended);
+    return ended;
+}
+
+void ZQDrawView::endStroke(const QPointF& point, float pressure, float altitude)
 {
     if (!m_drawing)
         return;
+    const QPointF viewPoint = announceEnd(point);
     if (m_enableRecogition) {
         endRecognisedStroke(viewPoint);
         return;
@@ -1197,6 +1253,7 @@ void ZQDrawView::mouseReleaseEvent(QMouseEvent* event)
 
 void ZQDrawView::penBegin(const QPointF& viewPoint, float pressure, float altitude)
 {
+    m_pointBounds = false;
     if (m_normalMoving)
         return;
     m_digitPenMoving = true;
@@ -1205,13 +1262,16 @@ void ZQDrawView::penBegin(const QPointF& viewPoint, float pressure, float altitu
 
 void ZQDrawView::penMove(const QPointF& viewPoint, float pressure, float altitude)
 {
-    if (!m_normalMoving && m_digitPenMoving)
+    if (!cutAtEdge() && !m_normalMoving && m_digitPenMoving)
         moveWithTouch(viewPoint, pressure, altitude);
 }
 
 // A mouse or pen stroke always finishes through the cancel step: a short flick is taken back.
 void ZQDrawView::penRelease(const QPointF& viewPoint, float pressure, float altitude)
 {
+    // The stroke already ended at the edge; the press that comes next starts anew.
+    if (cutAtEdge())
+        return;
     if (!m_normalMoving && m_digitPenMoving)
         cancelWithTouch(viewPoint, pressure, altitude);
     m_digitPenMoving = false;
@@ -1229,6 +1289,7 @@ bool ZQDrawView::event(QEvent* event)
         const QPointF at = touch->points().isEmpty() ? m_lastPoint : touch->points().first().position();
         const float pressure = touch->points().isEmpty() ? -1 : float(touch->points().first().pressure());
         if (event->type() == QEvent::TouchBegin) {
+            m_pointBounds = false;
             if (m_digitPenMoving) {
                 m_normalMoving = false;
             } else {
@@ -1236,10 +1297,14 @@ bool ZQDrawView::event(QEvent* event)
                 beginWithTouch(at, pressure, -1);
             }
         } else if (event->type() == QEvent::TouchUpdate) {
-            if (!m_digitPenMoving && m_normalMoving)
+            if (cutAtEdge())
+                ;
+            else if (!m_digitPenMoving && m_normalMoving)
                 moveWithTouch(at, pressure, -1);
             else
                 m_normalMoving = false;
+        } else if (event->type() == QEvent::TouchEnd && cutAtEdge()) {
+            // The stroke already ended at the edge.
         } else {
             if (!m_digitPenMoving && m_normalMoving) {
                 if (event->type() == QEvent::TouchEnd)
@@ -1287,8 +1352,9 @@ void ZQDrawView::endWithTouch(const QPointF& viewPoint, float pressure, float al
         // A tap that slid without a move between: nothing is drawn, the stroke is over.
         m_drawing = false;
         restoreBackground();
+        const QPointF ended = announceEnd(viewPoint);
         if (ZQDrawViewDelegate* delegate = drawDelegate())
-            delegate->drawViewDidDrawEnd(this, viewPoint);
+            delegate->drawViewDidDrawEnd(this, ended);
     }
     m_lineFinish = true;
 }
@@ -1325,10 +1391,11 @@ void ZQDrawView::finishSequence()
     m_moveCount = 0;
 }
 
-void ZQDrawView::removeStroke(const QPointF& viewPoint)
+void ZQDrawView::removeStroke(const QPointF& point)
 {
     if (!m_drawing)
         return;
+    const QPointF viewPoint = announceEnd(point);
     m_drawing = false;
     if (m_enableRecogition) {
         m_canAddPoint = false;

@@ -26,10 +26,21 @@ class ZQBrushManager;
 }
 
 // The optional reports of a drawing view to its delegate.
+// The steps of a stroke: each begin, move and end is first offered to the delegate, which may
+// answer another point (view coordinates) to draw instead, then announced before it is drawn,
+// and told once drawn (begin and move in canvas coordinates). A move dropped as too close to
+// the last one is announced but not told.
 class ZQDrawViewDelegate {
 public:
     virtual ~ZQDrawViewDelegate() = default;
+    virtual QPointF drawViewShouldDrawBegin(ZQDrawView*, const QPointF& point) { return point; }
+    virtual void drawViewWillDrawBegin(ZQDrawView*, const QPointF& point) { (void)point; }
     virtual void drawViewDidDrawBegin(ZQDrawView*, const QPointF& point) { (void)point; }
+    virtual QPointF drawViewShouldDrawMove(ZQDrawView*, const QPointF& point) { return point; }
+    virtual void drawViewWillDrawMove(ZQDrawView*, const QPointF& point) { (void)point; }
+    virtual void drawViewDidDrawMove(ZQDrawView*, const QPointF& point) { (void)point; }
+    virtual QPointF drawViewShouldDrawEnd(ZQDrawView*, const QPointF& point) { return point; }
+    virtual void drawViewWillDrawEnd(ZQDrawView*, const QPointF& point) { (void)point; }
     virtual void drawViewDidDrawEnd(ZQDrawView*, const QPointF& point) { (void)point; }
     virtual void drawViewDidUpdateUndoStatus(ZQDrawView*, bool canUndo) { (void)canUndo; }
     virtual void drawViewDidUpdateRedoStatus(ZQDrawView*, bool canRedo) { (void)canRedo; }
@@ -338,6 +349,10 @@ public:
     // let go that way) is taken off the canvas instead of being kept; on by default.
     void setAdjustCancelLine(bool on) { m_adjustCancelLine = on; }
     bool adjustCancelLine() const { return m_adjustCancelLine; }
+    // A stroke that leaves the view is ended where it crosses the edge, and the rest of its input
+    // sequence is ignored until the next begins; on by default.
+    void setShoudCancelDrawForPointBounds(bool on) { m_shoudCancelDrawForPointBounds = on; }
+    bool shoudCancelDrawForPointBounds() const { return m_shoudCancelDrawForPointBounds; }
     // True while a stroke has had 5 moves or more and is not yet ended.
     bool isLining() const { return !m_lineFinish && m_lineMove && m_moveCount >= 5; }
     // Ends the stroke at the point and leaves the view idle.
@@ -382,6 +397,12 @@ private:
     void endWithTouch(const QPointF& viewPoint, float pressure, float altitude);
     void cancelWithTouch(const QPointF& viewPoint, float pressure, float altitude);
     void finishSequence();
+    // Whether the sequence under way was cut at the view's edge, so that its events are ignored.
+    bool cutAtEdge() const { return m_shoudCancelDrawForPointBounds && m_pointBounds; }
+    // Ends the stroke where a move outside the view crosses its edge; false for a point inside.
+    bool cutAtEdge(const QPointF& viewPoint, float pressure, float altitude);
+    // The delegate's end steps for a stroke that ends without drawing; the point it draws at.
+    QPointF announceEnd(const QPointF& viewPoint);
     // The stroke in progress taken off the canvas, which shows what it showed before it.
     void removeStroke(const QPointF& viewPoint);
     void beginStroke(const QPointF& viewPoint, float pressure, float altitude);
@@ -487,6 +508,9 @@ private:
     bool m_edited = false;
     bool m_drawing = false;
     bool m_adjustCancelLine = true;
+    bool m_shoudCancelDrawForPointBounds = true;
+    bool m_pointBounds = false;     // the sequence was cut at the view's edge
+    QPointF m_lastRenderObject;     // the last canvas point fed to the generator
     bool m_normalMoving = false;    // a touch sequence owns the stroke
     bool m_digitPenMoving = false;  // a mouse or pen sequence owns the stroke
     bool m_lineMove = false;
