@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "tools/images/ZQDrawnImages.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -20,7 +21,15 @@ class ZQDocumentPageView::Delegate : public TPDFViewDelegate {
 public:
     explicit Delegate(ZQDocumentPageView* owner) : m_owner(owner) {}
     void PDFViewPageContentDidEndRendering(TPDFView*) override { m_owner->pageContentDrawn(); }
-    void PDFViewDocumentDidLoaded(TPDFView*) override { emit m_owner->documentDidLoad(); }
+    void PDFViewDocumentDidLoaded(TPDFView*) override
+    {
+        emit m_owner->documentDidLoad();
+        // What the load put beside the pages (the left pane, the toolbar, the zoom of the
+        // settings) is laid out now, while the binding still holds the first tiles back: the
+        // first page is drawn once, at its final size, not first at the size the tab had before.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     orlo::UndoManager* PDFViewUndoManager(TPDFView*) override
     {
         const std::shared_ptr<orlo::Document> document = m_document.lock();
@@ -243,24 +252,6 @@ void ZQDocumentPageView::recordReadingPosition()
         return;
     ZQReadingPosition::saveView(*this, path);
     orlo::SettingsStore::standard().synchronize();
-}
-
-void ZQDocumentPageView::afterFirstPage(int latestMs, std::function<void()> task)
-{
-    // A frame later, so that the first page is on the screen before the task's work.
-    constexpr int kFrameMs = 16;
-    if (m_drawnPages > 0) {
-        QTimer::singleShot(kFrameMs, this, std::move(task));
-        return;
-    }
-    auto pending = std::make_shared<std::function<void()>>(std::move(task));
-    const auto run = [pending] {
-        if (*pending)
-            std::exchange(*pending, nullptr)();
-    };
-    connect(this, &ZQDocumentPageView::firstPageDrawn, this, [this, run] { QTimer::singleShot(kFrameMs, this, run); },
-            Qt::SingleShotConnection);
-    QTimer::singleShot(latestMs, this, run);
 }
 
 void ZQDocumentPageView::pageContentDrawn()

@@ -41,10 +41,6 @@ public:
     void setViewAnswers(ViewAnswer print, ViewAnswer reset, ViewAnswer scaleChanged);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
-    // Runs the task, once, a frame after the first page is drawn, or after latestMs if none is
-    // by then; a task of a view that is gone does not run. Work the first page does not need
-    // waits for it this way, so the GUI thread is free when its drawing comes back.
-    void afterFirstPage(int latestMs, std::function<void()> task);
 
 signals:
     void firstPageDrawn();

@@ -593,19 +593,16 @@ void ZQMainViewController::reloadSideBar()
 
 void ZQMainViewController::initLeftSideController()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    // A frame later: the pane's thumbnails are made after the tab's first stretch of work, not
-    // in the same turn of the event loop. Not after the first page: the pane takes its width
-    // from the page view, whose first page would be drawn again, narrower, a moment later.
-    QTimer::singleShot(16, m_panesDelegate.get(), [this, alive] {
-        if (alive.expired() || m_botaViewController)
-            return;
-        makeLeftSideController();
-        // A tab that opens in read mode keeps its pane closed until read mode ends.
-        if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
-            && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
-            toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
-    });
+    // In the same turn as the document's load, before its first page is drawn: the pane takes
+    // its width from the page view, whose first page would be drawn again, narrower, a moment
+    // later.
+    if (m_botaViewController)
+        return;
+    makeLeftSideController();
+    // A tab that opens in read mode keeps its pane closed until read mode ends.
+    if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
+        && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
+        toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
 }
 
 void ZQMainViewController::documentWasReread()

@@ -153,6 +153,9 @@ void ZQMainViewController::initToolbar()
         }
         layout->setSpacing(0);
         layout->insertWidget(0, box);
+        // Shown with the tab, not a turn later as a layout shows what it is given: the pages
+        // are laid out under it from their first drawing on.
+        box->show();
         m_toolbarBox = box;
     }
     if (!m_pdfToolbarController) {

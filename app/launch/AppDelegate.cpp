@@ -66,9 +66,6 @@ using namespace HBTabNotifications;
 
 namespace {
 
-// A tab's toolbar is set up by then if its first page has not been drawn.
-constexpr int kToolbarLatestMs = 250;
-
 orlo::SettingsStore& settings()
 {
     return orlo::SettingsStore::standard();
@@ -330,16 +327,9 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        // After the next turn, which shows the page view and binds its document, and once its
-        // first page is drawn, so that making the tab, showing its pages and setting its toolbar
-        // up are three stretches of the GUI thread rather than one, and the first page's
-        // drawing does not wait behind the toolbar's.
-        QTimer::singleShot(0, pages, [weak, pages] {
-            pages->afterFirstPage(kToolbarLatestMs, [weak] {
-                if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
-                    shown->initToolbar();
-            });
-        });
+        // Before the page view is shown: the toolbar takes the top of the tab, and a first page
+        // drawn before it came would be drawn again at the size the toolbar leaves.
+        controller->initToolbar();
     }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0

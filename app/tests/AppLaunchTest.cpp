@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QLocalServer>
 #include <QPushButton>
 #include <QSettings>
@@ -355,62 +356,35 @@ ZQDocumentPageView& pageViewInTab(QWidget& tab, const std::shared_ptr<TPDFDocume
 
 }  // namespace
 
-// Work the first page does not need waits for its drawing: a frame after it, once, or at the
-// latest after the time given when no page is drawn; never for a view that is gone.
-TEST(DocumentPageViewTest, WorkAfterTheFirstPageWaitsForItOrItsLatestTime)
+// What the load puts beside the pages (the left pane) is laid out within the binding, while the
+// first tiles are held back: the page view has its final size before its first page is drawn.
+TEST(DocumentPageViewTest, ThePanesTheLoadAddsAreLaidOutBeforeTheFirstPageIsDrawn)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("two.pdf", 2)));
-    const auto pump = [](int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    };
-
-    // Shown: the task runs after the first page, not before, and once.
-    {
-        QWidget tab;
-        ZQDocumentPageView& view = pageViewInTab(tab, document);
-        int drawnWhenRun = -1, runs = 0;
-        view.afterFirstPage(10000, [&] { drawnWhenRun = view.drawnPageCount(), ++runs; });
-        tab.resize(400, 300);
-        tab.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
-        QElapsedTimer waited;
-        waited.start();
-        while (runs == 0 && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_EQ(runs, 1);
-        EXPECT_GE(drawnWhenRun, 1) << "ran before the first page was drawn";
-        // Asked again once a page is drawn, it runs a frame later.
-        int later = 0;
-        view.afterFirstPage(10000, [&] { ++later; });
-        EXPECT_EQ(later, 0) << "not at once";
-        pump(200);
-        EXPECT_EQ(later, 1);
-        EXPECT_EQ(runs, 1);
-    }
-    // Never shown, no page is drawn: the latest time runs it, once.
-    {
-        ZQDocumentPageView view(document);
-        int runs = 0;
-        view.afterFirstPage(50, [&] { ++runs; });
-        pump(20);
-        EXPECT_EQ(runs, 0);
-        pump(200);
-        EXPECT_EQ(runs, 1);
-    }
-    // Gone first: nothing runs.
-    {
-        int runs = 0;
-        {
-            ZQDocumentPageView view(document);
-            view.afterFirstPage(30, [&] { ++runs; });
-        }
-        pump(150);
-        EXPECT_EQ(runs, 0);
-    }
+    QWidget tab;
+    auto* layout = new QHBoxLayout(&tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* view = new ZQDocumentPageView(document);
+    layout->addWidget(view);
+    QObject::connect(view, &ZQDocumentPageView::documentDidLoad, view, [&] {
+        auto* pane = new QWidget;
+        pane->setFixedWidth(150);
+        layout->insertWidget(0, pane);
+        pane->show();
+    });
+    tab.resize(600, 400);
+    int widthAtFirstPage = -1;
+    QObject::connect(view, &ZQDocumentPageView::firstPageDrawn, view, [&] { widthAtFirstPage = view->width(); });
+    tab.show();
+    EXPECT_EQ(view->width(), 450) << "laid out a turn later, after the first tiles were asked for";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    QElapsedTimer waited;
+    waited.start();
+    while (widthAtFirstPage < 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(widthAtFirstPage, 450);
 }
 
 TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)

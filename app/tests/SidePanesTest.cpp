@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         waitFor(50);
         tab->PDFViewDocumentDidLoaded();
-        // The left pane is made a frame after the tab's first work.
+        // The left pane is made with the first load.
         for (int i = 0; i < 250 && !tab->botaViewController(); ++i)
             waitFor(20);
         ASSERT_TRUE(tab->botaViewController());

@@ -84,8 +84,13 @@ class Screen:
     """One X connection (Xlib wants one a thread) that reads the screen's pixels."""
 
     def __init__(self):
-        self.display = X.XOpenDisplay(None)
-        if not self.display:
+        # A loaded virtual server now and then refuses a connection for a moment.
+        for _ in range(100):
+            self.display = X.XOpenDisplay(None)
+            if self.display:
+                break
+            time.sleep(0.05)
+        else:
             sys.exit("reading-bench: no X display")
         self.root = X.XDefaultRootWindow(self.display)
 
@@ -372,11 +377,13 @@ def main():
 
         fonts = os.path.realpath(os.path.join(HERE, "../../tests/support/fonts.conf"))
         # Every one-time guide recorded as seen, as for a user who has gone through them: none
-        # lies over the pages the benchmark reads.
+        # lies over the pages the benchmark reads. The welcome page of a first start opens in no
+        # browser.
         guides = ["OpenFileNormal", "ConvertGuide", "CustomColor", "AiTipIconInfo", "EditPDFPopWindow", "CropPopWindow",
                   "SidebarSearch", "Protect_DigitalSign", "Tools_Compare", "Pdfview_Popup"]
         settings = "[General]\n" + "".join(f"kZQGuideInfo{g}Key=Show\n" for g in guides)
-        programs = [Program("OrloPDF", [app], {"FONTCONFIG_FILE": fonts}, {"OrloPDF/OrloPDF.conf": settings})]
+        programs = [Program("OrloPDF", [app], {"FONTCONFIG_FILE": fonts, "BROWSER": "true"},
+                            {"OrloPDF/OrloPDF.conf": settings})]
         if shutil.which("mupdf-x11") or shutil.which("mupdf"):
             programs.append(Program("mupdf", [shutil.which("mupdf-x11") or shutil.which("mupdf")]))
         if shutil.which("qpdfview"):
