@@ -11,6 +11,6 @@ install(FILES ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libonnxruntime.so.1 DESTINATION 
 install(FILES "${CMAKE_BINARY_DIR}/share/orlopdf/OrloPDF Sample.pdf" ${CMAKE_BINARY_DIR}/share/orlopdf/pagemind-models.pkg
   DESTINATION share/orlopdf)
 # The desktop entry starts the installed program.
-install(CODE "set(ORLO_APP_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/bin/OrloPDF\")
-configure_file(\"${PROJECT_SOURCE_DIR}/app/resources/org.orlopdf.OrloPDF.desktop.in\"
-  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/org.orlopdf.OrloPDF.desktop\" @ONLY)")
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/OrloDesktopEntry.cmake\")
+orlo_write_desktop_entry(\"\${CMAKE_INSTALL_PREFIX}/bin/OrloPDF\"
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/org.orlopdf.OrloPDF.desktop\")")

@@ -11,5 +11,6 @@ add_custom_target(orlo_sample_document ALL DEPENDS "${ORLO_SAMPLE_PDF}")
 add_dependencies(OrloPDF orlo_sample_document)
 
 set(ORLO_APP_EXECUTABLE ${CMAKE_BINARY_DIR}/bin/OrloPDF)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/resources/org.orlopdf.OrloPDF.desktop.in
-  ${CMAKE_BINARY_DIR}/share/applications/org.orlopdf.OrloPDF.desktop @ONLY)
+set(ORLO_DESKTOP_ENTRY ${CMAKE_BINARY_DIR}/share/applications/org.orlopdf.OrloPDF.desktop)
+include(${PROJECT_SOURCE_DIR}/cmake/OrloDesktopEntry.cmake)
+orlo_write_desktop_entry(${ORLO_APP_EXECUTABLE} ${ORLO_DESKTOP_ENTRY})

@@ -749,6 +749,41 @@ TEST_F(HomeScreenTest, TheDefaultViewerCardFollowsXdgMimeInAPrivateFolder)
     EXPECT_TRUE(ZQTools::isDefaultPDFReader());
 }
 
+// The desktop entry as the build writes it: once the desktop names the app for PDF files,
+// xdg-mime answers the app and the home screen no longer offers to make it the default.
+TEST_F(HomeScreenTest, TheDefaultViewerCardIsNotOfferedWhileTheAppIsTheDefault)
+{
+    QFile built(QStringLiteral(ORLO_DESKTOP_ENTRY));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    // This test's program stands in for the app's, written into the entry the way the build
+    // writes the app's path.
+    QByteArray entry = built.readAll();
+    ASSERT_TRUE(entry.contains(ORLO_APP_EXECUTABLE));
+    entry.replace(ORLO_APP_EXECUTABLE, QCoreApplication::applicationFilePath().toUtf8());
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(applications.startsWith(QDir::tempPath()));
+    QDir().mkpath(applications);
+    const QString name = ZQDataManager::appIdentifier() + QStringLiteral(".desktop");
+    QFile installed(applications + QLatin1Char('/') + name);
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write(entry);
+    installed.close();
+    // Another viewer that reads PDF files, found first by a desktop that looks past the choice.
+    QFile other(applications + QStringLiteral("/document-viewer.desktop"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/pdf;\n");
+    other.close();
+
+    ZQTools::setToolRunner({});
+    ZQTools::runDesktopTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), name, QStringLiteral("application/pdf")});
+    EXPECT_TRUE(ZQTools::isDefaultPDFReader());
+    ZQHomeRecommondView view;
+    view.resize(220, 400);
+    view.reloadData();
+    ASSERT_TRUE(waitFor([&] { return view.isDefaultInfoSettled(); }));
+    EXPECT_FALSE(view.defaultInfoView->isVisibleTo(&view));
+}
+
 TEST_F(HomeScreenTest, TheCarouselPagesWrapsAndRestsUnderThePointer)
 {
     HomeOrloGuide guide;
