@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQNConvertTool.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>
@@ -147,9 +148,15 @@ QList<int64_t> ZQImageToPDFManager::ocrLanguages(const QStringList& codes)
 
 bool ZQImageToPDFManager::appendImages(TPDFDocument& document, const QList<ZQBatchRow>& rows)
 {
+    // Each page measures its image at the image's resolution; a JPEG file keeps its bytes.
     for (const ZQBatchRow& row : rows) {
-        const QImage image = row->image.isNull() ? QImage(row->filePath) : row->image;
-        if (image.isNull() || !document.insertPage(QSizeF(image.size()), image, document.pageCount()))
+        const bool added = QFileInfo(row->filePath).isFile()
+                               ? ZQNConvertTool::insertImageFilePage(document, row->filePath, document.pageCount())
+                               : !row->image.isNull() &&
+                                     document.insertPage(ZQNConvertTool::imagePageSize(row->image),
+                                                         row->image.convertToFormat(QImage::Format_ARGB32),
+                                                         document.pageCount());
+        if (!added)
             return false;
     }
     return true;

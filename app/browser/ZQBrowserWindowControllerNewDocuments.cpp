@@ -49,12 +49,6 @@ orlo::DocumentPrompts& prompts()
     return orlo::DocumentController::shared().prompts();
 }
 
-// The page of an image: one point a pixel, whatever resolution the file names.
-QSizeF pointSize(const QImage& image)
-{
-    return QSizeF(image.size());
-}
-
 // Reserves the path with an empty file, so that two documents made at once never share one.
 void reserve(const QString& path)
 {
@@ -122,17 +116,15 @@ void ZQBrowserWindowController::openImageFileWithUrl(const QString& path)
     const QString folder = createBaseFoldPath();
     const QString target = fetchDifferentFilePathWithFilePath(folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
                                                               + QStringLiteral(".pdf"));
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    if (QImageReader(path).size().isEmpty()) {
         std::fprintf(stderr, "OrloPDF: no image in %s\n", qPrintable(path));
         return;
     }
     reserve(target);
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
-    // The image goes in as it is, transparency included: see-through areas stay see-through.
-    if (!document || !document->insertPage(pointSize(image), image, document->pageCount())) {
+    // The page measures the image at its resolution; a JPEG keeps its bytes, any other picture
+    // goes in losslessly, see-through areas staying see-through.
+    if (!document || !ZQNConvertTool::insertImageFilePage(*document, path, document->pageCount())) {
         reportFailedWrite(target);
         return;
     }
@@ -177,10 +169,11 @@ void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)
     ZQConvertPDFManager::shared().convertFileToPDF(
         path, target, [self](bool success, const std::optional<QVariantMap>& error, const QString& output, const QString&) {
             orlo::MainQueue::async([self, success, error, output] {
+                // The converted file lives in the app's folder: the document is untitled until
+                // the user saves it where they choose.
                 ZQNConvertTool::finishOfficeConversion(success, error, output, [self](const std::optional<QString>& made) {
                     if (made)
-                        if (ZQDocumentController* documents = ZQDocumentController::shared())
-                            documents->openDocumentChecked(*made, true, true, nullptr, self ? self->window() : nullptr);
+                        openAsNew(*made, self ? self->window() : nullptr);
                 });
             });
         });
@@ -407,7 +400,8 @@ void ZQBrowserWindowController::makeScreenShotDocument(const QImage& image, Scre
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
     if (!document)
         return;
-    if (!document->insertPage(pointSize(image), image, document->pageCount())
+    // A screenshot's page is one point a pixel.
+    if (!document->insertPage(QSizeF(image.size()), image, document->pageCount())
         || !document->writeToURL(path, SettingsManager::sharedInstance().embedFonts)) {
         reportFailedWrite(path);
         return;

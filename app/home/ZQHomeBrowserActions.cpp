@@ -31,6 +31,13 @@ ZQHomeBrowserActions* ZQHomeBrowserActions::mainWindowActions()
     return dynamic_cast<ZQHomeBrowserActions*>(HBBrowserWindowControllerProtocol::mainController());
 }
 
+ZQHomeBrowserActions* ZQHomeBrowserActions::ofView(const QWidget* view)
+{
+    if (auto* actions = dynamic_cast<ZQHomeBrowserActions*>(HBBrowserWindowControllerProtocol::controllerOfWindow(view)))
+        return actions;
+    return mainWindowActions();
+}
+
 void setHomeOpenPanel(ZQHomeOpenPanel panel)
 {
     installedPanel() = std::move(panel);

@@ -26,6 +26,9 @@ public:
     static ZQHomeBrowserActions* current();
     // The main window's only; none when the main window is no browser window.
     static ZQHomeBrowserActions* mainWindowActions();
+    // The browser window's that shows `view`, else the main window's. A pop-up list chosen from
+    // can leave no window main for a moment; the window of the view is still the one meant.
+    static ZQHomeBrowserActions* ofView(const QWidget* view);
 };
 
 // What an open panel of the home screen asks for.

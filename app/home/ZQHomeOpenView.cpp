@@ -163,7 +163,7 @@ void ZQHomeOpenView::chooseCreateItem(int position)
         return;
     const CreateRow& row = kCreateRows[position];
     track(QString::fromLatin1(row.event));
-    if (ZQHomeBrowserActions* actions = ZQHomeBrowserActions::mainWindowActions())
+    if (ZQHomeBrowserActions* actions = ZQHomeBrowserActions::ofView(this))
         (actions->*row.action)();
 }
 

@@ -22,7 +22,9 @@
 
 #include "BatchTestSupport.h"
 #include "OCRTestSupport.h"
+#include "support/FileBytes.h"
 #include "support/FixtureFolder.h"
+#include "support/ImagePageFixtures.h"
 #include "support/QuietPrompts.h"
 
 #include <QClipboard>
@@ -85,6 +87,9 @@ protected:
         const QString path = QString::fromStdString(folder.path().string()) + QLatin1Char('/') + name;
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
+        // 72 dots an inch: a point a pixel.
+        picture.setDotsPerMeterX(2835);
+        picture.setDotsPerMeterY(2835);
         EXPECT_TRUE(picture.save(path));
         auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
         row->setupWithFileURL(QUrl::fromLocalFile(path));
@@ -179,6 +184,38 @@ TEST_F(BatchImageToPDFTest, EachModeWritesItsFiles)
     manager.imageToPDFFileWithOutputFolderPath(out, options, rows);
     EXPECT_EQ(manager.state, ZQBatchManagerSate::error);
     EXPECT_EQ(rows[1]->state, State::success) << "rows already done keep their mark";
+}
+
+// The pages of a merged document measure each image at its resolution; the JPEG keeps its
+// bytes and the PNG its pixels and transparency.
+TEST_F(BatchImageToPDFTest, PagesFollowEachImagesResolutionAndKeepItsData)
+{
+    const QString base = QString::fromStdString(folder.path().string());
+    const QByteArray jpeg = orlo::test::encodedPicture(orlo::test::detailedPicture({1275, 1650}, false), "JPEG", 300);
+    const QByteArray png = orlo::test::encodedPicture(orlo::test::detailedPicture({300, 150}, true), "PNG", 150);
+    orlo::test::writeFileBytes(base + "/scan.jpg", jpeg);
+    orlo::test::writeFileBytes(base + "/overlay.png", png);
+    QList<ZQBatchRow> rows;
+    for (const char* name : {"scan.jpg", "overlay.png"}) {
+        auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
+        row->setupWithFileURL(QUrl::fromLocalFile(base + "/" + name));
+        rows << row;
+    }
+    ZQBatchImageToPDFModel options;
+    options.isMergeAll = true;
+    manager.filesData = rows;
+    manager.imageToPDFFileWithOutputFolderPath(out, options, rows);
+    const QString pdf = out + "/scan.pdf";
+    ASSERT_EQ(pages(pdf), 2);
+    EXPECT_TRUE(orlo::test::qpdfCheck(pdf.toStdString()));
+    const auto document = TPDFDocument::createWithURL(pdf);
+    EXPECT_EQ(document->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(306, 396));
+    EXPECT_EQ(document->pageAtIndex(1)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(144, 72));
+    std::vector<std::string> kinds;
+    for (const auto& image : orlo::test::pdfImages(pdf))
+        kinds.push_back(image.type + "/" + image.encoding + "/" + image.xppi);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"image/jpeg/300", "image/image/150", "smask/image/150"}));
+    EXPECT_TRUE(orlo::test::fileBytes(pdf).contains(jpeg)) << "the JPEG is stored byte for byte";
 }
 
 TEST_F(BatchImageToPDFTest, LockedRowsAreSkippedAfterAskingAndOnlyLockedRowsStartNothing)

@@ -1,9 +1,12 @@
 #include "ocr/engine/ZQOCTool.h"
 #include "MenuTestSupport.h"
+#include "support/FileBytes.h"
+#include "support/ImagePageFixtures.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
+#include "home/ZQHomeOpenView.h"
 #include "tools/ZQNConvertTool.h"
 
 #include <QBuffer>
@@ -143,20 +146,66 @@ TEST_F(NewDocumentsTest, AnImageOpensAsAOnePageDocumentThatKeepsItsTransparency)
     EXPECT_EQ(QFileInfo(tabs().last()->fileURL()).fileName(), "photo(1).pdf");
 }
 
-TEST_F(NewDocumentsTest, AnImagePageHasOnePointAPixelWhateverResolutionTheFileNames)
+// A picture made into a PDF, by file and by the clipboard: its page measures it at the
+// resolution it names (72 dpi without one), a JPEG keeps its bytes, a PNG stays lossless with its
+// transparency as a soft mask.
+TEST_F(NewDocumentsTest, AnImagePageFollowsTheImagesResolutionAndKeepsItsData)
 {
-    QImage image(300, 200, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    image.setDotsPerMeterX(5669);  // 144 dots an inch
-    image.setDotsPerMeterY(5669);
-    const QString png = path("wide.png");
-    ASSERT_TRUE(image.save(png));
-    window->openFileWithFilePath(png);
-    ASSERT_TRUE(waitForTabs(1));
-    const auto document = tabs().first();
-    ASSERT_TRUE(waitUntil([&] { return document->isNewCreated(); }, 5000));
-    const auto info = runTool({"pdfinfo", document->fileURL().toStdString()});
-    EXPECT_NE(info.output.find("Page size:       300 x 200 pts"), std::string::npos) << info.output;
+    using orlo::test::detailedPicture;
+    using orlo::test::encodedPicture;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        const char* mime;
+        std::string pageSize;
+        std::vector<std::string> images;  // "type/encoding" of each, as pdfimages lists them
+    };
+    const QImage scan = detailedPicture({1275, 1650}, false);
+    const QImage overlay = detailedPicture({300, 150}, true);
+    const std::vector<Case> cases = {
+        {"300 dpi JPEG scan", encodedPicture(scan, "JPEG", 300), "image/jpeg", "306 x 396", {"image/jpeg"}},
+        {"150 dpi PNG with alpha", encodedPicture(overlay, "PNG", 150), "image/png", "144 x 72", {"image/image", "smask/image"}},
+        {"PNG naming no resolution", orlo::test::withoutResolution(encodedPicture(detailedPicture({200, 100}, false), "PNG", 300)),
+         "image/png", "200 x 100", {"image/image"}},
+        {"JPEG naming no resolution", orlo::test::withoutResolution(encodedPicture(detailedPicture({120, 90}, false), "JPEG", 300)),
+         "image/jpeg", "120 x 90", {"image/jpeg"}},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        for (const bool clipboard : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (clipboard ? " from the clipboard" : " from a file"));
+            if (clipboard) {
+                QMimeData data;
+                data.setData(c.mime, c.data);
+                orlo::DocumentError error;
+                ASSERT_TRUE(window->openDocumentWithImageFromPasteboard(&data, &error));
+            } else {
+                const QString file =
+                    path("picture" + std::to_string(made) + (c.mime == std::string("image/png") ? ".png" : ".jpg"));
+                orlo::test::writeFileBytes(file, c.data);
+                window->openFileWithFilePath(file);
+            }
+            ASSERT_TRUE(waitForTabs(++made));
+            const auto tab = tabs().last();
+            ASSERT_TRUE(waitUntil([&] { return tab->isNewCreated(); }, 5000));
+            const QString pdf = tab->fileURL();
+            EXPECT_TRUE(qpdfCheck(pdf.toStdString()));
+            EXPECT_EQ(orlo::test::pdfPageSize(pdf), c.pageSize);
+            std::vector<std::string> kinds;
+            for (const auto& image : orlo::test::pdfImages(pdf))
+                kinds.push_back(image.type + "/" + image.encoding);
+            EXPECT_EQ(kinds, c.images);
+            const QByteArray written = orlo::test::fileBytes(pdf);
+            if (c.mime == std::string("image/jpeg")) {
+                EXPECT_TRUE(written.contains(c.data)) << "the JPEG is stored byte for byte";
+            } else {
+                EXPECT_FALSE(written.contains("/DCTDecode"));
+                const QImage extracted = orlo::test::pdfFirstImage(pdf, fixtureFolder());
+                const QImage source = QImage::fromData(c.data).convertToFormat(QImage::Format_RGB32);
+                EXPECT_EQ(extracted.convertToFormat(QImage::Format_RGB32), source) << "every pixel as it was";
+            }
+        }
+    }
 }
 
 TEST_F(NewDocumentsTest, TiffFilesAndTiffData)
@@ -171,27 +220,25 @@ TEST_F(NewDocumentsTest, TiffFilesAndTiffData)
 
 }
 
-// Image data becomes one page of the picture's pixel size in points: TIFF, and any other format.
-TEST(ZQNConvertTool, ImageDataMakesOnePageOfItsPixelSize)
+// Image data of any format Qt reads becomes one page at the resolution the data names.
+TEST(ZQNConvertTool, ImageDataMakesOnePageAtItsResolution)
 {
     struct Case {
         const char* format;
         QSize size;
+        int dpi;
+        QSizeF page;
     };
-    for (const Case& c : {Case{"TIFF", {64, 48}}, Case{"PNG", {300, 200}}}) {
-        QImage image(c.size, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        image.setDotsPerMeterX(11811);  // 300 dpi, which the page does not follow
-        image.setDotsPerMeterY(11811);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, c.format));
+    for (const Case& c : {Case{"TIFF", {64, 48}, 300, {15.36, 11.52}}, Case{"PNG", {300, 200}, 144, {150, 100}},
+                          Case{"BMP", {90, 30}, 72, {90, 30}}}) {
+        const QByteArray bytes = orlo::test::encodedPicture(orlo::test::detailedPicture(c.size, false), c.format, c.dpi);
         const std::optional<QByteArray> pdf = ZQNConvertTool::pdfDataFromImageData(bytes);
         ASSERT_TRUE(pdf) << c.format;
         const auto made = TPDFDocument::createWithData(*pdf);
         ASSERT_EQ(made->pageCount(), 1u) << c.format;
-        EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(c.size)) << c.format;
+        const QSizeF page = made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size();
+        EXPECT_NEAR(page.width(), c.page.width(), 0.01) << c.format;
+        EXPECT_NEAR(page.height(), c.page.height(), 0.01) << c.format;
     }
     EXPECT_FALSE(ZQNConvertTool::pdfDataFromImageData("no image here"));
     EXPECT_FALSE(ZQNConvertTool::pdfDataFromImageData(QByteArray()));
@@ -446,6 +493,41 @@ TEST_F(NewDocumentsTest, EveryOfficeConversionHasAFileOfItsOwn)
     EXPECT_EQ(tabs().size(), 2);
 }
 
+// A document made from an office file is untitled: File > Save asks where it goes and writes
+// nothing into the app's own folder.
+TEST_F(NewDocumentsTest, AnOfficeDocumentIsUntitledUntilTheUserSavesItWhereTheyChoose)
+{
+    auto converter = std::make_shared<FakeConverter>();
+    converter->source = makePdf("converted.pdf", 2);
+    ZQConvertPDFManager::setShared(converter);
+    fixtures.writeFile("letter.docx", "office bytes");
+    window->openFileWithFilePath(path("letter.docx"));
+    ASSERT_TRUE(waitForTabs(1));
+    const auto tab = tabs().first();
+    ASSERT_TRUE(waitUntil([&] { return tab->isNewCreated(); }, 5000));
+    const QString made = tab->fileURL();
+    const QByteArray madeBytes = orlo::test::fileBytes(made);
+    ASSERT_TRUE(made.startsWith(ZQBrowserWindowController::createBaseFoldPath()));
+
+    int panelsShown = 0;
+    prompts->onPanel = [&](const orlo::SavePanelRequest&) { ++panelsShown; };
+    prompts->panels = {std::nullopt};
+    window->browser()->selectTabContentsAtIndex(window->browser()->indexOfTabContents(tab.get()), true);
+    ASSERT_TRUE(click("saveDocument:"));
+    EXPECT_EQ(panelsShown, 1) << "Save asks where, even with nothing edited";
+    EXPECT_EQ(orlo::test::fileBytes(made), madeBytes) << "a cancelled panel writes nothing";
+    EXPECT_TRUE(tab->isNewCreated());
+
+    const QString chosen = path("letter.pdf");
+    prompts->panels = {orlo::SavePanelResult{chosen, ZQMainDocument::kPDFType}};
+    ASSERT_TRUE(click("saveDocument:"));
+    EXPECT_EQ(panelsShown, 2);
+    ASSERT_TRUE(waitUntil([&] { return tab->fileURL() == chosen; }, 5000));
+    EXPECT_TRUE(qpdfCheck(chosen.toStdString()));
+    EXPECT_FALSE(tab->isNewCreated());
+    prompts->onPanel = nullptr;
+}
+
 TEST_F(NewDocumentsTest, ScreenshotsBecomeNewDocumentsInTheirWindow)
 {
     auto capture = std::make_shared<FakeCapture>();
@@ -517,4 +599,35 @@ TEST_F(NewDocumentsTest, NewFromFileSendsEachChosenFileToItsConversion)
     EXPECT_FALSE(panel->request.allowedExtensions.contains("heic"));
     EXPECT_TRUE(panel->request.allowsMultipleSelection);
     EXPECT_EQ(panel->request.window, window->window());
+}
+
+// Home > Create PDF > From File opens the chooser of the window the home screen is in, also when
+// choosing from the list has left no window main, and the chosen picture becomes a document.
+TEST_F(NewDocumentsTest, HomeCreateFromFileOpensTheChooserAndMakesThePDF)
+{
+    struct PanelPrompts : ScriptedPrompts {
+        QStringList chosen;
+        QList<orlo::FilePanelRequest> requests;
+        void runOpenPanel(const orlo::FilePanelRequest& asked, std::function<void(std::optional<QStringList>)> answer) override
+        {
+            requests << asked;
+            answer(chosen);
+        }
+    };
+    auto panel = std::make_shared<PanelPrompts>();
+    const QString png = path("picture.png");
+    ASSERT_TRUE(halfTransparent().save(png));
+    panel->chosen = {png};
+    controller().setPrompts(panel);
+    auto* home = window->window()->findChild<ZQHomeOpenView*>();
+    ASSERT_TRUE(home);
+    home->createFileAction();
+    // The list's own window took the activation from the browser window.
+    window->windowDidResignMain();
+    home->chooseCreateItem(0);
+    EXPECT_TRUE(waitForTabs(1));
+    controller().setPrompts(prompts);
+    ASSERT_EQ(panel->requests.size(), 1);
+    EXPECT_EQ(panel->requests.first().window, window->window());
+    EXPECT_TRUE(panel->requests.first().allowedExtensions.contains("png"));
 }

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -551,8 +552,13 @@ bool TPDFDocument::engineInsertImagePage(uint64_t index, const QSizeF& size, con
         bitmap.format = VTQPDFBitmap_Argb;
         bitmap.buffer = reinterpret_cast<uint8_t*>(bytes.data());
         int done = 0;
+        // An opaque picture needs no soft mask.
+        bool opaque = true;
+        for (int y = 0; opaque && y < bitmap.height; ++y)
+            for (int x = 0; opaque && x < bitmap.width; ++x)
+                opaque = bitmap.buffer[qsizetype(y) * bitmap.stride + qsizetype(x) * 4 + 3] == 0xFF;
         onEngine([&] {
-            FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(&bitmap);
+            FPDF_BITMAP mask = opaque ? nullptr : VTQPDFBitmap_CloneAlphaMask(&bitmap);
             done = m_document->InsertPageWithImage(static_cast<int>(index), engineSize(size), &bitmap, mask,
                                                    VTQImageModeStretch);
             VTQPDFBitmap_Destroy(mask);
@@ -608,7 +614,7 @@ bool TPDFDocument::engineAddPage(TPDFPage& page, uint64_t index)
 }
 
 bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
-                                   uint64_t index)
+                                   uint64_t index, const QByteArray* jpeg)
 {
     auto platform = pdfDocument();
     // The platform page is made first: a change it could not follow is not made at all.
@@ -622,9 +628,16 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
     bool inserted = false;
     if (index <= m_pageCount && (!platform || mirror)) {
         // The engine's bitmaps hold straight alpha, so the pixels are handed over unpremultiplied.
-        const auto pixels =
-            image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32)) : std::nullopt;
-        if (pixels) {
+        const auto pixels = !jpeg && image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32))
+                                                             : std::nullopt;
+        if (jpeg) {
+            // The engine reads JPEG data from a file: a private one, gone once the page holds it.
+            const QString folder = TPDFKitConfig::cacheFolder() + QStringLiteral("/Image");
+            QDir().mkpath(folder);
+            QTemporaryFile file(folder + QStringLiteral("/XXXXXX.jpg"));
+            if (file.open() && file.write(*jpeg) == jpeg->size() && file.flush())
+                inserted = engineInsertImagePage(index, engineSize, nullptr, file.fileName());
+        } else if (pixels) {
             inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
         } else {
             // Without alpha the picture goes in as a JPEG file of the kit's image cache.
@@ -664,6 +677,16 @@ bool TPDFDocument::insertPage(const QSizeF& size, const QImage& image, uint64_t 
     // A picture without alpha is placed at its own size in points.
     const QSizeF pageSize = image.hasAlphaChannel() ? size : QSizeF(image.size());
     return insertImagePage(pageSize, pageSize, image, index);
+}
+
+bool TPDFDocument::insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, uint64_t index)
+{
+    if (!m_document || size.isEmpty() || !jpeg.startsWith("\xFF\xD8"))
+        return false;
+    const QImage image = QImage::fromData(jpeg, "JPEG");
+    if (image.isNull())
+        return false;
+    return insertImagePage(size, size, image, index, &jpeg);
 }
 
 bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,

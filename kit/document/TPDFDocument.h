@@ -375,6 +375,9 @@ public:
     bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
     // The same with an image in memory, placed as it is (not resized first).
     bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
+    // A page of the size showing JPEG data, which goes into the file byte for byte (DCTDecode):
+    // a photograph is never decoded and compressed again. False for data that is no JPEG.
+    bool insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, uint64_t index);
     // Pages of another document (all of them without indexes), copied in at `index`; an index
     // that is no page of the source refuses the whole import. Every page object is made anew
     // afterwards.
@@ -662,7 +665,9 @@ private:
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     // Writes a second engine document over `path` as a complete copy and deletes it.
     bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
-    bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
+    // `jpeg`, when given, is the image's own JPEG data, handed to the engine as it is.
+    bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index,
+                         const QByteArray* jpeg = nullptr);
     void postToMain(const char* name) const;
     // The option object and the progress observer every document has from its creation on.
     void setUpOptimize();
