@@ -149,11 +149,16 @@ bool ZQOCLanguage::hasFolder(const QString& folder)
 
 QString ZQOCLanguage::lookup(const std::optional<QString>& folder, const QString& key, const QString& name)
 {
-    if (!folder)
-        return key;
-    const QHash<QString, QString>& table = tableOf(*folder, name.isEmpty() ? QStringLiteral("Localizable") : name);
-    const auto found = table.constFind(key);
-    return found == table.constEnd() || found->isEmpty() ? key : *found;
+    // A text the language lacks shows in English: the English table first, as some keys are
+    // no English text ("Toolbar Page"), then the key itself.
+    const QString table = name.isEmpty() ? QStringLiteral("Localizable") : name;
+    for (const QString& each : {folder.value_or(QStringLiteral("en")), QStringLiteral("en")}) {
+        const QHash<QString, QString>& texts = tableOf(each, table);
+        const auto found = texts.constFind(key);
+        if (found != texts.constEnd() && !found->isEmpty())
+            return *found;
+    }
+    return key;
 }
 
 int64_t ZQOCLanguage::languageNumber()

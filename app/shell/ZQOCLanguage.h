@@ -27,8 +27,9 @@ public:
     // of them, as under the C locale.
     static std::optional<QString> systemFolder();
     // The text of the key in a folder's table ("Localizable" unless another is named, as the
-    // account screens' "MemberCenterLocalizable"); the key when the table or the entry is
-    // missing. The tables are read once and kept.
+    // account screens' "MemberCenterLocalizable"); where the table or the entry is missing, the
+    // English table's text, and the key only when that has none either. The tables are read
+    // once and kept.
     static QString lookup(const std::optional<QString>& folder, const QString& key,
                           const QString& table = QStringLiteral("Localizable"));
     // Whether the app carries a folder of texts of that name.

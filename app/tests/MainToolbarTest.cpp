@@ -12,6 +12,8 @@
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "support/DefaultLocale.h"
+#include "shell/ZQOCLanguage.h"
+#include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQToolbarZoom.h"
 
@@ -800,3 +802,58 @@ TEST_F(MainToolbarTest, TheApplyQuestionAppliesOrSavesAsANewFile)
 }
 
 }  // namespace
+
+// --- texts in another language ---
+
+// Started in German, the toolbar shows every tab, mode entry and tool text from the string
+// tables: never a table's key, German wherever the word differs from the English one.
+TEST_F(MainToolbarTest, UnderGermanEveryTabAndToolTextComesFromTheTables)
+{
+    store().setValue(ZQOCLanguage::kLanguageKey, 7);
+    build();
+    struct Shown {
+        QString key;
+        QString text;
+    };
+    QList<Shown> shown;
+    for (const ZQPDFToolbarManager::Tab& tab :
+         {items->markupMode_Property, items->editMode_Property, items->pageMode_Property, items->formMode_Property,
+          items->fillMode_Property, items->convertMode_Property, items->protectMode_Property, items->toolsMode_Property})
+        shown.append(Shown{tab->englishTitle.value_or(QString()), tab->title.value_or(QString())});
+    for (const auto& entry : toolbar->moreTabsItems)
+        if (!entry->englishTitle.isEmpty())
+            shown.append(Shown{entry->englishTitle, entry->text});
+    for (const ZQPDFToolsMode mode : {ZQPDFToolsMode::markup, ZQPDFToolsMode::edit, ZQPDFToolsMode::pageEdit,
+                                      ZQPDFToolsMode::form, ZQPDFToolsMode::fill, ZQPDFToolsMode::convert,
+                                      ZQPDFToolsMode::protect, ZQPDFToolsMode::tools, ZQPDFToolsMode::scan}) {
+        ZQPDFSecToolbarController bar;
+        bar.viewManager = state;
+        bar.toolbarManager = items;
+        bar.view()->resize(1400, 44);
+        state->setToolMode(mode);
+        bar.updatePropertys(items->secondaryItemProperties(mode, mode == ZQPDFToolsMode::pageEdit));
+        bar.updateUILanguage();
+        for (ComponentButton* button : bar.view()->findChildren<ComponentButton*>())
+            if (const auto& record = button->properties();
+                record && record->englishTitle && record->buttonText && !record->buttonText->isEmpty())
+                shown.append(Shown{*record->englishTitle, *record->buttonText});
+    }
+    store().remove(ZQOCLanguage::kLanguageKey);
+    // Words German writes as English does.
+    const QStringList same = {"OCR", "TTS", "Link", "Batch", "AI Tools"};
+    ASSERT_GT(shown.size(), 20);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.key.toStdString());
+        const QString english = ZQOCLanguage::lookup(QStringLiteral("en"), s.key);
+        EXPECT_FALSE(s.text == s.key && english != s.key) << "the raw key is shown";
+        if (!same.contains(english)) {
+            EXPECT_NE(s.text.toStdString(), english.toStdString()) << "left in English";
+        }
+    }
+    const std::map<QString, QString> german = {{"Annotate", "Kommentieren"}, {"Form", "Formular"},
+                                               {"Fill", "Ausfüllen"},       {"Convert", "Konvertieren"},
+                                               {"Protect", "Schützen"},     {"Toolbar Page", "Seite"}};
+    for (const auto& [key, text] : german)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.key == key && s.text == text; }))
+            << key.toStdString();
+}
