@@ -8,11 +8,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 struct Level {
@@ -77,22 +80,30 @@ ZQCompressContentView::ZQCompressContentView(QWidget* parent)
         m_radios.insert(level.type, radio);
         m_sizeLabels.insert(level.type, size);
         grid->addWidget(radio, row, 0);
-        grid->addWidget(size, row, 1);
         const ZQCompressModelsType type = level.type;
         if (type == ZQCompressModelsType::custom) {
             connect(radio, &QRadioButton::clicked, this, &ZQCompressContentView::customButtonAction);
             m_settingButton = new QPushButton(this);
             m_settingButton->setAutoDefault(false);
-            grid->addWidget(m_settingButton, row, 2);
+            // The button shares the custom row's size cell: a column of its own would narrow
+            // every level's name.
+            auto* cell = new QHBoxLayout;
+            cell->setContentsMargins(0, 0, 0, 0);
+            cell->addWidget(size, 1);
+            cell->addWidget(m_settingButton);
+            grid->addLayout(cell, row, 1);
             ++row;
             m_customSettingButton = new QPushButton(this);
             m_customSettingButton->setAutoDefault(false);
             m_customSettingButton->hide();
             grid->addWidget(m_customSettingButton, row, 0, Qt::AlignLeft);
         } else {
+            grid->addWidget(size, row, 1);
             connect(radio, &QRadioButton::clicked, this, [this, type] { chooseType(type); });
             ++row;
             auto* sub = new QLabel(this);
+            // A narrow column wraps the description instead of cutting it.
+            sub->setWordWrap(true);
             QFont small = sub->font();
             small.setPointSizeF(small.pointSizeF() * 0.85);
             sub->setFont(small);
@@ -294,8 +305,12 @@ void ZQCompressContentView::updateUILanguage()
 
 void ZQCompressContentView::fitSettingButton()
 {
-    const int needed = m_settingButton->sizeHint().width() + m_radios.value(ZQCompressModelsType::custom)->sizeHint().width()
-                       + m_sizeLabels.value(ZQCompressModelsType::custom)->sizeHint().width() + 12;
+    // The widest level name sets the first column; the button follows the custom size.
+    int names = 0;
+    for (const QRadioButton* radio : std::as_const(m_radios))
+        names = std::max(names, radio->sizeHint().width());
+    const int needed = names + m_settingButton->sizeHint().width()
+                       + m_sizeLabels.value(ZQCompressModelsType::custom)->sizeHint().width() + 18;
     const bool narrow = needed > width();
     m_settingButton->setVisible(!narrow);
     m_customSettingButton->setVisible(narrow);

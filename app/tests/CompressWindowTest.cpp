@@ -7,7 +7,12 @@
 
 #include "document/TPDFOptimizeImageOption.h"
 #include "platform/SettingsStore.h"
+#include "batch/ZQBatchConvertPDFView.h"
+#include "batch/ZQBatchImageToPDFView.h"
+#include "batch/ZQBatchSettingView.h"
+#include "shell/ZQOCLanguage.h"
 #include "support/FixtureFolder.h"
+#include "support/WidgetText.h"
 
 #include <QDir>
 #include <QFile>
@@ -359,4 +364,40 @@ TEST_F(CompressWindowTest, NothingToGainWritesNothingAndSaysSo)
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((dir / "out.pdf").string())));
     EXPECT_EQ(bytesOf(source), before);
+}
+
+// Every option text shows whole, in English and in German: the compress window, the batch
+// tool's compress panel and its neighbours in their column, and the custom settings sheet.
+TEST_F(CompressWindowTest, OptionTextsShowWhole)
+{
+    const QString source = QString::fromStdString(folder.makePdf("short.pdf", 1).string());
+    for (const int language : {1, 7}) {
+        SCOPED_TRACE(language);
+        orlo::SettingsStore::standard().setValue(ZQOCLanguage::kLanguageKey, language);
+        ZQCompressWindowController window;
+        window.documentURL = source;
+        window.window()->show();
+        ZQBatchCompressView panel;
+        panel.setFixedWidth(280);
+        panel.resize(280, 640);
+        panel.show();
+        ZQCompressSettingViewController sheet;
+        sheet.show();
+        // The batch tool's other panels share the column.
+        ZQBatchRemoveView removal;
+        ZQBatchImageToPDFView images;
+        ZQBatchConvertPDFView conversion;
+        for (QWidget* other : std::initializer_list<QWidget*>{&removal, &images, &conversion}) {
+            other->setFixedWidth(280);
+            other->resize(280, 640);
+            other->show();
+        }
+        for (QWidget* shown : std::initializer_list<QWidget*>{window.window(), &panel, &sheet, &removal, &images, &conversion}) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(orlo::test::cutTexts(*shown).join(QStringLiteral("; ")).toStdString(), "")
+                << shown->metaObject()->className();
+        }
+        window.window()->hide();
+    }
+    orlo::SettingsStore::standard().remove(ZQOCLanguage::kLanguageKey);
 }
