@@ -1,5 +1,6 @@
 #include "fonttables/GlyphIdCut.h"
 
+#include "fonttables/Font_CFF.h"
 #include "fonttables/Font_Cmap.h"
 #include "fonttables/Font_OTF.h"
 #include "fonttables/NameTable.h"
@@ -13,6 +14,230 @@
 #include <string>
 
 namespace {
+
+// A font program of the tables, in tag order, with the sfnt version given.
+std::vector<uint8_t> sfntOf(std::vector<std::pair<std::string, std::vector<uint8_t>>> tables, uint32_t version)
+{
+    std::sort(tables.begin(), tables.end());
+    SFNTWriter writer(uint16_t(tables.size()), version);
+    for (auto& [tag, bytes] : tables)
+        writer.SetEntry(tag, std::move(bytes));
+    writer.close();
+    return writer.TakeFontData();
+}
+
+// The size of the CFF INDEX at `at`, 0 when it does not fit in `size` bytes.
+size_t cffIndexSize(const uint8_t* cff, size_t size, size_t at)
+{
+    if (at + 2 > size)
+        return 0;
+    const uint32_t count = SFNT::uchar2touint16(cff + at);
+    if (count == 0)
+        return 2;
+    if (at + 3 > size)
+        return 0;
+    const uint8_t offSize = cff[at + 2];
+    const size_t offsets = at + 3, data = offsets + size_t(count + 1) * offSize - 1;
+    if (offSize < 1 || offSize > 4 || data >= size)
+        return 0;
+    uint32_t last = 0;
+    for (uint8_t k = 0; k < offSize; ++k)
+        last = (last << 8) | cff[offsets + size_t(count) * offSize + k];
+    return data + last <= size ? data + last - at : 0;
+}
+
+// A CFF INDEX of one item.
+std::vector<uint8_t> cffIndexOfOne(const std::vector<uint8_t>& item)
+{
+    std::vector<uint8_t> index;
+    WriteByte(index, uint16_t(1));
+    index.push_back(4);
+    WriteByte(index, uint32_t(1));
+    WriteByte(index, uint32_t(item.size() + 1));
+    index.insert(index.end(), item.begin(), item.end());
+    return index;
+}
+
+// A DICT integer in its five-byte form, so that an offset's size is known before its value.
+void cffNumber(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(29);
+    WriteByte(out, value);
+}
+
+void cffOperator(std::vector<uint8_t>& out, uint16_t op)
+{
+    if (op >= 1200) {
+        out.push_back(12);
+        out.push_back(uint8_t(op - 1200));
+    } else {
+        out.push_back(uint8_t(op));
+    }
+}
+
+const CFF_Dict* cffEntry(const std::vector<CFF_Dict>& entries, uint16_t op)
+{
+    for (const CFF_Dict& entry : entries)
+        if (entry.op == op)
+            return &entry;
+    return nullptr;
+}
+
+// A name-keyed CFF program as a CID-keyed one of the same glyphs in the same places, each
+// glyph's CID its id (Adobe-Identity-0): a PDF reader reaches its glyphs by id either way, and
+// the program no longer carries a name for every place a cut left empty. Only the Top DICT's
+// numbers stay of its names and strings. Empty when the program is CID-keyed already or cannot
+// be read.
+std::vector<uint8_t> cidKeyedCFF(const uint8_t* cff, size_t size)
+{
+    if (size < 4 || cff[0] != 1 || cff[2] < 4 || cff[2] >= size)
+        return {};
+    const size_t names = cff[2], nameSize = cffIndexSize(cff, size, names);
+    const size_t top = names + nameSize, topSize = nameSize ? cffIndexSize(cff, size, top) : 0;
+    const size_t strings = top + topSize, stringsSize = topSize ? cffIndexSize(cff, size, strings) : 0;
+    const size_t globals = strings + stringsSize, globalsSize = stringsSize ? cffIndexSize(cff, size, globals) : 0;
+    if (!globalsSize || SFNT::uchar2touint16(cff + top) != 1 || cff[top + 2] < 1 || cff[top + 2] > 4)
+        return {};
+    const uint8_t offSize = cff[top + 2];
+    auto offsetAt = [&](size_t k) {
+        uint32_t v = 0;
+        for (uint8_t b = 0; b < offSize; ++b)
+            v = (v << 8) | cff[top + 3 + k * offSize + b];
+        return v;
+    };
+    const size_t topData = top + 3 + 2 * size_t(offSize) - 1;
+    std::vector<CFF_Dict> topDict, privateDict;
+    if (offsetAt(1) < offsetAt(0) || !GetCFF_Dict(cff + topData + offsetAt(0), offsetAt(1) - offsetAt(0), topDict) ||
+        cffEntry(topDict, 1230))
+        return {};
+    const CFF_Dict* charStringsEntry = cffEntry(topDict, 17);
+    const CFF_Dict* privateEntry = cffEntry(topDict, 18);
+    int charStrings = 0, privateSize = 0, privateOffset = 0, subrs = 0;
+    if (!charStringsEntry || !privateEntry || !Getdictnum(*charStringsEntry, 0, charStrings) ||
+        !Getdictnum(*privateEntry, 0, privateSize) || !Getdictnum(*privateEntry, 1, privateOffset) || charStrings <= 0 ||
+        privateSize < 0 || privateOffset <= 0 || size_t(privateOffset) + size_t(privateSize) > size ||
+        !GetCFF_Dict(cff + privateOffset, unsigned(privateSize), privateDict))
+        return {};
+    const size_t charStringsSize = cffIndexSize(cff, size, size_t(charStrings));
+    const uint32_t glyphs = charStringsSize ? SFNT::uchar2touint16(cff + charStrings) : 0;
+    const CFF_Dict* subrsEntry = cffEntry(privateDict, 19);
+    size_t subrsSize = 0;
+    if (subrsEntry) {
+        if (!Getdictnum(*subrsEntry, 0, subrs) || subrs <= 0)
+            return {};
+        subrsSize = cffIndexSize(cff, size, size_t(privateOffset) + size_t(subrs));
+        if (!subrsSize)
+            return {};
+    }
+    if (glyphs == 0)
+        return {};
+
+    // The Private DICT, its Subrs right after it.
+    std::vector<uint8_t> privateBytes;
+    for (const CFF_Dict& entry : privateDict)
+        if (entry.op != 19) {
+            privateBytes.insert(privateBytes.end(), entry.operands.begin(), entry.operands.end());
+            cffOperator(privateBytes, entry.op);
+        }
+    if (subrsEntry) {
+        cffNumber(privateBytes, uint32_t(privateBytes.size() + 6));
+        cffOperator(privateBytes, 19);
+    }
+    // The charset names CIDs 1 to glyphs - 1 in order; FDSelect puts every glyph in the one Font DICT.
+    std::vector<uint8_t> charset{2};
+    if (glyphs > 1) {
+        WriteByte(charset, uint16_t(1));
+        WriteByte(charset, uint16_t(glyphs - 2));
+    } else {
+        charset[0] = 0;
+    }
+    std::vector<uint8_t> fdSelect{3};
+    WriteByte(fdSelect, uint16_t(1));
+    WriteByte(fdSelect, uint16_t(0));
+    fdSelect.push_back(0);
+    WriteByte(fdSelect, uint16_t(glyphs));
+    std::vector<uint8_t> stringIndex;
+    WriteByte(stringIndex, uint16_t(2));
+    stringIndex.push_back(1);
+    for (uint8_t offset : {1, 6, 14})
+        stringIndex.push_back(offset);
+    for (char c : std::string("AdobeIdentity"))
+        stringIndex.push_back(uint8_t(c));
+
+    // The Top DICT: ROS first, the numbers that describe the font, then the offsets, all of
+    // five bytes, filled in once the layout is known.
+    auto topBytes = [&](uint32_t charsetAt, uint32_t fdSelectAt, uint32_t charStringsAt, uint32_t fdArrayAt) {
+        std::vector<uint8_t> out;
+        cffNumber(out, 391);
+        cffNumber(out, 392);
+        out.push_back(139);
+        cffOperator(out, 1230);
+        for (const CFF_Dict& entry : topDict)
+            if (entry.op == 5 || entry.op == 13 || entry.op == 14 || (entry.op >= 1201 && entry.op <= 1208)) {
+                out.insert(out.end(), entry.operands.begin(), entry.operands.end());
+                cffOperator(out, entry.op);
+            }
+        cffNumber(out, glyphs);
+        cffOperator(out, 1234);
+        cffNumber(out, charsetAt);
+        cffOperator(out, 15);
+        cffNumber(out, charStringsAt);
+        cffOperator(out, 17);
+        cffNumber(out, fdArrayAt);
+        cffOperator(out, 1236);
+        cffNumber(out, fdSelectAt);
+        cffOperator(out, 1237);
+        return out;
+    };
+    const size_t topIndexSize = cffIndexOfOne(topBytes(0, 0, 0, 0)).size();
+    const size_t charsetAt = 4 + nameSize + topIndexSize + stringIndex.size() + globalsSize;
+    const size_t fdSelectAt = charsetAt + charset.size();
+    const size_t charStringsAt = fdSelectAt + fdSelect.size();
+    const size_t fdArrayAt = charStringsAt + charStringsSize;
+    std::vector<uint8_t> fontDict;
+    cffNumber(fontDict, uint32_t(privateBytes.size()));
+    cffNumber(fontDict, 0);
+    cffOperator(fontDict, 18);
+    const size_t privateAt = fdArrayAt + cffIndexOfOne(fontDict).size();
+    fontDict.clear();
+    cffNumber(fontDict, uint32_t(privateBytes.size()));
+    cffNumber(fontDict, uint32_t(privateAt));
+    cffOperator(fontDict, 18);
+
+    std::vector<uint8_t> out{1, 0, 4, 4};
+    out.insert(out.end(), cff + names, cff + names + nameSize);
+    const std::vector<uint8_t> topIndex =
+        cffIndexOfOne(topBytes(uint32_t(charsetAt), uint32_t(fdSelectAt), uint32_t(charStringsAt), uint32_t(fdArrayAt)));
+    out.insert(out.end(), topIndex.begin(), topIndex.end());
+    out.insert(out.end(), stringIndex.begin(), stringIndex.end());
+    out.insert(out.end(), cff + globals, cff + globals + globalsSize);
+    out.insert(out.end(), charset.begin(), charset.end());
+    out.insert(out.end(), fdSelect.begin(), fdSelect.end());
+    out.insert(out.end(), cff + charStrings, cff + charStrings + charStringsSize);
+    const std::vector<uint8_t> fdArray = cffIndexOfOne(fontDict);
+    out.insert(out.end(), fdArray.begin(), fdArray.end());
+    out.insert(out.end(), privateBytes.begin(), privateBytes.end());
+    if (subrsEntry)
+        out.insert(out.end(), cff + privateOffset + subrs, cff + privateOffset + subrs + subrsSize);
+    return out.size() == privateAt + privateBytes.size() + subrsSize ? out : std::vector<uint8_t>();
+}
+
+// The OpenType program with its name-keyed 'CFF ' table made CID-keyed; the program as it is
+// otherwise.
+std::vector<uint8_t> withCIDKeyedOutlines(std::vector<uint8_t> program)
+{
+    SFNTReader reader(program.data(), program.size());
+    const DirectoryEntry* cff = reader.entry("CFF ");
+    std::vector<uint8_t> keyed = cff ? cidKeyedCFF(program.data() + cff->offset, cff->length) : std::vector<uint8_t>();
+    if (keyed.empty())
+        return program;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tables;
+    for (const auto& [tag, entry] : reader.directory())
+        tables.emplace_back(tag, tag == "CFF " ? std::move(keyed)
+                                               : std::vector<uint8_t>(program.data() + entry.offset,
+                                                                      program.data() + entry.offset + entry.length));
+    return sfntOf(std::move(tables), 0x4F54544F);
+}
 
 // PostScript outlines kept at their glyph ids. Variations stay; layout, kerning, colour and
 // bitmaps go, as a PDF reader draws glyphs by id and never shapes: kept, GSUB would also pull
@@ -51,7 +276,7 @@ std::vector<uint8_t> cutPostScriptOutlines(const uint8_t* program, size_t size, 
             // Every glyph kept must still be there, at its id.
             const uint32_t last = glyphs.empty() ? 0 : std::min(*glyphs.rbegin(), sourceGlyphs - 1);
             if (data && length >= 12 && hb_face_get_glyph_count(result) > last)
-                cut.assign(data, data + length);
+                cut = withCIDKeyedOutlines(std::vector<uint8_t>(data, data + length));
             hb_blob_destroy(bytes);
             hb_face_destroy(result);
         }
@@ -191,10 +416,5 @@ std::vector<uint8_t> WriteTrueTypeProgram(const uint8_t* source, size_t size,
             bytes.assign(source + e->offset, source + e->offset + e->length);
         tables.emplace_back(tag, std::move(bytes));
     }
-    std::sort(tables.begin(), tables.end());
-    SFNTWriter writer(uint16_t(tables.size()), 0x00010000);
-    for (auto& [tag, bytes] : tables)
-        writer.SetEntry(tag, std::move(bytes));
-    writer.close();
-    return writer.TakeFontData();
+    return sfntOf(std::move(tables), 0x00010000);
 }

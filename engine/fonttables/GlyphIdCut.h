@@ -21,7 +21,8 @@
 // An OpenType program with PostScript outlines ('CFF ' or 'CFF2') is cut by HarfBuzz's
 // subsetter in the same way: the glyphs left out become empty charstrings, the subrs no kept
 // glyph calls go, and the layout tables are left out; its character map is rebuilt from the
-// pairs given.
+// pairs given. A name-keyed 'CFF ' table becomes CID-keyed, each glyph's CID its id, so that it
+// keeps no glyph name for the places left empty.
 std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
                                         const std::vector<std::pair<uint32_t, uint32_t>>& characters);
 

@@ -107,8 +107,14 @@ void expectCutFace(const AppearanceFixture& f, const std::filesystem::path& file
 
     const std::vector<Program> programs = postScriptPrograms(file);
     ASSERT_EQ(programs.size(), 1u);
-    EXPECT_LT(programs[0].stored * 10, face.size()) << programs[0].stored << " of " << face.size() << " bytes";
+    // A dozen glyphs of a face of 2,500 take a few kilobytes, their empty places next to nothing.
+    EXPECT_LT(programs[0].stored * 40, face.size()) << programs[0].stored << " of " << face.size() << " bytes";
     EXPECT_EQ(programs[0].bytes.compare(0, 4, "OTTO"), 0);
+    std::printf("%s: the face's %zu bytes cut to %zu, stored in %zu\n", file.filename().c_str(), face.size(),
+                programs[0].bytes.size(), programs[0].stored);
+    f.folder.writeFile("cut.otf", programs[0].bytes);
+    const ToolResult sanitized = runTool({"ots-sanitize", f.folder.file("cut.otf").string(), f.folder.file("clean.otf").string()});
+    EXPECT_EQ(sanitized.exitCode, 0) << sanitized.output;
 
     std::string words = runTool({"pdftotext", file.string(), "-"}).output;
     EXPECT_NE(words.find(text), std::string::npos) << words;
