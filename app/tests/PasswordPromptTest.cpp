@@ -1,4 +1,8 @@
+#include "widgets/ZQDesignButton.h"
 #include "widgets/ZQPasswordInputWindow.h"
+
+#include "controls/ComponentButtonProperty.h"
+#include "theme/ComponentLibrary.h"
 #include "widgets/ZQPasswordInputWindowController.h"
 #include "widgets/ZQSecureTextFiled.h"
 
@@ -197,6 +201,53 @@ TEST_F(PasswordPromptTest, ClearButtonEmptiesTheFieldAndDisablesConfirm)
     EXPECT_TRUE(prompt->secureTextFiled()->stringValue().isEmpty());
     EXPECT_FALSE(prompt->confirmButton()->isEnabled());
     EXPECT_FALSE(prompt->clearButton()->parentWidget()->isVisibleTo(prompt));
+}
+
+// The prompt's Cancel and Open are text-only design buttons in the component library's
+// secondary and primary looks; a mouse click on what the user sees answers.
+TEST_F(PasswordPromptTest, CancelAndOpenAreDesignButtons)
+{
+    // The looks come from the theme the app loads at launch.
+    ComponentLibrary::shared()->parserExcel(QString());
+    const QString file = encrypted("locked.pdf", "user", "owner", 256);
+    std::optional<PromptAnswer> answer;
+    QPointer<ZQPasswordInputWindow> prompt = ZQPasswordInputWindow::openWindowWithWindow(
+        nullptr, 1, file, [&](int result, const QString& password) { answer = PromptAnswer{result, password}; });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+    struct Case {
+        ZQDesignButton* design;
+        const char* text;
+        componentButtonType look;
+    };
+    const Case cases[] = {{prompt->cancelDesignButton(), "Cancel", componentButtonType::secondary},
+                          {prompt->confirmDesignButton(), "Open", componentButtonType::primary}};
+    ComponentLibrary* library = ComponentLibrary::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(c.design);
+        EXPECT_EQ(c.design->buttonType, DesignButtonType::type0);
+        EXPECT_EQ(c.design->shownLayout(), c.design->textButtonBox);
+        EXPECT_EQ(c.design->textButtonlabel->text(), c.text);
+        // The view fills its container, whatever the container's size.
+        QWidget* view = c.design->view();
+        EXPECT_EQ(view->geometry(), view->parentWidget()->rect());
+        EXPECT_GT(view->width(), 0);
+        EXPECT_EQ(c.design->background[size_t(ZQDesignTokenState::normal)],
+                  library->getComponentColorFromKey(ComponentButtonKeys::getFillColorKey(int(c.look), 0, false)));
+    }
+    // Emptied, the field disables Open and its look turns to the disabled one.
+    type(prompt, "abc");
+    prompt->clearButtonAction();
+    ZQDesignButton* open = prompt->confirmDesignButton();
+    EXPECT_FALSE(prompt->confirmButton()->isEnabled());
+    EXPECT_EQ(open->state(), ZQDesignTokenState::disabled);
+    EXPECT_EQ(open->textButtonlabel->palette().color(QPalette::WindowText),
+              open->textColor[size_t(ZQDesignTokenState::disabled)]);
+    type(prompt, "user");
+    EXPECT_EQ(open->state(), ZQDesignTokenState::normal);
+    QTest::mouseClick(open->button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 3000));
+    EXPECT_EQ(answer->password, "user");
 }
 
 TEST_F(PasswordPromptTest, NeedOwnerAsksASecondTimeAndAnswersTheOwnerPassword)

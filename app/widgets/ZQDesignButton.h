@@ -2,13 +2,36 @@
 
 #include "tools/ZQDesignBase.h"
 
+#include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
+class QLabel;
+class QStackedLayout;
+class ZQDesignButton;
+
+// The design button's outer box: drawn in the look its button keeps for the state it is in (the
+// hover and pressed looks while the pointer is over it or presses it).
+class ZQDesignButtonBox : public QFrame {
+    Q_OBJECT
+public:
+    ZQDesignButtonBox(ZQDesignButton* owner, QWidget* parent);
+    // The state whose look shows now.
+    ZQDesignTokenState shownState() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ZQDesignButton* m_owner;
+};
+
 // The design system's push button as a small controller: it keeps the design values and
 // forwards the control attributes (tag, action, target, enabled, tool tip) to the one real
-// button in its view. Made only with a type.
+// button in its view. Made only with a type, which picks the layout: 0 text, 1 image, 2 image
+// left of the text, 3 image right of it, 4 image above it, 5 a radio mark before the text. The
+// real button lies over the layout and takes the clicks; the layout draws the text and images.
 class ZQDesignButton : public ZQDesignBase {
     Q_OBJECT
 public:
@@ -18,6 +41,20 @@ public:
     // The view and the real button inside it; made on first request.
     QWidget* view();
     QPushButton* button();
+
+    // The layouts' parts; made with the view.
+    QPointer<ZQDesignButtonBox> mainBox;
+    QPointer<QWidget> textButtonBox, imageButtonBox, textImageButtonBox;
+    QPointer<QLabel> textButtonlabel, imageView1;
+    QPointer<QWidget> textImage_upView, textImage_leftView, textImage_downView, textImage_rightView;
+    QPointer<QLabel> textImage_upImageView, textImage_leftImageView, textImage_downImageView, textImage_rightImageView;
+    QPointer<QLabel> textImage_upTextfield, textImage_leftTextfield, textImage_downTextfield, textImage_rightTextfield;
+    QPointer<QWidget> radioButtonBox;
+    QPointer<QLabel> radioButton_imageView, radioButton_label;
+    // The layout the type shows.
+    QWidget* shownLayout() const;
+    // The label that shows the text in the shown layout; none for the image-only layout.
+    QLabel* shownLabel() const;
 
     float height = 32;
     float width = 80;
@@ -43,11 +80,19 @@ public:
     QString toolTip() const { return _toolTip; }
     void setToolTip(const QString& text);
     ZQDesignTokenState state() const { return m_state; }
-    void setState(ZQDesignTokenState state) { m_state = state; }
+    void setState(ZQDesignTokenState state)
+    {
+        m_state = state;
+        refreshLook();
+    }
     void setStringValue(const QString& text);
 
     QImage image() const { return _image; }
-    void setImage(const QImage& image) { _image = image; }
+    void setImage(const QImage& image)
+    {
+        _image = image;
+        refreshLook();
+    }
     QImage image_hov() const { return _image_hov.value_or(_image); }
     QImage image_act() const { return _image_act.value_or(_image); }
     // Unset, these three keep the main image of their first reading.
@@ -66,6 +111,10 @@ public:
     virtual void initDefaultValue() {}
 
 private:
+    void buildLayouts();
+    // The state's text colour, font and image on the shown layout, and the box redrawn.
+    void refreshLook();
+
     QPointer<QWidget> m_view;
     QPointer<QPushButton> m_button;
     int64_t m_tag = 0;

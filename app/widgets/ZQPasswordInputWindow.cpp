@@ -2,7 +2,12 @@
 
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQStoredSettings.h"
+#include "widgets/ZQDesignButton.h"
 #include "widgets/ZQSecureTextFiled.h"
+#include "widgets/base/ZQBaseWindow.h"
+
+#include "controls/ComponentButtonProperty.h"
+#include "theme/ComponentLibrary.h"
 
 #include "document/TPDFDocument.h"
 
@@ -22,6 +27,33 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The design button's looks of the component library's button of that style, size M: normal,
+// hovered, pressed and disabled.
+void applyComponentLook(ZQDesignButton& design, componentButtonType look)
+{
+    const ComponentLibrary* library = ComponentLibrary::shared();
+    const int type = int(look);
+    const std::pair<ZQDesignTokenState, std::pair<int, bool>> states[] = {
+        {ZQDesignTokenState::normal, {int(ComponentState::normal), false}},
+        {ZQDesignTokenState::hov, {int(ComponentState::hover), false}},
+        {ZQDesignTokenState::act, {int(ComponentState::pressed), false}},
+        {ZQDesignTokenState::disabled, {int(ComponentState::normal), true}},
+    };
+    const QFont font = library->getFontFromKey(ComponentButtonKeys::getFont(type, int(ComponentSize::m)));
+    const std::optional<QJsonValue> radius =
+        library->getComponentValueFromKey(ComponentButtonKeys::getCornerRadius(int(ComponentSize::m)));
+    for (const auto& [state, key] : states) {
+        const size_t s = size_t(state);
+        const auto [componentState, disabled] = key;
+        design.background[s] = library->getComponentColorFromKey(ComponentButtonKeys::getFillColorKey(type, componentState, disabled));
+        design.borderColor[s] = library->getComponentColorFromKey(ComponentButtonKeys::getBorderColor(type, componentState, disabled));
+        design.borderWidth[s] = float(ComponentButtonKeys::getBorderWidth(type, componentState, disabled));
+        design.textColor[s] = library->getComponentColorFromKey(ComponentButtonKeys::getTextColor(type, componentState, disabled));
+        design.font[s] = font;
+        design.cornerRadius[s] = radius && radius->isDouble() ? float(radius->toDouble()) : 4.0f;
+    }
+}
 constexpr char kBorderNormal[] = "#DFE1E5";
 constexpr char kBorderFocus[] = "#1770F4";
 constexpr char kBorderError[] = "#F3465B";
@@ -239,15 +271,24 @@ ZQPasswordInputWindow::ZQPasswordInputWindow(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancelButton = new QPushButton(this);
-    m_cancelButton->setAutoDefault(false);
-    m_confirmButton = new QPushButton(this);
-    m_confirmButton->setAutoDefault(false);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_confirmButton);
+    // Two text-only design buttons, each filling a container of the row.
+    const auto designButton = [&](componentButtonType look, void (ZQPasswordInputWindow::*action)()) {
+        auto* design = new ZQDesignButton(0, this);
+        auto* container = new QWidget(this);
+        container->setFixedSize(int(design->width), int(design->height));
+        pinToEdges(container, design->view());
+        applyComponentLook(*design, look);
+        design->setTarget(this);
+        design->setAction([this, action](QObject*) { (this->*action)(); });
+        design->button()->setAutoDefault(false);
+        buttons->addWidget(container);
+        return design;
+    };
+    m_cancelDesign = designButton(componentButtonType::secondary, &ZQPasswordInputWindow::cancelButtonAction);
+    m_confirmDesign = designButton(componentButtonType::primary, &ZQPasswordInputWindow::confirmButtonAction);
+    m_cancelButton = m_cancelDesign->button();
+    m_confirmButton = m_confirmDesign->button();
     layout->addLayout(buttons);
-    connect(m_cancelButton, &QPushButton::clicked, this, &ZQPasswordInputWindow::cancelButtonAction);
-    connect(m_confirmButton, &QPushButton::clicked, this, &ZQPasswordInputWindow::confirmButtonAction);
 
     updateUILanguage();
     // A first confirm with an empty field tries the empty password.
@@ -301,8 +342,8 @@ void ZQPasswordInputWindow::updateUILanguage()
     const QString placeholder = appLocalizedString(QStringLiteral("Password"));
     m_secureTextFiled->textFiled()->setPlaceholderText(placeholder);
     m_secureTextFiled->secureTextField()->setPlaceholderText(placeholder);
-    m_cancelButton->setText(appLocalizedString(QStringLiteral("Cancel")));
-    m_confirmButton->setText(appLocalizedString(QStringLiteral("Open")));
+    m_cancelDesign->setStringValue(appLocalizedString(QStringLiteral("Cancel")));
+    m_confirmDesign->setStringValue(appLocalizedString(QStringLiteral("Open")));
     m_passwordErrorLabel->setText(appLocalizedString(QStringLiteral("Incorrect password. Please try again.")));
     updateTexts();
 }
@@ -335,7 +376,7 @@ void ZQPasswordInputWindow::fieldChanged(const QString& text)
 void ZQPasswordInputWindow::dealConfirmButtonEnabledStateWithEnabled(bool enabled)
 {
     m_canEncrpty = enabled;
-    m_confirmButton->setEnabled(enabled);
+    m_confirmDesign->setEnabled(enabled);
 }
 
 void ZQPasswordInputWindow::clearButtonAction()

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class ZQDesignButton;
 class TPDFDocument;
 class ZQSecureTextFiled;
 
@@ -83,8 +84,11 @@ public:
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* despLabel() const { return m_despLabel; }
     QLabel* passwordErrorLabel() const { return m_passwordErrorLabel; }
+    // The real buttons inside the two design buttons.
     QPushButton* confirmButton() const { return m_confirmButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+    ZQDesignButton* confirmDesignButton() const { return m_confirmDesign; }
+    ZQDesignButton* cancelDesignButton() const { return m_cancelDesign; }
     QWidget* clearButton() const;
 
 protected:
@@ -109,6 +113,8 @@ private:
     QLabel* m_despLabel = nullptr;
     ZQSecureTextFiled* m_secureTextFiled = nullptr;
     QLabel* m_passwordErrorLabel = nullptr;
+    ZQDesignButton* m_cancelDesign = nullptr;
+    ZQDesignButton* m_confirmDesign = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_confirmButton = nullptr;
     QWidget* m_rightView = nullptr;
