@@ -217,7 +217,8 @@ void ZQNHomeViewController::showInstallWelcomePageIfNeeded()
         return;
     store.setValue(kFirstInstallKey, QStringLiteral("show"));
     store.synchronize();
-    ZQTools::openURLWithUrlString(ZQTools::WebBaseUrlStringWithLocalized(true) + QStringLiteral("/thank-you-for-installation"));
+    // Not asked for: without a browser it is left out rather than answered by an alert.
+    ZQTools::openURLWithUrlString(ZQTools::WebBaseUrlStringWithLocalized(true) + QStringLiteral("/thank-you-for-installation"), false);
 }
 
 void ZQNHomeViewController::keyPressEvent(QKeyEvent* event)

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace doctest;
@@ -380,6 +381,88 @@ TEST_F(MainMenuTest, ShareWithoutAMailProgramOffersThePath)
     copy->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(document->fileURL()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The desktop's opener as a user without one meets it: no xdg-open on the path, or one that finds
+// no program ("no method", 4). Help's web pages, Show in Folder and sharing by e-mail each say
+// that no program is set up and offer what they would have opened to copy.
+TEST_F(MainMenuTest, WithoutADesktopProgramTheItemsSaySoAndOfferTheLinkOrPath)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const auto writeOpener = [&](const char* folder, int exitCode) {
+        QDir(tools.path()).mkpath(QString::fromLatin1(folder));
+        QFile opener(tools.filePath(QString::fromLatin1(folder) + QStringLiteral("/xdg-open")));
+        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho \"$1\" >> \"${0%/*}/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return tools.filePath(QString::fromLatin1(folder));
+    };
+    const QString emptyPath = tools.filePath(QStringLiteral("nothing"));
+    const QString noMethod = writeOpener("no-method", 4);
+    const QString working = writeOpener("working", 0);
+    const QByteArray path = qgetenv("PATH");
+
+    const QString file = makePdf("shown.pdf");
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(document->fileURL()).absolutePath());
+    const struct {
+        const char* what;
+        const char* action;
+        QString searchPath;
+        const char* alert;  // none: the program took it
+        const char* message;
+        QString copied;  // empty: the help page's address
+    } cases[] = {
+        {"help, no opener", "menuItemAction_OnlineHelp:", emptyPath, "ZQNoBrowserAlert", "No program is set up to open web links.", {}},
+        {"help, no method", "menuItemAction_OnlineHelp:", noMethod, "ZQNoBrowserAlert", "No program is set up to open web links.", {}},
+        {"show in folder, no opener", "menuItemAction_showInFinder:", emptyPath, "ZQNoFileManagerAlert",
+         "No program is set up to show folders.", folder},
+        {"show in folder, no method", "menuItemAction_showInFinder:", noMethod, "ZQNoFileManagerAlert",
+         "No program is set up to show folders.", folder},
+        {"e-mail, no mail program", "sharePageItemActionWithSender:", emptyPath, "ZQNoMailProgramAlert", "No mail program is set up.",
+         QDir::toNativeSeparators(document->fileURL())},
+        {"help, a browser", "menuItemAction_OnlineHelp:", working, nullptr, nullptr, {}},
+    };
+    const auto alertNamed = [](const char* name) -> QMessageBox* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return qobject_cast<QMessageBox*>(widget);
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(working + QStringLiteral("/opened"));
+        qputenv("PATH", c.searchPath.toLocal8Bit());
+        QApplication::clipboard()->clear();
+        EXPECT_TRUE(click(QString::fromLatin1(c.action)));
+        if (!c.alert) {
+            EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(working + QStringLiteral("/opened")); }, 5000));
+            QTest::qWait(300);
+            for (const char* name : {"ZQNoBrowserAlert", "ZQNoFileManagerAlert", "ZQNoMailProgramAlert"})
+                EXPECT_EQ(alertNamed(name), nullptr) << name;
+            continue;
+        }
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (alert = alertNamed(c.alert)) != nullptr; }, 8000));
+        EXPECT_EQ(alert->text(), QString::fromLatin1(c.message));
+        QAbstractButton* copy = nullptr;
+        for (QAbstractButton* button : alert->buttons())
+            if (button->text().startsWith(QLatin1String("Copy ")))
+                copy = button;
+        ASSERT_TRUE(copy);
+        copy->click();
+        if (c.copied.isEmpty())
+            EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QLatin1String("https://"))) << QApplication::clipboard()->text().toStdString();
+        else
+            EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(alert->informativeText(), QApplication::clipboard()->text());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(MainMenuTest, OddTagsKeepTheirDefaults)

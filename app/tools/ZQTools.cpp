@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +44,9 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -435,27 +436,100 @@ void ZQTools::setURLOpener(std::function<void(const QUrl&)> opener)
     urlOpener() = std::move(opener);
 }
 
-void ZQTools::openURLWithUrl(const std::optional<QUrl>& url)
+void ZQTools::openURLWithUrl(const std::optional<QUrl>& url, bool tellWhenNoProgram)
 {
     if (!url || !url->isValid() || url->isEmpty()) {
         std::printf("url invalid.\n");
         std::fflush(stdout);
         return;
     }
-    if (urlOpener())
+    if (urlOpener()) {
         urlOpener()(*url);
-    else
-        QDesktopServices::openUrl(*url);
+        return;
+    }
+    const QUrl shown = *url;
+    if (!tellWhenNoProgram) {
+        openWithDesktop(shown, nullptr);
+        return;
+    }
+    openWithDesktop(shown, [shown] {
+        if (!shown.isLocalFile())
+            showNoProgramAlert(NoProgram::webLink, shown.toString());
+        else
+            showNoProgramAlert(QFileInfo(shown.toLocalFile()).isDir() ? NoProgram::folder : NoProgram::file,
+                               QDir::toNativeSeparators(shown.toLocalFile()));
+    });
 }
 
-void ZQTools::openURLWithUrlString(const std::optional<QString>& text)
+void ZQTools::openWithDesktop(const QUrl& url, std::function<void()> failed)
+{
+    // xdg-open answers non-zero when the desktop has no program for the link ("no method"),
+    // but a program it starts may keep it waiting for as long as that program runs. The shell
+    // waits for its answer a few seconds and then lets it run on its own, so that its answer
+    // is heard and no program is tied to this app.
+    static const QString kWaitForOpener = QStringLiteral(
+        "xdg-open \"$1\" >/dev/null 2>&1 & opener=$!; tries=0; "
+        "while kill -0 $opener 2>/dev/null; do tries=$((tries+1)); [ $tries -gt 40 ] && exit 0; /bin/sleep 0.1; done; "
+        "wait $opener");
+    auto* process = new QProcess(qApp);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto reported = std::make_shared<bool>(false);
+    const auto fail = [failed = std::move(failed), reported] {
+        if (!std::exchange(*reported, true) && failed)
+            failed();
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fail](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            fail();
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, fail](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || exitCode != 0)
+            fail();
+        process->deleteLater();
+    });
+    process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), kWaitForOpener, QStringLiteral("sh"), url.toString(QUrl::FullyEncoded)});
+}
+
+void ZQTools::showNoProgramAlert(NoProgram kind, const QString& text)
+{
+    struct Wording {
+        const char* title;
+        const char* message;
+        const char* copy;
+        const char* name;
+    };
+    static const Wording wordings[] = {
+        {"Send by e-mail", "No mail program is set up.", "Copy Path", "ZQNoMailProgramAlert"},
+        {"Open Link", "No program is set up to open web links.", "Copy Link", "ZQNoBrowserAlert"},
+        {"Show in Folder", "No program is set up to show folders.", "Copy Path", "ZQNoFileManagerAlert"},
+        {"Open File", "No program is set up to open this file.", "Copy Path", "ZQNoFileOpenerAlert"},
+    };
+    const Wording& wording = wordings[int(kind)];
+    // The user still gets where they were going by hand: the link or path to copy.
+    auto* alert = new QMessageBox(QMessageBox::Information, appLocalizedString(QString::fromLatin1(wording.title)),
+                                  appLocalizedString(QString::fromLatin1(wording.message)), QMessageBox::Close,
+                                  QApplication::activeWindow());
+    alert->setObjectName(QString::fromLatin1(wording.name));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (!text.isEmpty()) {
+        alert->setInformativeText(text);
+        QPushButton* copy = alert->addButton(appLocalizedString(QString::fromLatin1(wording.copy)), QMessageBox::AcceptRole);
+        QObject::connect(copy, &QPushButton::clicked, alert, [text] { QApplication::clipboard()->setText(text); });
+    }
+    alert->open();
+}
+
+void ZQTools::openURLWithUrlString(const std::optional<QString>& text, bool tellWhenNoProgram)
 {
     if (!text) {
         openURLWithUrl(std::nullopt);
         return;
     }
     const QUrl url(*text, QUrl::StrictMode);
-    openURLWithUrl(url.isValid() && !url.scheme().isEmpty() ? std::optional<QUrl>(url) : std::nullopt);
+    openURLWithUrl(url.isValid() && !url.scheme().isEmpty() ? std::optional<QUrl>(url) : std::nullopt, tellWhenNoProgram);
 }
 
 void ZQTools::openForgetPasswordWebsite()
@@ -703,19 +777,7 @@ void ZQTools::shareByMail(const QString& path)
     const int exitCode = found ? runTool(QStringLiteral("xdg-email"), arguments).exitCode : -1;
     if (found && exitCode != -1 && exitCode != 3)
         return;
-    // Without a mail program the user still gets the file to a mail by hand: its path to copy.
-    auto* alert = new QMessageBox(QMessageBox::Information, appLocalizedString(QStringLiteral("Send by e-mail")),
-                                  appLocalizedString(QStringLiteral("No mail program is set up.")), QMessageBox::Close,
-                                  QApplication::activeWindow());
-    alert->setObjectName(QStringLiteral("ZQNoMailProgramAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    if (!path.isEmpty()) {
-        alert->setInformativeText(QDir::toNativeSeparators(path));
-        QPushButton* copy = alert->addButton(appLocalizedString(QStringLiteral("Copy Path")), QMessageBox::AcceptRole);
-        QObject::connect(copy, &QPushButton::clicked, alert,
-                         [path] { QApplication::clipboard()->setText(QDir::toNativeSeparators(path)); });
-    }
-    alert->open();
+    showNoProgramAlert(NoProgram::mail, path.isEmpty() ? QString() : QDir::toNativeSeparators(path));
 }
 
 ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringList& arguments)

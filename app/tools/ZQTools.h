@@ -92,8 +92,16 @@ public:
     static QString WebBaseUrlStringWithLocalized(bool localized);
     static QString SeverBaseUrlStringWithLocalized(bool localized);
     // Hands the address to the desktop's browser; "url invalid." on standard output for none.
-    static void openURLWithUrl(const std::optional<QUrl>& url);
-    static void openURLWithUrlString(const std::optional<QString>& text);
+    // When the desktop has no program for it, an alert says so and offers to copy the link
+    // (the path of a file or folder); a page the user did not ask for passes false and is
+    // dropped without a word.
+    static void openURLWithUrl(const std::optional<QUrl>& url, bool tellWhenNoProgram = true);
+    // Hands the address to xdg-open; `failed` runs on the GUI thread when no program took it.
+    static void openWithDesktop(const QUrl& url, std::function<void()> failed);
+    // What the desktop has no program for; the alert names it and offers to copy `text`.
+    enum class NoProgram { mail, webLink, folder, file };
+    static void showNoProgramAlert(NoProgram kind, const QString& text);
+    static void openURLWithUrlString(const std::optional<QString>& text, bool tellWhenNoProgram = true);
     static void openForgetPasswordWebsite();
     static void openChangePasswordWebsiteWithToken(const std::optional<QString>& token);
     static void openAdminLoginWebsite();
