@@ -6,17 +6,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMarginsF>
+#include <QPageSize>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr int kNameCharacters = 120;
 // Most file systems take 255 bytes a name; ".pdf" and a "(1)" of a later copy must still fit.
 constexpr int kNameBytes = 200;
-constexpr qreal kPrintSlackPixels = 4;
 
 orlo::DocumentError error(const char* domain, int64_t code, const QString& message)
 {
@@ -85,9 +90,17 @@ QString ZQURLToPDF::safeFileName(const QString& title, const QString& fallback)
     return QStringLiteral("Web Page");
 }
 
-QSizeF ZQURLToPDF::pageSizeForPixels(const QSizeF& pixels)
+QPageLayout ZQURLToPDF::paperLayout()
 {
-    return pixels * 72.0 / 96.0;
+    static const QLocale::Territory letterTerritories[] = {
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::Chile,       QLocale::Colombia,
+        QLocale::CostaRica,    QLocale::Guatemala,  QLocale::Panama,    QLocale::PuertoRico,  QLocale::Venezuela,
+        QLocale::ElSalvador,   QLocale::Nicaragua,  QLocale::DominicanRepublic, QLocale::Philippines,
+    };
+    const QLocale::Territory territory = QLocale().territory();
+    const bool letter = std::find(std::begin(letterTerritories), std::end(letterTerritories), territory) != std::end(letterTerritories);
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
+                       QPageLayout::Point);
 }
 
 void ZQURLToPDF::convertHTMLFile(const QString& filePath, const QString& savePath, Completion completion)
@@ -130,6 +143,11 @@ void ZQURLToPDF::start(const QUrl& url, const QString& savePath, const QString& 
     run->savePath = savePath;
     run->saveName = fallbackName;
     run->fallbackName = fallbackName;
+    // Checked before the engine starts: where it cannot run it would end the whole app.
+    if (const QString reason = ZQWebEngineModule::whyTheEngineCannotRun(); !reason.isEmpty()) {
+        orlo::MainQueue::async([this, run, reason] { finish(run, std::nullopt, error(kNavigationErrorDomain, kEngineRefusedCode, reason)); });
+        return;
+    }
     run->surface = m_factory ? m_factory() : ZQWebPageSurface::create();
     if (!run->surface) {
         orlo::MainQueue::async([this, run] {
@@ -187,11 +205,7 @@ void ZQURLToPDF::measured(const std::shared_ptr<Run>& run)
                     finish(run, std::nullopt, error(kCreateErrorDomain, 0, QStringLiteral("The page has nothing to print.")));
                     return;
                 }
-                // The whole page on one page: the page is as large as its layout, which printing
-                // keeps at the view's width. The engine rounds page sizes to its own units, so a
-                // few pixels more keep the last line from spilling onto a second page.
-                const QSizeF pixels(run->width, run->height + kPrintSlackPixels);
-                run->surface->printToPdf(pageSizeForPixels(pixels), [this, weak](const QByteArray& data) {
+                run->surface->printToPdf(paperLayout(), [this, weak](const QByteArray& data) {
                     const auto run = weak.lock();
                     if (!run || run->reported)
                         return;

@@ -2,7 +2,7 @@
 
 #include "platform/DocumentPrompts.h"
 
-#include <QSizeF>
+#include <QPageLayout>
 #include <QString>
 #include <QUrl>
 
@@ -12,9 +12,10 @@
 
 class ZQWebPageSurface;
 
-// Makes a web page, or a local HTML file, into a PDF of one page that holds the whole scrollable
-// page, written into a folder the caller names. One conversion at a time: a new one drops the one
-// before. Each conversion reports once, on the GUI thread, then its web view goes.
+// Makes a web page, or a local HTML file, into a PDF on pages of the user's paper, the page laid
+// out on them as for print, written into a folder the caller names. One conversion at a time: a
+// new one drops the one before. Each conversion reports once, on the GUI thread, then its web
+// view goes.
 class ZQURLToPDF {
 public:
     using Completion = std::function<void(const std::optional<QString>& file, const std::optional<orlo::DocumentError>& error)>;
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kCreateErrorDomain = "create error";
     static constexpr const char* kNavigationErrorDomain = "navigation error";
     static constexpr const char* kWriteErrorDomain = "write error";
+    // In the navigation domain: the web engine may not start here; the message says why.
+    static constexpr int64_t kEngineRefusedCode = -2;
     // How long a page may take to load.
     static constexpr int kRequestTimeoutMs = 60000;
 
@@ -41,8 +44,9 @@ public:
     // A page title as one file name in the folder: no folder separators or control characters,
     // no leading dot, at most 120 characters; `fallback` (and then "Web Page") when nothing stays.
     static QString safeFileName(const QString& title, const QString& fallback);
-    // Chromium prints at 96 pixels an inch: the page in points of a layout of `pixels`.
-    static QSizeF pageSizeForPixels(const QSizeF& pixels);
+    // The paper of the user's locale (QLocale's default): US Letter where it is the usual paper
+    // (the Americas that use it and the Philippines), else A4; portrait, with half-inch margins.
+    static QPageLayout paperLayout();
 
     // Tests give web views of their own; none restores the module's.
     void setSurfaceFactory(SurfaceFactory factory);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSizeF>
+#include <QPageLayout>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -24,9 +24,9 @@ public:
     virtual void stop() = 0;
     // The script's value, handed over later; an invalid value when the script failed.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> result) = 0;
-    // The page printed on pages of `pageSize` points with no margins; empty data when printing
-    // failed.
-    virtual void printToPdf(const QSizeF& pageSize, std::function<void(const QByteArray&)> result) = 0;
+    // The page laid out for print on pages of that layout, as many as it takes; empty data when
+    // printing failed.
+    virtual void printToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> result) = 0;
 
     // The module's surface; none (with the reason in the log) when it cannot be loaded.
     static std::unique_ptr<ZQWebPageSurface> create();

@@ -247,9 +247,11 @@ void ZQURLCreatePDFWindowController::openButtonClicked()
     QPointer<ZQURLCreatePDFWindowController> self = this;
     const bool fromURL = isFromURL;
     auto done = [self, fromURL](const std::optional<QString>& file, const std::optional<orlo::DocumentError>& error) {
+        // A web engine that may not start says why for a file as well.
+        const bool saysWhy = error && (fromURL || error->code == ZQURLToPDF::kEngineRefusedCode);
         if (self)
-            self->converted(file, error && fromURL ? std::optional<QString>(error->message)
-                                                   : (file ? std::nullopt : std::optional<QString>(QString())));
+            self->converted(file, saysWhy ? std::optional<QString>(error->message)
+                                          : (file ? std::nullopt : std::optional<QString>(QString())));
     };
     if (isFromURL)
         ZQURLToPDF::shareInstance().convertWebPage(target->toString(), folder, done);

@@ -4,6 +4,7 @@
 #include "convert/ZQURLCreatePDFWindowController.h"
 #include "conversion/ZQURLToPDF.h"
 #include "support/LoopbackHttpServer.h"
+#include "widgets/ZQWebEngineModule.h"
 
 #include "controls/ComponentButton.h"
 #include "platform/DocumentController.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -42,10 +45,11 @@ std::shared_ptr<Outcome> convertPage(const QString& address, const QString& fold
     return outcome;
 }
 
+// pdfinfo's report, with a size line for each page.
 QString pdfInfo(const QString& pdf)
 {
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), pdf});
     info.waitForFinished(20000);
     return QString::fromUtf8(info.readAllStandardOutput());
 }
@@ -75,23 +79,88 @@ protected:
     orlotest::LoopbackHttpServer m_server;
 };
 
-TEST_F(WebPageToPDFTest, ATallPageBecomesOnePageOfItsWholeSize)
+// The text of one page of the PDF, as poppler reads it.
+QString pageText(const QString& pdf, int page)
 {
-    m_server.route("GET", "/tall", html(page(QStringLiteral("Tall page"),
-                                             QStringLiteral("<div style='width:1904px;height:5000px;background:#8ac'>"
-                                                            "<h1 style='margin:0'>Top words</h1><p style='margin-top:4800px'>Bottom words</p></div>"))));
-    const auto outcome = convertPage(m_server.url(QStringLiteral("/tall")).toString(), out());
-    ASSERT_TRUE(outcome->called);
-    ASSERT_FALSE(outcome->error) << outcome->error->message.toStdString();
-    ASSERT_TRUE(outcome->file);
-    EXPECT_EQ(*outcome->file, QDir(out()).filePath(QStringLiteral("Tall page.pdf")));
-    const QString info = pdfInfo(*outcome->file);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-    // 1904 × 5000 pixels at 96 an inch, as the engine rounds them.
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    EXPECT_NEAR(size.captured(1).toDouble(), 1428, 4);
-    EXPECT_NEAR(size.captured(2).toDouble(), 3750, 4);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                             pdf, QStringLiteral("-")});
+    text.waitForFinished(20000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+TEST_F(WebPageToPDFTest, APageIsLaidOutOnPagesOfTheUsersPaper)
+{
+    // Wider than any paper and taller than several sheets: the words wrap to the paper's width.
+    QString words;
+    for (int n = 1; n <= 400; ++n)
+        words += QStringLiteral("word%1 ").arg(n);
+    m_server.route("GET", "/long", html(page(QStringLiteral("Long page"),
+                                             QStringLiteral("<h1>Top words</h1><p style='font-size:28px'>%1</p><p>Bottom words</p>").arg(words))));
+    const struct {
+        QLocale locale;
+        double width, height;  // points
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 612, 792},
+        {QLocale(QLocale::German, QLocale::Germany), 595.28, 841.89},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), 595.28, 841.89},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        const auto outcome = convertPage(m_server.url(QStringLiteral("/long")).toString(), out());
+        QLocale::setDefault(QLocale::system());
+        ASSERT_TRUE(outcome->called);
+        ASSERT_FALSE(outcome->error) << outcome->error->message.toStdString();
+        ASSERT_TRUE(outcome->file);
+        const QString text = pdfInfo(*outcome->file);
+        const auto count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(text);
+        ASSERT_TRUE(count.hasMatch()) << text.toStdString();
+        const int pages = count.captured(1).toInt();
+        EXPECT_GE(pages, 2) << text.toStdString();
+        // Every page the paper, none a strip of the screen's width.
+        int sized = 0;
+        for (auto size = QRegularExpression(QStringLiteral("Page +\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts")).globalMatch(text); size.hasNext(); ++sized) {
+            const auto match = size.next();
+            EXPECT_NEAR(match.captured(1).toDouble(), c.width, 1);
+            EXPECT_NEAR(match.captured(2).toDouble(), c.height, 1);
+        }
+        EXPECT_EQ(sized, pages);
+        EXPECT_TRUE(pageText(*outcome->file, 1).contains(QStringLiteral("Top words")));
+        EXPECT_TRUE(pageText(*outcome->file, pages).contains(QStringLiteral("Bottom words")));
+        QFile::remove(*outcome->file);
+    }
+}
+
+// Run as root with the engine's sandbox on, the engine would end the whole app: it is not started,
+// and the user is told why. Where the sandbox was turned off on purpose, it runs.
+TEST(WebEngineRootCheckTest, TheAdministratorIsToldWhyUnlessTheSandboxIsOff)
+{
+    const struct {
+        const char* what;
+        bool root;
+        QStringList environment;
+        bool refused;
+    } cases[] = {
+        {"a user", false, {}, false},
+        {"root", true, {}, true},
+        {"root, sandbox flag set to 0", true, {"QTWEBENGINE_DISABLE_SANDBOX=0"}, true},
+        {"root, other engine flags", true, {"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"}, true},
+        {"root, sandbox turned off", true, {"QTWEBENGINE_DISABLE_SANDBOX=1"}, false},
+        {"root, --no-sandbox", true, {"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment;
+        for (const QString& entry : c.environment)
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        const QString reason = ZQWebEngineModule::whyTheEngineCannotRun(c.root, environment);
+        EXPECT_EQ(!reason.isEmpty(), c.refused) << reason.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(reason.contains(QStringLiteral("administrator (root)")) && reason.contains(QStringLiteral("your own user")))
+                << reason.toStdString();
+        }
+    }
 }
 
 TEST_F(WebPageToPDFTest, PagesThatGiveNoPDFReportWhyAndWriteNothing)

@@ -2,9 +2,7 @@
 // that the app loads the first time a web page is made into a PDF (conversion/ZQWebPageSurface.h).
 #include "conversion/ZQWebPageSurface.h"
 
-#include <QMarginsF>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -45,10 +43,8 @@ public:
         m_view->page()->runJavaScript(script, [result = std::move(result)](const QVariant& value) { result(value); });
     }
 
-    void printToPdf(const QSizeF& pageSize, std::function<void(const QByteArray&)> result) override
+    void printToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> result) override
     {
-        const QPageLayout layout(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                 QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         m_view->page()->printToPdf([result = std::move(result)](const QByteArray& data) { result(data); }, layout);
     }
 

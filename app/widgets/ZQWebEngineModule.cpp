@@ -1,11 +1,15 @@
 #include "widgets/ZQWebEngineModule.h"
 
+#include "shell/AppLocalizedString.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QtDebug>
+
+#include <unistd.h>
 
 // Qt's own hand-over of the context every GL user shares (exported by QtGui, declared in its
 // private headers). Qt WebEngine takes that context when it is loaded; linked into the app, it
@@ -29,8 +33,32 @@ void shareOneGLContext()
 
 }  // namespace
 
+QString ZQWebEngineModule::whyTheEngineCannotRun(bool runsAsRoot, const QProcessEnvironment& environment)
+{
+    if (!runsAsRoot)
+        return QString();
+    const QString disabled = environment.value(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    if (!disabled.isEmpty() && disabled != QLatin1String("0"))
+        return QString();
+    const QStringList flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (flags.contains(QLatin1String("--no-sandbox")))
+        return QString();
+    return appLocalizedString(QStringLiteral(
+        "Web pages cannot be opened while OrloPDF runs as the administrator (root): the web engine does not run as root "
+        "with its sandbox. Start OrloPDF as your own user and try again."));
+}
+
+QString ZQWebEngineModule::whyTheEngineCannotRun()
+{
+    return whyTheEngineCannotRun(::geteuid() == 0, QProcessEnvironment::systemEnvironment());
+}
+
 QFunctionPointer ZQWebEngineModule::resolve(const QString& module, const char* symbol)
 {
+    if (const QString reason = whyTheEngineCannotRun(); !reason.isEmpty()) {
+        qWarning().noquote() << "OrloPDF: the web module" << module << "is not loaded:" << reason;
+        return nullptr;
+    }
     static QHash<QString, QLibrary*> modules;
     QLibrary*& library = modules[module];
     if (!library) {
