@@ -1,6 +1,9 @@
 #include "print/ZQPDFPosterPrintWindowController.h"
 
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "pages/ZQPaperSizes.h"
+#include "print/ZQPDFPosterPrintContentView.h"
 #include "print/ZQPrintEditPanels.h"
 #include "print/ZQPrintLayoutSheets.h"
 
@@ -9,6 +12,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 
 namespace {
 
@@ -109,16 +113,91 @@ void ZQPDFPosterPrintWindowController::showOverlap()
     showText(printEditView->overlapInput, numberText(ZQPaperSizes::roundedLength(shown, shown)));
 }
 
+int ZQPDFPosterPrintWindowController::previewCount(const std::vector<TPDFSheet>&) const
+{
+    return int(chosenPages().size());
+}
+
+// The page's image in a box as large as the poster it makes (tile mode: the sheets' printable
+// areas in page points, overlapping; split mode: the page), its longer side 300 points, with
+// the page centred in it and the cut lines over it.
+bool ZQPDFPosterPrintWindowController::showPreview(int index)
+{
+    const std::vector<int> pages = chosenPages();
+    const ZQPosterModel current = model();
+    if (index < 0 || size_t(index) >= pages.size())
+        return false;
+    const int page = pages[current.isReversePage ? pages.size() - 1 - size_t(index) : size_t(index)];
+    const auto source = m_document ? m_document->pageAtIndex(page) : nullptr;
+    if (size_t(page) >= m_shownSizes.size() || !source)
+        return false;
+    m_previewedPage = page;
+    const QSizeF shown = m_shownSizes[size_t(page)];
+    const std::vector<double> across = ZQPosterManager::cutEdges(current, shown.width(), true);
+    const std::vector<double> up = ZQPosterManager::cutEdges(current, shown.height(), false);
+    if (across.empty() || up.empty() || shown.isEmpty())
+        return false;
+    QSizeF extent = shown;
+    if (current.splitType == 0) {
+        const QSizeF printable = ZQPosterManager::printableSize(current);
+        const double s = current.scale, o = current.overlap;
+        extent = QSizeF(double(across.size() - 1) * (printable.width() - o) / s + printable.width() / s,
+                        double(up.size() - 1) * (printable.height() - o) / s + printable.height() / s);
+    }
+    const double k = std::max(extent.width(), extent.height()) / 300.0;
+    const QSize box = (extent / k).toSize().expandedTo(QSize(1, 1));
+    panel()->previewInfoView->setFixedSize(box);
+    const QSizeF pageInBox = shown / k;
+    const QPointF space((box.width() - pageInBox.width()) / 2, (box.height() - pageInBox.height()) / 2);
+
+    QImage image(box * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(space);
+    // The page draws over all the painter lets it: only its own part of the box.
+    painter.setClipRect(QRectF(QPointF(), pageInBox));
+    painter.fillRect(QRectF(QPointF(), pageInBox), Qt::white);
+    painter.scale(1 / k, 1 / k);
+    TPDFPageDrawOptions options;
+    options.drawAnnotation = current.commentsForms != 0;
+    source->drawWithBox(kTPDFDisplayBoxCropBox, &painter, options);
+    painter.end();
+    setPreviewImage(image);
+
+    if (!m_grid)
+        m_grid = new ZQPDFPosterPrintContentView(panel()->previewInfoView);
+    m_grid->setGeometry(QRect(QPoint(), box));
+    m_grid->horizontals = across;
+    m_grid->verticals = up;
+    m_grid->scanle = k;
+    m_grid->spaceWidth = space.x();
+    m_grid->spaceHeight = space.y();
+    m_grid->show();
+    m_grid->raise();
+    m_grid->update();
+    // The poster's paper: the sheets across and up.
+    printEditView->sizeValueLabel->setText(
+        QStringLiteral("%1 x %2 %3")
+            .arg(numberText(double(across.size()) * current.splitSize.width() / pointsPerUnit()),
+                 numberText(double(up.size()) * current.splitSize.height() / heightPointsPerUnit()), unitName()));
+    return true;
+}
+
 void ZQPDFPosterPrintWindowController::previewRebuilt()
 {
     const std::vector<int> pages = chosenPages();
     QLabel* label = printEditView->scaleValueLabel;
-    if (pages.empty() || size_t(pages.front()) >= m_shownSizes.size()) {
+    const bool previewed = !pages.empty() && m_previewedPage >= 0 && size_t(m_previewedPage) < m_shownSizes.size() &&
+                           std::find(pages.begin(), pages.end(), m_previewedPage) != pages.end();
+    if (m_grid)
+        m_grid->setVisible(previewed && !previewImage().isNull());
+    if (!previewed) {
         label->clear();
         return;
     }
     const ZQPosterModel current = model();
-    const QSizeF page = m_shownSizes[size_t(pages.front())];
+    const QSizeF page = m_shownSizes[size_t(m_previewedPage)];
     const auto across = qsizetype(ZQPosterManager::cutEdges(current, page.width(), true).size());
     const auto up = qsizetype(ZQPosterManager::cutEdges(current, page.height(), false).size());
     double percent = 100;

@@ -111,7 +111,7 @@ void ZQPrintLayoutWindow::usePanel(ZQPrintEditPanel* panel)
     });
     connect(panel, &ZQPrintEditPanel::paginationChanged, this, [this](ComponentPagination* pagination) {
         const qint64 shown = pagination->properties() ? pagination->properties()->currentIndex : 0;
-        if (shown >= 1 && shown <= m_sheetCount)
+        if (shown >= 1 && shown <= m_previewCount)
             setCurrentSheet(int(shown - 1));
         else
             rebuildPreview();
@@ -200,7 +200,7 @@ void ZQPrintLayoutWindow::refreshPreview()
 
 void ZQPrintLayoutWindow::setCurrentSheet(int index)
 {
-    if (index < 0 || index >= m_sheetCount || index == m_currentSheet)
+    if (index < 0 || index >= m_previewCount || index == m_currentSheet)
         return;
     m_currentSheet = index;
     rebuildPreview();
@@ -213,10 +213,11 @@ void ZQPrintLayoutWindow::rebuildPreview()
     ZQPrintEditPanel* panel = m_panel;
     const std::vector<TPDFSheet> sheets = layoutSheets();
     m_sheetCount = int(sheets.size());
-    m_currentSheet = std::clamp(m_currentSheet, 0, std::max(0, m_sheetCount - 1));
+    m_previewCount = sheets.empty() ? 0 : previewCount(sheets);
+    m_currentSheet = std::clamp(m_currentSheet, 0, std::max(0, m_previewCount - 1));
     m_previewImage = QImage();
-    panel->paginationView->properties()->currentIndex = m_sheetCount ? m_currentSheet + 1 : 0;
-    panel->paginationView->properties()->totalCount = m_sheetCount;
+    panel->paginationView->properties()->currentIndex = m_previewCount ? m_currentSheet + 1 : 0;
+    panel->paginationView->properties()->totalCount = m_previewCount;
     panel->paginationView->configProperty(true);
     for (ComponentButton* button : {panel->printButton, m_saveButton}) {
         if (button && button->properties()) {
@@ -230,7 +231,11 @@ void ZQPrintLayoutWindow::rebuildPreview()
         previewRebuilt();
         return;
     }
-    const TPDFSheet& sheet = sheets[size_t(m_currentSheet)];
+    if (showPreview(m_currentSheet)) {
+        previewRebuilt();
+        return;
+    }
+    const TPDFSheet& sheet = sheets[size_t(std::min(m_currentSheet, m_sheetCount - 1))];
     panel->sizeValueLabel->setText(QStringLiteral("%1 x %2 %3").arg(numberText(sheet.size.width() / pointsPerUnit()),
                                                                     numberText(sheet.size.height() / heightPointsPerUnit()),
                                                                     unitName()));
@@ -252,12 +257,18 @@ void ZQPrintLayoutWindow::rebuildPreview()
             painter.scale(size.width() / sheet.size.width(), size.height() / sheet.size.height());
             page->drawWithBox(kTPDFDisplayBoxMediaBox, &painter);
             painter.end();
-            m_previewImage = image;
-            m_previewLabel->setPixmap(QPixmap::fromImage(image));
+            setPreviewImage(image);
         }
     }
     QFile::remove(file);
     previewRebuilt();
+}
+
+void ZQPrintLayoutWindow::setPreviewImage(const QImage& image)
+{
+    m_previewImage = image;
+    if (m_previewLabel)
+        m_previewLabel->setPixmap(QPixmap::fromImage(image));
 }
 
 bool ZQPrintLayoutWindow::isWaiting() const

@@ -41,9 +41,11 @@ public:
     uint64_t commentForms() const;
 
     int sheetCount() const { return m_sheetCount; }
+    // The item the preview shows and the pagination turns: a sheet, or for a window that
+    // previews its pages (previewCount), a page.
     int currentSheet() const { return m_currentSheet; }
     void setCurrentSheet(int index);
-    // The current sheet as the preview draws it (null when there is none).
+    // The current item as the preview draws it (null when there is none).
     QImage previewImage() const { return m_previewImage; }
     // Builds the preview now instead of after the pause that follows typing.
     void refreshPreview();
@@ -89,6 +91,17 @@ protected:
     virtual void unitChosen() {}
     // The preview shows the sheets as they now stand.
     virtual void previewRebuilt() {}
+    // How many items the preview pages through: the sheets, unless the window previews
+    // something else of them.
+    virtual int previewCount(const std::vector<TPDFSheet>& sheets) const { return int(sheets.size()); }
+    // Draws item `index` of the preview itself (with setPreviewImage); false leaves the preview
+    // to show the sheet.
+    virtual bool showPreview(int index)
+    {
+        (void)index;
+        return false;
+    }
+    void setPreviewImage(const QImage& image);
 
     // A number input showing a length kept in points, in the chosen unit, from 0 to `limit`.
     void addLength(ComponentInputNumber* input, double points, double limit);
@@ -162,5 +175,6 @@ private:
     ZQBookletMaskView* m_mask = nullptr;
     QImage m_previewImage;
     int m_sheetCount = 0;
+    int m_previewCount = 0;
     int m_currentSheet = 0;
 };

@@ -5,6 +5,7 @@
 #include "print/ZQBookletMaskView.h"
 #include "print/ZQPDFBookletWindowController.h"
 #include "print/ZQPDFMultiplePrintWindowController.h"
+#include "print/ZQPDFPosterPrintContentView.h"
 #include "print/ZQPDFPosterPrintWindowController.h"
 #include "pages/ZQPaperSizes.h"
 #include "print/ZQPrintEditPanels.h"
@@ -245,6 +246,52 @@ TEST_F(PrintLayoutWindowsTest, PosterWindowStoresALimitedOverlapInPoints)
     window.refreshPreview();
     EXPECT_FALSE(window.previewImage().isNull());
     printsItsSheets(window, "595 x 842 pts");
+}
+
+// The poster's preview is the page with its cut lines dashed over it, a page at a time: two tiles
+// across and one up for a 612 x 792 page on A4, a grid of two by two pieces in split mode.
+TEST_F(PrintLayoutWindowsTest, ThePosterPreviewShowsThePageWithItsCutLines)
+{
+    ZQPDFPosterPrintWindowController window(document, QStringLiteral("seven.pdf"));
+    window.show();
+    window.refreshPreview();
+    EXPECT_EQ(window.printEditView->paginationView->properties()->totalCount, 7) << "the pages, not their 14 sheets";
+    // The columns of the grabbed preview that carry the lines' colour, and its rows.
+    const auto lines = [&](bool columns) {
+        const QImage shot = window.panel()->previewInfoView->grab().toImage();
+        std::vector<int> found;
+        const int outer = columns ? shot.width() : shot.height(), inner = columns ? shot.height() : shot.width();
+        for (int i = 0; i < outer; ++i) {
+            int coloured = 0;
+            for (int j = 0; j < inner; ++j)
+                coloured += shot.pixelColor(columns ? i : j, columns ? j : i) == ZQPDFPosterPrintContentView::lineColor();
+            // Dashed: about half of the line is drawn.
+            if (coloured > inner / 4)
+                found.push_back(i);
+        }
+        return found;
+    };
+    ZQPDFPosterPrintContentView* grid = window.previewGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->horizontals.size(), 2u);
+    EXPECT_EQ(grid->verticals.size(), 1u);
+    const QImage page = window.previewImage();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 2).alpha(), 255) << "the page in the middle";
+    EXPECT_EQ(page.pixelColor(2, page.height() / 2).alpha(), 0) << "the poster's part beyond the page";
+    const std::vector<int> columns = lines(true);
+    ASSERT_EQ(columns.size(), 1u) << "one cut between the two tiles";
+    EXPECT_NEAR(columns.front(), grid->horizontals.front() / grid->scanle + grid->spaceWidth, 1);
+    EXPECT_TRUE(lines(false).empty());
+
+    window.printEditView->componentTabsDidSelected(window.printEditView->headerTabs, window.printEditView->splitTabProperty);
+    choose(window.printEditView->splitSelect, 1);
+    window.refreshPreview();
+    EXPECT_EQ(grid->horizontals.size(), 2u);
+    EXPECT_EQ(grid->verticals.size(), 2u);
+    EXPECT_EQ(lines(true).size(), 1u);
+    EXPECT_EQ(lines(false).size(), 1u);
 }
 
 // Each window lays out a copy of its own in the app's data folder, gone with the window; the
