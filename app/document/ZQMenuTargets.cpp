@@ -339,9 +339,9 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
             view->pasteEditAreaAction();
         return;
     }
-    if (call == QLatin1String("rotateLeftWithPageIndex") || call == QLatin1String("rotateRightWithPageIndex")) {
-        call == QLatin1String("rotateLeftWithPageIndex") ? controller->rotateLeftWithPageIndex(argument.toLongLong(), view)
-                                                         : controller->rotateRightWithPageIndex(argument.toLongLong(), view);
+    // A turn of what the tab shows: the document and its pages stay as they are.
+    if (call == QLatin1String("rotateViewLeft") || call == QLatin1String("rotateViewRight")) {
+        view->setViewRotation(view->viewRotation() + (call == QLatin1String("rotateViewLeft") ? -90 : 90));
         return;
     }
     const int value = argument.toInt();

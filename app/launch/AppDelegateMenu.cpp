@@ -254,8 +254,9 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemAction_BOTAMode:", -1, "toggleOpenLeftSideWithPdfSideBarType"},
         {"menuItemAction_Themes:", -1, "setPageBackgroundColor"},
         {"menuItemAction_Zoom:", -1, "selectZoom"},
-        {"menuItemAction_Rotate:", 0, "rotateLeftWithPageIndex"},
-        {"menuItemAction_Rotate:", 1, "rotateRightWithPageIndex"},
+        // The view turns; the pages are turned in the page tools.
+        {"menuItemAction_Rotate:", 0, "rotateViewLeft"},
+        {"menuItemAction_Rotate:", 1, "rotateViewRight"},
         {"menuItemAction_HighlightFormsField:", -1, "toggleFormFieldHighlight"},
         {"menuItemAction_HighlightLinks:", -1, "toggleLinkHighlight"},
         {"menuItemAction_ResetForm:", -1, "resetForm"},
@@ -805,9 +806,7 @@ void AppDelegate::menuViewAction(const Item& item, QAction& action)
     } else if (is(item, "menuItemAction_Rotate:")) {
         trackView(QStringLiteral("View_Rotate"));
         if (view && (item.tag == 0 || item.tag == 1))
-            targets.perform(call, controller, qlonglong(view->document() && view->currentPage()
-                                                            ? view->document()->indexForPage(view->currentPage())
-                                                            : 0));
+            targets.perform(call, controller, QVariant());
     } else if (inGroup(item, {"menuItemAction_HighlightFormsField:", "menuItemAction_HighlightLinks:",
                               "menuItemAction_ResetForm:", "menuItemAction_AutoScroll:"})) {
         static const std::pair<const char*, const char*> events[] = {

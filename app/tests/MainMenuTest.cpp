@@ -233,7 +233,8 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
         // The view's stored modes run in the menu's order: Normal, Soft, Night, Green.
         {"menuItemAction_Themes:", 2, "setPageBackgroundColor", 2, "View_Theme"},
         {"menuItemAction_Themes:", 3, "setPageBackgroundColor", 3, "View_Theme"},
-        {"menuItemAction_Rotate:", 1, "rotateRightWithPageIndex", 0, "View_Rotate"},
+        {"menuItemAction_Rotate:", 0, "rotateViewLeft", QVariant(), "View_Rotate"},
+        {"menuItemAction_Rotate:", 1, "rotateViewRight", QVariant(), "View_Rotate"},
         {"menuItemAction_SplitView:", 0, "reloadPDFSplitInfo", 0, "View_SplitView"},
         {"menuItemAction_BOTAMode:", 1, "toggleOpenLeftSideWithPdfSideBarType", 3, "View_Outline"},
         {"menuItemAction_HighlightLinks:", 0, "toggleLinkHighlight", QVariant(), "View_HighlightLinks"},
@@ -268,19 +269,36 @@ TEST_F(MainMenuTest, ViewCommandsActOnTheShownTab)
     ASSERT_TRUE(view);
     const auto page = view->document()->pageAtIndex(0);
 
-    // Rotate turns the current page a quarter, each turn one undo step.
-    for (const auto& [tag, rotation] : {std::pair{1, 90}, {1, 180}, {0, 90}}) {
-        ASSERT_TRUE(click("menuItemAction_Rotate:", tag)) << tag;
-        EXPECT_EQ(page->rotation(), rotation) << tag;
-        view->undoManager().closeEventGroupNow();
+    // Rotate turns the view alone: the page keeps its rotation, its cell stands on its side, the
+    // document is not edited and saving leaves the file as it was.
+    const QString file = document->fileURL();
+    const QByteArray before = readAll(file);
+    const auto upright = [&] {
+        const QRectF cell = view->pdfScrollView()->rectForCellAtIndex(0);
+        return cell.height() > cell.width();
+    };
+    ASSERT_TRUE(upright());
+    for (const auto& [tag, turned] : {std::pair{1, 90}, {1, 180}, {0, 90}, {0, 0}, {0, 270}}) {
+        SCOPED_TRACE(testing::Message() << "tag " << tag << " to " << turned);
+        ASSERT_TRUE(click("menuItemAction_Rotate:", tag));
+        EXPECT_EQ(view->viewRotation(), turned);
+        EXPECT_EQ(upright(), turned % 180 == 0);
+        EXPECT_EQ(page->rotation(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_FALSE(tab->needSaveDocument());
+        EXPECT_FALSE(view->undoManager().canUndo());
     }
-    view->undoManager().undo();
-    EXPECT_EQ(page->rotation(), 180);
-    view->undoManager().undo();
-    view->undoManager().undo();
-    EXPECT_EQ(page->rotation(), 0);
-    view->undoManager().redo();
-    EXPECT_EQ(page->rotation(), 90);
+    // A point of the page lands where the turned cell shows it: the top-left corner of the page
+    // is at the bottom-left of a page turned three quarters clockwise.
+    const QRectF cell = view->pdfScrollView()->rectForCellAtIndex(0);
+    const QRectF corner = view->pageRectInCell(page, QRectF(0, 791, 1, 1), cell);
+    EXPECT_LT(corner.left() - cell.left(), 2);
+    EXPECT_GT(corner.top() - cell.top(), cell.height() - 3);
+    document->saveDocument();
+    EXPECT_EQ(readAll(file), before);
+    ASSERT_TRUE(click("menuItemAction_Rotate:", 1));
+    EXPECT_EQ(view->viewRotation(), 0);
 
     // Auto Scroll starts and stops the page flow, its check mark following.
     QAction probe;
@@ -301,7 +319,7 @@ TEST_F(MainMenuTest, ViewCommandsActOnTheShownTab)
     EXPECT_EQ(tab->dividerPosition(0), 0);
 }
 
-TEST_F(MainMenuTest, RotateOnAFileWithoutPageAssemblyAsksForTheOwnerPassword)
+TEST_F(MainMenuTest, OnAFileWithoutPageAssemblyTurningAPageAsksForTheOwnerPasswordTurningTheViewDoesNot)
 {
     const QString plain = makePdf("plain.pdf", 2);
     const QString locked = QFileInfo(plain).absolutePath() + "/no-assembly.pdf";
@@ -317,16 +335,25 @@ TEST_F(MainMenuTest, RotateOnAFileWithoutPageAssemblyAsksForTheOwnerPassword)
     ASSERT_TRUE(view && !view->document()->allowsDocumentAssembly());
     // Read from the page object of the moment: the view may make its pages anew after a layout.
     const auto turned = [&] { return view->document()->pageAtIndex(0)->rotation(); };
+    int prompts = 0;
+    QString answered;
+    tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+        ++prompts;
+        answer(answered.isEmpty() ? 1 : 0, answered);
+    });
+    // The view's turn changes no page: nothing to ask.
+    ASSERT_TRUE(click("menuItemAction_Rotate:", 1));
+    EXPECT_EQ(view->viewRotation(), 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(turned(), 0);
+    // The page tools' turn asks; Cancel leaves the page, the owner password turns it once (the
+    // turn follows the unlock, later on a loaded machine).
     for (const auto& [password, rotation] : {std::pair{QString(), 0}, {QString("owner"), 90}}) {
-        int prompts = 0;
-        tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
-            ++prompts;
-            answer(password.isEmpty() ? 1 : 0, password);
-        });
-        ASSERT_TRUE(click("menuItemAction_Rotate:", 1));
+        prompts = 0;
+        answered = password;
+        tab->rotateRightWithPageIndex(0, view);
         EXPECT_TRUE(waitUntil([&] { return prompts == 1; }, 5000));
-        // Cancel leaves the page; the owner password turns it once (the turn follows the
-        // unlock, later on a loaded machine).
         EXPECT_TRUE(waitUntil([&] { return turned() == rotation; }, 5000)) << password.toStdString();
         QCoreApplication::processEvents();
         EXPECT_EQ(turned(), rotation) << password.toStdString();

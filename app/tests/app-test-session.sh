@@ -114,6 +114,11 @@ print(left, ys[0], (right - left + 1) / 612.0)'
 # Screen point of a page point (y up), on the page that `geometry` holds.
 at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float(sys.argv[4])*s), int(t+(792-float(sys.argv[5]))*s))" $geometry "$1" "$2"; }
 click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
+# A real edit from the keyboard, on the page that has the focus: the text pasted there becomes a
+# text box. (View › Rotate turns the view alone, which edits nothing.)
+paste_note() { printf 'edited' | xclip -selection clipboard; sleep 0.3; xdotool key ctrl+v; }
+# Whether a file holds the text box of paste_note.
+holds_note() { qpdf --json "$1" 2>/dev/null | grep -q '"/Contents": "u:edited"'; }
 # A click at a place of the app's window (its X, Y and WIDTH from xdotool getwindowgeometry
 # --shell), from its top left corner; a negative x counts from its right edge.
 click_window() {

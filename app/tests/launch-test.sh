@@ -86,11 +86,11 @@ close_all_from_first_tab() {
 # A middle click closes the unedited tab without a question.
 xdotool mousemove "$second_x" "$tab_y" click 2
 wait_for "$work/run3.log" "tab closed: second.pdf"
-# first.pdf is the tab left in front: a click on its page and Rotate Right (Ctrl+R) edit it.
+# first.pdf is the tab left in front: a click on its page and a pasted text edit it.
 sleep 0.5
 xdotool mousemove $((X + 600)) $((Y + 400)) click 1
 sleep 0.3
-xdotool key ctrl+r
+paste_note
 sleep 0.5
 
 before=$(stat -c %Y.%s "$work/first.pdf")
@@ -109,7 +109,7 @@ xdotool key Return
 wait_for "$work/run3.log" "tab closed: first.pdf"
 [ "$(stat -c %Y.%s "$work/first.pdf")" != "$before" ] || fail "Save did not write the edited document"
 qpdf --check "$work/first.pdf" > /dev/null || fail "the saved document does not pass qpdf --check"
-pdfinfo -f 1 -l 1 "$work/first.pdf" | grep -Eq '^Page +1 rot: +90$' || fail "the saved document lost the rotation"
+holds_note "$work/first.pdf" || fail "the saved document lost the pasted text"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the relaunched app did not quit cleanly"

@@ -65,11 +65,11 @@ sleep 1
 focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + 36)) click 1; sleep 0.3; }
 focus_window
 
-# The tab in front, whichever of the two it is, is edited: a click on its page and Rotate Right
-# (Ctrl+R).
+# The tab in front, whichever of the two it is, is edited: a click on its page and a pasted
+# text.
 xdotool mousemove $((X + 600)) $((Y + 400)) click 1
 sleep 0.3
-xdotool key ctrl+r
+paste_note
 sleep 0.5
 focus_window
 
@@ -118,7 +118,7 @@ edited=$(written)
 [ -n "$edited" ] || fail "Ctrl+S did not write the edited document"
 [ "$(echo "$edited" | wc -l)" = 1 ] || fail "Ctrl+S wrote both documents"
 qpdf --check "$work/$edited" > /dev/null || fail "the saved document does not pass qpdf --check"
-pdfinfo -f 1 -l 1 "$work/$edited" | grep -Eq '^Page +1 rot: +90$' || fail "the saved document lost the rotation"
+holds_note "$work/$edited" || fail "the saved document lost the pasted text"
 
 # Nothing left unsaved: Ctrl+Q quits.
 sleep 0.5

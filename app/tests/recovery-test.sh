@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real OrloPDF under a virtual X server, with autosave on every 3 seconds: a document edited
-# from the keyboard (Rotate Right) leaves a private copy that holds the edit, the app is killed,
+# from the keyboard (a pasted text) leaves a private copy that holds the edit, the app is killed,
 # and the next launch, with no document, offers the copy in the recovery sheet at once; ticking it
 # and choosing a folder moves it there, and the moved copy opens with nothing offered again.
 #   recovery-test.sh ORLOPDF-BINARY [SCREENSHOT-FOLDER]
@@ -24,12 +24,12 @@ shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png
 "$app" "$work/alpha.pdf" 2> "$work/run1.log" &
 pid=$!
 wait_for "$work/run1.log" "first page drawn: alpha.pdf"
-# A real edit: a click gives the page the focus, and Rotate Right (Ctrl+R) turns the first page.
+# A real edit: a click gives the page the focus, and a pasted text lands on the first page.
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 xdotool mousemove $((X + 600)) $((Y + 400)) click 1
 sleep 0.3
-xdotool key ctrl+r
+paste_note
 copy=
 for _ in $(seq 200); do
   copy=$(find "$work/cache" -name 'alpha_recovered.pdf' | head -1)
@@ -41,11 +41,9 @@ folder=$(dirname "$copy")
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the autosave folder is $(stat -c %a "$folder")"
 [ "$(stat -c %a "$copy")" = 600 ] || fail "the copy is $(stat -c %a "$copy")"
 qpdf --check "$copy" > /dev/null || fail "the copy does not pass qpdf --check"
-# The copy holds the edit: its first page is turned.
-rotation() { pdfinfo -f 1 -l 1 "$1" | sed -n 's/^Page *1 rot: *//p'; }
-for _ in $(seq 50); do [ "$(rotation "$copy")" = 90 ] && break; sleep 0.1; done
-[ "$(rotation "$copy")" = 90 ] || fail "the recovered copy does not hold the edit: page 1 turned by $(rotation "$copy")"
-[ "$(rotation "$work/alpha.pdf")" = 0 ] || fail "the autosave wrote the user's own file"
+# The copy holds the edit: the pasted text box.
+eventually 'holds_note "$copy"' 50 || fail "the recovered copy does not hold the pasted text"
+! holds_note "$work/alpha.pdf" || fail "the autosave wrote the user's own file"
 kill -KILL "$pid"
 wait "$pid" 2> /dev/null || true
 

@@ -14,7 +14,6 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 export HOME="$work"
-rotation() { pdfinfo -f 1 -l 1 "$work/doc.pdf" | sed -n 's/^Page *1 rot: *//p'; }
 titles() { for w in $(visible); do xprop -id "$w" WM_NAME; done; }
 
 "$app" "$work/doc.pdf" 2> "$work/run.log" &
@@ -24,8 +23,8 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 xdotool mousemove $((X + 600)) $((Y + 400)) click 1
 sleep 0.3
-# An edit (Rotate Right), then the print dialog, which waits for its answer.
-xdotool key ctrl+r
+# An edit (a pasted text), then the print dialog, which waits for its answer.
+paste_note
 sleep 0.5
 xdotool key ctrl+p
 eventually '[ "$(prompts)" -gt 0 ] && titles | grep -q Print' 200 || fail "no print dialog came up"
@@ -38,6 +37,6 @@ kill -0 "$pid" || fail "the app ended without asking"
 sleep 0.5
 xdotool key Return
 wait "$pid" || fail "the app did not quit cleanly after saving"
-[ "$(rotation)" = 90 ] || fail "the edit was not saved: page 1 turned by $(rotation)"
+holds_note "$work/doc.pdf" || fail "the edit was not saved: no pasted text in the file"
 echo "$test_name: passed"
 INNER

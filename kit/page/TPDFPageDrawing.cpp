@@ -184,8 +184,8 @@ void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPD
     }
     if (clip.isEmpty() || m_isCancelDrawImage)
         return;
-    const QRectF device = toDevice.mapRect(clip);
-    const double sx = device.width() / clip.width(), sy = device.height() / clip.height();
+    // The pixels per point along each axis of the page as drawn, also when the context turns it.
+    const double sx = std::hypot(toDevice.m11(), toDevice.m12()), sy = std::hypot(toDevice.m21(), toDevice.m22());
     QImage image;
     onEngine([&] {
         if (!m_page)

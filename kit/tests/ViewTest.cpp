@@ -353,6 +353,60 @@ TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)
     EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 1), QSizeF(612, 792));
 }
 
+TEST_F(ViewTest, TheViewsTurnShowsEveryPageTurnedAndChangesNoPage)
+{
+    // A black square in the page's top-left corner; the second page is turned a quarter by the
+    // file, so the square shows at its top right before the view turns.
+    const std::string marked = "%%MediaBox 0 0 300 400\n0 g 0 330 70 70 re f\n";
+    auto document = TPDFDocument::createWithURL(kittest::qpath(
+        folder.makePdfFromPages("marked.pdf", {marked, "%%Rotate 90\n" + marked})));
+    ASSERT_TRUE(document);
+    TPDFView view;
+    bind(view, document);
+    // The corner of the cell of the page where the square is drawn: 0 top left, 1 top right,
+    // 2 bottom right, 3 bottom left.
+    const auto markedCorner = [&](int64_t index) -> int {
+        TPDFPageView* shown = nullptr;
+        const bool drawn = kittest::spinUntil([&] {
+            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == index)
+                    if (page->pageLayer()->isComplete())
+                        return (shown = page) != nullptr;
+            return false;
+        });
+        if (!drawn)
+            return -1;
+        kittest::drainMainQueue();
+        const QImage shot = shown->grab().toImage();
+        const int w = shot.width(), h = shot.height();
+        const QPoint probes[] = {{w / 20, h / 20}, {w - w / 20, h / 20}, {w - w / 20, h - h / 20}, {w / 20, h - h / 20}};
+        int found = -1;
+        for (int corner = 0; corner < 4; ++corner)
+            if (qGray(shot.pixel(probes[corner])) < 60)
+                found = found == -1 ? corner : -2;
+        return found;
+    };
+    struct Case {
+        int64_t turn;
+        int firstCorner, secondCorner;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{90, 1, 2}, Case{180, 2, 3}, Case{270, 3, 0}, Case{-90, 3, 0}, Case{360, 0, 1}}) {
+        SCOPED_TRACE(c.turn);
+        view.setViewRotation(c.turn);
+        EXPECT_EQ(view.viewRotation(), ((c.turn % 360) + 360) % 360);
+        const bool upright = view.viewRotation() % 180 == 0;
+        EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 0), upright ? QSizeF(300, 400) : QSizeF(400, 300));
+        EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 1), upright ? QSizeF(400, 300) : QSizeF(300, 400));
+        EXPECT_EQ(markedCorner(0), c.firstCorner);
+        view.goToPageIndex(1, false);
+        EXPECT_EQ(markedCorner(1), c.secondCorner);
+        view.goToPageIndex(0, false);
+        // The pages keep their own rotations.
+        EXPECT_EQ(document->pageAtIndex(0)->rotation(), 0);
+        EXPECT_EQ(document->pageAtIndex(1)->rotation(), 90);
+    }
+}
+
 TEST_F(ViewTest, WhatAnOpenInTheBackgroundPreparedIsTakenByTheFirstBinding)
 {
     // The page sizes are taken once, and dropped by a change of the pages before they are.

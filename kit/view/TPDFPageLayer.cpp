@@ -58,6 +58,18 @@ void startTile(TPDFView* view, std::function<void()> job, void (*start)(std::fun
     view->startDrawing([job = std::move(job), start]() mutable { start(std::move(job)); });
 }
 
+// From the cell as the page's own rotation lays it out to the cell the view's turn shows
+// (`shown`, the cell's size): a quarter turn clockwise for 90, and so on.
+QTransform viewTurn(int64_t rotation, const QSizeF& shown)
+{
+    switch (rotation) {
+    case 90: return QTransform(0, 1, -1, 0, shown.width(), 0);
+    case 180: return QTransform(-1, 0, 0, -1, shown.width(), shown.height());
+    case 270: return QTransform(0, -1, 1, 0, 0, shown.height());
+    default: return {};
+    }
+}
+
 }  // namespace
 
 QThreadPool& TPDFPageLayer::renderPool()
@@ -228,7 +240,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         // any thread: the engine queue stays free for the GUI thread's own calls. The others
         // (dark, the engine's mode, turned pages) are drawn by the kit engine on its queue.
         std::shared_ptr<orlo::PDFPage> platformPage = m_pageView->pdfPage();
-        if (view->renderMode() == 0 && mode != 1 && platformPage && page->rotation() == 0) {
+        if (view->renderMode() == 0 && mode != 1 && platformPage && m_pageView->displayRotation() == 0) {
             const QTransform toShown = m_pageView->pageToRectTransform(frame.size());
             const QRectF pageRect = toShown.inverted().mapRect(
                 QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
@@ -247,7 +259,8 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
             }, [](std::function<void()> job) { TPDFPageLayer::renderPool().start(std::move(job)); });
             continue;
         }
-        startTile(view, [tile, page, box, options, scale, cancelled, finish] {
+        const QTransform turn = viewTurn(view->viewRotation(), frame.size());
+        startTile(view, [tile, page, box, options, scale, turn, cancelled, finish] {
             QImage image;
             if (!cancelled->load() && !CTaskQueueManager::sharedManager()->isClosingDown()) {
                 image = QImage(tile.size(), QImage::Format_RGB32);
@@ -258,6 +271,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                     painter.scale(scale, scale);
                     painter.setClipRect(QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale,
                                                tile.height() / scale));
+                    painter.setTransform(turn, true);
                     page->drawWithBox(box, &painter, options);
                 }
             }

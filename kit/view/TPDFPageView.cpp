@@ -154,7 +154,7 @@ void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page, int64_t pageIn
     if (m_geometryValid) {
         m_displayRect = displayRect;
         m_geometryBox = m_pdfView->displayBox();
-        m_geometryRotation = page->rotation();
+        m_geometryRotation = (page->rotation() + m_pdfView->viewRotation()) % 360;
     }
     showPage(page);
 }
@@ -390,6 +390,13 @@ void TPDFPageView::clearUp()
     }
 }
 
+int64_t TPDFPageView::displayRotation() const
+{
+    if (!m_page)
+        return 0;
+    return (m_page->rotation() + (m_pdfView ? m_pdfView->viewRotation() : 0)) % 360;
+}
+
 QTransform TPDFPageView::pageToCellTransform() const { return pageToRectTransform(QSizeF(size())); }
 
 QTransform TPDFPageView::pageToRectTransform(const QSizeF& size) const
@@ -397,10 +404,11 @@ QTransform TPDFPageView::pageToRectTransform(const QSizeF& size) const
     if (!m_page || !m_pdfView)
         return {};
     const int64_t box = m_pdfView->displayBox();
-    if (!m_geometryValid || m_geometryBox != box || m_geometryRotation != m_page->rotation()) {
+    const int64_t rotation = displayRotation();
+    if (!m_geometryValid || m_geometryBox != box || m_geometryRotation != rotation) {
         m_displayRect = m_page->displayRect(box);
         m_geometryBox = box;
-        m_geometryRotation = m_page->rotation();
+        m_geometryRotation = rotation;
         m_geometryValid = true;
     }
     return TPDFPage::boxInRectTransform(m_displayRect, m_geometryRotation, QRectF(QPointF(0, 0), size));

@@ -46,6 +46,8 @@ public:
     std::shared_ptr<orlo::PDFPage> pdfPage() const { return m_pdfPage; }
     void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page);
     int64_t pageIndex() const { return m_pageIndex; }
+    // The turn the cell shows its page at: the page's rotation and the view's.
+    int64_t displayRotation() const;
     TPDFPageViewLayerLoadingDelegate* loadingDelegate() const { return m_loadingDelegate; }
     void setLoadingDelegate(TPDFPageViewLayerLoadingDelegate* delegate) { m_loadingDelegate = delegate; }
     TPDFPageLayer* pageLayer() const { return m_pageLayer.get(); }

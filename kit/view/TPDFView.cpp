@@ -307,7 +307,7 @@ void TPDFView::layoutDocumentView()
     // as a book, page by page) the same point lies on another page, far off in a long document:
     // the current page stays in view instead.
     const int arrangement = (m_displayTwoUp ? 1 : 0) | (m_displayTwoUp && m_displaysAsBook ? 2 : 0)
-                            | (m_displayDirection == 0 ? 4 : 0);
+                            | (m_displayDirection == 0 ? 4 : 0) | int(m_viewRotation / 90) << 3;
     const bool rearranged = m_laidOutArrangement >= 0 && arrangement != m_laidOutArrangement;
     m_laidOutArrangement = arrangement;
     const QPointF origin = scroll->documentVisibleRect().topLeft();
@@ -352,6 +352,23 @@ void TPDFView::setDisplayBox(TPDFDisplayBox box)
         return;
     m_displayBox = box;
     postAsync(TPDFViewDisplayBoxChangedNotification);
+}
+
+void TPDFView::setViewRotation(int64_t degrees)
+{
+    const int64_t quarters = ((int64_t(std::llround(double(degrees % 360) / 90.0)) % 4) + 4) % 4;
+    if (quarters * 90 == m_viewRotation)
+        return;
+    m_viewRotation = quarters * 90;
+    layoutDocumentView();
+}
+
+QRectF TPDFView::pageRectInCell(const std::shared_ptr<TPDFPage>& page, const QRectF& rect, const QRectF& cell) const
+{
+    if (!page)
+        return rect;
+    const int64_t turned = (page->rotation() + m_viewRotation) % 360;
+    return TPDFPage::boxInRectTransform(page->displayRect(m_displayBox), turned, cell).mapRect(rect);
 }
 
 void TPDFView::setDisplayTwoUp(bool value)
@@ -956,7 +973,7 @@ void TPDFView::goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFP
     const QRectF cell = scroll->rectForCellAtIndex(int64_t(index));
     QPointF target = cell.topLeft();
     if (!point.isNull())
-        target = page->convertRectFromPage(QRectF(point, QSizeF(0.1, 0.1)), cell, m_displayBox).topLeft();
+        target = pageRectInCell(page, QRectF(point, QSizeF(0.1, 0.1)), cell).topLeft();
     if (!scroll->isContinuous())
         scroll->scrollIndexToVisible(int64_t(index), false);
     // The document view is flipped: y grows downward, so a target shown lower in the window
@@ -980,17 +997,24 @@ int64_t TPDFView::numberOfItemsInPDFScrollView(TPDFScrollView*)
 
 QSizeF TPDFView::pdfScrollViewSizeForItemAtIndex(TPDFScrollView*, int64_t index)
 {
-    if (m_displayBox == kTPDFDisplayBoxPageBounds && index >= 0 && size_t(index) < m_pageSizes.size())
-        return m_pageSizes[size_t(index)];
-    const auto page = m_document ? m_document->pageAtIndex(uint64_t(index)) : nullptr;
-    if (!page)
-        return {};
-    if (m_displayBox == kTPDFDisplayBoxPageBounds)
-        return page->size();
-    if (m_displayBox == kTPDFDisplayBoxContentCrop)
-        return page->cropSize();
-    QSizeF size = page->boundsForBox(m_displayBox).size();
-    if (page->rotation() == 90 || page->rotation() == 270)
+    const auto pageSize = [&]() -> QSizeF {
+        if (m_displayBox == kTPDFDisplayBoxPageBounds && index >= 0 && size_t(index) < m_pageSizes.size())
+            return m_pageSizes[size_t(index)];
+        const auto page = m_document ? m_document->pageAtIndex(uint64_t(index)) : nullptr;
+        if (!page)
+            return {};
+        if (m_displayBox == kTPDFDisplayBoxPageBounds)
+            return page->size();
+        if (m_displayBox == kTPDFDisplayBoxContentCrop)
+            return page->cropSize();
+        QSizeF size = page->boundsForBox(m_displayBox).size();
+        if (page->rotation() == 90 || page->rotation() == 270)
+            size.transpose();
+        return size;
+    };
+    // The view's own turn stands the slots of the pages on their sides too.
+    QSizeF size = pageSize();
+    if (m_viewRotation == 90 || m_viewRotation == 270)
         size.transpose();
     return size;
 }

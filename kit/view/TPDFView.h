@@ -184,6 +184,14 @@ public:
     void setRenderMode(int64_t mode) { m_renderMode = mode; }
     bool isPageContinuous() const { return m_isPageContinuous; }
     void setIsPageContinuous(bool value) { m_isPageContinuous = value; }
+    // A turn of the view alone, clockwise in quarter turns (0, 90, 180 or 270): every page is
+    // shown turned by it on top of its own rotation. No page changes; other angles are rounded to
+    // the nearest quarter.
+    int64_t viewRotation() const { return m_viewRotation; }
+    void setViewRotation(int64_t degrees);
+    // The rectangle of a page's space in the page's cell of the given frame, as the cell shows
+    // it (the page's rotation and the view's).
+    QRectF pageRectInCell(const std::shared_ptr<TPDFPage>& page, const QRectF& rect, const QRectF& cell) const;
     bool isEditing() const { return m_isEditing; }
     void setIsEditing(bool value) { m_isEditing = value; }
     const std::shared_ptr<TPDFEditingConfig>& editingConfig() const { return m_editingConfig; }
@@ -610,6 +618,7 @@ private:
     bool m_isPageContinuous = false;
     // How the pages stood at the last layout (-1 before the first): see layoutDocumentView.
     int m_laidOutArrangement = -1;
+    int64_t m_viewRotation = 0;
     bool m_isEditing = false;
     std::shared_ptr<TPDFEditingConfig> m_editingConfig = std::make_shared<TPDFEditingConfig>();
     int64_t m_editingLoadType = 1;

@@ -168,7 +168,7 @@ std::optional<QRectF> targetInDocument(TPDFView& view, const QRectF& rect, const
     if (index >= document->pageCount())
         return std::nullopt;
     const QRectF cell = scroll->rectForCellAtIndex(int64_t(index));
-    const QRectF target = page->convertRectFromPage(rect, cell, view.displayBox());
+    const QRectF target = view.pageRectInCell(page, rect, cell);
     if (!scroll->isContinuous())
         scroll->scrollIndexToVisible(int64_t(index), false);
     return target;
