@@ -137,25 +137,38 @@ void putText(pdf_obj* annot, pdf_obj* key, const char* text)
 
 }  // namespace
 
-// A free text and a text field drawn in an OpenType face of CFF outlines embed it as a subset of
-// the glyphs they show, named with a tag; an edit that needs glyphs the subset lacks still draws
-// them, at once and after the next save.
+// A free text and a text field drawn in an OpenType face of CFF outlines, of its own file or the
+// first of a collection, embed it as a subset of the glyphs they show, named with a tag; an edit
+// that needs glyphs the subset lacks still draws them, at once and after the next save.
 TEST(PostScriptFace, FreeTextAndFieldEmbedTheGlyphsTheyShow)
 {
     const std::string path = postScriptFace();
     ASSERT_FALSE(path.empty());
     ASSERT_EQ(fileBytes(path).compare(0, 4, "OTTO"), 0) << path;
     const std::string face = fileBytes(path);
+    // The face and another one of CFF outlines in one collection, made by fontTools.
+    FixtureFolder fonts;
+    const std::string collection = fonts.file("faces.otc").string();
+    const std::string other = runTool({"fc-match", "-f", "%{file}", "Nimbus Sans:style=Regular:fontformat=CFF"}).output;
+    ASSERT_EQ(runTool({"/usr/bin/python3", "-c",
+                       "import sys\nfrom fontTools.ttLib import TTFont\nfrom fontTools.ttLib.ttCollection import TTCollection\n"
+                       "c = TTCollection()\nc.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]\nc.save(sys.argv[3])\n",
+                       path, other, collection})
+                  .exitCode,
+              0);
 
     const struct {
         const char* name;
         const char* annot;
         pdf_obj* key;
+        const std::string& file;
     } cases[] = {
         {"free text", "<< /Type /Annot /Subtype /FreeText /Rect [20 150 280 250] /DA (/Helvetica 14 Tf 0 g) >>",
-         PDF_NAME(Contents)},
+         PDF_NAME(Contents), path},
         {"text field", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [20 150 280 190] /DA (/Helv 14 Tf 0 g) >>",
-         PDF_NAME(V)},
+         PDF_NAME(V), path},
+        {"text field, collection", "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [20 150 280 190] /DA (/Helv 14 Tf 0 g) >>",
+         PDF_NAME(V), collection},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +180,8 @@ TEST(PostScriptFace, FreeTextAndFieldEmbedTheGlyphsTheyShow)
         ASSERT_TRUE(!field || widget);
         auto draw = [&](const char* text) {
             putText(f.annot(0), c.key, text);
-            return field ? widget->UpdateFormAp(0, path.c_str(), "OrloF1")
-                         : f.engine(0).UpdateFreetextAP(0, path.c_str(), "OrloF1");
+            return field ? widget->UpdateFormAp(0, c.file.c_str(), "OrloF1")
+                         : f.engine(0).UpdateFreetextAP(0, c.file.c_str(), "OrloF1");
         };
 
         ASSERT_EQ(draw("Quick fox"), 1);
