@@ -490,6 +490,12 @@ void ZQTools::openWithDesktop(const QUrl& url, std::function<void()> failed)
             fail();
         process->deleteLater();
     });
+    // A quit while the shell still waits ends the shell alone; the opener goes on.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, process, [process] {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(1000);
+    });
     process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), kWaitForOpener, QStringLiteral("sh"), url.toString(QUrl::FullyEncoded)});
 }
 
