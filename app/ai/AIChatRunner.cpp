@@ -40,7 +40,7 @@ public:
     {
         auto done = std::make_shared<bool>(false);
         QTimer::singleShot(g_stallLimitMs.load(), QCoreApplication::instance(), [answer, done] {
-            if (*done)
+            if (*done || answer->chatInfoState == AIChatInfoState::cancelled)
                 return;
             *done = true;
             conversation().setIsAILoading(false);
@@ -50,7 +50,8 @@ public:
         });
         return [answer, done, writer = std::move(writer)](const ResultWrapper& result) {
             orlo::MainQueue::async([answer, done, writer, result] {
-                if (*done)
+                // A cancelled answer takes no reply.
+                if (*done || answer->chatInfoState == AIChatInfoState::cancelled)
                     return;
                 *done = true;
                 conversation().setIsAILoading(false);
@@ -211,6 +212,18 @@ void AIChatRunner::redo(const AIChatInfoModelRef& pressed)
     answer->translateToLanguage = pressed->translateToLanguage;
     conversation().append(answer);
     run(answer, false);
+}
+
+void AIChatRunner::cancel(const AIChatInfoModelRef& answer)
+{
+    if (!answer || answer->infoType != AIChatInfoType::translateAnswer)
+        return;
+    if (answer->chatInfoState != AIChatInfoState::loading && answer->chatInfoState != AIChatInfoState::readyToTranslate)
+        return;
+    if (answer->chatInfoState == AIChatInfoState::loading)
+        conversation().setIsAILoading(false);
+    answer->chatInfoState = AIChatInfoState::cancelled;
+    conversation().modelChanged();
 }
 
 void AIChatRunner::continueTranslate(const AIChatInfoModelRef& answer)

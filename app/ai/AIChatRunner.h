@@ -32,6 +32,10 @@ public:
     static void redo(const AIChatInfoModelRef& answer);
     // Translates the uploaded file of an answer that waits for it.
     static void continueTranslate(const AIChatInfoModelRef& answer);
+    // Calls off a file translation that is uploading, waiting to be confirmed or translating: the
+    // answer shows it was cancelled, and a reply that comes later is dropped. Nothing for any
+    // other answer.
+    static void cancel(const AIChatInfoModelRef& answer);
 
     // The failure text of a stalled request.
     static QString stalledText();

@@ -1,5 +1,7 @@
 #include "ai/AIChatView.h"
 
+#include "ai/AIChatRunner.h"
+
 #include "ai/ZQAIRequestServerManager.h"
 #include "ai/ZQNAIToolInputView.h"
 
@@ -370,6 +372,8 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
             text = loadingText(model);
         else if (model.chatInfoState == AIChatInfoState::failed)
             text = model.chatResult.isEmpty() ? ZQAIRequestServerManager::kUnknownError : model.chatResult;
+        else if (model.chatInfoState == AIChatInfoState::cancelled)
+            text = appLocalizedString(QStringLiteral("Translation cancelled"));
         else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::readyToTranslate)
             text = appLocalizedString(QStringLiteral("Total %@ characters"))
                        .replace(QStringLiteral("%@"), QString::number(model.totalChart));
@@ -429,24 +433,29 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
                 y += kButtonHeight + 6;
             }
             QList<std::pair<Button, QString>> titles;
-            if (model.chatInfoState == AIChatInfoState::finished) {
-                titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))}};
-                if (AIChatView::savesAsText(model.aiConfigType))
-                    titles.append({Button::saveText, appLocalizedString(QStringLiteral("Save as TXT"))});
-                titles.append({Button::savePdf, appLocalizedString(QStringLiteral("Save as PDF"))});
-            }
+            if (model.chatInfoState == AIChatInfoState::finished)
+                titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))},
+                          {Button::saveAs, appLocalizedString(QStringLiteral("Save as"))}};
             titles.append({Button::redo, appLocalizedString(QStringLiteral("Redo"))});
             right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
+            y += kButtonHeight;
+        } else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::loading) {
+            // A running file translation can be called off.
+            y += kGap;
+            right = std::max(right, buttonRow({{Button::cancel, appLocalizedString(QStringLiteral("Cancel"))}}, y,
+                                              kMargin + kPadding) - 6);
             y += kButtonHeight;
         } else if (model.infoType == AIChatInfoType::translateAnswer
                    && (model.chatInfoState == AIChatInfoState::readyToTranslate
                        || model.chatInfoState == AIChatInfoState::finished)) {
             y += kGap;
             const bool ready = model.chatInfoState == AIChatInfoState::readyToTranslate;
-            right = std::max(right, buttonRow({{ready ? Button::translate : Button::download,
-                                                ready ? appLocalizedString(QStringLiteral("Translate"))
-                                                      : appLocalizedString(QStringLiteral("Download"))}},
-                                              y, kMargin + kPadding) - 6);
+            QList<std::pair<Button, QString>> titles = {
+                {ready ? Button::translate : Button::download,
+                 ready ? appLocalizedString(QStringLiteral("Translate")) : appLocalizedString(QStringLiteral("Download"))}};
+            if (ready)
+                titles.prepend({Button::cancel, appLocalizedString(QStringLiteral("Cancel"))});
+            right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
             layout.buttons.last().enabled = ready || !downloading;
             y += kButtonHeight;
             if (!ready && downloading) {
@@ -455,7 +464,8 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
                 layout.progressLine = QRectF(left, y, std::max<qreal>(right - left, 1), kProgressLineHeight);
                 y += kProgressLineHeight;
             }
-        } else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::failed) {
+        } else if (model.infoType == AIChatInfoType::translateAnswer
+                   && (model.chatInfoState == AIChatInfoState::failed || model.chatInfoState == AIChatInfoState::cancelled)) {
             y += kGap;
             right = std::max(right, buttonRow({{Button::redo, appLocalizedString(QStringLiteral("Redo"))}}, y,
                                               kMargin + kPadding) - 6);
@@ -675,6 +685,12 @@ void AIChatView::press(int row, AIChatItemLayout::Button button, AIConfigType to
             showMessage(appLocalizedString(QStringLiteral("The file could not be saved.")));
         break;
     }
+    case Button::saveAs:
+        showSaveMenu(row);
+        break;
+    case Button::cancel:
+        AIChatRunner::cancel(model);
+        break;
     case Button::redo:
         if (const auto chosen = m_delegate->languages.constFind(model->chateModelID);
             chosen != m_delegate->languages.constEnd()) {
@@ -729,6 +745,39 @@ void AIChatView::chooseLanguage(int row, bool target, const QString& name)
     m_delegate->languages.insert(model->chateModelID, languages);
     doItemsLayout();
     viewport()->update();
+}
+
+void AIChatView::showSaveMenu(int row)
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    if (!model)
+        return;
+    if (!m_saveMenu)
+        m_saveMenu = new QMenu(this);
+    m_saveMenu->clear();
+    using Button = AIChatItemLayout::Button;
+    const QString id = model->chateModelID;
+    const std::pair<Button, QString> entries[] = {{Button::saveText, appLocalizedString(QStringLiteral("Save as TXT"))},
+                                                  {Button::savePdf, appLocalizedString(QStringLiteral("Save as PDF"))}};
+    for (const auto& [button, title] : entries) {
+        QAction* action = m_saveMenu->addAction(title);
+        // Plain text only for the answers that are prose of their own.
+        action->setEnabled(button == Button::savePdf || savesAsText(model->aiConfigType));
+        connect(action, &QAction::triggered, this, [this, id, button = button] {
+            const QList<AIChatInfoModelRef>& models = AIChatInfoManager::defaultManager().modelsArrM();
+            for (int i = 0; i < models.size(); ++i)
+                if (models.at(i)->chateModelID == id) {
+                    press(i, button);
+                    return;
+                }
+        });
+    }
+    for (const AIChatItemLayout::Hit& hit : layoutOfRow(row).buttons)
+        if (hit.button == Button::saveAs) {
+            const QPoint at = visualRect(m_model->index(row)).topLeft() + hit.rect.topRight().toPoint();
+            m_saveMenu->popup(viewport()->mapToGlobal(at));
+            return;
+        }
 }
 
 void AIChatView::showLanguageMenu(int row, bool target)

@@ -53,7 +53,7 @@ private:
 
 // One message laid out for a width: the bubble, its text and its buttons.
 struct AIChatItemLayout {
-    enum class Button { copy, saveText, savePdf, redo, translate, download, tool, fromLanguage, swapLanguages, toLanguage };
+    enum class Button { copy, saveText, savePdf, redo, translate, download, tool, fromLanguage, swapLanguages, toLanguage, saveAs, cancel };
     struct Hit {
         Button button;
         QRectF rect;
@@ -128,6 +128,8 @@ public:
     void chooseLanguage(int row, bool target, const QString& name);
     // The menu a language button opens (tests trigger its entries).
     QMenu* languageMenu() const { return m_languageMenu; }
+    // The menu "Save as" opens: plain text (where the answer's kind has it) and PDF.
+    QMenu* saveMenu() const { return m_saveMenu; }
     // How far the progress line of a row's running download has come; none while none runs.
     std::optional<double> downloadProgress(int row) const;
     // The notice a copy shows above its button, while it shows.
@@ -154,11 +156,13 @@ private:
     void advanceDownloads();
     void updatePulse();
     void showLanguageMenu(int row, bool target);
+    void showSaveMenu(int row);
     void showCopyNotice(int row);
 
     AIChatListModel* m_model = nullptr;
     AIChatItemDelegate* m_delegate = nullptr;
     QMenu* m_languageMenu = nullptr;
+    QMenu* m_saveMenu = nullptr;
     QTimer m_pulse;
     int m_pulseStep = 0;
     QTimer m_downloadTick;

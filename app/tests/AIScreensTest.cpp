@@ -300,8 +300,9 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     const int row = int(chat().modelsArrM().size()) - 1;
     AIChatItemLayout layout = view->layoutOfRow(row);
     EXPECT_TRUE(layout.shownText.contains("1200")) << layout.shownText.toStdString();
-    ASSERT_EQ(layout.buttons.size(), 1);
-    EXPECT_EQ(layout.buttons[0].button, Button::translate);
+    ASSERT_EQ(layout.buttons.size(), 2);
+    EXPECT_EQ(layout.buttons[0].button, Button::cancel);
+    EXPECT_EQ(layout.buttons[1].button, Button::translate);
     // The file goes out only once the count has been seen and confirmed; a cancel sends nothing.
     AITranslateTipWindowController& tip = AITranslateTipWindowController::currentWC();
     view->press(row, Button::translate);
@@ -356,6 +357,75 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).buttons[0].enabled; }));
     EXPECT_EQ(view->downloadProgress(row), std::nullopt) << "the line goes with the download";
     EXPECT_TRUE(view->layoutOfRow(row).progressLine.isEmpty());
+}
+
+// A file translation is called off from its answer while it uploads, waits for the go-ahead or
+// translates: the answer says it was cancelled, shows no failure and no result, and a reply that
+// comes after is dropped. Redo starts it again.
+TEST_F(AIScreensTest, ARunningFileTranslationIsCancelledFromItsAnswer)
+{
+    enum Stage { uploading, waiting, translating };
+    for (Stage stage : {uploading, waiting, translating}) {
+        SCOPED_TRACE(int(stage));
+        chat().clearData();
+        messages.clear();
+        server.route("POST", Manager::kFileUploadPath,
+                     {200, "application/json", R"({"code":"200","msg":"ok","data":{"fileKey":"K1","charCount":90}})",
+                      stage == uploading ? 600 : 0});
+        server.route("POST", Manager::kFileTranslateHandlePath,
+                     {200, "application/json",
+                      QByteArray(R"({"code":"200","data":{"ossDownUrl":")") + server.baseUrl().toUtf8()
+                          + R"(/files/t.pdf","downFileName":"n.pdf"}})",
+                      600});
+        const qsizetype translationsBefore = server.requestsTo(Manager::kFileTranslateHandlePath).size();
+        AINewConfigController panel;
+        panel.resize(320, 600);
+        panel.chooseAIFunction(AIConfigType::translate);
+        ZQNAIToolInputView* input = panel.inputView();
+        input->setTextMode(false);
+        input->setLanguages("English", "German");
+        ASSERT_TRUE(input->takeFile(document));
+        input->sendButtonClick();
+        const AIChatInfoModelRef answer = chat().modelsArrM().last();
+        const int row = int(chat().modelsArrM().size()) - 1;
+        AIChatView* view = panel.chatView();
+        if (stage != uploading) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answer->chatInfoState == AIChatInfoState::readyToTranslate; }));
+            if (stage == translating) {
+                AIChatRunner::continueTranslate(answer);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return server.requestsTo(Manager::kFileTranslateHandlePath).size() > translationsBefore; }));
+            }
+        }
+        const AIChatItemLayout before = view->layoutOfRow(row);
+        const auto cancel = std::find_if(before.buttons.cbegin(), before.buttons.cend(),
+                                         [](const AIChatItemLayout::Hit& hit) { return hit.button == Button::cancel; });
+        ASSERT_NE(cancel, before.buttons.cend());
+        view->press(row, Button::cancel);
+        EXPECT_EQ(answer->chatInfoState, AIChatInfoState::cancelled);
+        EXPECT_FALSE(chat().isAILoading());
+        // Past the reply's delay the answer is still the cancelled one.
+        QTest::qWait(900);
+        EXPECT_EQ(answer->chatInfoState, AIChatInfoState::cancelled);
+        EXPECT_FALSE(answer->chatResult.contains("/files/t.pdf"));
+        if (stage != translating) {
+            EXPECT_EQ(server.requestsTo(Manager::kFileTranslateHandlePath).size(), translationsBefore) << "nothing sent";
+        }
+        const AIChatItemLayout after = view->layoutOfRow(row);
+        EXPECT_EQ(after.shownText, "Translation cancelled");
+        EXPECT_EQ(after.textColor, before.textColor) << "not shown as a failure";
+        ASSERT_EQ(after.buttons.size(), 1);
+        EXPECT_EQ(after.buttons[0].button, Button::redo);
+        EXPECT_TRUE(messages.isEmpty());
+        // Cancelling again, or an answer of another kind, changes nothing.
+        AIChatRunner::cancel(answer);
+        EXPECT_EQ(answer->chatInfoState, AIChatInfoState::cancelled);
+    }
+    auto text = std::make_shared<AIChatInfoModel>();
+    text->infoType = AIChatInfoType::aiAnswer;
+    text->chatInfoState = AIChatInfoState::loading;
+    AIChatRunner::cancel(text);
+    EXPECT_EQ(text->chatInfoState, AIChatInfoState::loading);
 }
 
 TEST_F(AIScreensTest, ClearingFromOneHostEmptiesTheOther)
@@ -588,8 +658,8 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(saved, 1);
 
-    // Plain text only for summary, rewriting and proofreading: the other answers show no such
-    // button, and writing one as text refuses.
+    // One "Save as" menu; plain text only for summary, rewriting and proofreading: the other
+    // answers' menus have it off, and writing one as text refuses.
     AINewConfigController listing;
     listing.resize(320, 600);
     for (AIConfigType type : {AIConfigType::summarize, AIConfigType::rewrite, AIConfigType::proofread,
@@ -603,8 +673,17 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
         for (const auto& button : layout.buttons)
             kinds.append(button.button);
         const bool prose = type != AIConfigType::translate && type != AIConfigType::deepThink;
-        EXPECT_EQ(kinds.contains(Button::saveText), prose);
-        EXPECT_TRUE(kinds.contains(Button::savePdf));
+        EXPECT_TRUE(kinds.contains(Button::saveAs));
+        EXPECT_FALSE(kinds.contains(Button::saveText) || kinds.contains(Button::savePdf));
+        listing.chatView()->press(int(chat().modelsArrM().size()) - 1, Button::saveAs);
+        QMenu* menu = listing.chatView()->saveMenu();
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions().at(0)->text(), "Save as TXT");
+        EXPECT_EQ(menu->actions().at(0)->isEnabled(), prose);
+        EXPECT_EQ(menu->actions().at(1)->text(), "Save as PDF");
+        EXPECT_TRUE(menu->actions().at(1)->isEnabled());
+        menu->hide();
         EXPECT_EQ(AIChatView::saveText(*shown, folder.filePath("kind.txt")), prose);
         EXPECT_EQ(QFileInfo::exists(folder.filePath("kind.txt")), prose);
         QFile::remove(folder.filePath("kind.txt"));
@@ -651,8 +730,13 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
     AIChatView* view = panel.chatView();
     chat().append(std::make_shared<AIChatInfoModel>(answer));
     AIChatView::setSaveChooser([&](const QString&, const QString&) { return folder.filePath("missing/answer.pdf"); });
-    view->press(0, Button::savePdf);
-    view->press(0, Button::saveText);
+    // Through the answer's "Save as" menu.
+    for (int entry : {1, 0}) {
+        view->press(0, Button::saveAs);
+        ASSERT_TRUE(view->saveMenu());
+        view->saveMenu()->actions().at(entry)->trigger();
+        view->saveMenu()->hide();
+    }
     EXPECT_EQ(messages, QStringList(2, "The file could not be saved."));
     EXPECT_EQ(revealed.size(), 3);
     EXPECT_EQ(saved, 3) << "a failed save is no save";
