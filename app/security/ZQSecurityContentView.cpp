@@ -5,31 +5,60 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kLabelWidth = 200;
 
 QLineEdit* passwordField(QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setEchoMode(QLineEdit::Password);
-    field->setMinimumWidth(240);
+    field->setMinimumWidth(160);
     return field;
 }
 
-// A wrapped check-box row is as high as its text at the label width, plus 4, never under 20.
-int rowHeight(const QString& text)
+// The text of a check box, wrapped to the width it is given: a label beside the box, clicked
+// as the box is and greyed with it. A check box draws its text on one line, cut where it ends.
+class CheckBoxText : public QLabel {
+public:
+    CheckBoxText(QCheckBox* box, QWidget* parent) : QLabel(parent), m_box(box)
+    {
+        setWordWrap(true);
+        setBuddy(box);
+        box->installEventFilter(this);
+    }
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_box->isEnabled() && rect().contains(event->position().toPoint()))
+            m_box->click();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::EnabledChange)
+            setEnabled(m_box->isEnabled());
+        return false;
+    }
+
+private:
+    QCheckBox* m_box;
+};
+
+// A check box with its wrapping text, as one row.
+QHBoxLayout* checkRow(QCheckBox* box, QLabel* text)
 {
-    QFont font;
-    font.setPointSize(13);
-    const QRect box = QFontMetrics(font).boundingRect(QRect(0, 0, kLabelWidth, 10000), Qt::TextWordWrap, text);
-    return std::max(20, box.height() + 4);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    return row;
 }
+
 }  // namespace
 
 const QStringList& ZQSecurityContentView::allowedChangesEntries()
@@ -63,20 +92,29 @@ ZQSecurityContentView::ZQSecurityContentView(QWidget* parent) : QWidget(parent)
     m_ownerSelect = new QComboBox(this);
     m_notPrintCheckBox = new QCheckBox(this);
     m_notCopyCheckBox = new QCheckBox(this);
+    m_notPrintText = new CheckBoxText(m_notPrintCheckBox, this);
+    m_notCopyText = new CheckBoxText(m_notCopyCheckBox, this);
+    // The entries are long; the select takes the width the form has instead of setting it.
+    m_ownerSelect->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_ownerSelect->setMinimumContentsLength(12);
     m_ownerTagLabel = new QLabel(this);
     for (QLabel* note : {m_openTagLabel, m_ownerTagLabel}) {
         note->setWordWrap(true);
         note->setStyleSheet(QStringLiteral("color: palette(mid)"));
     }
-    grid->addWidget(m_openPwdCheckBox, 0, 0);
-    grid->addWidget(m_openPasswordView, 0, 1);
-    grid->addWidget(m_openTagLabel, 1, 1);
-    grid->addWidget(m_ownerPwdCheckBox, 2, 0);
-    grid->addWidget(m_ownerPasswordView, 2, 1);
-    grid->addWidget(m_ownerSelect, 3, 1);
-    grid->addWidget(m_notPrintCheckBox, 4, 1);
-    grid->addWidget(m_notCopyCheckBox, 5, 1);
-    grid->addWidget(m_ownerTagLabel, 6, 1);
+    // One column, each password's check box above what it guards, indented: every text gets the
+    // form's whole width, also in the batch tool's narrow column.
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(m_openPwdCheckBox, 0, 0, 1, 2);
+    grid->addWidget(m_openPasswordView, 1, 1);
+    grid->addWidget(m_openTagLabel, 2, 1);
+    grid->addWidget(m_ownerPwdCheckBox, 3, 0, 1, 2);
+    grid->addWidget(m_ownerPasswordView, 4, 1);
+    grid->addWidget(m_ownerSelect, 5, 1);
+    grid->addLayout(checkRow(m_notPrintCheckBox, m_notPrintText), 6, 1);
+    grid->addLayout(checkRow(m_notCopyCheckBox, m_notCopyText), 7, 1);
+    grid->addWidget(m_ownerTagLabel, 8, 1);
     layout->addLayout(grid);
 
     connect(m_openPwdCheckBox, &QCheckBox::clicked, this, &ZQSecurityContentView::openPasswordButtonAction);
@@ -128,10 +166,10 @@ void ZQSecurityContentView::updateUILanguage()
     m_ownerSelect->setCurrentIndex(m_selectIdx);
     const QString print = appLocalizedString(QStringLiteral("Allow document printing"));
     const QString copy = appLocalizedString(QStringLiteral("Allow copying text, images, and other content"));
-    m_notPrintCheckBox->setText(print);
-    m_notCopyCheckBox->setText(copy);
-    m_notPrintCheckBox->setMinimumHeight(rowHeight(print));
-    m_notCopyCheckBox->setMinimumHeight(rowHeight(copy));
+    m_notPrintText->setText(print);
+    m_notCopyText->setText(copy);
+    m_notPrintCheckBox->setAccessibleName(print);
+    m_notCopyCheckBox->setAccessibleName(copy);
     updateTagLabels();
 }
 

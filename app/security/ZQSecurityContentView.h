@@ -70,5 +70,8 @@ private:
     QComboBox* m_ownerSelect = nullptr;
     QCheckBox* m_notPrintCheckBox = nullptr;
     QCheckBox* m_notCopyCheckBox = nullptr;
+    // The two check boxes' texts, which wrap.
+    QLabel* m_notPrintText = nullptr;
+    QLabel* m_notCopyText = nullptr;
     QLabel* m_ownerTagLabel = nullptr;
 };

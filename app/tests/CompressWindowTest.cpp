@@ -4,6 +4,7 @@
 #include "compress/ZQCompressView.h"
 #include "compress/ZQCompressSettingViewController.h"
 #include "compress/ZQCompressWindowController.h"
+#include "security/ZQSecurityWindowController.h"
 
 #include "document/TPDFOptimizeImageOption.h"
 #include "platform/SettingsStore.h"
@@ -366,8 +367,8 @@ TEST_F(CompressWindowTest, NothingToGainWritesNothingAndSaysSo)
     EXPECT_EQ(bytesOf(source), before);
 }
 
-// Every option text shows whole, in English and in German: the compress window, the batch
-// tool's compress panel and its neighbours in their column, and the custom settings sheet.
+// Every option text shows whole, in English and in German: the compress window and its custom
+// settings sheet, the password window, and the batch tool's panels in their column.
 TEST_F(CompressWindowTest, OptionTextsShowWhole)
 {
     const QString source = QString::fromStdString(folder.makePdf("short.pdf", 1).string());
@@ -383,21 +384,25 @@ TEST_F(CompressWindowTest, OptionTextsShowWhole)
         panel.show();
         ZQCompressSettingViewController sheet;
         sheet.show();
+        ZQSecurityWindowController passwords;
+        passwords.window()->show();
         // The batch tool's other panels share the column.
+        ZQBatchSecurityView security;
         ZQBatchRemoveView removal;
         ZQBatchImageToPDFView images;
         ZQBatchConvertPDFView conversion;
-        for (QWidget* other : std::initializer_list<QWidget*>{&removal, &images, &conversion}) {
+        for (QWidget* other : std::initializer_list<QWidget*>{&security, &removal, &images, &conversion}) {
             other->setFixedWidth(280);
             other->resize(280, 640);
             other->show();
         }
-        for (QWidget* shown : std::initializer_list<QWidget*>{window.window(), &panel, &sheet, &removal, &images, &conversion}) {
+        for (QWidget* shown : std::initializer_list<QWidget*>{window.window(), &panel, &sheet, passwords.window(), &security, &removal, &images, &conversion}) {
             QCoreApplication::processEvents();
             EXPECT_EQ(orlo::test::cutTexts(*shown).join(QStringLiteral("; ")).toStdString(), "")
                 << shown->metaObject()->className();
         }
         window.window()->hide();
+        passwords.window()->hide();
     }
     orlo::SettingsStore::standard().remove(ZQOCLanguage::kLanguageKey);
 }
