@@ -753,6 +753,11 @@ public:
     void searchBaiduAction();
     // Shows the read-aloud window on this tab's view; with a text selection it reads that.
     void showTextToSpeech();
+    // Edit > Speech: Start Speaking is showTextToSpeech; Stop Speaking stops the reading and
+    // closes the window when it reads this tab's document, and acts only then.
+    void startSpeaking() { showTextToSpeech(); }
+    void stopSpeaking();
+    bool isSpeakingHere() const;
     // The AI tools window, over this tab's document.
     void showAITools();
     static inline const QString kWebSearchAddressKey = QStringLiteral("ZQWebSearchAddress");

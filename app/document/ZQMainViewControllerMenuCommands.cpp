@@ -241,20 +241,48 @@ void ZQMainViewController::searchBaiduAction()
     ZQTools::openURLWithUrl(url);
 }
 
+namespace {
+
+// Whether the read-aloud window reads this view's document: the same view, or a document at
+// the same path.
+bool readsDocumentOf(const ZQTTSWindowController& reader, const TPDFView* view)
+{
+    const auto pathOf = [](const TPDFView* pages) {
+        const std::shared_ptr<TPDFDocument> document = pages ? pages->document() : nullptr;
+        return document ? document->documentURL() : std::nullopt;
+    };
+    if (!view || !reader.pdfView)
+        return false;
+    const std::optional<QString> readPath = pathOf(reader.pdfView);
+    return reader.pdfView == view || (readPath && readPath == pathOf(view));
+}
+
+}  // namespace
+
+bool ZQMainViewController::isSpeakingHere() const
+{
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    return reader.isWindowLoaded() && reader.window()->isVisible() && readsDocumentOf(reader, listView());
+}
+
+void ZQMainViewController::stopSpeaking()
+{
+    if (!isSpeakingHere())
+        return;
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    reader.stopReading();
+    reader.window()->close();
+}
+
 void ZQMainViewController::showTextToSpeech()
 {
     TPDFListView* view = listView();
     if (!view)
         return;
     ZQTTSWindowController& reader = ZQTTSWindowController::shared();
-    const auto pathOf = [](const TPDFView* pages) {
-        const std::shared_ptr<TPDFDocument> document = pages ? pages->document() : nullptr;
-        return document ? document->documentURL() : std::nullopt;
-    };
     if (reader.isWindowLoaded() && reader.window()->isVisible()) {
         // A second ask from the tab it reads puts the window away, and reads nothing.
-        const std::optional<QString> readPath = pathOf(reader.pdfView);
-        if (reader.pdfView == view || (readPath && readPath == pathOf(view))) {
+        if (readsDocumentOf(reader, view)) {
             reader.stopReading();
             reader.window()->hide();
             return;

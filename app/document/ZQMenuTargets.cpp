@@ -120,6 +120,8 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("searchPDF"), &ZQMainViewController::searchPDF},
     {QLatin1String("showSignatureValidation"), &ZQMainViewController::showSignatureValidation},
     {QLatin1String("showTextToSpeech"), &ZQMainViewController::showTextToSpeech},
+    {QLatin1String("startSpeaking"), &ZQMainViewController::startSpeaking},
+    {QLatin1String("stopSpeaking"), &ZQMainViewController::stopSpeaking},
     {QLatin1String("showAITools"), &ZQMainViewController::showAITools},
     {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},
     {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},

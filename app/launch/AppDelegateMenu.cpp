@@ -80,7 +80,7 @@ const std::initializer_list<const char*> kAlwaysFile = {
     "menuItemAction_NewFromBlankPage:", "menuItemAction_NewFromWindow:"};
 const std::initializer_list<const char*> kEditGroup = {"menuItemAction_PasteAndMatch:", "menuItemAction_ShowFont:",
                                                        "menuItemAction_FontAction:", "menuItemAction_CustomFont:",
-                                                       "menuItemAction_FontAlign:"};
+                                                       "menuItemAction_FontAlign:", "startSpeaking:", "stopSpeaking:"};
 const std::initializer_list<const char*> kViewGroup = {
     "menuItemAction_ChangeDisplayMode:", "menuItemAction_ReadMode:", "menuItemAction_FullScreen:",
     "menuItemAction_Presentation:", "menuItemAction_SplitView:", "menuItemAction_BOTAMode:", "menuItemAction_Themes:",
@@ -246,6 +246,8 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemAction_FontAction:", -1, "menuItemAction_FontAction"},
         {"menuItemAction_FontAlign:", -1, "menuItemAction_FontAlign"},
         {"menuItemAction_CustomFont:", -1, "menuItemAction_CustomFont"},
+        {"startSpeaking:", -1, "startSpeaking"},
+        {"stopSpeaking:", -1, "stopSpeaking"},
         {"menuItemAction_ChangeDisplayMode:", 5, "displayAsBook"},
         {"menuItemAction_ChangeDisplayMode:", -1, "setDisplayViewMode"},
         {"menuItemAction_ReadMode:", -1, "openPDFReadMode"},
@@ -353,6 +355,10 @@ bool AppDelegate::validateMenuItem(QAction& action)
             }
             if (is(item, "menuItemAction_FontAlign:"))
                 return controller->canApplyMenuFontAlignment();
+            if (is(item, "startSpeaking:"))
+                return controller->listView() != nullptr;
+            if (is(item, "stopSpeaking:"))
+                return controller->isSpeakingHere();
             return controller->canApplyMenuFontToEditText();
         }
         if (inGroup(item, kViewGroup)) {

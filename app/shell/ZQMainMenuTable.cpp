@@ -104,6 +104,8 @@ const std::vector<ZQMainMenuItem>& table()
         {"Edit/Font/Text Style", "Heading 3", "menuItemAction_CustomFont:", 3, ""},
         {"Edit/Font/Text Style", "Body", "menuItemAction_CustomFont:", 4, ""},
         {"Edit/Font/Text Style", "Caption", "menuItemAction_CustomFont:", 5, ""},
+        {"Edit/Speech", "Start Speaking", "startSpeaking:", 0, ""},
+        {"Edit/Speech", "Stop Speaking", "stopSpeaking:", 0, ""},
 
         {"View", "Single Page", "menuItemAction_ChangeDisplayMode:", 1, ""},
         {"View", "Single Page Continuous", "menuItemAction_ChangeDisplayMode:", 2, ""},

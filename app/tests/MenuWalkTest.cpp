@@ -459,6 +459,38 @@ TEST_F(MenuWalkTest, ReadAloudTogglesOffInItsTabAndMovesToAnother)
     reader.window()->close();
 }
 
+// Edit > Speech: Start Speaking reads the tab in front; Stop Speaking acts only for the tab whose
+// document the window reads, and closes it.
+TEST_F(MenuWalkTest, EditSpeechStartsAndStopsTheReadingOfTheTabInFront)
+{
+    const auto first = showDocument(makePdf("first.pdf", 2));
+    const int32_t firstTab = window->browser()->activeTabIndex();
+    const auto second = showDocument(makePdf("second.pdf", 2));
+    const int32_t secondTab = window->browser()->activeTabIndex();
+    ASSERT_TRUE(first && second);
+    ZQTTSWindowController& reader = ZQTTSWindowController::shared();
+    if (reader.isWindowLoaded())
+        reader.window()->close();
+    EXPECT_TRUE(enabled(QStringLiteral("startSpeaking:")));
+    EXPECT_FALSE(enabled(QStringLiteral("stopSpeaking:"))) << "nothing is read";
+    ASSERT_TRUE(click(QStringLiteral("startSpeaking:")));
+    ASSERT_TRUE(reader.window()->isVisible());
+    EXPECT_EQ(reader.pdfView, second->mainViewControllerObject()->listView());
+    EXPECT_TRUE(enabled(QStringLiteral("stopSpeaking:")));
+
+    window->browser()->selectTabAtIndex(firstTab);
+    waitUntil([&] { return window->browser()->activeTabIndex() == firstTab; }, 2000);
+    EXPECT_FALSE(enabled(QStringLiteral("stopSpeaking:"))) << "the window reads another tab";
+    first->mainViewControllerObject()->stopSpeaking();
+    EXPECT_TRUE(reader.window()->isVisible());
+
+    window->browser()->selectTabAtIndex(secondTab);
+    waitUntil([&] { return window->browser()->activeTabIndex() == secondTab; }, 2000);
+    ASSERT_TRUE(click(QStringLiteral("stopSpeaking:")));
+    EXPECT_FALSE(reader.window()->isVisible());
+    EXPECT_FALSE(enabled(QStringLiteral("stopSpeaking:")));
+}
+
 // The convert sheet's Batch button takes the sheet down and hands the tab's file to the batch
 // window's Convert tool.
 TEST_F(MenuWalkTest, TheConvertSheetsBatchButtonHandsTheFileToBatchConversion)
