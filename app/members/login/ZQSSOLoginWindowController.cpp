@@ -10,6 +10,7 @@
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/ZQWebEngineModule.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQViewExtensions.h"
 
@@ -92,10 +93,11 @@ void ZQSSOLoginWindowController::loadSSOPage(const QString& urlString, QWidget* 
     }
     ZQSSOWebSurface* web = surface();
     if (!web) {
-        // Without the web module (a broken installation) the page cannot be shown: say so where
-        // the user asked for it.
+        // Without the web module (a broken installation, or an engine that may not start here)
+        // the page cannot be shown: say so, and why when it is known, where the user asked for it.
+        const QString why = ZQWebEngineModule::whyTheEngineCannotRun();
         if (parentWindow)
-            CustomAlertView::showToast(QStringLiteral("The sign-on page cannot be shown."), parentWindow);
+            CustomAlertView::showToast(why.isEmpty() ? QStringLiteral("The sign-on page cannot be shown.") : why, parentWindow);
         return;
     }
     QPointer<ZQSSOLoginWindowController> weak = this;
