@@ -28,6 +28,7 @@
 #include <memory>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
 
 int main(int argc, char** argv)
 {
+    // Pages are drawn, searched and read on many threads; glibc gives each its own heap arena,
+    // and what a thread frees stays in its arena. A few shared arenas keep a reader with a long
+    // manual (and ten tabs of it) to the memory its pages need.
+    mallopt(M_ARENA_MAX, 4);
     // Debugging lines stay off the terminal, where only what a user can act on belongs;
     // QT_LOGGING_RULES turns them back on.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));

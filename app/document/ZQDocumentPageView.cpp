@@ -211,6 +211,8 @@ int ZQDocumentPageView::pageCount() const
 void ZQDocumentPageView::showEvent(QShowEvent* event)
 {
     TPDFListView::showEvent(event);
+    if (m_beforeFirstShow)
+        std::exchange(m_beforeFirstShow, nullptr)();
     bindDocument();
     if (std::exchange(m_tilesReleased, false))
         drawReleasedTiles();

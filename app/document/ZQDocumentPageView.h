@@ -42,6 +42,11 @@ public:
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 
+    // Runs once, when the view is first shown, before it binds its document: what lays the tab
+    // out around the pages (its toolbar) is made for a tab that is looked at, not for every tab
+    // behind it, and the first page is drawn once, at the size it leaves.
+    void setBeforeFirstShow(std::function<void()> task) { m_beforeFirstShow = std::move(task); }
+
 signals:
     void firstPageDrawn();
     // The kit has loaded the bound document into the view.
@@ -67,4 +72,5 @@ private:
     std::shared_ptr<Delegate> m_delegate;
     int m_drawnPages = 0;
     QTimer m_positionTimer;
+    std::function<void()> m_beforeFirstShow;
 };

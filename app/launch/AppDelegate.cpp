@@ -327,9 +327,16 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        // Before the page view is shown: the toolbar takes the top of the tab, and a first page
-        // drawn before it came would be drawn again at the size the toolbar leaves.
-        controller->initToolbar();
+        // Before the page view is first shown: the toolbar takes the top of the tab, and a first
+        // page drawn before it came would be drawn again at the size the toolbar leaves. A tab
+        // opened behind another makes it when it is first shown.
+        if (pages->isVisible())
+            controller->initToolbar();
+        else
+            pages->setBeforeFirstShow([weak] {
+                if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
+                    shown->initToolbar();
+            });
     }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0

@@ -186,15 +186,17 @@ class Program:
     def __init__(self, name, argv, env=None, config=None):
         self.name, self.argv, self.env, self.config = name, argv, env or {}, config or {}
 
-    def start(self, files, home):
-        shutil.rmtree(home, ignore_errors=True)
-        for sub in ("config", "data", "cache", "runtime"):
-            os.makedirs(os.path.join(home, sub), mode=0o700)
-        for name, text in self.config.items():
-            path = os.path.join(home, "config", name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as out:
-                out.write(text)
+    def start(self, files, home, fresh=True):
+        """A fresh home for each run; a second start in the same home hands its files over."""
+        if fresh:
+            shutil.rmtree(home, ignore_errors=True)
+            for sub in ("config", "data", "cache", "runtime"):
+                os.makedirs(os.path.join(home, sub), mode=0o700)
+            for name, text in self.config.items():
+                path = os.path.join(home, "config", name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as out:
+                    out.write(text)
         env = dict(os.environ, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                    XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/runtime",
                    DBUS_SESSION_BUS_ADDRESS=f"unix:path={home}/no-bus", HOME=home, **self.env)
@@ -331,13 +333,17 @@ def open_stall(program, first, second, home):
     left, top, right, bottom = area
     probe = Probe(2 * left - 40 if left > 40 else 2 * right + 20, 2 * (top + bottom) // 2)
     idle = max(probe.once() for _ in range(20))
-    opener = program.start([second], f"{home}-open")
+    opener = program.start([second], home, fresh=False)
     # The second start hands the file to the first and ends; the first opens it meanwhile.
     waits, t0 = [], time.monotonic()
     while time.monotonic() - t0 < 4.0:
         waits.append(probe.once())
         time.sleep(0.004)
-    opener.wait()
+    try:
+        opener.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        stop([opener])
+        sys.exit("reading-bench: the second start did not hand its file to the running app")
     probe.close()
     stop(procs)
     return max(waits), idle
