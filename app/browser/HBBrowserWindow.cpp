@@ -1,5 +1,7 @@
 #include "browser/HBBrowserWindow.h"
 
+#include "widgets/base/ZQEscapeCloser.h"
+
 #include "browser/HBTabWindowController.h"
 
 #include <QCloseEvent>
@@ -13,6 +15,8 @@
 HBBrowserWindow::HBBrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_contentView(new QWidget(this))
 {
     setObjectName(QStringLiteral("ZQBrowserWindow"));
+    // Escape in a document window ends what is under way on the page, never the window.
+    setProperty(ZQEscapeCloser::kStaysOpenOnEscape, true);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(900, 600);

@@ -20,6 +20,7 @@
 #include "home/ZQFileThumbManager.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
+#include "widgets/base/ZQEscapeCloser.h"
 #include "widgets/AutoSavePopController.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "document/ZQReadingPosition.h"
@@ -153,6 +154,8 @@ void AppDelegate::applicationWillFinishLaunching()
     library->parserExcel(QString());
 
     ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
+    // Every panel and dialog closes with Escape, wherever it was built.
+    ZQEscapeCloser::install();
     // On this desktop the app ends with its last window: the documents in it are what the next
     // launch reopens. A quit has recorded every window's documents before it closes them one by
     // one: its last window must not write that list again with only its own tabs.

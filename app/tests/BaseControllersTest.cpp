@@ -2,10 +2,13 @@
 // destruction), the owner-password gate on files `qpdf --encrypt` restricted with the prompt
 // answered by script, and sheets ended from either side.
 
+#include "bookmarks/ZQQuickLookPanel.h"
 #include "document/TPDFDocument.h"
+#include "widgets/ZQSpellingPanel.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/base/BaseXibView.h"
 #include "widgets/base/ZQBaseWindow.h"
+#include "widgets/base/ZQEscapeCloser.h"
 #include "widgets/base/ZQNBaseViewController.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
@@ -18,6 +21,8 @@
 #include "support/FixtureFolder.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -559,6 +564,86 @@ TEST(BaseWindowTest, ContentRunsUnderTheTitleBarAndClosingOnlyHides)
     EXPECT_FALSE(window.isReleasedWhenClosed());
     window.show();
     EXPECT_TRUE(window.isVisible());
+}
+
+// A window that answers Escape itself: the key is its own, the window stays.
+class KeepsEscape : public QWidget {
+public:
+    KeepsEscape() : QWidget(nullptr, Qt::Window) {}
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            escapes += event->modifiers() == Qt::NoModifier;
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+TEST(EscapeTest, EscapeClosesEveryPanelAndDialogThatLeavesTheKey)
+{
+    ZQEscapeCloser::install();
+    ZQEscapeCloser::install();  // once is enough
+    QWidget documentWindow(nullptr, Qt::Window);
+    documentWindow.setProperty(ZQEscapeCloser::kStaysOpenOnEscape, true);
+    documentWindow.resize(400, 300);
+    documentWindow.show();
+    auto* keeper = new KeepsEscape;
+    int sheetEnded = 0;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;  // shown; the key goes to its focus widget
+        bool closes;
+        bool owned = true;  // the app's own panels live on
+    };
+    const Case cases[] = {
+        {"the bookmark's quick look", [] { return ZQQuickLookPanel::sharedPreviewPanel(); }, true, false},
+        {"the spelling panel", [] { return &ZQSpellingPanel::shared(); }, true, false},
+        {"a tool window, from the field that has the keyboard", [] {
+             auto* tool = new QWidget(nullptr, Qt::Tool);
+             auto* field = new QLineEdit(tool);
+             field->setFocus();
+             return tool;
+         }, true},
+        {"a window of its own", [] { return new QWidget(nullptr, Qt::Window); }, true},
+        {"a dialog", [] { return new QDialog; }, true},
+        {"a sheet over the document window", [&] {
+             auto* sheet = new QWidget;
+             ZQSheet::beginSheet(&documentWindow, sheet, [&](int) { ++sheetEnded; });
+             return sheet;
+         }, true},
+        {"the document window", [&] { return &documentWindow; }, false, false},
+        {"a window that takes Escape itself", [&] { return keeper; }, false},
+        {"a window in full screen", [] {
+             auto* full = new QWidget(nullptr, Qt::Window);
+             full->setWindowState(Qt::WindowFullScreen);
+             return full;
+         }, false},
+    };
+    std::vector<std::unique_ptr<QWidget>> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = c.make();
+        if (c.owned)
+            made.emplace_back(window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!window->isVisible(), c.closes);
+        // Another key leaves every window as it is.
+        window->show();
+        QTest::keyClick(window, Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_TRUE(window->isVisible());
+        window->hide();
+    }
+    EXPECT_EQ(sheetEnded, 1) << "the sheet ended as its Cancel ends it";
+    EXPECT_EQ(keeper->escapes, 1);
 }
 
 }  // namespace
