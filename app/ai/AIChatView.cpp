@@ -519,8 +519,16 @@ void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (message->chatInfoState == AIChatInfoState::loading)
         fill.setAlphaF(fill.alphaF() * pulse);
     QPainterPath bubble;
-    bubble.addRoundedRect(layout.bubble, 8, 8);
-    painter->fillPath(bubble, fill);
+    if (message->infoType == AIChatInfoType::defaultTip) {
+        // The tip is a card with a fine border.
+        const auto [cardFill, cardBorder] = tipCardColors(dark);
+        bubble.addRoundedRect(layout.bubble.adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
+        painter->fillPath(bubble, cardFill);
+        painter->strokePath(bubble, QPen(cardBorder, 0.5));
+    } else {
+        bubble.addRoundedRect(layout.bubble, 8, 8);
+        painter->fillPath(bubble, fill);
+    }
     if (!layout.tag.isEmpty()) {
         painter->setPen(aiToolColor(message->aiConfigType, dark));
         QFont bold = option.font;
@@ -544,9 +552,20 @@ void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->fillPath(fillPath, QColor(0x00, 0xDF, 0x8F));
     }
     for (const AIChatItemLayout::Hit& hit : layout.buttons) {
-        const QColor accent = hit.button == AIChatItemLayout::Button::tool ? aiToolColor(hit.tool, dark)
-                                                                          : QColor(42, 99, 255);
-        QColor border = accent;
+        if (hit.button == AIChatItemLayout::Button::tool) {
+            const bool hovered = hoveredTile == std::pair{message->chateModelID, hit.tool};
+            QColor text = tileTextColor(hit.tool, hovered, hit.enabled, dark);
+            QColor border = tipCardColors(dark).second;
+            if (hovered && hit.enabled)
+                border = text;
+            painter->setPen(QPen(border, 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(hit.rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            painter->setPen(text);
+            painter->drawText(hit.rect, Qt::AlignCenter, hit.title);
+            continue;
+        }
+        QColor border(42, 99, 255);
         if (!hit.enabled)
             border.setAlphaF(0.35);
         painter->setPen(QPen(border, 1));
@@ -567,6 +586,8 @@ AIChatView::AIChatView(QWidget* parent) : QListView(parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // The tool tiles light up under the pointer.
+    setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -645,6 +666,53 @@ AIChatItemLayout AIChatView::layoutOfRow(int row) const
     return AIChatItemDelegate::layoutFor(*model, viewport()->width(), font(),
                                          m_delegate->downloading.contains(model->chateModelID),
                                          m_delegate->languagesOf(*model));
+}
+
+QColor AIChatItemDelegate::tileTextColor(AIConfigType tool, bool hovered, bool enabled, bool dark)
+{
+    if (hovered && enabled)
+        return aiToolColor(tool, dark);
+    QColor ink = ZQAppearance::ZQColor_Layout_H0();
+    // A tile that cannot be chosen while a request runs reads as off.
+    if (!enabled)
+        ink.setAlphaF(ink.alphaF() * 0.45);
+    return ink;
+}
+
+std::pair<QColor, QColor> AIChatItemDelegate::tipCardColors(bool dark)
+{
+    if (dark)
+        return {ZQAppearance::ZQColor_Layout_L_1(), QColor(255, 255, 255, 26)};
+    return {QColor(0, 0, 0, 8), QColor(0, 0, 0, 13)};
+}
+
+void AIChatView::hoverAt(const QPoint& viewportPoint)
+{
+    std::pair<QString, AIConfigType> hovered{QString(), AIConfigType::none};
+    const QModelIndex index = indexAt(viewportPoint);
+    if (index.isValid()) {
+        const QPointF local = QPointF(viewportPoint) - visualRect(index).topLeft();
+        for (const AIChatItemLayout::Hit& hit : layoutOfRow(index.row()).buttons)
+            if (hit.button == AIChatItemLayout::Button::tool && hit.rect.contains(local))
+                if (const AIChatInfoModelRef model = m_model->messageAt(index.row()))
+                    hovered = {model->chateModelID, hit.tool};
+    }
+    if (hovered == m_delegate->hoveredTile)
+        return;
+    m_delegate->hoveredTile = hovered;
+    viewport()->update();
+}
+
+void AIChatView::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverAt(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+void AIChatView::leaveEvent(QEvent* event)
+{
+    hoverAt(QPoint(-1, -1));
+    QListView::leaveEvent(event);
 }
 
 void AIChatView::mouseReleaseEvent(QMouseEvent* event)

@@ -93,6 +93,13 @@ public:
     // The languages chosen in a translated text's menus, by message, until it is translated again.
     QHash<QString, std::pair<QString, QString>> languages;
     std::pair<QString, QString> languagesOf(const AIChatInfoModel& model) const;
+    // The tile of the tool tip under the pointer: its message and the tool.
+    std::pair<QString, AIConfigType> hoveredTile;
+    // The tip's tile text: the tool's colour while the pointer is over it and it is enabled, else
+    // the layout's ink.
+    static QColor tileTextColor(AIConfigType tool, bool hovered, bool enabled, bool dark);
+    // The tip card's fill and border.
+    static std::pair<QColor, QColor> tipCardColors(bool dark);
 };
 
 // The chat of the one conversation, as a list that scrolls to the newest message. Its hosts
@@ -147,8 +154,14 @@ public:
     // The proposed name of a translated file: "Report_download.pdf" for "Report.pdf".
     static QString downloadName(const QString& sourcePath);
 
+    // The tool tile under a point of the viewport, lit as the pointer moves there.
+    void hoverAt(const QPoint& viewportPoint);
+    std::pair<QString, AIConfigType> hoveredTile() const { return m_delegate->hoveredTile; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "ai/AIChatView.h"
 
+#include "widgets/CustomAlertView.h"
+
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonValue>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -231,6 +235,7 @@ ZQNAIToolInputView::ZQNAIToolInputView(QWidget* parent) : QWidget(parent)
     m_fileCard = new QWidget(this);
     m_fileCard->setObjectName(QStringLiteral("aiFileCard"));
     m_fileCard->setAttribute(Qt::WA_StyledBackground);
+    m_fileCard->installEventFilter(this);
     auto* card = new QHBoxLayout(m_fileCard);
     card->setContentsMargins(8, 6, 8, 6);
     auto* cardText = new QVBoxLayout;
@@ -491,11 +496,25 @@ bool ZQNAIToolInputView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_text && event->type() == QEvent::Resize
         && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width())
         refreshStringSize();
+    // Each layout of the card draws its gradient border anew, once the layout has settled.
+    if (watched == m_fileCard && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, [this] { refreshFileBorder(); });
     if (watched == m_header && event->type() == QEvent::MouseButtonRelease && clickTypeHandle) {
         clickTypeHandle(this);
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ZQNAIToolInputView::refreshFileBorder()
+{
+    const ComponentLibrary* library = ComponentLibrary::shared();
+    const std::optional<QJsonValue> radius = library->getComponentValueFromKey(QStringLiteral("radius/m"));
+    ZQViewFeedback::setDesignGradientBorder(
+        m_fileCard,
+        {library->getComponentColorFromKey(QStringLiteral("colorAi/gradient-orange")),
+         library->getComponentColorFromKey(QStringLiteral("colorAi/gradient-purple"))},
+        1, radius && radius->isDouble() ? radius->toDouble() : 8);
 }
 
 void ZQNAIToolInputView::changeEvent(QEvent* event)

@@ -93,6 +93,9 @@ public:
     void sendButtonClick();
     void refreshUIs();
     void refreshColors();
+    // The chosen file's card: its border runs from the theme's AI orange to its AI purple.
+    QWidget* fileCard() const { return m_fileCard; }
+    void refreshFileBorder();
 
 signals:
     void sendFinished(bool sent);

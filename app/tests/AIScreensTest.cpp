@@ -11,6 +11,7 @@
 #include "account/NetworkChecker.h"
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
+#include "widgets/CustomAlertView.h"
 #include "tools/ZQFileUtilities.h"
 #include "tools/ZQTools.h"
 
@@ -818,6 +819,93 @@ TEST_F(AIScreensTest, AnIntroductionShowsItsLimitInTheAccentAndClosesWithHope)
         EXPECT_EQ(range.format.foreground().color(), accent);
         EXPECT_TRUE(layout.bubble.contains(layout.text));
     }
+}
+
+// The chosen file's card has a gradient border from the theme's AI orange to its AI purple,
+// drawn anew as the card is laid out.
+TEST_F(AIScreensTest, TheFileCardHasAGradientBorder)
+{
+    // The colours come from the theme the app loads at launch.
+    ComponentLibrary::shared()->parserExcel(QString());
+    AINewConfigController panel;
+    panel.resize(360, 600);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.chooseAIFunction(AIConfigType::summarize);
+    ZQNAIToolInputView* input = panel.inputView();
+    ASSERT_TRUE(input->takeFile(document));
+    input->refreshUIs();
+    QWidget* card = input->fileCard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible() && ZQViewFeedback::borderLayer(card); }));
+    QWidget* border = ZQViewFeedback::borderLayer(card);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return border->geometry() == card->rect(); }));
+    // Along the top edge the line is drawn in colours of the gradient, not in the card's fill.
+    const QImage drawn = card->grab().toImage();
+    const QColor orange = ComponentLibrary::shared()->getComponentColorFromKey("colorAi/gradient-orange");
+    const QColor purple = ComponentLibrary::shared()->getComponentColorFromKey("colorAi/gradient-purple");
+    const QColor top = drawn.pixelColor(drawn.width() / 2, 0);
+    const QColor inside = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_NE(top, inside);
+    const auto between = [](int value, int a, int b) { return value >= std::min(a, b) - 40 && value <= std::max(a, b) + 40; };
+    EXPECT_TRUE(between(top.red(), orange.red(), purple.red()) && between(top.blue(), orange.blue(), purple.blue()))
+        << top.name().toStdString();
+    // A wider card gets its border anew.
+    panel.resize(480, 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QWidget* now = ZQViewFeedback::borderLayer(card);
+        return now && now->geometry() == card->rect();
+    }));
+}
+
+// The tip's tool tiles take their tool's colour under the pointer, and not while a request runs.
+TEST_F(AIScreensTest, TheTipsTilesLightUpUnderThePointer)
+{
+    const std::tuple<AIConfigType, QColor, QColor> colours[] = {
+        {AIConfigType::summarize, QColor("#00D1DE"), QColor("#55F5FF")},
+        {AIConfigType::rewrite, QColor("#F01C9B"), QColor("#FF69C3")},
+        {AIConfigType::proofread, QColor("#6C1CF0"), QColor("#C29DFF")},
+        {AIConfigType::translate, QColor("#F06500"), QColor("#FF984D")},
+        {AIConfigType::deepThink, QColor("#2A63FF"), QColor("#2A63FF")},
+    };
+    for (const auto& [tool, light, dark] : colours) {
+        EXPECT_EQ(AIChatItemDelegate::tileTextColor(tool, true, true, false), light) << int(tool);
+        EXPECT_EQ(AIChatItemDelegate::tileTextColor(tool, true, true, true), dark) << int(tool);
+        EXPECT_NE(AIChatItemDelegate::tileTextColor(tool, false, true, false), light) << int(tool);
+        EXPECT_NE(AIChatItemDelegate::tileTextColor(tool, true, false, false), light) << "off while a request runs";
+    }
+    auto tip = std::make_shared<AIChatInfoModel>();
+    tip->infoType = AIChatInfoType::defaultTip;
+    chat().append(tip);
+    AIChatView view;
+    view.resize(360, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const AIChatItemLayout layout = view.layoutOfRow(0);
+    const auto tile = std::find_if(layout.buttons.cbegin(), layout.buttons.cend(), [](const AIChatItemLayout::Hit& hit) {
+        return hit.button == Button::tool && hit.tool == AIConfigType::rewrite;
+    });
+    ASSERT_NE(tile, layout.buttons.cend());
+    const QPoint centre = (tile->rect.center() + view.visualRect(view.model()->index(0, 0)).topLeft()).toPoint();
+    chat().setIsAILoading(false);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre), QPointF(view.viewport()->mapToGlobal(centre)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(view.hoveredTile(), (std::pair{tip->chateModelID, AIConfigType::rewrite}));
+    // The tile is drawn in the rewriting colour.
+    const QImage drawn = view.viewport()->grab().toImage();
+    const QColor rewrite = aiToolColor(AIConfigType::rewrite, ZQAppearance::isDarkMode());
+    bool lit = false;
+    const QRect tileRect = tile->rect.translated(view.visualRect(view.model()->index(0, 0)).topLeft()).toRect();
+    for (int x = tileRect.left() + 2; x < tileRect.right() - 2 && !lit; ++x)
+        for (int y = tileRect.top() + 2; y < tileRect.bottom() - 2 && !lit; ++y) {
+            const QColor c = drawn.pixelColor(x, y);
+            lit = std::abs(c.red() - rewrite.red()) < 30 && std::abs(c.green() - rewrite.green()) < 30
+                  && std::abs(c.blue() - rewrite.blue()) < 30;
+        }
+    EXPECT_TRUE(lit);
+    // Off the tiles nothing is lit.
+    view.hoverAt(QPoint(1, 1));
+    EXPECT_EQ(view.hoveredTile().second, AIConfigType::none);
 }
 
 TEST_F(AIScreensTest, TheTipAndTheListFollowTheDeepThinkSwitch)
