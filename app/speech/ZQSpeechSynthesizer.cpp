@@ -1,10 +1,9 @@
 #include "speech/ZQSpeechSynthesizer.h"
 
-#include <QAudioDevice>
+#include "speech/ZQSpeechOutput.h"
+
 #include <QAudioFormat>
-#include <QAudioSink>
 #include <QLocale>
-#include <QMediaDevices>
 #include <QRegularExpression>
 
 #include <espeak-ng/speak_lib.h>
@@ -44,8 +43,6 @@ std::mutex& engineMutex()
     static std::mutex lock;
     return lock;
 }
-
-ZQSpeechSynthesizer::Output g_output = ZQSpeechSynthesizer::Output::audioDevice;
 
 // The run being rendered, for the engine's callback; set under the engine's lock.
 ZQSpeechSynthesizer::Run* renderedRun = nullptr;
@@ -151,12 +148,7 @@ QString ZQSpeechSynthesizer::defaultVoice()
     return availableVoices().isEmpty() ? QString() : availableVoices().first().identifier;
 }
 
-void ZQSpeechSynthesizer::setOutputForTesting(Output output)
-{
-    g_output = output;
-}
-
-ZQSpeechSynthesizer::ZQSpeechSynthesizer(const QString& voice, QObject* parent) : QObject(parent)
+ZQSpeechSynthesizer::ZQSpeechSynthesizer(const QString& voice, QObject* parent) : QObject(parent), m_output(ZQSpeechOutput::defaultAudioOutput())
 {
     if (!setVoice(voice))
         m_voice = defaultVoice();
@@ -166,8 +158,13 @@ ZQSpeechSynthesizer::ZQSpeechSynthesizer(const QString& voice, QObject* parent) 
 
 ZQSpeechSynthesizer::~ZQSpeechSynthesizer()
 {
-    if (m_sink)
-        m_sink->stop();
+    m_output->stop();
+}
+
+void ZQSpeechSynthesizer::setOutput(std::unique_ptr<ZQSpeechOutput> output)
+{
+    stopSpeaking();
+    m_output = output ? std::move(output) : ZQSpeechOutput::defaultAudioOutput();
 }
 
 bool ZQSpeechSynthesizer::setVoice(const QString& voice)
@@ -202,20 +199,12 @@ bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
     format.setSampleRate(sampleRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
-    m_startFailure = StartFailure::noAudioOutput;
-    if (g_output != Output::clock && !m_sink) {
-        const QAudioDevice output = g_output == Output::none ? QAudioDevice() : QMediaDevices::defaultAudioOutput();
-        if (output.isNull() || !output.isFormatSupported(format))
-            return false;
-        m_sink = std::make_unique<QAudioSink>(output, format);
-    }
-    m_sampleRate = sampleRate;
     if (m_run)
         stopSpeaking();
+    m_sampleRate = sampleRate;
     m_startFailure = StartFailure::noAudioOutput;
-    m_sinkDevice = g_output != Output::clock && m_sink ? m_sink->start() : nullptr;
-    if (g_output != Output::clock && !m_sinkDevice)
-        return false;  // the device would not open: nothing would be heard
+    if (!m_output->start(format))
+        return false;  // nothing would be heard
     m_startFailure = StartFailure::none;
 
     auto run = std::make_shared<Run>();
@@ -245,8 +234,6 @@ bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
     m_nextEvent = 0;
     m_written = 0;
     m_paused = false;
-    m_clockBefore = 0;
-    m_clock.start();
 
     m_pump.start();
     return true;
@@ -254,10 +241,7 @@ bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
 
 qint64 ZQSpeechSynthesizer::heardSample() const
 {
-    if (m_sinkDevice)
-        return m_sink->processedUSecs() * m_sampleRate / 1000000;
-    const qint64 ran = m_clockBefore + (m_clock.isValid() ? m_clock.elapsed() : 0);
-    return ran * m_sampleRate / 1000;
+    return m_output->playedUSecs() * m_sampleRate / 1000000;
 }
 
 void ZQSpeechSynthesizer::pump()
@@ -270,10 +254,10 @@ void ZQSpeechSynthesizer::pump()
     {
         std::lock_guard<std::mutex> hold(run->mutex);
         const auto total = qint64(run->samples.size());
-        if (m_sinkDevice && m_written < total) {
-            const qint64 room = std::min<qint64>(m_sink->bytesFree() / 2, total - m_written);
+        if (m_written < total) {
+            const qint64 room = std::min<qint64>(m_output->bytesFree() / 2, total - m_written);
             if (room > 0)
-                m_written += m_sinkDevice->write(reinterpret_cast<const char*>(run->samples.data() + m_written), room * 2) / 2;
+                m_written += m_output->write(reinterpret_cast<const char*>(run->samples.data() + m_written), room * 2) / 2;
         }
         const qint64 heard = std::min(heardSample(), total);
         // A fast voice can place its last word past the samples it gives: all is heard at the end.
@@ -296,10 +280,7 @@ void ZQSpeechSynthesizer::pauseSpeaking()
     if (!m_run || m_paused)
         return;
     m_paused = true;
-    if (m_sinkDevice)
-        m_sink->suspend();
-    m_clockBefore += m_clock.elapsed();
-    m_clock.invalidate();
+    m_output->suspend();
 }
 
 void ZQSpeechSynthesizer::continueSpeaking()
@@ -307,9 +288,7 @@ void ZQSpeechSynthesizer::continueSpeaking()
     if (!m_run || !m_paused)
         return;
     m_paused = false;
-    if (m_sinkDevice)
-        m_sink->resume();
-    m_clock.start();
+    m_output->resume();
 }
 
 void ZQSpeechSynthesizer::stopSpeaking()
@@ -321,9 +300,7 @@ void ZQSpeechSynthesizer::stopSpeaking()
 void ZQSpeechSynthesizer::finish(bool completed)
 {
     m_pump.stop();
-    if (m_sink)
-        m_sink->stop();
-    m_sinkDevice = nullptr;
+    m_output->stop();
     m_run.reset();
     m_paused = false;
     emit didFinishSpeaking(completed);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-class QAudioSink;
-class QIODevice;
+class ZQSpeechOutput;
 
 // A voice of the speech engine: its identifier, its own name and its locale ("en_US").
 struct ZQSpeechVoice {
@@ -20,8 +18,9 @@ struct ZQSpeechVoice {
 };
 
 // Speaks text with espeak-ng and says, word by word, which part of the text is being heard.
-// The engine renders samples on a thread of its own; they are played through the default audio
-// output, and the words are reported as their samples are played. Without an audio output
+// The engine renders samples on a thread of its own; they are played through the speech's output
+// (the default audio output unless another is given), and the words are reported as their
+// samples are played. Without an audio output
 // nothing starts (the caller tells the user), never a speech that no one hears. Main thread only.
 class ZQSpeechSynthesizer : public QObject {
     Q_OBJECT
@@ -53,10 +52,8 @@ public:
     bool startSpeaking(const QString& text);
     StartFailure startFailure() const { return m_startFailure; }
 
-    // Where the speech is heard: the default audio output. Tests stand in for it a clock that
-    // takes the samples as fast as a device plays them, or a machine that has no output.
-    enum class Output { audioDevice, clock, none };
-    static void setOutputForTesting(Output output);
+    // Where the next speech is heard; null for the default audio output. Stops what is spoken.
+    void setOutput(std::unique_ptr<ZQSpeechOutput> output);
     // Speaking and not paused.
     bool isSpeaking() const;
     bool isPaused() const { return m_paused; }
@@ -84,12 +81,8 @@ private:
     qint64 m_sampleRate = 0;
     std::shared_ptr<Run> m_run;
     QTimer m_pump;
-    // With the clock for an output: how long the speech has run, pauses left out.
-    QElapsedTimer m_clock;
-    qint64 m_clockBefore = 0;
     bool m_paused = false;
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice* m_sinkDevice = nullptr;
+    std::unique_ptr<ZQSpeechOutput> m_output;
     qint64 m_written = 0;
     size_t m_nextEvent = 0;
 };

@@ -9,6 +9,7 @@
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"
 #include "view/TPDFViewHighlightedSelectionView.h"
+#include "speech/ZQSpeechOutput.h"
 #include "speech/ZQSpeechSynthesizer.h"
 #include "speech/ZQTTSManager.h"
 #include "speech/ZQTTSWindowController.h"
@@ -16,6 +17,7 @@
 
 #include "controls/ComponentButton.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -71,6 +73,51 @@ QString englishVoice()
     return ZQSpeechSynthesizer::defaultVoice();
 }
 
+// The test machines have no audio device: a clock takes the samples as fast as a device plays
+// them, or stands for a machine without an output (`opens` false).
+class ClockOutput final : public ZQSpeechOutput {
+public:
+    explicit ClockOutput(bool opens = true) : m_opens(opens) {}
+    bool start(const QAudioFormat&) override
+    {
+        if (!m_opens)
+            return false;
+        m_before = 0;
+        m_clock.start();
+        return true;
+    }
+    qint64 bytesFree() const override { return 1 << 20; }
+    qint64 write(const char*, qint64 size) override { return size; }
+    qint64 playedUSecs() const override { return (m_before + (m_clock.isValid() ? m_clock.elapsed() : 0)) * 1000; }
+    void suspend() override
+    {
+        if (!m_clock.isValid())
+            return;
+        m_before += m_clock.elapsed();
+        m_clock.invalidate();
+    }
+    void resume() override
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+    }
+    void stop() override
+    {
+        m_clock.invalidate();
+        m_before = 0;
+    }
+
+private:
+    bool m_opens;
+    QElapsedTimer m_clock;
+    qint64 m_before = 0;
+};
+
+// A manager of its own that speaks on the clock.
+struct ClockManager : ZQTTSManager {
+    ClockManager() { speechSynthesizer()->setOutput(std::make_unique<ClockOutput>()); }
+};
+
 struct Recorder : ZQTTSManagerDelegate {
     QStringList spoken;
     int finished = 0;
@@ -90,8 +137,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(ZQSpeechSynthesizer::availableVoices().isEmpty()) << "espeak-ng and its voices are installed";
-        // The test machines have no audio device: a clock stands in for one.
-        ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::clock);
+        ZQTTSManager::shared().speechSynthesizer()->setOutput(std::make_unique<ClockOutput>());
         for (const QString& key : {ZQTTSManager::kLanguageKey, ZQTTSManager::kSpeechSpeedKey, ZQTTSManager::kIsContinueKey})
             orlo::SettingsStore::standard().remove(key);
         folder.writeFile("read.pdf", linePages({"Hello world, reading aloud.", "Caf\\351 \\374ber na\\357ve cr\\350me fa\\347ade.",
@@ -103,7 +149,7 @@ protected:
     {
         for (const QString& key : {ZQTTSManager::kLanguageKey, ZQTTSManager::kSpeechSpeedKey, ZQTTSManager::kIsContinueKey})
             orlo::SettingsStore::standard().remove(key);
-        ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::audioDevice);
+        ZQTTSManager::shared().speechSynthesizer()->setOutput(nullptr);
         QLocale::setDefault(QLocale::system());
     }
 
@@ -177,7 +223,7 @@ TEST_F(ReadAloudTest, TheWindowReadsInTheDocumentsLanguageElseTheUsers)
 
 TEST_F(ReadAloudTest, WithoutAnAudioOutputTheUserIsToldAndNothingPlays)
 {
-    ZQSpeechSynthesizer::setOutputForTesting(ZQSpeechSynthesizer::Output::none);
+    ZQTTSManager::shared().speechSynthesizer()->setOutput(std::make_unique<ClockOutput>(false));
     pageviewtest::ShownView shown(document);
     ZQTTSWindowController& window = ZQTTSWindowController::shared();
     window.pdfView = &shown.view;
@@ -204,7 +250,7 @@ TEST_F(ReadAloudTest, PageWordsComeInOrderAndCoverThePage)
 {
     for (const uint64_t index : {uint64_t(0), uint64_t(1)}) {
         SCOPED_TRACE(index);
-        ZQTTSManager manager;
+        ClockManager manager;
         Recorder recorder;
         manager.delegate = &recorder;
         manager.speechSynthesizer()->setRate(450);
@@ -234,7 +280,7 @@ TEST_F(ReadAloudTest, EmptyPageIsRefusedAndTheSpeechGoesOn)
 {
     const auto blank = TPDFDocument::create();
     ASSERT_TRUE(blank->insertPage(QSizeF(200, 200), 0));
-    ZQTTSManager manager;
+    ClockManager manager;
     Recorder recorder;
     manager.delegate = &recorder;
     ASSERT_TRUE(manager.speakPage(document->pageAtIndex(0)));
@@ -247,7 +293,7 @@ TEST_F(ReadAloudTest, EmptyPageIsRefusedAndTheSpeechGoesOn)
 
 TEST_F(ReadAloudTest, SelectionIsHighlightedWholeForEveryWord)
 {
-    ZQTTSManager manager;
+    ClockManager manager;
     Recorder recorder;
     manager.delegate = &recorder;
     manager.speechSynthesizer()->setRate(450);
