@@ -476,6 +476,9 @@ void ZQTools::openWithDesktop(const QUrl& url, std::function<void()> failed)
     process->setStandardErrorFile(QProcess::nullDevice());
     auto reported = std::make_shared<bool>(false);
     const auto fail = [failed = std::move(failed), reported] {
+        // The application going away ends the shell too: nobody is left to tell.
+        if (QCoreApplication::closingDown())
+            return;
         if (!std::exchange(*reported, true) && failed)
             failed();
     };
