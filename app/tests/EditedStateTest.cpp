@@ -138,6 +138,122 @@ TEST_F(SavingTest, SavingWithoutEditsLeavesTheFileAlone)
     }
 }
 
+// Files as they come from other programs, each with something a reader may be tempted to mend
+// or fill in on open; their objects are numbered from 1.
+struct UntouchedCase {
+    const char* name;
+    std::vector<std::string> objects;
+};
+
+std::string stream(const std::string& content, const std::string& extra = std::string())
+{
+    return "<< /Length " + std::to_string(content.size()) + extra + " >>\nstream\n" + content + "\nendstream";
+}
+
+const std::string kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+std::vector<UntouchedCase> untouchedCases()
+{
+    const std::string text = stream("BT /F1 24 Tf 72 700 Td (Allegro) Tj ET");
+    return {
+        {"a form whose appearances are to be made",
+         {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R 8 0 R] /NeedAppearances true"
+          " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >> >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R 6 0 R 8 0 R] >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna) /Rect [100 700 300 720] /P 3 0 R /F 4"
+          " /DA (/Helv 12 Tf 0 g) >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Yes /AS /Yes /Rect [100 650 115 665] /P 3 0 R /F 4 >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (size) /Opt [(S) (M) (L)] /V (M)"
+          " /Rect [100 600 200 620] /P 3 0 R /F 4 /DA (/Helv 10 Tf 0 g) >>",
+          kHelvetica,
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (empty) /Rect [100 550 300 570] /P 3 0 R /F 4 /DA (/Helv 0 Tf 0 g) >>"}},
+        {"calculated fields whose total is out of date",
+         {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R] /CO [6 0 R]"
+          " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >> >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R 6 0 R] >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /V (2) /Rect [100 700 200 720] /P 3 0 R /F 4"
+          " /DA (/Helv 12 Tf 0 g) /AA << /F << /S /JavaScript /JS (AFNumber_Format\\(2, 0, 0, 0, \"\", true\\);) >> >> >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (b) /V (3) /Rect [100 650 200 670] /P 3 0 R /F 4 /DA (/Helv 12 Tf 0 g) >>",
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (total) /V (1) /Ff 1 /Rect [100 600 200 620] /P 3 0 R /F 4"
+          " /DA (/Helv 12 Tf 0 g) /AA << /C << /S /JavaScript"
+          " /JS (AFSimple_Calculate\\(\"SUM\", new Array \\(\"a\", \"b\"\\)\\);) >> >> >>",
+          kHelvetica}},
+        {"annotations without appearances",
+         {"<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R"
+          " /Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R] >>",
+          text,
+          kHelvetica,
+          "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /C [1 0 0] /Border [0 0 2] >>",
+          "<< /Type /Annot /Subtype /FreeText /Rect [300 100 500 150] /DA (/Helv 12 Tf 0 0 1 rg) /Contents (tempo) >>",
+          "<< /Type /Annot /Subtype /Ink /Rect [100 300 200 400] /InkList [[100 300 150 380 200 320]] /C [0 0 1] >>",
+          "<< /Type /Annot /Subtype /Highlight /Rect [72 690 180 730] /QuadPoints [72 730 180 730 72 690 180 690] /C [1 1 0] >>",
+          "<< /Type /Annot /Subtype /Text /Rect [400 700 420 720] /Contents (breathe here) /Popup 12 0 R >>",
+          "<< /Type /Annot /Subtype /Line /Rect [100 500 300 520] /L [100 510 300 510] /C [0 0 0] /LE [/None /OpenArrow] >>",
+          "<< /Type /Annot /Subtype /Popup /Rect [420 600 600 700] /Parent 10 0 R >>"}},
+        {"a page tree of inherited boxes and turns",
+         {"<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 /MediaBox [0 0 792 612] /Rotate 90"
+          " /Resources << /Font << /F1 9 0 R >> >> >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /Rotate 270 >>",
+          "<< /Type /Page /Parent 3 0 R /Contents 8 0 R /Annots [10 0 R 11 0 R] >>",
+          "<< /Type /Page /Parent 3 0 R /Contents 8 0 R /CropBox [10 10 700 600] >>",
+          "<< /Type /Page /Parent 2 0 R /Contents 8 0 R /Annots [7 0 R] >>",
+          "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /C [1 0 0] >>",
+          text,
+          kHelvetica,
+          "<< /Type /Annot /Subtype /FreeText /Rect [300 100 500 150] /DA (/Helv 12 Tf 0 g) /Contents (turned) >>",
+          "<< /Type /Annot /Subtype /Stamp /Name /Approved /Rect [300 300 450 350] >>"}},
+        {"optional content switched off",
+         {"<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [6 0 R 7 0 R] /D << /Order [6 0 R 7 0 R] /OFF [7 0 R] >> >> >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [8 0 R]"
+          " /Resources << /Font << /F1 5 0 R >> /Properties << /L1 6 0 R /L2 7 0 R >> >> >>",
+          stream("/OC /L1 BDC BT /F1 24 Tf 72 700 Td (Melody) Tj ET EMC /OC /L2 BDC BT /F1 24 Tf 72 650 Td (Chords) Tj ET EMC"),
+          kHelvetica,
+          "<< /Type /OCG /Name (Melody) >>",
+          "<< /Type /OCG /Name (Chords) >>",
+          "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /C [0 1 0] /OC 7 0 R >>"}},
+    };
+}
+
+TEST_F(SavingTest, AFileOpenedAndNotTouchedIsNotEdited)
+{
+    std::vector<std::pair<std::string, QString>> files;
+    for (const UntouchedCase& c : untouchedCases()) {
+        const std::string name = "untouched-" + std::to_string(files.size()) + ".pdf";
+        fixtures.writeFile(name, orlo::test::pdfFromObjects(c.objects));
+        files.emplace_back(c.name, path(name));
+    }
+    // Damaged files are repaired in memory as they are read; the file is the user's to save.
+    files.emplace_back("a cross-reference to repair",
+                       QString::fromStdString(fixtures.damageXref(fixtures.makePdf("whole.pdf", 2), "repair.pdf").string()));
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const QByteArray before = checksum(file);
+        const auto tab = openShown(file);
+        ASSERT_TRUE(tab);
+        const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+        ASSERT_TRUE(document);
+        // Long enough for the pages to be drawn and their annotations and fields read.
+        TPDFListView* view = tab->listView();
+        ASSERT_TRUE(view);
+        for (uint64_t page = 0; page < view->document()->pageCount(); ++page) {
+            view->goToPageIndex(int64_t(page), false);
+            waitFor(150);
+        }
+        waitFor(300);
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_FALSE(tab->needSaveDocument()) << "quitting would ask to save";
+        EXPECT_FALSE(document->title().startsWith("*")) << document->title().toStdString();
+        EXPECT_FALSE(document->undoManager().canUndo());
+        EXPECT_EQ(checksum(file), before);
+    }
+}
+
 TEST_F(SavingTest, QuittingRecordsThePageAndWritesNothing)
 {
     const QString file = makePdf("quit.pdf", 3);
