@@ -9,8 +9,8 @@ streams), then, on a virtual X server, polls the screen every 30 ms from the mom
 is started and prints, in one run:
   - start to first page visible and settled, for OrloPDF, the mupdf viewer and qpdfview (the
     viewers when installed), and the wall time of `mutool draw` of page 1 at the same size;
-  - PSS (smaps_rollup) at first page, and with ten copies of the file open (OrloPDF and qpdfview
-    in ten tabs, the mupdf viewer as ten processes);
+  - PSS (smaps_rollup) at first page, after the paging below, and with ten copies of the file
+    open (OrloPDF and qpdfview in ten tabs, the mupdf viewer as ten processes);
   - 200 Page Down presses at 30 a second: the frames the page area showed and its longest freeze;
   - opening the file into the running OrloPDF: the longest time its window took to repaint an
     area uncovered by a small window of ours (the GUI thread's longest stall).
@@ -397,8 +397,8 @@ def main():
         print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; {PAGES} pages, {runs} runs, "
               f"screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
 
-        results = {p.name: {"visible": [], "settled": [], "pss": [], "tabs": [], "frames": [], "freeze": []}
-                   for p in programs}
+        figures = ("visible", "settled", "pss", "paged", "tabs", "frames", "freeze")
+        results = {p.name: {figure: [] for figure in figures} for p in programs}
         draw = []
         for run in range(runs):
             for program in programs:
@@ -407,17 +407,17 @@ def main():
                 page = area
                 focus(page)
                 frames, freeze = paging(page)
+                paged = pss_kib([p.pid for p in procs])
                 stop(procs)
                 processes = 10 if program.name == "mupdf" else 1
                 _, _, tabs, _, procs = first_page(program, copies, f"{work}/home", processes)
                 stop(procs)
                 r["area"] = area
-                for key, value in (("visible", visible), ("settled", settled), ("pss", pss), ("tabs", tabs),
-                                   ("frames", frames), ("freeze", freeze)):
-                    r[key].append(value)
+                for figure, value in zip(figures, (visible, settled, pss, paged, tabs, frames, freeze)):
+                    r[figure].append(value)
                 print(f"run {run + 1} {program.name}: first page visible {ms(visible)} ms, settled {ms(settled)} ms,"
-                      f" PSS {pss // 1024} MiB; ten copies {tabs // 1024} MiB; {PRESSES} PgDn: {frames} frames,"
-                      f" longest freeze {ms(freeze)} ms; load {load()}", flush=True)
+                      f" PSS {pss // 1024} MiB, {paged // 1024} MiB after paging; ten copies {tabs // 1024} MiB;"
+                      f" {PRESSES} PgDn: {frames} frames, longest freeze {ms(freeze)} ms; load {load()}", flush=True)
             width = (results["OrloPDF"]["area"][2] - results["OrloPDF"]["area"][0]) * 2
             t = time.monotonic()
             subprocess.run(["mutool", "draw", "-q", "-w", str(width), "-o", f"{work}/page1.png", book, "1"],
@@ -436,7 +436,8 @@ def main():
         print(f"  mutool draw page 1: {ms(median(draw))} ms")
         for name, r in results.items():
             print(f"  {name}: first page visible {ms(median(r['visible']))} ms, settled {ms(median(r['settled']))} ms;"
-                  f" PSS at first page {median(r['pss']) // 1024:.0f} MiB, ten copies {median(r['tabs']) // 1024:.0f} MiB;"
+                  f" PSS at first page {median(r['pss']) // 1024:.0f} MiB, after {PRESSES} PgDn"
+                  f" {median(r['paged']) // 1024:.0f} MiB, ten copies {median(r['tabs']) // 1024:.0f} MiB;"
                   f" {PRESSES} PgDn: {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
         print(f"  OrloPDF open into the running window: longest GUI stall {ms(median(stalls))} ms")
         orlo = results["OrloPDF"]

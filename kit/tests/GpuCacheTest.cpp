@@ -91,6 +91,40 @@ TEST(GpuCacheTest, PathsWithDashesAndColonsAreEvictedAndRemovedExactly)
     EXPECT_FALSE(cache.imageForKey(gpuKey(backup, QRectF(0, 0, 16, 16), 2)));
 }
 
+// A tab paging through a long file keeps to its own budget: its oldest tiles go, not those of
+// the other tabs, and a tile looked at again counts as recent.
+TEST(GpuCacheTest, EachDocumentKeepsToItsBudgetWithoutTakingAnothersTiles)
+{
+    CTileImageCache cache;
+    const int64_t tileBytes = int64_t(tile(16).sizeInBytes());
+    cache.setDocumentByteBudget(tileBytes * 3);
+    const QString file = QStringLiteral("/d/manual.pdf");
+    const auto key = [&](uint64_t token, int i) {
+        return CTileImageCache::tileKey(file, token, i, QRectF(0, 0, 16, 16), 2, 0);
+    };
+    // The same file in two tabs: two bindings, two budgets.
+    cache.setImage(tile(16), key(2, 0));
+    for (int i = 0; i < 3; ++i)
+        cache.setImage(tile(16), key(1, i));
+    ASSERT_TRUE(cache.imageForKey(key(1, 0)));  // looked at again: the most recent of its tab
+    cache.setImage(tile(16), key(1, 3));
+    EXPECT_EQ(cache.countForDocument(file, 1), 3u);
+    EXPECT_FALSE(cache.imageForKey(key(1, 1))) << "the least recent of the tab stays";
+    EXPECT_TRUE(cache.imageForKey(key(1, 0)));
+    EXPECT_TRUE(cache.imageForKey(key(1, 3)));
+    EXPECT_TRUE(cache.imageForKey(key(2, 0))) << "the other tab's tile went";
+    EXPECT_EQ(cache.bytesHeld(), tileBytes * 4);
+
+    // A smaller budget drops what is over it at once; the tiles removed leave nothing counted.
+    cache.setDocumentByteBudget(tileBytes);
+    EXPECT_EQ(cache.countForDocument(file, 1), 1u);
+    cache.removeImagesForDocument(file, 1);
+    cache.removeImagesForDocument(file, 2);
+    EXPECT_EQ(cache.bytesHeld(), 0);
+    cache.setImage(tile(16), key(1, 9));
+    EXPECT_EQ(cache.countForDocument(file, 1), 1u);
+}
+
 TEST(GpuCacheTest, TextureCacheKeepsThirtyAndTheFirstStoredLeavesFirst)
 {
     CTextureCache cache;

@@ -1,6 +1,8 @@
 #include "view/CTileImageCache.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 int64_t imageBytes(const QImage& image) { return int64_t(image.bytesPerLine()) * image.height(); }
@@ -71,12 +73,18 @@ void CTileImageCache::setImage(const QImage& image, const Key& key)
     m_lru.push_front(key);
     m_entries.emplace(key, Entry{image, m_lru.begin()});
     m_bytes += bytes;
+    m_documentBytes[{key.filePath, key.documentToken}] += bytes;
+    evictDocumentLocked(key.filePath, key.documentToken);
     evictLocked();
 }
 
 void CTileImageCache::eraseLocked(std::map<Key, Entry>::iterator it)
 {
-    m_bytes -= imageBytes(it->second.image);
+    const int64_t bytes = imageBytes(it->second.image);
+    m_bytes -= bytes;
+    if (auto held = m_documentBytes.find({it->first.filePath, it->first.documentToken}); held != m_documentBytes.end())
+        if ((held->second -= bytes) <= 0)
+            m_documentBytes.erase(held);
     m_lru.erase(it->second.position);
     m_entries.erase(it);
 }
@@ -85,6 +93,24 @@ void CTileImageCache::evictLocked()
 {
     while (m_bytes > m_budget && !m_lru.empty())
         eraseLocked(m_entries.find(m_lru.back()));
+}
+
+void CTileImageCache::evictDocumentLocked(const QString& filePath, uint64_t documentToken)
+{
+    const auto over = [&] {
+        const auto held = m_documentBytes.find({filePath, documentToken});
+        return held != m_documentBytes.end() && held->second > m_documentBudget;
+    };
+    // From the least recently used end; the front is the tile just stored.
+    for (auto it = m_lru.end(); it != m_lru.begin() && over();) {
+        --it;
+        if (it == m_lru.begin())
+            break;
+        if (it->filePath != filePath || it->documentToken != documentToken)
+            continue;
+        const auto victim = it++;
+        eraseLocked(m_entries.find(*victim));
+    }
 }
 
 void CTileImageCache::removeImageForFilePath(const QString& filePath)
@@ -135,6 +161,7 @@ void CTileImageCache::removeAll()
     std::lock_guard lock(m_mutex);
     m_entries.clear();
     m_lru.clear();
+    m_documentBytes.clear();
     m_bytes = 0;
 }
 
@@ -149,6 +176,23 @@ void CTileImageCache::setByteBudget(int64_t bytes)
     std::lock_guard lock(m_mutex);
     m_budget = std::max<int64_t>(0, bytes);
     evictLocked();
+}
+
+int64_t CTileImageCache::documentByteBudget() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_documentBudget;
+}
+
+void CTileImageCache::setDocumentByteBudget(int64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_documentBudget = std::max<int64_t>(0, bytes);
+    std::vector<std::pair<QString, uint64_t>> documents;
+    for (const auto& [document, held] : m_documentBytes)
+        documents.push_back(document);
+    for (const auto& [path, token] : documents)
+        evictDocumentLocked(path, token);
 }
 
 int64_t CTileImageCache::bytesHeld() const

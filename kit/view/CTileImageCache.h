@@ -15,11 +15,15 @@
 // Rendered page tiles, shared by the views of the process. Entries belong to one bound document
 // (its file path and a token the view draws for each binding), so two documents of the same
 // name, or the same file bound twice, never see or drop each other's tiles. The cache holds at
-// most `byteBudget()` bytes of pixels (256 MB unless changed); the least recently used tiles go
-// first, and a single tile larger than the budget is not kept.
+// most `byteBudget()` bytes of pixels (256 MB unless changed), and the tiles of one bound document
+// (a tab) at most `documentByteBudget()` (64 MB unless changed), so that paging through a long
+// file keeps a tab to about the pages around it; the least recently used tiles go first (of
+// that document when it is over its own budget), and a single tile larger than the budget is
+// not kept.
 class CTileImageCache {
 public:
     static constexpr int64_t kDefaultByteBudget = 256LL * 1024 * 1024;
+    static constexpr int64_t kDefaultDocumentByteBudget = 64LL * 1024 * 1024;
 
     struct Key {
         QString filePath;
@@ -87,6 +91,8 @@ public:
 
     int64_t byteBudget() const;
     void setByteBudget(int64_t bytes);
+    int64_t documentByteBudget() const;
+    void setDocumentByteBudget(int64_t bytes);
     int64_t bytesHeld() const;
     size_t count() const;
     // The tiles of one bound document.
@@ -99,6 +105,9 @@ private:
         Lru::iterator position;
     };
     void evictLocked();
+    // Drops the document's least recently used tiles while it holds more than its budget; the
+    // tile just stored stays.
+    void evictDocumentLocked(const QString& filePath, uint64_t documentToken);
     void eraseLocked(std::map<Key, Entry>::iterator it);
 
     mutable std::mutex m_mutex;
@@ -106,4 +115,6 @@ private:
     Lru m_lru;  // most recent at the front
     int64_t m_bytes = 0;
     int64_t m_budget = kDefaultByteBudget;
+    std::map<std::pair<QString, uint64_t>, int64_t> m_documentBytes;
+    int64_t m_documentBudget = kDefaultDocumentByteBudget;
 };
