@@ -471,6 +471,9 @@ void HBBrowserWindowController::tabDidSelect(const QVariantMap& info)
     if (m_toolbarController)
         m_toolbarController->updateToolbarWithContents(newContents.get(), oldContents != nullptr);
     m_window->setDocumentTitle(newContents ? newContents->title() : QString());
+    // The home tab's right view is wider than the document tabs': the strip makes room anew.
+    if (!oldContents || !newContents || oldContents->isHome() != newContents->isHome())
+        layoutSubviews();
     themePatternPhase();
 }
 
@@ -698,16 +701,18 @@ double HBBrowserWindowController::layoutTabStripAtMaxY(double maxY, double width
 {
     if (!hasTabStrip())
         return maxY;
-    const double r = m_rightStripView->width();
+    // The strip leaves room for the right view the active tab shows: the home tab's is wider.
+    const auto active = activeTabContents();
+    ZQToolbarRightView* shown = active && active->isHome() ? m_homeRightStripView : m_rightStripView;
+    const double r = shown->width();
     const double s = m_topTabStripView->height();
     const double top = maxY - s;
     const double indent = HBTabStripController::defaultIndentForControls();
     const QRectF stripFrame = fullscreen ? QRectF(0, top, width - r, s) : QRectF(indent, top, width - r - indent, s);
     m_topTabStripView->setGeometry(contentRect(stripFrame));
     m_tabStripController->setIndentForControls(0);
-    const QRectF rightFrame(stripFrame.right(), top, r, s);
-    m_rightStripView->setGeometry(contentRect(rightFrame));
-    m_homeRightStripView->setGeometry(contentRect(rightFrame));
+    for (ZQToolbarRightView* strip : {m_rightStripView, m_homeRightStripView})
+        strip->setGeometry(contentRect(QRectF(stripFrame.right() + r - strip->width(), top, strip->width(), s)));
     m_tabStripController->layoutTabsWithoutAnimation();
     return top;
 }

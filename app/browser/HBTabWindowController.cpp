@@ -16,6 +16,7 @@ HBTabWindowController::HBTabWindowController()
     m_tabContentArea->setObjectName(QStringLiteral("tabContentArea"));
     m_rightStripView->setObjectName(QStringLiteral("rightStripView"));
     m_homeRightStripView->setObjectName(QStringLiteral("homeRightStripView"));
+    m_homeRightStripView->setHomeToolsShown(true);
     for (QWidget* view : {m_rightStripView, m_homeRightStripView})
         view->setAutoFillBackground(true);
     m_window->contentView()->setGeometry(m_window->rect());

@@ -23,7 +23,9 @@
 #include "browser/ZQMainMenu.h"
 
 #include "widgets/ZQWindowFrames.h"
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -54,6 +56,54 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
     installFullScreenHandling();
     for (ZQToolbarRightView* strip : {rightStripView(), homeRightStripView()})
         strip->delete_ = this;
+    // The home tab's search field tells the window its text.
+    connect(homeRightStripView()->homeRightSearchField, &QLineEdit::textChanged, this,
+            &ZQBrowserWindowController::homeSearchTextChanged);
+}
+
+namespace {
+
+// The recent entries of the home tab in front, if a home tab is in front.
+ZQHomeRightView* frontHomeEntries(const std::shared_ptr<HBTabContents>& contents)
+{
+    const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
+    ZQNHomeViewController* home = document ? document->homeViewController() : nullptr;
+    return home ? home->rightInfoView : nullptr;
+}
+
+}  // namespace
+
+void ZQBrowserWindowController::homeRefreshButtonAction(QWidget*)
+{
+    layoutSubviews();
+    if (ZQHomeRightView* entries = frontHomeEntries(activeTabContents()))
+        entries->reloadData();
+}
+
+void ZQBrowserWindowController::homeUploadButtonAction(QWidget*)
+{
+    if (ZQHomeRightView* entries = frontHomeEntries(activeTabContents()))
+        entries->emptyViewAddFileClicked();
+}
+
+void ZQBrowserWindowController::homeMenuSortAction(QWidget* sender)
+{
+    auto* menu = qobject_cast<QComboBox*>(sender);
+    if (ZQHomeRightView* entries = frontHomeEntries(activeTabContents()); entries && menu)
+        entries->setSortedByName(menu->currentIndex() == ZQToolbarRightView::byName);
+}
+
+void ZQBrowserWindowController::homeMenuFilterAction(QWidget* sender)
+{
+    auto* menu = qobject_cast<QComboBox*>(sender);
+    if (ZQHomeRightView* entries = frontHomeEntries(activeTabContents()); entries && menu)
+        entries->fileSearchView->typeSelectBtn->setCurrentIndex(menu->currentIndex());
+}
+
+void ZQBrowserWindowController::homeSearchTextChanged(const QString& text)
+{
+    if (ZQHomeRightView* entries = frontHomeEntries(activeTabContents()))
+        entries->fileSearchView->searchField->setText(text);
 }
 
 bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -62,6 +62,14 @@ public:
     void mergeAllWindow();
     // The account button answers its clicks itself; the window has nothing to add.
     void userInfoButtonAction(QWidget*) override {}
+    // The home tab's tools act on the front home tab's recent entries: refresh lays the strip
+    // out again and reads the entries anew, upload asks for a file to open, the sort and filter
+    // pop-ups and the search field narrow and order the entries.
+    void homeRefreshButtonAction(QWidget*) override;
+    void homeUploadButtonAction(QWidget*) override;
+    void homeMenuSortAction(QWidget* sender) override;
+    void homeMenuFilterAction(QWidget* sender) override;
+    void homeSearchTextChanged(const QString& text);
 
     // Every way of opening a file ends here: a file opens in a tab as a PDF (or its open tab is
     // selected), and one that is no PDF says why; images and Office files are left to their own

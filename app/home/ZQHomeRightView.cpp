@@ -108,6 +108,10 @@ QStringList ZQHomeRightView::currentList() const
     else
         for (const HistoryFolder& folder : HistoryFolderManager::manager().folders)
             paths.append(folder.fileUrl.value_or(QString()));
+    if (m_sortedByName)
+        std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+            return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+        });
     const QString text = fileSearchView->searchField->text().trimmed();
     const int kind = showsFolders() ? int(ZQFileSearchView::allFiles) : fileSearchView->typeSelectBtn->currentIndex();
     if (text.isEmpty() && kind == ZQFileSearchView::allFiles)
@@ -117,6 +121,14 @@ QStringList ZQHomeRightView::currentList() const
         if (QFileInfo(path).fileName().contains(text, Qt::CaseInsensitive) && ZQFileSearchView::matchesKind(path, kind))
             found.append(path);
     return found;
+}
+
+void ZQHomeRightView::setSortedByName(bool byName)
+{
+    if (m_sortedByName == byName)
+        return;
+    m_sortedByName = byName;
+    rebuildItems();
 }
 
 void ZQHomeRightView::reloadData()

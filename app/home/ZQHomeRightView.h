@@ -74,8 +74,10 @@ public:
     QSet<int> selectedIndexes() const;
     void selectOnly(int index);
     void setSelectedIndexes(const QSet<int>& indexes);
-    // The current list: files, or folder paths, those the search leaves.
+    // The current list: files, or folder paths, those the search leaves, newest first or by name.
     QStringList currentList() const;
+    bool isSortedByName() const { return m_sortedByName; }
+    void setSortedByName(bool byName);
 
     // The actions on the entries.
     void openEntry(ZQHistoryFileItem* item);
@@ -126,5 +128,6 @@ private:
     QWidget* m_content = nullptr;
     QList<ZQHistoryFileItem*> m_items;
     int m_anchor = -1;
+    bool m_sortedByName = false;
     ZQAppearanceHooks m_hooks;
 };

@@ -4,6 +4,11 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
 #include "document/ZQDocumentPageView.h"
+#include "document/ZQMainDocument.h"
+#include "home/ZQFileSearchView.h"
+#include "home/ZQHomeRightView.h"
+#include "home/ZQNHomeViewController.h"
+#include "tabstrip/ZQToolbarRightView.h"
 #include "widgets/ZQPasswordInputWindow.h"
 #include "widgets/ZQSecureTextFiled.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
@@ -14,7 +19,10 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +58,50 @@ TEST_F(AppWindowTest, TheWindowIsTheDelegateOfBothRightStripViews)
     ASSERT_NE(controller, nullptr);
     for (ZQToolbarRightView* strip : {controller->rightStripView(), controller->homeRightStripView()})
         EXPECT_EQ(strip->delete_, static_cast<ZQToolbarRightViewDelegate*>(controller));
+}
+
+// The home tab's tools in the strip act on the front home tab's recent entries.
+TEST_F(AppWindowTest, TheHomeTabsStripToolsActOnItsRecentEntries)
+{
+    auto* window = dynamic_cast<ZQBrowserWindowController*>(this->window.get());
+    ASSERT_NE(window, nullptr);
+    controller().clearRecentDocuments();
+    QStringList recent;
+    for (const char* name : {"zeta.pdf", "alpha.pdf", "Mid.png"}) {
+        recent << makePdf(name);
+        controller().noteNewRecentDocumentURL(recent.last());
+    }
+    const std::shared_ptr<HBTabContents> front = browser().activeTabContents();
+    ASSERT_TRUE(front && front->isHome());
+    ZQHomeRightView* entries = std::dynamic_pointer_cast<ZQMainDocument>(front)->homeViewController()->rightInfoView;
+    ASSERT_NE(entries, nullptr);
+    ZQToolbarRightView* tools = window->homeRightStripView();
+    const auto shown = [&] {
+        QStringList names;
+        for (ZQHistoryFileItem* item : entries->items())
+            names << QFileInfo(item->fileURL.value_or(QString())).fileName();
+        return names;
+    };
+    tools->homeRefreshButton->click();
+    EXPECT_EQ(shown(), (QStringList{"Mid.png", "alpha.pdf", "zeta.pdf"})) << "newest first";
+    tools->sortPopUpButton->setCurrentIndex(ZQToolbarRightView::byName);
+    emit tools->sortPopUpButton->activated(ZQToolbarRightView::byName);
+    EXPECT_EQ(shown(), (QStringList{"alpha.pdf", "Mid.png", "zeta.pdf"}));
+    tools->filterPopUpButton->setCurrentIndex(ZQFileSearchView::pdfFiles);
+    emit tools->filterPopUpButton->activated(ZQFileSearchView::pdfFiles);
+    EXPECT_EQ(shown(), (QStringList{"alpha.pdf", "zeta.pdf"}));
+    tools->homeRightSearchField->setText("ZE");
+    EXPECT_EQ(shown(), QStringList{"zeta.pdf"});
+    // Upload asks for a file to open.
+    int asked = 0;
+    entries->fileChooser = [&](QWidget*, const QString&, std::function<void(std::optional<QString>)> answer) {
+        ++asked;
+        answer(std::nullopt);
+    };
+    tools->homeUploadButton->click();
+    EXPECT_EQ(asked, 1);
+    tools->homeRightSearchField->clear();
+    controller().clearRecentDocuments();
 }
 
 TEST_F(AppWindowTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)

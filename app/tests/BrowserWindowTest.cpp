@@ -4,9 +4,14 @@
 #include "browser/HBPresentationModeController.h"
 #include "members/ZQAccountButton.h"
 #include "tabstrip/ZQToolbarRightView.h"
+#include "widgets/ZQContainerViews.h"
 
 #include <QCursor>
 #include <QTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -46,45 +51,87 @@ struct WindowFixture {
     HBBrowserWindowController* controller;
 };
 
-// The right view passes each click of its account button on to its delegate, and with none
-// goes no further.
-TEST(BrowserWindowTest, TheStripsRightViewPassesAccountClicksToItsDelegate)
+// The right view passes each click of its account button on to its delegate, and the home
+// tools their clicks; with no delegate they go no further. Only the home view shows the tools.
+TEST(BrowserWindowTest, TheStripsRightViewPassesItsClicksToItsDelegate)
 {
     struct Recorder : ZQToolbarRightViewDelegate {
-        QList<QWidget*> senders;
-        void userInfoButtonAction(QWidget* sender) override { senders.append(sender); }
+        QStringList calls;
+        void userInfoButtonAction(QWidget*) override { calls << "user"; }
+        void homeRefreshButtonAction(QWidget*) override { calls << "refresh"; }
+        void homeUploadButtonAction(QWidget*) override { calls << "upload"; }
+        void homeMenuSortAction(QWidget*) override { calls << "sort"; }
+        void homeMenuFilterAction(QWidget*) override { calls << "filter"; }
     } recorder;
     ZQToolbarRightView view;
     ASSERT_NE(view.userInfoButton(), nullptr);
     EXPECT_EQ(view.userInfoButton()->parentWidget(), &view);
-    emit view.userInfoButton()->clicked();
+    EXPECT_FALSE(view.homeToolsShown());
+    EXPECT_TRUE(view.homeRightSearchField->isHidden());
+    EXPECT_TRUE(view.pdfRightSegmentedBox->isHidden());
+    const int narrow = view.width();
+    view.setHomeToolsShown(true);
+    EXPECT_GT(view.width(), narrow);
+    for (QWidget* tool : std::initializer_list<QWidget*>{view.homeRefreshButton, view.homeRightSearchField,
+                                                         view.sortPopUpButton, view.filterPopUpButton, view.homeUploadButton})
+        EXPECT_FALSE(tool->isHidden());
+    // Left to right, the account button last, nothing overlapping.
+    const QList<QWidget*> row = {view.homeRefreshButton, view.homeRightSearchField, view.sortPopUpButton,
+                                 view.filterPopUpButton, view.homeUploadButton, view.userInfoButton()};
+    for (int i = 1; i < row.size(); ++i)
+        EXPECT_GT(row.at(i)->geometry().left(), row.at(i - 1)->geometry().right()) << i;
+    EXPECT_LE(view.userInfoButton()->geometry().right(), view.width());
+
+    const auto clickAll = [&] {
+        emit view.userInfoButton()->clicked();
+        view.homeRefreshButton->click();
+        view.homeUploadButton->click();
+        emit view.sortPopUpButton->activated(1);
+        emit view.filterPopUpButton->activated(2);
+    };
+    clickAll();
+    EXPECT_TRUE(recorder.calls.isEmpty());
     view.delete_ = &recorder;
-    emit view.userInfoButton()->clicked();
-    EXPECT_EQ(recorder.senders, QList<QWidget*>{view.userInfoButton()});
-    view.delete_ = nullptr;
-    view.userInfoButtonAction(view.userInfoButton());
-    EXPECT_EQ(recorder.senders.size(), 1);
+    clickAll();
+    EXPECT_EQ(recorder.calls, (QStringList{"user", "refresh", "upload", "sort", "filter"}));
+    // It observes nothing, before or after asking.
+    view.addNotification();
+    EXPECT_FALSE(view.isObserving());
+    view.removeNotification();
+    EXPECT_FALSE(view.isObserving());
 }
 
 TEST(BrowserWindowTest, WindowedLayoutStacksTheStripOverTheContent)
 {
     WindowFixture w;
     const int indent = int(HBTabStripController::defaultIndentForControls());
-    // The right strip (the account button) takes the end of the row.
-    const int right = w.controller->rightStripView()->width();
-    EXPECT_GT(right, 0);
+    // The home tab is in front: its right view (its tools and the account button) takes the
+    // end of the row.
+    ZQToolbarRightView* home = w.controller->homeRightStripView();
+    const int right = home->width();
+    EXPECT_GT(right, w.controller->rightStripView()->width());
     EXPECT_EQ(w.controller->tabStripView()->geometry(),
               QRect(indent, 0, 900 - indent - right, HBTabStripView::kDefaultHeight));
-    EXPECT_EQ(w.controller->rightStripView()->geometry(), QRect(900 - right, 0, right, HBTabStripView::kDefaultHeight));
+    EXPECT_EQ(home->geometry(), QRect(900 - right, 0, right, HBTabStripView::kDefaultHeight));
     EXPECT_EQ(w.controller->tabContentArea()->geometry(),
               QRect(0, HBTabStripView::kDefaultHeight, 900, 600 - HBTabStripView::kDefaultHeight));
     EXPECT_EQ(w.controller->floatingBarHeight(), 0);
     // The strip itself starts its tabs at 0: the indent is the strip's own place.
     EXPECT_EQ(w.controller->tabStripController()->indentForControls(), 0);
 
-    w.controller->window()->resize(500, 400);
-    EXPECT_EQ(w.controller->tabStripView()->width(), 500 - indent - right);
+    w.controller->window()->resize(1000, 400);
+    EXPECT_EQ(w.controller->tabStripView()->width(), 1000 - indent - right);
     EXPECT_EQ(w.controller->tabContentArea()->height(), 400 - HBTabStripView::kDefaultHeight);
+
+    // A document tab in front: the narrower right view, the account button alone, and a wider strip.
+    w.addPrompting("doc");
+    ASSERT_FALSE(w.controller->activeTabContents()->isHome());
+    const int documentRight = w.controller->rightStripView()->width();
+    EXPECT_EQ(w.controller->tabStripView()->width(), 1000 - indent - documentRight);
+    EXPECT_EQ(w.controller->rightStripView()->geometry(),
+              QRect(1000 - documentRight, 0, documentRight, HBTabStripView::kDefaultHeight));
+    EXPECT_TRUE(w.controller->rightStripView()->isVisible());
+    EXPECT_FALSE(home->isVisible());
 }
 
 TEST(BrowserWindowTest, FullScreenAndPresentationMode)
