@@ -5,7 +5,8 @@
 
 QString ZQBatchRemoveOptions::name() const
 {
-    static constexpr std::array<std::pair<int64_t, const char*>, 4> names{{
+    static constexpr std::array<std::pair<int64_t, const char*>, 5> names{{
+        {security, "Security"},
         {watermark, "Watermark"},
         {background, "Background"},
         {headerAndFooter, "Header & Footer"},

@@ -20,6 +20,8 @@ struct ZQWatermarkModel;
 // The kinds of mark Batch Remove takes out; the raw values 1 and 2 belong to no member.
 class ZQBatchRemoveOptions {
 public:
+    // The file's passwords and restrictions.
+    static constexpr int64_t security = 2;
     static constexpr int64_t watermark = 4;
     static constexpr int64_t background = 8;
     static constexpr int64_t headerAndFooter = 16;

@@ -255,7 +255,10 @@ void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow
             for (const auto& watermark : TPDFDocumentMarks::watermarks(document).value_or(
                      std::vector<std::shared_ptr<TPDFWatermark>>{}))
                 TPDFDocumentMarks::removeWatermark(document, watermark);
-        written = document->writeToURL(outputPath);
+        // The copy loses the file's passwords and restrictions only when they were chosen.
+        written = options.contains(ZQBatchRemoveOptions::security)
+                      ? document->writeDecryptToURL(outputPath, SettingsManager::sharedInstance().embedFonts)
+                      : document->writeToURL(outputPath);
         break;
     }
     case Type::security:

@@ -127,7 +127,7 @@ ZQBatchRemoveView::ZQBatchRemoveView(QWidget* parent) : ZQBatchSettingItemView(p
 {
     auto* layout = panelLayout(this);
     m_title = makeTitle(this, layout);
-    for (const int64_t option : {ZQBatchRemoveOptions::watermark, ZQBatchRemoveOptions::background,
+    for (const int64_t option : {ZQBatchRemoveOptions::security, ZQBatchRemoveOptions::watermark, ZQBatchRemoveOptions::background,
                                  ZQBatchRemoveOptions::headerAndFooter, ZQBatchRemoveOptions::batesNumber}) {
         auto* box = new ComponentCheckBox(this);
         box->setProperties(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
@@ -164,7 +164,7 @@ void ZQBatchRemoveView::setSubType(const QVariant& subType)
 
 bool ZQBatchRemoveView::anyMarkChosen() const
 {
-    return (data->options.rawValue() & (2 | ZQBatchRemoveOptions::watermark | ZQBatchRemoveOptions::background |
+    return (data->options.rawValue() & (ZQBatchRemoveOptions::security | ZQBatchRemoveOptions::watermark | ZQBatchRemoveOptions::background |
                                         ZQBatchRemoveOptions::headerAndFooter | ZQBatchRemoveOptions::batesNumber)) != 0;
 }
 
@@ -194,7 +194,8 @@ void ZQBatchRemoveView::bacthProcessingNotification()
 void ZQBatchRemoveView::updateUILanguage()
 {
     m_title->setText(appLocalizedString(QStringLiteral("Batch Remove")));
-    const std::array<std::pair<int64_t, const char*>, 4> titles{{
+    const std::array<std::pair<int64_t, const char*>, 5> titles{{
+        {ZQBatchRemoveOptions::security, "Security"},
         {ZQBatchRemoveOptions::watermark, "Watermark"},
         {ZQBatchRemoveOptions::background, "Background"},
         {ZQBatchRemoveOptions::headerAndFooter, "Header & Footer"},

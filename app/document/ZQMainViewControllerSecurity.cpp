@@ -3,6 +3,7 @@
 #include "document/ZQMainViewController.h"
 
 #include "batch/ZQBatchCollectionViewType.h"
+#include "batch/ZQBatchRecords.h"
 #include "compress/ZQCompressWindowController.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
@@ -16,6 +17,7 @@
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQNFileAttribute.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
@@ -151,6 +153,21 @@ void ZQMainViewController::showRemoveSecureWindow()
     };
     const std::weak_ptr<TPDFDocument> weak = shown;
     const std::weak_ptr<bool> alive = m_alive;
+    // The batch window's removal tool with the security chosen, over the files the sheet hands on.
+    controller->batchAction = [this, sheet, alive](ZQRemovePasswordWindowController*,
+                                                   const ZQRemovePasswordWindowController::Files& files) {
+        if (sheet) {
+            sheet->endOwnSheet();
+            sheet->deleteLater();
+        }
+        if (alive.expired())
+            return;
+        QStringList paths;
+        for (const auto& file : files)
+            if (file && !file->filePath.isEmpty())
+                paths << file->filePath;
+        showBatchWindow(int(ZQBatchCollectionViewType::batchRemove), qlonglong(ZQBatchRemoveOptions::security), paths);
+    };
     controller->doneAction = [this, sheet, weak, alive, path = *url](ZQRemovePasswordWindowController*) {
         if (sheet) {
             sheet->endOwnSheet();

@@ -40,8 +40,10 @@ void ZQRemovePasswordWindowController::windowDidLoad()
         }
         auto item = std::make_shared<ZQNFileAttribute>();
         if (self->pdfDocument)
-            if (const std::optional<QString> url = self->pdfDocument->documentURL())
+            if (const std::optional<QString> url = self->pdfDocument->documentURL()) {
+                item->filePath = *url;
                 item->pdfDocument = TPDFDocument::createWithURL(*url);
+            }
         self->batchAction(self, {item});
     };
 }
@@ -49,6 +51,9 @@ void ZQRemovePasswordWindowController::windowDidLoad()
 void ZQRemovePasswordWindowController::updateUILanguage()
 {
     window()->setWindowTitle(appLocalizedString(QStringLiteral("PDF Password Remover")));
-    if (m_removePasswordView)
-        m_removePasswordView->updateUILanguage();
+    if (!m_removePasswordView)
+        return;
+    m_removePasswordView->updateUILanguage();
+    // Batch processing is offered only where the opener takes it.
+    m_removePasswordView->batchButton()->setVisible(bool(batchAction));
 }

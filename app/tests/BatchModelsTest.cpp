@@ -88,7 +88,7 @@ TEST(BatchRemoveOptions, NameIsTheFirstMemberContained)
 {
     using O = ZQBatchRemoveOptions;
     const std::vector<std::pair<int64_t, const char*>> cases{
-        {0, ""}, {1, ""}, {2, ""}, {O::watermark | O::background, "Watermark"}, {O::background, "Background"},
+        {0, ""}, {1, ""}, {O::security, "Security"}, {O::security | O::watermark, "Security"}, {O::watermark | O::background, "Watermark"}, {O::background, "Background"},
         {O::headerAndFooter | O::batesNumber, "Header & Footer"}, {O::batesNumber, "Bates Number"},
     };
     for (const auto& [raw, name] : cases)

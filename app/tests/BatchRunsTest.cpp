@@ -387,6 +387,21 @@ TEST_F(BatchRunTest, RemoveTakesTheMarksOff)
     expectInputsUntouched();
 }
 
+// With the security chosen the copy loses the passwords the row was opened with.
+TEST_F(BatchRunTest, RemoveWithTheSecurityWritesWithoutPasswords)
+{
+    folder.encrypt(folder.makePdf("open.pdf", 2), "guarded.pdf", "user", "owner", 256);
+    addRow(runFilePath(folder.file("guarded.pdf")), "user");
+    auto remove = std::make_shared<ZQBatchRemoveViewModel>();
+    remove->options.insert(ZQBatchRemoveOptions::security);
+    ASSERT_TRUE(run(Type::batchRemove, remove));
+    const std::string written = (out + "/guarded_remove.pdf").toStdString();
+    EXPECT_TRUE(orlo::test::qpdfCheck(written));
+    EXPECT_NE(runTool({"qpdf", "--show-encryption", written}).output.find("File is not encrypted"), std::string::npos);
+    EXPECT_NE(text("guarded_remove.pdf").find("Page 2"), std::string::npos) << "the pages are still there";
+    expectInputsUntouched();
+}
+
 TEST_F(BatchRunTest, EmptyRowListsEndAsTheToolSays)
 {
     // Every row is locked and the user continues: no row is left, so nothing starts.

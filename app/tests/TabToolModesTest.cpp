@@ -33,7 +33,9 @@
 #include "platform/UndoManager.h"
 #include "preferences/SettingsManager.h"
 #include "batch/ZQBatchProcessingTableViewModel.h"
+#include "batch/ZQBatchSettingView.h"
 #include "batch/ZQBatchWindowController.h"
+#include "controls/ComponentMarkView.h"
 #include "security/ZQRemovePasswordView.h"
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecureEncryptModel.h"
@@ -563,7 +565,6 @@ TEST_F(TabToolModesTest, RemovingPasswordsRewritesTheFileWithoutEncryption)
         tab->showRemoveSecureWindow();
         QPointer<ZQRemovePasswordWindowController> sheet = tab->removePasswordWindowController();
         ASSERT_TRUE(sheet);
-        EXPECT_FALSE(sheet->removePasswordView()->batchButton()->isVisible()) << "no batch button on this sheet";
         sheet->doneAction(sheet);
         EXPECT_TRUE(waitUntil([&] { return tab->document() && !tab->document()->isEncrypted(); }, 10000))
             << "the tab shows the file without passwords";
@@ -599,6 +600,39 @@ TEST_F(TabToolModesTest, TheSecuritySheetsBatchButtonOpensTheBatchWindow)
                                                [&](const ZQBatchRow& row) { return row->filePath == file; });
     };
     EXPECT_TRUE(waitUntil(listed, 5000)) << "the tab's file is listed";
+    EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->window()->isVisible(); })) << "the sheet ends";
+    window.window()->close();
+}
+
+// The remove-security sheet's batch button takes the tab's file to the batch window's removal
+// tool with the security chosen.
+TEST_F(TabToolModesTest, TheRemoveSecuritySheetsBatchButtonOpensBatchRemoval)
+{
+    const QString plain = makePdf("plain-batch.pdf", 2);
+    const QString locked = path("locked-batch.pdf");
+    ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--", plain.toStdString(), locked.toStdString()}).exitCode, 0);
+    const auto tab = openLoaded(locked);
+    ASSERT_TRUE(tab);
+    tab->showRemoveSecureWindow();
+    QPointer<ZQRemovePasswordWindowController> sheet = tab->removePasswordWindowController();
+    ASSERT_TRUE(sheet);
+    QPushButton* batch = sheet->removePasswordView()->batchButton();
+    ASSERT_TRUE(batch->isVisible());
+    EXPECT_EQ(batch->text(), QStringLiteral("Batch"));
+    batch->click();
+    ZQBatchWindowController& window = ZQBatchWindowController::manager();
+    ASSERT_TRUE(window.isWindowLoaded() && window.window()->isVisible());
+    EXPECT_EQ(window.type, ZQBatchCollectionViewType::batchRemove);
+    const auto listed = [&] {
+        return window.batchData && std::any_of(window.batchData->begin(), window.batchData->end(),
+                                               [&](const ZQBatchRow& row) { return row->filePath == locked; });
+    };
+    EXPECT_TRUE(waitUntil(listed, 5000)) << "the tab's file is listed";
+    auto* panel = dynamic_cast<ZQBatchRemoveView*>(window.settingView()->currentView());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->data->options.rawValue(), ZQBatchRemoveOptions::security);
+    EXPECT_EQ(panel->checkBox(ZQBatchRemoveOptions::security)->properties()->checkboxType, componentCheckboxType::selected);
+    EXPECT_EQ(panel->checkBox(ZQBatchRemoveOptions::watermark)->properties()->checkboxType, componentCheckboxType::unselected);
     EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->window()->isVisible(); })) << "the sheet ends";
     window.window()->close();
 }
