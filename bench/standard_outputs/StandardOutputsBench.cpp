@@ -2,7 +2,7 @@
 // vector drawings, a photo and a translucent panel on each) to PDF/A-1b, PDF/A-2b, PDF/X-4 and
 // PDF/UA-1 with the engine and saves each, then has Ghostscript write the same file for the same
 // part, and prints both sizes and times and their ratios.
-//   standard_outputs_bench [pages=200] [work folder]
+//   standard_outputs_bench [pages=200] [work folder] [parts, e.g. UA or A-2b,X-4: all when absent]
 // The source is packed by qpdf (compressed streams, object streams) as such files usually are.
 #include "bench/common/PdfObjects.h"
 #include "bench/common/RunTool.h"
@@ -192,9 +192,12 @@ int main(int argc, char** argv)
         // Ghostscript writes no PDF/UA: its plain rewrite is the peer.
         {"PDF/UA-1", {4, 1, 0}, "sRGB2014.icc", {}},
     };
+    const std::string parts = argc > 3 ? std::string(",") + argv[3] + "," : std::string();
     int failed = 0;
     for (size_t n = 0; n < outputs.size(); ++n) {
         const Output& output = outputs[n];
+        if (!parts.empty() && parts.find("," + std::string(output.name + 4) + ",") == std::string::npos)
+            continue;
         // Each pair is kept while the folder is, to be looked at.
         const std::string ours = (work / ("ours-" + std::to_string(n) + ".pdf")).string(),
                           theirs = (work / ("gs-" + std::to_string(n) + ".pdf")).string();

@@ -228,27 +228,70 @@ void setMark(fz_context* ctx, pdf_document* document, VTQPageObject& object, con
     object.dirty = true;
 }
 
+// The kind of element a page object belongs to: text, a drawing (paths) or a picture.
+enum class ContentKind { Artifact, Text, Drawing, Picture };
+
+ContentKind contentKindOf(const VTQPageObject& object)
+{
+    if (object.type() == VTQPageObjectText)
+        return textHasUnicode(static_cast<const VTQTextObject&>(object)) ? ContentKind::Text : ContentKind::Artifact;
+    if (object.type() == VTQPageObjectPath)
+        return ContentKind::Drawing;
+    if (object.type() == VTQPageObjectImage)
+        return ContentKind::Picture;
+    return ContentKind::Artifact;
+}
+
+bool sameLayers(const VTQPageObject& a, const VTQPageObject& b)
+{
+    auto layers = [](const VTQPageObject& object) {
+        std::vector<std::pair<std::string, pdf_obj*>> kept;
+        for (const VTQContentMark& mark : object.marks)
+            if (mark.isOptionalContent())
+                kept.emplace_back(mark.propertyName, mark.properties.get());
+        return kept;
+    };
+    return layers(a) == layers(b);
+}
+
 void Impl::tagObjects(int index, pdf_obj* page, Tag& pageTag)
 {
     VTQPageObjectList objects;
     VTQBuildPageObjects(m_ctx, m_document, page, objects);
     int mcid = 0;
     int figure = 0;
+    // Objects drawn one after another that make one thing (the lines of a text, the strokes and
+    // fills of a chart) are one element in one marked-content sequence: an element per object
+    // would give a reader hundreds of fragments a page and weigh more than the page itself. A
+    // picture is an element of its own.
+    const VTQPageObject* previous = nullptr;
+    ContentKind previousKind = ContentKind::Artifact;
     for (const auto& object : objects) {
-        const bool span = object->type() == VTQPageObjectText && textHasUnicode(static_cast<const VTQTextObject&>(*object));
-        const bool isFigure = !span && (object->type() == VTQPageObjectImage || object->type() == VTQPageObjectPath);
-        if (!span && !isFigure) {
+        const ContentKind kind = contentKindOf(*object);
+        if (kind == ContentKind::Artifact) {
             setMark(m_ctx, m_document, *object, "Artifact", -1);
+            previous = nullptr;
             continue;
         }
-        setMark(m_ctx, m_document, *object, span ? "Span" : "Figure", mcid);
-        auto tag = newTag(span ? "Span" : "Figure");
-        if (isFigure)
-            tag->alt = "Figure-" + std::to_string(figure++);
-        m_markedContents[tag->id].push_back({index, mcid});
-        m_pageMarkedTags[index].push_back(tag->id);
-        pageTag.children.push_back(std::move(tag));
-        ++mcid;
+        const bool continues = previous && kind == previousKind && kind != ContentKind::Picture &&
+                               previous->pointsAfter.empty() && object->pointsBefore.empty() &&
+                               sameLayers(*previous, *object);
+        if (continues) {
+            object->marks = previous->marks;
+            object->dirty = true;
+        } else {
+            const char* type = kind == ContentKind::Text ? "Span" : "Figure";
+            setMark(m_ctx, m_document, *object, type, mcid);
+            auto tag = newTag(type);
+            if (kind != ContentKind::Text)
+                tag->alt = "Figure-" + std::to_string(figure++);
+            m_markedContents[tag->id].push_back({index, mcid});
+            m_pageMarkedTags[index].push_back(tag->id);
+            pageTag.children.push_back(std::move(tag));
+            ++mcid;
+        }
+        previous = object.get();
+        previousKind = kind;
     }
     // Written whole: kept bytes of a text block would keep it out of its marked-content sequence.
     VTQPDFPageContentGenerator generator(m_document, page, &objects);

@@ -11,6 +11,7 @@
 #include <mupdf/pdf.h>
 
 #include <regex>
+#include <sstream>
 
 using namespace orlo::test;
 using namespace standards_test;
@@ -70,6 +71,47 @@ int annotationTags(fz_context* ctx, pdf_obj* element, int num, int depth = 0)
             ++found;
     }
     return found;
+}
+
+// The top-level marked-content sequences of a content the generator wrote (an operator a line),
+// each as its tag, its MCID and how many objects (each a q ... Q) it holds: "Span0x2 Artifactx1".
+std::string markedSequences(const std::string& content)
+{
+    std::istringstream lines(content);
+    std::string line, out;
+    int depth = 0, objects = 0;
+    std::smatch mark;
+    const std::regex opening("/(\\w+) (?:<<\\s*/MCID (\\d+)\\s*>> BDC|BMC)");
+    while (std::getline(lines, line)) {
+        if (std::regex_match(line, mark, opening)) {
+            if (depth++ == 0) {
+                out += (out.empty() ? "" : " ") + mark[1].str() + mark[2].str();
+                objects = 0;
+            }
+        } else if (line == "EMC" && depth > 0 && --depth == 0) {
+            out += "x" + std::to_string(objects);
+        } else if (line == "q" && depth == 1) {
+            ++objects;
+        }
+    }
+    return out;
+}
+
+// The elements of a page's NonStruct element: type, alternate text and the MCID they reach.
+std::string pageElements(fz_context* ctx, pdf_obj* pageElement)
+{
+    std::string out;
+    pdf_obj* kids = pdf_dict_get(ctx, pageElement, PDF_NAME(K));
+    for (int i = 0, n = pdf_array_len(ctx, kids); i < n; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        out += (out.empty() ? "" : " ") + std::string(pdf_dict_get_name(ctx, kid, PDF_NAME(S)));
+        if (const char* alt = pdf_dict_get_text_string(ctx, kid, PDF_NAME(Alt)); *alt)
+            out += std::string("(") + alt + ")";
+        pdf_obj* reached = pdf_dict_get(ctx, kid, PDF_NAME(K));
+        out += ":" + std::to_string(pdf_dict_get_int(ctx, pdf_array_get(ctx, reached, 0), PDF_NAME(MCID))) + "/" +
+               std::to_string(pdf_array_len(ctx, reached));
+    }
+    return out;
 }
 
 }  // namespace
@@ -178,5 +220,50 @@ TEST(PdfUAConversion, ResultCodesAndWhatEachLeaves)
             EXPECT_TRUE(pdf_to_bool(loaded.ctx, shown));
             EXPECT_EQ(loaded.catalogEntry(PDF_NAME(Metadata)), nullptr);
         }
+    }
+}
+
+TEST(PdfUAConversion, ObjectsDrawnTogetherAreOneElement)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string sequences;  // as markedSequences gives them
+        std::string elements;   // as pageElements gives them
+    };
+    const std::string rule = "0 0 1 RG 20 100 m 200 100 l S\n", box = "1 0 0 rg 20 20 50 50 re f\n";
+    const std::string picture = "q 40 0 0 40 20 150 cm /Im1 Do Q\n";
+    const Case cases[] = {
+        {"the lines of a text", "BT /F1 14 Tf 20 250 Td (First line) Tj 0 -16 Td (Second line) Tj ET\n", "Span0x2",
+         "Span:0/1"},
+        {"a chart's strokes and fills, then two pictures", rule + box + rule + picture + picture,
+         "Figure0x3 Figure1x1 Figure2x1", "Figure(Figure-0):0/1 Figure(Figure-1):1/1 Figure(Figure-2):2/1"},
+        {"an artifact between two rules", rule + "/Sh1 sh\n" + rule, "Figure0x1 Artifactx1 Figure1x1",
+         "Figure(Figure-0):0/1 Figure(Figure-1):1/1"},
+        {"text, a drawing, text again", "BT /F1 14 Tf 20 250 Td (Above) Tj ET\n" + box + "BT /F1 14 Tf 20 10 Td (Below) Tj ET\n",
+         "Span0x1 Figure1x1 Span2x1", "Span:0/1 Figure(Figure-0):1/1 Span:2/1"},
+    };
+    VTQLibrary::GetVTQPDFFont()->InitFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> objects = untaggedReport();
+        objects[2] = "<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Resources 7 0 R >>";
+        objects[3] = "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /Resources 7 0 R >>";
+        objects[4] = streamObject("", c.content);
+        objects[6] = "<< /Font << /F1 8 0 R >> /XObject << /Im1 11 0 R >> /Shading << /Sh1 13 0 R >> >>";
+        objects.push_back("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 "
+                          "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
+        LoadedReport loaded(objects);
+        fz_context* ctx = loaded.ctx;
+        ASSERT_EQ(vtq::ua::VTQPDFToPDFUA(loaded.document, titled(U"Report")).code, vtq::ua::Converted);
+        pdf_obj* page = pdf_lookup_page_obj(ctx, loaded.document.GetDocument(), 0);
+        EXPECT_EQ(markedSequences(loaded.streamBytes(pdf_dict_get(ctx, page, PDF_NAME(Contents)))), c.sequences);
+        pdf_obj* tree = pdf_dict_gets(ctx, loaded.trailerEntry(PDF_NAME(Root)), "StructTreeRoot");
+        pdf_obj* first = pdf_array_get(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, tree, PDF_NAME(K)), PDF_NAME(K)), 0);
+        EXPECT_EQ(pageElements(ctx, first), c.elements);
+        const std::string out = loaded.folder.file("out.pdf").string();
+        ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        const ToolResult check = runTool({"/usr/bin/python3", ORLO_PDFUA_CHECK, out});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
     }
 }
