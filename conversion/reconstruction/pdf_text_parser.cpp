@@ -98,9 +98,11 @@ void PDFTextParser::parse_tab_stop(const base::Rect& rect, base::TextObject* tex
     auto position_of = [&](float offset) {
         return static_cast<int32_t>(std::distance(stops.begin(), stops.lower_bound(offset)));
     };
-    bool first_span = true;
+    // In flowing text a line's own start is the paragraph's indents (a hanging or first-line
+    // indent), never a tab: a tab there lands past its stop and pushes the line to the next one.
     for (auto& line : text->lines) {
         float edge = w;
+        bool line_start = true;
         for (auto& span : line.spans) {
             const float gap = span.rect.x0 - edge;
             if (code) {
@@ -108,7 +110,7 @@ void PDFTextParser::parse_tab_stop(const base::Rect& rect, base::TextObject* tex
                     const float k = std::floor(span.rect.x0 - left);
                     span.tab_index = 1 + position_of(k);
                 }
-            } else if (!first_span && gap > settings_.tab_gap) {
+            } else if (!line_start && gap > settings_.tab_gap) {
                 if (stops.empty()) {
                     span.tab_index = 0;
                 } else {
@@ -117,7 +119,7 @@ void PDFTextParser::parse_tab_stop(const base::Rect& rect, base::TextObject* tex
                     span.tab_index = position_of(span.rect.x0 - w) - i;
                 }
             }
-            first_span = false;
+            line_start = false;
             edge = span.rect.x1;
         }
     }

@@ -131,6 +131,17 @@ TEST(TextParserTest, TabStops)
         EXPECT_EQ(code.lines[0].spans[1].tab_index, c.tab_index) << c.start;
     }
 
+    // A term above its indented description: each description line starts at the paragraph's
+    // indent, not at a tab (a tab there would land past its stop and push the line along); a
+    // gap inside a line is still a tab.
+    TextObject term = paragraph({{{100, 200}}, {{160, 480}}, {{160.4f, 470}}, {{160.2f, 250}, {300, 480}}});
+    for (auto& line : term.lines)
+        for (auto& s : line.spans) s.style.font_size = 12;
+    parser.parse_tab_stop(kRect, &term);
+    for (size_t k = 0; k < term.lines.size(); ++k)
+        EXPECT_EQ(term.lines[k].spans[0].tab_index, 0) << "line " << k;
+    EXPECT_GE(term.lines[3].spans[1].tab_index, 1);
+
     // Every span at the rectangle's left edge: nothing is done.
     TextObject flush = paragraph({{{100.3f, 300}}});
     parser.parse_tab_stop(kRect, &flush);

@@ -510,6 +510,81 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
                 nimbra::utils::fixed_text(docx_seconds, 1).c_str());
 }
 
+// A reference manual set close to its paper's edges in an 11-point type: sections of prose,
+// option lists whose term stands on a line of its own above its indented description, unruled
+// two-column listings of folders, code listings and drawings of labelled boxes joined by arrows;
+// about 30 pages.
+std::string referenceManualTex()
+{
+    std::string tex = "\\documentclass[11pt]{article}\\usepackage[margin=0.6in]{geometry}\\begin{document}\n";
+    const std::string words = "The renderer draws each shape in order, and every call uses the state set before it. ";
+    for (int s = 0; s < 30; ++s) {
+        tex += "\\section{Part " + std::to_string(s) + "}\n";
+        for (int k = 0; k < 4; ++k)
+            tex += words;
+        tex += "\n\n\\begin{description}\n";
+        for (int o = 0; o < 5; ++o) {
+            tex += "\\item[\\texttt{--option" + std::to_string(o) + "=value}]\\mbox{}\\\\\n";
+            for (int k = 0; k < 5; ++k)
+                tex += words;
+            tex += "\n";
+        }
+        tex += "\\end{description}\n\n\\noindent\\begin{tabular}{@{\\hspace{3em}}l@{\\hspace{2em}}l}\n";
+        for (const char* row : {"\\texttt{bin/} & executables and the scripts that start them", "\\texttt{lib/} & libraries",
+                                "\\texttt{share/} & files shared by every architecture, such as fonts and maps",
+                                "\\texttt{doc/} & additional documentation"})
+            tex += std::string(row) + "\\\\\n";
+        tex += "\\end{tabular}\n\n"
+               "\\begin{verbatim}\nvoid draw(Canvas* c, int n) {\n    for (int i = 0; i < n; ++i)\n"
+               "        c->rect(i * 10, 20, 5, 5);  /* fill */\n}\n\\end{verbatim}\n"
+               "\\begin{picture}(200,40)\\put(0,10){\\framebox(50,20){start}}\\put(50,20){\\vector(1,0){30}}"
+               "\\put(80,10){\\framebox(50,20){parse}}\\put(130,20){\\vector(1,0){30}}"
+               "\\put(160,10){\\framebox(40,20){end}}\\end{picture}\n\n";
+        for (int k = 0; k < 3; ++k)
+            tex += words;
+        tex += "\n\n";
+    }
+    return tex + "\\end{document}\n";
+}
+
+// LibreOffice lays the RTF and the Word document of such a manual out on the source's page count,
+// within a tenth: every page of the source is a page of the document, and none spills over.
+TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const auto pdf = texPdf(folder, "reference", referenceManualTex());
+    const int source_pages = pdfPages(pdf);
+    ASSERT_GE(source_pages, 30);
+    ASSERT_LE(source_pages, 60);
+    const auto profile = folder.file("lo-profile");
+    const nimbra::base::ConvertOptions defaults;
+    for (const char* extension : {"rtf", "docx"}) {
+        SCOPED_TRACE(extension);
+        const auto out = folder.file(std::string("reference.") + extension);
+        using nimbra::conversion::TPDFConversion;
+        ASSERT_EQ(extension == std::string("rtf")
+                      ? TPDFConversion::StartPDFToRtf(pdf.c_str(), "", out.c_str(), defaults, nullptr)
+                      : TPDFConversion::StartPDFToWord(pdf.c_str(), "", out.c_str(), defaults, nullptr),
+                  kSuccess);
+        if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+            std::filesystem::copy_file(out, keep + std::string("-reference.") + extension,
+                                       std::filesystem::copy_options::overwrite_existing);
+        const auto laid_out = folder.file(std::string("lo-") + extension);
+        const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + profile.string(),
+                                       "--headless", "--convert-to", "pdf", "--outdir", laid_out.string(),
+                                       out.string()});
+        ASSERT_EQ(lo.exitCode, 0) << lo.output;
+        if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+            std::filesystem::copy_file(laid_out / "reference.pdf", keep + std::string("-reference-") + extension + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const int pages = pdfPages(laid_out / "reference.pdf");
+        EXPECT_GE(pages * 10, source_pages * 9) << pages << " pages for " << source_pages;
+        EXPECT_LE(pages * 10, source_pages * 11) << pages << " pages for " << source_pages;
+        std::printf("%s of a %d-page manual: %d pages in LibreOffice\n", extension, source_pages, pages);
+    }
+}
+
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
 {
     struct Case {
