@@ -53,8 +53,12 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point ori
         const float x = float(origin.x), y = float(origin.y);
         return Rect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y};
     };
+    // Without a page picture (the text-only path renders none) a cell has the paper's colour: a
+    // colour never measured would be written as a black fill over the cell's text.
+    const Color paper{255, 255, 255, 255};
     for (size_t k = 0; k < colours.size(); ++k)
-        colours[k] = NimCVUtils::get_main_color(NimCVUtils::image_crop(page, inside(table.table_cells[k].second)));
+        colours[k] = page.empty() ? paper
+                                  : NimCVUtils::get_main_color(NimCVUtils::image_crop(page, inside(table.table_cells[k].second)));
     table.cell_colors.insert(table.cell_colors.end(), colours.begin(), colours.end());
 }
 

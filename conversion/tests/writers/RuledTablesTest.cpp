@@ -201,6 +201,12 @@ TEST_F(RuledTablesTest, DefaultConversionsKeepRuledTablesAsTablesInEveryFormat)
                 }
         const ToolResult native = runTool({"pandoc", "-f", "docx", "-t", "native", docx_path.string()});
         EXPECT_NE(native.output.find("Table"), std::string::npos) << native.output;
+        // The cells of a white page are not filled dark over their text.
+        const std::string xml = zipEntry(docx_path, "word/document.xml");
+        for (size_t at = xml.find("w:fill=\""); at != std::string::npos; at = xml.find("w:fill=\"", at + 1)) {
+            const std::string fill = xml.substr(at + 8, 6);
+            EXPECT_TRUE(fill == "auto" || std::stoul(fill, nullptr, 16) >= 0xE0E0E0) << fill;
+        }
 
         // Excel, whose default keeps tables only: one cell per cell.
         const fs::path xlsx_path = folder.file(f.name + ".xlsx");
