@@ -164,8 +164,9 @@ jpeg_error_mgr* silentErrors(JpegError& error)
 }
 
 // Only plain C data lives between setjmp and longjmp here, so nothing with a destructor is skipped.
-// CMYK is stored as Adobe's applications store it (inverted, with the Adobe marker), which is how
-// readers take a CMYK JPEG.
+// CMYK is stored as it is, without Adobe's marker: PDF readers take a DCT image's samples as they
+// decode (MuPDF and Ghostscript draw an inverted Adobe JPEG as a negative unless a /Decode
+// array turns it back), and with no marker no reader has a reason to invert it.
 int jpegCompress(const unsigned char* pixels, int width, int height, int components, int quality,
                  unsigned char** outBuffer, unsigned long* outSize)
 {
@@ -176,11 +177,9 @@ int jpegCompress(const unsigned char* pixels, int width, int height, int compone
     *outBuffer = nullptr;
     *outSize = 0;
     const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(components);
-    unsigned char* volatile inverted = nullptr;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
         std::free(*outBuffer);
-        std::free(inverted);
         *outBuffer = nullptr;
         *outSize = 0;
         return 0;
@@ -194,9 +193,7 @@ int jpegCompress(const unsigned char* pixels, int width, int height, int compone
     jpeg_set_defaults(&info);
     if (components == 4) {
         jpeg_set_colorspace(&info, JCS_CMYK);
-        inverted = static_cast<unsigned char*>(std::malloc(stride));
-        if (!inverted)
-            longjmp(error.jump, 1);
+        info.write_Adobe_marker = FALSE;
     }
     if (quality > 0) {
         jpeg_set_quality(&info, quality, TRUE);
@@ -205,16 +202,10 @@ int jpegCompress(const unsigned char* pixels, int width, int height, int compone
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<unsigned char*>(pixels + info.next_scanline * stride);
-        if (inverted) {
-            for (size_t i = 0; i < stride; ++i)
-                inverted[i] = static_cast<unsigned char>(255 - row[i]);
-            row = inverted;
-        }
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::free(inverted);
     return 1;
 }
 

@@ -183,6 +183,23 @@ for name in ('/Im1', '/Im2'):
     EXPECT_EQ(read.output, "/Im1 /DeviceCMYK /DCTDecode None\n/Im2 /DeviceCMYK /FlateDecode 15\n") << read.output;
     const ToolResult gs = runTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", out});
     EXPECT_EQ(gs.output, "");
+    // Both pictures look as they did, as Ghostscript draws them: a CMYK JPEG whose samples a reader
+    // takes inverted would come out as a negative.
+    const ToolResult looks = runTool({"/usr/bin/python3", "-c", R"(
+import io, subprocess, sys
+from PIL import Image, ImageStat
+def means(path):
+    png = subprocess.run(['gs', '-q', '-dNOPAUSE', '-dBATCH', '-dSAFER', '-sDEVICE=png16m', '-r36', '-sOutputFile=-', path],
+                         capture_output=True, check=True).stdout
+    page = Image.open(io.BytesIO(png)).convert('RGB')
+    return [ImageStat.Stat(page.crop(box)).mean for box in ((10, 60, 40, 90), (55, 15, 85, 45))]
+for name, before, after in zip(('photo', 'flat'), means(sys.argv[1]), means(sys.argv[2])):
+    if max(abs(a - b) for a, b in zip(before, after)) > 24:
+        print(name, [round(v) for v in before], [round(v) for v in after])
+)",
+                                      folder.file("in.pdf").string(), out});
+    EXPECT_EQ(looks.exitCode, 0) << looks.output;
+    EXPECT_EQ(looks.output, "");
 }
 
 // A PDF 1.5 source with object streams, a title and dates: every output keeps the document's
