@@ -756,6 +756,11 @@ public:
     // Edit > Speech: Start Speaking is showTextToSpeech; Stop Speaking stops the reading and
     // closes the window when it reads this tab's document, and acts only then.
     void startSpeaking() { showTextToSpeech(); }
+    // Edit > Share Selection: what is selected goes to a sharing service, the mail program the
+    // one the desktop has: a selected text box's text, the page text under a selected markup,
+    // else the page view's selected text (empty when nothing is selected).
+    QString selectedTextToShare() const;
+    void shareSelectionByMail();
     void stopSpeaking();
     bool isSpeakingHere() const;
     // The AI tools window, over this tab's document.

@@ -6,6 +6,7 @@
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "cards/ComponentCColorCustom.h"
@@ -272,6 +273,29 @@ void ZQMainViewController::stopSpeaking()
     ZQTTSWindowController& reader = ZQTTSWindowController::shared();
     reader.stopReading();
     reader.window()->close();
+}
+
+QString ZQMainViewController::selectedTextToShare() const
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return QString();
+    const std::shared_ptr<TPDFAnnotation> active = view->activeAnnotation();
+    if (const auto textBox = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(active))
+        return textBox->contents();
+    if (const auto markup = std::dynamic_pointer_cast<TPDFMarkupAnnotation>(active)) {
+        const std::shared_ptr<TPDFPage> page = markup->page();
+        const std::shared_ptr<TPDFSelection> under = page ? page->selectionForRect(markup->bounds()) : nullptr;
+        return under ? under->string().value_or(QString()) : QString();
+    }
+    const std::shared_ptr<TPDFSelection> selection = view->currentSelection();
+    return selection ? selection->string().value_or(QString()) : QString();
+}
+
+void ZQMainViewController::shareSelectionByMail()
+{
+    if (listView())
+        ZQTools::shareTextByMail(selectedTextToShare());
 }
 
 void ZQMainViewController::showTextToSpeech()

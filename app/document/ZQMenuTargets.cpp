@@ -122,6 +122,7 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showTextToSpeech"), &ZQMainViewController::showTextToSpeech},
     {QLatin1String("startSpeaking"), &ZQMainViewController::startSpeaking},
     {QLatin1String("stopSpeaking"), &ZQMainViewController::stopSpeaking},
+    {QLatin1String("shareSelectionByMail"), &ZQMainViewController::shareSelectionByMail},
     {QLatin1String("showAITools"), &ZQMainViewController::showAITools},
     {QLatin1String("gotoPage"), &ZQMainViewController::gotoPage},
     {QLatin1String("useSelectionForFind"), &ZQMainViewController::useSelectionForFind},

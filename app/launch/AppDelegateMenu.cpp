@@ -80,7 +80,8 @@ const std::initializer_list<const char*> kAlwaysFile = {
     "menuItemAction_NewFromBlankPage:", "menuItemAction_NewFromWindow:"};
 const std::initializer_list<const char*> kEditGroup = {"menuItemAction_PasteAndMatch:", "menuItemAction_ShowFont:",
                                                        "menuItemAction_FontAction:", "menuItemAction_CustomFont:",
-                                                       "menuItemAction_FontAlign:", "startSpeaking:", "stopSpeaking:"};
+                                                       "menuItemAction_FontAlign:", "startSpeaking:", "stopSpeaking:",
+                                                       "shareFromServiceWithSender:"};
 const std::initializer_list<const char*> kViewGroup = {
     "menuItemAction_ChangeDisplayMode:", "menuItemAction_ReadMode:", "menuItemAction_FullScreen:",
     "menuItemAction_Presentation:", "menuItemAction_SplitView:", "menuItemAction_BOTAMode:", "menuItemAction_Themes:",
@@ -248,6 +249,7 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemAction_CustomFont:", -1, "menuItemAction_CustomFont"},
         {"startSpeaking:", -1, "startSpeaking"},
         {"stopSpeaking:", -1, "stopSpeaking"},
+        {"shareFromServiceWithSender:", -1, "shareSelectionByMail"},
         {"menuItemAction_ChangeDisplayMode:", 5, "displayAsBook"},
         {"menuItemAction_ChangeDisplayMode:", -1, "setDisplayViewMode"},
         {"menuItemAction_ReadMode:", -1, "openPDFReadMode"},
@@ -359,6 +361,8 @@ bool AppDelegate::validateMenuItem(QAction& action)
                 return controller->listView() != nullptr;
             if (is(item, "stopSpeaking:"))
                 return controller->isSpeakingHere();
+            if (is(item, "shareFromServiceWithSender:"))
+                return controller->listView() != nullptr;
             return controller->canApplyMenuFontToEditText();
         }
         if (inGroup(item, kViewGroup)) {

@@ -106,6 +106,7 @@ const std::vector<ZQMainMenuItem>& table()
         {"Edit/Font/Text Style", "Caption", "menuItemAction_CustomFont:", 5, ""},
         {"Edit/Speech", "Start Speaking", "startSpeaking:", 0, ""},
         {"Edit/Speech", "Stop Speaking", "stopSpeaking:", 0, ""},
+        {"Edit/Share Selection", "Email", "shareFromServiceWithSender:", 0, ""},
 
         {"View", "Single Page", "menuItemAction_ChangeDisplayMode:", 1, ""},
         {"View", "Single Page Continuous", "menuItemAction_ChangeDisplayMode:", 2, ""},

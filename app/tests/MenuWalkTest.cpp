@@ -7,7 +7,9 @@
 #include "batch/ZQBatchProcessingView.h"
 #include "batch/ZQBatchWindowController.h"
 
+#include "annotations/TPDFFreeTextAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "batch/ZQBatchProcessingView.h"
 #include "batch/ZQBatchWindowController.h"
 #include "document/ZQMainViewController.h"
@@ -23,6 +25,8 @@
 #include "tools/ZQTools.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -489,6 +493,71 @@ TEST_F(MenuWalkTest, EditSpeechStartsAndStopsTheReadingOfTheTabInFront)
     ASSERT_TRUE(click(QStringLiteral("stopSpeaking:")));
     EXPECT_FALSE(reader.window()->isVisible());
     EXPECT_FALSE(enabled(QStringLiteral("stopSpeaking:")));
+}
+
+// Edit > Share Selection > Email hands what is selected to the mail program as the mail's body:
+// nothing selected, the page's selected text, a selected text box's own text. Without a mail
+// program the user is told and can copy the text.
+TEST_F(MenuWalkTest, ShareSelectionMailsTheSelectedText)
+{
+    const auto document = showDocument(makePdf("share.pdf", 1));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    TPDFListView& view = *tab.listView();
+    const std::shared_ptr<TPDFPage> page = tab.document()->pageAtIndex(0);
+    QList<QStringList> mails;
+    int exitCode = 0;
+    ZQTools::setToolRunner([&](const QString& program, const QStringList& arguments) {
+        mails.append(QStringList{program} + arguments);
+        return ZQTools::ToolRun{exitCode, QString()};
+    });
+    const std::shared_ptr<TPDFSelection> selection = page->selectionForRange({0, 4});
+    ASSERT_TRUE(selection);
+    const QString selected = selection->string().value_or(QString());
+    ASSERT_FALSE(selected.trimmed().isEmpty());
+    auto box = std::make_shared<TPDFFreeTextAnnotation>();
+    ASSERT_TRUE(box->initWithDocument(tab.document()));
+    box->setBounds({100, 200, 120, 30});
+    box->setContents(QStringLiteral("Boxed words"));
+    const struct {
+        const char* name;
+        std::function<void()> select;
+        QString body;
+    } cases[] = {
+        {"nothing selected", [] {}, QString()},
+        {"page text", [&] { view.setCurrentSelection(selection); }, selected},
+        {"a text box", [&] {
+             view.addAnnotation(box, page);
+             view.updateActiveAnnotations({box});
+         }, QStringLiteral("Boxed words")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mails.clear();
+        c.select();
+        ASSERT_TRUE(enabled(QStringLiteral("shareFromServiceWithSender:")));
+        ASSERT_TRUE(click(QStringLiteral("shareFromServiceWithSender:")));
+        EXPECT_EQ(mails, (QList<QStringList>{{QStringLiteral("xdg-email"), QStringLiteral("--body"), c.body}}));
+    }
+
+    exitCode = 3;  // xdg-email found no mail program
+    ASSERT_TRUE(click(QStringLiteral("shareFromServiceWithSender:")));
+    QMessageBox* told = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String("ZQNoMailProgramAlert"))
+                told = qobject_cast<QMessageBox*>(top);
+        return told != nullptr;
+    }, 5000));
+    EXPECT_EQ(told->text(), QStringLiteral("No mail program is set up."));
+    QPushButton* copy = nullptr;
+    for (QAbstractButton* button : told->buttons())
+        if (button->text() == QLatin1String("Copy Text"))
+            copy = qobject_cast<QPushButton*>(button);
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Boxed words"));
+    told->close();
 }
 
 // The convert sheet's Batch button takes the sheet down and hands the tab's file to the batch

@@ -515,6 +515,7 @@ void ZQTools::showNoProgramAlert(NoProgram kind, const QString& text)
         {"Open Link", "No program is set up to open web links.", "Copy Link", "ZQNoBrowserAlert"},
         {"Show in Folder", "No program is set up to show folders.", "Copy Path", "ZQNoFileManagerAlert"},
         {"Open File", "No program is set up to open this file.", "Copy Path", "ZQNoFileOpenerAlert"},
+        {"Send by e-mail", "No mail program is set up.", "Copy Text", "ZQNoMailProgramAlert"},
     };
     const Wording& wording = wordings[int(kind)];
     // The user still gets where they were going by hand: the link or path to copy.
@@ -787,6 +788,15 @@ void ZQTools::shareByMail(const QString& path)
     if (found && exitCode != -1 && exitCode != 3)
         return;
     showNoProgramAlert(NoProgram::mail, path.isEmpty() ? QString() : QDir::toNativeSeparators(path));
+}
+
+void ZQTools::shareTextByMail(const QString& text)
+{
+    const bool found = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() || toolRunner();
+    const int exitCode = found ? runTool(QStringLiteral("xdg-email"), {QStringLiteral("--body"), text}).exitCode : -1;
+    if (found && exitCode != -1 && exitCode != 3)
+        return;
+    showNoProgramAlert(NoProgram::mailText, text);
 }
 
 ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringList& arguments)

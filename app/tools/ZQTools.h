@@ -99,7 +99,7 @@ public:
     // Hands the address to xdg-open; `failed` runs on the GUI thread when no program took it.
     static void openWithDesktop(const QUrl& url, std::function<void()> failed);
     // What the desktop has no program for; the alert names it and offers to copy `text`.
-    enum class NoProgram { mail, webLink, folder, file };
+    enum class NoProgram { mail, webLink, folder, file, mailText };
     static void showNoProgramAlert(NoProgram kind, const QString& text);
     static void openURLWithUrlString(const std::optional<QString>& text, bool tellWhenNoProgram = true);
     static void openForgetPasswordWebsite();
@@ -168,6 +168,9 @@ public:
     // A new mail of the desktop's mail program with the file attached (none: no attachment).
     // Without a mail program an alert says so and offers to copy the file's path.
     static void shareByMail(const QString& path);
+    // A new mail with `text` for its body (empty text too); without a mail program the user is
+    // told and offered the text to copy.
+    static void shareTextByMail(const QString& text);
     static void trackEventWithType(int64_t) {}
     // Runs a desktop tool with an argument list (no shell) and answers its exit code and output;
     // tests replace it.
