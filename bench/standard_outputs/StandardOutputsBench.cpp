@@ -1,7 +1,9 @@
 // Converts one generated document of real-shaped pages (a paragraph of text in an embedded face,
 // vector drawings, a photo and a translucent panel on each) to PDF/A-1b, PDF/A-2b, PDF/X-4 and
 // PDF/UA-1 with the engine and saves each, then has Ghostscript write the same file for the same
-// part, and prints both sizes and times and their ratios.
+// part, and prints both sizes and times and their ratios. Each output is also drawn by Ghostscript
+// for its output condition beside the source drawn the same way, and the difference is printed as
+// the render RMSE, over the page and over each kind of object on it.
 //   standard_outputs_bench [pages=200] [work folder] [parts, e.g. UA or A-2b,X-4: all when absent]
 // The source is packed by qpdf (compressed streams, object streams) as such files usually are.
 #include "bench/common/PdfObjects.h"
@@ -11,6 +13,7 @@
 #include "standards/VTQPDFToStandardPDF.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +165,134 @@ std::string makeDocument(int pages)
     return pdf;
 }
 
+
+// A page as Ghostscript draws it for an output condition, in sRGB.
+struct Raster {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// The first `pages` pages of `pdf` drawn at 72 dpi for the output profile. For a CMYK profile
+// Ghostscript draws into that profile's CMYK (device CMYK taken as already in it, as the output
+// intent says) and the raster is brought to sRGB through the same profile, relative colorimetric;
+// RGB content of the source thus goes through Ghostscript's own conversion, and the comparison
+// sees what a press would print. For an RGB profile the page is drawn in it directly.
+std::vector<Raster> drawForCondition(const std::string& pdf, const std::string& profile, int pages, const fs::path& stem)
+{
+    cmsHPROFILE output = cmsOpenProfileFromFile(profile.c_str(), "r");
+    if (!output)
+        return {};
+    const bool cmyk = cmsGetColorSpace(output) == cmsSigCmykData;
+    std::vector<std::string> gs = {"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-r72", "-dFirstPage=1",
+                                   "-dLastPage=" + std::to_string(pages), cmyk ? "-sDEVICE=pamcmyk32" : "-sDEVICE=ppmraw",
+                                   "-sOutputICCProfile=" + profile};
+    if (cmyk)
+        gs.push_back("-sDefaultCMYKProfile=" + profile);
+    gs.insert(gs.end(), {"-o", stem.string() + "-%d.pnm", pdf});
+    std::vector<Raster> rasters;
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM toRGB =
+        cmyk ? cmsCreateTransform(output, TYPE_CMYK_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0) : nullptr;
+    if (orlo::bench::timeTool(gs, true) >= 0 && (toRGB || !cmyk)) {
+        for (int page = 1; page <= pages; ++page) {
+            const std::string file = stem.string() + "-" + std::to_string(page) + ".pnm";
+            const std::string bytes = fileBytes(file);
+            fs::remove(file);
+            // P6 (ppmraw) or P7 (pamcmyk32): a header of words, then the samples.
+            Raster raster;
+            size_t at = 0;
+            auto word = [&] {
+                while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#'))
+                    if (bytes[at] == '#')
+                        at = std::min(bytes.find('\n', at), bytes.size());
+                    else
+                        ++at;
+                const size_t from = at;
+                while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+                    ++at;
+                return bytes.substr(from, at - from);
+            };
+            const std::string magic = word();
+            if (magic == "P6") {
+                raster.width = std::atoi(word().c_str());
+                raster.height = std::atoi(word().c_str());
+                word();
+            } else {
+                for (std::string key = word(); !key.empty() && key != "ENDHDR"; key = word())
+                    if (key == "WIDTH")
+                        raster.width = std::atoi(word().c_str());
+                    else if (key == "HEIGHT")
+                        raster.height = std::atoi(word().c_str());
+            }
+            ++at;
+            const size_t pixels = size_t(std::max(raster.width, 0)) * size_t(std::max(raster.height, 0));
+            const size_t channels = magic == "P6" ? 3 : 4;
+            if (pixels == 0 || bytes.size() < at + pixels * channels)
+                break;
+            raster.rgb.resize(pixels * 3);
+            if (channels == 3)
+                std::copy_n(bytes.begin() + std::ptrdiff_t(at), pixels * 3, raster.rgb.begin());
+            else
+                cmsDoTransform(toRGB, bytes.data() + at, raster.rgb.data(), cmsUInt32Number(pixels));
+            rasters.push_back(std::move(raster));
+        }
+    }
+    if (toRGB)
+        cmsDeleteTransform(toRGB);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(output);
+    return rasters;
+}
+
+// A part of the generated page, in points: the box, less an inner box that belongs to another part.
+struct Region {
+    const char* name;
+    double x0, y0, x1, y1;
+    double outX0 = 0, outY0 = 0, outX1 = 0, outY1 = 0;
+};
+
+const Region kRegions[] = {
+    {"page", 0, 0, 612, 792},
+    {"text", 50, 295, 560, 772},
+    {"chart", 318, 88, 562, 292},
+    {"photo under the panel", 56, 90, 256, 223},
+    {"panel", 40, 70, 280, 240, 56, 90, 256, 223},
+};
+
+// The root mean square of the difference of the samples within the region, 0 to 1 of full scale;
+// negative when the pages cannot be compared.
+double renderRMSE(const std::vector<Raster>& a, const std::vector<Raster>& b, const Region& region)
+{
+    if (a.empty() || a.size() != b.size())
+        return -1;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t page = 0; page < a.size(); ++page) {
+        const Raster &p = a[page], &q = b[page];
+        if (p.width != q.width || p.height != q.height)
+            return -1;
+        const double scale = p.width / 612.0;
+        for (int y = 0; y < p.height; ++y) {
+            const double py = (p.height - 0.5 - y) / scale;  // points, y up
+            if (py < region.y0 || py >= region.y1)
+                continue;
+            for (int x = 0; x < p.width; ++x) {
+                const double px = (x + 0.5) / scale;
+                if (px < region.x0 || px >= region.x1 ||
+                    (px >= region.outX0 && px < region.outX1 && py >= region.outY0 && py < region.outY1))
+                    continue;
+                for (int c = 0; c < 3; ++c) {
+                    const size_t i = (size_t(y) * size_t(p.width) + size_t(x)) * 3 + size_t(c);
+                    const double d = (double(p.rgb[i]) - double(q.rgb[i])) / 255.0;
+                    sum += d * d;
+                    ++count;
+                }
+            }
+        }
+    }
+    return count ? std::sqrt(sum / double(count)) : -1;
+}
+
 struct Output {
     const char* name;
     PDFStandardType type;
@@ -231,6 +363,21 @@ int main(int argc, char** argv)
             continue;
         }
         const long ourSize = long(fs::file_size(ours));
+        constexpr int kComparedPages = 4;
+        const std::vector<Raster> drawnSource =
+            drawForCondition(source, profile, std::min(pages, kComparedPages), work / ("source-" + std::to_string(n)));
+        const std::vector<Raster> drawnOurs =
+            drawForCondition(ours, profile, std::min(pages, kComparedPages), work / ("ours-" + std::to_string(n)));
+        std::printf("%-9s render RMSE against the source drawn for %s, %zu pages:", output.name, output.profile,
+                    drawnSource.size());
+        for (const Region& region : kRegions) {
+            const double rmse = renderRMSE(drawnSource, drawnOurs, region);
+            if (rmse < 0)
+                std::printf(" %s not compared", region.name);
+            else
+                std::printf(" %s %.2f %%", region.name, 100 * rmse);
+            std::printf(&region == &kRegions[std::size(kRegions) - 1] ? "\n" : ",");
+        }
         std::vector<std::string> gs = {"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite"};
         gs.insert(gs.end(), output.ghostscript.begin(), output.ghostscript.end());
         gs.insert(gs.end(), {"-o", theirs, source});
