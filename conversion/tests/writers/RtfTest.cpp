@@ -636,6 +636,39 @@ TEST_F(RtfWriterTest, TableCellsGoToTheirGridPlaces)
     EXPECT_NE(rtf.find("\\intbl 41"), std::string::npos);
 }
 
+// Cells keep their widths wherever the table stands: a cell's right edge counts from the margin,
+// as the row's left does, so a table set in from the margin has its edges moved with it.
+TEST_F(RtfWriterTest, TableCellsKeepTheirWidthsBesideTheMargin)
+{
+    struct Case {
+        float left;                 // the table's left edge on a page of 36-point margins
+        const char* row;            // the row's left and its cells' right edges, in twips
+    } cases[] = {
+        {36, "\\trleft0\\trrh400 cellx2000 cellx4000 cellx6000"},
+        {136, "\\trleft2000\\trrh400 cellx4000 cellx6000 cellx8000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        std::vector<PageObject> objects;
+        const Rect rect{c.left, 200, c.left + 300, 220};
+        objects.push_back(tableItem({{"north", "south", "41"}}, rect));
+        objects.back().get_table()->position = rect;
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        const std::string rtf = convert(std::move(pages));
+        const size_t row = rtf.find("\\trowd");
+        ASSERT_NE(row, std::string::npos);
+        std::string seen;
+        const size_t left = rtf.find("\\trleft", row);
+        seen += rtf.substr(left, rtf.find("\\trpadd", left) - left);
+        for (size_t at = rtf.find("\\cellx", row); at != std::string::npos && at < rtf.find("\\row", row);
+             at = rtf.find("\\cellx", at + 1))
+            seen += " cellx" + std::to_string(std::atoi(rtf.c_str() + at + 6));
+        EXPECT_EQ(seen, c.row);
+    }
+}
+
 TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)
 {
     {

@@ -114,10 +114,12 @@ uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_
         uint16_t code = start_tablerow();
         if (code != RTF_STATUS_OK)
             return code;
-        int32_t sum = 0;
+        // A cell's right edge is measured from the margin, as the row's own left is: a row set in
+        // from the margin has its cells' edges moved with it.
+        int32_t right = g_document->row_format.left;
         for (size_t j = 0; j < rows[i].size(); ++j) {
-            sum += widths[std::min(j, widths.size() - 1)];
-            if ((code = start_tablecell(20 * sum)) != RTF_STATUS_OK)
+            right += 20 * widths[std::min(j, widths.size() - 1)];
+            if ((code = start_tablecell(right)) != RTF_STATUS_OK)
                 return code;
             if (!put("\\intbl ") || !put(to_rtf_unicode(escape_rtf(rows[i][j]))))
                 return RTF_STATUS_TABLE_WRITE;
