@@ -332,7 +332,10 @@ int32_t VTQPDFPdfX4::GeneratePDFX4()
     }
     if (m_transform)
         cmsDeleteTransform(static_cast<cmsHTRANSFORM>(m_transform));
-    m_transform = cmsCreateTransform(srgb, TYPE_RGB_8, output, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0);
+    // Black point compensation maps sRGB's black onto the press's darkest ink rather than clipping
+    // the shadows into it, as prepress tools and Ghostscript convert by default.
+    m_transform = cmsCreateTransform(srgb, TYPE_RGB_8, output, TYPE_CMYK_DBL, INTENT_PERCEPTUAL,
+                                     cmsFLAGS_BLACKPOINTCOMPENSATION);
     cmsCloseProfile(srgb);
     cmsCloseProfile(output);
     if (!m_transform)

@@ -44,13 +44,13 @@ int32_t convertToPDFX4(VTQPDFDocument* document, const std::string& profile)
 }
 
 // What Little CMS's own calculator makes of an 8-bit sRGB colour under the CMYK profile,
-// perceptual intent, as the bytes of an 8-bit CMYK sample.
+// perceptual intent with black point compensation, as the bytes of an 8-bit CMYK sample.
 std::array<int, 4> transicc(int r, int g, int b)
 {
     FixtureFolder folder;
     folder.writeFile("in.txt", std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + "\n");
     const ToolResult run = runTool({"/bin/sh", "-c", "transicc -i '*sRGB' -o '" + kProfileDir +
-                                                        "/CoatedFOGRA39.icc' -t 0 -n < '" +
+                                                        "/CoatedFOGRA39.icc' -t 0 -b -n < '" +
                                                         folder.file("in.txt").string() + "'"});
     std::istringstream lines(run.output);
     std::string line, last;
