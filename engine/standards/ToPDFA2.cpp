@@ -15,6 +15,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -307,4 +308,67 @@ bool ToPDFA2::SetFont(FontRange& record)
     VTQPDFAFont repair(m_document, font);
     const bool repaired = level == PDFATypeA2b ? repair.SetPDFA2Font(codes) : repair.SetPDFA2Font(codes, level);
     return repaired && VTQFontIsEmbedded(font);
+}
+
+bool GetBtnNType(int flags)
+{
+    constexpr int kNoToggleToOff = 0x4000, kRadio = 0x8000;
+    return (flags & (kNoToggleToOff | kRadio)) == 0;
+}
+
+bool WidgetIsBtn(pdf_obj* annotation)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return false;
+    volatile bool button = false;
+    volatile bool widget = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* parent = pdf_dict_get(ctx, annotation, PDF_NAME(Parent));
+        widget = pdf_name_eq(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(Subtype)), PDF_NAME(Widget)) ||
+                 pdf_name_eq(ctx, pdf_dict_get(ctx, parent, PDF_NAME(Subtype)), PDF_NAME(Widget));
+        button = pdf_name_eq(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(FT)), PDF_NAME(Btn)) ||
+                 pdf_name_eq(ctx, pdf_dict_get(ctx, parent, PDF_NAME(FT)), PDF_NAME(Btn));
+    });
+    if (!widget) {
+        std::fputs("W???\n", stdout);
+        return false;
+    }
+    return button;
+}
+
+bool SetBtnAp(pdf_document* document, pdf_obj* annotation)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return false;
+    volatile bool answer = true;
+    vtq::guarded(ctx, [&] {
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(Subtype)), PDF_NAME(Widget)) ||
+            !pdf_name_eq(ctx, pdf_dict_get(ctx, annotation, PDF_NAME(FT)), PDF_NAME(Btn)))
+            return;
+        pdf_obj* ap = pdf_dict_get(ctx, annotation, PDF_NAME(AP));
+        if (!pdf_is_dict(ctx, ap)) {
+            answer = false;
+            return;
+        }
+        answer = pdf_dict_len(ctx, ap) == 1;
+        // A stream is always an object of its own here, so the state refers to it by number.
+        pdf_obj* normal = pdf_dict_get(ctx, ap, PDF_NAME(N));
+        if (!answer || !pdf_is_stream(ctx, normal) || !pdf_is_indirect(ctx, normal))
+            return;
+        pdf_obj* states = pdf_new_dict(ctx, document, 1);
+        fz_try(ctx) {
+            pdf_dict_puts(ctx, states, "OFF", normal);
+            pdf_dict_put(ctx, ap, PDF_NAME(N), states);
+            pdf_dict_put_name(ctx, annotation, PDF_NAME(AS), "OFF");
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, states);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    return answer;
 }

@@ -54,3 +54,15 @@ private:
 
 // Gives the document a file identifier when its first part is missing or empty.
 void SetDocID(pdf_document* document);
+
+// Button widgets. GetBtnNType: whether a button with these field flags turns off by itself when
+// clicked again (neither NoToggleToOff nor Radio is set), a check box or a push button.
+bool GetBtnNType(int flags);
+// Whether a widget, or the widget its /Parent names, is a button field (its own or its parent's
+// /FT is /Btn). For a dictionary that is no widget "W???" goes to standard output and the answer
+// is false.
+bool WidgetIsBtn(pdf_obj* annotation);
+// Gives a button drawn once, whose /AP holds nothing but one /N stream, a state dictionary: the
+// stream becomes its "OFF" state and /AS names it. True at once for anything but a button
+// widget; false without an /AP dictionary; otherwise whether /AP had exactly one entry.
+bool SetBtnAp(pdf_document* document, pdf_obj* annotation);

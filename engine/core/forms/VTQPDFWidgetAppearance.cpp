@@ -9,6 +9,7 @@
 #include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQToUnicodeCMap.h"
 #include "core/forms/VTQPDFWidget.h"
+#include "standards/ToPDFA2.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -718,8 +719,15 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
     pdf_obj* volatile resources = nullptr;
     pdf_obj* volatile on = nullptr;
     pdf_obj* volatile off = nullptr;
+    if (!WidgetIsBtn(dict))
+        return 0;
+    // A button drawn once, with one stream and no states: that drawing is kept as a state of its
+    // own, beside the states made here, rather than thrown away.
+    volatile bool single = false;
+    vtq::guarded(ctx, [&] { single = pdf_is_stream(ctx, pdf_dict_getp(ctx, dict, "AP/N")); });
+    const bool drawnOnce = single && SetBtnAp(doc, dict);
     const bool ok = vtq::guarded(ctx, [&] {
-        std::string state = pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(AS)));
+        std::string state = drawnOnce ? std::string() : pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(AS)));
         if (state.empty() || state == "Off")
             state = !value.empty() && value != "Off" ? value : onStateName(ctx, pdf_dict_getp(ctx, dict, "AP/N"));
         if (state.empty())
@@ -747,11 +755,18 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
         pdf_dict_puts_drop(ctx, pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 1), "ZaDb", indirect);
         on = newForm(ctx, doc, glyph, width, height, resources);
         off = newForm(ctx, doc, frame, width, height, nullptr);
-        pdf_obj* ap = pdf_dict_put_dict(ctx, dict, PDF_NAME(AP), 1);
-        pdf_obj* normal = pdf_dict_put_dict(ctx, ap, PDF_NAME(N), 2);
-        pdf_dict_puts(ctx, normal, state.c_str(), on);
+        pdf_obj* normal = nullptr;
+        if (drawnOnce) {
+            normal = pdf_dict_getp(ctx, dict, "AP/N");
+        } else {
+            pdf_obj* ap = pdf_dict_put_dict(ctx, dict, PDF_NAME(AP), 1);
+            normal = pdf_dict_put_dict(ctx, ap, PDF_NAME(N), 2);
+        }
+        // The kept drawing is the look of its own state; a made one is only added beside it.
+        if (!drawnOnce || !pdf_is_stream(ctx, pdf_dict_gets(ctx, normal, state.c_str())))
+            pdf_dict_puts(ctx, normal, state.c_str(), on);
         pdf_dict_put(ctx, normal, PDF_NAME(Off), off);
-        if (!pdf_dict_get(ctx, dict, PDF_NAME(AS)))
+        if (drawnOnce || !pdf_dict_get(ctx, dict, PDF_NAME(AS)))
             pdf_dict_put_name(ctx, dict, PDF_NAME(AS), value == state ? state.c_str() : "Off");
     });
     pdf_drop_obj(ctx, on);

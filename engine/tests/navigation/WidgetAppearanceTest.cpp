@@ -5,6 +5,7 @@
 #include "core/forms/VTQPDFFieldState.h"
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
+#include "standards/ToPDFA2.h"
 #include "support/NumberText.h"
 
 #include <cctype>
@@ -255,5 +256,97 @@ TEST(WidgetAppearanceTest, AnEmptyOnStateIsMadeAgainWhenTheFormAsksForAppearance
         else
             EXPECT_EQ(text, c.onData);
         EXPECT_TRUE(button->IsChecked());
+    }
+}
+
+TEST(WidgetAppearanceTest, ButtonFunctionsTellButtonsAndTheirToggling)
+{
+    const struct {
+        int flags;
+        bool turnsOff;
+    } flagCases[] = {{0, true}, {0x10000, true}, {0x4000, false}, {0x8000, false}, {0xC000, false}};
+    for (const auto& c : flagCases)
+        EXPECT_EQ(GetBtnNType(c.flags), c.turnsOff) << c.flags;
+
+    const struct {
+        const char* dict;
+        bool button;
+        bool printed;
+    } widgetCases[] = {
+        {"<< /Subtype /Widget /FT /Btn >>", true, false},
+        {"<< /Subtype /Widget /FT /Tx >>", false, false},
+        {"<< /Subtype /Widget /Parent << /FT /Btn >> >>", true, false},
+        {"<< /Parent << /Subtype /Widget /FT /Btn >> >>", true, false},
+        {"<< /Subtype /Square /FT /Btn >>", false, true},
+    };
+    for (const auto& c : widgetCases) {
+        SCOPED_TRACE(c.dict);
+        TestDocument t;
+        pdf_obj* dict = pdf_resolve_indirect(t.ctx(), t.add(c.dict));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WidgetIsBtn(dict), c.button);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed ? "W???\n" : "");
+    }
+}
+
+TEST(WidgetAppearanceTest, SetBtnApGivesAButtonDrawnOnceAState)
+{
+    const struct {
+        const char* entries;  // %N stands for the drawing's reference
+        bool answer;
+        bool filed;
+    } cases[] = {
+        {"/Subtype /Widget /FT /Btn /AP << /N %N >>", true, true},
+        {"/Subtype /Widget /FT /Btn /AP << /N %N /D %N >>", false, false},
+        {"/Subtype /Widget /FT /Btn", false, false},
+        {"/Subtype /Widget /FT /Tx /AP << /N %N >>", true, false},
+        {"/Subtype /Widget /FT /Btn /AP << /N << /Yes %N >> >>", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        TestDocument t;
+        fz_context* ctx = t.ctx();
+        pdf_obj* drawing = t.addStream("<< /Subtype /Form /BBox [0 0 10 10] >>", "0 0 10 10 re f");
+        std::string entries = c.entries;
+        const std::string ref = std::to_string(pdf_to_num(ctx, drawing)) + " 0 R";
+        for (size_t at; (at = entries.find("%N")) != std::string::npos;)
+            entries.replace(at, 2, ref);
+        pdf_obj* dict = pdf_resolve_indirect(ctx, t.add("<< " + entries + " >>"));
+        EXPECT_EQ(SetBtnAp(t.doc().GetDocument(), dict), c.answer);
+        pdf_obj* off = pdf_dict_getp(ctx, dict, "AP/N/OFF");
+        EXPECT_EQ(off != nullptr, c.filed);
+        if (c.filed) {
+            EXPECT_EQ(pdf_to_num(ctx, off), pdf_to_num(ctx, drawing));
+            EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(AS))), "OFF");
+        }
+    }
+}
+
+TEST(WidgetAppearanceTest, AButtonDrawnOnceKeepsItsDrawingBesideTheMadeStates)
+{
+    const struct {
+        const char* value;
+        const char* onState;
+        const char* shown;
+    } cases[] = {{"", "OFF", "Off"}, {"/V /OFF", "OFF", "OFF"}, {"/V /Yes", "Yes", "Yes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TestDocument t;
+        fz_context* ctx = t.ctx();
+        pdf_obj* drawing = t.addStream("<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>", "0 0 1 rg 2 2 16 16 re f");
+        t.putAnnots({t.add(std::string("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [0 0 20 20] "
+                                       "/DA (/ZaDb 0 Tf 0 g) ") +
+                           c.value + " /AP << /N " + std::to_string(pdf_to_num(ctx, drawing)) + " 0 R >> >>")});
+        VTQPDFPage page(t.ptr(), 0);
+        auto button = widgetOf(page, 0);
+        ASSERT_TRUE(VTQWidgetNeedsAppearance(*button));
+        ASSERT_EQ(VTQMakeMissingAppearance(*button), 1);
+        EXPECT_FALSE(VTQWidgetNeedsAppearance(*button));
+        pdf_obj* normal = pdf_dict_getp(ctx, button->GetDict(), "AP/N");
+        EXPECT_EQ(pdf_to_num(ctx, pdf_dict_gets(ctx, normal, "OFF")), pdf_to_num(ctx, drawing));
+        EXPECT_TRUE(pdf_is_stream(ctx, pdf_dict_gets(ctx, normal, c.onState)));
+        EXPECT_TRUE(pdf_is_stream(ctx, pdf_dict_get(ctx, normal, PDF_NAME(Off))));
+        EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, button->GetDict(), PDF_NAME(AS))), c.shown);
+        EXPECT_EQ(button->IsChecked(), std::string(c.shown) != "Off");
     }
 }
