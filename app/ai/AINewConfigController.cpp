@@ -12,6 +12,7 @@
 #include "tools/ZQAppearance.h"
 
 #include "platform/MainQueue.h"
+#include "shell/ZQEventManager.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -634,6 +636,11 @@ void AINewConfigWindowController::startAIFromInput()
     input.fromLanguage = m_input->fromLanguage;
     input.toLanguage = m_input->toLanguage;
     input.textMode = input.type != AIConfigType::translate || m_input->filePath.isEmpty();
+    static const char* const kFunctionNames[] = {"", "Summarize", "Rewrite", "Proofread", "Translate", "DeepThink"};
+    const auto index = size_t(input.type);
+    if (index > 0 && index < std::size(kFunctionNames))
+        ZQEventManager::shared().trackEventWithEventName(eventLabel, QStringLiteral("AITools"),
+                                                         QString::fromLatin1(kFunctionNames[index]), 2);
     AIChatRunner::send(input);
     refreshViewUI();
     m_row->updateButtonsEnabled();

@@ -145,6 +145,9 @@ public:
     // Set once the window has been placed beside a document window; it is centred on the screen
     // until then.
     bool didSetOriginFrame = false;
+    // The name of the usage event the window records when the user starts a function: its
+    // opener's ("AITools_Tbr" from the document's toolbar). None is recorded without one.
+    QString eventLabel;
     // Beside the document window of `frame`: flush with its right edge, its top 64 points below
     // the document window's.
     void placeBesideWindow(const QRect& frame);

@@ -1104,6 +1104,7 @@ void ZQMainViewController::showAITools()
     const bool place = over && !(window->isVisible() && window->didSetOriginFrame);
     if (place)
         window->didSetOriginFrame = true;
+    window->eventLabel = QStringLiteral("AITools_Tbr");
     window->showAITypeChooseView(AIConfigType::none);
     if (place)
         window->placeBesideWindow(over->frameGeometry());

@@ -4,6 +4,7 @@
 #include "ai/AIChatView.h"
 #include "ai/AIInfoInputView.h"
 #include "ai/AINewConfigController.h"
+#include "shell/ZQEventManager.h"
 #include "ai/AITranslateTipWindowController.h"
 #include "ai/AITypeItemChooseView.h"
 #include "ai/ZQNAIToolInputView.h"
@@ -1198,6 +1199,37 @@ TEST_F(AIScreensTest, TheWindowsRowFlowsItsButtonsAndReportsTheirFunction)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(row.closeButton(), &leave);
     EXPECT_EQ(row.closeTip(), nullptr);
+}
+
+// A function started in the window is recorded under its opener's label, one event a start;
+// without a label nothing is recorded.
+TEST_F(AIScreensTest, TheWindowRecordsStartedFunctionsUnderItsOpenersLabel)
+{
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
+    const struct {
+        AIConfigType type;
+        const char* label;
+        const char* action;  // none recorded when empty
+    } cases[] = {
+        {AIConfigType::rewrite, "AITools_Tbr", "Rewrite"},
+        {AIConfigType::proofread, "AITools_Tbr", "Proofread"},
+        {AIConfigType::rewrite, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        chat().clearData();
+        window->eventLabel = QString::fromLatin1(c.label);
+        window->showAITypeChooseView(c.type, QStringLiteral("Teh words."));
+        ZQEventManager::shared().clearEvents();
+        window->inputView()->startAIAction();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !chat().modelsArrM().isEmpty(); }, 5000)) << "started";
+        ASSERT_TRUE(waitUntilIdle());
+        const QList<ZQEventManager::Event> expected =
+            *c.action ? QList<ZQEventManager::Event>{{c.label, "AITools", c.action, 2}} : QList<ZQEventManager::Event>{};
+        EXPECT_EQ(ZQEventManager::shared().events(), expected);
+    }
+    window->eventLabel.clear();
+    window->close();
 }
 
 TEST_F(AIScreensTest, TheWindowStacksItsViewsAndFollowsTheInputsHeight)

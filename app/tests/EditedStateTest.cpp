@@ -306,7 +306,8 @@ TEST_F(SavingTest, TheAIToolsCurrentFileIsACopyWhileChangesAreUnsaved)
 }
 
 // The AI window shows beside the tab's window, flush with its right edge and 64 points below its
-// top; shown again while it is up, it stays where the user moved it.
+// top; shown again while it is up, it stays where the user moved it. Its events carry the
+// toolbar's label.
 TEST_F(SavingTest, TheAIWindowShowsBesideTheTabsWindow)
 {
     const auto tab = openShown(makePdf("ai-place.pdf"));
@@ -317,6 +318,7 @@ TEST_F(SavingTest, TheAIWindowShowsBesideTheTabsWindow)
     tab->showAITools();
     AINewConfigWindowController* window = AINewConfigWindowController::currentWC();
     ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->eventLabel, "AITools_Tbr") << "what it records is named after the toolbar";
     EXPECT_EQ(window->frameGeometry().right(), over->frameGeometry().right());
     EXPECT_EQ(window->frameGeometry().top(), over->frameGeometry().top() + 64);
     const QPoint moved = window->pos() - QPoint(200, 0);
