@@ -33,7 +33,7 @@ cv::Mat grey_of(const cv::Mat& picture)
 
 }  // namespace
 
-void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
+void detail::place_cells(TableObject& table)
 {
     for (auto& [position, rect] : table.table_cells) {
         rect.x0 += table.position.x0;
@@ -41,6 +41,16 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point ori
         rect.y0 += table.position.y0;
         rect.y1 += table.position.y0;
     }
+}
+
+void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
+{
+    place_cells(table);
+    colour_placed_cells(table, page, origin);
+}
+
+void detail::colour_placed_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
+{
     // Cells are read one after another: a cell is a few hundred pixels, far less than the cost of
     // waking a pool of threads, whose workers would then spin waiting for more.
     std::vector<Color> colours(table.table_cells.size());
@@ -70,6 +80,14 @@ bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table)
 bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths,
                                  cv::Point origin)
 {
+    if (!predict_std_grid(picture, table))
+        return false;
+    colour_cells(table, page_paths, origin);
+    return true;
+}
+
+bool NIMTable::predict_std_grid(const cv::Mat& picture, TableObject& table)
+{
     if (picture.empty())
         return false;
     const cv::Mat grey = grey_of(picture);
@@ -96,11 +114,16 @@ bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, con
     detail::sort_cells(table);
     if (!nimbra::utils::NIMAlgorithm::check_table_cell(table))
         return false;
-    if (page_paths.empty())
-        detail::colour_cells(table, PDFManager::render_path_image());
-    else
-        detail::colour_cells(table, page_paths, origin);
+    detail::place_cells(table);
     return true;
+}
+
+void NIMTable::colour_cells(TableObject& table, const cv::Mat& page_paths, cv::Point origin)
+{
+    if (page_paths.empty())
+        detail::colour_placed_cells(table, PDFManager::render_path_image());
+    else
+        detail::colour_placed_cells(table, page_paths, origin);
 }
 
 }  // namespace nimtable

@@ -25,6 +25,10 @@ public:
     // instead of drawing the page's paths a second time.
     static bool predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths,
                                   cv::Point origin = {0, 0});
+    // The two halves of the above: the grid, its cells in page coordinates, and then the cells'
+    // colours, so that a caller who may still turn the grid down reads no colour for it.
+    static bool predict_std_grid(const cv::Mat& picture, TableObject& table);
+    static void colour_cells(TableObject& table, const cv::Mat& page_paths, cv::Point origin = {0, 0});
     // `words` are word rectangles in page coordinates, in reading order.
     static bool predict_stream_table(const cv::Mat& picture, const std::vector<Rect>& words, TableObject& table);
 

@@ -47,5 +47,8 @@ void sort_cells(nimbra::base::TableObject& table);
 // Moves the cells from table into page coordinates and gives each the main colour of its area
 // in `page`, a picture of the page or of its part whose top left pixel is `origin`.
 void colour_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0});
+// The two steps of the above.
+void place_cells(nimbra::base::TableObject& table);
+void colour_placed_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0});
 
 }  // namespace nimtable::detail

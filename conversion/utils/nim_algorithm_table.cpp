@@ -133,8 +133,10 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
         TableObject table(kStandardTable, box.position, 1, -1);
         const cv::Mat picture = cut(box.position);
         // A box without rules between its columns is no ruled table of one column.
-        if (nimtable::NIMTable::predict_std_table(picture, table, paths, origin) && covers_its_text(table, spans) &&
+        // Most boxes of a drawing are turned down here: only a grid kept has its cells' colours read.
+        if (nimtable::NIMTable::predict_std_grid(picture, table) && covers_its_text(table, spans) &&
             text_shows_a_table(table, spans) && (box.type == kStandardTable || table.cols >= 2)) {
+            nimtable::NIMTable::colour_cells(table, paths, origin);
             tables.push_back(table);
             continue;
         }
