@@ -586,7 +586,17 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
 
     // 9. Sections.
     const float reference = float(last_line);
+    const float text_width = width - page->margins[0] - page->margins[2];
     for (Column& band_column : band_columns) {
+        // Many narrow columns side by side are no columns of text but the labelled boxes of a
+        // chart (the cells of a periodic table, say): the band is read row by row, as one column.
+        const bool narrow_only = band_column.objects.size() >= 4 &&
+                                 std::all_of(band_column.objects.begin(), band_column.objects.end(),
+                                             [text_width](const PageObject& group) {
+                                                 return group.position.x1 - group.position.x0 < text_width / 5;
+                                             });
+        if (narrow_only)
+            band_column.objects = union_all_objects(band_column.objects);
         const int count = static_cast<int>(band_column.objects.size());
         if (!band_column.objects.empty()) {
             for (PageObject& group : band_column.objects)

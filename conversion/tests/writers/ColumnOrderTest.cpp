@@ -5,7 +5,9 @@
 
 #include "writers/WriterFixtures.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "conversion/nimbra_conversion.h"
 #include "docx/DocxChecks.h"
@@ -102,6 +104,76 @@ TEST_F(ColumnOrderTest, TwoColumnPageReadsColumnByColumn)
             expectInOrder(text);
         }
     }
+}
+
+// The share of `numbers` that reads in order: the longest rising run (not necessarily adjacent)
+// over all of them.
+double orderScore(const std::vector<int>& numbers, size_t expected)
+{
+    std::vector<int> tails;
+    for (int n : numbers) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), n);
+        if (at == tails.end())
+            tails.push_back(n);
+        else
+            *at = n;
+    }
+    return expected == 0 ? 0 : double(tails.size()) / double(expected);
+}
+
+// A page of drawings with labels, as a periodic table is drawn: a grid of separate ruled boxes, each
+// holding its number, its symbol in a larger type and its name on three lines. The text reads row
+// by row, in an order at least as near the boxes' own as pdftotext's.
+TEST_F(ColumnOrderTest, GridOfLabelledBoxesReadsRowByRow)
+{
+    constexpr int kRows = 6, kCols = 8;
+    std::string tex = "\\documentclass{article}\\usepackage[margin=1.5cm]{geometry}\\pagestyle{empty}"
+                      "\\setlength{\\unitlength}{1pt}\\begin{document}\\noindent\\begin{picture}(480,420)\n";
+    // Box k's lines are numbered 3k, 3k + 1 and 3k + 2 in the order they are meant to be read.
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            const int k = r * kCols + c;
+            const std::string x = std::to_string(c * 60), y = std::to_string(360 - r * 70);
+            tex += "\\put(" + x + "," + y + "){\\framebox(54,62){}}";
+            tex += "\\put(" + x + "," + y + "){\\makebox(54,62)[c]{\\shortstack{\\scriptsize num" +
+                   std::to_string(3 * k) + "\\\\\\large Sy" + std::to_string(3 * k + 1) + "\\\\\\tiny name" +
+                   std::to_string(3 * k + 2) + "}}}\n";
+        }
+    tex += "\\end{picture}\n\\end{document}\n";
+    const std::filesystem::path pdf = texPdf(folder, "grid", tex);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const size_t lines = 3 * kRows * kCols;
+    std::vector<int> theirs;
+    for (const std::string& word : wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output)) {
+        size_t k = 0;
+        while (k < word.size() && std::isalpha(static_cast<unsigned char>(word[k])))
+            ++k;
+        if (k > 0 && k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])))
+            theirs.push_back(std::atoi(word.c_str() + k));
+    }
+    const double poppler = orderScore(theirs, lines);
+
+    using nimbra::conversion::TPDFConversion;
+    const auto out = folder.file("grid.txt");
+    ASSERT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", out.c_str(), ConvertOptions{}, nullptr), kSuccess);
+    std::vector<int> ours;
+    for (const std::string& word : wordsOf(folder.readFile("grid.txt"))) {
+        size_t k = 0;
+        while (k < word.size() && std::isalpha(static_cast<unsigned char>(word[k])))
+            ++k;
+        if (k > 0 && k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])))
+            ours.push_back(std::atoi(word.c_str() + k));
+    }
+    const double score = orderScore(ours, lines);
+    std::printf("order of a grid of labelled boxes: ours %.2f, pdftotext %.2f (%zu of %zu lines read)\n", score,
+                poppler, ours.size(), lines);
+    if (const char* keep = std::getenv("ORLO_KEEP_GRID"))
+        std::filesystem::copy_file(out, keep, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(ours.size(), lines);
+    EXPECT_GE(score, poppler) << folder.readFile("grid.txt").substr(0, 1500);
+    // Row by row: no line of a lower row of boxes is read before one of a row above it.
+    for (size_t k = 1; k < ours.size(); ++k)
+        EXPECT_LE(ours[k - 1] / (3 * kCols), ours[k] / (3 * kCols)) << ours[k] << " read after " << ours[k - 1];
 }
 
 }  // namespace
