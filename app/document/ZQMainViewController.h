@@ -624,6 +624,9 @@ public:
     void autoCropPagesWhiteMargin(const std::vector<int64_t>& indexes, std::function<void(bool)> done = {});
     // Stops the running white-margin crop between two pages; nothing is cropped.
     void cancelWhiteMarginCrop();
+    // The crop panel's automatic crop: the white-margin crop under a progress sheet that follows
+    // the pages; the tab is edited once the pages are cropped.
+    void cropWhiteMarginsWithProgress(const std::vector<int64_t>& indexes);
     // --- the modes that take the tab's layout over (document/ZQMainViewControllerModeRecord.cpp) ---
     enum class TakenMode { crop, markEdit, redaction, imageCorrection };
     // What a mode took away from the tab when it began, given back from here when it ends, also

@@ -5,10 +5,14 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pages/ZQCropController.h"
 #include "pages/ZQCropManager.h"
+#include "pages/ZQCropModeHost.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "platform/UndoManager.h"
+#include "shell/ZQAppStringsAndEvents.h"
+#include "widgets/SKProgressController.h"
 
 #include <QPointer>
 
@@ -99,7 +103,12 @@ void ZQMainViewController::autoCropPagesWhiteMargin(const std::vector<int64_t>& 
     m_whiteMarginCancel = std::make_shared<std::atomic_bool>(false);
     const std::weak_ptr<bool> alive = m_alive;
     ZQCropping::whiteMarginBoxesAsync(
-        document, indexes, m_whiteMarginCancel, [](int) {},
+        document, indexes, m_whiteMarginCancel,
+        [this, alive](int pagesDone) {
+            // An open progress sheet follows the pages worked out.
+            if (!alive.expired() && m_progressSheet)
+                m_progressSheet->setDoubleValue(pagesDone);
+        },
         [this, alive, indexes, weak = std::weak_ptr<TPDFDocument>(document),
          done = std::move(done)](std::optional<std::vector<QRectF>> boxes) {
             if (alive.expired()) {
@@ -115,6 +124,26 @@ void ZQMainViewController::autoCropPagesWhiteMargin(const std::vector<int64_t>& 
             if (done)
                 done(boxes && same);
         });
+}
+
+void ZQMainViewController::cropWhiteMarginsWithProgress(const std::vector<int64_t>& indexes)
+{
+    if (indexes.empty() || m_whiteMarginCancel)
+        return;
+    beginProgressSheetWithMessage(appLocalizedString(QStringLiteral("Cropping white margins")) + QStringLiteral("..."),
+                                  double(indexes.size()));
+    const std::weak_ptr<bool> alive = m_alive;
+    autoCropPagesWhiteMargin(indexes, [this, alive](bool cropped) {
+        if (alive.expired())
+            return;
+        dismissProgressSheet();
+        if (!cropped)
+            return;
+        markPDFDocumentEdited(true);
+        if (TPDFListView* view = listView())
+            if (ZQCropController* crop = ZQCropModeHost::controllerBeside(*view))
+                crop->reloadData();
+    });
 }
 
 void ZQMainViewController::cancelWhiteMarginCrop()

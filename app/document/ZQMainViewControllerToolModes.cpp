@@ -8,6 +8,7 @@
 #include "annotations/defaults/CAnnotationType.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
+#include "pages/ZQCropManager.h"
 #include "pages/ZQCropModeHost.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
@@ -182,6 +183,13 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                 [this, alive](const std::vector<int64_t>& chosen, const QRectF& rect) {
                     if (alive.expired())
                         return;
+                    // The ratio-fixed switch still on: the selection is the automatic one (a
+                    // change of it turns the panel back to manual), so the white margins go,
+                    // every page keeping one size over its own content.
+                    if (ZQCropManager::shared().cropAutoOn) {
+                        cropWhiteMarginsWithProgress(chosen);
+                        return;
+                    }
                     if (autoCropPagesAtIndexs(chosen, rect))
                         markPDFDocumentEdited(true);
                 });

@@ -42,6 +42,7 @@
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
+#include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 
 #include <QApplication>
@@ -767,6 +768,37 @@ TEST_F(TabToolModesTest, WhiteMarginCropGivesTheExpectedBoxes)
     ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
     EXPECT_FALSE(*cropped);
     EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+}
+
+// The crop panel's automatic crop with its switch on: the white margins go under a progress
+// sheet that counts the pages, every chosen page keeps one size, and the tab is edited.
+TEST_F(TabToolModesTest, TheAutomaticCropCutsWhiteMarginsUnderAProgressSheet)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("auto-margins.pdf", {"%%MediaBox 0 0 612 792\n0 g 100 500 200 100 re f\n",
+                                                       "%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    ZQCropController* crop = ZQCropModeHost::controllerBeside(view);
+    ASSERT_TRUE(crop && crop->delegate);
+    const auto box = [&](int i) { return view.document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxCropBox); };
+    ZQCropManager::shared().setMode(ZQCropMode::ratioFixed);
+    // Without a range: the current page. The preview's rectangle is not what is cut.
+    crop->delegate->zqCropControllerDidCropAuto(crop, nullptr, QRectF(0, 0, 612, 792));
+    ZQCropManager::shared().setMode(ZQCropMode::manual);
+    ASSERT_TRUE(tab->progressSheet());
+    EXPECT_EQ(tab->progressSheet()->_message, QStringLiteral("Cropping white margins..."));
+    EXPECT_EQ(tab->progressSheet()->_maxValue, 1.0);
+    EXPECT_FALSE(tab->progressSheet()->_indeterminate);
+    ASSERT_TRUE(waitUntil([&] { return box(0) != QRectF(0, 0, 612, 792); }));
+    // The content box grown by 10 on every side.
+    EXPECT_EQ(box(0), QRectF(90, 490, 220, 120));
+    EXPECT_EQ(box(1), QRectF(0, 0, 612, 792));
+    ASSERT_TRUE(waitUntil([&] { return !tab->isSavingIndicatorShown(); }));
+    EXPECT_TRUE(tab->needSaveDocument());
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(box(0), QRectF(0, 0, 612, 792));
 }
 
 // --- the component check's cover and the enhancement of scanned pages ---
