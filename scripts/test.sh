@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, configures, builds and runs every test, then runs them again under two
 # decimal-comma locales; meanwhile builds the whole tree once more with AddressSanitizer,
-# LeakSanitizer and UndefinedBehaviorSanitizer and runs the engine, platform, conversion and
-# document-AI tests in it, then the kit, the components and the app (offscreen) and the app once on
-# three large files; beside the sanitizer tests builds the fuzz targets and runs each for a fixed
-# time on its seeds (fuzz/run.sh), so that a crash or a sanitizer report of any of them fails.
+# LeakSanitizer and UndefinedBehaviorSanitizer and runs every module's tests in it, the script tests
+# of the real app and the programs on X servers among them, and beside them the app once on three
+# large files; beside the sanitizer tests builds the fuzz targets and runs each for a fixed time on
+# its seeds (fuzz/run.sh), so that a crash or a sanitizer report of any of them fails.
 #
 # Each stage's wall time and the compiler cache's hit rate are printed at the end, also when a
 # stage fails. The release tree carries line tables only (-g1), as does the sanitizer tree,
@@ -95,7 +95,13 @@ stop_fuzz_targets() {
   wait "$fuzz_pid" 2>/dev/null || true
   fuzz_pid=
 }
-trap 'stop_background_tests; stop_fuzz_targets; stop_sanitizer_build || true; summary' EXIT
+stop_large_files_test() {
+  [ -n "${large_files_pid:-}" ] || return 0
+  kill -TERM $(descendants "$large_files_pid") "$large_files_pid" 2>/dev/null || true
+  wait "$large_files_pid" 2>/dev/null || true
+  large_files_pid=
+}
+trap 'stop_background_tests; stop_fuzz_targets; stop_large_files_test; stop_sanitizer_build || true; summary' EXIT
 
 # run_tests DIR CTEST-ARGS...: runs the tests; those that fail run once more, and the run fails
 # only if one fails again. Those that pass the second time are listed at the end.
@@ -220,28 +226,24 @@ fuzz_targets() {
 fuzz_targets > build/fuzz-targets.log 2>&1 &
 fuzz_pid=$!
 stage "sanitizers: tests"
-# Engine, platform, conversion and document AI, then the kit, the components and the app
-# (offscreen), in one run. The app's script tests and the pop-up tests drive a real X server and
-# are left out here; the launch test runs once below, on large files. The account tests run here
-# once, without the private keyring of their second run. The single sign-on window's tests drive a
-# real X server too, and its web engine (Chromium, not built with the sanitizers, with its own
-# allocator and helper processes) is no code of ours to check; they run in the other stages, as do
-# the web-page conversion's tests, which drive the same engine.
+# Every module's tests in one run, the app's among them: the script tests that drive the real app
+# on X servers of their own, dealt round their lanes (app/tests/CMakeLists.txt) and started first
+# so that their waits overlap the other tests' work; the programs on X servers of their own (the
+# pop-ups, the GPU tests on Mesa's software rasteriser, the screen capture, the clipboard, the
+# sign-in window and the web-page conversion, whose web engine runs with two checks off, as their
+# registration says); the account tests with a private keyring. Beside them the app once on three
+# large files.
 seed_costs build-asan
 sanitizer_labels='engine|platform|conversion|conversionkit|pagemind|kit|app|components|drawview|launcher'
-QT_QPA_PLATFORM=offscreen run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 \
-   -L "$sanitizer_labels" \
-   -E '^(app_[a-z_]+_test|app_account_private_keyring|component_popup_tests|component_select_popup_tests|drawview_gl_tests|kit_gpu_gl_tests|app_sso_[a-z]+_tests|app_web_pdf_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
+app/tests/large-files-test.sh build-asan/bin/OrloPDF > build/large-files-test.log 2>&1 &
+large_files_pid=$!
+run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 -L "$sanitizer_labels"
 counts sanitizers build-asan
-# Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
-# terminated, which strict checks report although strndup never reads past its length.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan/bin/OrloPDF
-# The drawing view's GPU tests, the screen capture and the snapshot clipboard run on X servers of
-# their own, so they meet the same names; the GPU tests keep Mesa's driver loaded to the end,
-# where its process-wide state is still reachable.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 run_tests build-asan --output-on-failure --timeout 900 \
-  -R '^(drawview_gl_tests|kit_gpu_gl_tests|app_screenshot_capture_tests|app_snapshot_clipboard_tests)$'
-counts "sanitizers (X servers)" build-asan
+large_files_status=0
+wait "$large_files_pid" || large_files_status=$?
+large_files_pid=
+cat build/large-files-test.log
+[ "$large_files_status" -eq 0 ] || { echo "test.sh: the large-file launch failed (above)" >&2; exit "$large_files_status"; }
 disk
 rm -rf build-asan
 stage "release: decimal-comma runs (the rest)"

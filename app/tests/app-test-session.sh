@@ -14,6 +14,17 @@ if [ "$1" != "--helpers" ]; then
   app=$(realpath "$1")
   work=$(mktemp -d)
   trap '[ -n "${ORLO_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+  # A sanitizer build: the app loads Mesa's software driver when it asks OpenGL for its limits,
+  # and the driver is unloaded as the X connection closes at exit, before the leak check, which
+  # then finds the state the driver kept unreachable in an unknown module. Loaded first, the
+  # driver stays to the end, as the GPU test programs keep it, and its state stays its own.
+  mesa_driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+  if ldd "$app" | grep -q 'libasan\.so' && [ -f "$mesa_driver" ]; then
+    printf '#!/bin/sh\nLD_PRELOAD="%s${LD_PRELOAD:+ $LD_PRELOAD}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" exec "%s" "$@"\n' \
+      "$mesa_driver" "$app" > "$work/app"
+    chmod +x "$work/app"
+    app=$work/app
+  fi
   mkdir -p "$work/config/OrloPDF" "$work/data" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"

@@ -127,10 +127,19 @@ focus_window
 
 # A presentation goes on with Space and Page Down.
 xdotool key Home; wait_page 1 "Home before the presentation"
-shown=$(visible | wc -l)
+known=$(visible)
+# Its full-screen window takes the keys once it shows: a loaded X server shows it late, and a
+# tooltip that shows meanwhile is another new window, not the presentation.
+screen=$(xdotool getdisplaygeometry | tr ' ' x)
+presenting() {
+  local w
+  for w in $(comm -13 <(printf '%s\n' $known | sort) <(visible | sort)); do
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $screen" && return 0
+  done
+  return 1
+}
 xdotool key Return
-# Its full-screen window takes the keys once it shows: a loaded X server shows it late.
-eventually '[ "$(visible | wc -l)" -gt "$shown" ]' || fail "Return started no presentation"
+eventually presenting || fail "Return started no presentation"
 sleep 0.5
 xdotool key space; wait_page 2 "Space in a presentation"
 xdotool key Next; wait_page 3 "Page Down in a presentation"

@@ -23,4 +23,8 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -s "$state/display" ] || { cat "$state/log" >&2; echo "with-xvfb.sh: Xvfb gave no display in 10 s" >&2; exit 1; }
+# Without a session bus named, libdbus would launch one through the X server for the first
+# program that asks (Qt's accessibility and theme look for one), and leave it running after the
+# test: the programs here find none, unless the test gave them one.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=$state/no-bus}"
 DISPLAY=":$(head -n 1 "$state/display")" "$@"
