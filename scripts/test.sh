@@ -237,7 +237,9 @@ seed_costs build-asan
 sanitizer_labels='engine|platform|conversion|conversionkit|pagemind|kit|app|components|drawview|launcher'
 app/tests/large-files-test.sh build-asan/bin/OrloPDF > build/large-files-test.log 2>&1 &
 large_files_pid=$!
-run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 -L "$sanitizer_labels"
+# The installed-app test stays out: here the app's layers are shared libraries made for this tree
+# alone (app/CMakeLists.txt), which no prefix installs.
+run_tests build-asan -j "$side_jobs" --output-on-failure --timeout 900 -L "$sanitizer_labels" -E '^app_installed_test$'
 counts sanitizers build-asan
 large_files_status=0
 wait "$large_files_pid" || large_files_status=$?
