@@ -62,7 +62,7 @@ wait_windows browser
 sleep 1
 # Without a window manager nothing gives the window its focus back after a panel: a click on
 # the empty end of the tab strip does.
-focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + 36)) click 1; sleep 0.3; }
+focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + 22)) click 1; sleep 0.3; }
 focus_window
 
 # The tab in front, whichever of the two it is, is edited: a click on its page and a pasted

@@ -39,7 +39,7 @@ window=$(visible | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # Without a window manager nothing gives the window the keyboard: a click on the empty end of
 # the tab strip does, and leaves the keyboard focus where the app put it.
-focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + menu_bar_height + 16)) click 1; sleep 0.3; }
+focus_window() { xdotool mousemove $((X + WIDTH - 150)) $((Y + menu_bar_height + 2)) click 1; sleep 0.3; }
 focus_window
 
 # The page the view reports last (1 before it reports any).

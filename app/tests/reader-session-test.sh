@@ -43,7 +43,8 @@ start() {
 }
 opened() { for name in "$@"; do wait_for "$log" "tab opened: $name"; done; sleep 1.2; }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-focus_window() { geometry; xdotool mousemove $((X + WIDTH - 150)) $((Y + menu_bar_height + 16)) click 1; sleep 0.3; }
+# At the strip's top edge: the home tab's tools at its right end stand below it.
+focus_window() { geometry; xdotool mousemove $((X + WIDTH - 150)) $((Y + menu_bar_height + 2)) click 1; sleep 0.3; }
 # The documents of the tabs from the first on: Ctrl+Tab steps once round them all (the home tab
 # and N documents), and the steps are read from the home tab on.
 tab_order() {
@@ -96,7 +97,7 @@ move_first_tab
 # The moved tab's window closes with its tab (Ctrl+W); the first window keeps the others.
 moved=$(visible | grep -vx "$window" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$moved" | sed 's/^/MOVED_/')"
-xdotool mousemove $((MOVED_X + MOVED_WIDTH - 150)) $((MOVED_Y + menu_bar_height + 16)) click 1
+xdotool mousemove $((MOVED_X + MOVED_WIDTH - 150)) $((MOVED_Y + menu_bar_height + 2)) click 1
 sleep 0.3
 xdotool key ctrl+w
 for _ in $(seq 50); do [ "$(visible | wc -l)" -eq 1 ] && break; sleep 0.1; done
