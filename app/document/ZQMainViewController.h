@@ -720,6 +720,12 @@ public:
     // gone from disk or a document without change rights is answered by an alert; the number of
     // pictures written shows as a toast.
     void extractImages();
+    // The images of every page at once into a folder the save panel names, from the file on disk
+    // (changes not saved are not part of them), under an indeterminate progress sheet; the folder
+    // is revealed, the count shows as a toast, and a run that writes nothing says so.
+    void extractAllImages();
+    // 1: every page's images at once; anything else: the extract-image window.
+    void extractImageActionWithNum(int mode);
     ZQExtractImageWindowController* extractImageWindowController() const;
     // A save panel whose accessory chooses PDF/A, PDF/X, PDF/E or PDF/UA and opens their settings;
     // the document is written as a copy that meets the standard.
@@ -1107,6 +1113,9 @@ public:
     QString documentFilePath() const override;
 
 private:
+    // The shown document when its images may be taken out: the file still on disk and changes
+    // allowed (each answered by an alert otherwise), no extract-image window open.
+    std::shared_ptr<TPDFDocument> documentForImageExtraction();
     // The file chosen through `chooser` when set, else a save panel over `over`; `suffix` added
     // when the name ends otherwise. None when cancelled.
     static std::optional<QString> chooseSaveFile(const SaveFileChooser& chooser, QWidget* over, const QString& title,
@@ -1150,6 +1159,8 @@ private:
     // Taken before the document's edit lock, never after it.
     mutable std::recursive_mutex m_editLock;
     QPointer<SKProgressController> m_progressSheet;
+    // An extraction of every page's images is asking for its folder or running.
+    bool m_extractingAllImages = false;
     std::unique_ptr<QTimer> m_autoSaveTimer;
     QPointer<AutoSavePopController> m_blockSaveWindow;
     std::vector<std::shared_ptr<orlo::ObserverToken>> m_documentObservers;

@@ -10,7 +10,9 @@
 #include "pdfview/TPDFListView.h"
 #include "preferences/SettingsManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "conversion/PDFConvertObject.h"
 #include "tools/ZQAlertTool.h"
+#include "tools/ZQTools.h"
 #include "tools/ZQSmallUtilities.h"
 #include "widgets/ZQPanelSheets.h"
 
@@ -20,6 +22,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
+
+#include <set>
 
 void ZQMainViewController::showConvertWindow(int type)
 {
@@ -77,27 +82,110 @@ void ZQMainViewController::showConvertWindow(int type)
         image->selectFormat(type);
 }
 
-void ZQMainViewController::extractImages()
+namespace {
+
+void alertOK(const QString& message)
+{
+    ZQAlertTool::runModel(ZQAlertTool::Critical, message, QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+}
+
+}  // namespace
+
+std::shared_ptr<TPDFDocument> ZQMainViewController::documentForImageExtraction()
 {
     const std::optional<QString> file = m_document ? m_document->documentURL() : std::nullopt;
     if (!file || file->isEmpty())
-        return;
+        return nullptr;
     if (!QFileInfo::exists(*file)) {
-        ZQAlertTool::runModel(ZQAlertTool::Critical,
-                              QStringLiteral("%1 %2").arg(QFileInfo(*file).fileName(), appLocalizedString(QStringLiteral("File Not Exist"))),
-                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
-        return;
+        alertOK(QStringLiteral("%1 %2").arg(QFileInfo(*file).fileName(), appLocalizedString(QStringLiteral("File Not Exist"))));
+        return nullptr;
     }
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
     if (!shown || shown->isLocked() || shown->pageCount() == 0 || m_extractImageWindowController)
-        return;
+        return nullptr;
     if (!shown->allowsDocumentChanges()) {
-        ZQAlertTool::runModel(ZQAlertTool::Critical,
-                              appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted.")),
-                              QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
-        return;
+        alertOK(appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted.")));
+        return nullptr;
     }
+    return shown;
+}
+
+void ZQMainViewController::extractImageActionWithNum(int mode)
+{
+    if (mode == 1)
+        extractAllImages();
+    else
+        extractImages();
+}
+
+void ZQMainViewController::extractAllImages()
+{
+    const std::shared_ptr<TPDFDocument> shown = documentForImageExtraction();
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!url || url->isEmpty() || m_extractingAllImages)
+        return;
+    std::set<uint64_t> pages;
+    for (uint64_t i = 0; i < shown->pageCount(); ++i)
+        pages.insert(i);
+    const QString source = *url;
+    const QString password = shown->password().value_or(QString());
+    const QString proposed = QStringLiteral("%1_Extract Images").arg(QFileInfo(source).completeBaseName());
+    const std::weak_ptr<bool> alive = m_alive;
+    m_extractingAllImages = true;
+    ZQPanelSheets::showSavePanel(
+        view()->window(),
+        [proposed](orlo::FilePanelRequest& request) {
+            request.message = appLocalizedString(QStringLiteral("Save as PDF"));
+            request.nameFieldValue = proposed;
+        },
+        [this, alive, source, password, pages](int response, const std::optional<QString>& path) {
+            if (alive.expired())
+                return;
+            if (response != ZQPanelSheets::kResponseOK || !path || path->isEmpty()) {
+                m_extractingAllImages = false;
+                return;
+            }
+            const QString folder = *path;
+            QTimer::singleShot(0, m_deferred.get(), [this, alive, source, password, pages, folder] {
+                if (alive.expired())
+                    return;
+                beginProgressSheetWithMessage(
+                    appLocalizedString(QStringLiteral("Extracting all pictures...")) + QStringLiteral("..."), 0);
+                const bool made = !QFileInfo::exists(folder) && QDir().mkpath(folder);
+                // A document of its own, from the file: the tab's pages stay as they are.
+                PDFConvertObject converter;
+                converter.document = TPDFDocument::createWithURL(source);
+                if (converter.document && !password.isEmpty())
+                    converter.document->unlockWithPassword(password);
+                uint64_t written = 0;
+                if (converter.document && QFileInfo(folder).isDir())
+                    written = converter.document->extractImageFromPages(
+                        pages, folder, [&converter](int64_t pageIndex, int64_t imageIndex, int64_t) {
+                            return std::optional<QString>(converter.imageFileName(pageIndex, imageIndex));
+                        });
+                dismissProgressSheet();
+                m_extractingAllImages = false;
+                if (written == 0) {
+                    // Nothing is left behind: a folder made for the pictures goes again while empty.
+                    if (made)
+                        QDir().rmdir(folder);
+                    alertOK(appLocalizedString(converter.document ? QStringLiteral("No images were extracted from the chosen pages.")
+                                                                  : QStringLiteral("The document could not be opened.")));
+                    return;
+                }
+                ZQTools::viewFileAt(folder);
+                showMessage(appLocalizedString(QStringLiteral("Images extracted: %1")).arg(QLocale().toString(qulonglong(written))));
+            });
+        });
+}
+
+void ZQMainViewController::extractImages()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = documentForImageExtraction();
+    if (!shown)
+        return;
     const std::optional<QString> url = shown->documentURL();
     if (!url || url->isEmpty())
         return;

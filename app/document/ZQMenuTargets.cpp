@@ -137,6 +137,7 @@ const std::pair<QLatin1String, ControllerCall> kControllerCalls[] = {
     {QLatin1String("showRemoveSecureWindow"), &ZQMainViewController::showRemoveSecureWindow},
     {QLatin1String("showFileInfo"), &ZQMainViewController::showFileInfo},
     {QLatin1String("extractImages"), &ZQMainViewController::extractImages},
+    {QLatin1String("extractAllImages"), &ZQMainViewController::extractAllImages},
     {QLatin1String("menuItemClick_saveAsOtherPDF"), &ZQMainViewController::saveAsOtherPDF},
     {QLatin1String("saveAsFlattenedPDFAction"), &ZQMainViewController::saveAsFlattenedPDFAction},
     {QLatin1String("showWatermarkWindow"), &ZQMainViewController::showWatermarkWindow},

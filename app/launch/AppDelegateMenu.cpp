@@ -70,7 +70,7 @@ const std::initializer_list<const char*> kFileGroup = {
     "menuItemAction_NewFromBlankPage:", "menuItemAction_NewFromWindow:", "menuItemAction_MergePDFFiles:",
     "menuItemAction_closeDocument:", "menuItemAction_closeWindow:", "menuItemAction_closeAllWindows:",
     "menuItemClick_saveAsFlattenedPDF:", "menuItemClick_saveAsOtherPDF:", "menuItemClick_Compress:",
-    "menuItemAction_compareFiles:", "menuItemAction_ConvertTo:", "menuItemAction_addPassword:", "menuItemAction_removePassword:",
+    "menuItemAction_extractImages:", "menuItemAction_compareFiles:", "menuItemAction_ConvertTo:", "menuItemAction_addPassword:", "menuItemAction_removePassword:",
     "menuItemAction_unlockFunction:", "menuItemAction_searchPDF:", "menuItemAction_performFindPanelAction:",
     "menuItemAction_searchSelect:", "menuItemAction_showInFinder:", "menuItemAction_property:", "menuItemAction_print:",
     "menuItemAction_customPrint:", "sharePageItemActionWithSender:"};
@@ -228,6 +228,7 @@ QString AppDelegate::menuTargetCall(const Item& item)
         {"menuItemClick_saveAsFlattenedPDF:", -1, "saveAsFlattenedPDFAction"},
         {"menuItemClick_saveAsOtherPDF:", -1, "menuItemClick_saveAsOtherPDF"},
         {"menuItemClick_Compress:", -1, "showCompressControllerWithModel"},
+        {"menuItemAction_extractImages:", 1, "extractAllImages"},
         {"menuItemAction_compareFiles:", -1, "showCompareWindow"},
         {"menuItemAction_ConvertTo:", -1, "showConvertWindow"},
         {"menuItemAction_addPassword:", -1, "showSecureWindow"},
@@ -537,6 +538,7 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
     static const Forward forwards[] = {
         {"menuItemClick_saveAsFlattenedPDF:", "FileTab_Flatten"},
         {"menuItemClick_saveAsOtherPDF:", nullptr},
+        {"menuItemAction_extractImages:", nullptr},
         {"menuItemAction_compareFiles:", nullptr},
         {"menuItemAction_addPassword:", "FileTab_Protect_SetPassword"},
         {"menuItemAction_removePassword:", "FileTab_Protect_RemovePassword"},

@@ -43,6 +43,7 @@ const std::vector<ZQMainMenuItem>& table()
         {"File", "Save as Flattened PDF...", "menuItemClick_saveAsFlattenedPDF:", 0, ""},
         {"File", "Save as Other PDF...", "menuItemClick_saveAsOtherPDF:", 0, ""},
         {"File", "Compress...", "menuItemClick_Compress:", 0, ""},
+        {"File", "Extract All Images...", "menuItemAction_extractImages:", 1, ""},
         {"File/Convert To", "Word", "menuItemAction_ConvertTo:", 0, ""},
         {"File/Convert To", "Excel", "menuItemAction_ConvertTo:", 1, ""},
         {"File/Convert To", "PowerPoint", "menuItemAction_ConvertTo:", 2, ""},

@@ -214,6 +214,7 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
         {"menuItemAction_property:", 0, "showFileInfo", 0, "FileTab_DocProperties"},
         {"menuItemClick_saveAsFlattenedPDF:", 0, "saveAsFlattenedPDFAction", 0, "FileTab_Flatten"},
         {"menuItemClick_saveAsOtherPDF:", 0, "menuItemClick_saveAsOtherPDF", 0, nullptr},
+        {"menuItemAction_extractImages:", 1, "extractAllImages", 1, nullptr},
         {"menuItemAction_addPassword:", 0, "showSecureWindow", 0, "FileTab_Protect_SetPassword"},
         {"menuItemAction_searchPDF:", 0, "searchPDF", 0, "FileTab_Find_Search"},
         {"menuItemAction_performFindPanelAction:", 0, "menuItemAction_performFindPanelAction", 0, "FileTab_Find_Replace"},

@@ -264,6 +264,45 @@ TEST_F(TabCopiesTest, ExtractedImagesAreCountedAndAFolderNotMadeIsReported)
     EXPECT_TRUE(waitUntil([&] { return !tab->extractImageWindowController(); }, 2000));
 }
 
+// Every page's images at once: the folder proposed after the file, made when missing, every
+// picture of the file on disk written into it under an indeterminate progress sheet, its place
+// shown and the count told; a folder that cannot be made writes nothing and says so.
+TEST_F(TabCopiesTest, AllImagesAtOnceGoIntoTheFolderNamed)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    QList<QUrl> revealed;
+    ZQTools::setURLOpener([&revealed](const QUrl& url) { revealed.append(url); });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { ZQTools::setURLOpener({}); });
+
+    panels->filePanels = {QDir(unwritableFolder()).filePath(QStringLiteral("images"))};
+    prompts->alerts.clear();
+    tab->extractImageActionWithNum(1);
+    ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }, 2000));
+    EXPECT_EQ(prompts->alerts[0].message, QStringLiteral("No images were extracted from the chosen pages."));
+    EXPECT_TRUE(revealed.isEmpty());
+    EXPECT_FALSE(tab->extractImageWindowController());
+
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("deeper/report_Extract Images"));
+    panels->filePanels = {target};
+    prompts->alerts.clear();
+    tab->extractImageActionWithNum(1);
+    ASSERT_TRUE(waitUntil([&] { return !revealed.isEmpty(); }, 2000));
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    ASSERT_TRUE(tab->progressSheet());
+    EXPECT_TRUE(tab->progressSheet()->_indeterminate);
+    EXPECT_EQ(tab->progressSheet()->_message, QStringLiteral("Extracting all pictures......"));
+    EXPECT_FALSE(tab->isSavingIndicatorShown());
+    const std::string listed = runTool({"pdfimages", "-list", path("report.pdf").toStdString()}).output;
+    ASSERT_EQ(int(std::count(listed.begin(), listed.end(), '\n')) - 2, 2);
+    const QStringList files = QDir(target).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files)
+        EXPECT_TRUE(file.startsWith(QStringLiteral("report_Page"))) << file.toStdString();
+    EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()), QStringLiteral("Images extracted: 2"));
+}
+
 // The file gone from disk, or a document that withholds changes, is answered by its alert and no
 // sheet.
 TEST_F(TabCopiesTest, ExtractionAsksForItsFileAndChangeRights)
