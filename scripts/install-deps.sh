@@ -36,6 +36,8 @@ packages=(
   opentype-sanitizer
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
+  # the readers the reading benchmark sets beside the app (bench/app_reading)
+  mupdf qpdfview
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
   # a TrueType face with Chinese and Japanese, for form fields typed in those scripts

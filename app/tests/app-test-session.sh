@@ -108,15 +108,18 @@ w, h = map(int, parts[1].split()); px = parts[3]
 def white(x, y):
     i = (y * w + x) * 3
     return px[i] == 255 and px[i + 1] == 255 and px[i + 2] == 255
-y = h // 2
-# The page is the widest white run across the middle: the left pane shows white thumbnails.
-runs, start = [], None
-for x in range(w + 1):
-    if x < w and white(x, y):
-        start = x if start is None else start
-    elif start is not None:
-        runs.append((x - start, start, x - 1))
-        start = None
+# The page is the widest white run across the lower half: the left pane shows white
+# thumbnails, and a row may cross a form field or a picture of the page, so the widest run of
+# several rows is the width of the page.
+runs = []
+for y in range(h // 2, h * 7 // 8, 8):
+    start = None
+    for x in range(w + 1):
+        if x < w and white(x, y):
+            start = x if start is None else start
+        elif start is not None:
+            runs.append((x - start, start, x - 1))
+            start = None
 _, left, right = max(runs)
 x = (left + right) // 2
 ys = [yy for yy in range(h) if white(x, yy)]

@@ -524,6 +524,13 @@ void ZQTools::showNoProgramAlert(NoProgram kind, const QString& text)
                                   QApplication::activeWindow());
     alert->setObjectName(QString::fromLatin1(wording.name));
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (!alert->parent()) {
+        // With no window to sit on, the alert is the app's own until it is closed: the list of
+        // such alerts holds it, as a window holds the alerts over it.
+        static auto* const unparented = new QList<QMessageBox*>();
+        unparented->append(alert);
+        QObject::connect(alert, &QObject::destroyed, [alert] { unparented->removeOne(alert); });
+    }
     if (!text.isEmpty()) {
         alert->setInformativeText(text);
         QPushButton* copy = alert->addButton(appLocalizedString(QString::fromLatin1(wording.copy)), QMessageBox::AcceptRole);
