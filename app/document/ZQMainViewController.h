@@ -579,6 +579,19 @@ public:
     // The progress sheet's Cancel of the searchable-PDF run: the document stays as it was.
     void cancelSearchablePDF();
     bool isSearchablePDFRunning() const { return m_searchableRunEnded != nullptr; }
+    // Page OCR of the record's pages of `document` (the record of the shown page takes the page
+    // shown now) through the recognisers: the recognised pages take the place of the chosen ones
+    // unless the record saves to a new file. A progress sheet with Cancel on the tab's window.
+    void convertOCRWithDocument(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model);
+    // The same job run from a window that shows its settings as a sheet: the progress goes on that
+    // window, which closes when the run ends, and the scanned-page banner is offered again.
+    void convertOCRScanFileWithWindow(class ZQOCRSettingWindowController* window, const std::shared_ptr<TPDFDocument>& document,
+                                      const std::shared_ptr<class ZQOCRModel>& model);
+    // The OCR settings of a scanned document, whose start recognises its pages in place.
+    void showOCRScanFileWindow();
+    bool isPageOCRRunning() const { return m_pageOCRRunEnded != nullptr; }
+    ComponentProgressWindowController* pageOCRProgress() const { return m_pageOCRProgress.get(); }
+    QWidget* scanFileOCRSheet() const { return m_scanFileOCRSheet; }
     ComponentProgressWindowController* searchablePDFProgress() const { return m_searchableProgress.get(); }
     // The batch window on the tool (its ordinal) with the files, or with this tab's document when
     // none are given (pictures to PDF: empty): a temporary copy when it has no file on disk, an
@@ -1174,6 +1187,21 @@ private:
     std::unique_ptr<ComponentProgressWindowController> m_searchableProgress;
     // Set from the start of a searchable-PDF run to its end or cancel.
     std::shared_ptr<bool> m_searchableRunEnded;
+    // The page OCR job: its sheet, and the run's end, set once it has been answered.
+    std::unique_ptr<ComponentProgressWindowController> m_pageOCRProgress;
+    std::shared_ptr<bool> m_pageOCRRunEnded;
+    QPointer<QWidget> m_scanFileOCRSheet;
+    // True when the owner password is asked for first; `again` runs once it was given.
+    bool needsOwnerRightsFirst(std::function<void()> again);
+    // The OCR settings as a sheet on the tab (the record, or a new one on the page shown), kept
+    // in `shownSheet`; Cancel closes it. None when one is up already.
+    class ZQOCRSettingWindowController* beginOCRSettingsSheet(std::shared_ptr<class ZQOCRModel> model,
+                                                              QPointer<QWidget>& shownSheet);
+    // The extract-text panel usable again once the page OCR it started has ended.
+    void releaseExtractTextPanel();
+    void runPageOCR(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model,
+                    QPointer<QWidget> progressOver, std::function<void()> cancelled,
+                    std::function<void(std::optional<struct ZQOCRFailure>)> ended);
     // The extract-text panel: its save and language callbacks, and the recognition of the area
     // dragged out on a page while its tool is on.
     void connectExtractTextPanel(class ZQExtractTextController* panel);

@@ -22,6 +22,7 @@
 #include "platform/MainQueue.h"
 #include "shell/ZQEventManager.h"
 #include "tools/ZQTools.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/CustomAlertView.h"
 
@@ -45,22 +46,27 @@ void ZQMainViewController::showOCRWindow()
 {
     if (!canShowOCRWindow())
         return;
-    // A restricted document is recognised with owner rights only.
-    const std::weak_ptr<bool> alive = m_alive;
-    if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool granted, const QString&) {
-            if (granted && !alive.expired())
-                showOCRWindow();
-        }))
-        return;
-    presentOCRSheet(nullptr);
+    if (!needsOwnerRightsFirst([this] { showOCRWindow(); }))
+        presentOCRSheet(nullptr);
 }
 
-void ZQMainViewController::presentOCRSheet(std::shared_ptr<ZQOCRModel> model)
+bool ZQMainViewController::needsOwnerRightsFirst(std::function<void()> again)
+{
+    // A restricted document is recognised with owner rights only.
+    const std::weak_ptr<bool> alive = m_alive;
+    return checkPermissionThen(PermissionKind::documentChanges, [alive, again](bool granted, const QString&) {
+        if (granted && !alive.expired())
+            again();
+    });
+}
+
+ZQOCRSettingWindowController* ZQMainViewController::beginOCRSettingsSheet(std::shared_ptr<ZQOCRModel> model,
+                                                                          QPointer<QWidget>& shownSheet)
 {
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
-    if (!shown || m_searchablePDFSheet)
-        return;
+    if (!shown || shownSheet)
+        return nullptr;
     if (!model) {
         model = ZQSearchablePDFController::openerModel(shown->documentURL().value_or(QString()));
         if (const auto page = pages->currentPage()) {
@@ -71,6 +77,21 @@ void ZQMainViewController::presentOCRSheet(std::shared_ptr<ZQOCRModel> model)
     }
     auto* controller = new ZQOCRSettingWindowController(new ZQOCRSettingView(model, int64_t(shown->pageCount())),
                                                         m_deferred.get());
+    controller->cancelAction = [](ZQOCRSettingWindowController* sheet) { sheet->endOwnSheet(); };
+    shownSheet = controller->window();
+    QPointer<ZQOCRSettingWindowController> ending = controller;
+    controller->own_beginSheetModalFor(view()->window(), [ending](const std::optional<QString>&) {
+        if (ending)
+            ending->deleteLater();
+    });
+    return controller;
+}
+
+void ZQMainViewController::presentOCRSheet(std::shared_ptr<ZQOCRModel> model)
+{
+    ZQOCRSettingWindowController* controller = beginOCRSettingsSheet(std::move(model), m_searchablePDFSheet);
+    if (!controller)
+        return;
     // The sheet closes first: the job may ask for its output file in a sheet of its own.
     const std::weak_ptr<bool> alive = m_alive;
     controller->OCRAction = [this, alive](ZQOCRSettingWindowController* sheet, std::shared_ptr<ZQOCRModel> job) {
@@ -78,13 +99,6 @@ void ZQMainViewController::presentOCRSheet(std::shared_ptr<ZQOCRModel> model)
         if (!alive.expired())
             runSearchablePDF(job);
     };
-    controller->cancelAction = [](ZQOCRSettingWindowController* sheet) { sheet->endOwnSheet(); };
-    m_searchablePDFSheet = controller->window();
-    QPointer<ZQOCRSettingWindowController> ending = controller;
-    controller->own_beginSheetModalFor(view()->window(), [ending](const std::optional<QString>&) {
-        if (ending)
-            ending->deleteLater();
-    });
 }
 
 void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& model)
@@ -192,6 +206,42 @@ void ZQMainViewController::connectExtractTextPanel(ZQExtractTextController* pane
         if (!alive.expired() && model && !model->text.isEmpty())
             convertOCRSaveAsTXTWithText(model->text);
     };
+    panel->pageOCRAction = [this, alive](ZQExtractTextController* from, const std::shared_ptr<ZQOCRModel>& chosen) {
+        TPDFListView* pages = alive.expired() ? nullptr : listView();
+        if (!pages || !pages->document() || !canShowOCRWindow())
+            return;
+        // The page shown, in the panel's language, recognised in place.
+        auto job = std::make_shared<ZQOCRModel>();
+        job->language = chosen->language;
+        job->languageStringKey = chosen->languageStringKey;
+        job->pageRangeType = ZQPageRange::currentPage;
+        job->saveAsPDF = false;
+        from->isDisable = true;
+        from->reloadOnMainThread();
+        const auto run = [this, alive, job] {
+            TPDFListView* shown = alive.expired() ? nullptr : listView();
+            if (shown && shown->document())
+                convertOCRWithDocument(shown->document(), job);
+            if (!alive.expired() && !isPageOCRRunning())
+                releaseExtractTextPanel();
+        };
+        // The document-AI recogniser needs its downloadable component.
+        if (ZQOCRManager::engineType(job->languageStringKey) != 2) {
+            run();
+            return;
+        }
+        QPointer<ZQExtractTextController> again = from;
+        withDocumentAIComponent(
+            [again, job] {
+                if (again && again->pageOCRAction)
+                    again->pageOCRAction(again, job);
+            },
+            run, [this, alive] {
+                if (!alive.expired())
+                    releaseExtractTextPanel();
+            });
+    };
+    panel->updateSaveButtonState();
     panel->languageChangeAction = [this, alive](ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&) {
         if (!alive.expired())
             QMetaObject::invokeMethod(view(), [this, alive] {
@@ -364,7 +414,12 @@ void ZQMainViewController::showOCREditAlert()
                 return;
             ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("Edit"),
                                                              QStringLiteral("Edit_OCRInfoBanner"), 2);
-            showOCRWindow();
+            // A scanned document has its pages recognised in place; others get the searchable PDF.
+            TPDFListView* pages = listView();
+            if (pages && isScannedDocument(pages->document()))
+                showOCRScanFileWindow();
+            else
+                showOCRWindow();
         };
         shown->reloadAllAlerts();
     });
@@ -385,4 +440,164 @@ void ZQMainViewController::closeOCREditAlert()
 void ZQMainViewController::showOCRToolAlert(const QString& text)
 {
     showMessageIn(listView(), appLocalizedString(text), 3);
+}
+
+// --- page OCR of the document, from the extract-text panel and from a scanned file's settings -------
+
+void ZQMainViewController::convertOCRWithDocument(const std::shared_ptr<TPDFDocument>& document,
+                                                  const std::shared_ptr<ZQOCRModel>& model)
+{
+    QWidget* window = view() ? view()->window() : nullptr;
+    const std::weak_ptr<bool> alive = m_alive;
+    runPageOCR(document, model, window, {}, [this, alive](std::optional<ZQOCRFailure> error) {
+        if (!error || alive.expired())
+            return;
+        ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Cancel conversion")), QString(),
+                              {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+    });
+}
+
+void ZQMainViewController::convertOCRScanFileWithWindow(ZQOCRSettingWindowController* window,
+                                                        const std::shared_ptr<TPDFDocument>& document,
+                                                        const std::shared_ptr<ZQOCRModel>& model)
+{
+    QPointer<ZQOCRSettingWindowController> settings = window;
+    QPointer<QWidget> over = window ? window->window() : nullptr;
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto closeSettings = [settings, over] {
+        if (over)
+            ZQViewExtensions::endLoading(over);
+        if (settings)
+            settings->endOwnSheet();
+    };
+    runPageOCR(document, model, over, closeSettings, [this, alive, closeSettings](std::optional<ZQOCRFailure> error) {
+        closeSettings();
+        if (error)
+            ZQBatchManager::shared().itemDidFail(nullptr, ZQBatchError{error->code, error->localizedDescription});
+        if (!alive.expired())
+            showOCREditAlert();
+    });
+}
+
+void ZQMainViewController::showOCRScanFileWindow()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!canShowOCRWindow() || m_scanFileOCRSheet || isPageOCRRunning() || !isScannedDocument(shown))
+        return;
+    if (needsOwnerRightsFirst([this] { showOCRScanFileWindow(); }))
+        return;
+    ZQOCRSettingWindowController* controller = beginOCRSettingsSheet(nullptr, m_scanFileOCRSheet);
+    if (!controller)
+        return;
+    // The pages are recognised where they are: the record asks for no new file.
+    const std::weak_ptr<bool> alive = m_alive;
+    controller->OCRAction = [this, alive](ZQOCRSettingWindowController* sheet, std::shared_ptr<ZQOCRModel> job) {
+        TPDFListView* view = alive.expired() ? nullptr : listView();
+        if (!view || !view->document()) {
+            sheet->endOwnSheet();
+            return;
+        }
+        job->saveAsPDF = false;
+        ZQViewExtensions::beginLoading(sheet->window());
+        convertOCRScanFileWithWindow(sheet, view->document(), job);
+    };
+}
+
+void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<ZQOCRModel>& model,
+                                      QPointer<QWidget> progressOver, std::function<void()> cancelled,
+                                      std::function<void(std::optional<ZQOCRFailure>)> ended)
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+    if (!document || !model || !pages || isPageOCRRunning() || manager->isBusy())
+        return;
+    // The record of the shown page recognises the page shown when the run starts.
+    if (model->pageRangeType == ZQPageRange::currentPage) {
+        const std::shared_ptr<TPDFPage> page = pages->currentPage();
+        const uint64_t index = page ? document->indexForPage(page) : TPDFListView::kNotFound;
+        model->pageRange = {int64_t(index < document->pageCount() ? index : 0)};
+    }
+    model->pageRange = ZQOCRManager::pageIndexes(*document, *model);
+    model->signatures = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
+    auto runEnded = std::make_shared<bool>(false);
+    m_pageOCRRunEnded = runEnded;
+    // The document-AI recogniser reads with the conversion library held.
+    const bool held = ZQOCRManager::engineType(model->languageStringKey) == 2;
+    if (held)
+        holdConversionLibrary();
+    m_pageOCRProgress = ComponentProgressWindowController::windowController();
+    m_pageOCRProgress->setIsMinSize(true);
+    m_pageOCRProgress->configProperty();
+    m_pageOCRProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
+    m_pageOCRProgress->properties()->progress = 0;
+    m_pageOCRProgress->reloadData();
+    m_pageOCRProgress->setTarget(m_deferred.get(), [this, runEnded, held, cancelled](ComponentProgressWindowController*) {
+        if (*runEnded)
+            return;
+        *runEnded = true;
+        if (m_pageOCRRunEnded == runEnded)
+            m_pageOCRRunEnded.reset();
+        ZQOCRManager::shared()->cancel();
+        if (held)
+            unholdConversionLibrary();
+        if (m_pageOCRProgress)
+            m_pageOCRProgress->endSheet();
+        releaseExtractTextPanel();
+        if (cancelled)
+            cancelled();
+        tellProcessingCanceled();
+    });
+    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<TPDFListView> target = pages;
+    manager->ocrDictionary.clear();
+    manager->progress = [this, alive, runEnded](float fraction) {
+        if (alive.expired() || *runEnded || !m_pageOCRProgress)
+            return;
+        m_pageOCRProgress->properties()->progress = fraction;
+        m_pageOCRProgress->reloadData();
+    };
+    manager->OCRComplete = [this, alive, runEnded, target, model, ended, held](std::shared_ptr<TPDFDocument> result, QString,
+                                                                             std::optional<ZQOCRFailure> error) {
+        // A cancelled run has been answered already.
+        if (alive.expired() || *runEnded)
+            return;
+        *runEnded = true;
+        if (held)
+            unholdConversionLibrary();
+        if (m_pageOCRRunEnded == runEnded)
+            m_pageOCRRunEnded.reset();
+        // Pages recognised in place change the document; a failed run left it as it was.
+        if (!model->saveAsPDF && !error && result && target) {
+            if (const std::shared_ptr<TPDFDocument> shown = target->document())
+                ZQNThumbnailManager::clearCache(*shown);
+            target->layoutDocumentView();
+            target->setNeedsDisplayForVisiblePages();
+            markPDFDocumentEdited(true);
+        }
+        if (m_pageOCRProgress)
+            m_pageOCRProgress->endSheet();
+        releaseExtractTextPanel();
+        if (ended)
+            ended(error);
+    };
+    manager->startPageOCR(document, model, [this, alive, runEnded, progressOver] {
+        if (!alive.expired() && !*runEnded && m_pageOCRProgress && progressOver)
+            m_pageOCRProgress->beginSheet(progressOver);
+    });
+    // The save panel was cancelled: no run, nothing to report.
+    if (!*runEnded && !manager->isBusy()) {
+        *runEnded = true;
+        m_pageOCRRunEnded.reset();
+        if (held)
+            unholdConversionLibrary();
+    }
+}
+
+void ZQMainViewController::releaseExtractTextPanel()
+{
+    if (!m_extractTextPanel || m_extractTextPanel->isRuning)
+        return;
+    m_extractTextPanel->isDisable = false;
+    m_extractTextPanel->reloadOnMainThread();
 }

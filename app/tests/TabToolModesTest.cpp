@@ -14,6 +14,8 @@
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
 #include "ocr/panels/ZQExtractTextController.h"
+#include "ocr/panels/ZQOCRSettingView.h"
+#include "ocr/panels/ZQSearchablePDFController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/base/ZQSheet.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -1056,6 +1058,20 @@ protected:
         EXPECT_EQ(runTool(command).exitCode, 0);
         return openLoaded(path(name));
     }
+    // The extract-text tool with its right-side panel.
+    static ZQExtractTextController* openExtractTextPanel(ZQMainViewController& tab)
+    {
+        tab.viewManager()->setToolMode(ZQPDFToolsMode::tools);
+        tab.viewManager()->setSubToolMode(ZQPDFSubToolMode::toolsExtractText);
+        tab.viewManager()->setShowRightSide(true);
+        tab.refreshToolbarRightViewInfo();
+        ZQExtractTextController* panel = nullptr;
+        waitUntil([&] {
+            return tab.rightSideController() &&
+                   (panel = tab.rightSideController()->findChild<ZQExtractTextController*>()) != nullptr;
+        }, 3000);
+        return panel;
+    }
     static std::shared_ptr<ZQOCRModel> job(bool saveAsPDF, const QString& pages = QStringLiteral("1"))
     {
         auto model = std::make_shared<ZQOCRModel>();
@@ -1134,13 +1150,8 @@ TEST_F(TabSearchablePDFTest, TheLastAreaChosenIsReadIntoThePanel)
 {
     const auto tab = openWords("area.pdf", {"Morning paper"});
     ASSERT_TRUE(tab);
-    tab->viewManager()->setToolMode(ZQPDFToolsMode::tools);
-    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::toolsExtractText);
-    tab->viewManager()->setShowRightSide(true);
-    tab->refreshToolbarRightViewInfo();
-    ASSERT_TRUE(tab->rightSideController());
-    ZQExtractTextController* panel = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (panel = tab->rightSideController()->findChild<ZQExtractTextController*>()) != nullptr; }, 3000));
+    ZQExtractTextController* panel = openExtractTextPanel(*tab);
+    ASSERT_TRUE(panel);
     // The panel's language is read by the document-AI recogniser: its component is checked first.
     ASSERT_EQ(ZQOCRManager::engineType(panel->model->languageStringKey), 2u);
     tab->documentAIComponentCheck = [this](std::function<void(bool, bool)> answer) {
@@ -1161,6 +1172,106 @@ TEST_F(TabSearchablePDFTest, TheLastAreaChosenIsReadIntoThePanel)
     EXPECT_TRUE(panel->model->text.contains(QStringLiteral("Morning"), Qt::CaseInsensitive)) << panel->model->text.toStdString();
     EXPECT_TRUE(waitUntil([&] { return !panel->isRuning; }));
     EXPECT_EQ(view.areaSelection().pageIndex, TPDFListView::kNotFound);
+}
+
+// The panel's page button recognises the page shown, in place: the other pages stay as they were,
+// the document is edited, and the button is usable only while no run is going. Cancel leaves the
+// document as it was.
+TEST_F(TabSearchablePDFTest, TheExtractTextPanelRecognisesThePageShown)
+{
+    const auto tab = openWords("pages.pdf", {"Morning paper", "Evening news"});
+    ASSERT_TRUE(tab);
+    tab->documentAIComponentCheck = [this](std::function<void(bool, bool)> answer) {
+        ++checks;
+        answer(false, false);
+    };
+    ZQExtractTextController* panel = openExtractTextPanel(*tab);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->pageButton->properties()->isDisabled);
+    tab->listView()->goToPageIndex(1, false);
+    ASSERT_TRUE(waitUntil([&] { return tab->listView()->document()->indexForPage(tab->listView()->currentPage()) == 1; }, 3000));
+    const int64_t held = conversionLibraryHoldCount;
+
+    // Cancelled at once: nothing changes and the panel is usable again.
+    const auto before = pagesOf(*tab);
+    panel->pageButtonClicked();
+    ASSERT_TRUE(tab->isPageOCRRunning());
+    EXPECT_TRUE(panel->pageButton->properties()->isDisabled);
+    tab->pageOCRProgress()->contendButtonClick(tab->pageOCRProgress()->closeButton);
+    EXPECT_FALSE(tab->isPageOCRRunning());
+    ASSERT_TRUE(waitUntil([&] { return alerts("Processing canceled") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !ZQOCRManager::shared()->isBusy(); }, 120000));
+    waitFor(300);
+    EXPECT_EQ(pagesOf(*tab), before);
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_FALSE(panel->pageButton->properties()->isDisabled);
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+
+    panel->pageButtonClicked();
+    ASSERT_TRUE(tab->isPageOCRRunning());
+    ASSERT_TRUE(waitUntil([&] { return !tab->isPageOCRRunning(); }, 120000));
+    EXPECT_EQ(alerts("Cancel conversion"), 0);
+    const auto after = pagesOf(*tab);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[0]) << "the page not shown stays";
+    EXPECT_NE(after[1], before[1]) << "the page shown is recognised";
+    EXPECT_TRUE(tab->needSaveDocument());
+    EXPECT_FALSE(panel->pageButton->properties()->isDisabled);
+    EXPECT_EQ(conversionLibraryHoldCount, held);
+    const QString copy = path("pages-copy.pdf");
+    ASSERT_TRUE(tab->listView()->document()->writeToFile(copy));
+    const std::string text = pdftotext(copy);
+    EXPECT_NE(text.find("Evening"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Morning"), std::string::npos) << text;
+}
+
+// On a scanned document the banner's button opens the OCR settings of the file; its start
+// recognises the pages in place behind a progress sheet on the settings, which close with the
+// run, and the banner is offered again.
+TEST_F(TabSearchablePDFTest, TheBannerOfAScannedFileRecognisesItsPagesInPlace)
+{
+    const auto tab = openWords("scanned.pdf", {"Morning paper", "Evening news"});
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(ZQMainViewController::isScannedDocument(tab->listView()->document()));
+    ZQNAlertTipViewController* banners = tab->alertTipViewController();
+    ASSERT_TRUE(banners);
+    const auto shown = [&] { return banners->isShowOCRAlert && banners->shownAlerts().contains(banners->OCRComponentAlert); };
+    choose(*tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight);
+    ASSERT_TRUE(waitUntil([&] { return shown(); }, 3000));
+    banners->componentAlertDidButtonClick(banners->OCRComponentAlert, 1);
+    ASSERT_TRUE(waitUntil([&] { return tab->scanFileOCRSheet() && tab->scanFileOCRSheet()->isVisible(); }, 3000));
+    QPointer<QWidget> sheet = tab->scanFileOCRSheet();
+    EXPECT_EQ(ZQSheet::attachedSheet(tab->view()->window()), sheet.data());
+    ZQOCRSettingView* settingsView = sheet->findChild<ZQOCRSettingView*>();
+    ASSERT_TRUE(settingsView);
+    ZQSearchablePDFController* settings = settingsView->settingController();
+    QStringList refused;
+    settings->alert = [&](const QString& message) { refused << message; };
+    orlo::test::installComponentsForTesting();
+    settings->model->pageRangeType = ZQPageRange::allPages;
+    settings->model->languages = job(true)->languages;
+    settings->model->isOpenAuto = false;
+    settings->model->onlyScanedPage = false;
+    settings->model->saveAsPDF = true;  // the scanned file's run keeps to the open document
+    settings->updateOKButtonState();
+    const auto before = pagesOf(*tab);
+    settings->okAction();
+    ASSERT_TRUE(waitUntil([&] { return tab->isPageOCRRunning() || !refused.isEmpty(); }, 5000));
+    ASSERT_TRUE(refused.isEmpty()) << refused.join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isPageOCRRunning(); }, 120000));
+    EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }, 3000)) << "the settings close with the run";
+    EXPECT_FALSE(tab->pageOCRProgress()->isSheetShown());
+    EXPECT_TRUE(tab->needSaveDocument());
+    const auto after = pagesOf(*tab);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(waitUntil([&] { return shown(); }, 3000)) << "the banner again";
+    const QString copy = path("scanned-copy.pdf");
+    ASSERT_TRUE(tab->listView()->document()->writeToFile(copy));
+    const std::string text = pdftotext(copy);
+    EXPECT_NE(text.find("Morning"), std::string::npos) << text;
+    EXPECT_NE(text.find("Evening"), std::string::npos) << text;
+    orlo::test::installComponentsForTesting(false);
 }
 
 // --- the scanned-page banner, the hint line and the recognised text file ---

@@ -49,6 +49,13 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
     saveButton->setMinimumWidth(0);
     saveButton->widthConstraint.reset();
     layout->addWidget(saveButton);
+    pageButton = ZQOCRComponents::button(this, componentButtonType::default_, ComponentSize::m);
+    pageButton->properties()->keepPressState = false;
+    pageButton->setFixedHeight(32);
+    pageButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    pageButton->setMinimumWidth(0);
+    pageButton->widthConstraint.reset();
+    layout->addWidget(pageButton);
 
     model = std::make_shared<ZQOCRModel>();
     model->showType = ZQOCRShowType::area;
@@ -67,6 +74,7 @@ ZQExtractTextController::ZQExtractTextController(QWidget* parent) : ZQRightSideP
     areaView->setModel(model);
 
     saveButton->setTarget(this, [this](ComponentButton*) { saveButtonClicked(); });
+    pageButton->setTarget(this, [this](ComponentButton*) { pageButtonClicked(); });
     QPointer<ZQExtractTextController> self = this;
     areaView->textChangeAction = [self](ZQOCRAreaView* view, const QString&) {
         if (!self)
@@ -98,6 +106,9 @@ void ZQExtractTextController::updateUILanguage()
     ZQOCRComponents::setText(saveButton, appLocalizedString(QStringLiteral("Save as TXT")));
     saveButton->setMinimumWidth(0);
     saveButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    ZQOCRComponents::setText(pageButton, appLocalizedString(QStringLiteral("Recognize Text on This Page")));
+    pageButton->setMinimumWidth(0);
+    pageButton->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 void ZQExtractTextController::updateUIThemeColor()
@@ -124,6 +135,13 @@ void ZQExtractTextController::updateSaveButtonState()
 {
     const bool hasText = !areaView->text().isEmpty();
     ZQOCRComponents::setDisabled(saveButton, !hasText || isDisable);
+    ZQOCRComponents::setDisabled(pageButton, !pageOCRAction || isDisable || isRuning);
+}
+
+void ZQExtractTextController::pageButtonClicked()
+{
+    if (pageOCRAction && !isDisable && !isRuning)
+        pageOCRAction(this, model);
 }
 
 void ZQExtractTextController::reloadOnMainThread()

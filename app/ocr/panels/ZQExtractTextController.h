@@ -26,6 +26,9 @@ public:
 
     std::function<void(ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&)> doneAction;
     std::function<void(ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&)> languageChangeAction;
+    // Recognises the whole page shown, in place, in the panel's language; the button is
+    // enabled only while this is set and nothing runs.
+    std::function<void(ZQExtractTextController*, const std::shared_ptr<ZQOCRModel>&)> pageOCRAction;
     std::shared_ptr<ZQOCRModel> model;
     bool isDisable = false;
     bool isRuning = false;
@@ -34,10 +37,12 @@ public:
     QFrame* despBox = nullptr;
     QLabel* despLabel = nullptr;
     ComponentButton* saveButton = nullptr;
+    ComponentButton* pageButton = nullptr;
     ComponentDivider* bottomLine = nullptr;
     QString description() const { return m_description; }
 
     void updateSaveButtonState();
+    void pageButtonClicked();
     void reloadOnMainThread();
     void setDescription(const QString& text);
     void saveButtonClicked();
