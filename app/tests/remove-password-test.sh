@@ -41,8 +41,8 @@ click_browser 566 328
 # File → Protect → Remove Password…, then the sheet's Remove Password button.
 known=$(visible)
 click_browser 82 8
-click_browser 118 385
-click_browser 506 407
+click_browser 118 407
+click_browser 506 429
 fresh_window > /dev/null || fail "Remove Password… opened no sheet"
 shot sheet
 known=$(visible)

@@ -43,8 +43,8 @@ answer_panel() {
 
 # File → Protect → Set Password…: both passwords, typed, then Encrypt into the out folder.
 click_browser 82 8
-click_browser 118 385
-click_browser 470 385
+click_browser 118 407
+click_browser 470 407
 sheet=$(fresh_window) || fail "Set Password… opened no window"
 known=$(visible)
 xdotool key space          # Open Password
