@@ -130,7 +130,14 @@ at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float
 click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
 # A real edit from the keyboard, on the page that has the focus: the text pasted there becomes a
 # text box. (View › Rotate turns the view alone, which edits nothing.)
-paste_note() { printf 'edited' | xclip -selection clipboard; sleep 0.3; xdotool key ctrl+v; }
+paste_note() {
+  printf 'edited' | xclip -selection clipboard
+  # xclip serves the clipboard from a child of its own: on a loaded machine it may not hold the
+  # clipboard yet when the paste asks for it.
+  eventually '[ "$(xclip -o -selection clipboard 2>/dev/null)" = edited ]' || fail "xclip did not take the clipboard"
+  sleep 0.3
+  xdotool key ctrl+v
+}
 # Whether a file holds the text box of paste_note.
 holds_note() { qpdf --json "$1" 2>/dev/null | grep -q '"/Contents": "u:edited"'; }
 # A click at a place of the app's window (its X, Y and WIDTH from xdotool getwindowgeometry

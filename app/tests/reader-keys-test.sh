@@ -141,8 +141,10 @@ presenting() {
 xdotool key Return
 eventually presenting || fail "Return started no presentation"
 sleep 0.5
-xdotool key space; wait_page 2 "Space in a presentation"
-xdotool key Next; wait_page 3 "Page Down in a presentation"
+# The full-screen window may take the keyboard a moment after it shows: a press it did not get
+# is pressed again.
+press_until space 2 3
+press_until Next 3 3
 xdotool key Escape
 sleep 0.5
 tab_closed && fail "a key closed the document's tab"
