@@ -36,7 +36,9 @@ int main(int argc, char** argv)
     qputenv("LANGUAGE", "en");
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING")) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        // A bus where nothing listens rather than none: without one named, libdbus under an X
+        // server launches a session bus of its own through it.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + root + "/no-bus"));
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
