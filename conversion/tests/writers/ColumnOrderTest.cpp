@@ -4,6 +4,7 @@
 // numbers read back must rise.
 
 #include "writers/WriterFixtures.h"
+#include "support/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -165,8 +166,10 @@ TEST_F(ColumnOrderTest, GridOfLabelledBoxesReadsRowByRow)
             ours.push_back(std::atoi(word.c_str() + k));
     }
     const double score = orderScore(ours, lines);
-    std::printf("order of a grid of labelled boxes: ours %.2f, pdftotext %.2f (%zu of %zu lines read)\n", score,
-                poppler, ours.size(), lines);
+    char report[160];
+    orlo::test::cSnprintf(report, sizeof report, "order of a grid of labelled boxes: ours %.2f, pdftotext %.2f (%zu of %zu lines read)\n",
+                          score, poppler, ours.size(), lines);
+    std::fputs(report, stdout);
     if (const char* keep = std::getenv("ORLO_KEEP_GRID"))
         std::filesystem::copy_file(out, keep, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(ours.size(), lines);

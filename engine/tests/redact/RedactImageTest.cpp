@@ -7,6 +7,7 @@
 #include "redact/VTQRedactFunctions.h"
 #include "RedactTestSupport.h"
 #include "support/FixtureFolder.h"
+#include "support/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -301,9 +302,11 @@ TEST(RedactImage, PhotographStaysAJpegOfItsQuality)
                     ++samples;
                 }
         const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squares / samples, 1e-9));
-        std::printf("%s photograph of quality %d: %ju bytes, covered %ju bytes, uncovered part at %.1f dB\n", c.name,
-                    c.quality, std::uintmax_t(std::filesystem::file_size(jpeg)), std::uintmax_t(std::filesystem::file_size(stored)),
-                    psnr);
+        char report[200];
+        orlo::test::cSnprintf(report, sizeof report, "%s photograph of quality %d: %ju bytes, covered %ju bytes, uncovered part at %.1f dB\n",
+                              c.name, c.quality, std::uintmax_t(std::filesystem::file_size(jpeg)),
+                              std::uintmax_t(std::filesystem::file_size(stored)), psnr);
+        std::fputs(report, stdout);
         EXPECT_GE(psnr, 36.0) << "the uncovered part changed";
         EXPECT_EQ(lit, 0) << "the covered part still shows the picture";
     }
