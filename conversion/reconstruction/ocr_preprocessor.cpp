@@ -40,6 +40,14 @@ bool inside(const Rect& r, const Rect& box)
            r.x1 <= box.x1 && box.y0 <= r.y1 && r.y1 <= box.y1;
 }
 
+// Painting the text out of a 300 dpi page takes seconds: it is done only for the writers that
+// lay the page's picture under its text (Word's page image, a slide's picture, a searchable
+// PDF's page when its own image cannot be taken over); the others never read it.
+bool lays_page_picture_under_text(base::ConvertType type)
+{
+    return type == base::kConvertWord || type == base::kConvertPpt || type == base::kConvertSearchablePdf;
+}
+
 template <typename Items, typename Drop>
 void erase_if_kept_order(Items& items, Drop drop)
 {
@@ -117,7 +125,8 @@ int OCRPreprocessor::ocr_preprocess(const std::vector<base::Object>& objects, st
     const std::vector<base::PathGroup> groups = PDFManager::get_path_groups_from_page();
     remove_ocrtext_from_image(objects, impl_->ocr_spans, lines);
 
-    if (contain_page_background_image_ && contain_image_) {
+    if (contain_page_background_image_ && contain_image_ &&
+        lays_page_picture_under_text(impl_->settings.convert_type)) {
         std::vector<Rect> rects;
         for (const TextLine& line : lines) rects.push_back(line.rect);
         if (NIMAlgorithm::object_need_scale()) {

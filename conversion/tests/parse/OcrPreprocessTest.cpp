@@ -125,6 +125,32 @@ TEST_F(OcrPreprocess, RecognisedTablesTakeTheirLinesAndGetThinBorders)
     EXPECT_FLOAT_EQ(page.width, 600);
 }
 
+TEST_F(OcrPreprocess, ThePageBackgroundIsPaintedOnlyForWritersThatLayItUnderTheText)
+{
+    PDFManager::get_image_path("", 0, true);
+    ASSERT_FALSE(PDFManager::get_page_hd_image().empty());
+    struct Case {
+        ConvertType type;
+        bool painted;
+    };
+    const std::vector<Case> cases = {
+        {kConvertWord, true},  {kConvertPpt, true},       {kConvertSearchablePdf, true}, {kConvertTxt, false},
+        {kConvertHtml, false}, {kConvertMarkdown, false}, {kConvertExcel, false},        {kConvertJson, false},
+        {kConvertRtf, false},
+    };
+    ConvertOptions options;
+    options.enable_ocr = true;
+    for (const Case& c : cases) {
+        OCRPreprocessor preprocessor(PDFManager::get_page(), Matrix{}, nimbra::utils::ConvertSettings(options, c.type),
+                                     true, true, true);
+        std::vector<TextLine> lines{line_at({100, 100, 200, 112})};
+        Page page;
+        preprocessor.ocr_preprocess({}, nullptr, &page, lines);
+        EXPECT_EQ(!page.background.pixels.empty(), c.painted) << c.type;
+        ASSERT_EQ(lines.size(), 1u) << c.type;
+    }
+}
+
 TEST_F(OcrPreprocess, AContentBoxWithoutLinesOrObjectsIsEmpty)
 {
     OCRPreprocessor preprocessor(PDFManager::get_page(), Matrix{}, nimbra::utils::ConvertSettings{}, true, true, true);
