@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "conversion/reconstruction/pdf_postprocessor.h"
+#include "conversion/writers/common/text_lines.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
 #include "pagemind/Common/ImageCodec/ImageCodec.h"
 
@@ -193,6 +195,29 @@ void RTF::EndParagraph()
     paragraph_open_ = false;
 }
 
+std::string RTF::ParagraphText(const TextObject& text)
+{
+    const bool code = text.type == kCode || text.type == kAlgorithm;
+    std::string value;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const TextLine& source = text.lines[i];
+        const std::optional<nimbra::writers::LeaderLine> leader =
+            code ? std::nullopt : nimbra::writers::split_dot_leader(source);
+        const TextLine& line = leader ? leader->line : source;
+        for (size_t s = 0; s < line.spans.size(); ++s) {
+            if (leader && s == leader->references)
+                value += "\\tab ";
+            value += to_rtf_unicode(line.spans[s].text);
+        }
+        // A line ends where the source ends it: a short line, a line of a listing, a contents
+        // line, and the line before an item's bullet.
+        const bool last = i + 1 == text.lines.size();
+        if (!last && (code || leader || nimbra::writers::starts_with_bullet(text.lines[i + 1])))
+            value += "\\line ";
+    }
+    return value;
+}
+
 void RTF::AppendParagraph(const TextObject* text)
 {
     if (!text)
@@ -214,11 +239,22 @@ void RTF::AppendParagraph(const TextObject* text)
     if (text->alignment != kAlignCenter)
         format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
     format->space_before = nimdocx::Pt2Twip(SpaceBefore(text->position));
+    if (text->type != kCode && text->type != kAlgorithm) {
+        if (const std::optional<nimbra::writers::LeaderStop> stop = nimbra::writers::dot_leader_stop(*text)) {
+            // The references stand flush right at the leader lines' right edge, the dots
+            // filling the room before them; lines broken by hand are not spread out.
+            format->tabs = true;
+            format->tab_kind = 2;
+            format->tab_leader = 1;
+            format->tab_position = nimdocx::Pt2Twip(std::clamp(stop->right - flow_.left, 0.0f, flow_.width));
+            if (format->alignment == kAlignJustify || format->alignment == kAlignNone)
+                format->alignment = kAlignLeft;
+        }
+    }
     if (column_break_)
         format->break_type = 2;
     column_break_ = false;
-    const std::string value = to_rtf_unicode(text->get_text(false));
-    librtf::start_paragraph(value.c_str(), false, false, Rect{});
+    librtf::start_paragraph(ParagraphText(*text).c_str(), false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
     flow_.last_bottom = text->position.y1;

@@ -45,6 +45,9 @@ private:
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
+    // The paragraph's text as RTF: its lines' words, with the tabs and line breaks that keep
+    // contents lines, listings and items on lines of their own.
+    static std::string ParagraphText(const nimbra::base::TextObject& text);
     void AppendTable(const nimbra::base::TableObject* table);
     void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
                      bool beside_others);

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_logger.h"
+#include "conversion/writers/common/text_lines.h"
 
 namespace nimbra::conversion::docx {
 
@@ -354,9 +356,20 @@ void DocxMaker::set_paragraph_style(nimdocx::Paragraph& paragraph, const TextObj
         paragraph.SetFirstLine(nimdocx::Pt2Twip(text.first_line_indent));
     if (text.hanging_indent > 0)
         paragraph.SetHanging(nimdocx::Pt2Twip(text.hanging_indent));
+    // Contents lines lead by dots to a stop flush with their references; a left stop past the
+    // leader's start would catch the tab before it.
+    const std::optional<nimbra::writers::LeaderStop> leader =
+        text.type == kCode || text.type == kAlgorithm ? std::nullopt : nimbra::writers::dot_leader_stop(text);
+    const float origin = text.position.x0 - text.left_indent;  // where stops are measured from
     for (float stop : text.tab_stops)
-        paragraph.AppendTabStop(nimdocx::Pt2Twip(std::floor(stop)), nimdocx::TabLeader::None, "left");
-    const int alignment = int(text.alignment);
+        if (!leader || origin + stop < leader->leader_left)
+            paragraph.AppendTabStop(nimdocx::Pt2Twip(std::floor(stop)), nimdocx::TabLeader::None, "left");
+    if (leader)
+        paragraph.AppendTabStop(nimdocx::Pt2Twip(std::max(0.0f, leader->right - origin)), nimdocx::TabLeader::Dot,
+                                "right");
+    int alignment = int(text.alignment);
+    if (leader && (text.alignment == kAlignJustify || text.alignment == kAlignNone))
+        alignment = kAlignLeft;  // lines broken by hand are not spread out
     paragraph.SetAlignment(alignment >= 0 && alignment <= 2 ? nimdocx::Paragraph::Alignment(alignment)
                                                             : nimdocx::Paragraph::Justified);
 }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/writers/common/text_lines.h"
 #include "conversion/writers/word/docx_maker.h"
 
 namespace nimbra::conversion::docx {
@@ -78,9 +80,20 @@ void set_part_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& te
 void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks)
 {
     for (size_t i = 0; i < text.lines.size(); ++i) {
-        const TextLine& line = text.lines[i];
+        // A contents line is its entry, a tab to the dot leader's stop and its references.
+        std::optional<nimbra::writers::LeaderLine> leader =
+            breaks_every_line(text) ? std::nullopt : nimbra::writers::split_dot_leader(text.lines[i]);
+        if (leader)
+            leader->line.spans[leader->references].tab_index = 0;
+        const TextLine& line = leader ? leader->line : text.lines[i];
         LinkGroup group;
-        for (const TextSpan& span : line.spans) {
+        for (size_t s = 0; s < line.spans.size(); ++s) {
+            const TextSpan& span = line.spans[s];
+            if (leader && s == leader->references) {
+                group.flush(paragraph, &document_);
+                group.key.clear();
+                paragraph.AppendRun().AppendTabs(1);
+            }
             if (span.style.is_link) {
                 group.add(paragraph, &document_, span, span.style.link);
             } else if (span.style.is_internal_link) {
@@ -105,7 +118,10 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
                 paragraph.AppendSoftHyphen();
         }
         group.flush(paragraph, &document_);
-        if (i + 1 < text.lines.size() && ((line_breaks && line.line_break) || breaks_every_line(text)))
+        // A contents line and the line before an item's bullet end where the source ends them.
+        const bool last = i + 1 == text.lines.size();
+        if (!last && ((line_breaks && line.line_break) || breaks_every_line(text) || leader ||
+                      nimbra::writers::starts_with_bullet(text.lines[i + 1])))
             paragraph.AppendRun().AppendLineBreak();
     }
 }

@@ -1,0 +1,90 @@
+// Contents and index lines as the flowing writers keep them: the dots that lead an entry to its
+// page references are found and taken out, whatever spans they fall in, and nothing else is.
+
+#include <gtest/gtest.h>
+
+#include "conversion/writers/common/text_lines.h"
+
+using namespace nimbra::base;
+using nimbra::writers::split_dot_leader;
+
+namespace orlo::test {
+namespace {
+
+// A line of the given span texts, each span 10 points per byte wide, from x = 100.
+TextLine lineOf(const std::vector<std::string>& texts)
+{
+    TextLine line;
+    float x = 100;
+    for (const std::string& text : texts) {
+        TextSpan span;
+        span.text = text;
+        span.rect = Rect{x, 100, x + 10 * float(text.size()), 110};
+        x = span.rect.x1;
+        line.spans.push_back(span);
+    }
+    line.rect = Rect{100, 100, x, 110};
+    return line;
+}
+
+// The spans' texts joined by "|", a tab shown as "->".
+std::string shown(const TextLine& line)
+{
+    std::string out;
+    for (const TextSpan& span : line.spans)
+        out += (out.empty() ? "" : "|") + std::string(span.tab_index > 0 ? "->" : "") + span.text;
+    return out;
+}
+
+TEST(TextLinesTest, DotLeadersGiveWayToATab)
+{
+    const struct Case {
+        std::vector<std::string> spans;
+        const char* expected;  // nullptr: no leader
+    } cases[] = {
+        {{"6.5 mktex scripts", " . . . . . . . . ", "31"}, "6.5 mktex scripts|->31"},
+        {{"fontmaps . . . . . . . . 33"}, "fontmaps|->33"},
+        {{"kpathsea_find_file . . . . . . 29, 36 "}, "kpathsea_find_file|->29, 36 "},
+        {{"Preface", "...........", "iv"}, "Preface|->iv"},
+        {{"Knuth, Donald E. . . . . . . 1"}, "Knuth, Donald E.|->1"},  // the stop of the name stays
+        {{"Overview \xE2\x80\xA6\xE2\x80\xA6 12"}, "Overview|->12"},           // ellipses
+        {{"Index", " . . . . ", "45\xE2\x80\x93", "47"}, "Index|->45\xE2\x80\x93|47"},  // a range over spans
+        {{". . . . . . 7"}, "->7"},                          // the dots of a wrapped entry
+        {{"see section 4.2. . . 8"}, nullptr},                // three dots are an ellipsis, not a leader
+        {{"The total . . . . . is more"}, nullptr},           // words, not references, after the dots
+        {{"version 1.2.3.4.5"}, nullptr},
+        {{"plain words 42"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spans.front());
+        const auto leader = split_dot_leader(lineOf(c.spans));
+        ASSERT_EQ(leader.has_value(), c.expected != nullptr) << (leader ? shown(leader->line) : "");
+        if (!leader)
+            continue;
+        EXPECT_EQ(shown(leader->line), c.expected);
+        EXPECT_GE(leader->leader_left, 100.0f);
+        EXPECT_LT(leader->leader_left, leader->right);
+        EXPECT_EQ(leader->right, lineOf(c.spans).rect.x1);
+        EXPECT_TRUE(leader->line.line_break);
+    }
+}
+
+TEST(TextLinesTest, BulletsStartTheirItems)
+{
+    const struct Case {
+        std::vector<std::string> spans;
+        bool bullet;
+    } cases[] = {
+        {{"\xE2\x80\xA2 Blank lines are ignored."}, true},
+        {{"  ", "\xE2\x80\xA2", "Dviljk"}, true},
+        {{"\xE2\x97\xA6 second level"}, true},
+        {{"\xE2\x80\xA2" "bold"}, false},  // a symbol glued to a word
+        {{"- a dash"}, false},
+        {{"items \xE2\x80\xA2 inside"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nimbra::writers::starts_with_bullet(lineOf(c.spans)), c.bullet) << c.spans.back();
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -1,0 +1,174 @@
+#include "conversion/writers/common/text_lines.h"
+
+#include <algorithm>
+
+#include "conversion/writers/common/utf8.h"
+
+namespace nimbra::writers {
+
+namespace {
+
+// Dots of a leader: the full stop, the middle and one-dot leaders, the ellipsis (three dots) and
+// the dot operator; how many dots each counts for.
+int leader_dots(char32_t c)
+{
+    switch (c) {
+    case U'.': case U'\u00B7': case U'\u2024': case U'\u22C5': return 1;
+    case U'\u2026': return 3;
+    default: return 0;
+    }
+}
+
+bool is_space(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u00A0';
+}
+
+// A character of page references: digits, commas and dashes between them, spaces, and the
+// letters of lower-case roman numerals.
+bool is_reference(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || c == U',' || c == U'-' || c == U'\u2013' || is_space(c) ||
+           std::u32string_view(U"ivxlcdm").find(c) != std::u32string_view::npos;
+}
+
+struct Decoded {
+    std::vector<char32_t> chars;
+    std::vector<size_t> span_of;  // the span each character comes from
+    std::vector<size_t> byte_of;  // where it starts in its span's text
+};
+
+Decoded decode(const base::TextLine& line)
+{
+    Decoded d;
+    for (size_t s = 0; s < line.spans.size(); ++s) {
+        const std::string& text = line.spans[s].text;
+        for (size_t i = 0; i < text.size();) {
+            const size_t at = i;
+            d.chars.push_back(next_code_point(text, i));
+            d.span_of.push_back(s);
+            d.byte_of.push_back(at);
+        }
+    }
+    return d;
+}
+
+// The page position of the character `k`, by its share of its span's text.
+float x_of(const base::TextLine& line, const Decoded& d, size_t k)
+{
+    const base::TextSpan& span = line.spans[d.span_of[k]];
+    const float share = span.text.empty() ? 0.0f : float(d.byte_of[k]) / float(span.text.size());
+    return span.rect.x0 + share * (span.rect.x1 - span.rect.x0);
+}
+
+// The characters [from, to) of `line` as spans, each keeping its span's style and place.
+void append_piece(const base::TextLine& line, const Decoded& d, size_t from, size_t to, base::TextLine& out)
+{
+    for (size_t k = from; k < to;) {
+        const size_t s = d.span_of[k];
+        size_t end = k;
+        while (end < to && d.span_of[end] == s)
+            ++end;
+        const base::TextSpan& source = line.spans[s];
+        base::TextSpan piece = source;
+        const size_t first = d.byte_of[k];
+        const size_t last = end < d.chars.size() && d.span_of[end] == s ? d.byte_of[end] : source.text.size();
+        piece.text = source.text.substr(first, last - first);
+        // Tabs before a span's own words stay with its first piece.
+        piece.tab_index = first == 0 ? source.tab_index : 0;
+        out.spans.push_back(std::move(piece));
+        k = end;
+    }
+}
+
+}  // namespace
+
+std::optional<LeaderLine> split_dot_leader(const base::TextLine& line)
+{
+    if (!line.horizontal || line.spans.empty())
+        return std::nullopt;
+    const Decoded d = decode(line);
+    size_t end = d.chars.size();
+    while (end > 0 && is_space(d.chars[end - 1]))
+        --end;
+    // The references: short, and holding a digit or a roman numeral.
+    size_t tail = end;
+    while (tail > 0 && is_reference(d.chars[tail - 1]))
+        --tail;
+    while (tail < end && is_space(d.chars[tail]))
+        ++tail;
+    if (tail == end || end - tail > 24)
+        return std::nullopt;
+    const bool digits = std::any_of(d.chars.begin() + std::ptrdiff_t(tail), d.chars.begin() + std::ptrdiff_t(end),
+                                    [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    const bool roman = std::all_of(d.chars.begin() + std::ptrdiff_t(tail), d.chars.begin() + std::ptrdiff_t(end),
+                                   [](char32_t c) { return c >= U'a' && c <= U'z'; });
+    if (!digits && !roman)
+        return std::nullopt;
+    // The leader: at least four dots, spaced or not, right before the references.
+    size_t leader = tail;
+    int dots = 0;
+    while (leader > 0 && (leader_dots(d.chars[leader - 1]) > 0 || is_space(d.chars[leader - 1]))) {
+        dots += leader_dots(d.chars[leader - 1]);
+        --leader;
+    }
+    if (dots < 4)
+        return std::nullopt;
+    // A stop that closes the entry's last word ("E." of a name, before spaced dots) stays with
+    // the entry.
+    size_t entry_end = leader;
+    if (leader > 0 && d.chars[leader] == U'.' && is_space(d.chars[leader + 1]) &&
+        d.span_of[leader] == d.span_of[leader - 1])
+        entry_end = leader + 1;
+    size_t kept = entry_end;
+    while (kept > 0 && is_space(d.chars[kept - 1]))
+        --kept;
+
+    LeaderLine result;
+    result.line.angle = line.angle;
+    result.line.horizontal = line.horizontal;
+    result.line.rect = line.rect;
+    result.line.line_break = true;
+    append_piece(line, d, 0, kept, result.line);
+    const size_t references = result.line.spans.size();
+    append_piece(line, d, tail, d.chars.size(), result.line);
+    if (references == result.line.spans.size())
+        return std::nullopt;
+    result.line.spans[references].tab_index = 1;
+    result.references = references;
+    result.leader_left = kept > 0 ? x_of(line, d, entry_end) : line.rect.x0;
+    result.right = line.rect.x1;
+    return result;
+}
+
+std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text)
+{
+    std::optional<LeaderStop> stop;
+    for (const base::TextLine& line : text.lines) {
+        const std::optional<LeaderLine> leader = split_dot_leader(line);
+        if (!leader)
+            continue;
+        if (!stop)
+            stop = LeaderStop{leader->leader_left, leader->right};
+        stop->leader_left = std::min(stop->leader_left, leader->leader_left);
+        stop->right = std::max(stop->right, leader->right);
+    }
+    return stop;
+}
+
+bool starts_with_bullet(const base::TextLine& line)
+{
+    for (const base::TextSpan& span : line.spans) {
+        size_t i = 0;
+        while (i < span.text.size() && span.text[i] == ' ')
+            ++i;
+        if (i == span.text.size())
+            continue;
+        const char32_t c = next_code_point(span.text, i);
+        static constexpr std::u32string_view bullets = U"\u2022\u25E6\u25AA\u25AB\u25CF\u25CB\u25A0\u25A1\u2023\u2043\u2219\u2217";
+        return bullets.find(c) != std::u32string_view::npos && (i == span.text.size() || span.text[i] == ' ');
+    }
+    return false;
+}
+
+}  // namespace nimbra::writers

@@ -1,0 +1,40 @@
+#pragma once
+
+// How the flowing writers keep a paragraph's lines where the source has them: a contents or index
+// line whose dots lead to its page references, and a line that starts with a bullet.
+//
+// A leader drawn as dots reflows as words: in another face the dots of one line no longer fit it
+// and wrap onto the next. A writer sets such a line as its entry, one tab to a right-aligned stop
+// with a dot leader, and the references, with a line break after it.
+
+#include <optional>
+
+#include "conversion/base/result_type.h"
+
+namespace nimbra::writers {
+
+struct LeaderLine {
+    // The entry's spans, then the references' spans; the first of those starts at one tab.
+    base::TextLine line;
+    size_t references = 0;  // the index of the references' first span
+    float leader_left = 0;  // where the dots began on the page
+    float right = 0;        // the references' right edge on the page
+};
+
+// `line` without the dots that lead from its entry to its page references (numbers, ranges or
+// lower-case roman numerals); nullopt for a line without such a leader.
+std::optional<LeaderLine> split_dot_leader(const base::TextLine& line);
+
+// Where the leader lines of `text` begin the leftmost dots and end the rightmost references;
+// nullopt when no line of it has a dot leader.
+struct LeaderStop {
+    float leader_left = 0;
+    float right = 0;
+};
+std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text);
+
+// Whether `line`'s text starts with a bullet: the line starts an item of its own, whatever room
+// the line before it left.
+bool starts_with_bullet(const base::TextLine& line);
+
+}  // namespace nimbra::writers
