@@ -2,12 +2,12 @@
 # A screenshot of OrloPDF showing a page that holds every annotation kind the kit draws itself
 # (notes of each icon, the four markups, a link, a sound, ink, plain and cloudy rectangles and
 # ellipses) beside lines, a polygon and a polyline drawn from their appearances.
-#   scripts/annotation-kinds-screenshot.sh [OUTPUT.png] [ORLOPDF-BINARY]
+#   scripts/annotation-kinds-screenshot.sh [OUTPUT.png] [ORLOPDF_REPORTING-BINARY]
 # ROTATE=90 (or 180, 270) turns the page: notes and the sound icon stay upright.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/annotation-kinds.png}")
-app=$(realpath "${2:-build/bin/OrloPDF}")
+app=$(realpath "${2:-build/bin/OrloPDF_reporting}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -8,9 +8,9 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 out=$(realpath -m "${2:-$build/content-edit-road}")
-app="$build/bin/OrloPDF"
+app="$build/bin/OrloPDF_reporting"
 sample="$build/share/orlopdf/OrloPDF Sample.pdf"
-[ -x "$app" ] || { echo "content-edit-road: no $app; build OrloPDF first" >&2; exit 1; }
+[ -x "$app" ] || { echo "content-edit-road: no $app; build OrloPDF_reporting first" >&2; exit 1; }
 [ -f "$sample" ] || { echo "content-edit-road: no sample document in $build/share/orlopdf" >&2; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/data" "$work/cache" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 cp "$sample" "$work/road.pdf"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$out" <<'INNER'

@@ -235,7 +235,7 @@ stage "sanitizers: tests"
 # large files.
 seed_costs build-asan
 sanitizer_labels='engine|platform|conversion|conversionkit|pagemind|kit|app|components|drawview|launcher'
-app/tests/large-files-test.sh build-asan/bin/OrloPDF > build/large-files-test.log 2>&1 &
+app/tests/large-files-test.sh build-asan/bin/OrloPDF_reporting > build/large-files-test.log 2>&1 &
 large_files_pid=$!
 # The installed-app test stays out: here the app's layers are shared libraries made for this tree
 # alone (app/CMakeLists.txt), which no prefix installs.

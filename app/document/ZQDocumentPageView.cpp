@@ -4,6 +4,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "platform/Document.h"
+#include "platform/NotificationCenter.h"
 #include "document/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "tools/images/ZQDrawnImages.h"
@@ -176,6 +177,10 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
     view->setUndoDocument(controller.myDocument());
     layout->addWidget(view);
     controller.initPDFView(*view);
+    const std::shared_ptr<ZQMainDocument> tab = controller.myDocument();
+    orlo::NotificationCenter::defaultCenter().post(
+        kDidAttachNotification, view,
+        {{kViewUserInfoKey, QVariant::fromValue<QObject*>(view)}, {kFilePathUserInfoKey, tab ? tab->fileURL() : QString()}});
     return view;
 }
 

@@ -24,8 +24,14 @@ public:
     explicit ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
 
     // Puts the page view into the controller's view once, for an unlocked document, set up by
-    // the controller; later calls return the view already there.
+    // the controller; later calls return the view already there. A view put there is announced
+    // with the notification below, before anything has been drawn in it.
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
+    // Sent by the new view; its user info holds the view (a QObject*) and the path of the tab's
+    // document file.
+    static inline const QString kDidAttachNotification = QStringLiteral("ZQDocumentPageViewDidAttachNotification");
+    static inline const QString kViewUserInfoKey = QStringLiteral("view");
+    static inline const QString kFilePathUserInfoKey = QStringLiteral("filePath");
 
     int pageCount() const;
     // The document whose undo manager takes the view's edits.

@@ -11,25 +11,9 @@
 #include "sidebar/ZQPDFSideBarController.h"
 
 #include <QBoxLayout>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPointer>
 
-#include <algorithm>
-#include <cstdio>
-#include <utility>
-
-namespace {
-
-// For the benchmark: how long the banners held the GUI thread, once they know about the fields.
-struct BannerTiming {
-    QElapsedTimer sinceSetup;
-    qint64 longestStep = 0;
-    bool reported = false;
-    void step(const QElapsedTimer& timer) { longestStep = std::max(longestStep, timer.elapsed()); }
-};
-
-}  // namespace
+#include <memory>
 
 void ZQMainViewController::showSignaturesPane()
 {
@@ -54,11 +38,6 @@ void ZQMainViewController::showSignatureValidation()
 
 void ZQMainViewController::setupAlertTips()
 {
-    const bool report = qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE");
-    QElapsedTimer stepTimer;
-    stepTimer.start();
-    auto timing = std::make_shared<BannerTiming>();
-    timing->sinceSetup.start();
     TPDFListView* pages = listView();
     QWidget* host = view();
     auto* layout = qobject_cast<QBoxLayout*>(host->layout());
@@ -116,17 +95,4 @@ void ZQMainViewController::setupAlertTips()
     banners.viewManager = m_viewManager;
 
     banners.reloadAllAlerts();
-    if (!report)
-        return;
-    timing->step(stepTimer);
-    const QString name = QFileInfo(documentFilePath()).fileName();
-    banners.censusDidFinish = [timing, name, &banners] {
-        // Once a tab: later answers (after edits) are not the load's.
-        if (std::exchange(timing->reported, true))
-            return;
-        timing->longestStep = std::max(timing->longestStep, banners.lastCensusApplyMs());
-        std::fprintf(stderr, "OrloPDF: banners checked: %s after %lld ms, longest banner step on the GUI thread %lld ms\n",
-                     qPrintable(name), static_cast<long long>(timing->sinceSetup.elapsed()),
-                     static_cast<long long>(timing->longestStep));
-    };
 }

@@ -11,6 +11,7 @@
 #include "tools/ZQTools.h"
 
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -274,8 +275,7 @@ void ZQNAlertTipViewController::applyCensus(bool hasFields, bool hasRedactions)
         removeAlert(redactComponentAlert);
     layoutAlerts();
     m_lastCensusApplyMs = applying.elapsed();
-    if (censusDidFinish)
-        censusDidFinish();
+    orlo::NotificationCenter::defaultCenter().post(kCensusDidFinishNotification, this);
 }
 
 // --- the others ---------------------------------------------------------------------------------
@@ -354,12 +354,15 @@ void ZQNAlertTipViewController::reloadOCRAlert()
 
 void ZQNAlertTipViewController::reloadAllAlerts()
 {
+    QElapsedTimer reloading;
+    reloading.start();
     reloadSecureAlert();
     reloadFormAlert();
     reloadDigitalSignatureAlert();
     reloadRedactAlert();
     reloadOCRAlert();
     layoutAlerts();
+    m_lastReloadMs = reloading.elapsed();
 }
 
 // --- layout -------------------------------------------------------------------------------------

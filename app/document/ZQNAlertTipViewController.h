@@ -82,10 +82,13 @@ public:
     QList<ComponentAlert*> shownAlerts() const;
     // True while the engine is being asked about fields and redactions.
     bool isCensusPending() const { return m_censusPending; }
-    // Told when an answer about fields and redactions has been applied.
-    std::function<void()> censusDidFinish;
+    // Posted, this controller as the sender, once an answer about fields and redactions has been
+    // applied.
+    static inline const QString kCensusDidFinishNotification = QStringLiteral("ZQNAlertTipViewControllerCensusDidFinishNotification");
     // Milliseconds the last answer took to apply on the GUI thread.
     qint64 lastCensusApplyMs() const { return m_lastCensusApplyMs; }
+    // Milliseconds the last reloadAllAlerts took on the GUI thread.
+    qint64 lastReloadMs() const { return m_lastReloadMs; }
 
     void componentAlertDidButtonClick(ComponentAlert* alert, int buttonIndex) override;
     void componentAlertDidCloseButtonClick(ComponentAlert* alert) override;
@@ -110,6 +113,7 @@ private:
     QPointer<QWidget> m_watchedHost;
     QPointer<QWidget> m_watchedPages;  // the page view, watched for its tab showing
     qint64 m_lastCensusApplyMs = 0;
+    qint64 m_lastReloadMs = 0;
     bool m_censusPending = false;
     bool m_censusQueued = false;
     bool m_censusWaitsForShow = false;  // asked while the tab was not shown

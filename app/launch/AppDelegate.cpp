@@ -59,9 +59,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using namespace HBTabNotifications;
 
@@ -231,26 +229,6 @@ void AppDelegate::applicationDidFinishLaunching()
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
     for (const QString& name : {HBTabInsertedNotification, HBTabReplacedNotification, HBTabSelectedNotification})
         m_observers.push_back(center.addObserver(name, nullptr, [this](const orlo::Notification& n) { tabArrived(n); }));
-    if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE")) {
-        // The longest time the GUI thread went without serving its event loop.
-        m_openRequested.start();
-        m_lastTick.start();
-        m_stallWatch = new QTimer(qApp);
-        m_stallWatch->setInterval(2);
-        QObject::connect(m_stallWatch, &QTimer::timeout, m_stallWatch, [this] {
-            m_longestStall = std::max(m_longestStall, m_lastTick.restart());
-        });
-        m_stallWatch->start();
-    }
-    // The launch test follows the tabs closing through their prompts.
-    if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE"))
-        for (const QString& name : {HBTabClosingNotification, HBTabDetachedNotification})
-            m_observers.push_back(center.addObserver(name, nullptr, [](const orlo::Notification& n) {
-                const auto contents = n.userInfo.value(HBTabContentsUserInfoKey).value<std::shared_ptr<HBTabContents>>();
-                const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
-                if (document && !document->isHome())
-                    std::fprintf(stderr, "OrloPDF: tab closed: %s\n", qPrintable(QFileInfo(document->fileURL()).fileName()));
-            }));
 
     prepareMainMenu();
     watchAppearance();
@@ -287,18 +265,8 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
     for (const QString& key : {HBTabContentsUserInfoKey, HBTabNewContentsUserInfoKey}) {
         const auto contents = notification.userInfo.value(key).value<std::shared_ptr<HBTabContents>>();
         const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
-        if (document && document->isShowingLoadingTab() && m_stallWatch && document->view()
-            && !document->view()->property("orloReportedShown").toBool()) {
-            document->view()->setProperty("orloReportedShown", true);
-            std::fprintf(stderr, "OrloPDF: tab shown: %s after %lld ms\n",
-                         qPrintable(QFileInfo(document->fileURL()).fileName()), m_openRequested.elapsed());
-        }
         if (document && !document->isHome())
             showPages(document);
-        // The script tests read the order of the tabs by stepping through them.
-        if (m_stallWatch && contents && key == HBTabContentsUserInfoKey && notification.name == HBTabSelectedNotification)
-            std::fprintf(stderr, "OrloPDF: tab selected: %s\n",
-                         document && !document->isHome() ? qPrintable(QFileInfo(document->fileURL()).fileName()) : "home");
     }
 }
 
@@ -307,7 +275,6 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
     if (!controller || !controller->document())
         return;
-    QWidget* host = controller->view();
     if (controller->document()->isLocked()) {
         // The tab's view joins the window after the tab notifications; ask once it is there.
         const std::weak_ptr<ZQMainDocument> weak = document;
@@ -340,22 +307,6 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
                 if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
                     shown->initToolbar();
             });
-    }
-    // A switch for the launch test, which waits for the first page on the screen.
-    if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
-        && !host->property("orloReportsFirstPage").toBool()) {
-        host->setProperty("orloReportsFirstPage", true);
-        const QString name = QFileInfo(document->fileURL()).fileName();
-        std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
-        // The script tests follow the reading position through the keys.
-        QObject::connect(pages, &ZQDocumentPageView::currentPageChanged, pages, [pages, name] {
-            std::fprintf(stderr, "OrloPDF: page shown: %s %lld\n", qPrintable(name),
-                         static_cast<long long>(pages->currentPageIndex()) + 1);
-        });
-        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [this, name] {
-            std::fprintf(stderr, "OrloPDF: first page drawn: %s after %lld ms, longest GUI stall %lld ms\n",
-                         qPrintable(name), m_openRequested.elapsed(), m_longestStall);
-        }, Qt::SingleShotConnection);
     }
 }
 
@@ -486,11 +437,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
 
 void AppDelegate::applicationOpenFiles(const QStringList& paths)
 {
-    if (m_stallWatch) {
-        m_openRequested.restart();
-        m_lastTick.restart();
-        m_longestStall = 0;
-    }
+    orlo::NotificationCenter::defaultCenter().post(kOpenFilesRequestedNotification, this,
+                                                   {{kOpenFilesPathsUserInfoKey, paths}});
     std::shared_ptr<HBBrowserWindowControllerProtocol> controller = ZQBrowserWindowList::shared().mainWindowController();
     if (!std::dynamic_pointer_cast<ZQBrowserWindowController>(controller)) {
         controller = newBrowserWindow();

@@ -3,7 +3,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ResponderChain.h"
 
-#include <QElapsedTimer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -39,6 +38,10 @@ public:
     static inline const QString kFrameSizedKey = QStringLiteral("ZQBrowserWindowControllerFrame");
     static inline const QString kReopenFileKey = QStringLiteral("settingsReopenFileKey");
     static inline const QString kLastOpenFilepathsKey = QStringLiteral("lastOpenFilepaths");
+    // Posted by applicationOpenFiles before the files are opened (a launch's or a later start's),
+    // the delegate as the sender; the paths as asked, under the key below.
+    static inline const QString kOpenFilesRequestedNotification = QStringLiteral("AppDelegateOpenFilesRequestedNotification");
+    static inline const QString kOpenFilesPathsUserInfoKey = QStringLiteral("paths");
 
     AppDelegate();
     ~AppDelegate() override;
@@ -145,12 +148,6 @@ private:
 
     std::vector<orlo::ObserverToken> m_observers;
     bool m_recordedForQuit = false;
-    // The launch benchmark's report (ORLO_REPORT_FIRST_PAGE): times from the last open request
-    // and the longest pass of the GUI thread's event loop since then.
-    QElapsedTimer m_openRequested;
-    QElapsedTimer m_lastTick;
-    qint64 m_longestStall = 0;
-    QTimer* m_stallWatch = nullptr;
     bool m_terminating = false;
     std::weak_ptr<class HBBrowserWindowController> m_closingForQuit;
     std::unique_ptr<ZQUpdateChecker> m_updateChecker;

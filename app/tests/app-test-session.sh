@@ -1,4 +1,6 @@
-# Sourced by the scripts that run the real OrloPDF under a virtual X server.
+# Sourced by the scripts that run the real OrloPDF under a virtual X server. The program they are
+# given is its test build, OrloPDF_reporting (app/tests/AppReportLines.cpp): the app with the
+# lines on stderr ("tab opened: NAME", "first page drawn: NAME ...") that `wait_for` waits on.
 #   source app-test-session.sh ORLOPDF-BINARY   sets `app`, makes a private home for the app's
 #                                               settings and data in `work` (removed at exit)
 #                                               and exports what the app needs to use it
@@ -29,7 +31,7 @@ if [ "$1" != "--helpers" ]; then
   chmod 700 "$work/runtime"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   export XDG_RUNTIME_DIR="$work/runtime"
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
   # A web page the app opens (the welcome page of a first start) opens in no browser: xdg-open,
   # on no desktop, runs the one $BROWSER names.
   unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID

@@ -15,6 +15,10 @@ for needed in bin/OrloPDF bin/OrloPDFHelper lib/libOrloSSOWeb.so lib/libOrloWebP
               share/orlopdf/pagemind-models.pkg share/orlopdf/profiles/sRGB2014.icc; do
   [ -e "$prefix/$needed" ] || { echo "$test_name: $needed was not installed" >&2; exit 1; }
 done
+# The programs a user runs, and no other: the app's test build (OrloPDF_reporting, which prints
+# the lines the script tests wait on) stays in the build tree.
+programs=$(ls "$prefix/bin" | tr '\n' ' ')
+[ "$programs" = "OrloPDF OrloPDFHelper " ] || { echo "$test_name: the prefix's bin holds $programs" >&2; exit 1; }
 # The installed programs and libraries load nothing from the build.
 if ldd "$prefix/bin/OrloPDF" "$prefix"/lib/*.so* | grep -F -e "$build/" -e "not found"; then
   echo "$test_name: the installed app reaches outside its prefix" >&2

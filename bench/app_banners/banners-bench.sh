@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The banners over a tab on a 2,000-page file without fields: the real OrloPDF is started on it,
-# and its reports give the time from start to the first page drawn (the figure of
+# The banners over a tab on a 2,000-page file without fields: the app's test build
+# (OrloPDF_reporting, the app with its report lines) is started on it, and its reports give the time from start to the first page drawn (the figure of
 # bench/app_launch), when the banner check had its answer, and the longest single step the
 # banners took on the GUI thread, which must stay within one frame (16 ms).
-#   bench/app_banners/banners-bench.sh [ORLOPDF-BINARY] [RUNS]
+#   bench/app_banners/banners-bench.sh [ORLOPDF_REPORTING-BINARY] [RUNS]
 # Without a display it runs under a virtual X server. Prints every run, then min and median;
 # exits 1 when a banner step went over 16 ms.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-app=$(realpath "${1:-$here/../../build/bin/OrloPDF}")
+app=$(realpath "${1:-$here/../../build/bin/OrloPDF_reporting}")
 runs=${2:-5}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${ORLO_BENCH_INNER:-}" ]; then
@@ -23,7 +23,7 @@ for i in $(seq 2000); do
     > "$work/pages/$(printf %04d "$i").txt"
 done
 mutool create -o "$work/big.pdf" "$work/pages"/*.txt
-export XDG_DATA_HOME="$work/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+export XDG_DATA_HOME="$work/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 stats() {

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Times the real OrloPDF from process start to the first page of a 2,000-page file drawn, and
-# measures its resident memory with ten such documents open in tabs. Then the same for files
-# shaped like real manuals (make-manual.py, rewritten by qpdf with object and cross-reference
-# streams, balanced page trees): 2,500 pages of text in an embedded font and 1,321 vector-heavy
-# pages, and each opened in the running app (tab shown, first page, longest GUI-thread stall).
+# Times the app's test build (OrloPDF_reporting: the app with its report lines) from process
+# start to the first page of a 2,000-page file drawn, and measures its resident memory with ten
+# such documents open in tabs. Then the same for files shaped like real manuals (make-manual.py,
+# rewritten by qpdf with object and cross-reference streams, balanced page trees): 2,500 pages of
+# text in an embedded font and 1,321 vector-heavy pages, and each opened in the running app (tab
+# shown, first page, longest GUI-thread stall).
 # Each run starts with a fresh configuration, so nothing of an earlier run is reopened. An open in
 # the running app waits OPEN_SETTLE seconds (1) after the first tab's first page.
-#   bench/app_launch/launch-bench.sh [ORLOPDF-BINARY] [RUNS]
+#   bench/app_launch/launch-bench.sh [ORLOPDF_REPORTING-BINARY] [RUNS]
 # Without a display it runs under a virtual X server. Prints every run, then min and median.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-app=$(realpath "${1:-$here/../../build/bin/OrloPDF}")
+app=$(realpath "${1:-$here/../../build/bin/OrloPDF_reporting}")
 runs=${2:-5}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${ORLO_BENCH_INNER:-}" ]; then
@@ -41,7 +42,7 @@ fresh_env() {
   chmod 700 "$work/runtime"
 }
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
