@@ -26,6 +26,7 @@
 #include "conversion/library_manager.h"
 #include "conversion/nimbra_conversion.h"
 #include "support/FixtureFolder.h"
+#include "support/ManualTex.h"
 #include "../common/Median.h"
 
 using nimbra::base::ConvertOptions;
@@ -38,23 +39,12 @@ namespace {
 // joined by arrows, and more prose; or only prose when `drawings` is false.
 std::string manual(int sections, bool drawings)
 {
+    using namespace orlo::test::manual;
     std::string tex = "\\documentclass{article}\\begin{document}\n";
-    const std::string words = "The renderer draws each shape in order, and every call uses the state set before it. ";
     for (int s = 0; s < sections; ++s) {
-        tex += "\\section{Part " + std::to_string(s) + "}\n";
-        for (int k = 0; k < (drawings ? 3 : 18); ++k)
-            tex += words;
-        tex += "\n\n";
-        if (!drawings)
-            continue;
-        tex += "\\begin{verbatim}\nvoid draw(Canvas* c, int n) {\n    for (int i = 0; i < n; ++i)\n"
-               "        c->rect(i * 10, 20, 5, 5);  /* fill */\n}\n\\end{verbatim}\n"
-               "\\begin{picture}(200,40)\\put(0,10){\\framebox(50,20){start}}\\put(50,20){\\vector(1,0){30}}"
-               "\\put(80,10){\\framebox(50,20){parse}}\\put(130,20){\\vector(1,0){30}}"
-               "\\put(160,10){\\framebox(40,20){end}}\\end{picture}\n\n";
-        for (int k = 0; k < 3; ++k)
-            tex += words;
-        tex += "\n\n";
+        tex += "\\section{Part " + std::to_string(s) + "}\n" + prose(drawings ? 3 : 18) + "\n\n";
+        if (drawings)
+            tex += listing() + drawing() + prose(3) + "\n\n";
     }
     return tex + "\\end{document}\n";
 }

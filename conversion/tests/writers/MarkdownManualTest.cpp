@@ -5,6 +5,8 @@
 
 #include "writers/WriterFixtures.h"
 
+#include "support/ManualTex.h"
+
 #include "conversion/nimbra_conversion.h"
 
 using namespace nimbra::base;
@@ -29,32 +31,20 @@ const char* const kCode[] = {
 std::string manualTex(bool prose)
 {
     std::string tex = "\\documentclass{article}\\begin{document}\n";
-    const std::string words = "The renderer draws each shape in order, and every call uses the state set before it. ";
     for (int s = 0; s < (prose ? 70 : 100); ++s) {
         tex += "\\section{Part " + std::to_string(s) + "}\n";
         if (prose) {
-            for (int p = 0; p < 5; ++p) {
-                for (int k = 0; k < 6; ++k)
-                    tex += words;
-                tex += "\n\n";
-            }
+            for (int p = 0; p < 5; ++p)
+                tex += manual::prose(6) + "\n\n";
             continue;
         }
-        for (int k = 0; k < 3; ++k)
-            tex += words;
-        tex += "\n\n\\begin{itemize}\\item first level " + std::to_string(s) +
+        tex += manual::prose(3) + "\n\n\\begin{itemize}\\item first level " + std::to_string(s) +
                "\\begin{itemize}\\item second level, *stars* and \\_under\\_ \\begin{itemize}\\item third level, "
                "[link] and $<$tag$>$\\end{itemize}\\end{itemize}\\item the first level again\\end{itemize}\n";
         tex += "\\begin{verbatim}\n";
         for (const char* line : kCode)
             tex += std::string(line) + "\n";
-        tex += "\\end{verbatim}\n";
-        tex += "\\begin{picture}(200,40)\\put(0,10){\\framebox(50,20){start}}\\put(50,20){\\vector(1,0){30}}"
-               "\\put(80,10){\\framebox(50,20){parse}}\\put(130,20){\\vector(1,0){30}}"
-               "\\put(160,10){\\framebox(40,20){end}}\\end{picture}\n\n";
-        for (int k = 0; k < 3; ++k)
-            tex += words;
-        tex += "\n\n";
+        tex += "\\end{verbatim}\n" + manual::drawing() + manual::prose(3) + "\n\n";
     }
     return tex + "\\end{document}\n";
 }

@@ -4,9 +4,12 @@
 
 #include "writers/WriterFixtures.h"
 
+#include "support/ManualTex.h"
+
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "conversion/nimbra_conversion.h"
 #include "conversion/utils/number_text.h"
@@ -510,39 +513,32 @@ void RtfWriterTest::checkManual(const std::string& layout, bool page_by_page)
                 nimbra::utils::fixed_text(docx_seconds, 1).c_str());
 }
 
-// A reference manual set close to its paper's edges in an 11-point type: sections of prose,
-// option lists whose term stands on a line of its own above its indented description, unruled
-// two-column listings of folders, code listings and drawings of labelled boxes joined by arrows;
-// about 30 pages.
+// A reference manual set close to its paper's edges in an 11-point type: a contents page whose
+// entries lead by dots to their page numbers, sections of prose, option lists whose term stands on
+// a line of its own above its indented description, unruled two-column listings of folders,
+// bulleted lists of two-line items, code listings and drawings of labelled boxes joined by arrows; about 30 pages.
 std::string referenceManualTex()
 {
-    std::string tex = "\\documentclass[11pt]{article}\\usepackage[margin=0.6in]{geometry}\\begin{document}\n";
-    const std::string words = "The renderer draws each shape in order, and every call uses the state set before it. ";
+    using namespace manual;
+    std::string tex = "\\documentclass[11pt]{article}\\usepackage[margin=0.6in]{geometry}\\begin{document}\n"
+                      "\\section*{Contents}\n";
+    for (int s = 0; s < 30; ++s)
+        for (int sub = 0; sub < (s % 3 == 0 ? 2 : 1); ++sub)
+            tex += "\\noindent\\hbox to\\linewidth{\\hspace{" + std::string(sub ? "3em" : "1em") + "}" +
+                   (sub ? "Options of part " : "Part ") + std::to_string(s) +
+                   "\\leaders\\hbox to 0.8em{\\hss.\\hss}\\hfill " + std::to_string(2 + s) + "}\n";
+    tex += "\\newpage\n";
     for (int s = 0; s < 30; ++s) {
-        tex += "\\section{Part " + std::to_string(s) + "}\n";
-        for (int k = 0; k < 4; ++k)
-            tex += words;
-        tex += "\n\n\\begin{description}\n";
-        for (int o = 0; o < 5; ++o) {
-            tex += "\\item[\\texttt{--option" + std::to_string(o) + "=value}]\\mbox{}\\\\\n";
-            for (int k = 0; k < 5; ++k)
-                tex += words;
-            tex += "\n";
-        }
+        tex += "\\section{Part " + std::to_string(s) + "}\n" + prose(4) + "\n\n\\begin{description}\n";
+        for (int o = 0; o < 5; ++o)
+            tex += "\\item[\\texttt{--option" + std::to_string(o) + "=value}]\\mbox{}\\\\\n" + prose(5) + "\n";
         tex += "\\end{description}\n\n\\noindent\\begin{tabular}{@{\\hspace{3em}}l@{\\hspace{2em}}l}\n";
         for (const char* row : {"\\texttt{bin/} & executables and the scripts that start them", "\\texttt{lib/} & libraries",
                                 "\\texttt{share/} & files shared by every architecture, such as fonts and maps",
                                 "\\texttt{doc/} & additional documentation"})
             tex += std::string(row) + "\\\\\n";
-        tex += "\\end{tabular}\n\n"
-               "\\begin{verbatim}\nvoid draw(Canvas* c, int n) {\n    for (int i = 0; i < n; ++i)\n"
-               "        c->rect(i * 10, 20, 5, 5);  /* fill */\n}\n\\end{verbatim}\n"
-               "\\begin{picture}(200,40)\\put(0,10){\\framebox(50,20){start}}\\put(50,20){\\vector(1,0){30}}"
-               "\\put(80,10){\\framebox(50,20){parse}}\\put(130,20){\\vector(1,0){30}}"
-               "\\put(160,10){\\framebox(40,20){end}}\\end{picture}\n\n";
-        for (int k = 0; k < 3; ++k)
-            tex += words;
-        tex += "\n\n";
+        tex += "\\end{tabular}\n\n" + listing();
+        tex += drawing() + prose(3) + "\n\n";
     }
     return tex + "\\end{document}\n";
 }
@@ -578,6 +574,23 @@ TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
         if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
             std::filesystem::copy_file(laid_out / "reference.pdf", keep + std::string("-reference-") + extension + ".pdf",
                                        std::filesystem::copy_options::overwrite_existing);
+        // Contents lines reach their page numbers through a right tab stop with a dot leader,
+        // not through dots that wrap as words.
+        const bool rtf = extension == std::string("rtf");
+        const std::string written = rtf ? slurp(out) : zipEntry(out, "word/document.xml");
+        EXPECT_NE(written.find(rtf ? "\\tqr\\tldot\\tx" : "w:val=\"right\" w:leader=\"dot\""), std::string::npos);
+        EXPECT_EQ(written.find(". . . . ."), std::string::npos);
+        // Each contents line and item comes back on a line of its own: no line ends in an item's
+        // bullet.
+        const std::string text = runTool({"pdftotext", (laid_out / "reference.pdf").string(), "-"}).output;
+        std::istringstream lines(text);
+        size_t contents = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_FALSE(line.size() >= 3 && line.compare(line.size() - 3, 3, "\xE2\x80\xA2") == 0) << line;
+            if (line.rfind("Part ", 0) == 0 && std::isdigit((unsigned char)line.back()) && line.find("..") != std::string::npos)
+                ++contents;
+        }
+        EXPECT_GE(contents, 30u) << text.substr(0, 3000);
         const int pages = pdfPages(laid_out / "reference.pdf");
         EXPECT_GE(pages * 10, source_pages * 9) << pages << " pages for " << source_pages;
         EXPECT_LE(pages * 10, source_pages * 11) << pages << " pages for " << source_pages;

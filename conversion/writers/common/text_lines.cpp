@@ -74,6 +74,9 @@ void append_piece(const base::TextLine& line, const Decoded& d, size_t from, siz
         const size_t first = d.byte_of[k];
         const size_t last = end < d.chars.size() && d.span_of[end] == s ? d.byte_of[end] : source.text.size();
         piece.text = source.text.substr(first, last - first);
+        // The spacing measured over the whole span, dots and all, would spread a piece's letters.
+        if (first > 0 || last < source.text.size())
+            piece.style.char_spacing = 0;
         // Tabs before a span's own words stay with its first piece.
         piece.tab_index = first == 0 ? source.tab_index : 0;
         out.spans.push_back(std::move(piece));
