@@ -364,6 +364,8 @@ public:
     // The tour's cut-outs in the window: page display tools, main toolbar, customisable
     // tools, the sidebar's navigation.
     QList<QRectF> openFileGuideRects() const;
+    // Where an item of the secondary toolbar stands in the window; empty while it is not shown.
+    QRectF secondaryItemRect(const char* item) const;
     void closeVisibleGuide();
     // The beta invitation's pop-up over the upper right of the document window, while its rules
     // allow it and the tab is not in read mode.
@@ -515,6 +517,10 @@ public:
     // presentation for such documents (look, do not delete; a close button).
     void showSignTaskSignatures();
     bool isSignTaskDocument() const { return m_isSignTaskDocument; }
+    // The left side's AI pane, from the Tools tab's item and the AI guides.
+    void showAIToolsPane();
+    // The display settings pane closed, so that a pane can take the left side.
+    void closeDisplayViewForPanes();
     // The page menu's AI entries: the sidebar's AI pane with the function and the selected text.
     void showAIPaneWithSelection(AIConfigType type);
     // The AI robot beside selected text (unless the user hid it for good) and the chooser of the
@@ -785,8 +791,9 @@ public:
     void shareSelectionByMail();
     void stopSpeaking();
     bool isSpeakingHere() const;
-    // The AI tools window, over this tab's document.
+    // The AI tools window, over this tab's document; with a tool, that tool on the selected text.
     void showAITools();
+    void showAITypeChooseViewWithAiConfigType(AIConfigType type);
     static inline const QString kWebSearchAddressKey = QStringLiteral("ZQWebSearchAddress");
     static inline const QString kDefaultWebSearchAddress = QStringLiteral("https://www.baidu.com/s");
     void initRightSideController();

@@ -15,15 +15,20 @@
 
 #include <memory>
 
-void ZQMainViewController::showSignaturesPane()
+void ZQMainViewController::closeDisplayViewForPanes()
 {
     // The display pane gives the left side back to the panes.
-    if (m_viewManager->showDisplayView()) {
-        m_viewManager->setShowDisplayView(false);
-        updatePDFDisplaySettingView();
-        if (m_pdfToolbarController)
-            m_pdfToolbarController->reloadViewItemState();
-    }
+    if (!m_viewManager->showDisplayView())
+        return;
+    m_viewManager->setShowDisplayView(false);
+    updatePDFDisplaySettingView();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadViewItemState();
+}
+
+void ZQMainViewController::showSignaturesPane()
+{
+    closeDisplayViewForPanes();
     m_viewManager->setPdfSideBarType(ZQPDFSidebarType::signature);
     // Opens the left pane on it; the strip then shows its icon selected.
     zqPDFSideBarControllerDidSidebarTypeUpdated();

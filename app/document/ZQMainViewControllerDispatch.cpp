@@ -510,6 +510,10 @@ void ZQMainViewController::dispatchToolsItem(const QString& identifier)
         showBatchWindow(int(ZQBatchCollectionViewType::convertPDF), 0, {});
     else if (identifier == id("tools_batch_compress"))
         showBatchWindow(int(ZQBatchCollectionViewType::compress), 0, {});
+    else if (identifier == id("tools_AITools")) {
+        deselectAnnotations(true);
+        showAIToolsPane();
+    }
     recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }

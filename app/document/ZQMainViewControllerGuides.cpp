@@ -8,6 +8,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "userfeedback/ZQBetaInvitation.h"
 #include "userfeedback/ZQWhatsNewWindowController.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int kOpenFileGuideDelayMs = 1000;
-enum : int64_t { kGuideCustomColor = 12, kGuideAITools = 13, kGuideOpenFile = 10, kGuideEdit = 14, kGuideCrop = 15, kGuideSearch = 16, kGuideProtect = 17,
+enum : int64_t { kGuideAIToolsItem = 6, kGuideCustomColor = 12, kGuideAITools = 13, kGuideOpenFile = 10, kGuideEdit = 14, kGuideCrop = 15, kGuideSearch = 16, kGuideProtect = 17,
                  kGuideTools = 18, kGuidePopup = 19 };
 
 QRectF rectInWindow(const QWidget* widget)
@@ -124,10 +125,25 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
     // Skipped this time, its flag unwritten: the guide comes again the next time it is asked for.
     if (modalWindowIsUp(documentWindow))
         return;
+    // The AI tools item's guide points at the item: without it on screen there is nothing to
+    // show, and the guide stays due.
+    const QRectF aiToolsItem = type == kGuideAIToolsItem ? secondaryItemRect("tools_AITools") : QRectF();
+    if (type == kGuideAIToolsItem && aiToolsItem.isEmpty())
+        return;
     registerFeatureGuides();
     ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
     guide.delegate = this;
     guide.setType(type);
+    guide.autoClose = type == kGuideAIToolsItem;
+    guide.autoCloseTimeInterval = guide.autoClose ? 5 : 0;
+    guide.finishHandle = nullptr;
+    if (type == kGuideAIToolsItem) {
+        guide.aiToolsItemRect = aiToolsItem;
+        guide.finishHandle = [this, alive](int action) {
+            if (alive.lock())
+                guideInfoWindowDidClicked(kGuideAIToolsItem, int64_t(action));
+        };
+    }
     if (type == kGuideCustomColor && target && !target->isEmpty())
         // The panel's rectangle is measured from the window's top without the toolbar box.
         guide.targetRect = target->translated(0, m_toolbarBoxHeight - 4);
@@ -138,8 +154,7 @@ void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRect
     else if (type == kGuideEdit && m_pdfToolbarController)
         guide.targetRect = rectInWindow(m_pdfToolbarController->secondToolBar.infoContendView());
     else if ((type == kGuideProtect || type == kGuideTools) && m_pdfToolbarController)
-        guide.targetRect = rectInWindow(m_pdfToolbarController->secondToolBar.buttonView(
-            type == kGuideProtect ? QStringLiteral("protect_digitalSign") : QStringLiteral("tools_compare")));
+        guide.targetRect = secondaryItemRect(type == kGuideProtect ? "protect_digitalSign" : "tools_compare");
     else if (type == kGuidePopup)
         guide.targetRect = QRectF();
     if (type == kGuideOpenFile)
@@ -187,12 +202,23 @@ void ZQMainViewController::refreshGuideInfoUI()
         return;
     if (guide.type() == kGuideOpenFile)
         guide.targetRects = openFileGuideRects();
+    if (guide.type() == kGuideAIToolsItem)
+        if (const QRectF item = secondaryItemRect("tools_AITools"); !item.isEmpty())
+            guide.aiToolsItemRect = item;
     guide.refreshGuideView();
 }
 
 void ZQMainViewController::windowFrameUpdated()
 {
     refreshGuideInfoUI();
+}
+
+QRectF ZQMainViewController::secondaryItemRect(const char* item) const
+{
+    if (!m_pdfToolbarController)
+        return QRectF();
+    return rectInWindow(
+        m_pdfToolbarController->secondToolBar.buttonView(ZQPDFToolbarManager::identifier(QString::fromLatin1(item))));
 }
 
 QList<QRectF> ZQMainViewController::openFileGuideRects() const

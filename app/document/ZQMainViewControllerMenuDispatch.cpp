@@ -409,6 +409,17 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup* group, const QS
                                                                               : AIConfigType::translate);
         return true;
     }
+    static const std::pair<QLatin1String, AIConfigType> windowTools[] = {
+        {QLatin1String("Normal_AIWindowSummarize"), AIConfigType::summarize},
+        {QLatin1String("Normal_AIWindowRewrite"), AIConfigType::rewrite},
+        {QLatin1String("Normal_AIWindowProofread"), AIConfigType::proofread},
+        {QLatin1String("Normal_AIWindowTranslate"), AIConfigType::translate},
+    };
+    for (const auto& [tool, type] : windowTools)
+        if (name == tool) {
+            showAITypeChooseViewWithAiConfigType(type);
+            return true;
+        }
     if (name == QLatin1String("Normal_SearchText")) {
         searchBaiduAction();
         return true;

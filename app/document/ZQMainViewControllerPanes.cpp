@@ -1077,6 +1077,11 @@ void ZQMainViewController::setPropertiesDefaultWithAnnotation(const TPDFRedactAn
 
 void ZQMainViewController::showAITools()
 {
+    showAITypeChooseViewWithAiConfigType(AIConfigType::none);
+}
+
+void ZQMainViewController::showAITypeChooseViewWithAiConfigType(AIConfigType type)
+{
     const TPDFListView* view = listView();
     const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
     const QString path = document ? document->documentURL().value_or(QString()) : QString();
@@ -1104,10 +1109,25 @@ void ZQMainViewController::showAITools()
     const bool place = over && !(window->isVisible() && window->didSetOriginFrame);
     if (place)
         window->didSetOriginFrame = true;
-    window->eventLabel = QStringLiteral("AITools_Tbr");
-    window->showAITypeChooseView(AIConfigType::none);
+    // A tool asked for on the page counts as started from the document, on the text the user
+    // selected there; the bare window counts as the toolbar's.
+    const std::shared_ptr<TPDFSelection> selection =
+        view && type != AIConfigType::none ? view->currentSelection() : nullptr;
+    window->eventLabel = type == AIConfigType::none ? QStringLiteral("AITools_Tbr") : QStringLiteral("AITools_Start");
+    window->showAITypeChooseView(type, selection ? selection->string().value_or(QString()) : QString());
     if (place)
         window->placeBesideWindow(over->frameGeometry());
+}
+
+void ZQMainViewController::showAIToolsPane()
+{
+    closeDisplayViewForPanes();
+    m_viewManager->setPdfSideBarType(ZQPDFSidebarType::aiTools);
+    if (m_sideBarController) {
+        m_sideBarController->reloadItemsState();
+        m_sideBarController->reloadPageTurner();
+    }
+    toggleOpenLeftSideWithPdfSideBarType(int(ZQPDFSidebarType::aiTools));
 }
 
 void ZQMainViewController::showAIPaneWithSelection(AIConfigType type)
@@ -1193,13 +1213,9 @@ void ZQMainViewController::showAITypeChooser()
 
 void ZQMainViewController::guideInfoWindowDidClicked(int64_t guideType, int64_t actionType)
 {
-    if (guideType == 13 && actionType == 9) {
-        m_viewManager->setPdfSideBarType(ZQPDFSidebarType::aiTools);
-        if (m_sideBarController) {
-            m_sideBarController->reloadItemsState();
-            m_sideBarController->reloadPageTurner();
-        }
-        toggleOpenLeftSideWithPdfSideBarType(7);
+    // The AI guides' "Try it" and "Open AI Tools" open the AI pane.
+    if ((guideType == 13 && actionType == 9) || (guideType == 6 && actionType == 5)) {
+        showAIToolsPane();
     } else if (guideType == 19 && actionType == 5) {
         if (m_viewManager->showRightSide() && m_rightSideController) {
             m_rightSideController->pdfView = listView();

@@ -42,7 +42,7 @@ enum : int64_t {
 constexpr int64_t kDigitalSignatureFieldType = 209;
 
 // The guides of the modes.
-enum : int64_t { kGuideConvert = 11, kGuideEditPDF = 14, kGuideProtect = 17, kGuideTools = 18 };
+enum : int64_t { kGuideAIToolsItem = 6, kGuideConvert = 11, kGuideEditPDF = 14, kGuideProtect = 17, kGuideTools = 18 };
 
 constexpr int kModeGuideDelayMs = 350;
 constexpr int kContentRedrawDelayMs = 100;
@@ -328,8 +328,10 @@ void ZQMainViewController::showProtectGuideIfIdle()
 
 void ZQMainViewController::showToolsGuideIfIdle()
 {
-    if (m_viewManager->toolMode() == ZQPDFToolsMode::tools && m_viewManager->subToolMode() == ZQPDFSubToolMode::none)
-        showGuideInfoWindow(kGuideTools);
+    if (m_viewManager->toolMode() != ZQPDFToolsMode::tools || m_viewManager->subToolMode() != ZQPDFSubToolMode::none)
+        return;
+    // Once compare has been introduced, the next visit to the tools introduces the AI tools.
+    showGuideInfoWindow(ZQGuideInfoWindowController::availableShow(kGuideTools) ? kGuideTools : kGuideAIToolsItem);
 }
 
 void ZQMainViewController::showDigitalSignatureFieldHint()

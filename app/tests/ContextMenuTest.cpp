@@ -37,6 +37,7 @@
 #include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "ai/AIChatInfoModel.h"
+#include "ai/AIInfoInputView.h"
 #include "ai/AINewConfigController.h"
 #include "ai/AITipIconView.h"
 #include "ai/AITypeChooseView.h"
@@ -1050,6 +1051,34 @@ TEST_F(ContextMenuTest, SearchOutlineAndRedactionRowsReachTheirPanesAndSettings)
         EXPECT_EQ(tab->botaViewController()->bottomBox()->currentWidget(), tab->botaViewController()->aiViewC());
     }
     AIChatInfoManager::defaultManager().clearData();
+
+    // The same functions in the AI tools window: it opens on the tool with the selection as its
+    // input, and what the user starts there counts as started from the document. A closed window
+    // goes; the next one is new.
+    for (const auto& [key, type] : {std::pair{"Normal_AIWindowSummarize", AIConfigType::summarize},
+                                    std::pair{"Normal_AIWindowRewrite", AIConfigType::rewrite},
+                                    std::pair{"Normal_AIWindowProofread", AIConfigType::proofread},
+                                    std::pair{"Normal_AIWindowTranslate", AIConfigType::translate}}) {
+        SCOPED_TRACE(key);
+        selectText();
+        rightClick();
+        choose(key);
+        AINewConfigWindowController* window = AINewConfigWindowController::currentWindowController();
+        ASSERT_TRUE(window && window->isVisible());
+        EXPECT_EQ(window->eventLabel, "AITools_Start");
+        EXPECT_EQ(window->inputView()->aiConfigType, type);
+        EXPECT_EQ(window->inputView()->text(), selected);
+        EXPECT_EQ(AIChatInfoManager::defaultManager().currentFilePath(), tab->document()->documentURL().value_or(QString()));
+        if (type != AIConfigType::translate)
+            window->close();
+    }
+    // From the toolbar the open window keeps its tool and counts as the toolbar's.
+    tab->showAITools();
+    AINewConfigWindowController* window = AINewConfigWindowController::currentWindowController();
+    EXPECT_EQ(window->eventLabel, "AITools_Tbr");
+    EXPECT_EQ(window->inputView()->aiConfigType, AIConfigType::translate);
+    window->close();
+    AIChatInfoManager::defaultManager().setCurrentFilePath(QString());
 
     // A redaction mark's properties become the defaults of the next ones.
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();

@@ -9,6 +9,7 @@
 inline const QStringList& featureGuideKeys()
 {
     static const QStringList keys = {
+        QStringLiteral("kZQGuideInfoTools_AIToolsKey"),
         QStringLiteral("kZQGuideInfoOpenFileNormalKey"),     QStringLiteral("kZQGuideInfoConvertGuideKey"),
         QStringLiteral("kZQGuideInfoCustomColorKey"),        QStringLiteral("kZQGuideInfoAiTipIconInfoKey"),
         QStringLiteral("kZQGuideInfoEditPDFPopWindowKey"),   QStringLiteral("kZQGuideInfoCropPopWindowKey"),

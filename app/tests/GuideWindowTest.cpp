@@ -51,8 +51,8 @@ class GuideWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int type = 10; type <= 19; ++type)
-            orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(type));
+        for (const QString& key : featureGuideKeys())
+            orlo::SettingsStore::standard().remove(key);
         document.resize(900, 600);
         document.show();
         guide.delegate = &recorder;
@@ -127,6 +127,7 @@ TEST_F(GuideWindowTest, ButtonsCloseTheGuideAndReportWhatTheOwnerActsOn)
         {GT::aiTipIconInfo, GA::continueGuide, true, true},
         {GT::convertGuide, GA::cancel, true, false},
         {GT::convertGuide, GA::confirm, true, true},    {GT::convertGuide, GA::gotIt, false, false},
+        {GT::toolsAITools, GA::gotIt, true, true},      {GT::toolsAITools, GA::cancel, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
@@ -161,6 +162,35 @@ TEST_F(GuideWindowTest, ButtonsCloseTheGuideAndReportWhatTheOwnerActsOn)
     static_cast<ZQGuideCardView*>(guide.guideView(int64_t(GT::aiTipIconInfo)))->continueButtonAction();
     EXPECT_FALSE(guide.isVisible());
     EXPECT_EQ(recorder.reports, (std::vector<std::pair<int64_t, int>>{{int64_t(GT::aiTipIconInfo), int(GA::continueGuide)}}));
+}
+
+// A guide set to go by itself goes after its interval, reporting nothing; the next guide, not so
+// set, stays. While a finish handle is set, it takes the report in the delegate's place.
+TEST_F(GuideWindowTest, AnAutoClosingGuideGoesByItselfAndAFinishHandleTakesItsReport)
+{
+    guide.autoClose = true;
+    guide.autoCloseTimeInterval = 0.3;
+    ASSERT_TRUE(build(GT::toolsAITools));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !guide.isVisible(); }, 5000));
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_FALSE(ZQGuideInfoWindowController::availableShow(int64_t(GT::toolsAITools)));
+
+    ASSERT_TRUE(build(GT::toolsAITools));
+    guide.autoClose = false;
+    ASSERT_TRUE(build(GT::customColor));
+    QTest::qWait(600);
+    EXPECT_TRUE(guide.isVisible()) << "the earlier guide's timer went with it";
+    guide.closeGuide();
+
+    std::vector<int> finished;
+    guide.finishHandle = [&finished](int action) { finished.push_back(action); };
+    ASSERT_TRUE(build(GT::toolsAITools));
+    auto* card = static_cast<ZQGuideCardView*>(guide.guideView(int64_t(GT::toolsAITools)));
+    card->cancelButtonAction();
+    EXPECT_FALSE(guide.isVisible());
+    EXPECT_EQ(finished, std::vector<int>{int(GA::gotIt)});
+    EXPECT_TRUE(recorder.reports.empty());
+    guide.finishHandle = nullptr;
 }
 
 TEST_F(GuideWindowTest, CardsTakeTheirTextsAndRingFromTheTarget)

@@ -6,10 +6,16 @@
 #include "PageViewTestSupport.h"
 #include "ShownTabSupport.h"
 
+#include "ai/AINewConfigController.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "document/ZQMainViewController.h"
 #include "platform/SettingsStore.h"
+#include "preferences/ZQPDFViewManager.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQPDFSecToolbarController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "support/FixtureFolder.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "userfeedback/ZQGuideViews.h"
@@ -17,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -198,6 +205,97 @@ TEST_F(TabGuidesTest, AGuideAskedForDuringAPressComesOnlyOnceTheButtonIsUp)
     QTest::mouseRelease(page, Qt::LeftButton, {}, at);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guide.isVisible(); }, 5000));
     shown.tab->closeVisibleGuide();
+}
+
+// A click in the middle of a control, on whatever part of it lies there.
+void pressCentre(QWidget* control)
+{
+    const QPoint centre = control->rect().center();
+    QWidget* at = control->childAt(centre);
+    QWidget* target = at ? at : control;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, centre));
+}
+
+// The AI tools item's guide comes on a visit to the Tools tab once compare has been introduced,
+// once; it points at the item, goes by itself after five seconds, and its button opens the AI pane,
+// where its close control, Escape or a press beside it only put it away.
+TEST_F(TabGuidesTest, TheAIToolsItemsGuideComesOnceOnTheToolsTabAndOpensTheAIPane)
+{
+    const int64_t aiTools = int64_t(ZQGuideInfoType::toolsAITools);
+    const QString flag = ZQGuideInfo::defaultsKey(aiTools);
+    // Every other guide seen, the compare guide among them.
+    markEveryGuideShown();
+    doctest::ShownTab shown(folder.makePdf("guides.pdf", 2));
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+
+    // Away from the Tools tab the item is not on screen: nothing comes and the guide stays due.
+    store().remove(flag);
+    shown.tab->showGuideInfoWindow(aiTools);
+    EXPECT_FALSE(guide.isVisible());
+    EXPECT_FALSE(store().contains(flag));
+
+    ZQPDFToolbarController* toolbar = shown.tab->pdfToolbarController();
+    const auto visitTools = [&] {
+        toolbar->componentTabsDidSelected(toolbar->tabsView, shown.tab->toolbarManager()->editMode_Property);
+        toolbar->componentTabsDidSelected(toolbar->tabsView, shown.tab->toolbarManager()->toolsMode_Property);
+        return QTest::qWaitFor([&] { return guide.isVisible(); }, 2000);
+    };
+    const QString itemIdentifier = QStringLiteral("ZQPDFToolbar_tools_AITools_Identifier");
+    const auto sidebarType = [] { return store().value(ZQPDFViewManager::kSidebarTypeKey).toInt(); };
+    const int before = int(ZQPDFSidebarType::thumbnail);
+    store().setValue(ZQPDFViewManager::kSidebarTypeKey, before);
+
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        bool opensPane;
+    };
+    const std::vector<Case> cases = {
+        {"its close control", [&] {
+             auto* card = static_cast<ZQGuideCardView*>(guide.guideView(aiTools));
+             ASSERT_TRUE(card->closeButton && card->closeButton->isVisibleTo(guide.window()));
+             pressCentre(card->closeButton);
+         }, false},
+        {"Escape", [&] { QTest::keyClick(focusOf(&shown.window), Qt::Key_Escape); }, false},
+        {"a press beside it", [&] { QTest::mouseClick(guide.coverView(), Qt::LeftButton, {}, besideTheCards(guide.coverView())); }, false},
+        {"five seconds", [&] { EXPECT_TRUE(QTest::qWaitFor([&] { return !guide.isVisible(); }, 8000)); }, false},
+        {"its button", [&] { pressCentre(static_cast<ZQGuideCardView*>(guide.guideView(aiTools))->cancelButton); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        store().remove(flag);
+        ASSERT_TRUE(visitTools());
+        EXPECT_EQ(guide.type(), aiTools);
+        EXPECT_EQ(store().value(flag).toString(), "Show");
+        // The ring stands over the item.
+        auto* card = static_cast<ZQGuideCardView*>(guide.guideView(aiTools));
+        ASSERT_TRUE(card);
+        ComponentButton* item = toolbar->secondToolBar.buttonView(itemIdentifier);
+        ASSERT_TRUE(item);
+        const QRect itemRect(item->mapTo(&shown.window, QPoint()), item->size());
+        EXPECT_EQ(guide.aiToolsItemRect, QRectF(itemRect));
+        EXPECT_TRUE(card->circleView->geometry().intersects(itemRect));
+        EXPECT_TRUE(showsCloseControl(card, guide.window()));
+        c.act();
+        EXPECT_FALSE(guide.isVisible());
+        pageviewtest::waitFor(50);
+        EXPECT_EQ(shown.state().pdfSideBarType() == ZQPDFSidebarType::aiTools, c.opensPane);
+        EXPECT_EQ(sidebarType(), c.opensPane ? int(ZQPDFSidebarType::aiTools) : before);
+        if (c.opensPane) {
+            ASSERT_TRUE(shown.tab->botaViewController());
+            EXPECT_EQ(shown.tab->botaViewController()->bottomBox()->currentWidget(), static_cast<QWidget*>(shown.tab->botaViewController()->aiViewC()));
+        }
+    }
+    // Seen once, it does not come again.
+    EXPECT_FALSE(visitTools());
+    // The item itself opens the AI pane too.
+    shown.tab->toggleCloseLeftSide();
+    shown.state().setPdfSideBarType(ZQPDFSidebarType::thumbnail);
+    shown.clickToolbarItem(itemIdentifier);
+    EXPECT_EQ(shown.state().pdfSideBarType(), ZQPDFSidebarType::aiTools);
+    EXPECT_EQ(sidebarType(), int(ZQPDFSidebarType::aiTools));
+    EXPECT_EQ(shown.tab->botaViewController()->bottomBox()->currentWidget(),
+              static_cast<QWidget*>(shown.tab->botaViewController()->aiViewC()));
 }
 
 }  // namespace tabguidestest

@@ -542,7 +542,7 @@ TEST_F(ToolbarSettingsTest, TheIdentifiersOfEachTab)
         {"ZQPDFToolbar_Fill_Identifier", 8, id("fill_tick"), id("Fill")},
         {"ZQPDFToolbar_Convert_Identifier", 12, id("convert_RTF"), id("Convert")},
         {"ZQPDFToolbar_Protect_Identifier", 11, id("protect_redact_Property"), id("Protect")},
-        {"ZQPDFToolbar_Tools_Identifier", 12, id("tools_ExtractText"), id("Tools")},
+        {"ZQPDFToolbar_Tools_Identifier", 13, id("tools_ExtractText"), id("Tools")},
         {"ZQPDFToolbar_Right_Identifiers", 12, id("undo"), id("share_Original")},
         {"ZQPDFToolbar_Scan_Identifier", 4, id("scan_extractText"), id("scan_imageEnhancement")},
         {"ZQPDFToolbar_Right_Identifier", 0, {}, {}},
@@ -561,8 +561,8 @@ TEST_F(ToolbarSettingsTest, TheIdentifiersOfEachTab)
     EXPECT_TRUE(manager.itemProperties("ZQPDFToolbar_Form_Identifier").contains(QString()));
     const QStringList right = manager.itemProperties("ZQPDFToolbar_Right_Identifiers");
     EXPECT_FALSE(right.contains(id("share")) || right.contains(id("rightView")));
-    for (const char* tab : {"ZQPDFToolbar_Tools_Identifier", "ZQPDFToolbar_Right_Identifiers"})
-        EXPECT_FALSE(manager.itemProperties(tab).contains(id("tools_AITools")));
+    EXPECT_TRUE(manager.itemProperties("ZQPDFToolbar_Tools_Identifier").contains(id("tools_AITools")));
+    EXPECT_FALSE(manager.itemProperties("ZQPDFToolbar_Right_Identifiers").contains(id("tools_AITools")));
     // Entries are read from the records at call time.
     manager.undoProperty->identifier = QStringLiteral("changed");
     EXPECT_TRUE(manager.itemProperties("ZQPDFToolbar_Right_Identifiers").contains(id("undo")));
@@ -581,7 +581,7 @@ TEST_F(ToolbarSettingsTest, TheSecondaryItemsOfEachMode)
     };
     const std::vector<Case> cases = {
         {0, false, 0, 0}, {1, false, 22, 5}, {2, false, 0, 0}, {3, false, 9, 1}, {4, false, 10, 1},
-        {5, false, 7, 0}, {6, false, 7, 1}, {7, false, 5, 0}, {8, false, 8, 0}, {9, false, 4, 0},
+        {5, false, 7, 0}, {6, false, 7, 1}, {7, false, 5, 0}, {8, false, 9, 0}, {9, false, 4, 0},
         {10, false, 0, 0}, {-1, false, 0, 0}, {0, true, 12, 2}, {1, true, 12, 2}, {2, true, 12, 2}, {9, true, 12, 2},
     };
     const ZQToolbarItems catalogue = manager.allPropertys();
@@ -599,7 +599,7 @@ TEST_F(ToolbarSettingsTest, TheSecondaryItemsOfEachMode)
     EXPECT_EQ(markup.last(), ZQToolbarItem(manager.eyeProperty));
     EXPECT_EQ(markup[20], ZQToolbarItem(manager.continueProperty));
     EXPECT_TRUE(sameImage(manager.eyeProperty->propertyInfo->leftIcon_press, ZQToolbarImages::named("markup_hide")));
-    EXPECT_FALSE(manager.secondaryItemProperties(ZQPDFToolsMode::tools, false).contains(manager.tools_AITools_Property));
+    EXPECT_EQ(manager.secondaryItemProperties(ZQPDFToolsMode::tools, false).last(), ZQToolbarItem(manager.tools_AITools_Property));
     const ZQToolbarItems pages = manager.secondaryItemProperties(ZQPDFToolsMode::none, true);
     EXPECT_EQ(pages.last(), ZQToolbarItem(manager.page_Delete_Property));
     EXPECT_FALSE(pages.contains(manager.page_Reduce_Property) || pages.contains(manager.page_Increase_Property));

@@ -45,7 +45,7 @@ fresh_settings() {
   mkdir -p "$work/config/OrloPDF"
   { echo '[General]'
     for guide in OpenFileNormal ConvertGuide CustomColor AiTipIconInfo EditPDFPopWindow CropPopWindow \
-                 SidebarSearch Protect_DigitalSign Tools_Compare Pdfview_Popup; do
+                 SidebarSearch Protect_DigitalSign Tools_Compare Tools_AITools Pdfview_Popup; do
       echo "kZQGuideInfo${guide}Key=Show"
     done; } > "$work/config/OrloPDF/OrloPDF.conf"
 }

@@ -145,11 +145,22 @@ QString searchFragment(const QString& text)
 
 Item ZQPDFMenuConfig::aiMenuItemPropertyWithTheEvent(Event)
 {
-    return header("Normal_AITool", "AI Tools", {},
-                  {{"AI Rewrite", nullptr, "Normal_AIRewrite"},
-                   {"AI Proofread", nullptr, "Normal_AIProofread"},
-                   {"AI Translate", nullptr, "Normal_AITranslate"}},
-                  {});
+    Item item = header("Normal_AITool", "AI Tools", {},
+                       {{"AI Rewrite", nullptr, "Normal_AIRewrite"},
+                        {"AI Proofread", nullptr, "Normal_AIProofread"},
+                        {"AI Translate", nullptr, "Normal_AITranslate"},
+                        {nullptr, nullptr, nullptr}},
+                       {});
+    // The same functions in the AI tools window, which keeps its conversation beside every tab.
+    Item window = header("Normal_AIWindow", "In AI Tools Window", {},
+                         {{"AI Summarize", nullptr, "Normal_AIWindowSummarize"},
+                          {"AI Rewrite", nullptr, "Normal_AIWindowRewrite"},
+                          {"AI Proofread", nullptr, "Normal_AIWindowProofread"},
+                          {"AI Translate", nullptr, "Normal_AIWindowTranslate"}},
+                         {});
+    window->superProperty = item;
+    item->subPropertys.append(window);
+    return item;
 }
 
 Item ZQPDFMenuConfig::viewModeMenuItemPropertyWithTheEvent(Event, View listView)

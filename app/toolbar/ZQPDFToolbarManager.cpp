@@ -627,7 +627,7 @@ QStringList ZQPDFToolbarManager::itemProperties(const QString& tabIdentifier) co
                 tools_compress_batchCompress_Property->identifier, tools_compare_Property->identifier,
                 tools_compare_Side_Property->identifier, tools_compare_Overlay_Property->identifier,
                 tools_extractImage_Property->identifier, tools_TTS_Property->identifier,
-                tools_batch_Property->identifier, toolsMode_Property->identifier};
+                tools_batch_Property->identifier, tools_AITools_Property->identifier, toolsMode_Property->identifier};
     if (tabIdentifier == kRightIdentifiers)
         return ids({"undo", "redo", "save", "aiTools", "batch", "tts", "ppt", "print", "fileInfo", "share_PDF",
                     "share_Flattened", "share_Original"});
@@ -700,9 +700,10 @@ ZQToolbarItems ZQPDFToolbarManager::secondaryItemProperties(ZQPDFToolsMode mode,
         tools_AITools_Property->propertyInfo->leftIcon_press = image(QStringLiteral("tools_AITools"));
         tools_compress_Property->menuItemArr = menu({tools_compress_compress_Property, tools_compress_batchCompress_Property});
         tools_compare_Property->menuItemArr = menu({tools_compare_Side_Property, tools_compare_Overlay_Property});
+        // Last the AI tools, whose item opens the AI pane of the left side.
         return {tools_ExtractText_Property, tools_OCR_Property,         tools_merge_Property,
                 tools_compress_Property,    tools_compare_Property,     tools_extractImage_Property,
-                tools_TTS_Property,         tools_batch_Property};
+                tools_TTS_Property,         tools_batch_Property,       tools_AITools_Property};
     case ZQPDFToolsMode::scan:
         return {scan_extractText_Property, scan_OCR_Property, scan_imageCorrection_Property,
                 scan_imageEnhancement_Property};

@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 const QString kShownValue = QStringLiteral("Show");
@@ -34,6 +36,7 @@ namespace ZQGuideInfo {
 QString defaultsKey(int64_t type)
 {
     switch (ZQGuideInfoType(type)) {
+    case ZQGuideInfoType::toolsAITools: return QStringLiteral("kZQGuideInfoTools_AIToolsKey");
     case ZQGuideInfoType::openFileNormal: return QStringLiteral("kZQGuideInfoOpenFileNormalKey");
     case ZQGuideInfoType::convertGuide: return QStringLiteral("kZQGuideInfoConvertGuideKey");
     case ZQGuideInfoType::customColor: return QStringLiteral("kZQGuideInfoCustomColorKey");
@@ -233,6 +236,7 @@ QWidget* ZQGuideInfoWindowController::guideView(int64_t type) const
     case ZQGuideInfoType::convertGuide: return m_convertGuideView;
     case ZQGuideInfoType::customColor: return m_customColorGuideView;
     case ZQGuideInfoType::aiTipIconInfo: return m_aiIconGuideView;
+    case ZQGuideInfoType::toolsAITools: return m_aiToolsItemGuideView;
     case ZQGuideInfoType::editPDFPopWindow: return m_editGuideView;
     case ZQGuideInfoType::protectDigitalSign:
     case ZQGuideInfoType::toolsCompare: return m_compareGuideView;
@@ -277,6 +281,11 @@ bool ZQGuideInfoWindowController::buildGuideView(bool clear)
             m_aiIconGuideView = new ZQAIIconGuideView(m_cover);
         view = m_aiIconGuideView;
         break;
+    case ZQGuideInfoType::toolsAITools:
+        if (!m_aiToolsItemGuideView)
+            m_aiToolsItemGuideView = new ZQAIToolsItemGuideView(m_cover);
+        view = m_aiToolsItemGuideView;
+        break;
     case ZQGuideInfoType::editPDFPopWindow:
         if (!m_editGuideView)
             m_editGuideView = new ZQEditGuideView(m_cover);
@@ -315,6 +324,16 @@ bool ZQGuideInfoWindowController::buildGuideView(bool clear)
     view->raise();
     markShown(type);
     ZQGuideManager::shared().showGuide = true;
+    if (m_autoCloseTimer)
+        m_autoCloseTimer->stop();
+    if (autoClose && autoCloseTimeInterval > 0) {
+        if (!m_autoCloseTimer) {
+            m_autoCloseTimer = new QTimer(m_window);
+            m_autoCloseTimer->setSingleShot(true);
+            QObject::connect(m_autoCloseTimer, &QTimer::timeout, m_window, [this] { closeGuide(); });
+        }
+        m_autoCloseTimer->start(int(std::lround(autoCloseTimeInterval * 1000)));
+    }
     return true;
 }
 
@@ -326,7 +345,7 @@ void ZQGuideInfoWindowController::placeGuideView(int64_t type, QWidget* view)
     } else if (auto* card = dynamic_cast<ZQGuideCardView*>(view)) {
         if (auto* compare = dynamic_cast<ZQCompareGuideView*>(card))
             compare->type = type;
-        card->targetRect = targetRect;
+        card->targetRect = ZQGuideInfoType(type) == ZQGuideInfoType::toolsAITools ? aiToolsItemRect : targetRect;
         card->setupUI();
     } else if (auto* convert = dynamic_cast<ZQConvertGuideView*>(view)) {
         convert->setupUI();
@@ -360,7 +379,7 @@ void ZQGuideInfoWindowController::removeGuideViews()
     if (!m_cover)
         return;
     std::vector<QWidget*> views{m_openFileGuidePanel, m_convertGuideView, m_customColorGuideView, m_editGuideView, m_compareGuideView,
-                                m_popupGuideView, m_aiIconGuideView};
+                                m_popupGuideView, m_aiIconGuideView, m_aiToolsItemGuideView};
     for (const auto& [type, view] : m_providedViews)
         views.push_back(view);
     for (QWidget* view : views) {
@@ -376,6 +395,8 @@ void ZQGuideInfoWindowController::removeGuideViews()
 
 void ZQGuideInfoWindowController::closeGuide()
 {
+    if (m_autoCloseTimer)
+        m_autoCloseTimer->stop();
     removeGuideViews();
     ZQGuideManager::shared().showGuide = false;
     if (m_keyFilter) {
@@ -422,9 +443,12 @@ void ZQGuideInfoWindowController::dismiss()
 {
     if (!isVisible())
         return;
-    // The converter's introduction is put away by its cancel; every other guide by "Got it".
-    const ZQGuideActionType action =
-        ZQGuideInfoType(m_type) == ZQGuideInfoType::convertGuide ? ZQGuideActionType::cancel : ZQGuideActionType::gotIt;
+    // The converter's introduction and the AI tools item's guide, whose buttons act, are put
+    // away by their cancel; every other guide by "Got it".
+    const ZQGuideInfoType shown = ZQGuideInfoType(m_type);
+    const ZQGuideActionType action = shown == ZQGuideInfoType::convertGuide || shown == ZQGuideInfoType::toolsAITools
+                                         ? ZQGuideActionType::cancel
+                                         : ZQGuideActionType::gotIt;
     const int64_t type = m_type;
     clickAction(type, int(action));
     // A guide whose buttons do not close it on "Got it" goes all the same.
@@ -450,6 +474,10 @@ void ZQGuideInfoWindowController::clickAction(int64_t type, int action)
         close = is(A::continueGuide) || is(A::gotIt);
         report = is(A::continueGuide);
         break;
+    case T::toolsAITools:
+        close = is(A::gotIt) || is(A::cancel);
+        report = is(A::gotIt);
+        break;
     case T::customColor:
     case T::editPDFPopWindow:
     case T::cropPopWindow:
@@ -461,7 +489,11 @@ void ZQGuideInfoWindowController::clickAction(int64_t type, int action)
     if (!close)
         return;
     closeGuide();
-    if (report && delegate)
+    if (!report)
+        return;
+    if (finishHandle)
+        finishHandle(action);
+    else if (delegate)
         delegate->guideInfoWindowDidClicked(this, type, action);
 }
 

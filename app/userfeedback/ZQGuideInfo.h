@@ -17,6 +17,7 @@ enum class ZQGuideInfoType : int64_t {
     functionGuideSingle = 3,
     functionGuideMulti = 4,
     multiDigital = 5,
+    toolsAITools = 6,
     aiResultSave = 7,
     multiAIGuide = 9,
     openFileNormal = 10,
@@ -40,7 +41,7 @@ enum class ZQGuideActionType : int {
 };
 
 namespace ZQGuideInfo {
-// The feature tips window's key of the type (types 10 to 19); empty for the others.
+// The feature tips window's key of the type (types 6 and 10 to 19); empty for the others.
 QString defaultsKey(int64_t type);
 // The function guide window's key (types 5, 7 and 9); empty for the others.
 QString functionGuideKey(int64_t type);
@@ -48,6 +49,7 @@ QString functionGuideKey(int64_t type);
 bool isArabicInterface();
 }  // namespace ZQGuideInfo
 
+class QTimer;
 class ZQGuideInfoWindowController;
 class ZQGuideCoverView;
 class ZQOpenFileGuidePanel;
@@ -57,6 +59,7 @@ class ZQCompareGuideView;
 class ZQEditGuideView;
 class ZQCustomColorGuideView;
 class ZQAIIconGuideView;
+class ZQAIToolsItemGuideView;
 
 // The owner of the guides, told which button of which guide was clicked.
 class ZQGuideInfoWindowControllerDelegate {
@@ -116,6 +119,14 @@ public:
     void setType(int64_t type) { m_type = type; }
     QRectF targetRect;
     QList<QRectF> targetRects{QRectF()};
+    // The AI tools item of the secondary toolbar, which the type 6 guide points at.
+    QRectF aiToolsItemRect;
+    // A guide that goes by itself once it has been up this long; the timer starts when its
+    // content is built and stops when it closes.
+    bool autoClose = false;
+    double autoCloseTimeInterval = 0;
+    // Told the action of a guide that reports one, in place of the delegate, while it is set.
+    std::function<void(int action)> finishHandle;
     ZQGuideInfoWindowControllerDelegate* delegate = nullptr;
 
     ZQGuideCoverView* coverView() const;
@@ -133,6 +144,8 @@ private:
     QPointer<ZQConvertGuideView> m_convertGuideView;
     QPointer<ZQCustomColorGuideView> m_customColorGuideView;
     QPointer<ZQAIIconGuideView> m_aiIconGuideView;
+    QPointer<ZQAIToolsItemGuideView> m_aiToolsItemGuideView;
+    QPointer<QTimer> m_autoCloseTimer;
     QPointer<ZQEditGuideView> m_editGuideView;
     QPointer<ZQCompareGuideView> m_compareGuideView;
     QPointer<ZQPopupGuideView> m_popupGuideView;

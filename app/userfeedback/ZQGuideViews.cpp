@@ -477,8 +477,7 @@ void ZQGuideCardView::setupUI()
         doneButton->setProperties(
             textButton(componentButtonType::primary, ComponentSize::s, localized(QStringLiteral("Try it"))));
     } else if (m_look.textButton) {
-        cancelButton->setProperties(
-            textButton(componentButtonType::primary, ComponentSize::s, localized(QStringLiteral("Got it"))));
+        cancelButton->setProperties(textButton(componentButtonType::primary, ComponentSize::s, buttonTitle()));
     } else {
         // The close cross stands alone: a text squeezed into its 24 points would hide it.
         if (auto properties = cancelButton->properties())
@@ -486,6 +485,27 @@ void ZQGuideCardView::setupUI()
         cancelButton->reloadData();
     }
     place();
+}
+
+QString ZQGuideCardView::buttonTitle() const
+{
+    return localized(QStringLiteral("Got it"));
+}
+
+void ZQGuideCardView::addCloseButton()
+{
+    closeButton = new ComponentButton(infoContendView);
+    closeButton->setProperties(std::make_shared<ComponentButtonProperty>(
+        componentButtonType::textGrayOpacity, ComponentSize::s, ComponentState::normal, false, true, false, false,
+        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("component_close")), false, QString()));
+    if (auto properties = closeButton->properties())
+        properties->buttonText.reset();
+    closeButton->reloadData();
+    closeButton->setTarget(this, [this](ComponentButton*) {
+        if (clickHandle)
+            clickHandle(this, int(ZQGuideActionType::cancel));
+    });
+    closeButton->setToolTip(localized(QStringLiteral("Close")));
 }
 
 void ZQGuideCardView::cancelButtonAction()
@@ -521,10 +541,11 @@ void ZQGuideCardView::place()
         iconImage->setGeometry(16, y, kInner, 120);
         y += 128;
     }
-    const int titleWidth = textButton ? kInner : kInner - 28;
+    const bool cross = !textButton || closeButton;
+    const int titleWidth = cross ? kInner - 28 : kInner;
     titleLabel->setGeometry(16, y, titleWidth, heightFor(titleLabel, titleWidth));
-    if (!textButton)
-        cancelButton->setGeometry(kWidth - 12 - 24, 12, 24, 24);
+    if (cross)
+        (closeButton ? closeButton : cancelButton)->setGeometry(kWidth - 12 - 24, 12, 24, 24);
     y += titleLabel->height() + 6;
     subTitleLabel->setGeometry(16, y, kInner, heightFor(subTitleLabel, kInner));
     y += subTitleLabel->height() + 12;
@@ -627,6 +648,33 @@ void ZQAIIconGuideView::placeRing()
 {
     circleViewXConst = targetRect.x();
     circleViewYConst = targetRect.y() - 5;
+}
+
+ZQAIToolsItemGuideView::ZQAIToolsItemGuideView(QWidget* parent) : ZQGuideCardView(kAIIconLook, parent)
+{
+    addCloseButton();
+}
+
+std::pair<QString, QString> ZQAIToolsItemGuideView::texts() const
+{
+    return {localized(QStringLiteral("AI Tools")),
+            localized(QStringLiteral("Summarize, translate, proofread and rewrite your PDF with AI, in the left pane."))};
+}
+
+QString ZQAIToolsItemGuideView::buttonTitle() const
+{
+    return localized(QStringLiteral("Open AI Tools"));
+}
+
+std::pair<const char*, const char*> ZQAIToolsItemGuideView::titleStyle() const
+{
+    return {"mac/body-l-bold", "colorAi/text-purple"};
+}
+
+void ZQAIToolsItemGuideView::placeRing()
+{
+    circleViewXConst = targetRect.x();
+    circleViewYConst = targetRect.y() + (targetRect.height() - 44) / 2;
 }
 
 ZQCustomColorGuideView::ZQCustomColorGuideView(QWidget* parent) : ZQGuideCardView(kCustomColorLook, parent) {}

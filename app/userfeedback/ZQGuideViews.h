@@ -135,6 +135,9 @@ public:
     ComponentButton* cancelButton = nullptr;
     // A second button beside "Got it" on the cards that offer one ("Try it").
     ComponentButton* doneButton = nullptr;
+    // The close cross of a card whose text button acts: it puts the guide away with the cancel
+    // action.
+    ComponentButton* closeButton = nullptr;
     QRectF targetRect;
     std::function<void(ZQGuideCardView*, int action)> clickHandle;
 
@@ -154,6 +157,10 @@ protected:
     virtual std::pair<QString, QString> texts() const = 0;
     // The card's picture; empty keeps the one it shows.
     virtual QString pictureName() const { return QString(); }
+    // The title of the text button of a card that has one.
+    virtual QString buttonTitle() const;
+    // Gives the card a close cross of its own, beside its title.
+    void addCloseButton();
     // The ring's constraints from the target.
     virtual void placeRing() = 0;
     // The font and colour tokens of the title.
@@ -195,6 +202,19 @@ public:
 
 protected:
     std::pair<QString, QString> texts() const override;
+    void placeRing() override;
+    std::pair<const char*, const char*> titleStyle() const override;
+};
+
+// The AI tools item of the Tools toolbar (type 6): the ring over the item, a close cross, and
+// one button that opens the AI pane; it goes by itself after a few seconds.
+class ZQAIToolsItemGuideView : public ZQGuideCardView {
+public:
+    explicit ZQAIToolsItemGuideView(QWidget* parent = nullptr);
+
+protected:
+    std::pair<QString, QString> texts() const override;
+    QString buttonTitle() const override;
     void placeRing() override;
     std::pair<const char*, const char*> titleStyle() const override;
 };
