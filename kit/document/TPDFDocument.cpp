@@ -18,7 +18,9 @@
 #include "core/document/VTQReplaceFile.h"
 #include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFPageDrawings.h"
 
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -32,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -171,26 +174,46 @@ void TPDFDocument::resetPages(uint64_t count)
 
 void TPDFDocument::loadPDFDocument()
 {
+    const std::lock_guard lock(m_pdfDocumentMutex);
     m_pdfDocument.reset();
     m_pdfDocumentOpened = false;
 }
 
 std::shared_ptr<orlo::PDFDocument> TPDFDocument::pdfDocument() const
 {
+    // Drawing threads and the GUI thread ask at once: one of them opens it.
+    const std::lock_guard lock(m_pdfDocumentMutex);
     if (!m_pdfDocumentOpened) {
-        m_pdfDocumentOpened = true;
         if (!m_documentPath.isEmpty())
             m_pdfDocument = orlo::PDFDocument::open(m_documentPath);
         if (m_pdfDocument && m_pdfDocument->isLocked() && m_password)
             m_pdfDocument->unlockWithPassword(*m_password);
+        m_pdfDocumentOpened = true;
     }
     return m_pdfDocument;
 }
 
+void TPDFDocument::openPdfDocumentInBackground(std::function<void(std::shared_ptr<orlo::PDFDocument>)> opened)
+{
+    if (isPdfDocumentOpened()) {
+        opened(pdfDocument());
+        return;
+    }
+    std::shared_ptr<const TPDFDocument> self = shared_from_this();
+    QThreadPool::globalInstance()->start([self = std::move(self), opened = std::move(opened)]() mutable {
+        std::shared_ptr<orlo::PDFDocument> document = self->pdfDocument();
+        // The document is let go of on the main queue, where it was made.
+        orlo::MainQueue::async([self = std::move(self), document = std::move(document), opened = std::move(opened)] {
+            opened(document);
+        });
+    });
+}
+
 void TPDFDocument::setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document)
 {
-    m_pdfDocumentOpened = true;
+    const std::lock_guard lock(m_pdfDocumentMutex);
     m_pdfDocument = document;
+    m_pdfDocumentOpened = true;
 }
 
 bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
@@ -371,8 +394,20 @@ std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::madePages() const
 
 void TPDFDocument::releaseKeptPageContent()
 {
-    for (const auto& page : madePages())
-        page->releaseKeptContent();
+    // One engine task for all of it: a tab hidden while the engine reads another file waits once.
+    const std::vector<std::shared_ptr<TPDFPage>> made = madePages();
+    onEngine([&] {
+        for (const auto& page : made)
+            page->releaseKeptContent();
+        VTQReleaseDocumentDrawings(m_document);
+    });
+}
+
+size_t TPDFDocument::keptPageDrawingCount() const
+{
+    size_t count = 0;
+    onEngine([&] { count = VTQRecordedDrawingCount(m_document); });
+    return count;
 }
 
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)

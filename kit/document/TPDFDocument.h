@@ -350,9 +350,12 @@ public:
     std::vector<std::shared_ptr<TPDFPage>> pages();
     // The page objects made so far, in page order; none is made by asking.
     std::vector<std::shared_ptr<TPDFPage>> madePages() const;
-    // Every made page gives back its kept text page and parsed objects (a tab no longer shown);
-    // the page objects and their annotations stay.
+    // Every made page gives back its kept text page and parsed objects, and the engine the
+    // drawings it recorded of the pages and the fonts and images it decoded for them (a tab no
+    // longer shown); the page objects and their annotations stay.
     void releaseKeptPageContent();
+    // The pages whose drawing the engine keeps for replay.
+    size_t keptPageDrawingCount() const;
     // Null without an engine document or for an index past the end. Page objects are made on
     // first use, so a large file opens without making one per page.
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
@@ -401,9 +404,13 @@ public:
     void refreshPageData();
     // The platform's copy of the page list, which the platform draws; none when the platform
     // cannot read the file. Opened on first use, so that opening a document does not wait for it.
+    // Callable from any thread; a caller that comes while another opens it waits for that open.
     std::shared_ptr<orlo::PDFDocument> pdfDocument() const;
     // The platform's copy has been opened (or set) already: pdfDocument() answers at once.
-    bool isPdfDocumentOpened() const { return m_pdfDocumentOpened; }
+    bool isPdfDocumentOpened() const { return m_pdfDocumentOpened.load(); }
+    // Opens the platform's copy on a worker thread, unless it is open already, and hands it to
+    // `opened` on the main queue: the GUI thread does not read the file for it.
+    void openPdfDocumentInBackground(std::function<void(std::shared_ptr<orlo::PDFDocument>)> opened);
     // A platform copy made from a newer state of this document (the view's refresh).
     void setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document);
 
@@ -699,8 +706,9 @@ private:
     std::optional<QString> m_password;
     std::optional<Error> m_error;
     uint64_t m_pageCount = 0;
+    mutable std::mutex m_pdfDocumentMutex;
     mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
-    mutable bool m_pdfDocumentOpened = false;
+    mutable std::atomic<bool> m_pdfDocumentOpened{false};
     std::optional<std::vector<QSizeF>> m_preparedPageSizes;
     // The last sizes pageBoundsSizes() read, and the change count they were read at.
     mutable std::mutex m_pageSizesMutex;

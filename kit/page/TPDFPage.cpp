@@ -94,6 +94,9 @@ void TPDFPage::initWithDocument(const std::shared_ptr<TPDFDocument>& document, u
     if (!document || index > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         return;
     m_document = document;
+    // The page and its annotations in one engine task: a page made while the engine is busy (a
+    // thumbnail's, while the first page is drawn) waits for it once, not once for every call.
+    std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> read;
     onEngine([&] {
         if (!document->document())
             return;
@@ -104,9 +107,11 @@ void TPDFPage::initWithDocument(const std::shared_ptr<TPDFDocument>& document, u
         }
         m_page = page;
         m_rotation = static_cast<int64_t>(std::max(0, page->GetRotation())) * 90;
+        if (!m_annotations)
+            read = readAnnotationsOnEngine();
     });
-    if (m_page && !m_annotations)
-        m_annotations = loadAnnotationList();
+    if (read)
+        m_annotations = reportLoaded(*read);
 }
 
 std::shared_ptr<orlo::PDFPage> TPDFPage::pdfPage() const
@@ -449,27 +454,38 @@ bool TPDFPage::SilentAnnotationLoad::active() { return t_silentAnnotationLoads >
 
 std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
 {
-    std::vector<std::shared_ptr<TPDFAnnotation>> list;
     if (!m_page)
-        return list;
-    int count = 0;
-    onEngine([&] { count = m_page->GetAnnotCount(); });
-    for (int i = 0; i < count; ++i) {
-        auto annotation = annotationAtIndex(i);
-        if (annotation)
-            list.push_back(annotation);
-        if (!SilentAnnotationLoad::active())
-            post(TPDFPageDidLoadAnnotationNotification, annotation.get());
-    }
+        return {};
+    std::vector<std::shared_ptr<TPDFAnnotation>> read;
+    onEngine([&] { read = readAnnotationsOnEngine(); });
+    return reportLoaded(read);
+}
+
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::readAnnotationsOnEngine()
+{
+    std::vector<std::shared_ptr<TPDFAnnotation>> read;
+    const int count = m_page ? m_page->GetAnnotCount() : 0;
+    for (int i = 0; i < count; ++i)
+        read.push_back(annotationAtIndex(i));
     // Fields whose value has no appearance are drawn as other readers draw them, from the
     // first load of the page on; that is no edit of the document.
     if (!m_appearancesMade) {
         m_appearancesMade = true;
-        onEngine([&] {
-            for (const auto& annotation : list)
-                if (VTQPDFAnnotation* engine = annotation->annotation())
-                    VTQMakeMissingAppearance(*engine);
-        });
+        for (const auto& annotation : read)
+            if (VTQPDFAnnotation* engine = annotation ? annotation->annotation() : nullptr)
+                VTQMakeMissingAppearance(*engine);
+    }
+    return read;
+}
+
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::reportLoaded(const std::vector<std::shared_ptr<TPDFAnnotation>>& read)
+{
+    std::vector<std::shared_ptr<TPDFAnnotation>> list;
+    for (const auto& annotation : read) {
+        if (annotation)
+            list.push_back(annotation);
+        if (!SilentAnnotationLoad::active())
+            post(TPDFPageDidLoadAnnotationNotification, annotation.get());
     }
     return list;
 }

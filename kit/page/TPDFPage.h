@@ -432,6 +432,11 @@ protected:
     std::shared_ptr<TPDFSelection> packageLines(const std::vector<struct VTQPDFSelection>& lines,
                                                 const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
     std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
+    // The engine's part of a load, inside one engine task: every annotation (null where one
+    // cannot be read) with missing appearances made. The load then reports them on its own
+    // thread and keeps those read.
+    std::vector<std::shared_ptr<TPDFAnnotation>> readAnnotationsOnEngine();
+    std::vector<std::shared_ptr<TPDFAnnotation>> reportLoaded(const std::vector<std::shared_ptr<TPDFAnnotation>>& read);
     void markDocumentChanged();
     // Deletes the kept text page, if any. Engine queue.
     void dropTextPage();

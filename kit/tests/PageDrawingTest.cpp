@@ -2,6 +2,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
+#include "platform/pdf/PDFDocument.h"
 #include "support/FixtureFolder.h"
 
 #include "core/document/VTQPDFDocument.h"
@@ -314,4 +315,45 @@ TEST(PageThumbnailTest, PlatformThumbnailsFitEachAxisAndAnswerOnTheCallingThread
     });
     EXPECT_TRUE(kittest::spinUntil([&] { return called; }));
     EXPECT_TRUE(nullImage);
+}
+
+TEST(PageThumbnailTest, DocumentsOfOneFileOrItsCopyDrawFromOnePlatformCopy)
+{
+    FixtureFolder folder;
+    const auto file = drawingFile(folder, 0);
+    std::filesystem::copy_file(file, folder.file("copy.pdf"));
+    auto first = TPDFDocument::createWithURL(qpath(file));
+    const QImage shown = first->pageAtIndex(0)->pdfkitThumbnailOfSize(QSizeF(150, 200));
+    ASSERT_FALSE(shown.isNull());
+    // Each document keeps its own engine document (its edits are its own); what the platform
+    // draws from is read once.
+    const uint64_t before = orlo::PDFDocument::openCount();
+    for (const auto& path : {file, folder.file("copy.pdf")}) {
+        SCOPED_TRACE(path.filename().string());
+        auto other = TPDFDocument::createWithURL(qpath(path));
+        ASSERT_TRUE(other->pdfDocument());
+        EXPECT_NE(other->pdfDocument(), first->pdfDocument());
+        EXPECT_EQ(other->pageAtIndex(0)->pdfkitThumbnailOfSize(QSizeF(150, 200)), shown);
+    }
+    EXPECT_EQ(orlo::PDFDocument::openCount(), before);
+}
+
+TEST(PageDrawingTest, AHiddenDocumentGivesUpItsRecordedDrawingsAndTheOtherKeepsItsOwn)
+{
+    FixtureFolder folder;
+    auto hidden = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto shown = TPDFDocument::createWithURL(qpath(drawingFile(folder, 90)));
+    TPDFPageDrawRectOptions options;
+    options.renderZoom = 2;
+    const QRectF area(10, 10, 200, 300);
+    const QImage before = hidden->pageAtIndex(0)->renderPageOfRect(area, options);
+    shown->pageAtIndex(0)->renderPageOfRect(area, options);
+    ASSERT_EQ(hidden->keptPageDrawingCount(), 1u);
+    ASSERT_EQ(shown->keptPageDrawingCount(), 1u);
+
+    hidden->releaseKeptPageContent();
+    EXPECT_EQ(hidden->keptPageDrawingCount(), 0u);
+    EXPECT_EQ(shown->keptPageDrawingCount(), 1u);
+    // Shown again, the page is drawn as it was, from its fonts read anew.
+    EXPECT_EQ(differingPixels(hidden->pageAtIndex(0)->renderPageOfRect(area, options), before), 0);
 }

@@ -1159,11 +1159,19 @@ void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
 
 void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
 {
-    if (m_document && !m_pdfDocument) {
-        m_pdfDocument = m_document->pdfDocument();
-        forVisiblePageViews([this](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
-            if (page && !page->pdfPage() && m_pdfDocument)
-                page->setPdfPage(m_pdfDocument->pageAtIndex(page->pageIndex()));
+    if (m_document && !m_pdfDocument && m_pdfDocumentOpening != m_binding) {
+        // Read on a worker: a copy of a long file takes its page tree to open.
+        m_pdfDocumentOpening = m_binding;
+        const QPointer<TPDFView> self(this);
+        const uint64_t binding = m_binding;
+        m_document->openPdfDocumentInBackground([self, binding](std::shared_ptr<orlo::PDFDocument> opened) {
+            if (!self || self->m_binding != binding || self->m_pdfDocument || !opened)
+                return;
+            self->m_pdfDocument = std::move(opened);
+            self->forVisiblePageViews([view = self.data()](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+                if (page && !page->pdfPage() && view->m_pdfDocument)
+                    page->setPdfPage(view->m_pdfDocument->pageAtIndex(page->pageIndex()));
+            });
         });
     }
     if (auto delegate = m_delegate.lock())

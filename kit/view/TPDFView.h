@@ -650,6 +650,8 @@ private:
     enum class Load { Empty, Locked, Cropping, Loaded };
     Load m_load = Load::Empty;
     uint64_t m_binding = 0;
+    // The binding whose platform copy is being opened in the background.
+    uint64_t m_pdfDocumentOpening = 0;
     int m_bindingDepth = 0;
     std::vector<std::function<void()>> m_heldTiles;
     std::vector<std::function<void()>> m_heldPreviews;

@@ -5,8 +5,14 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace orlo::pdf {
 namespace {
@@ -88,6 +94,93 @@ std::shared_ptr<Source> wrap(pdf_document* doc)
 
 QRectF toRect(const fz_rect& r) { return QRectF(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0); }
 
+// What says a file is still the one that was opened: a save renames a new file over it (another
+// inode), and a write in place changes its size or time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    int64_t modified = 0;  // ns
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QByteArray& name)
+{
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                     int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// True when both files hold the same bytes, read side by side; the first difference ends it.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray x = first.read(kChunk), y = second.read(kChunk);
+        if (x.isEmpty() || x != y)
+            return false;
+    }
+    return second.atEnd();
+}
+
+// The sources opened from files, so that documents opened from the same file, or from a copy of
+// it, read one MuPDF document: the page tree, fonts and images are parsed and decoded once for
+// all of them. Only plain files are shared (an encrypted file's source carries its unlocking),
+// and only while the file is the one opened. Held weakly: the last document gone closes it.
+class OpenSources {
+public:
+    static OpenSources& shared()
+    {
+        static OpenSources* const sources = new OpenSources;  // documents may close in static destructors
+        return *sources;
+    }
+
+    std::shared_ptr<Source> find(const QString& path, const FileStamp& stamp)
+    {
+        std::vector<Entry> sameSize;
+        {
+            std::lock_guard lock(m_mutex);
+            std::erase_if(m_entries, [](const Entry& e) { return e.source.expired(); });
+            for (const Entry& entry : m_entries) {
+                if (entry.stamp == stamp)
+                    if (auto source = entry.source.lock())
+                        return source;
+                if (entry.stamp.size == stamp.size)
+                    sameSize.push_back(entry);
+            }
+        }
+        // A copy is found by its bytes, compared with the file a source was opened from while
+        // that file is still as it was: the source reads it as it goes.
+        for (const Entry& entry : sameSize) {
+            if (stampOf(QFile::encodeName(entry.path)) != entry.stamp || !sameBytes(entry.path, path))
+                continue;
+            if (auto source = entry.source.lock())
+                return source;
+        }
+        return nullptr;
+    }
+
+    void add(const std::shared_ptr<Source>& source, const QString& path, const FileStamp& stamp)
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back(Entry{source, path, stamp});
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<Source> source;
+        QString path;
+        FileStamp stamp;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
 }  // namespace
 
 Source::~Source()
@@ -101,11 +194,17 @@ Source::~Source()
 
 std::shared_ptr<Source> Source::openFile(const QString& path)
 {
+    if (path.isEmpty())
+        return nullptr;
+    const QByteArray name = path.toUtf8();
+    const std::optional<FileStamp> stamp = stampOf(name);
+    if (stamp)
+        if (std::shared_ptr<Source> open = OpenSources::shared().find(path, *stamp))
+            return open;
     ScopedContext c;
-    if (!c || path.isEmpty())
+    if (!c)
         return nullptr;
     fz_context* ctx = c.get();
-    const QByteArray name = path.toUtf8();
     pdf_document* volatile doc = nullptr;
     fz_var(doc);
     noteDocumentOpen();
@@ -115,7 +214,12 @@ std::shared_ptr<Source> Source::openFile(const QString& path)
     fz_catch(ctx) {
         return nullptr;
     }
-    return finishOpen(ctx, doc);
+    std::shared_ptr<Source> source = finishOpen(ctx, doc);
+    // The file as it was before the open: a change while it opened stamps it anew, and a later
+    // open finds no match.
+    if (source && stamp && !source->encrypted && stampOf(name) == stamp)
+        OpenSources::shared().add(source, path, *stamp);
+    return source;
 }
 
 std::shared_ptr<Source> Source::openData(const QByteArray& data)

@@ -110,6 +110,80 @@ TEST(PDFDocumentOpen, ReadsPagesOfEveryFileShape)
     EXPECT_EQ(PDFDocument::open(qs(plain))->documentURL(), qs(plain));
 }
 
+// The page's width as its document reads it: which file's bytes it shows.
+double pageWidth(const std::shared_ptr<PDFDocument>& doc)
+{
+    return doc->pageAtIndex(0)->boundsForBox(PDFDisplayBox::MediaBox).width();
+}
+
+TEST(PDFDocumentOpen, DocumentsOfOneFileOrAnExactCopyReadOneSource)
+{
+    FixtureFolder folder;
+    const auto file = folder.makePdfFromPages("a.pdf", {kBoxPage});
+    std::filesystem::copy_file(file, folder.file("copy.pdf"));
+    // As long as the file, one digit apart: a page 100 points narrower.
+    const std::string bytes = folder.readFile("a.pdf");
+    const size_t at = bytes.find("/MediaBox[0 0 300 400]");
+    ASSERT_NE(at, std::string::npos);
+    const auto variant = [&](const char* name, char digit) {
+        std::string changed = bytes;
+        changed[at + 14] = digit;
+        folder.writeFile(name, changed);
+        return folder.file(name);
+    };
+    variant("twin.pdf", '2');
+    const auto locked = folder.encrypt(file, "locked.pdf", "user", "owner", 128);
+
+    auto first = PDFDocument::open(qs(file));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(pageWidth(first), 300);
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        uint64_t opened;  // MuPDF documents opened for it
+        double width;     // 0: locked
+    } cases[] = {
+        {"the same file again", file, 0, 300},
+        {"a copy of its bytes", folder.file("copy.pdf"), 0, 300},
+        {"a file of its size with other bytes", folder.file("twin.pdf"), 1, 200},
+        {"an encrypted file (its unlocking is its own)", locked, 1, 0},
+        {"the encrypted file again", locked, 1, 0},
+    };
+    std::vector<std::shared_ptr<PDFDocument>> open;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = PDFDocument::openCount();
+        const auto doc = PDFDocument::open(qs(c.file));
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(PDFDocument::openCount() - before, c.opened);
+        EXPECT_EQ(doc->documentURL(), qs(c.file));
+        EXPECT_EQ(doc->isLocked(), c.width == 0);
+        if (c.width > 0) {
+            EXPECT_EQ(pageWidth(doc), c.width);
+        }
+        open.push_back(doc);
+    }
+    // One encrypted document unlocked leaves the other locked.
+    ASSERT_TRUE(open[3]->unlockWithPassword(QStringLiteral("user")));
+    EXPECT_TRUE(open[4]->isLocked());
+
+    // Saved over (a new file renamed in place), the file is read anew; a document still open
+    // keeps what it showed.
+    std::filesystem::rename(variant("new.pdf", '1'), file);
+    uint64_t before = PDFDocument::openCount();
+    const auto saved = PDFDocument::open(qs(file));
+    EXPECT_EQ(PDFDocument::openCount() - before, 1u);
+    EXPECT_EQ(pageWidth(saved), 100);
+    EXPECT_EQ(pageWidth(first), 300);
+
+    // Once no document reads a source it is closed: the copy is opened anew.
+    open.clear();
+    first.reset();
+    before = PDFDocument::openCount();
+    EXPECT_EQ(pageWidth(PDFDocument::open(qs(folder.file("copy.pdf")))), 300);
+    EXPECT_EQ(PDFDocument::openCount() - before, 1u);
+}
+
 TEST(PDFDocumentOpen, RefusesWhatIsNoPdf)
 {
     FixtureFolder folder;

@@ -401,6 +401,22 @@ struct DrawingCache {
                 page->m_drawing.reset();
         pages.clear();
     }
+    void dropDocument(const VTQPDFDocument* document)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = pages.find(document);
+        if (it == pages.end())
+            return;
+        for (VTQPDFPage* page : it->second)
+            page->m_drawing.reset();
+        pages.erase(it);
+    }
+    size_t count(const VTQPDFDocument* document)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = pages.find(document);
+        return it == pages.end() ? 0 : it->second.size();
+    }
     void forget(VTQPDFPage* page)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -416,6 +432,27 @@ struct DrawingCache {
 void VTQDropRecordedDrawings()
 {
     DrawingCache::instance().dropAll();
+}
+
+void VTQReleaseDocumentDrawings(const VTQPDFDocument* document)
+{
+    if (!document)
+        return;
+    DrawingCache::instance().dropDocument(document);
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document->GetDocument())
+        return;
+    fz_try(ctx) {
+        pdf_empty_store(ctx, document->GetDocument());
+    }
+    fz_catch(ctx) {
+        // Nothing is lost: what stays in the store goes when the store needs room.
+    }
+}
+
+size_t VTQRecordedDrawingCount(const VTQPDFDocument* document)
+{
+    return DrawingCache::instance().count(document);
 }
 
 void VTQPDFPage::keepDrawing(fz_display_list* list)
