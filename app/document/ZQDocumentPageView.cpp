@@ -178,9 +178,9 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
     layout->addWidget(view);
     controller.initPDFView(*view);
     const std::shared_ptr<ZQMainDocument> tab = controller.myDocument();
+    const QString path = tab ? tab->fileURL() : controller.documentFilePath();
     orlo::NotificationCenter::defaultCenter().post(
-        kDidAttachNotification, view,
-        {{kViewUserInfoKey, QVariant::fromValue<QObject*>(view)}, {kFilePathUserInfoKey, tab ? tab->fileURL() : QString()}});
+        kDidAttachNotification, view, {{kViewUserInfoKey, QVariant::fromValue<QObject*>(view)}, {kFilePathUserInfoKey, path}});
     return view;
 }
 

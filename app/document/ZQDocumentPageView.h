@@ -28,7 +28,7 @@ public:
     // with the notification below, before anything has been drawn in it.
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
     // Sent by the new view; its user info holds the view (a QObject*) and the path of the tab's
-    // document file.
+    // document file (of the PDF shown, for a controller outside a tab).
     static inline const QString kDidAttachNotification = QStringLiteral("ZQDocumentPageViewDidAttachNotification");
     static inline const QString kViewUserInfoKey = QStringLiteral("view");
     static inline const QString kFilePathUserInfoKey = QStringLiteral("filePath");

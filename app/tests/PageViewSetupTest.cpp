@@ -1,13 +1,16 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQDocumentPageView.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "document/ZQReadingPosition.h"
 #include "preferences/ZQPreferenceManager.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "support/EventLoopWait.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
@@ -112,6 +115,45 @@ TEST_F(PageViewSetupTest, ANewTabTakesTheZoomPreferenceUnlessTheFileRemembersASc
         tab.controller->loadPDFViewDefaultScaleInfo();
         EXPECT_DOUBLE_EQ(tab.view->scaleFactor(), 2.0);
     }
+}
+
+// What follows a tab from outside its code hears: its page view once, as it is put in the tab and
+// before anything is drawn in it, and each answer of its banners, from the banners over that view.
+TEST_F(PageViewSetupTest, ANewPageViewAndItsBannersAnswersAreAnnounced)
+{
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    struct Attached {
+        QObject* view;
+        QString path;
+        int drawnBefore;
+    };
+    std::vector<Attached> attached;
+    const orlo::ObserverToken attaching =
+        center.addObserver(ZQDocumentPageView::kDidAttachNotification, nullptr, [&](const orlo::Notification& n) {
+            auto* view = qobject_cast<ZQDocumentPageView*>(n.userInfo.value(ZQDocumentPageView::kViewUserInfoKey).value<QObject*>());
+            attached.push_back({view, n.userInfo.value(ZQDocumentPageView::kFilePathUserInfoKey).toString(),
+                                view ? view->drawnPageCount() : -1});
+        });
+    std::vector<const void*> answered;
+    const orlo::ObserverToken answering = center.addObserver(
+        ZQNAlertTipViewController::kCensusDidFinishNotification, nullptr,
+        [&](const orlo::Notification& n) { answered.push_back(n.object); });
+
+    const QString file = qs(folder.makePdf("one.pdf"));
+    Tab tab(file);
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0].view, tab.view);
+    EXPECT_EQ(attached[0].path, file);
+    EXPECT_EQ(attached[0].drawnBefore, 0);
+    // Asked again, the tab keeps its view and nothing new is announced.
+    EXPECT_EQ(ZQDocumentPageView::attach(*tab.controller), tab.view);
+    EXPECT_EQ(attached.size(), 1u);
+
+    ASSERT_TRUE(orlotest::serveUntil([&] { return !answered.empty(); }));
+    const ZQNAlertTipViewController* banners = tab.controller->alertTipViewController();
+    ASSERT_NE(banners, nullptr);
+    EXPECT_EQ(answered.front(), static_cast<const void*>(banners));
+    EXPECT_EQ(banners->listView.data(), tab.view);
 }
 
 TEST_F(PageViewSetupTest, ZoomTypesSetTheScaleTheirTableNames)
