@@ -307,15 +307,11 @@ bool TPDFDocument::isCheckOwnerUnlocked() const
     return unlocked;
 }
 
-bool TPDFDocument::isEncrypted() const
-{
-    return engineValue<bool>(m_document, false, [&] { return m_document->IsEncrypted(); });
-}
+// Both are fixed by the engine's load, which has returned before the document is handed on: read
+// at once, without waiting behind a page the engine is drawing (the view asks at every layout).
+bool TPDFDocument::isEncrypted() const { return m_document && m_document->IsEncrypted(); }
 
-bool TPDFDocument::isLocked() const
-{
-    return engineValue<bool>(m_document, false, [&] { return m_document->IsLocked(); });
-}
+bool TPDFDocument::isLocked() const { return m_document && m_document->IsLocked(); }
 
 int TPDFDocument::majorVersion() const
 {

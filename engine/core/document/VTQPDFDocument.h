@@ -42,6 +42,7 @@ public:
     // shows how often one user action parses a file.
     static uint64_t OpenCount();
 
+    // Set by the load and unchanged afterwards: readable from any thread once the load returned.
     bool IsLocked() const { return m_locked != 0; }
     bool IsEncrypted() const { return m_encrypted != 0; }
 
