@@ -156,6 +156,7 @@ set(ORLO_UNITY_SEPARATE
   app/tests/TextBoxPanelTest.cpp
   app/tests/ToolbarDispatchTest.cpp
   app/tests/ToolbarGateTest.cpp
+  app/tools/marks/ZQWatermarkManager.cpp
   components/feedback/ComponentNotification.cpp
   components/inputs/ComponentInputAddon.cpp
   components/inputs/ComponentInputNumber.cpp

@@ -1,12 +1,12 @@
 # What `cmake --install` puts in a prefix: the programs in bin, the shared libraries and the
-# web modules in lib (where the programs and libraries find them, $ORIGIN/../lib), and the
-# shared files in share/orlopdf, which the app finds beside its program as it does in the
-# build: the sample document, the text-recognition model package, the colour profiles
-# (kit/profiles) and the searchable PDFs' text face (app).
+# modules (the web parts, the text recogniser) in lib (where the programs and libraries find them,
+# $ORIGIN/../lib), and the shared files in share/orlopdf, which the app finds beside its program
+# as it does in the build: the sample document, the text-recognition model package, the colour
+# profiles (kit/profiles) and the searchable PDFs' text face (app).
 install(TARGETS OrloPDF OrloPDFHelper RUNTIME DESTINATION bin)
 install(TARGETS NimbraKit tpdfconversionsdk Pagemind TPDFConversion ZQComponentLibrary ZQDrawViewSDK_Mac OrloPlatform
   LIBRARY DESTINATION lib)
-install(TARGETS OrloSSOWeb OrloWebPDF LIBRARY DESTINATION lib)
+install(TARGETS OrloSSOWeb OrloWebPDF OrloTesseract LIBRARY DESTINATION lib)
 install(FILES ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libonnxruntime.so.1 DESTINATION lib)
 install(FILES "${CMAKE_BINARY_DIR}/share/orlopdf/OrloPDF Sample.pdf" ${CMAKE_BINARY_DIR}/share/orlopdf/pagemind-models.pkg
   DESTINATION share/orlopdf)

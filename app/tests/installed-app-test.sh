@@ -11,7 +11,7 @@ build=$(realpath "$1")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "$test_name: cmake --install failed" >&2; exit 1; }
-for needed in bin/OrloPDF bin/OrloPDFHelper lib/libOrloSSOWeb.so lib/libOrloWebPDF.so "share/orlopdf/OrloPDF Sample.pdf" \
+for needed in bin/OrloPDF bin/OrloPDFHelper lib/libOrloSSOWeb.so lib/libOrloWebPDF.so lib/libOrloTesseract.so "share/orlopdf/OrloPDF Sample.pdf" \
               share/orlopdf/pagemind-models.pkg share/orlopdf/profiles/sRGB2014.icc; do
   [ -e "$prefix/$needed" ] || { echo "$test_name: $needed was not installed" >&2; exit 1; }
 done
@@ -22,6 +22,12 @@ programs=$(ls "$prefix/bin" | tr '\n' ' ')
 # The installed programs and libraries load nothing from the build.
 if ldd "$prefix/bin/OrloPDF" "$prefix"/lib/*.so* | grep -F -e "$build/" -e "not found"; then
   echo "$test_name: the installed app reaches outside its prefix" >&2
+  exit 1
+fi
+# The recogniser's module brings Tesseract and its twenty-odd libraries in on first use; a plain
+# start maps none of them.
+if ldd "$prefix/bin/OrloPDF" | grep -F libtesseract; then
+  echo "$test_name: the app links Tesseract at its start" >&2
   exit 1
 fi
 source "$here/app-test-session.sh" "$prefix/bin/OrloPDF"

@@ -1,11 +1,9 @@
 #include "widgets/ZQWebEngineModule.h"
 
 #include "shell/AppLocalizedString.h"
+#include "widgets/ZQAppModule.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QHash>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QtDebug>
 
@@ -59,15 +57,10 @@ QFunctionPointer ZQWebEngineModule::resolve(const QString& module, const char* s
         qWarning().noquote() << "OrloPDF: the web module" << module << "is not loaded:" << reason;
         return nullptr;
     }
-    static QHash<QString, QLibrary*> modules;
-    QLibrary*& library = modules[module];
-    if (!library) {
-        library = new QLibrary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/lib") + module));
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-    }
     shareOneGLContext();
-    const QFunctionPointer found = library->resolve(symbol);
+    QString why;
+    const QFunctionPointer found = ZQAppModule::resolve(module, symbol, &why);
     if (!found)
-        qWarning().noquote() << "OrloPDF: the web module" << module << "could not be loaded:" << library->errorString();
+        qWarning().noquote() << "OrloPDF: the web module" << module << "could not be loaded:" << why;
     return found;
 }

@@ -1,6 +1,7 @@
 #include "ocr/engine/ZQGOCRManager.h"
 
 #include "ocr/engine/ZQOCRLanguages.h"
+#include "ocr/engine/ZQTesseractEngine.h"
 
 #include "conversionkit/LibraryManager.h"
 #include "conversionkit/TPDFPagemind.h"
@@ -13,15 +14,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-
-#include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
+#include <QtDebug>
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -40,64 +36,43 @@ double imageResolution(const QImage& image)
     return std::abs(dpi - whole) < 0.01 ? whole : dpi;
 }
 
-// Tesseract's own messages go to /dev/null instead of the terminal; leptonica's are silenced.
-std::unique_ptr<tesseract::TessBaseAPI> makeTesseract(const QString& languages, std::optional<ZQGOCRError>* error)
+std::unique_ptr<ZQTesseractEngine> makeTesseract(const QString& languages, std::optional<ZQGOCRError>* error)
 {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { setMsgSeverity(L_SEVERITY_NONE); });
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
-    const QByteArray language = languages.toUtf8();
-    if (api->Init(nullptr, language.constData(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0) {
+    QString why;
+    std::unique_ptr<ZQTesseractEngine> engine = ZQTesseractEngine::make(&why);
+    if (!engine) {
+        qWarning().noquote() << "OrloPDF: the text recogniser could not be loaded:" << why;
+        *error = ZQGOCRError{QStringLiteral("ZQGOCRManager"), 4, QStringLiteral("The text recogniser could not be loaded.")};
+        return nullptr;
+    }
+    if (!engine->load(languages.toUtf8())) {
         *error = ZQGOCRError{QStringLiteral("ZQGOCRManager"), 2,
                              QStringLiteral("The recognition language \"%1\" is not installed.").arg(languages)};
         return nullptr;
     }
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    return api;
+    return engine;
 }
 
-bool cancelRequested(void* flag, int)
-{
-    return flag && static_cast<const std::atomic<bool>*>(flag)->load();
-}
-
-ZQGOCRManager::TesseractOutcome recognizeWith(tesseract::TessBaseAPI& api, const QImage& source,
+ZQGOCRManager::TesseractOutcome recognizeWith(ZQTesseractEngine& engine, const QImage& source,
                                               const QStringList& languages, const std::atomic<bool>* cancelled)
 {
     ZQGOCRManager::TesseractOutcome outcome;
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    api.SetImage(image.constBits(), image.width(), image.height(), 3, int(image.bytesPerLine()));
     const double dpi = imageResolution(source);
-    api.SetSourceResolution(int(std::lround(dpi)));
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = cancelRequested;
-    monitor.cancel_this = const_cast<std::atomic<bool>*>(cancelled);
-    if (api.Recognize(&monitor) != 0) {
-        api.Clear();
+    const std::optional<QList<ZQTesseractEngine::Line>> lines = engine.recognize(image, int(std::lround(dpi)), cancelled);
+    if (!lines) {
         if (!(cancelled && cancelled->load()))
             outcome.error = ZQGOCRError{QStringLiteral("ZQGOCRManager"), 3, QStringLiteral("The image could not be recognised.")};
         return outcome;
     }
     const double toPoints = 72.0 / dpi;
     QString summary;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it) {
-        do {
-            if (it->Empty(tesseract::RIL_TEXTLINE))
-                continue;
-            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            const QString text = utf8 ? QString::fromUtf8(utf8.get()).trimmed() : QString();
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (text.isEmpty() || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                continue;
-            summary += text + QLatin1Char('\n');
-            outcome.runs.append(ZQGOCRResult{text, QString(),
-                                             QRectF(left * toPoints, top * toPoints, (right - left) * toPoints,
-                                                    (bottom - top) * toPoints)});
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+    for (const ZQTesseractEngine::Line& line : *lines) {
+        summary += line.text + QLatin1Char('\n');
+        outcome.runs.append(ZQGOCRResult{line.text, QString(),
+                                         QRectF(line.box.x() * toPoints, line.box.y() * toPoints,
+                                                line.box.width() * toPoints, line.box.height() * toPoints)});
     }
-    api.Clear();
     if (!outcome.runs.isEmpty())
         outcome.runs.prepend(ZQGOCRResult{summary, languages.value(0), QRectF()});
     return outcome;
@@ -109,7 +84,7 @@ ZQGOCRManager::TesseractOutcome recognizeWith(tesseract::TessBaseAPI& api, const
 // Tesseract instance, made by the first image and used by one image at a time.
 struct ZQGOCRManager::Run {
     std::atomic<bool> cancelled{false};
-    std::unique_ptr<tesseract::TessBaseAPI> tesseract;
+    std::unique_ptr<ZQTesseractEngine> tesseract;
     std::optional<ZQGOCRError> tesseractError;
     bool tesseractTried = false;
 };
