@@ -80,6 +80,8 @@ packages=(
   xdotool x11-utils
   # and reads back what it puts on the X selections
   xclip
+  # a window manager, for the tests of what the keyboard does after a window came and went
+  openbox
   # web pages, support mails and the default PDF reader go through the desktop's own tools
   xdg-utils
   # the conversion library: images (OpenCV's core, imgproc and photo modules; imgcodecs for the

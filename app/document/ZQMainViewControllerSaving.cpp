@@ -118,10 +118,17 @@ void ZQMainViewController::savePdfAlertView()
     const TPDFListView* view = listView();
     const double pages = view && view->document() ? double(view->document()->pageCount()) : 0.0;
     const std::weak_ptr<bool> alive = m_alive;
-    onMain([this, alive, pages] {
-        if (alive.lock())
-            beginProgressSheetWithMessage(appLocalizedString(QStringLiteral("Saving PDF")) + QStringLiteral("..."), pages);
-    });
+    // Shown from the event loop, and only while the save still runs: a write done in the same
+    // pass would show and withdraw the sheet at once, before a window manager has mapped it,
+    // and the manager then gives the focus to the withdrawn sheet, leaving the window without
+    // the keyboard.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, alive, pages] {
+            if (alive.lock() && AutoSaveManager::manager().isSaveNoti)
+                beginProgressSheetWithMessage(appLocalizedString(QStringLiteral("Saving PDF")) + QStringLiteral("..."), pages);
+        },
+        Qt::QueuedConnection);
 }
 
 void ZQMainViewController::savePdfFinishAlertView()

@@ -67,11 +67,17 @@ TEST_F(SavingTest, TwoSavingRequestsShowOneSheet)
     tab->savePdfFinishAlertView();  // nothing to close
     EXPECT_FALSE(tab->progressSheet());
 
+    // A save over within the same pass shows no sheet.
     tab->savePdfAlertView();
+    tab->savePdfFinishAlertView();
+    waitFor(50);
+    EXPECT_FALSE(tab->isSavingIndicatorShown());
+
+    tab->savePdfAlertView();
+    EXPECT_TRUE(manager().isSaveNoti);
+    ASSERT_TRUE(waitUntil([&] { return tab->isSavingIndicatorShown(); }, 2000));
     SKProgressController* sheet = tab->progressSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_TRUE(manager().isSaveNoti);
-    EXPECT_TRUE(tab->isSavingIndicatorShown());
     EXPECT_EQ(sheet->progressField->text(), "Saving PDF...");
     EXPECT_EQ(sheet->_maxValue, 3);
     tab->savePdfAlertView();

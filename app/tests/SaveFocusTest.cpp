@@ -1,6 +1,7 @@
-// Saving in a real window on an X server of the test's own: after every save, the one that
-// writes, Save As and the Save of an unchanged document that writes nothing, the keys the X server
-// hands on (Page Down, Space) reach the page at once, without a click.
+// Saving in a real window on an X server of the test's own, with a window manager as on a desktop:
+// after every save, the one that writes, Save As and the Save of an unchanged document that
+// writes nothing, the keys the X server hands on (Page Down, Space) reach the page at once,
+// without a click.
 
 #include "MenuTestSupport.h"
 
@@ -19,6 +20,29 @@ namespace {
 
 class SaveFocusTest : public MenuShellTest {
 protected:
+    // A window manager, as on a desktop: it gives a window that comes up the focus and hands it
+    // on when the window goes, which a bare X server never does.
+    void SetUp() override
+    {
+        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox did not start";
+        ASSERT_TRUE(waitUntil([] { return windowManagerRuns(); }, 10000)) << "openbox did not take the screen";
+        MenuShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MenuShellTest::TearDown();
+        manager.terminate();
+        manager.waitForFinished(5000);
+    }
+    static bool windowManagerRuns()
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+    }
+    QProcess manager;
+
     // Keys as a user types them: the X server gives them to the window that has its focus.
     static bool type(const QString& keys)
     {
