@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <iterator>
 
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/string_utils.h"
 
 namespace nimbra::reconstruction {
 
@@ -27,6 +29,47 @@ PreprocessSettings preprocess_settings(const utils::ConvertSettings& settings)
 PageMatrix page_matrix(const base::Matrix& m)
 {
     return {m.a, m.b, m.c, m.d, m.e, m.f};
+}
+
+namespace {
+
+// Whether `text` is one list marker alone: a single sign that is neither a letter nor a digit
+// (a bullet, a dash, an asterisk, or a drawn glyph the font gives no character for).
+bool is_marker_text(const base::TextObject& text)
+{
+    if (text.lines.size() != 1) return false;
+    std::wstring chars = utils::StringUtils::utf8_to_wide_lossy(text.get_text(false));
+    std::erase(chars, L' ');
+    return chars.size() == 1 && !std::iswalnum(chars[0]);
+}
+
+}  // namespace
+
+void Engine::join_item_markers(std::vector<PageObject>& objects)
+{
+    // An item's bullet drawn as an object of its own sits lower than the top of the item's first
+    // line, so it sorts after the whole item, and the item's room above is measured from it. It
+    // is the start of that first line, and joins it there.
+    for (size_t k = 0; k + 1 < objects.size(); ++k) {
+        PageObject& item = objects[k];
+        PageObject& marker = objects[k + 1];
+        if (!base::is_paragraph_kind(item.type) || !base::is_paragraph_kind(marker.type)) continue;
+        base::TextObject* text = item.get_text();
+        base::TextObject* bullet = marker.get_text();
+        if (text == nullptr || bullet == nullptr || text->lines.empty() || !is_marker_text(*bullet)) continue;
+        base::TextLine& first = text->lines.front();
+        const Rect& m = bullet->lines.front().rect;
+        const float middle = (m.y0 + m.y1) / 2;
+        const float size = first.rect.y1 - first.rect.y0;
+        if (!first.horizontal || middle < first.rect.y0 || middle > first.rect.y1 || m.x1 > first.rect.x0 + 0.5f ||
+            first.rect.x0 - m.x1 > 3 * size)
+            continue;
+        for (base::TextSpan& span : bullet->lines.front().spans) first.spans.push_back(std::move(span));
+        first.cleanup();
+        text->position = base::box_union(text->lines, [](const base::TextLine& l) -> const Rect& { return l.rect; });
+        item.position = text->position;
+        objects.erase(objects.begin() + std::ptrdiff_t(k + 1));
+    }
 }
 
 void Engine::sort_pageobject(std::vector<PageObject>& objects, bool horizontal)
@@ -230,6 +273,7 @@ int PDFEngine::process(std::vector<PageObject>* objects, base::Page* page, bool 
                                  return page->horizontal ? a.position.y0 < b.position.y0
                                                          : a.position.x0 > b.position.x0;
                              });
+            if (page->horizontal) join_item_markers(column.objects);
             Rect rect = column.rect;
             if (page->sections.size() == 1 && section.column_count == 1) {
                 rect = content;

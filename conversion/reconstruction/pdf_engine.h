@@ -48,6 +48,9 @@ public:
     // Reading order: within one line (column when `horizontal` is false) by left edge (top),
     // otherwise top to bottom (right to left).
     static void sort_pageobject(std::vector<base::PageObject>& objects, bool horizontal);
+    // Joins each list item's bullet that stands as an object of its own to the start of its
+    // item's first line (objects sorted top to bottom).
+    static void join_item_markers(std::vector<base::PageObject>& objects);
 
     std::vector<base::TextLine>& text_lines() { return text_lines_; }
     std::vector<base::TextLine>& column_text_lines() { return column_text_lines_; }

@@ -104,4 +104,64 @@ TEST(HeaderFooter, ReadingOrder)
     EXPECT_EQ(objects[2].index, 0);
 }
 
+// A paragraph of the given lines, one span each, at the rectangles given.
+PageObject lines_object(const std::vector<std::pair<std::string, Rect>>& lines)
+{
+    PageObject object(kParagraph, lines.front().second, 0.9f, -1);
+    TextObject* text = paragraph_of(object);
+    for (const auto& [words, rect] : lines) {
+        TextLine line;
+        line.rect = rect;
+        TextSpan span;
+        span.rect = rect;
+        span.text = words;
+        Char c;
+        c.box = rect;
+        span.chars.push_back(c);  // the place the span takes, as the page's characters give it
+        line.spans.push_back(span);
+        text->lines.push_back(line);
+    }
+    text->position = box_union(text->lines, [](const TextLine& l) -> const Rect& { return l.rect; });
+    object.position = text->position;
+    return object;
+}
+
+// A bullet drawn as an object of its own, lower than the top of its item's first line, joins
+// the start of that line instead of following the whole item.
+TEST(HeaderFooter, ItemBulletsJoinTheirItemsFirstLine)
+{
+    const std::vector<std::pair<std::string, Rect>> item = {{"first line of the item", {120, 100, 500, 112}},
+                                                            {"second line", {120, 114, 400, 126}}};
+    const struct Case {
+        const char* name;
+        std::string marker;
+        Rect at;
+        size_t objects;  // after the pass
+    } cases[] = {
+        {"bullet beside the first line", "\xE2\x80\xA2", {105, 103, 110, 109}, 1},
+        {"a glyph without a character", "\xC2\x88", {105, 103, 110, 109}, 1},
+        {"dash of a second level", "\xE2\x80\x93", {108, 104, 114, 108}, 1},
+        {"bullet beside the second line", "\xE2\x80\xA2", {105, 117, 110, 123}, 2},
+        {"bullet far to the left", "\xE2\x80\xA2", {40, 103, 45, 109}, 2},
+        {"a letter is a word, not a marker", "a", {105, 103, 110, 109}, 2},
+        {"two signs", "**", {100, 103, 110, 109}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PageObject> objects;
+        objects.push_back(lines_object(item));
+        objects.push_back(lines_object({{c.marker, c.at}}));
+        Engine::join_item_markers(objects);
+        ASSERT_EQ(objects.size(), c.objects);
+        const TextObject* text = objects.front().get_text();
+        ASSERT_EQ(text->lines.size(), 2u);
+        if (c.objects == 1) {
+            EXPECT_EQ(text->lines.front().get_text(), c.marker + "first line of the item");
+            EXPECT_EQ(objects.front().position.x0, c.at.x0);
+        } else {
+            EXPECT_EQ(text->lines.front().get_text(), "first line of the item");
+        }
+    }
+}
+
 }  // namespace

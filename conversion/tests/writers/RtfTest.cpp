@@ -537,7 +537,10 @@ std::string referenceManualTex()
                                 "\\texttt{share/} & files shared by every architecture, such as fonts and maps",
                                 "\\texttt{doc/} & additional documentation"})
             tex += std::string(row) + "\\\\\n";
-        tex += "\\end{tabular}\n\n" + listing();
+        tex += "\\end{tabular}\n\n\\begin{itemize}\n";
+        for (int i = 0; i < 3; ++i)
+            tex += "\\item " + prose(2) + "\n";
+        tex += "\\end{itemize}\n" + listing();
         tex += drawing() + prose(3) + "\n\n";
     }
     return tex + "\\end{document}\n";
@@ -591,6 +594,11 @@ TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
                 ++contents;
         }
         EXPECT_GE(contents, 30u) << text.substr(0, 3000);
+        // The pages' own numbers are still printed, each at the foot of its page.
+        const std::vector<std::string> words = wordsOf(text);
+        const std::set<std::string> held(words.begin(), words.end());
+        for (int number = 1; number <= source_pages; ++number)
+            EXPECT_TRUE(held.count(std::to_string(number))) << number;
         const int pages = pdfPages(laid_out / "reference.pdf");
         EXPECT_GE(pages * 10, source_pages * 9) << pages << " pages for " << source_pages;
         EXPECT_LE(pages * 10, source_pages * 11) << pages << " pages for " << source_pages;

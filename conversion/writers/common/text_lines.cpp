@@ -1,6 +1,8 @@
 #include "conversion/writers/common/text_lines.h"
 
 #include <algorithm>
+#include <cctype>
+#include <regex>
 
 #include "conversion/writers/common/utf8.h"
 
@@ -173,5 +175,63 @@ bool starts_with_bullet(const base::TextLine& line)
     }
     return false;
 }
+
+namespace {
+
+bool roman_numeral(std::string value)
+{
+    for (char& c : value)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    static const std::regex numeral("m{0,3}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,3})");
+    return !value.empty() && std::regex_match(value, numeral);
+}
+
+// A page number as it is printed alone on a line: digits or a roman numeral, perhaps between
+// dashes ("- 12 -", "– iv –").
+bool page_number_text(const std::string& text)
+{
+    if (text.size() > 32)
+        return false;  // never a page number, and kept from the pattern matcher
+    static const std::regex framed("\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?([0-9A-Za-z]{1,8})"
+                                   "\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?");
+    std::smatch match;
+    if (!std::regex_match(text, match, framed))
+        return false;
+    const std::string core = match[1].str();
+    return std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; }) || roman_numeral(core);
+}
+
+}  // namespace
+
+const base::PageObject* trailing_page_number(const base::Page& page)
+{
+    const base::PageObject* lowest = nullptr;
+    float others_bottom = 0;
+    const auto consider = [&](const base::PageObject& object) {
+        if (!lowest || object.position.y0 > lowest->position.y0) {
+            if (lowest)
+                others_bottom = std::max(others_bottom, lowest->position.y1);
+            lowest = &object;
+        } else {
+            others_bottom = std::max(others_bottom, object.position.y1);
+        }
+    };
+    for (const base::Section& band : page.sections)
+        for (const base::Column& column : band.columns)
+            for (const base::PageObject& object : column.objects)
+                consider(object);
+    if (!lowest || !base::is_paragraph_kind(lowest->type))
+        return nullptr;
+    for (const base::FatObject& fat : page.fat_objects)
+        others_bottom = std::max(others_bottom, fat.rect.y1);
+    for (const base::ImageSpan& image : page.images)
+        others_bottom = std::max(others_bottom, image.rect.y1);
+    const base::TextObject* text = lowest->get_text();
+    if (!text || text->lines.size() != 1 || lowest->position.y0 < 0.8f * page.height ||
+        lowest->position.y0 < others_bottom)
+        return nullptr;
+    return page_number_text(text->get_text(false)) ? lowest : nullptr;
+}
+
 
 }  // namespace nimbra::writers

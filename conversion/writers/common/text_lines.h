@@ -37,4 +37,9 @@ std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text);
 // the line before it left.
 bool starts_with_bullet(const base::TextLine& line);
 
+// The body line that only holds the page's number, under everything else in the page's lowest
+// fifth (digits or a roman numeral, perhaps between dashes); null without one. Set in the flow, a
+// reader setting the text a little taller pushes it alone onto a page of its own.
+const base::PageObject* trailing_page_number(const base::Page& page);
+
 }  // namespace nimbra::writers

@@ -370,6 +370,8 @@ bool write_paragraphformat()
         words += "\\pard";
     words += p.in_table ? "\\intbl" : "\\plain";
     words += "\\hyphpar\\overflow\\cwrap\n";
+    if (p.framed)
+        words += format("\\pvpg\\phpg\\posx%d\\posy%d\\absw%d", p.frame_left, p.frame_top, p.frame_width);
     words += word_of(breaks, p.break_type);
     words += word_of(alignments, p.alignment);
     if (p.tabs)

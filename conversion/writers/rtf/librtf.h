@@ -103,6 +103,11 @@ struct RTF_PARAGRAPH_FORMAT {
     int32_t tab_position = 0;
     int32_t tab_kind = 0;
     int32_t tab_leader = 0;
+    // A paragraph set in a frame at a place on the page (twips), out of the text's flow.
+    bool framed = false;
+    int32_t frame_left = 0;
+    int32_t frame_top = 0;
+    int32_t frame_width = 0;
     bool bullets = false;
     int32_t bullet_level = 11;
     int32_t bullet_spacing = 360;

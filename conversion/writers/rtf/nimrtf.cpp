@@ -89,6 +89,7 @@ void RTF::AppendPage(const Page& page)
     if (!opened_ || closed_)
         return;
     flow_ = {page.margins[0], page.width - page.margins[0] - page.margins[2], -1};
+    number_line_ = nimbra::writers::trailing_page_number(page);
     static const std::vector<Section> one(1);
     const std::vector<Section>& sections = page.sections.empty() ? one : page.sections;
     for (size_t k = 0; k < sections.size(); ++k) {
@@ -120,8 +121,12 @@ void RTF::AppendPage(const Page& page)
         librtf::set_defaultformat();
         paragraph_open_ = false;
         column_break_ = false;
+        // The page's number goes first, so that its frame is anchored on its own page.
+        if (k == 0 && number_line_)
+            AppendPageNumber(*number_line_);
         AppendSection(page, sections[k], k == 0);
     }
+    number_line_ = nullptr;
     for (const ImageSpan& image : page.images)
         AppendImage(BuildImage(image), image.width, image.height, image.rect, false);
 }
@@ -143,6 +148,8 @@ void RTF::AppendSection(const Page& page, const Section& section, bool)
 
 void RTF::AppendObject(const PageObject& object, const Column& column)
 {
+    if (&object == number_line_)
+        return;  // set in its frame at the page's start
     switch (object.type) {
     case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle:
     case kFigureCaption: case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
@@ -258,6 +265,40 @@ void RTF::AppendParagraph(const TextObject* text)
     librtf::set_defaultformat();
     paragraph_open_ = true;
     flow_.last_bottom = text->position.y1;
+}
+
+void RTF::AppendPageNumber(const PageObject& number)
+{
+    const TextObject* text = number.get_text();
+    if (!text)
+        return;
+    EndParagraph();
+    // The line that only holds the page's number stands at its place in a frame: in the flow it
+    // takes the room a reader setting the text a little taller needs, and then spills alone onto
+    // a page of its own.
+    RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
+    const Rect& r = number.position;
+    format->framed = true;
+    format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0));
+    format->frame_top = nimdocx::Pt2Twip(std::max(0.0f, r.y0));
+    const TextSpan* first = text->lines.empty() || text->lines.front().spans.empty() ? nullptr
+                                                                                     : &text->lines.front().spans.front();
+    const float size = first ? first->style.font_size : 12;
+    format->font_size = std::max(2, (int)std::lround(size * 2));
+    // Room for the number in a wider face than the source's: a frame as tight as the source's
+    // digits wraps them one under the other.
+    format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + 2 * size);
+    librtf::start_paragraph(ParagraphText(*text).c_str(), false, false, Rect{});
+    librtf::set_defaultformat();
+    librtf::end_paragraph();
+    // A frame right before a table is taken into it by readers: a paragraph of one point's
+    // height stands between them.
+    format = librtf::get_paragraphformat();
+    format->font_size = 2;
+    format->line_spacing = -20;  // exactly one point
+    librtf::start_paragraph("", false, false, Rect{});
+    librtf::set_defaultformat();
+    paragraph_open_ = true;
 }
 
 void RTF::AppendTable(const TableObject* table)

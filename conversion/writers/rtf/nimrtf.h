@@ -49,6 +49,7 @@ private:
     // contents lines, listings and items on lines of their own.
     static std::string ParagraphText(const nimbra::base::TextObject& text);
     void AppendTable(const nimbra::base::TableObject* table);
+    void AppendPageNumber(const nimbra::base::PageObject& number);
     void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
                      bool beside_others);
     // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
@@ -57,6 +58,7 @@ private:
 
     librtf::Document state_;
     Flow flow_;
+    const nimbra::base::PageObject* number_line_ = nullptr;  // the page's own number, set in a frame
     bool paragraph_open_ = false;
     bool column_break_ = false;
     bool opened_ = false;

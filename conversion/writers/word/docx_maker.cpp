@@ -109,7 +109,7 @@ void DocxMaker::make_page(const Page& page)
     // The line that only holds the page's number stands at its place in a frame: as a paragraph
     // it takes the room a reader setting the text a little taller needs, and then spills alone
     // onto a page of its own before the page break.
-    number_line_ = trailing_page_number(page);
+    number_line_ = nimbra::writers::trailing_page_number(page);
     if (number_line_)
         make_page_number(*number_line_);
     current_paragraph_ = append_structural_paragraph();

@@ -60,9 +60,6 @@ public:
     // The page-number line as a frame at its page place, anchored on the page's first paragraph:
     // it takes no room from the flowing text.
     void make_page_number(const nimbra::base::PageObject& number);
-    // The body line that only holds the page's number, under everything else in the page's
-    // lowest fifth (digits or a roman numeral, perhaps between dashes); null without one.
-    static const nimbra::base::PageObject* trailing_page_number(const nimbra::base::Page& page);
     void make_headerfooter_image(nimdocx::Paragraph& paragraph, const nimbra::base::ImageObject* image,
                                  nimdocx::Header* header, nimdocx::Footer* footer) const;
     void make_single_column(const nimbra::base::Column& column);

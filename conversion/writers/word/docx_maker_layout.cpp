@@ -93,61 +93,6 @@ void DocxMaker::make_page_number(const PageObject& number)
     set_paragraph_text(paragraph, *text, true);
 }
 
-namespace {
-
-bool roman_numeral(std::string value)
-{
-    for (char& c : value)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    static const std::regex numeral("m{0,3}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,3})");
-    return !value.empty() && std::regex_match(value, numeral);
-}
-
-// A page number as it is printed alone on a line: digits or a roman numeral, perhaps between
-// dashes ("- 12 -", "– iv –").
-bool page_number_text(const std::string& text)
-{
-    static const std::regex framed("\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?([0-9A-Za-z]{1,8})"
-                                   "\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?");
-    std::smatch match;
-    if (!std::regex_match(text, match, framed))
-        return false;
-    const std::string core = match[1].str();
-    return std::all_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; }) || roman_numeral(core);
-}
-
-}  // namespace
-
-const PageObject* DocxMaker::trailing_page_number(const Page& page)
-{
-    const PageObject* lowest = nullptr;
-    float others_bottom = 0;
-    const auto consider = [&](const PageObject& object) {
-        if (!lowest || object.position.y0 > lowest->position.y0) {
-            if (lowest)
-                others_bottom = std::max(others_bottom, lowest->position.y1);
-            lowest = &object;
-        } else {
-            others_bottom = std::max(others_bottom, object.position.y1);
-        }
-    };
-    for (const Section& band : page.sections)
-        for (const Column& column : band.columns)
-            for (const PageObject& object : column.objects)
-                consider(object);
-    if (!lowest || !is_paragraph_kind(lowest->type))
-        return nullptr;
-    for (const FatObject& fat : page.fat_objects)
-        others_bottom = std::max(others_bottom, fat.rect.y1);
-    for (const ImageSpan& image : page.images)
-        others_bottom = std::max(others_bottom, image.rect.y1);
-    const TextObject* text = lowest->get_text();
-    if (!text || text->lines.size() != 1 || lowest->position.y0 < 0.8f * page.height ||
-        lowest->position.y0 < others_bottom)
-        return nullptr;
-    return page_number_text(text->get_text(false)) ? lowest : nullptr;
-}
-
 void DocxMaker::make_headerfooter_image(nimdocx::Paragraph& paragraph, const ImageObject* image, nimdocx::Header* header,
                                         nimdocx::Footer* footer) const
 {
