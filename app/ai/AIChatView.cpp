@@ -1,6 +1,7 @@
 #include "ai/AIChatView.h"
 
 #include "ai/AIChatRunner.h"
+#include "ai/AIChatTranslateResultItem.h"
 
 #include "ai/ZQAIRequestServerManager.h"
 #include "ai/ZQNAIToolInputView.h"
@@ -54,10 +55,6 @@ constexpr double kPageHeight = 792;
 constexpr double kPageInset = 20;
 // The progress line of a download shows that it runs, not how far: it creeps towards the end
 // and waits there for the completion.
-constexpr int kDownloadTickMs = 100;
-constexpr double kDownloadStep = 0.02;
-constexpr double kDownloadCap = 0.99;
-constexpr qreal kProgressLineHeight = 4;
 constexpr int kCopyNoticeGap = 4;
 
 std::function<bool()>& deepThinkSwitch()
@@ -311,8 +308,13 @@ AIChatInfoModelRef AIChatListModel::messageAt(int row) const
 
 AIChatItemDelegate::AIChatItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int width, const QFont& font,
-                                               bool downloading, const std::pair<QString, QString>& languages)
+bool isTranslationAnswer(const AIChatInfoModel& model)
+{
+    return model.infoType == AIChatInfoType::translateAnswer
+           || (model.infoType == AIChatInfoType::aiAnswer && model.aiConfigType == AIConfigType::translate);
+}
+
+AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int width, const QFont& font)
 {
     using Button = AIChatItemLayout::Button;
     const bool dark = ZQAppearance::isDarkMode();
@@ -372,17 +374,6 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
             text = loadingText(model);
         else if (model.chatInfoState == AIChatInfoState::failed)
             text = model.chatResult.isEmpty() ? ZQAIRequestServerManager::kUnknownError : model.chatResult;
-        else if (model.chatInfoState == AIChatInfoState::cancelled)
-            text = appLocalizedString(QStringLiteral("Translation cancelled"));
-        else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::readyToTranslate)
-            text = appLocalizedString(QStringLiteral("Total %@ characters"))
-                       .replace(QStringLiteral("%@"), QString::number(model.totalChart));
-        else if (model.infoType == AIChatInfoType::translateAnswer) {
-            // The translated file's name and the size of the file it was made from.
-            text = AIChatView::downloadName(model.filePath);
-            if (const std::optional<AIFileFacts> facts = aiFileFacts(model.filePath))
-                text += QLatin1Char('\n') + fileSizeString(facts->bytes);
-        }
         else
             text = model.chatResult;
         if (model.chatInfoState == AIChatInfoState::failed)
@@ -422,53 +413,12 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
             y += kButtonHeight;
         } else if (model.infoType == AIChatInfoType::aiAnswer && model.chatInfoState != AIChatInfoState::loading) {
             y += kGap;
-            if (model.aiConfigType == AIConfigType::translate && model.chatInfoState == AIChatInfoState::finished) {
-                // The languages to translate again with: source, swap, target.
-                const QString from = languages.first.isEmpty() ? model.translateFromLanguage : languages.first;
-                const QString to = languages.second.isEmpty() ? model.translateToLanguage : languages.second;
-                right = std::max(right, buttonRow({{Button::fromLanguage, from + QStringLiteral(" ▾")},
-                                                   {Button::swapLanguages, QStringLiteral("⇄")},
-                                                   {Button::toLanguage, to + QStringLiteral(" ▾")}},
-                                                  y, kMargin + kPadding) - 6);
-                y += kButtonHeight + 6;
-            }
             QList<std::pair<Button, QString>> titles;
             if (model.chatInfoState == AIChatInfoState::finished)
                 titles = {{Button::copy, appLocalizedString(QStringLiteral("Copy"))},
                           {Button::saveAs, appLocalizedString(QStringLiteral("Save as"))}};
             titles.append({Button::redo, appLocalizedString(QStringLiteral("Redo"))});
             right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
-            y += kButtonHeight;
-        } else if (model.infoType == AIChatInfoType::translateAnswer && model.chatInfoState == AIChatInfoState::loading) {
-            // A running file translation can be called off.
-            y += kGap;
-            right = std::max(right, buttonRow({{Button::cancel, appLocalizedString(QStringLiteral("Cancel"))}}, y,
-                                              kMargin + kPadding) - 6);
-            y += kButtonHeight;
-        } else if (model.infoType == AIChatInfoType::translateAnswer
-                   && (model.chatInfoState == AIChatInfoState::readyToTranslate
-                       || model.chatInfoState == AIChatInfoState::finished)) {
-            y += kGap;
-            const bool ready = model.chatInfoState == AIChatInfoState::readyToTranslate;
-            QList<std::pair<Button, QString>> titles = {
-                {ready ? Button::translate : Button::download,
-                 ready ? appLocalizedString(QStringLiteral("Translate")) : appLocalizedString(QStringLiteral("Download"))}};
-            if (ready)
-                titles.prepend({Button::cancel, appLocalizedString(QStringLiteral("Cancel"))});
-            right = std::max(right, buttonRow(titles, y, kMargin + kPadding) - 6);
-            layout.buttons.last().enabled = ready || !downloading;
-            y += kButtonHeight;
-            if (!ready && downloading) {
-                y += 6;
-                const qreal left = kMargin + kPadding;
-                layout.progressLine = QRectF(left, y, std::max<qreal>(right - left, 1), kProgressLineHeight);
-                y += kProgressLineHeight;
-            }
-        } else if (model.infoType == AIChatInfoType::translateAnswer
-                   && (model.chatInfoState == AIChatInfoState::failed || model.chatInfoState == AIChatInfoState::cancelled)) {
-            y += kGap;
-            right = std::max(right, buttonRow({{Button::redo, appLocalizedString(QStringLiteral("Redo"))}}, y,
-                                              kMargin + kPadding) - 6);
             y += kButtonHeight;
         }
         y += kPadding;
@@ -484,11 +434,6 @@ AIChatItemLayout AIChatItemDelegate::layoutFor(const AIChatInfoModel& model, int
     return layout;
 }
 
-std::pair<QString, QString> AIChatItemDelegate::languagesOf(const AIChatInfoModel& model) const
-{
-    return languages.value(model.chateModelID);
-}
-
 QSize AIChatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const AIChatListModel*>(index.model());
@@ -496,20 +441,20 @@ QSize AIChatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     if (!message)
         return {};
     const int width = option.widget ? option.widget->width() : option.rect.width();
-    return {width, layoutFor(*message, width, option.font, downloading.contains(message->chateModelID),
-                             languagesOf(*message)).height};
+    if (isTranslationAnswer(*message))
+        return {width, itemHeight ? itemHeight(message, width) : 0};
+    return {width, layoutFor(*message, width, option.font).height};
 }
 
 void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const AIChatListModel*>(index.model());
     const AIChatInfoModelRef message = model->messageAt(index.row());
-    if (!message)
+    // A translation answer's item draws itself over its row.
+    if (!message || isTranslationAnswer(*message))
         return;
     const bool dark = ZQAppearance::isDarkMode();
-    const AIChatItemLayout layout =
-        layoutFor(*message, option.rect.width(), option.font, downloading.contains(message->chateModelID),
-                  languagesOf(*message));
+    const AIChatItemLayout layout = layoutFor(*message, option.rect.width(), option.font);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(option.rect.topLeft());
@@ -540,17 +485,6 @@ void AIChatItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(layout.textColor);
     painter->setFont(option.font);
     drawText(*painter, layout.shownText, option.font, layout.text, layout.formats);
-    if (!layout.progressLine.isEmpty()) {
-        const qreal radius = layout.progressLine.height() / 2;
-        QPainterPath track;
-        track.addRoundedRect(layout.progressLine, radius, radius);
-        painter->fillPath(track, dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 20));
-        QRectF done = layout.progressLine;
-        done.setWidth(done.width() * downloading.value(message->chateModelID));
-        QPainterPath fillPath;
-        fillPath.addRoundedRect(done, radius, radius);
-        painter->fillPath(fillPath, QColor(0x00, 0xDF, 0x8F));
-    }
     for (const AIChatItemLayout::Hit& hit : layout.buttons) {
         if (hit.button == AIChatItemLayout::Button::tool) {
             const bool hovered = hoveredTile == std::pair{message->chateModelID, hit.tool};
@@ -596,12 +530,16 @@ AIChatView::AIChatView(QWidget* parent) : QListView(parent)
     setWordWrap(true);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_delegate->itemHeight = [this](const AIChatInfoModelRef& model, int width) {
+        const auto found = m_translateItems.constFind(model.get());
+        AIChatTranslateResultItem* item = found != m_translateItems.constEnd() ? found->data() : makeTranslateItem(model);
+        return item ? item->heightForWidth(width) : 0;
+    };
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        syncTranslateItems();
         updatePulse();
         QMetaObject::invokeMethod(this, [this] { scrollToBottom(); }, Qt::QueuedConnection);
     });
-    m_downloadTick.setInterval(kDownloadTickMs);
-    connect(&m_downloadTick, &QTimer::timeout, this, &AIChatView::advanceDownloads);
     m_pulse.setInterval(100);
     connect(&m_pulse, &QTimer::timeout, this, [this] {
         m_pulseStep = (m_pulseStep + 1) % 40;
@@ -614,6 +552,11 @@ AIChatView::AIChatView(QWidget* parent) : QListView(parent)
 void AIChatView::setSaveChooser(SaveChooser chooser)
 {
     saveChooser() = std::move(chooser);
+}
+
+QString AIChatView::chooseSavePath(const QString& proposedName, const QString& filter)
+{
+    return saveChooser()(proposedName, filter);
 }
 
 void AIChatView::setMessagePresenter(MessagePresenter presenter)
@@ -634,9 +577,145 @@ void AIChatView::showMessage(const QString& message)
 
 void AIChatView::reloadChat()
 {
+    syncTranslateItems();
     doItemsLayout();
     viewport()->update();
     scrollToBottom();
+}
+
+AIChatTranslateResultItem* AIChatView::translateItem(int row) const
+{
+    const AIChatInfoModelRef model = m_model->messageAt(row);
+    return model ? m_translateItems.value(model.get()).data() : nullptr;
+}
+
+AIChatTranslateResultItem* AIChatView::makeTranslateItem(const AIChatInfoModelRef& model)
+{
+    auto* item = new AIChatTranslateResultItem(viewport());
+    item->chatInfoModel = model;
+    item->fromLanguage = model->translateFromLanguage;
+    item->toLanguage = model->translateToLanguage;
+    item->setupLanguageMenus();
+    QPointer<AIChatView> view(this);
+    item->cancelAIHandle = [](AIChatTranslateResultItem* it) { AIChatRunner::cancel(it->chatInfoModel); };
+    item->startAIHandle = [view](AIChatTranslateResultItem* it) {
+        if (view && view->continueAITranslateHandle)
+            view->continueAITranslateHandle(view, it->chatInfoModel);
+    };
+    item->redoHandle = [view](AIChatTranslateResultItem*, const AIChatInfoModelRef& message) {
+        if (view && view->redoHandle)
+            view->redoHandle(view, message);
+    };
+    item->copyHandle = [view](AIChatTranslateResultItem* it, const AIChatInfoModelRef& message) {
+        copyAnswer(*message);
+        if (view)
+            view->showCopyNotice(QRectF(it->resultCopyBtn->mapTo(view->viewport(), QPoint()), it->resultCopyBtn->size()));
+    };
+    m_translateItems.insert(model.get(), item);
+    fillTranslateItem(*item);
+    item->show();
+    return item;
+}
+
+void AIChatView::fillTranslateItem(AIChatTranslateResultItem& item) const
+{
+    const AIChatInfoModel& model = *item.chatInfoModel;
+    const bool file = model.infoType == AIChatInfoType::translateAnswer;
+    using Content = AIChatTranslateResultItem::Content;
+    switch (model.chatInfoState) {
+    case AIChatInfoState::loading:
+        item.showContent(Content::loading);
+        item.loadingIndicator->setText(loadingText(model));
+        // A running file translation can be called off.
+        item.loadingCancelBtn->setVisible(file);
+        return;
+    case AIChatInfoState::readyToTranslate:
+        item.showContent(Content::confirmation);
+        item.charactersLabel->setText(appLocalizedString(QStringLiteral("Total %@ characters"))
+                                          .replace(QStringLiteral("%@"), QString::number(model.totalChart)));
+        return;
+    case AIChatInfoState::finished:
+        if (file) {
+            item.showContent(Content::resultFile);
+            // The translated file's name and the size of the file it was made from.
+            item.resultFileNameLabel->setText(downloadName(model.filePath));
+            const std::optional<AIFileFacts> facts = aiFileFacts(model.filePath);
+            item.resultFileSIzeLabel->setText(facts ? fileSizeString(facts->bytes) : QString());
+            return;
+        }
+        item.showContent(Content::resultText);
+        item.resultLabel->setText(model.chatResult);
+        break;
+    case AIChatInfoState::failed:
+    case AIChatInfoState::cancelled:
+    default:
+        item.showContent(Content::resultText);
+        item.resultLabel->setText(model.chatInfoState == AIChatInfoState::cancelled
+                                      ? appLocalizedString(QStringLiteral("Translation cancelled"))
+                                  : model.chatResult.isEmpty() ? ZQAIRequestServerManager::kUnknownError
+                                                               : model.chatResult);
+        break;
+    }
+    // A finished text answer is translated again, copied and saved; one that did not come only
+    // asked for again.
+    const bool done = model.chatInfoState == AIChatInfoState::finished;
+    for (QWidget* part : std::initializer_list<QWidget*>{item.languageChooseView, item.sepImage1, item.resultCopyBtn,
+                                                         item.sepImage2, item.resultSaveBtn})
+        part->setVisible(done);
+    item.showsFailure = model.chatInfoState == AIChatInfoState::failed;
+    item.updateUIThemeColor();
+}
+
+void AIChatView::syncTranslateItems()
+{
+    QSet<const AIChatInfoModel*> present;
+    for (const AIChatInfoModelRef& model : AIChatInfoManager::defaultManager().modelsArrM()) {
+        if (!isTranslationAnswer(*model))
+            continue;
+        present.insert(model.get());
+        if (AIChatTranslateResultItem* item = m_translateItems.value(model.get()))
+            fillTranslateItem(*item);
+        else
+            makeTranslateItem(model);
+    }
+    for (auto it = m_translateItems.begin(); it != m_translateItems.end();) {
+        if (present.contains(it.key()) && it.value()) {
+            ++it;
+            continue;
+        }
+        if (it.value())
+            it.value()->deleteLater();
+        it = m_translateItems.erase(it);
+    }
+}
+
+void AIChatView::placeTranslateItems()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (AIChatTranslateResultItem* item = translateItem(row)) {
+            const QRect rect = visualRect(m_model->index(row));
+            if (item->geometry() != rect)
+                item->setGeometry(rect);
+        }
+}
+
+void AIChatView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    placeTranslateItems();
+}
+
+void AIChatView::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeTranslateItems();
+}
+
+void AIChatView::paintEvent(QPaintEvent* event)
+{
+    // The list lays its rows out lazily; the items follow the rows as they are drawn.
+    placeTranslateItems();
+    QListView::paintEvent(event);
 }
 
 void AIChatView::updatePulse()
@@ -663,9 +742,7 @@ AIChatItemLayout AIChatView::layoutOfRow(int row) const
     const AIChatInfoModelRef model = m_model->messageAt(row);
     if (!model)
         return {};
-    return AIChatItemDelegate::layoutFor(*model, viewport()->width(), font(),
-                                         m_delegate->downloading.contains(model->chateModelID),
-                                         m_delegate->languagesOf(*model));
+    return AIChatItemDelegate::layoutFor(*model, viewport()->width(), font());
 }
 
 QColor AIChatItemDelegate::tileTextColor(AIConfigType tool, bool hovered, bool enabled, bool dark)
@@ -737,10 +814,14 @@ void AIChatView::press(int row, AIChatItemLayout::Button button, AIConfigType to
         return;
     using Button = AIChatItemLayout::Button;
     switch (button) {
-    case Button::copy:
+    case Button::copy: {
         copyAnswer(*model);
-        showCopyNotice(row);
+        const AIChatItemLayout layout = layoutOfRow(row);
+        for (const AIChatItemLayout::Hit& hit : layout.buttons)
+            if (hit.button == Button::copy)
+                showCopyNotice(hit.rect.translated(visualRect(m_model->index(row)).topLeft()));
         break;
+    }
     case Button::saveText: {
         const QString path = saveChooser()(QStringLiteral("AI.txt"), QStringLiteral("Text (*.txt)"));
         if (!path.isEmpty() && !saveText(*model, path))
@@ -756,63 +837,15 @@ void AIChatView::press(int row, AIChatItemLayout::Button button, AIConfigType to
     case Button::saveAs:
         showSaveMenu(row);
         break;
-    case Button::cancel:
-        AIChatRunner::cancel(model);
-        break;
     case Button::redo:
-        if (const auto chosen = m_delegate->languages.constFind(model->chateModelID);
-            chosen != m_delegate->languages.constEnd()) {
-            // Translated again with the languages of the menus.
-            model->translateFromLanguage = chosen->first;
-            model->translateToLanguage = chosen->second;
-            m_delegate->languages.remove(model->chateModelID);
-        }
         if (redoHandle)
             redoHandle(this, model);
-        break;
-    case Button::fromLanguage:
-    case Button::toLanguage:
-        showLanguageMenu(row, button == Button::toLanguage);
-        break;
-    case Button::swapLanguages: {
-        const auto [from, to] = chosenLanguages(row);
-        m_delegate->languages.insert(model->chateModelID, {to, from});
-        doItemsLayout();
-        viewport()->update();
-        break;
-    }
-    case Button::translate:
-        if (continueAITranslateHandle)
-            continueAITranslateHandle(this, model);
-        break;
-    case Button::download:
-        download(model);
         break;
     case Button::tool:
         if (chooseConfigHandle && !AIChatInfoManager::defaultManager().isAILoading())
             chooseConfigHandle(this, tool);
         break;
     }
-}
-
-std::pair<QString, QString> AIChatView::chosenLanguages(int row) const
-{
-    const AIChatInfoModelRef model = m_model->messageAt(row);
-    if (!model)
-        return {};
-    return m_delegate->languages.value(model->chateModelID, {model->translateFromLanguage, model->translateToLanguage});
-}
-
-void AIChatView::chooseLanguage(int row, bool target, const QString& name)
-{
-    const AIChatInfoModelRef model = m_model->messageAt(row);
-    if (!model)
-        return;
-    auto languages = chosenLanguages(row);
-    (target ? languages.second : languages.first) = name;
-    m_delegate->languages.insert(model->chateModelID, languages);
-    doItemsLayout();
-    viewport()->update();
 }
 
 void AIChatView::showSaveMenu(int row)
@@ -848,52 +881,14 @@ void AIChatView::showSaveMenu(int row)
         }
 }
 
-void AIChatView::showLanguageMenu(int row, bool target)
-{
-    const AIChatInfoModelRef model = m_model->messageAt(row);
-    if (!model)
-        return;
-    if (!m_languageMenu)
-        m_languageMenu = new QMenu(this);
-    m_languageMenu->clear();
-    // The entries carry the names as they stand, with the tags of the input's menus.
-    const QStringList names = target ? ZQNAIToolInputView::targetLanguages() : ZQNAIToolInputView::sourceLanguages();
-    int tag = target ? 3000 : 1000;
-    const QString id = model->chateModelID;
-    for (const QString& name : names) {
-        QAction* action = m_languageMenu->addAction(name);
-        action->setData(tag++);
-        connect(action, &QAction::triggered, this, [this, id, target, name] {
-            const QList<AIChatInfoModelRef>& models = AIChatInfoManager::defaultManager().modelsArrM();
-            for (int i = 0; i < models.size(); ++i)
-                if (models.at(i)->chateModelID == id)
-                    chooseLanguage(i, target, name);
-        });
-    }
-    using Button = AIChatItemLayout::Button;
-    const Button button = target ? Button::toLanguage : Button::fromLanguage;
-    for (const AIChatItemLayout::Hit& hit : layoutOfRow(row).buttons)
-        if (hit.button == button) {
-            const QPoint at = visualRect(m_model->index(row)).topLeft() + hit.rect.bottomLeft().toPoint();
-            m_languageMenu->popup(viewport()->mapToGlobal(at));
-            return;
-        }
-}
-
 void AIChatView::copyAnswer(const AIChatInfoModel& model)
 {
     QGuiApplication::clipboard()->setText(model.chatResult);
 }
 
-void AIChatView::showCopyNotice(int row)
+void AIChatView::showCopyNotice(const QRectF& button)
 {
-    const AIChatItemLayout layout = layoutOfRow(row);
-    const auto hit = std::find_if(layout.buttons.cbegin(), layout.buttons.cend(),
-                                  [](const AIChatItemLayout::Hit& h) { return h.button == AIChatItemLayout::Button::copy; });
-    if (hit == layout.buttons.cend())
-        return;
     delete m_copyNotice;
-    const QRectF button = hit->rect.translated(visualRect(m_model->index(row)).topLeft());
     ComponentMessage* notice = ZQNCustomAlertView::showComponentToast(
         ComponentMessageType::text, appLocalizedString(QStringLiteral("Copy Successfully!")), viewport(), button.center());
     if (!notice)
@@ -961,54 +956,4 @@ QString AIChatView::downloadName(const QString& sourcePath)
 {
     const QFileInfo info(sourcePath);
     return info.completeBaseName() + QStringLiteral("_download.") + info.suffix();
-}
-
-void AIChatView::download(const AIChatInfoModelRef& model)
-{
-    if (m_delegate->downloading.contains(model->chateModelID))
-        return;
-    const QString path = saveChooser()(downloadName(model->filePath), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    m_delegate->downloading.insert(model->chateModelID, 0.0);
-    m_downloadTick.start();
-    doItemsLayout();
-    viewport()->update();
-    QPointer<AIChatView> view(this);
-    const QString id = model->chateModelID;
-    ZQAIRequestServerManager& requests = ZQAIRequestServerManager::defaultManager();
-    requests.downloadFileWithFilePath(model->chatResult, requests.downFileName(), path,
-                                      [view, id](const ResultWrapper& result) {
-                                          orlo::MainQueue::async([view, id, result] {
-                                              if (result.success)
-                                                  ZQTools::viewFileAt(result.content);
-                                              if (!view)
-                                                  return;
-                                              view->m_delegate->downloading.remove(id);
-                                              if (view->m_delegate->downloading.isEmpty())
-                                                  view->m_downloadTick.stop();
-                                              view->doItemsLayout();
-                                              view->viewport()->update();
-                                          });
-                                      });
-}
-
-void AIChatView::advanceDownloads()
-{
-    for (auto it = m_delegate->downloading.begin(); it != m_delegate->downloading.end(); ++it)
-        it.value() = std::min(it.value() + kDownloadStep, kDownloadCap);
-    if (m_delegate->downloading.isEmpty())
-        m_downloadTick.stop();
-    viewport()->update();
-}
-
-std::optional<double> AIChatView::downloadProgress(int row) const
-{
-    const AIChatInfoModelRef model = m_model->messageAt(row);
-    if (!model)
-        return std::nullopt;
-    const auto found = m_delegate->downloading.constFind(model->chateModelID);
-    if (found == m_delegate->downloading.constEnd())
-        return std::nullopt;
-    return *found;
 }

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+class AIChatTranslateResultItem;
+
 // The colour of a function's tag, in the light or dark look.
 QColor aiToolColor(AIConfigType type, bool dark);
 // "AI Summarize" ... "AI DeepThink", translated; empty for no function.
@@ -53,7 +55,7 @@ private:
 
 // One message laid out for a width: the bubble, its text and its buttons.
 struct AIChatItemLayout {
-    enum class Button { copy, saveText, savePdf, redo, translate, download, tool, fromLanguage, swapLanguages, toLanguage, saveAs, cancel };
+    enum class Button { copy, saveText, savePdf, redo, tool, saveAs };
     struct Hit {
         Button button;
         QRectF rect;
@@ -69,30 +71,25 @@ struct AIChatItemLayout {
     // Parts of the shown text drawn in a colour of their own (an introduction's limit).
     QList<QTextLayout::FormatRange> formats;
     QList<Hit> buttons;
-    // The track of a running download under its button; empty while none runs.
-    QRectF progressLine;
     int height = 0;
 };
 
-// Draws each kind of message: user texts and files on the right, answers on the left with the
-// tag of their function, a pulsing bubble while loading, the reason of a failure, the buttons
-// of a finished answer, and the stages of a file translation.
+// Whether the message is a translation answer, of a text or of a file: it has an item of its own.
+bool isTranslationAnswer(const AIChatInfoModel& model);
+
+// Draws each kind of message but the translation answers: user texts and files on the right,
+// answers on the left with the tag of their function, a pulsing bubble while loading, the reason
+// of a failure and the buttons of a finished answer.
 class AIChatItemDelegate : public QStyledItemDelegate {
 public:
     explicit AIChatItemDelegate(QObject* parent = nullptr);
-    // `languages` are the source and target a translated text's menus show (empty: the
-    // message's own).
-    static AIChatItemLayout layoutFor(const AIChatInfoModel& model, int width, const QFont& font,
-                                      bool downloading, const std::pair<QString, QString>& languages = {});
+    static AIChatItemLayout layoutFor(const AIChatInfoModel& model, int width, const QFont& font);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The height of a translation answer's item at a width; the view answers.
+    std::function<int(const AIChatInfoModelRef&, int width)> itemHeight;
     // The pulse of the loading bubbles, 0.5 to 1.
     qreal pulse = 1.0;
-    // The running downloads by message, with how far their progress line has crept.
-    QHash<QString, double> downloading;
-    // The languages chosen in a translated text's menus, by message, until it is translated again.
-    QHash<QString, std::pair<QString, QString>> languages;
-    std::pair<QString, QString> languagesOf(const AIChatInfoModel& model) const;
     // The tile of the tool tip under the pointer: its message and the tool.
     std::pair<QString, AIConfigType> hoveredTile;
     // The tip's tile text: the tool's colour while the pointer is over it and it is enabled, else
@@ -103,7 +100,9 @@ public:
 };
 
 // The chat of the one conversation, as a list that scrolls to the newest message. Its hosts
-// install the handles; the copy, save and download of answers happen here.
+// install the handles; the copy and save of answers happen here. A translation answer is shown
+// by an item of its own (`AIChatTranslateResultItem`) that lies over its row and keeps its
+// state while the answer is in the conversation.
 class AIChatView : public QListView {
     Q_OBJECT
 public:
@@ -117,6 +116,7 @@ public:
     std::function<void(AIChatView*, const AIChatInfoModelRef&)> redoHandle;
     // Where save and download ask for a path (tests answer here); empty means cancelled.
     static void setSaveChooser(SaveChooser chooser);
+    static QString chooseSavePath(const QString& proposedName, const QString& filter);
     static void setMessagePresenter(MessagePresenter presenter);
     // Tells the user why something failed, through the presenter.
     static void showMessage(const QString& message);
@@ -130,15 +130,10 @@ public:
     // Presses a button of a row, as a click on it does.
     void press(int row, AIChatItemLayout::Button button, AIConfigType tool = AIConfigType::none);
 
-    // The source and target the menus of a translated text show.
-    std::pair<QString, QString> chosenLanguages(int row) const;
-    void chooseLanguage(int row, bool target, const QString& name);
-    // The menu a language button opens (tests trigger its entries).
-    QMenu* languageMenu() const { return m_languageMenu; }
+    // The item of a translation answer's row; none for the other rows.
+    AIChatTranslateResultItem* translateItem(int row) const;
     // The menu "Save as" opens: plain text (where the answer's kind has it) and PDF.
     QMenu* saveMenu() const { return m_saveMenu; }
-    // How far the progress line of a row's running download has come; none while none runs.
-    std::optional<double> downloadProgress(int row) const;
     // The notice a copy shows above its button, while it shows.
     QWidget* copyNotice() const { return m_copyNotice; }
 
@@ -158,26 +153,34 @@ public:
     void hoverAt(const QPoint& viewportPoint);
     std::pair<QString, AIConfigType> hoveredTile() const { return m_delegate->hoveredTile; }
 
+    void doItemsLayout() override;
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void download(const AIChatInfoModelRef& model);
-    void advanceDownloads();
     void updatePulse();
-    void showLanguageMenu(int row, bool target);
     void showSaveMenu(int row);
-    void showCopyNotice(int row);
+    // Over `button`, in the viewport's coordinates.
+    void showCopyNotice(const QRectF& button);
+    // Makes the items of the translation answers, fills them from their messages and drops those
+    // whose message has gone.
+    void syncTranslateItems();
+    AIChatTranslateResultItem* makeTranslateItem(const AIChatInfoModelRef& model);
+    void fillTranslateItem(AIChatTranslateResultItem& item) const;
+    void placeTranslateItems();
 
     AIChatListModel* m_model = nullptr;
     AIChatItemDelegate* m_delegate = nullptr;
-    QMenu* m_languageMenu = nullptr;
     QMenu* m_saveMenu = nullptr;
     QTimer m_pulse;
     int m_pulseStep = 0;
-    QTimer m_downloadTick;
     QPointer<QWidget> m_copyNotice;
+    // By message: copies of a message can share its identifier.
+    QHash<const AIChatInfoModel*, QPointer<AIChatTranslateResultItem>> m_translateItems;
 };

@@ -1,6 +1,7 @@
 #include "AITestSupport.h"
 
 #include "ai/AIChatRunner.h"
+#include "ai/AIChatTranslateResultItem.h"
 #include "ai/AIChatView.h"
 #include "ai/AIInfoInputView.h"
 #include "ai/AINewConfigController.h"
@@ -13,11 +14,13 @@
 #include "shell/ZQServerConfig.h"
 #include "tools/ZQAppearance.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/ZQButtons.h"
 #include "tools/ZQFileUtilities.h"
 #include "tools/ZQTools.h"
 
 #include "feedback/ComponentMessage.h"
 #include "platform/SettingsStore.h"
+#include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 #include "support/TestNetworkState.h"
 
@@ -298,27 +301,34 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     EXPECT_EQ(transcript().mid(1), (QStringList{"4/2/0 notes.pdf", "4/6/5 K1"}));
     EXPECT_EQ(answer->totalChart, 1200);
 
+    // The answer has an item of its own over its row, asking before the document goes out.
     AIChatView* view = panel.chatView();
     const int row = int(chat().modelsArrM().size()) - 1;
-    AIChatItemLayout layout = view->layoutOfRow(row);
-    EXPECT_TRUE(layout.shownText.contains("1200")) << layout.shownText.toStdString();
-    ASSERT_EQ(layout.buttons.size(), 2);
-    EXPECT_EQ(layout.buttons[0].button, Button::cancel);
-    EXPECT_EQ(layout.buttons[1].button, Button::translate);
+    AIChatTranslateResultItem* item = view->translateItem(row);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->parentWidget(), view->viewport());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->geometry() == view->visualRect(view->model()->index(row, 0)); }));
+    EXPECT_EQ(item->content(), AIChatTranslateResultItem::Content::confirmation);
+    EXPECT_EQ(item->charactersLabel->text(), "Total 1200 characters");
+    EXPECT_EQ(item->configTypeTitleLabel->text(), "#AI Translate");
+    EXPECT_TRUE(item->cancelBtn->isVisibleTo(item) && item->confirmBtn->isVisibleTo(item));
     // The file goes out only once the count has been seen and confirmed; a cancel sends nothing.
     AITranslateTipWindowController& tip = AITranslateTipWindowController::currentWC();
-    view->press(row, Button::translate);
+    item->confirmBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isWindowLoaded() && tip.window()->isVisible(); }));
     EXPECT_EQ(tip.charactersLabel->text(), "(Total 1200 characters)");
     tip.cancelBtn->click();
     EXPECT_FALSE(tip.window()->isVisible());
     EXPECT_EQ(answer->chatInfoState, AIChatInfoState::readyToTranslate);
     EXPECT_TRUE(server.requestsTo(Manager::kFileTranslateHandlePath).isEmpty());
-    view->press(row, Button::translate);
+    item->confirmBtn->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip.window()->isVisible(); }));
     tip.confirmBtn->click();
     EXPECT_FALSE(tip.window()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer->chatInfoState == AIChatInfoState::loading; }));
+    EXPECT_EQ(item->content(), AIChatTranslateResultItem::Content::loading);
+    EXPECT_EQ(item->loadingIndicator->text(), "Translating...");
+    EXPECT_TRUE(item->loadingCancelBtn->isVisibleTo(item));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(answer->chatInfoState, AIChatInfoState::finished);
     EXPECT_EQ(answer->chatResult, server.baseUrl() + "/files/t.pdf");
@@ -327,38 +337,38 @@ TEST_F(AIScreensTest, AFileTranslationUploadsAsksTranslatesAndDownloads)
     EXPECT_EQ(handle, (QJsonObject{{"fileKey", "K1"}, {"from", "en"}, {"to", "de"}}));
 
     // The card names the translated file and gives the size of the file it came from.
-    const QString card = "notes_download.pdf\n" + fileSizeString(pdfBytes().size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).shownText == card; }))
-        << view->layoutOfRow(row).shownText.toStdString();
-    layout = view->layoutOfRow(row);
-    EXPECT_TRUE(layout.progressLine.isEmpty());
-    EXPECT_EQ(view->downloadProgress(row), std::nullopt);
-    ASSERT_EQ(layout.buttons.size(), 1);
-    EXPECT_EQ(layout.buttons[0].button, Button::download);
+    EXPECT_EQ(view->translateItem(row), item) << "the same item through the conversation's changes";
+    EXPECT_EQ(item->content(), AIChatTranslateResultItem::Content::resultFile);
+    EXPECT_EQ(item->resultFileNameLabel->text(), "notes_download.pdf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->resultFileSIzeLabel->text() == fileSizeString(pdfBytes().size()); }))
+        << item->resultFileSIzeLabel->text().toStdString();
+    EXPECT_FALSE(item->downloadProgressView->isVisibleTo(item));
+    EXPECT_EQ(item->resultFileDownloadBtn->text(), "Downloads");
     QString proposed;
     const QString target = folder.filePath("saved.pdf");
     AIChatView::setSaveChooser([&](const QString& name, const QString&) {
         proposed = name;
         return target;
     });
-    view->press(row, Button::download);
-    EXPECT_FALSE(view->layoutOfRow(row).buttons[0].enabled) << "one download at a time";
-    // While it runs, the line under the button creeps from 0 towards 0.99.
-    const AIChatItemLayout running = view->layoutOfRow(row);
-    EXPECT_FALSE(running.progressLine.isEmpty());
-    EXPECT_TRUE(running.bubble.contains(running.progressLine));
-    EXPECT_GT(running.progressLine.top(), running.buttons[0].rect.bottom());
-    EXPECT_EQ(view->downloadProgress(row), std::optional<double>(0.0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->downloadProgress(row).value_or(1) >= 0.04; }, 700));
-    EXPECT_LE(*view->downloadProgress(row), 0.99);
+    item->resultFileDownloadBtn->click();
+    EXPECT_FALSE(item->resultFileDownloadBtn->isEnabled()) << "one download at a time";
+    // While it runs, the bar widens a point a tick; it goes with the download.
+    EXPECT_TRUE(item->downloadProgressView->isVisibleTo(item));
+    EXPECT_EQ(item->downloadInView->width(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->downloadInView->width() >= 2; }, 2000));
+    EXPECT_LE(item->downloadInView->width(), item->downloadProgressView->width());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !revealed.isEmpty(); }));
     EXPECT_EQ(proposed, "notes_download.pdf");
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), pdfBytes());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->layoutOfRow(row).buttons[0].enabled; }));
-    EXPECT_EQ(view->downloadProgress(row), std::nullopt) << "the line goes with the download";
-    EXPECT_TRUE(view->layoutOfRow(row).progressLine.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->resultFileDownloadBtn->isEnabled(); }));
+    EXPECT_FALSE(item->downloadProgressView->isVisibleTo(item));
+    EXPECT_FALSE(item->isDownloading());
+    // Gone from the conversation, the answer takes its item with it.
+    const QPointer<AIChatTranslateResultItem> gone = item;
+    chat().clearData();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
 }
 
 // A file translation is called off from its answer while it uploads, waits for the go-ahead or
@@ -399,11 +409,12 @@ TEST_F(AIScreensTest, ARunningFileTranslationIsCancelledFromItsAnswer)
                     [&] { return server.requestsTo(Manager::kFileTranslateHandlePath).size() > translationsBefore; }));
             }
         }
-        const AIChatItemLayout before = view->layoutOfRow(row);
-        const auto cancel = std::find_if(before.buttons.cbegin(), before.buttons.cend(),
-                                         [](const AIChatItemLayout::Hit& hit) { return hit.button == Button::cancel; });
-        ASSERT_NE(cancel, before.buttons.cend());
-        view->press(row, Button::cancel);
+        AIChatTranslateResultItem* item = view->translateItem(row);
+        ASSERT_TRUE(item);
+        // Cancel stands in the loading look while it runs, beside Translate while it waits.
+        QPushButton* cancel = stage == waiting ? item->cancelBtn : item->loadingCancelBtn;
+        ASSERT_TRUE(cancel->isVisibleTo(item));
+        cancel->click();
         EXPECT_EQ(answer->chatInfoState, AIChatInfoState::cancelled);
         EXPECT_FALSE(chat().isAILoading());
         // Past the reply's delay the answer is still the cancelled one.
@@ -413,11 +424,12 @@ TEST_F(AIScreensTest, ARunningFileTranslationIsCancelledFromItsAnswer)
         if (stage != translating) {
             EXPECT_EQ(server.requestsTo(Manager::kFileTranslateHandlePath).size(), translationsBefore) << "nothing sent";
         }
-        const AIChatItemLayout after = view->layoutOfRow(row);
-        EXPECT_EQ(after.shownText, "Translation cancelled");
-        EXPECT_EQ(after.textColor, before.textColor) << "not shown as a failure";
-        ASSERT_EQ(after.buttons.size(), 1);
-        EXPECT_EQ(after.buttons[0].button, Button::redo);
+        EXPECT_EQ(item->content(), AIChatTranslateResultItem::Content::resultText);
+        EXPECT_EQ(item->resultLabel->text(), "Translation cancelled");
+        EXPECT_FALSE(item->showsFailure) << "not shown as a failure";
+        EXPECT_TRUE(item->reWriteBtn->isVisibleTo(item));
+        EXPECT_FALSE(item->resultCopyBtn->isVisibleTo(item) || item->resultSaveBtn->isVisibleTo(item)
+                     || item->languageChooseView->isVisibleTo(item));
         EXPECT_TRUE(messages.isEmpty());
         // Cancelling again, or an answer of another kind, changes nothing.
         AIChatRunner::cancel(answer);
@@ -670,15 +682,25 @@ TEST_F(AIScreensTest, AnAnswerIsCopiedAndSavedAsTextAndPdf)
         auto shown = std::make_shared<AIChatInfoModel>(answer);
         shown->aiConfigType = type;
         chat().append(shown);
-        const AIChatItemLayout layout = listing.chatView()->layoutOfRow(int(chat().modelsArrM().size()) - 1);
-        QList<Button> kinds;
-        for (const auto& button : layout.buttons)
-            kinds.append(button.button);
+        const int row = int(chat().modelsArrM().size()) - 1;
         const bool prose = type != AIConfigType::translate && type != AIConfigType::deepThink;
-        EXPECT_TRUE(kinds.contains(Button::saveAs));
-        EXPECT_FALSE(kinds.contains(Button::saveText) || kinds.contains(Button::savePdf));
-        listing.chatView()->press(int(chat().modelsArrM().size()) - 1, Button::saveAs);
-        QMenu* menu = listing.chatView()->saveMenu();
+        QMenu* menu = nullptr;
+        // A translation's menu is its item's.
+        if (AIChatTranslateResultItem* item = listing.chatView()->translateItem(row)) {
+            EXPECT_EQ(type, AIConfigType::translate);
+            EXPECT_TRUE(item->resultSaveBtn->isVisibleTo(item));
+            item->resultSaveBtn->click();
+            menu = item->saveMenu();
+        } else {
+            const AIChatItemLayout layout = listing.chatView()->layoutOfRow(row);
+            QList<Button> kinds;
+            for (const auto& button : layout.buttons)
+                kinds.append(button.button);
+            EXPECT_TRUE(kinds.contains(Button::saveAs));
+            EXPECT_FALSE(kinds.contains(Button::saveText) || kinds.contains(Button::savePdf));
+            listing.chatView()->press(row, Button::saveAs);
+            menu = listing.chatView()->saveMenu();
+        }
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->actions().size(), 2);
         EXPECT_EQ(menu->actions().at(0)->text(), "Save as TXT");
@@ -806,7 +828,7 @@ TEST_F(AIScreensTest, AnIntroductionShowsItsLimitInTheAccentAndClosesWithHope)
         AIChatInfoModel intro;
         intro.aiConfigType = c.type;
         intro.infoType = AIChatInfoType::introduce;
-        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(intro, 320, QFont(), false);
+        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(intro, 320, QFont());
         EXPECT_TRUE(layout.shownText.startsWith(c.title.isEmpty() ? "Hope" : c.title)) << layout.shownText.toStdString();
         EXPECT_TRUE(layout.shownText.endsWith("\nHope it helps you!") || c.title.isEmpty());
         if (c.limit.isEmpty()) {
@@ -918,7 +940,7 @@ TEST_F(AIScreensTest, TheTipAndTheListFollowTheDeepThinkSwitch)
         EXPECT_EQ(panel.functionList()->itemFor(AIConfigType::deepThink)->isVisibleTo(&panel), on);
         auto tip = std::make_shared<AIChatInfoModel>();
         tip->infoType = AIChatInfoType::defaultTip;
-        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(*tip, 320, QFont(), false);
+        const AIChatItemLayout layout = AIChatItemDelegate::layoutFor(*tip, 320, QFont());
         EXPECT_EQ(layout.buttons.size(), on ? 5 : 4);
         panel.chooseAIFunction(AIConfigType::deepThink);
         EXPECT_EQ(chat().modelsArrM().size(), on ? 1 : 0) << "a hidden function cannot be chosen";
@@ -935,7 +957,7 @@ TEST_F(AIScreensTest, BubblesAreSizedToTheirText)
         user.aiConfigType = AIConfigType::rewrite;
         user.infoType = AIChatInfoType::userText;
         user.uploadContent = QString::fromUtf8(text);
-        layouts.append(AIChatItemDelegate::layoutFor(user, kWidth, QFont(), false));
+        layouts.append(AIChatItemDelegate::layoutFor(user, kWidth, QFont()));
     }
     const AIChatItemLayout& shortOne = layouts[0];
     const AIChatItemLayout& longOne = layouts[1];
@@ -1306,34 +1328,34 @@ TEST_F(AIScreensTest, ATranslatedTextIsTranslatedAgainWithTheLanguagesOfItsMenus
     view.show();
     const int row = int(chat().modelsArrM().size()) - 1;
     const AIChatInfoModelRef answer = chat().modelsArrM().last();
-    const auto titles = [&] {
-        QStringList list;
-        for (const AIChatItemLayout::Hit& hit : view.layoutOfRow(row).buttons)
-            list.append(hit.title);
-        return list;
-    };
-    EXPECT_EQ(titles().mid(0, 3), (QStringList{"Automatic ▾", "⇄", "English ▾"}));
+    AIChatTranslateResultItem* item = view.translateItem(row);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->content(), AIChatTranslateResultItem::Content::resultText);
+    EXPECT_EQ(item->resultLabel->text(), "Hallo");
+    const auto shown = [&] { return std::pair{item->fromLanguageLabel->text(), item->toLanguageLabel->text()}; };
+    EXPECT_EQ(shown(), (std::pair<QString, QString>{"Automatic", "English"}));
     // The target menu lists the 25 languages; a choice shows at once.
-    view.press(row, Button::toLanguage);
-    ASSERT_NE(view.languageMenu(), nullptr);
-    const QList<QAction*> targets = view.languageMenu()->actions();
-    ASSERT_EQ(targets.size(), 25);
-    EXPECT_EQ(targets.first()->data().toInt(), 3000);
-    targets.at(8)->trigger();
-    view.languageMenu()->hide();
-    view.press(row, Button::fromLanguage);
-    EXPECT_EQ(view.languageMenu()->actions().size(), 26);
-    view.languageMenu()->actions().at(1)->trigger();
-    view.languageMenu()->hide();
-    EXPECT_EQ(view.chosenLanguages(row), (std::pair<QString, QString>{"English", "German"}));
-    view.press(row, Button::swapLanguages);
-    EXPECT_EQ(titles().mid(0, 3), (QStringList{"German ▾", "⇄", "English ▾"}));
+    item->toLanguageBtn->click();
+    QMenu* targets = item->toLanguageMenu();
+    ASSERT_EQ(targets->actions().size(), 25);
+    EXPECT_EQ(targets->actions().first()->data().toInt(), 3000);
+    targets->actions().at(8)->trigger();
+    targets->hide();
+    item->fromLanguageBtn->click();
+    QMenu* sources = item->fromLanguageMenu();
+    ASSERT_EQ(sources->actions().size(), 26);
+    EXPECT_EQ(sources->actions().first()->data().toInt(), 1000);
+    sources->actions().at(1)->trigger();
+    sources->hide();
+    EXPECT_EQ(shown(), (std::pair<QString, QString>{"English", "German"}));
+    item->languageChangeBtn->click();
+    EXPECT_EQ(shown(), (std::pair<QString, QString>{"German", "English"}));
     EXPECT_EQ(answer->translateFromLanguage, "Automatic") << "the menus alone change nothing";
 
     // Redo sends the chosen languages, as codes.
     server.clearRequests();
     view.redoHandle = [](AIChatView*, const AIChatInfoModelRef& model) { AIChatRunner::redo(model); };
-    view.press(row, Button::redo);
+    item->reWriteBtn->click();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(transcript().last(), "4/4/3 Hallo");
     const QList<orlotest::HttpRequestRecord> sent = server.requestsTo(Manager::kTextTransPath);
@@ -1343,6 +1365,29 @@ TEST_F(AIScreensTest, ATranslatedTextIsTranslatedAgainWithTheLanguagesOfItsMenus
     EXPECT_EQ(body.value("to").toString(), "en");
     EXPECT_EQ(answer->translateFromLanguage, "German");
     EXPECT_EQ(chat().modelsArrM().last()->translateToLanguage, "English");
+
+    // Copy goes through the list: the text on the clipboard, the notice above the button.
+    item->resultCopyBtn->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Hallo");
+    ASSERT_NE(view.copyNotice(), nullptr);
+    EXPECT_EQ(view.copyNotice()->parentWidget(), view.viewport());
+}
+
+// The colour pass follows the appearance: the hashtag and the language fields in the item's
+// own colours, light and dark.
+TEST_F(AIScreensTest, TheTranslationItemsColoursFollowTheAppearance)
+{
+    AIChatTranslateResultItem item;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        ComponentAppearance::setApplicationAppearance(dark);
+        item.updateUIThemeColor();
+        EXPECT_TRUE(item.configTypeTitleLabel->styleSheet().contains(
+            (dark ? QColor(0xFF, 0x98, 0x4D) : QColor(0xF0, 0x65, 0x00)).name(QColor::HexArgb)));
+        EXPECT_TRUE(item.fromLanguageView->styleSheet().contains(
+            (dark ? QColor(0x6E, 0x6D, 0x70) : QColor(0xEC, 0xF2, 0xFE)).name(QColor::HexArgb)));
+    }
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
 }
 
 TEST_F(AIScreensTest, TheTranslationTipShowsItsCountPlainAndItsButtonsOnlyReport)
