@@ -240,4 +240,34 @@ TEST_F(OcrPagesTest, TurnedLinesNarrowColumnsAndAnotherFont)
         EXPECT_NE(read.find(expected), std::string::npos) << expected << " in\n" << read;
 }
 
+// A section heading whose number stands a quad from its title, and a paragraph's short last line
+// beginning with a small letter: read from boxes cut tight to the glyphs, the heading came back
+// "4Part 3" and the last line "setbefore it.", depending on the resolution.
+TEST_F(OcrPagesTest, AHeadingAndAShortLastLineKeepTheirWordsAtEachResolution)
+{
+    const auto book = folder->makePdfFromPages(
+        "book.pdf", {"%%MediaBox 0 0 612 200\n%%Font TiRo Times-Roman\n%%Font TiBo Times-Bold\n"
+                     "BT /TiBo 14.4 Tf 72 160 Td (4) Tj 21.6 0 Td (Part 3) Tj ET\n"
+                     "BT /TiRo 10 Tf 72 130 Td (The renderer draws each shape in order, and every call uses the "
+                     "state set before it. The renderer) Tj ET\n"
+                     "BT /TiRo 10 Tf 72 118 Td (draws each shape in order, and every call uses the state set before "
+                     "it. The renderer draws each) Tj ET\n"
+                     "BT /TiRo 10 Tf 72 106 Td (shape in order, and every call uses the state set before it. The "
+                     "renderer draws each shape in) Tj ET\n"
+                     "BT /TiRo 10 Tf 72 94 Td (set before it.) Tj ET\n"});
+    for (const char* resolution : {"216", "250", "300"}) {
+        const std::string picture = folder->file(std::string("book-") + resolution + ".png").string();
+        ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", resolution, "-c", "gray", "-o", picture, book.string()})
+                      .exitCode,
+                  0);
+        Image page;
+        ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
+        Lines lines;
+        ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+        ASSERT_EQ(lines.count, 5) << resolution << " dpi:\n" << lines.joined();
+        EXPECT_STREQ(lines.texts[0].text, "4 Part 3") << resolution << " dpi";
+        EXPECT_STREQ(lines.texts[4].text, "set before it.") << resolution << " dpi";
+    }
+}
+
 }  // namespace

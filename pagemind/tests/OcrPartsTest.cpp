@@ -197,8 +197,9 @@ TEST(OcrDecodeTest, Ctc)
 }
 
 // A line read without a single space gets one between two characters where the space class rose
-// in the blanks; lines read with spaces, and the line's ends, keep what the recogniser said.
-TEST(OcrDecodeTest, SpacesFromTheGapsOfALineReadWithoutAny)
+// in the blanks; a line read with spaces only where it rose far (a gap wider than a word space);
+// the line's ends, and the gaps beside a space read, keep what the recogniser said.
+TEST(OcrDecodeTest, SpacesFromTheGapsOfALine)
 {
     const CTCLabelDecode decoder({"a", "b"}, true);
     struct Step {
@@ -217,6 +218,12 @@ TEST(OcrDecodeTest, SpacesFromTheGapsOfALineReadWithoutAny)
         {"no gap between the characters", {{1, 0.9f, 0.3f}, {2, 0.9f, 0.3f}}, "ab"},
         {"blanks at the line's ends", {{0, 0.9f, 0.3f}, {1, 0.9f, 0}, {0, 0.9f, 0.3f}}, "a"},
         {"a repeated letter across a gap", {{1, 0.9f, 0}, {0, 0.9f, 0.05f}, {1, 0.9f, 0}}, "a a"},
+        {"a wide gap in a line read with a space",
+         {{1, 0.9f, 0}, {0, 0.9f, 0.02f}, {0, 0.9f, 0.2f}, {2, 0.9f, 0}, {3, 0.9f, 0}, {1, 0.9f, 0}}, "a b a"},
+        {"narrow digits in a line read with a space",
+         {{1, 0.9f, 0}, {0, 0.9f, 0.006f}, {2, 0.9f, 0}, {3, 0.9f, 0}, {1, 0.9f, 0}}, "ab a"},
+        {"the gaps beside a space read", {{1, 0.9f, 0}, {0, 0.9f, 0.3f}, {3, 0.9f, 0}, {0, 0.9f, 0.3f}, {2, 0.9f, 0}},
+         "a b"},
     };
     for (const Case& c : cases) {
         const int sizes[3] = {1, int(c.steps.size()), 4};

@@ -54,20 +54,23 @@ void CTCLabelDecode::RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& i
     if (!append_space || dictionary.size() < 2)
         return;
     const int32_t space = int32_t(dictionary.size()) - 1;
-    if (space >= table.cols || std::find(indices.begin(), indices.end(), space) != indices.end())
+    if (space >= table.cols)
         return;
-    // Each run of blanks between two characters: where the space class's score peaks.
+    const bool spaced = std::find(indices.begin(), indices.end(), space) != indices.end();
+    const float floor = spaced ? kRecoveredWideSpaceScore : kRecoveredSpaceScore;
+    // Each run of blanks between two characters other than spaces: where the space class's score
+    // peaks.
     int32_t previous = -1;
     size_t run_start = 0;
     for (size_t t = 0; t < indices.size(); ++t) {
         if (indices[t] == 0)
             continue;
-        if (previous >= 0 && t > run_start) {
+        if (previous >= 0 && previous != space && indices[t] != space && t > run_start) {
             size_t peak = run_start;
             for (size_t u = run_start; u < t; ++u)
                 if (table.at<float>(int(u), space) > table.at<float>(int(peak), space))
                     peak = u;
-            if (table.at<float>(int(peak), space) >= kRecoveredSpaceScore)
+            if (table.at<float>(int(peak), space) >= floor)
                 indices[peak] = space;
         }
         previous = indices[t];

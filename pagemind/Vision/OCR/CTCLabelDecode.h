@@ -24,9 +24,13 @@ public:
     // leave out every space of some lines, while the space class still rises between the words,
     // to a few hundredths, and stays below a thousandth between the letters of a word. In a line
     // read without a single space, the blank run between two characters where the space class
-    // reaches this score becomes a space; the step keeps its score. Lines that were read with
-    // spaces are left as they are.
+    // reaches this score becomes a space; the step keeps its score.
     static constexpr float kRecoveredSpaceScore = 0.005f;
+    // A line read with spaces can still lose one at a gap wider than a word space (the quad
+    // between a heading's number and its title: "4Part 3"); there the space class rises to a
+    // tenth or more, while between the letters of a word, narrow digits too ("1 7"), it stays
+    // under half a hundredth. Such a gap takes this score.
+    static constexpr float kRecoveredWideSpaceScore = 0.03f;
     void RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& indices) const;
 
     std::vector<std::string> dictionary;

@@ -366,6 +366,29 @@ std::vector<Polygon> Pagemind_OCR::detectLines(const cv::Mat& page)
     return Utility::SortPolyBoxes(infer_det_ort(page).polygons);
 }
 
+std::vector<Polygon> Pagemind_OCR::readingBoxes(const std::vector<Polygon>& polygons) const
+{
+    std::vector<Polygon> boxes;
+    for (const Polygon& polygon : polygons) {
+        const Polygon box = cropper->GetMinAreaRectPoints(polygon);
+        if (box.size() != 4) {
+            boxes.push_back(polygon);  // the cropper refuses it as it stands
+            continue;
+        }
+        const auto length = [](const cv::Point2f& v) { return float(std::hypot(double(v.x), double(v.y))); };
+        const cv::Point2f along = box[1] - box[0], across = box[3] - box[0];
+        const float width = length(along), height = length(across);
+        if (width <= 0 || height <= 0) {
+            boxes.push_back(box);
+            continue;
+        }
+        const float d = reading_margin * std::min(width, height);
+        const cv::Point2f u = along * (d / width), v = across * (d / height);
+        boxes.push_back({box[0] - u - v, box[1] + u - v, box[2] + u + v, box[3] - u + v});
+    }
+    return boxes;
+}
+
 std::vector<Box> Pagemind_OCR::toBoxes(const std::vector<Polygon>& polygons) const
 {
     std::vector<Box> boxes;
@@ -420,7 +443,8 @@ bool Pagemind_OCR::infer(int64_t image, std::vector<Box>& boxes, std::vector<int
         Common::OCRPipelineResult pipeline;
         pipeline.detected_polygons = detectLines(page);
         const std::vector<Polygon>& polygons = pipeline.detected_polygons;
-        std::vector<cv::Mat> crops = polygons.empty() ? std::vector<cv::Mat>() : (*cropper)(page, polygons);
+        std::vector<cv::Mat> crops =
+            polygons.empty() ? std::vector<cv::Mat>() : (*cropper)(page, readingBoxes(polygons));
         std::vector<TextRecPredictorResult> readings(crops.size());
         if (!crops.empty()) {
             // Lines of like widths share a batch, so that few zero columns are added.

@@ -127,6 +127,10 @@ public:
     float bitmap_threshold = 0.3f;
     float unclip_ratio = 1.5f;
     float text_score_floor = 0.0f;
+    // Each line is read from its box grown by this share of its height on every side: cut as
+    // tight as the detector's box, the recogniser takes a line's first small letter for a
+    // capital ("Set before it.") and loses spaces, while the box it reports stays the detector's.
+    float reading_margin = 0.1f;
     int32_t runtime_state = 1;
     std::string limit_mode = "min";
 
@@ -134,6 +138,8 @@ private:
     cv::Mat fetch(int64_t image, const char* function) const;
     std::vector<Polygon> detectLines(const cv::Mat& page);
     std::vector<Box> toBoxes(const std::vector<Polygon>& polygons) const;
+    // The upright rectangles the lines are read from: each polygon's own, grown by the margin.
+    std::vector<Polygon> readingBoxes(const std::vector<Polygon>& polygons) const;
 
     std::map<std::string, std::shared_ptr<DetModel>> plain_detectors;
     std::map<std::string, std::shared_ptr<RecModel>> plain_recognisers;
