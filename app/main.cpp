@@ -9,6 +9,7 @@
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "shell/ZQApplication.h"
+#include "shell/ZQLaunchIdle.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainDocumentKind.h"
 #include "platform/NotificationCenter.h"
@@ -92,9 +93,12 @@ int main(int argc, char** argv)
     // The app's own URLs go to the running app too: a sign-in it started is waiting there.
     if (instance.forwardToRunningInstance(files, 1000, schemeURLs))
         return 0;
-    // The document shown first is read while the window is made.
-    if (!files.isEmpty())
+    // The document shown first is read while the window is made; what the launch can do later
+    // waits until its first page is on the screen.
+    if (!files.isEmpty()) {
         ZQMainDocument::beginReadingLaunchFile(files.last());
+        ZQLaunchIdle::hold();
+    }
 
     // The app's own diagnostic log, which the feedback window can attach.
     ZQDiagnosticLog::install();

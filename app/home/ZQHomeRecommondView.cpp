@@ -14,6 +14,7 @@
 #include "promotions/ZQAdvertisementImage.h"
 #include "promotions/ZQAdvertisementManager.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQLaunchIdle.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "widgets/CustomAlertView.h"
@@ -221,9 +222,13 @@ void ZQHomeRecommondView::reloadData()
 void ZQHomeRecommondView::reloadDefaultInfoView()
 {
     ++m_pendingQueries;
-    offGuiThread<bool>(this, [] { return ZQTools::isDefaultPDFReader(); }, [this](bool isDefault) {
-        --m_pendingQueries;
-        applyDefaultState(isDefault);
+    // The desktop's answer comes from xdg-mime, some dozens of processes: a launch that opens a
+    // document asks once its first page is on the screen.
+    ZQLaunchIdle::run(this, [this] {
+        offGuiThread<bool>(this, [] { return ZQTools::isDefaultPDFReader(); }, [this](bool isDefault) {
+            --m_pendingQueries;
+            applyDefaultState(isDefault);
+        });
     });
 }
 

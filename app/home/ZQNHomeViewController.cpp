@@ -21,6 +21,7 @@
 #include "print/ZQPrintWindowController.h"
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQLaunchIdle.h"
 #include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQGuideInfo.h"
@@ -207,7 +208,8 @@ void ZQNHomeViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     homeRecommondView->reloadData();
-    showInstallWelcomePageIfNeeded();
+    // The browser that shows the welcome page starts once a document opened with the app is up.
+    ZQLaunchIdle::run(this, [this] { showInstallWelcomePageIfNeeded(); });
 }
 
 void ZQNHomeViewController::showInstallWelcomePageIfNeeded()

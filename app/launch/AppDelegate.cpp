@@ -35,6 +35,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQLaunchIdle.h"
 #include "launch/ZQStatusBar.h"
 #include "launch/ZQAppearanceWatcher.h"
 #include "launch/ZQUpdateChecker.h"
@@ -64,6 +65,10 @@
 using namespace HBTabNotifications;
 
 namespace {
+
+// From the first page drawn to the launch's deferred work: the frame that shows it is painted and
+// on the screen by then.
+constexpr int kAfterFirstPageMs = 250;
 
 orlo::SettingsStore& settings()
 {
@@ -164,7 +169,8 @@ void AppDelegate::applicationWillFinishLaunching()
     // Quitting from a window asks about every edited document, as a termination signal does.
     HBBrowser::setApplicationExitHandler([this] { terminate(); });
     // The app asks once a run to be the desktop's PDF viewer, when the user wants it.
-    SettingsManager::sharedInstance().askDefaultViewerIfWanted();
+    // Once the document opened with the app is on the screen: the ask runs xdg-mime twice.
+    ZQLaunchIdle::run(qApp, [] { SettingsManager::sharedInstance().askDefaultViewerIfWanted(); });
     // The settings window's Identity pane edits the contact profile that fill and sign keeps.
     SettingsIdentityView::setProfile({
         [] {
@@ -286,6 +292,11 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     }
     const bool fresh = !qobject_cast<ZQDocumentPageView*>(controller->listView());
     ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
+    // What the launch left for later runs once this page has had a moment to reach the screen.
+    if (pages && ZQLaunchIdle::isHeld())
+        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [] {
+            QTimer::singleShot(kAfterFirstPageMs, qApp, [] { ZQLaunchIdle::release(); });
+        }, Qt::SingleShotConnection);
     if (pages && fresh) {
         // The tab is laid out by the first load, then goes to where the file was last read.
         const std::weak_ptr<ZQMainViewController> weak = controller;

@@ -1,15 +1,18 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQLaunchIdle.h"
 #include "shell/ZQLoginItemManager.h"
 #include "tests/support/FixtureFolder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -141,6 +144,37 @@ TEST(AppFoldersTest, PrivateFoldersUnderTheUsersOwn)
     // Asked again, the same folders, still there.
     EXPECT_EQ(ZQDataManager::tempFolderURL(true).toLocalFile(), temp);
     EXPECT_TRUE(QFileInfo(temp).isDir());
+}
+
+// What a launch leaves for later waits while it is held, runs in order on release unless its
+// owner went meanwhile, and runs at once afterwards; a launch whose first page never comes
+// releases it by itself.
+TEST(LaunchIdle, WorkWaitsForTheFirstPageThenRunsInOrderForLiveOwners)
+{
+    QStringList ran;
+    auto owner = std::make_unique<QObject>();
+    auto gone = std::make_unique<QObject>();
+    ZQLaunchIdle::hold();
+    ZQLaunchIdle::run(owner.get(), [&] { ran << "first"; });
+    ZQLaunchIdle::run(gone.get(), [&] { ran << "of a closed view"; });
+    ZQLaunchIdle::run(owner.get(), [&] {
+        ran << "second";
+        ZQLaunchIdle::run(owner.get(), [&] { ran << "asked while released"; });
+    });
+    EXPECT_TRUE(ran.isEmpty());
+    gone.reset();
+    ZQLaunchIdle::release();
+    EXPECT_EQ(ran, QStringList({"first", "second", "asked while released"}));
+    ZQLaunchIdle::run(owner.get(), [&] { ran << "later"; });
+    EXPECT_EQ(ran.last(), "later");
+
+    ran.clear();
+    ZQLaunchIdle::hold();
+    ZQLaunchIdle::run(owner.get(), [&] { ran << "after the longest wait"; });
+    const QDeadlineTimer limit(15000);
+    while (ZQLaunchIdle::isHeld() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ran, QStringList({"after the longest wait"}));
 }
 
 }  // namespace
