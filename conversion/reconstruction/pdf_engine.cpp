@@ -47,28 +47,37 @@ bool is_marker_text(const base::TextObject& text)
 
 void Engine::join_item_markers(std::vector<PageObject>& objects)
 {
-    // An item's bullet drawn as an object of its own sits lower than the top of the item's first
-    // line, so it sorts after the whole item, and the item's room above is measured from it. It
-    // is the start of that first line, and joins it there.
-    for (size_t k = 0; k + 1 < objects.size(); ++k) {
+    // An item's bullet drawn as an object of its own sits lower than the top of the line it
+    // starts, so it sorts after the whole paragraph that line is in (items set close together
+    // are one paragraph), and the room above what follows is measured from it. It is the start
+    // of that line, and joins it there.
+    for (size_t k = 0; k + 1 < objects.size();) {
         PageObject& item = objects[k];
         PageObject& marker = objects[k + 1];
-        if (!base::is_paragraph_kind(item.type) || !base::is_paragraph_kind(marker.type)) continue;
-        base::TextObject* text = item.get_text();
-        base::TextObject* bullet = marker.get_text();
-        if (text == nullptr || bullet == nullptr || text->lines.empty() || !is_marker_text(*bullet)) continue;
-        base::TextLine& first = text->lines.front();
-        const Rect& m = bullet->lines.front().rect;
-        const float middle = (m.y0 + m.y1) / 2;
-        const float size = first.rect.y1 - first.rect.y0;
-        if (!first.horizontal || middle < first.rect.y0 || middle > first.rect.y1 || m.x1 > first.rect.x0 + 0.5f ||
-            first.rect.x0 - m.x1 > 3 * size)
+        base::TextObject* text = base::is_paragraph_kind(item.type) ? item.get_text() : nullptr;
+        base::TextObject* bullet = base::is_paragraph_kind(marker.type) ? marker.get_text() : nullptr;
+        base::TextLine* beside = nullptr;
+        if (text != nullptr && bullet != nullptr && is_marker_text(*bullet)) {
+            const Rect& m = bullet->lines.front().rect;
+            const float middle = (m.y0 + m.y1) / 2;
+            for (base::TextLine& line : text->lines) {
+                const float size = line.rect.y1 - line.rect.y0;
+                if (line.horizontal && middle >= line.rect.y0 && middle <= line.rect.y1 && m.x1 <= line.rect.x0 + 0.5f &&
+                    line.rect.x0 - m.x1 <= 3 * size) {
+                    beside = &line;
+                    break;
+                }
+            }
+        }
+        if (beside == nullptr) {
+            ++k;
             continue;
-        for (base::TextSpan& span : bullet->lines.front().spans) first.spans.push_back(std::move(span));
-        first.cleanup();
+        }
+        for (base::TextSpan& span : bullet->lines.front().spans) beside->spans.push_back(std::move(span));
+        beside->cleanup();
         text->position = base::box_union(text->lines, [](const base::TextLine& l) -> const Rect& { return l.rect; });
         item.position = text->position;
-        objects.erase(objects.begin() + std::ptrdiff_t(k + 1));
+        objects.erase(objects.begin() + std::ptrdiff_t(k + 1));  // the next object may be a bullet of it too
     }
 }
 

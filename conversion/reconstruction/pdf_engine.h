@@ -48,8 +48,8 @@ public:
     // Reading order: within one line (column when `horizontal` is false) by left edge (top),
     // otherwise top to bottom (right to left).
     static void sort_pageobject(std::vector<base::PageObject>& objects, bool horizontal);
-    // Joins each list item's bullet that stands as an object of its own to the start of its
-    // item's first line (objects sorted top to bottom).
+    // Joins each list item's bullet that stands as an object of its own to the start of the
+    // line it stands beside in the paragraph before it (objects sorted top to bottom).
     static void join_item_markers(std::vector<base::PageObject>& objects);
 
     std::vector<base::TextLine>& text_lines() { return text_lines_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "conversion/utils/nim_algorithm.h"
 
@@ -157,8 +158,18 @@ void PDFTextParser::parse_line_spacing(base::TextObject* text, base::TextObject*
     });
     if (unmeasured) {
         text->line_spacing_multiple = 0;
-        float size = first_size;
-        if (first.spans.size() >= 2 && first.spans.front().style.size_exempt) size = first.spans[1].style.font_size;
+        // The size most lines are set in: a heading run into the paragraph's first line (an
+        // index's letter) would otherwise space every line as far apart as itself.
+        std::vector<float> sizes;
+        for (const auto& line : lines) {
+            float largest = 0;
+            for (const auto& span : line.spans)
+                if (!span.style.size_exempt) largest = std::max(largest, span.style.font_size);
+            sizes.push_back(largest);
+        }
+        std::nth_element(sizes.begin(), sizes.begin() + std::ptrdiff_t(sizes.size() / 2), sizes.end());
+        float size = sizes[sizes.size() / 2];
+        if (size <= 0) size = first_size;
         float s = lines.size() >= 2 ? (height - h1) / (n - 1) : height;
         text->line_spacing = s;
         const float b = h1 - s + text->space_before;
@@ -174,7 +185,7 @@ void PDFTextParser::parse_line_spacing(base::TextObject* text, base::TextObject*
             text->space_before = b < d ? 0.0f : b - d;
         }
         if (settings_.fixed_layout && settings_.convert_type != base::kConvertPpt) {
-            text->line_spacing = std::max(first_size, s);
+            text->line_spacing = std::max(size, s);
         }
         return;
     }

@@ -126,9 +126,9 @@ PageObject lines_object(const std::vector<std::pair<std::string, Rect>>& lines)
     return object;
 }
 
-// A bullet drawn as an object of its own, lower than the top of its item's first line, joins
-// the start of that line instead of following the whole item.
-TEST(HeaderFooter, ItemBulletsJoinTheirItemsFirstLine)
+// A bullet drawn as an object of its own, lower than the top of the line it starts, joins the
+// start of that line instead of following the whole paragraph.
+TEST(HeaderFooter, ItemBulletsJoinTheLineTheyStart)
 {
     const std::vector<std::pair<std::string, Rect>> item = {{"first line of the item", {120, 100, 500, 112}},
                                                             {"second line", {120, 114, 400, 126}}};
@@ -141,7 +141,8 @@ TEST(HeaderFooter, ItemBulletsJoinTheirItemsFirstLine)
         {"bullet beside the first line", "\xE2\x80\xA2", {105, 103, 110, 109}, 1},
         {"a glyph without a character", "\xC2\x88", {105, 103, 110, 109}, 1},
         {"dash of a second level", "\xE2\x80\x93", {108, 104, 114, 108}, 1},
-        {"bullet beside the second line", "\xE2\x80\xA2", {105, 117, 110, 123}, 2},
+        {"bullet of an item set close below", "\xE2\x80\xA2", {105, 117, 110, 123}, 1},
+        {"bullet below the paragraph", "\xE2\x80\xA2", {105, 131, 110, 137}, 2},
         {"bullet far to the left", "\xE2\x80\xA2", {40, 103, 45, 109}, 2},
         {"a letter is a word, not a marker", "a", {105, 103, 110, 109}, 2},
         {"two signs", "**", {100, 103, 110, 109}, 2},
@@ -155,11 +156,13 @@ TEST(HeaderFooter, ItemBulletsJoinTheirItemsFirstLine)
         ASSERT_EQ(objects.size(), c.objects);
         const TextObject* text = objects.front().get_text();
         ASSERT_EQ(text->lines.size(), 2u);
+        const bool second = c.at.y0 > 112;
+        const std::string first = text->lines[0].get_text(), next = text->lines[1].get_text();
         if (c.objects == 1) {
-            EXPECT_EQ(text->lines.front().get_text(), c.marker + "first line of the item");
+            EXPECT_EQ(second ? next : first, c.marker + (second ? "second line" : "first line of the item"));
             EXPECT_EQ(objects.front().position.x0, c.at.x0);
         } else {
-            EXPECT_EQ(text->lines.front().get_text(), "first line of the item");
+            EXPECT_EQ(first + "|" + next, "first line of the item|second line");
         }
     }
 }

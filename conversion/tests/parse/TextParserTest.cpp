@@ -229,18 +229,25 @@ TEST(TextParserTest, LineSpacing)
         EXPECT_NEAR(relative.line_spacing, c.expected, 1e-5) << c.pitch;
     }
 
-    // Overlapping lines of 14-point text: the spacing grows by the space before; a fixed layout
-    // never goes below the first span's size.
+    // Overlapping lines: the spacing grows by the space before; a fixed layout never goes below
+    // the size most of the lines are set in, whatever size a heading run into the first has.
     ConvertSettings fixed;
     fixed.fixed_layout = true;
-    TextObject tight = paragraph({{{100, 500}}, {{100, 500}}, {{100, 500}}}, 100, 8);
-    tight.lines[0].spans[0].style.font_size = 14;
-    TextObject fixed_tight = tight;
-    parser.parse_line_spacing(&tight, nullptr);
-    EXPECT_FLOAT_EQ(tight.line_spacing, 12);
-    EXPECT_FLOAT_EQ(tight.space_before, 0);
-    PDFTextParser{fixed}.parse_line_spacing(&fixed_tight, nullptr);
-    EXPECT_FLOAT_EQ(fixed_tight.line_spacing, 14);
+    struct Tight {
+        size_t large_lines;  // lines of 14-point text from the first; the rest are 12-point
+        float fixed_spacing;
+    };
+    for (const Tight& c : {Tight{1, 12}, Tight{3, 14}, Tight{2, 14}}) {
+        TextObject tight = paragraph({{{100, 500}}, {{100, 500}}, {{100, 500}}}, 100, 8);
+        for (size_t k = 0; k < c.large_lines; ++k)
+            tight.lines[k].spans[0].style.font_size = 14;
+        TextObject fixed_tight = tight;
+        parser.parse_line_spacing(&tight, nullptr);
+        EXPECT_FLOAT_EQ(tight.line_spacing, 12) << c.large_lines;
+        EXPECT_FLOAT_EQ(tight.space_before, 0) << c.large_lines;
+        PDFTextParser{fixed}.parse_line_spacing(&fixed_tight, nullptr);
+        EXPECT_FLOAT_EQ(fixed_tight.line_spacing, c.fixed_spacing) << c.large_lines;
+    }
 }
 
 }  // namespace
