@@ -218,7 +218,7 @@ QRectF ZQMainViewController::secondaryItemRect(const char* item) const
     if (!m_pdfToolbarController)
         return QRectF();
     return rectInWindow(
-        m_pdfToolbarController->secondToolBar.buttonView(ZQPDFToolbarManager::identifier(QString::fromLatin1(item))));
+        m_pdfToolbarController->secondToolBar.itemView(ZQPDFToolbarManager::identifier(QString::fromLatin1(item))));
 }
 
 QList<QRectF> ZQMainViewController::openFileGuideRects() const

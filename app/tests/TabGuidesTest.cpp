@@ -223,7 +223,7 @@ TEST_F(TabGuidesTest, TheAIToolsItemsGuideComesOnceOnTheToolsTabAndOpensTheAIPan
 {
     const int64_t aiTools = int64_t(ZQGuideInfoType::toolsAITools);
     const QString flag = ZQGuideInfo::defaultsKey(aiTools);
-    // Every other guide seen, the compare guide among them.
+    // Every guide seen but the ones the test asks for.
     markEveryGuideShown();
     doctest::ShownTab shown(folder.makePdf("guides.pdf", 2));
     ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
@@ -241,6 +241,22 @@ TEST_F(TabGuidesTest, TheAIToolsItemsGuideComesOnceOnTheToolsTabAndOpensTheAIPan
         return QTest::qWaitFor([&] { return guide.isVisible(); }, 2000);
     };
     const QString itemIdentifier = QStringLiteral("ZQPDFToolbar_tools_AITools_Identifier");
+    const auto itemRect = [&](const QString& identifier) {
+        QWidget* item = toolbar->secondToolBar.itemView(identifier);
+        return item ? QRectF(item->mapTo(&shown.window, QPoint()), item->size()) : QRectF();
+    };
+
+    // The first visit introduces compare, its ring on the compare item.
+    const QString compareFlag = ZQGuideInfo::defaultsKey(int64_t(ZQGuideInfoType::toolsCompare));
+    store().remove(compareFlag);
+    ASSERT_TRUE(visitTools());
+    EXPECT_EQ(guide.type(), int64_t(ZQGuideInfoType::toolsCompare));
+    const QRectF compare = itemRect(QStringLiteral("ZQPDFToolbar_tools_compare_Identifier"));
+    EXPECT_FALSE(compare.isEmpty());
+    EXPECT_EQ(guide.targetRect, compare);
+    QTest::keyClick(focusOf(&shown.window), Qt::Key_Escape);
+    EXPECT_FALSE(guide.isVisible());
+    EXPECT_FALSE(store().contains(flag)) << "the AI tools wait for the next visit";
     const auto sidebarType = [] { return store().value(ZQPDFViewManager::kSidebarTypeKey).toInt(); };
     const int before = int(ZQPDFSidebarType::thumbnail);
     store().setValue(ZQPDFViewManager::kSidebarTypeKey, before);
@@ -270,11 +286,10 @@ TEST_F(TabGuidesTest, TheAIToolsItemsGuideComesOnceOnTheToolsTabAndOpensTheAIPan
         // The ring stands over the item.
         auto* card = static_cast<ZQGuideCardView*>(guide.guideView(aiTools));
         ASSERT_TRUE(card);
-        ComponentButton* item = toolbar->secondToolBar.buttonView(itemIdentifier);
-        ASSERT_TRUE(item);
-        const QRect itemRect(item->mapTo(&shown.window, QPoint()), item->size());
-        EXPECT_EQ(guide.aiToolsItemRect, QRectF(itemRect));
-        EXPECT_TRUE(card->circleView->geometry().intersects(itemRect));
+        const QRectF item = itemRect(itemIdentifier);
+        ASSERT_FALSE(item.isEmpty());
+        EXPECT_EQ(guide.aiToolsItemRect, item);
+        EXPECT_TRUE(card->circleView->geometry().intersects(item.toAlignedRect()));
         EXPECT_TRUE(showsCloseControl(card, guide.window()));
         c.act();
         EXPECT_FALSE(guide.isVisible());

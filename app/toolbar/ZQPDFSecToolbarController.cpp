@@ -581,6 +581,17 @@ ComponentButton* ZQPDFSecToolbarController::buttonView(const QString& identifier
     return nullptr;
 }
 
+QWidget* ZQPDFSecToolbarController::itemView(const QString& identifier) const
+{
+    if (ComponentButton* button = buttonView(identifier))
+        return button;
+    for (auto* container : {m_infoContendView, m_rightContendView})
+        for (auto* tool : container->findChildren<ComponentDropdownTool*>(Qt::FindDirectChildrenOnly))
+            if (tool->properties() && tool->properties()->identifier == identifier)
+                return tool;
+    return nullptr;
+}
+
 void ZQPDFSecToolbarController::refreshSelectedItem()
 {
     const QString current = viewManager ? ZQPDFSubTool::identifier(viewManager->subToolMode()) : QString();

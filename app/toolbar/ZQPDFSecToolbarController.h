@@ -94,6 +94,9 @@ public:
     // A key equivalent: Control + Command become Ctrl + Meta, Shift + Command Shift + Ctrl.
     static std::optional<QKeySequence> keyEquivalent(const QString& identifier);
     ComponentButton* buttonView(const QString& identifier) const;
+    // The view of the item with that identifier, a button or a drop-down tool; none while it is
+    // not in the bar.
+    QWidget* itemView(const QString& identifier) const;
 
     void componentDropdownToolDidClickedSelf(ComponentDropdownTool* tool) override;
     void componentDropdownToolDidShowPopupView(ComponentDropdownTool* tool) override;
