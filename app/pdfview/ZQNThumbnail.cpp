@@ -302,14 +302,12 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
         draw();
         return;
     }
-    // The kit opens the platform's copy of the file on first use and without a lock: that first
-    // use is made here, on this thread.
-    document->pdfDocument();
     // The document stays while its page is drawn (closing it takes the pages' engine objects
     // away) and is let go on the main queue, where it was made.
     runOnWorker([draw, document, page]() mutable {
         // The page finds itself in the platform's copy on first use, with a wait for the engine's
-        // queue: here, on the worker, rather than on the GUI thread.
+        // queue, and the first to ask opens that copy (reading the file's page tree): here, on
+        // the worker, rather than on the GUI thread.
         page->pdfPage();
         draw();
         orlo::MainQueue::async([document = std::move(document)] {});
