@@ -116,6 +116,62 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
     }
 }
 
+// A listing of columns aligned by tabs: each line a paragraph of its own whose stops are its
+// own columns' places, each gap one tab. In one paragraph every line's stops would stand between
+// a word and its column, and a word set a little wider would send its tab a column further.
+TEST(LayoutTest, TabAlignedListingLinesKeepTheirOwnStops)
+{
+    struct Case {
+        const char* name;
+        bool line_breaks;  // each line ends where the source ends it
+        size_t paragraphs;
+    } cases[] = {
+        {"a listing", true, 3},
+        {"flowing text with a gap", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Names at 72, 82 and 92; their descriptions at 150, 170 and 190.
+        TextObject listing = text({"type/", "mode/", "supplier/"}, {72, 100, 400, 136});
+        listing.tab_stops = {78, 98, 118};
+        for (size_t k = 0; k < 3; ++k) {
+            TextLine& line = listing.lines[k];
+            line.spans.front().rect.x0 = 72 + 10 * float(k);
+            line.spans.front().rect.x1 = line.spans.front().rect.x0 + 30;
+            line.rect.x0 = line.spans.front().rect.x0;
+            TextSpan description = span("description " + std::to_string(k), line.rect);
+            description.rect.x0 = 150 + 20 * float(k);
+            description.tab_index = int32_t(k + 1);  // past the stops of the lines above
+            line.spans.push_back(description);
+            line.line_break = c.line_breaks;
+        }
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(listing));
+        std::vector<Page> list;
+        list.push_back(page(std::move(objects)));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t]"), c.paragraphs);
+        if (c.paragraphs != 3)
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const pugi::xml_node p =
+                body.select_node(("w:p[w:r/w:t='description " + std::to_string(k) + "']").c_str()).node();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(Count(p, "w:pPr/w:tabs/w:tab"), 1u);
+            EXPECT_EQ(Value(p, "string(w:pPr/w:tabs/w:tab/@w:pos)"), std::to_string((78 + 20 * k) * 20));
+            EXPECT_EQ(Value(p, "string(w:pPr/w:ind/@w:left)"), std::to_string(10 * k * 20));
+            // One tab before the description (the parsed tree drops a text of white space).
+            const std::string xml = w.entry("word/document.xml");
+            const std::string tab = "<w:t xml:space=\"preserve\">\t</w:t>";
+            EXPECT_NE(xml.find(tab + "<w:t xml:space=\"preserve\">description " + std::to_string(k)), std::string::npos);
+            EXPECT_EQ(xml.find(tab + tab), std::string::npos);
+        }
+    }
+}
+
 TEST(LayoutTest, BandsBecomeContinuousSectionsWithTheirColumns)
 {
     Page p = page({});

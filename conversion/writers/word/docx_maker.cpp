@@ -257,10 +257,72 @@ void DocxMaker::make_line(const TextObject& first, const TextObject& second)
     set_paragraph_text(current_paragraph_, right, false);
 }
 
+namespace {
+
+// Whether `text` is a listing of columns aligned by tabs: lines of their own with a tab inside.
+bool tab_aligned_listing(const TextObject& text)
+{
+    if (text.lines.size() < 2 || text.tab_stops.empty() || text.rotation != 0 || nimbra::writers::dot_leader_stop(text))
+        return false;
+    const bool code = text.type == kCode || text.type == kAlgorithm;
+    size_t tabbed = 0;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const TextLine& line = text.lines[i];
+        if (!code && !line.line_break && i + 1 < text.lines.size())
+            return false;  // flowing text
+        for (size_t s = 1; s < line.spans.size(); ++s)
+            if (line.spans[s].tab_index > 0) {
+                ++tabbed;
+                break;
+            }
+    }
+    return tabbed >= 2;
+}
+
+}  // namespace
+
+void DocxMaker::make_listing_lines(const TextObject& text)
+{
+    // Each line is a paragraph of its own whose stops are its own columns' places, and each gap
+    // one tab to its stop. In one paragraph the stops of every line would stand between a word
+    // and its column, and a word set a little wider than in the source would pass the stop
+    // before its own: its tab then jumps a whole column further and the line wraps.
+    const float origin = text.position.x0 - text.left_indent;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        TextObject line = text;
+        line.lines.assign(1, text.lines[i]);
+        TextLine& only = line.lines.front();
+        only.line_break = false;
+        line.position = only.rect;
+        line.left_indent = std::max(0.0f, only.rect.x0 - origin);
+        line.first_line_indent = line.hanging_indent = 0;
+        line.right_indent = 0;
+        line.alignment = kAlignLeft;
+        line.space_before = i == 0 ? text.space_before : 0;
+        line.space_after = i + 1 == text.lines.size() ? text.space_after : 0;
+        line.tab_stops.clear();
+        for (size_t s = 0; s < only.spans.size(); ++s) {
+            TextSpan& span = only.spans[s];
+            span.tab_index = s > 0 && span.tab_index > 0 ? 1 : 0;
+            if (span.tab_index > 0)
+                line.tab_stops.insert(span.rect.x0 - origin);
+        }
+        current_paragraph_ = document_.AppendParagraph();
+        if (i == 0 && text.is_bookmark_target)
+            append_bookmark(current_paragraph_, text.bookmark_point);
+        set_paragraph_style(current_paragraph_, line, false);
+        set_paragraph_text(current_paragraph_, line, true);
+    }
+}
+
 void DocxMaker::make_text(TextObject* text, bool)
 {
     if (!text || text->lines.empty())
         return;
+    if (tab_aligned_listing(*text)) {
+        make_listing_lines(*text);
+        return;
+    }
     if (text->rotation == 0) {
         current_paragraph_ = document_.AppendParagraph();
         if (text->is_bookmark_target)

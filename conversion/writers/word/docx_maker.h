@@ -45,6 +45,8 @@ public:
     static void set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines);
     void make_page_objects(const std::vector<nimbra::base::PageObject>& objects);
     void make_text(nimbra::base::TextObject* text, bool unused);
+    // A listing of tab-aligned columns, line by line.
+    void make_listing_lines(const nimbra::base::TextObject& text);
     // Two one-line texts side by side on one line (a heading's number and its title): neither
     // centred nor right-aligned, overlapping by half the lower one's height.
     static bool one_line_beside(const nimbra::base::PageObject& a, const nimbra::base::PageObject& b);
