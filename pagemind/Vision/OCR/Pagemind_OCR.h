@@ -130,7 +130,7 @@ public:
     // Each line is read from its box grown by this share of its height on every side: cut as
     // tight as the detector's box, the recogniser takes a line's first small letter for a
     // capital ("Set before it.") and loses spaces, while the box it reports stays the detector's.
-    float reading_margin = 0.1f;
+    float reading_margin = 0.15f;
     int32_t runtime_state = 1;
     std::string limit_mode = "min";
 
