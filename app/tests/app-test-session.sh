@@ -130,13 +130,19 @@ print(left, ys[0], (right - left + 1) / 612.0)'
 # Screen point of a page point (y up), on the page that `geometry` holds.
 at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float(sys.argv[4])*s), int(t+(792-float(sys.argv[5]))*s))" $geometry "$1" "$2"; }
 click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
+# Puts a text on the clipboard. xclip serves it from a child of its own, which on a loaded machine
+# takes the clipboard late: before it does, a paste would find nothing, and a copy the app makes
+# meanwhile would be overwritten by it. The text is waited for to read back. The child keeps
+# serving it with its output closed, so the helper may stand inside a command substitution.
+set_clipboard() {
+  clipboard_text=$1
+  printf '%s' "$1" | xclip -selection clipboard > /dev/null 2>&1
+  eventually '[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$clipboard_text" ]' || fail "xclip did not take the clipboard"
+}
 # A real edit from the keyboard, on the page that has the focus: the text pasted there becomes a
 # text box. (View › Rotate turns the view alone, which edits nothing.)
 paste_note() {
-  printf 'edited' | xclip -selection clipboard
-  # xclip serves the clipboard from a child of its own: on a loaded machine it may not hold the
-  # clipboard yet when the paste asks for it.
-  eventually '[ "$(xclip -o -selection clipboard 2>/dev/null)" = edited ]' || fail "xclip did not take the clipboard"
+  set_clipboard edited
   sleep 0.3
   xdotool key ctrl+v
 }

@@ -42,16 +42,16 @@ type_into() {
   done
   fail "typing '$3' stored no '$4': $(grep -E 'SquareNote(LineWidth|Opacity)' "$conf" 2>/dev/null)"
 }
-# A panel field's text while it is edited (the unit is off then), through the clipboard. xclip
-# stays to serve what it was given: its output must not hold the caller's command substitution.
+# A panel field's text while it is edited (the unit is off then), through the clipboard: a mark
+# is put there first, and the copy replaces it.
 field_text() {
-  printf '' | xclip -selection clipboard > /dev/null 2>&1
+  set_clipboard "(not copied)"
   click_window "$1" "$2"
   xdotool key ctrl+a ctrl+c
   # The copy reaches the clipboard when the app has handled the keys: a busy machine takes longer
   # (a start under load has stalled the app for seconds).
   for _ in $(seq 100); do
-    [ -n "$(xclip -o -selection clipboard 2>/dev/null)" ] && break
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" != "(not copied)" ] && break
     sleep 0.1
   done
   xclip -o -selection clipboard

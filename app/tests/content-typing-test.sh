@@ -33,7 +33,7 @@ sleep 1.5
 geometry=$(page_geometry)
 click_page "$hx" 608
 sleep 0.8
-printf 'PASTE' | xclip -selection clipboard
+set_clipboard PASTE
 sleep 0.3
 xdotool key ctrl+v
 sleep 0.6

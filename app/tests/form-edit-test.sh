@@ -164,9 +164,7 @@ open_form
 click_page 200 420
 # Typed keys for characters off the keyboard map are remapped one by one and get lost on a busy
 # machine; the clipboard hands the field the same text at once.
-printf %s "$text" | xclip -selection clipboard
-# xclip owns the clipboard once it has forked; the field reads it when the paste arrives.
-for _ in $(seq 50); do [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$text" ] && break; sleep 0.1; done
+set_clipboard "$text"
 xdotool key ctrl+v
 sleep 1
 click_page 500 200

@@ -114,7 +114,7 @@ order=$(tab_order 2)
 [ "$order" = "beta.pdf gamma.pdf" ] || fail "the reopened tabs: $order"
 
 # Save on a new document from the clipboard asks where.
-printf 'Words from the clipboard' | xclip -selection clipboard
+set_clipboard 'Words from the clipboard'
 focus_window
 file_menu 3 Right Down Return
 wait_for "$log" "tab opened: Untitled"

@@ -48,7 +48,7 @@ xdotool key ctrl+a
 copy_all "Select All"
 
 # Another program takes the clipboard over; Select All and Copy again give it the text back.
-printf 'elsewhere' | xclip -selection clipboard
+set_clipboard elsewhere
 click_page 30 400
 xdotool key ctrl+a
 copy_all "Select All again"
