@@ -7,7 +7,7 @@
 //     images (and ocrmypdf, when it is installed), with each one's share of the source's words.
 // Each time is the median of a few rounds taken in turn; the load average before and after is
 // printed, since figures taken under load are not comparable.
-//   conversion_outputs_bench PACKAGE [rounds=3] [text-only]
+//   conversion_outputs_bench PACKAGE [rounds=3] [text-only|ocr-only]
 // Targets: text at most 1.5x pdftotext; pandoc at most 5x on the drawing manual; OCR at most
 // 1.5x tesseract's time at a lower error rate.
 
@@ -95,12 +95,13 @@ std::string read_file(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PACKAGE [rounds=3]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PACKAGE [rounds=3] [text-only|ocr-only]\n", argv[0]);
         return 2;
     }
     const std::string package = argv[1];
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const bool text_only = argc > 3 && std::string(argv[3]) == "text-only";
+    const std::string only = argc > 3 ? argv[3] : "";
+    const bool text_only = only == "text-only", ocr_only = only == "ocr-only";
     orlo::test::FixtureFolder folder;
     if (!make_pdf(folder, "drawings", manual(100, true)) || !make_pdf(folder, "prose", manual(60, false))) {
         std::fprintf(stderr, "pdflatex failed\n");
@@ -115,11 +116,12 @@ int main(int argc, char** argv)
     plain.enable_ai_layout = false;
     const std::string txt = folder.file("drawings.txt").string();
     const std::vector<double> text = orlo::bench::medianSeconds(
-        rounds, {[&] { return runTool({"pdftotext", drawings, folder.file("p.txt").string()}).exitCode == 0; },
-                 [&] {
-                     return TPDFConversion::StartPDFToTxt(drawings.c_str(), "", txt.c_str(), plain, nullptr) ==
-                            nimbra::base::kSuccess;
-                 }});
+        ocr_only ? 0 : rounds,
+        {[&] { return runTool({"pdftotext", drawings, folder.file("p.txt").string()}).exitCode == 0; },
+         [&] {
+             return TPDFConversion::StartPDFToTxt(drawings.c_str(), "", txt.c_str(), plain, nullptr) ==
+                    nimbra::base::kSuccess;
+         }});
 
     if (text_only) {
         std::printf("text of a 100-section drawing manual: pdftotext %.3f s, ours %.3f s, %.2fx (target 1.50x)\n",
@@ -130,6 +132,8 @@ int main(int argc, char** argv)
 
     // 2. pandoc on the Markdown of both manuals.
     for (const std::string* pdf : {&drawings, &prose}) {
+        if (ocr_only)
+            break;
         const std::string stem = pdf == &drawings ? "drawings" : "prose";
         TPDFConversion::StartPDFToMarkdown(pdf->c_str(), "", folder.file(stem + ".md").c_str(), plain, nullptr);
         folder.writeFile(stem + "-read.md",
@@ -140,8 +144,8 @@ int main(int argc, char** argv)
                         "-o", folder.file(stem + ".native").string(), folder.file(stem + "-read.md").string()})
                    .exitCode == 0;
     };
-    const std::vector<double> markdown = orlo::bench::medianSeconds(rounds, {[&] { return pandoc("prose"); },
-                                                                 [&] { return pandoc("drawings"); }});
+    const std::vector<double> markdown = orlo::bench::medianSeconds(
+        ocr_only ? 0 : rounds, {[&] { return pandoc("prose"); }, [&] { return pandoc("drawings"); }});
 
     // 3. A 10-page scan: the prose manual's first pages at 300 dpi, wrapped as an image-only PDF.
     std::vector<std::string> pictures;
@@ -192,10 +196,12 @@ int main(int argc, char** argv)
 
     std::printf("median of %d rounds, load average %s before and %s after\n", rounds, load_before.c_str(),
                 orlo::bench::loadAverage().c_str());
-    std::printf("text of a 100-section drawing manual: pdftotext %.3f s, ours %.3f s, %.2fx (target 1.50x)\n",
-                text[0], text[1], text[1] / text[0]);
-    std::printf("pandoc on the Markdown: prose manual %.3f s, drawing manual %.3f s, %.2fx (target 5x, 1 GiB)\n",
-                markdown[0], markdown[1], markdown[1] / markdown[0]);
+    if (!ocr_only) {
+        std::printf("text of a 100-section drawing manual: pdftotext %.3f s, ours %.3f s, %.2fx (target 1.50x)\n",
+                    text[0], text[1], text[1] / text[0]);
+        std::printf("pandoc on the Markdown: prose manual %.3f s, drawing manual %.3f s, %.2fx (target 5x, 1 GiB)\n",
+                    markdown[0], markdown[1], markdown[1] / markdown[0]);
+    }
     std::printf("OCR of a 10-page scan: tesseract %.2f s (%.3f of the words), ours %.2f s (%.3f), %.2fx (target "
                 "1.50x at a lower error rate)\n",
                 recognition[0], found_share(expected, theirs), recognition[1],
