@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -249,10 +250,32 @@ void ZQNThumnailViewController::layoutCells(CellsMade made)
     showCellsInView(made);
 }
 
+bool ZQNThumnailViewController::waitsForFirstPage()
+{
+    if (m_waitingForFirstPage)
+        return true;
+    if (!tpdfView || !tpdfView->isVisible() || !tpdfView->document() || tpdfView->hasDrawnPageContent())
+        return false;
+    m_waitingForFirstPage = true;
+    const QPointer<ZQNThumnailViewController> self = this;
+    const auto drawn = [self] {
+        if (!self || !self->m_waitingForFirstPage)
+            return;
+        self->m_waitingForFirstPage = false;
+        self->m_firstPageWait = {};
+        self->showCellsInView(CellsMade::inViewFirst);
+    };
+    m_firstPageWait = orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFViewPageContentDidEndRenderingNotification), tpdfView.data(),
+        [drawn](const orlo::Notification&) { drawn(); });
+    QTimer::singleShot(kFirstPageWaitMs, this, drawn);
+    return true;
+}
+
 void ZQNThumnailViewController::showCellsInView(CellsMade made)
 {
     const int count = m_list->count();
-    if (count == 0)
+    if (count == 0 || waitsForFirstPage())
         return;
     // The rows in view and a few beyond, so that a short scroll finds its cells made; cells far
     // from view are let go, so that scrolling through a long document keeps a bounded number.
@@ -286,7 +309,7 @@ void ZQNThumnailViewController::makeCellBeyondView()
 {
     m_cellTurnPending = false;
     const int count = m_list->count();
-    if (count == 0)
+    if (count == 0 || waitsForFirstPage())
         return;
     const auto [first, last] = rowsInView();
     const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);

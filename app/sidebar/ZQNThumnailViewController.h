@@ -3,6 +3,7 @@
 #include "pages/ZQNThumbnailCollectionViewItem.h"
 
 #include "menus/ComponentGroup.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -108,6 +109,7 @@ private:
     static constexpr int kCellsWithoutView = 8;   // made while the list has no height yet
     static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
     static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
+    static constexpr int kFirstPageWaitMs = 3000;  // the longest the cells wait for the first page
 
     // Whether the cells a few rows beyond the view are made at once or, one a turn, after those
     // in view.
@@ -122,6 +124,11 @@ private:
     void showCellsInView(CellsMade made = CellsMade::withRowsBeyond);
     // Makes the next missing cell near the view, and asks for the one after on the next turn.
     void makeCellBeyondView();
+    // Whether the cells wait for the view beside the pane to draw its first page, as they do
+    // while a shown view has drawn none of its document: each cell reads its page and the
+    // outline through the engine, and the GUI thread would wait on it while that page is drawn.
+    // The cells in view come once it is drawn (or after a while if it never is).
+    bool waitsForFirstPage();
     ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
     // The first and last rows the list shows (the first few while it has no height yet).
     std::pair<int, int> rowsInView() const;
@@ -138,4 +145,6 @@ private:
     bool m_filling = false;
     bool m_layoutPending = false;
     bool m_cellTurnPending = false;  // a cell beyond the view is to be made on the next turn
+    orlo::ObserverToken m_firstPageWait;
+    bool m_waitingForFirstPage = false;
 };

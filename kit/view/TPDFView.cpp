@@ -181,6 +181,7 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
     m_editCopyAreas.clear();
     m_mouseHoverEditArea.reset();
     m_document = document;
+    m_drewPageContent = false;
     // The platform copy draws the upright pages on the render pool, so that the engine queue stays
     // free for the GUI thread's own calls. One made with the document is taken at once; otherwise
     // it is opened once the first page is drawn (opening a second copy of a large file would
@@ -1159,6 +1160,7 @@ void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
 
 void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
 {
+    m_drewPageContent = true;
     if (m_document && !m_pdfDocument && m_pdfDocumentOpening != m_binding) {
         // Read on a worker: a copy of a long file takes its page tree to open.
         m_pdfDocumentOpening = m_binding;

@@ -138,6 +138,9 @@ public:
 
     // --- binding ---
     std::shared_ptr<TPDFDocument> document() const { return m_document; }
+    // Whether a page of the document has been drawn since it was set (its first page is on the
+    // screen): what can wait for that, a pane's page pictures, does.
+    bool hasDrawnPageContent() const { return m_drewPageContent; }
     void setDocument(const std::shared_ptr<TPDFDocument>& document);
     // Drawing asked for while a document is being bound starts when the binding ends, tiles
     // before previews: by then the zoom it opens at is chosen (the delegate's load report), and
@@ -606,6 +609,7 @@ private:
     QPointer<QProgressBar> m_progressIndicator;
     int64_t m_displayDirection = 0;
     bool m_displayTwoUp = false;
+    bool m_drewPageContent = false;
     bool m_displaysAsBook = true;
     bool m_displaysPageBreaks = true;
     TPDFEdgeInsets m_pageBreakMargins{10, 10, 10, 10};
