@@ -8,6 +8,7 @@
 #include "widgets/SKProgressController.h"
 
 #include <thread>
+#include <tuple>
 
 using namespace savingtest;
 
@@ -235,8 +236,21 @@ TEST_F(SavingTest, AFileOpenedAndNotTouchedIsNotEdited)
         files.emplace_back(c.name, path(name));
     }
     // Damaged files are repaired in memory as they are read; the file is the user's to save.
-    files.emplace_back("a cross-reference to repair",
-                       QString::fromStdString(fixtures.damageXref(fixtures.makePdf("whole.pdf", 2), "repair.pdf").string()));
+    const std::filesystem::path whole = fixtures.makePdf("whole.pdf", 2);
+    files.emplace_back("a cross-reference to repair", QString::fromStdString(fixtures.damageXref(whole, "repair.pdf").string()));
+    // Locked against changes by an owner password alone: opened without a question, and the
+    // permissions are the file's, not an edit.
+    const std::vector<std::string> locked = {"--modify=none", "--extract=n", "--annotate=n"};
+    for (const auto& [name, bits, aes] : {std::tuple{"changes forbidden, RC4", 128, "--use-aes=n"},
+                                          std::tuple{"changes forbidden, AES-128", 128, "--use-aes=y"},
+                                          std::tuple{"changes forbidden, AES-256", 256, ""}}) {
+        std::vector<std::string> options = locked;
+        if (*aes)
+            options.push_back(aes);
+        files.emplace_back(name, QString::fromStdString(
+                                     fixtures.encrypt(whole, "locked-" + std::to_string(files.size()) + ".pdf", "", "owner", bits, options).string()));
+    }
+    files.emplace_back("object streams", QString::fromStdString(fixtures.withObjectStreams(whole, "streams.pdf").string()));
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
         const QByteArray before = checksum(file);
