@@ -954,6 +954,9 @@ std::vector<std::optional<uint64_t>> TPDFDocument::firstPagesWithAnnotationSubty
     for (int from = 0; from < count && missing > 0;) {
         const int sliceStart = from;
         onEngine([&] {
+            // The annotations are read to be looked at: a manual's tens of thousands of links
+            // would otherwise stay parsed for the document's life.
+            const VTQTransientObjects transient(*m_document);
             const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
             do {
                 const std::vector<int> first = VTQFirstPagesWithAnnotSubtypes(*m_document, names, from, from + 1);

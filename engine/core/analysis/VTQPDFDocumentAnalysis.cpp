@@ -416,6 +416,28 @@ std::vector<int> VTQPDFDocument::FirstPagesWithAnnotSubtypes(const std::vector<s
     return VTQFirstPagesWithAnnotSubtypes(*this, subtypes, 0, std::numeric_limits<int>::max());
 }
 
+VTQTransientObjects::VTQTransientObjects(const VTQPDFDocument& document) : m_document(document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* pdf = document.GetDocument();
+    if (ctx && pdf)
+        vtq::guarded(ctx, [&] {
+            if (pdf_has_unsaved_changes(ctx, pdf))
+                return;
+            pdf_mark_xref(ctx, pdf);
+            m_marked = true;
+        });
+}
+
+VTQTransientObjects::~VTQTransientObjects()
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* pdf = m_document.GetDocument();
+    // Changed meanwhile (by what ran inside): what was read stays.
+    if (m_marked && ctx && pdf && !pdf_has_unsaved_changes(ctx, pdf))
+        vtq::guarded(ctx, [&] { pdf_clear_xref_to_mark(ctx, pdf); });
+}
+
 std::vector<int> VTQFirstPagesWithAnnotSubtypes(const VTQPDFDocument& document, const std::vector<std::string>& subtypes,
                                                 int fromPage, int toPage)
 {
