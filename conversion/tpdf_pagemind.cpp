@@ -120,6 +120,13 @@ ErrorCode TPDFPagemind::TableRec(const void* bytes, int length, pm_table** table
     });
 }
 
+bool TPDFPagemind::HasMagicColor()
+{
+    // Under the library lock like the calls, as a conversion may be changing the stored package.
+    std::lock_guard<std::recursive_mutex> lock(nimbra::conversion::library_mutex());
+    return NIMSDK_HasMagicColor();
+}
+
 ErrorCode TPDFPagemind::MagicColor(const char* path, pm_image* result)
 {
     return serialised([&] {

@@ -290,6 +290,11 @@ int64_t TPDFPagemind::TableRec(const PagemindInput& input, QList<CTABResult>& re
     });
 }
 
+bool TPDFPagemind::HasMagicColor()
+{
+    return pagemindLibrary().hasMagicColor();
+}
+
 int64_t TPDFPagemind::MagicColor(const PagemindInput& input, CMAGICCOLORResult& result)
 {
     return withInput(input, [&](const PagemindImage& image) -> int64_t {

@@ -8,6 +8,7 @@
 #include "ai/AIInfoConfig.h"
 #include "tools/ZQAlertTool.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "ocr/correction/ZQScannedDocumentOperation.h"
 
 #include <QList>
 #include <QColor>
@@ -698,6 +699,12 @@ public:
     // Enhances every scanned page of the shown document in place behind a progress sheet with
     // Cancel; a failure offers Retry, success marks the document edited.
     void doImageEnhancement();
+    // The same over every page of the shown document through the scanned-page operation, whose
+    // pages then take the places of the pages they were drawn from. The start runs this one
+    // when the document-AI library has its colour network, doImageEnhancement otherwise.
+    void doImageEnhancement2();
+    // The document-AI functions the scanned-page route calls and asks; the library's by default.
+    ZQScannedPagemind scannedPagemind = ZQScannedPagemind::library();
     // The progress sheet's Cancel: the run stops and the document stays as it was.
     void cancelImageEnhancement();
     // After a cancelled page run: the sheet is gone, "Processing canceled" is said once the run
@@ -1270,6 +1277,14 @@ private:
     // The running enhancement: set from its start to its end or cancel.
     struct EnhancementRun;
     std::shared_ptr<EnhancementRun> m_enhancement;
+    // A new run with its progress sheet (not shown yet), whose Cancel cancels it.
+    std::shared_ptr<EnhancementRun> beginEnhancementRun();
+    void showEnhancementProgress(const EnhancementRun& run, double fraction);
+    // The run's end: its hold given back and, while the tab lives, its sheet closed. The window
+    // to speak over, or none when the tab or its window is gone.
+    QWidget* endEnhancementRun(const std::shared_ptr<EnhancementRun>& run, const std::weak_ptr<bool>& alive);
+    // "Processing failed" over the window; Retry starts again from the change gate.
+    void tellEnhancementFailed(QWidget* window);
     // The pages shown again, the document marked edited, the banners and thumbnails refreshed,
     // and the success said.
     void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result);

@@ -8,17 +8,20 @@
 #include "document/ZQNAlertTipViewController.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "inputs/ComponentProgressProperty.h"
+#include "ocr/correction/ZQScannedDocumentOperation.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
-#include "platform/MainQueue.h"
 #include "platform/DocumentController.h"
+#include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tools/ZQAlertTool.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 constexpr double kStartDebounceSeconds = 0.3;
@@ -34,6 +37,13 @@ orlo::DocumentPrompts& prompts()
 struct ZQMainViewController::EnhancementRun {
     bool held = false;
     bool ended = false;
+    // The scanned-page route's operation; none on the OCR manager's route.
+    std::weak_ptr<ZQScannedDocumentOperation> operation;
+    void hold()
+    {
+        holdConversionLibrary();
+        held = true;
+    }
     void giveBack()
     {
         if (std::exchange(held, false))
@@ -68,7 +78,70 @@ void ZQMainViewController::startImageEnhancement()
             if (alive)
                 startImageEnhancement();
         },
-        [this] { doImageEnhancement(); }, [] {});
+        [this] {
+            // The library is asked off the GUI thread: it answers only between conversions.
+            const std::weak_ptr<bool> alive = m_alive;
+            orlo::GlobalQueue::async([this, alive, has = scannedPagemind.hasMagicColor] {
+                const bool colourNetwork = has && has();
+                orlo::MainQueue::async([this, alive, colourNetwork] {
+                    if (alive.expired())
+                        return;
+                    if (colourNetwork)
+                        doImageEnhancement2();
+                    else
+                        doImageEnhancement();
+                });
+            });
+        },
+        [] {});
+}
+
+std::shared_ptr<ZQMainViewController::EnhancementRun> ZQMainViewController::beginEnhancementRun()
+{
+    auto run = std::make_shared<EnhancementRun>();
+    m_enhancement = run;
+    m_enhancementProgress = ComponentProgressWindowController::windowController();
+    m_enhancementProgress->setIsMinSize(true);
+    m_enhancementProgress->configProperty();
+    m_enhancementProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
+    m_enhancementProgress->properties()->progress = 0;
+    m_enhancementProgress->reloadData();
+    m_enhancementProgress->setTarget(m_deferred.get(), [this](ComponentProgressWindowController*) { cancelImageEnhancement(); });
+    return run;
+}
+
+void ZQMainViewController::showEnhancementProgress(const EnhancementRun& run, double fraction)
+{
+    if (run.ended || !m_enhancementProgress)
+        return;
+    m_enhancementProgress->properties()->progress = fraction;
+    m_enhancementProgress->reloadData();
+}
+
+QWidget* ZQMainViewController::endEnhancementRun(const std::shared_ptr<EnhancementRun>& run, const std::weak_ptr<bool>& alive)
+{
+    run->ended = true;
+    run->giveBack();
+    if (alive.expired())
+        return nullptr;
+    if (m_enhancement == run)
+        m_enhancement.reset();
+    if (m_enhancementProgress)
+        m_enhancementProgress->endSheet();
+    return view() ? view()->window() : nullptr;
+}
+
+void ZQMainViewController::tellEnhancementFailed(QWidget* window)
+{
+    orlo::AlertRequest alert;
+    alert.message = appLocalizedString(QStringLiteral("Processing failed"));
+    alert.buttons = {appLocalizedString(QStringLiteral("Cancel")), appLocalizedString(QStringLiteral("Retry"))};
+    alert.window = window;
+    const std::weak_ptr<bool> alive = m_alive;
+    prompts().runAlert(myDocument().get(), alert, [this, alive](int button) {
+        if (button == 1 && !alive.expired())
+            startImageEnhancement();
+    });
 }
 
 void ZQMainViewController::doImageEnhancement()
@@ -81,16 +154,7 @@ void ZQMainViewController::doImageEnhancement()
     model->ocrType = 2;
     model->pageRangeType = ZQPageRange::custom;
     model->signatures = shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
-    auto run = std::make_shared<EnhancementRun>();
-    m_enhancement = run;
-
-    m_enhancementProgress = ComponentProgressWindowController::windowController();
-    m_enhancementProgress->setIsMinSize(true);
-    m_enhancementProgress->configProperty();
-    m_enhancementProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
-    m_enhancementProgress->properties()->progress = 0;
-    m_enhancementProgress->reloadData();
-    m_enhancementProgress->setTarget(m_deferred.get(), [this](ComponentProgressWindowController*) { cancelImageEnhancement(); });
+    const std::shared_ptr<EnhancementRun> run = beginEnhancementRun();
 
     const std::weak_ptr<bool> alive = m_alive;
     const std::weak_ptr<TPDFDocument> weakShown = shown;
@@ -106,34 +170,16 @@ void ZQMainViewController::doImageEnhancement()
             if (alive.expired() || run->ended || !document)
                 return;
             model->pageRange = scanned;
-            holdConversionLibrary();
-            run->held = true;
+            run->hold();
             const ZQOCRManager::Complete complete = [this, alive, run](std::shared_ptr<TPDFDocument> result, QString,
                                                                        std::optional<ZQOCRFailure> error) {
-                run->ended = true;
-                run->giveBack();
-                if (alive.expired())
-                    return;
-                if (m_enhancement == run)
-                    m_enhancement.reset();
-                if (m_enhancementProgress)
-                    m_enhancementProgress->endSheet();
-                QWidget* window = view() ? view()->window() : nullptr;
+                QWidget* window = endEnhancementRun(run, alive);
                 if (!window)
                     return;
-                if (error || !result) {
-                    orlo::AlertRequest alert;
-                    alert.message = appLocalizedString(QStringLiteral("Processing failed"));
-                    alert.buttons = {appLocalizedString(QStringLiteral("Cancel")), appLocalizedString(QStringLiteral("Retry"))};
-                    alert.window = window;
-                    const std::weak_ptr<bool> stillAlive = alive;
-                    prompts().runAlert(myDocument().get(), alert, [this, stillAlive](int button) {
-                        if (button == 1 && !stillAlive.expired())
-                            startImageEnhancement();
-                    });
-                    return;
-                }
-                finishImageEnhancement(result);
+                if (error || !result)
+                    tellEnhancementFailed(window);
+                else
+                    finishImageEnhancement(result);
             };
             const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
             // Another job of the manager keeps its own callbacks: this run fails at once.
@@ -143,10 +189,8 @@ void ZQMainViewController::doImageEnhancement()
             }
             manager->ocrDictionary.clear();
             manager->progress = [this, alive, run](float fraction) {
-                if (alive.expired() || run->ended || !m_enhancementProgress)
-                    return;
-                m_enhancementProgress->properties()->progress = fraction;
-                m_enhancementProgress->reloadData();
+                if (!alive.expired())
+                    showEnhancementProgress(*run, fraction);
             };
             manager->OCRComplete = complete;
             manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
@@ -156,6 +200,58 @@ void ZQMainViewController::doImageEnhancement()
             });
         });
     });
+}
+
+void ZQMainViewController::doImageEnhancement2()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!shown || m_enhancement)
+        return;
+    const std::shared_ptr<EnhancementRun> run = beginEnhancementRun();
+    if (QWidget* window = view() ? view()->window() : nullptr)
+        m_enhancementProgress->beginSheet(window);
+    auto operation = std::make_shared<ZQScannedDocumentOperation>();
+    operation->pdfDocument = shown;
+    operation->type = ZQScannedDocumentType::imageEnhancement;
+    operation->pagemind = scannedPagemind;
+    run->operation = operation;
+    const double pageCount = double(std::max<uint64_t>(shown->pageCount(), 1));
+    run->hold();
+
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<TPDFDocument> weakShown = shown;
+    ZQScannedDocumentManager::shared().add(
+        operation,
+        [this, alive, run, pageCount](int64_t position, const std::optional<QList<double>>&) {
+            orlo::MainQueue::async([this, alive, run, done = double(position + 1), pageCount] {
+                if (!alive.expired())
+                    showEnhancementProgress(*run, done / pageCount);
+            });
+        },
+        [this, alive, run, weakShown](const std::shared_ptr<TPDFDocument>& enhanced, bool success,
+                                      const std::optional<ZQScannedDocumentError>& error) {
+            if (run->ended)
+                return;
+            const std::shared_ptr<TPDFDocument> document = weakShown.lock();
+            const bool open = !alive.expired() && view() && view()->window();
+            bool replaced = false;
+            if (open && success && !error && enhanced && document) {
+                // Each enhanced page takes the place of the page it was drawn from, here on the
+                // GUI thread: the page view reads the document's page list while it changes.
+                QList<int64_t> indexes;
+                for (uint64_t index = 0; index < std::min(enhanced->pageCount(), document->pageCount()); ++index)
+                    indexes << int64_t(index);
+                replaced = !indexes.isEmpty() && ZQOCRManager::replacePages(document, indexes, enhanced);
+            }
+            QWidget* window = endEnhancementRun(run, alive);
+            if (!window)
+                return;
+            if (replaced)
+                finishImageEnhancement(document);
+            else
+                tellEnhancementFailed(window);
+        });
 }
 
 void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result)
@@ -199,7 +295,11 @@ void ZQMainViewController::cancelImageEnhancement()
         return;
     run->ended = true;
     // Stops between two pages; the pages are put in only once all are done, so none has changed.
-    if (run->held)
+    // The scanned-page route stops its own operation: the OCR manager may be running another
+    // tab's job.
+    if (const std::shared_ptr<ZQScannedDocumentOperation> operation = run->operation.lock())
+        operation->cancel();
+    else if (run->held)
         ZQOCRManager::shared()->cancel();
     run->giveBack();
     if (m_enhancementProgress)

@@ -65,6 +65,7 @@ struct StubPagemind {
                 result.setImage(image.scaled(image.size() / 2));
                 return 0;
             },
+            [] { return true; },
         };
     }
 };

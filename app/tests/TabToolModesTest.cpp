@@ -9,6 +9,7 @@
 #include "SavingTestSupport.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversionkit/LibraryManager.h"
+#include "conversionkit/PagemindResults.h"
 #include "feedback/ComponentMessage.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "ocr/jobs/ZQOCRManager.h"
@@ -26,6 +27,7 @@
 #include "document/ZQMenuTargets.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "ocr/correction/ZQImageCorrectionController.h"
+#include "ocr/correction/ZQScannedDocumentOperation.h"
 #include "marks/TPDFWatermark.h"
 #include "pages/ZQCropManager.h"
 #include "pages/ZQCropModeHost.h"
@@ -56,10 +58,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace savingtest;
 using orlo::test::runTool;
@@ -865,10 +869,41 @@ TEST_F(TabToolModesTest, TheComponentCheckCoversTheTabUntilItAnswers)
     }
 }
 
+// Stands in for the document-AI library on the scanned-page route: it has the colour network or
+// not, and answers each page with its picture or its code, after waiting while it is held.
+struct ColourStub {
+    bool network = true;
+    int64_t code = 0;
+    QColor colour = QColor(200, 40, 40);
+    QSize size = QSize(300, 420);
+    std::atomic<bool> held{false};
+    std::atomic<int> calls{0};
+
+    ZQScannedPagemind functions()
+    {
+        return {[](const QImage&, CDEWARPResult&) -> int64_t { return 100; },
+                [this](const QImage&, CMAGICCOLORResult& result) -> int64_t {
+                    ++calls;
+                    for (int waited = 0; held && waited < 10000; waited += 5)
+                        QThread::msleep(5);
+                    if (code != 0)
+                        return code;
+                    QImage picture(size, QImage::Format_RGB32);
+                    picture.fill(colour);
+                    result.setImage(picture);
+                    return 0;
+                },
+                [this] { return network; }};
+    }
+};
+
 class TabImageEnhancementTest : public TabToolModesTest {
 protected:
     void TearDown() override
     {
+        stub.held = false;
+        ZQScannedDocumentManager::shared().cancelAllOperations();
+        ZQScannedDocumentManager::shared().drain();
         ZQOCRManager::shared()->cancel();
         LibraryManager::releasePagemindModel();
         TabToolModesTest::TearDown();
@@ -905,17 +940,28 @@ protected:
     {
         LibraryManager::setPagemindModel(QString::fromStdString(orlo::test::identityColourPackage(packages).string()), {3});
     }
+    // The library as the scanned-page route asks it; without the network the OCR manager's
+    // route runs.
+    void useStub(ZQMainViewController& tab, bool network)
+    {
+        stub.network = network;
+        tab.scannedPagemind = stub.functions();
+    }
     int checks = 0;
+    ColourStub stub;
     orlo::test::FixtureFolder packages;
 };
 
-// The scanned pages, and only they, are replaced by their enhanced pictures in the open document,
-// which is then edited; the library's hold is given back and the left pane reloads after the alert.
+// Without the colour network in the package the scanned-page route is not taken: the scanned
+// pages, and only they, are replaced by their enhanced pictures through the OCR manager, and the
+// document is then edited; the library's hold is given back and the left pane reloads after the
+// alert.
 TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
 {
     useIdentityColour();
     const auto tab = openScans("scans.pdf", 2);
     ASSERT_TRUE(tab);
+    useStub(*tab, false);
     const auto before = pagesOf(*tab);
     const int64_t held = conversionLibraryHoldCount;
     tab->startImageEnhancement();
@@ -933,26 +979,100 @@ TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
     EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
     EXPECT_TRUE(tab->botaViewController()->isReloadPending());
     EXPECT_EQ(alerts("Processing failed"), 0);
+    EXPECT_EQ(stub.calls, 0);
+}
+
+// Where the library has the colour network, the toolbar's item takes the scanned-page route:
+// every page of the document is replaced in place by its enhanced picture, the page count stays,
+// the sheet runs to the end and the document is edited. Asked for real, the library answers
+// that a package holding the network has it.
+TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnhancedPicture)
+{
+    struct Case {
+        const char* library;
+        bool stubbed;
+        std::vector<QSizeF> sizes;
+    };
+    const Case cases[] = {
+        {"stubbed", true, {QSizeF(300, 420), QSizeF(300, 420), QSizeF(300, 420)}},
+        // The identity network hands back the page as drawn for it: at twice its size.
+        {"identity colour network", false, {QSizeF(800, 600), QSizeF(1000, 1400), QSizeF(1000, 1400)}},
+    };
+    const QString identifier = QStringLiteral("ZQPDFToolbar_scan_imageEnhancement_Identifier");
+    int succeeded = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        LibraryManager::releasePagemindModel();
+        useIdentityColour();
+        const auto tab = openScans(std::string("every-") + (c.stubbed ? "a" : "b") + ".pdf", 2);
+        ASSERT_TRUE(tab);
+        if (c.stubbed)
+            useStub(*tab, true);
+        const auto before = pagesOf(*tab);
+        const int64_t held = conversionLibraryHoldCount;
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+        ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == succeeded + 1; }, 60000));
+        ++succeeded;
+        const auto document = tab->listView()->document();
+        const auto after = pagesOf(*tab);
+        ASSERT_EQ(after.size(), before.size());
+        for (uint64_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NE(after[i], before[i]);
+            const auto page = document->pageAtIndex(i);
+            EXPECT_TRUE(page->isImagePage());
+            EXPECT_EQ(page->boundsForBox(kTPDFDisplayBoxMediaBox).size(), c.sizes[i]);
+        }
+        if (c.stubbed) {
+            QImage drawn;
+            document->pageAtIndex(0)->thumbnailOfSize(QSizeF(150, 210), true, QColor(Qt::white),
+                                                      [&drawn](const QImage& image) { drawn = image; });
+            ASSERT_FALSE(drawn.isNull());
+            const QColor centre = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+            EXPECT_NEAR(centre.red(), stub.colour.red(), 8);
+            EXPECT_NEAR(centre.green(), stub.colour.green(), 8);
+            EXPECT_EQ(stub.calls, 3);
+        }
+        EXPECT_TRUE(tab->needSaveDocument());
+        EXPECT_EQ(conversionLibraryHoldCount, held);
+        EXPECT_FALSE(tab->isImageEnhancementRunning());
+        EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
+        EXPECT_DOUBLE_EQ(tab->imageEnhancementProgress()->properties()->progress, 1.0);
+        EXPECT_EQ(alerts("Processing failed"), 0);
+    }
 }
 
 // A run that fails offers Retry, which runs the whole start again; the document is unchanged.
 // Without a scanned page the run has nothing to enhance and fails the same way.
 TEST_F(TabImageEnhancementTest, AFailedRunOffersRetryAndChangesNothing)
 {
+    enum class Route { ocrManager, scannedPages, asked };
     struct Case {
         const char* what;
         bool colourNetwork;
         int scans;
+        Route route;
     };
-    for (const Case c : {Case{"no colour network", false, 2}, Case{"no scanned page", true, 0}}) {
+    const Case cases[] = {
+        // The shipped package: the library says it has no colour network, so the OCR manager runs.
+        {"no colour network", false, 2, Route::asked},
+        {"no scanned page", true, 0, Route::ocrManager},
+        {"the scanned-page route's library fails", true, 2, Route::scannedPages},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LibraryManager::releasePagemindModel();
         if (c.colourNetwork)
             useIdentityColour();
         else
             LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
-        const auto tab = openScans(std::string("failing-") + (c.colourNetwork ? "a" : "b") + ".pdf", c.scans);
+        const auto tab = openScans("failing-" + std::to_string(run++) + ".pdf", c.scans);
         ASSERT_TRUE(tab);
+        stub.calls = 0;
+        stub.code = 100;
+        if (c.route != Route::asked)
+            useStub(*tab, c.route == Route::scannedPages);
         checks = 0;
         const auto before = pagesOf(*tab);
         const int64_t held = conversionLibraryHoldCount;
@@ -967,28 +1087,39 @@ TEST_F(TabImageEnhancementTest, AFailedRunOffersRetryAndChangesNothing)
         EXPECT_FALSE(tab->needSaveDocument());
         EXPECT_EQ(conversionLibraryHoldCount, held);
         EXPECT_FALSE(tab->isImageEnhancementRunning());
+        EXPECT_EQ(stub.calls, c.route == Route::scannedPages ? 2 : 0);
     }
 }
 
-// Cancel stops the run between two pages: no page changes, and the hold is given back.
+// Cancel stops the run between two pages on either route: no page changes, and the hold is
+// given back. The scanned-page route stops its own operation, not the OCR manager.
 TEST_F(TabImageEnhancementTest, CancelLeavesTheDocumentAsItWas)
 {
     useIdentityColour();
-    const auto tab = openScans("cancelled.pdf", 8);
-    ASSERT_TRUE(tab);
-    const auto before = pagesOf(*tab);
-    const int64_t held = conversionLibraryHoldCount;
-    tab->startImageEnhancement();
-    ASSERT_TRUE(waitUntil([&] { return tab->imageEnhancementProgress() && tab->imageEnhancementProgress()->isSheetShown(); }));
-    tab->cancelImageEnhancement();
-    EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
-    EXPECT_TRUE(waitUntil([&] { return alerts("Processing canceled") == 1; }));
-    waitFor(500);
-    EXPECT_EQ(pagesOf(*tab), before);
-    EXPECT_FALSE(tab->needSaveDocument());
-    EXPECT_EQ(conversionLibraryHoldCount, held);
-    EXPECT_EQ(alerts("Image enhancement successful!") + alerts("Processing failed"), 0);
-    EXPECT_FALSE(ZQOCRManager::shared()->isBusy());
+    for (const bool scannedPages : {false, true}) {
+        SCOPED_TRACE(scannedPages ? "scanned-page route" : "OCR manager's route");
+        const auto tab = openScans(std::string("cancelled-") + (scannedPages ? "b" : "a") + ".pdf", 8);
+        ASSERT_TRUE(tab);
+        useStub(*tab, scannedPages);
+        stub.held = true;
+        const int cancelled = alerts("Processing canceled");
+        const auto before = pagesOf(*tab);
+        const int64_t held = conversionLibraryHoldCount;
+        tab->startImageEnhancement();
+        ASSERT_TRUE(waitUntil([&] { return tab->imageEnhancementProgress() && tab->imageEnhancementProgress()->isSheetShown(); }));
+        tab->cancelImageEnhancement();
+        stub.held = false;
+        EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
+        EXPECT_TRUE(waitUntil([&] { return alerts("Processing canceled") == cancelled + 1; }));
+        ZQScannedDocumentManager::shared().drain();
+        waitFor(500);
+        EXPECT_EQ(pagesOf(*tab), before);
+        EXPECT_FALSE(tab->needSaveDocument());
+        EXPECT_EQ(conversionLibraryHoldCount, held);
+        EXPECT_EQ(alerts("Image enhancement successful!") + alerts("Processing failed"), 0);
+        EXPECT_FALSE(ZQOCRManager::shared()->isBusy());
+        EXPECT_LE(stub.calls, scannedPages ? 1 : 0);
+    }
 }
 
 // A document that forbids changes asks for the owner password first: Cancel starts nothing, the

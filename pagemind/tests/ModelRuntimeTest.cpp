@@ -101,6 +101,11 @@ TEST(ModelRuntimeTest, PackageDescription)
     EXPECT_STREQ(small, "intact");
     EXPECT_EQ(sdk_model_info(nullptr, text, sizeof text), -2);
     EXPECT_EQ(sdk_model_info("/nonexistent.pkg", text, sizeof text), PM_PACKAGE_MISSING);
+
+    // The shipped package has no colour network; an unreadable package says why.
+    EXPECT_EQ(sdk_image_magic_color_available(PAGEMIND_TEST_PACKAGE), 0);
+    EXPECT_EQ(sdk_image_magic_color_available(nullptr), PM_INVALID_ARGUMENT);
+    EXPECT_EQ(sdk_image_magic_color_available("/nonexistent.pkg"), PM_PACKAGE_MISSING);
 }
 
 TEST(ModelRuntimeTest, RealNetworksLoadWithTheirNodes)

@@ -36,10 +36,11 @@ struct ZQScannedDocumentError {
 };
 
 // The document-AI image functions an operation calls, on its worker thread; the library's by
-// default.
+// default. `hasMagicColor` tells whether magicColor has a network to run (any thread).
 struct ZQScannedPagemind {
     std::function<int64_t(const QImage&, CDEWARPResult&)> dewarp;
     std::function<int64_t(const QImage&, CMAGICCOLORResult&)> magicColor;
+    std::function<bool()> hasMagicColor;
     static ZQScannedPagemind library();
 };
 

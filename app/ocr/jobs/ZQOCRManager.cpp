@@ -555,7 +555,12 @@ void ZQOCRManager::writeTextFile(bool complete)
 bool ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
                                 const QString& file)
 {
-    auto source = TPDFDocument::createWithURL(file);
+    return replacePages(target, indexes, TPDFDocument::createWithURL(file));
+}
+
+bool ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
+                                const std::shared_ptr<TPDFDocument>& source)
+{
     if (!target || !source || source->pageCount() < uint64_t(indexes.size()))
         return false;
     for (qsizetype i = 0; i < indexes.size(); ++i) {

@@ -112,6 +112,9 @@ public:
     // in. False when the file cannot be opened or has fewer pages.
     static bool replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
                              const QString& file);
+    // The same from the pages of `source`.
+    static bool replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                             const std::shared_ptr<TPDFDocument>& source);
     // Removes the signatures lying on the pages (or on no page).
     static void removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
                                  const ZQOCRModel& model);

@@ -176,6 +176,9 @@ PM_EXPORT int32_t sdk_detection_layout_analysis_v2_release_result(pm_detection* 
 PM_EXPORT int32_t sdk_image_magic_color_create(const char* path, void** handle);
 PM_EXPORT int32_t sdk_image_magic_color_create_with_gpu(const char* path, void** handle, int32_t device);
 PM_EXPORT int32_t sdk_image_magic_color_infer(void** handle, const pm_image* image, pm_image* out);
+/* 1 when the package holds the magic-colour network, 0 when it does not, else the code why the
+ * package cannot be read. Reads the package's index only. */
+PM_EXPORT int32_t sdk_image_magic_color_available(const char* path);
 PM_EXPORT int32_t sdk_image_background_generate_create(const char* path, void** handle);
 PM_EXPORT int32_t sdk_image_background_generate_infer(void** handle, const pm_image* image, pm_image* out);
 PM_EXPORT int32_t sdk_image_dewarp_create(const char* path, void** handle);

@@ -6,11 +6,15 @@
 #include "Client/src/PagemindHandles.h"
 #include "Vision/ImageProcess/PagemindImageProcess.h"
 
+#include <algorithm>
+
 namespace Pagemind {
 
 using ImageProcess::PagemindImageProcess;
 
 namespace {
+
+constexpr char kMagicColorKey[] = "image_enhance-magic_color";
 
 // The processor of an image-correction handle given a usable input image; else the code why not.
 int32_t checkedProcessor(void** handle, const pm_image* image, PagemindImageProcess*& processor)
@@ -51,7 +55,21 @@ extern "C" {
 
 int32_t sdk_image_magic_color_create(const char* path, void** handle)
 {
-    return makeHandle<PagemindImageProcess>(path, handle, "image_process", {"image_enhance-magic_color"});
+    return makeHandle<PagemindImageProcess>(path, handle, "image_process", {kMagicColorKey});
+}
+
+int32_t sdk_image_magic_color_available(const char* path)
+{
+    if (!path)
+        return PM_INVALID_ARGUMENT;
+    return guardedCall([&]() -> int32_t {
+        Component::ModelCodec::ModelDecoder decoder;
+        if (const int32_t code = decoder.decodeModel(path))
+            return code;
+        std::vector<std::string> keys;
+        decoder.getModelKeys(keys);
+        return std::find(keys.begin(), keys.end(), kMagicColorKey) != keys.end() ? 1 : 0;
+    });
 }
 
 int32_t sdk_image_magic_color_create_with_gpu(const char*, void**, int32_t)
