@@ -231,26 +231,49 @@ void ZQMainViewController::doImageEnhancement2()
         },
         [this, alive, run, weakShown](const std::shared_ptr<TPDFDocument>& enhanced, bool success,
                                       const std::optional<ZQScannedDocumentError>& error) {
+            // The run's end with the document changed, or none when it failed.
+            const auto end = [this, alive, run](const std::shared_ptr<TPDFDocument>& changed) {
+                QWidget* window = endEnhancementRun(run, alive);
+                if (window && changed)
+                    finishImageEnhancement(changed);
+                else if (window)
+                    tellEnhancementFailed(window);
+            };
             if (run->ended)
                 return;
             const std::shared_ptr<TPDFDocument> document = weakShown.lock();
-            const bool open = !alive.expired() && view() && view()->window();
-            bool replaced = false;
-            if (open && success && !error && enhanced && document) {
-                // Each enhanced page takes the place of the page it was drawn from, here on the
-                // GUI thread: the page view reads the document's page list while it changes.
-                QList<int64_t> indexes;
-                for (uint64_t index = 0; index < std::min(enhanced->pageCount(), document->pageCount()); ++index)
-                    indexes << int64_t(index);
-                replaced = !indexes.isEmpty() && ZQOCRManager::replacePages(document, indexes, enhanced);
-            }
-            QWidget* window = endEnhancementRun(run, alive);
-            if (!window)
+            if (alive.expired() || !view() || !view()->window() || !success || error || !enhanced || !document) {
+                end(nullptr);
                 return;
-            if (replaced)
-                finishImageEnhancement(document);
-            else
-                tellEnhancementFailed(window);
+            }
+            // The operation's pages have their pictures' sizes; each goes in on a page of the size
+            // of the place it takes, as the pages the OCR manager's route puts in do.
+            std::vector<QSizeF> places;
+            for (uint64_t index = 0; index < std::min(enhanced->pageCount(), document->pageCount()); ++index)
+                places.push_back(document->pageAtIndex(index)->boundsForBox(kTPDFDisplayBoxMediaBox).size());
+            orlo::GlobalQueue::async([run, weakShown, enhanced, places, end] {
+                // Drawn at one pixel a point, an enhanced page is its picture again.
+                auto sized = TPDFDocument::create();
+                bool made = !places.empty();
+                for (size_t index = 0; made && index < places.size(); ++index) {
+                    QImage picture;
+                    if (const std::shared_ptr<TPDFPage> page = enhanced->pageAtIndex(index))
+                        page->thumbnailOfSize(page->boundsForBox(kTPDFDisplayBoxMediaBox).size(), true, QColor(Qt::white),
+                                              [&picture](const QImage& drawn) { picture = drawn; });
+                    made = !picture.isNull() &&
+                           sized->insertPage(places[index], picture.convertToFormat(QImage::Format_ARGB32), index);
+                }
+                orlo::MainQueue::async([run, weakShown, sized, made, count = places.size(), end] {
+                    if (run->ended)
+                        return;
+                    // On the GUI thread: the page view reads the document's page list as it changes.
+                    const std::shared_ptr<TPDFDocument> document = weakShown.lock();
+                    QList<int64_t> indexes;
+                    for (size_t index = 0; index < count; ++index)
+                        indexes << int64_t(index);
+                    end(made && document && ZQOCRManager::replacePages(document, indexes, sized) ? document : nullptr);
+                });
+            });
         });
 }
 

@@ -983,21 +983,17 @@ TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
 }
 
 // Where the library has the colour network, the toolbar's item takes the scanned-page route:
-// every page of the document is replaced in place by its enhanced picture, the page count stays,
-// the sheet runs to the end and the document is edited. Asked for real, the library answers
-// that a package holding the network has it.
+// every page of the document is replaced in place by its enhanced picture on a page of the same
+// size (whatever the picture's size), the page count stays, the sheet runs to the end and the
+// document is edited. Asked for real, the library answers that a package holding the network
+// has it.
 TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnhancedPicture)
 {
     struct Case {
         const char* library;
         bool stubbed;
-        std::vector<QSizeF> sizes;
     };
-    const Case cases[] = {
-        {"stubbed", true, {QSizeF(300, 420), QSizeF(300, 420), QSizeF(300, 420)}},
-        // The identity network hands back the page as drawn for it: at twice its size.
-        {"identity colour network", false, {QSizeF(800, 600), QSizeF(1000, 1400), QSizeF(1000, 1400)}},
-    };
+    const Case cases[] = {{"stubbed", true}, {"identity colour network", false}};
     const QString identifier = QStringLiteral("ZQPDFToolbar_scan_imageEnhancement_Identifier");
     int succeeded = 0;
     for (const Case& c : cases) {
@@ -1009,6 +1005,9 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
         if (c.stubbed)
             useStub(*tab, true);
         const auto before = pagesOf(*tab);
+        std::vector<QSizeF> sizes;
+        for (uint64_t i = 0; i < before.size(); ++i)
+            sizes.push_back(tab->listView()->document()->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxMediaBox).size());
         const int64_t held = conversionLibraryHoldCount;
         tab->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
         ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == succeeded + 1; }, 60000));
@@ -1021,7 +1020,7 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
             EXPECT_NE(after[i], before[i]);
             const auto page = document->pageAtIndex(i);
             EXPECT_TRUE(page->isImagePage());
-            EXPECT_EQ(page->boundsForBox(kTPDFDisplayBoxMediaBox).size(), c.sizes[i]);
+            EXPECT_EQ(page->boundsForBox(kTPDFDisplayBoxMediaBox).size(), sizes[i]);
         }
         if (c.stubbed) {
             QImage drawn;
