@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace orlo {
 
@@ -58,6 +61,25 @@ private:
     SettingsStore& m_owner;
 };
 
+namespace {
+
+// Where a write that was behind goes to disk: waiting for the disk (the lock file and the file
+// itself are each synced) takes a loaded machine up to half a second, which the application's
+// thread must not spend. Made once and kept: stores that live to the end write through it.
+std::atomic<bool> g_writerMade{false};
+
+DispatchQueue& writer()
+{
+    static DispatchQueue* const queue = [] {
+        auto* made = new DispatchQueue(QStringLiteral("settings writer"));
+        g_writerMade = true;
+        return made;
+    }();
+    return *queue;
+}
+
+}  // namespace
+
 SettingsStore& SettingsStore::standard()
 {
     static SettingsStore store(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -72,6 +94,9 @@ SettingsStore::SettingsStore(const QString& filePath)
 
 SettingsStore::~SettingsStore()
 {
+    // A write on its way still finds the store.
+    if (g_writerMade)
+        writer().sync([] {});
     std::lock_guard lock(m_mutex);
     m_settings->sync();
 }
@@ -205,9 +230,12 @@ bool SettingsStore::writeBehindLocked()
 
 void SettingsStore::writeDue()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_writeDue)
-        writeNowLocked();
+    // Changes made until the writer takes the lock go with this write.
+    writer().async([this] {
+        std::lock_guard lock(m_mutex);
+        if (m_writeDue)
+            writeNowLocked();
+    });
 }
 
 QString SettingsStore::fileName() const

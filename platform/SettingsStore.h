@@ -42,7 +42,8 @@ public:
 
     // Writes pending changes to disk, and answers whether the last write went well. A store that
     // writes behind, asked on the application's thread, writes once a moment later (kWriteBehindMs)
-    // for every change and request of that moment: the disk's wait is paid once, not for each.
+    // for every change and request of that moment, on a thread of its own: the disk's wait is
+    // paid once, not for each, and not by the application's thread.
     bool synchronize();
 
     // Changes and synchronize() requests made on the application's thread are written together,
