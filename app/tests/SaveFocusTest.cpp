@@ -1,24 +1,56 @@
-// Saving in a real window on an X server of the test's own, with a window manager as on a desktop:
-// after every save, the one that writes, Save As and the Save of an unchanged document that
-// writes nothing, the keys the X server hands on (Page Down, Space) reach the page at once,
-// without a click.
+// A real window on an X server of the test's own, with a window manager as on a desktop: after
+// every save (the one that writes, Save As and the Save of an unchanged document that writes
+// nothing) and after a guide put away with a click, the keys the X server hands on (Page Down,
+// Space) reach the page at once, without a click.
 
 #include "MenuTestSupport.h"
 
 #include "page/TPDFPage.h"
+#include "platform/SettingsStore.h"
 #include "pdfview/TPDFListView.h"
+#include "userfeedback/ZQGuideInfo.h"
+#include "userfeedback/ZQGuideViews.h"
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
+#include <QWindow>
 
 using namespace doctest;
 
 namespace {
 
-class SaveFocusTest : public MenuShellTest {
+class KeysTest : public MenuShellTest {
+protected:
+    // Keys as a user types them: the X server gives them to the window that has its focus.
+    static bool type(const QString& keys)
+    {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    }
+    // The document shown in the test's window, which is active, with the keyboard on its pages;
+    // null when it does not get there.
+    TPDFListView* pagesWithKeyboard(const std::shared_ptr<ZQMainDocument>& document)
+    {
+        delegate.showPages(document);
+        const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+        if (!waitUntil([&] { return tab->listView() && tab->pdfToolbarController(); }, 5000))
+            return nullptr;
+        TPDFListView* view = tab->listView();
+        QWidget* host = window->window();
+        host->raise();
+        host->activateWindow();
+        if (!waitUntil([&] { return QApplication::activeWindow() == host; }, 5000))
+            return nullptr;
+        view->setFocus();
+        return waitUntil([&] { return QApplication::focusWidget() == view; }, 5000) ? view : nullptr;
+    }
+};
+
+class SaveFocusTest : public KeysTest {
 protected:
     // A window manager, as on a desktop: it gives a window that comes up the focus and hands it
     // on when the window goes, which a bare X server never does.
@@ -27,11 +59,11 @@ protected:
         manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox did not start";
         ASSERT_TRUE(waitUntil([] { return windowManagerRuns(); }, 10000)) << "openbox did not take the screen";
-        MenuShellTest::SetUp();
+        KeysTest::SetUp();
     }
     void TearDown() override
     {
-        MenuShellTest::TearDown();
+        KeysTest::TearDown();
         manager.terminate();
         manager.waitForFinished(5000);
     }
@@ -42,30 +74,20 @@ protected:
         return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
     }
     QProcess manager;
-
-    // Keys as a user types them: the X server gives them to the window that has its focus.
-    static bool type(const QString& keys)
-    {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-    }
 };
+
+// A bare X server, as a session without a window manager has it: nobody hands the focus on when
+// a window that had it goes.
+using GuideFocusTest = KeysTest;
 
 TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
 {
     const auto document = openInWindow(makePdf("keys.pdf", 12));
     ASSERT_TRUE(document);
-    delegate.showPages(document);
+    TPDFListView* view = pagesWithKeyboard(document);
+    ASSERT_TRUE(view);
     const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
-    ASSERT_TRUE(waitUntil([&] { return tab->listView() && tab->pdfToolbarController(); }, 5000));
-    TPDFListView* view = tab->listView();
     QWidget* host = window->window();
-    host->raise();
-    host->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, 5000));
-    view->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, 5000));
     QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
 
     const QString copy = path("copy.pdf");
@@ -109,6 +131,47 @@ TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
         waitUntil([&] { return scroll->value() == 0; }, 2000);
     }
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAGuideIsPutAwayWithAClick)
+{
+    const auto document = openInWindow(makePdf("guide.pdf", 12));
+    ASSERT_TRUE(document);
+    TPDFListView* view = pagesWithKeyboard(document);
+    ASSERT_TRUE(view);
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
+
+    // A first start's guide over the document, put away with a click beside its card.
+    const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
+    orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
+    // Shown, and laid over the window where the window is now.
+    QWidget* host = window->window();
+    ASSERT_TRUE(waitUntil([&] {
+        return guide.isVisible() && guide.window()->windowHandle()->isExposed() && guide.window()->geometry() == host->geometry();
+    }, 5000));
+    ZQGuideCoverView* cover = guide.coverView();
+    QPoint beside(cover->width() - 10, cover->height() - 10);
+    while (beside.y() > 0 && cover->isOnCard(beside))
+        beside -= QPoint(0, 20);
+    ASSERT_FALSE(cover->isOnCard(beside));
+    const QPoint at = cover->mapToGlobal(beside);
+    QProcess click;
+    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(click.waitForFinished(10000));
+    ASSERT_TRUE(waitUntil([&] { return !guide.isVisible(); }, 5000)) << "the click put the guide away";
+    // The guide never took the focus: the window keeps it, and nothing gone holds the keyboard.
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host && QGuiApplication::focusWindow() == host->windowHandle(); },
+                          5000));
+
+    for (const QString& key : {QStringLiteral("Next"), QStringLiteral("space")}) {
+        const int before = scroll->value();
+        ASSERT_TRUE(type(key));
+        EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
+    }
 }
 
 }  // namespace

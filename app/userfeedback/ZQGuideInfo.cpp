@@ -107,10 +107,12 @@ std::map<int64_t, ZQGuideInfoWindowController::GuideViewProvider>& providers()
 }
 
 // The window over the document window: the document's picture dimmed under the cover, so that
-// the guide reads the same whether or not the window manager composites.
+// the guide reads the same whether or not the window manager composites. It never takes the
+// focus, not even when clicked: a window that had it and went would leave the document window
+// without the keyboard until the user clicked a menu.
 class ZQGuideInfoWindow : public QWidget {
 public:
-    ZQGuideInfoWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    ZQGuideInfoWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     {
         setAttribute(Qt::WA_TranslucentBackground, true);
         setAttribute(Qt::WA_ShowWithoutActivating, true);
