@@ -36,8 +36,12 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
-# The keyring question after an open password: No.
+# The keyring question after an open password: No. On a busy machine it comes up late: a click
+# before it would miss it, and the question would then stand in front of the menu.
+eventually '[ "$(prompts)" -ge 1 ]' 200 || fail "no keyring question after the open password"
+sleep 0.5
 click_browser 566 328
+eventually '[ "$(prompts)" -eq 0 ]' 100 || fail "No did not answer the keyring question"
 # File → Protect → Remove Password…, then the sheet's Remove Password button.
 known=$(visible)
 click_browser 82 8
