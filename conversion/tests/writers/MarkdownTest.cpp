@@ -87,10 +87,10 @@ TEST(MarkdownModelTest, HtmlParagraphsEscapeAsXml)
                   {"color:red;", "color:red;margin-right: -4px;display: inline;"}};
     for (const Case& c : styles) {
         nimmarkdown::Paragraph_html html("t", c.style);
-        EXPECT_EQ(html.GetString(), "<div>\n\t<p style=\"" + c.expected + "\">t</p>\n</div>\n  \n");
+        EXPECT_EQ(html.GetString(), "<div>\n<p style=\"" + c.expected + "\">t</p>\n</div>\n  \n");
     }
     nimmarkdown::Paragraph_html risky("<script>a & b</script>", "x\"y");
-    EXPECT_EQ(risky.GetString(), "<div>\n\t<p style=\"x&quot;y;margin-right: -4px;display: inline;\">"
+    EXPECT_EQ(risky.GetString(), "<div>\n<p style=\"x&quot;y;margin-right: -4px;display: inline;\">"
                                  "&lt;script&gt;a &amp; b&lt;/script&gt;</p>\n</div>\n  \n");
 }
 
@@ -110,8 +110,8 @@ TEST(MarkdownModelTest, TablesWriteSpansOnceAndMerge)
     for (auto [r, c] : {std::pair{0, 1}, {1, 0}, {1, 1}})
         *spanned.GetCell(r, c)->GetCellInfo() = {r, c, 0, 0};
     spanned.GetCell(0, 0)->AppendText("a<b");
-    EXPECT_EQ(spanned.GetString(), "<table>\n\t<tr>\n\t\t<td colspan=\"2\" rowspan=\"2\" style=\"\">\n"
-                                   "\t\t\t<p style=\"\">a&lt;b</p>\n\t\t</td>\n\t</tr>\n\t<tr />\n</table>\n  \n");
+    EXPECT_EQ(spanned.GetString(), "<table>\n<tr>\n<td colspan=\"2\" rowspan=\"2\" style=\"\">\n"
+                                   "<p style=\"\">a&lt;b</p>\n</td>\n</tr>\n<tr />\n</table>\n  \n");
 
     nimmarkdown::Table t(2, 3);
     auto wide = t.MergeCell(t.GetCell(0, 1), t.GetCell(0, 0));
@@ -139,11 +139,11 @@ TEST(MarkdownModelTest, CellTextsStylesAndImagesShareTheRegistry)
     cell->AppendImage(doc.GetImageInfo(), "/no/such/a.png", "", 0, 30);
     cell->AppendImage(doc.GetImageInfo(), "/no/such/b.jpg", "alt", 5, 6);
     cell->AppendImage(doc.GetImageInfo(), "/no/such/c.jpg", "", -1, 6);
-    EXPECT_EQ(table->GetString(), "<table>\n\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\">\n"
-                                  "\t\t\t<image src=\"images/image0.png\" width=\"30\" />\n"
-                                  "\t\t\t<image src=\"images/image1.jpg\" alt=\"alt\" height=\"5\" width=\"6\" />\n"
-                                  "\t\t\t<p style=\"color:red\">x</p>\n\t\t\t<p style=\"color:red\">y</p>\n"
-                                  "\t\t</td>\n\t</tr>\n</table>\n  \n");
+    EXPECT_EQ(table->GetString(), "<table>\n<tr>\n<td colspan=\"1\" rowspan=\"1\" style=\"\">\n"
+                                  "<image src=\"images/image0.png\" width=\"30\" />\n"
+                                  "<image src=\"images/image1.jpg\" alt=\"alt\" height=\"5\" width=\"6\" />\n"
+                                  "<p style=\"color:red\">x</p>\n<p style=\"color:red\">y</p>\n"
+                                  "</td>\n</tr>\n</table>\n  \n");
     EXPECT_EQ(doc.GetImageInfo()->image_count, 2);
 }
 
@@ -158,20 +158,20 @@ TEST_F(WriterTest, ImageBlocksNameFilesAndKeepOtherSources)
     doc.AppendImage("HTTPS://example.org/y.png");
     doc.AppendImage("/no/such/file.png");
     EXPECT_EQ(doc.Render(),
-              "<div style=\"text-align: left; display: block;\">\n\t<img src=\"images/image0.png\" alt=\"\" />\n"
+              "<div style=\"text-align: left; display: block;\">\n<img src=\"images/image0.png\" alt=\"\" />\n"
               "</div>\n  \n"
               "<div style=\"text-align: left; display: block;\">\n"
-              "\t<img src=\"images/image1.jpg\" height=\"50\" width=\"100\" alt=\"\" />\n</div>\n  \n"
+              "<img src=\"images/image1.jpg\" height=\"50\" width=\"100\" alt=\"\" />\n</div>\n  \n"
               "<div style=\"text-align: center; display: block;\">\n"
-              "\t<img src=\"https://example.org/x.png\" alt=\"\" />\n</div>\n  \n"
+              "<img src=\"https://example.org/x.png\" alt=\"\" />\n</div>\n  \n"
               "<div style=\"text-align: center; display: block;\">\n"
-              "\t<img src=\"HTTPS://example.org/y.png\" alt=\"\" />\n</div>\n  \n"
+              "<img src=\"HTTPS://example.org/y.png\" alt=\"\" />\n</div>\n  \n"
               "<div style=\"text-align: center; display: block;\">\n"
-              "\t<img src=\"/no/such/file.png\" alt=\"\" />\n</div>\n  \n");
+              "<img src=\"/no/such/file.png\" alt=\"\" />\n</div>\n  \n");
     EXPECT_EQ(nimmarkdown::Image(doc.GetImageInfo()).GetString(), "");
     nimmarkdown::Image memory(doc.GetImageInfo(), ".png", {1, 2}, 0, 0, "right", "m");
     EXPECT_EQ(memory.GetString(), "<div style=\"text-align: right\">\n"
-                                  "\t<img src=\"images/image2.png\" height=\"0\" width=\"0\" alt=\"m\" />\n</div>\n  \n");
+                                  "<img src=\"images/image2.png\" height=\"0\" width=\"0\" alt=\"m\" />\n</div>\n  \n");
 
     ASSERT_TRUE(doc.Save(folder.file("out.md").string()));
     const auto zip = folder.file("out.zip");
@@ -217,8 +217,7 @@ protected:
             *zip = package;
         EXPECT_EQ(runTool({"unzip", "-t", package.string()}).exitCode, 0);
         const std::string text = zipEntry(package, "doc.md");
-        // pandoc reads it, as CommonMark with the HTML blocks as HTML. Its own Markdown reads
-        // it too, but takes the tab-indented lines inside the blocks as code.
+        // pandoc reads it, as its own Markdown and as CommonMark, the HTML blocks as HTML.
         folder.writeFile("pandoc.md", text);
         for (const char* dialect : {"markdown", "commonmark"}) {
             ToolResult html = runTool({"pandoc", "-f", dialect, "-t", "html", folder.file("pandoc.md").string()});
@@ -231,7 +230,7 @@ protected:
 };
 
 const std::string kPageEnd5 = "<div style=\"text-align:center;\">\n"
-                              "\t<p style=\"margin-right: -4px;display: inline;\">[page5]</p>\n</div>\n  \n\n___  \n";
+                              "<p style=\"margin-right: -4px;display: inline;\">&#91;page5&#93;</p>\n</div>\n  \n\n___  \n";
 
 TEST_F(MarkdownWriterTest, PagesEndWithTheirPdfNumber)
 {
@@ -240,7 +239,7 @@ TEST_F(MarkdownWriterTest, PagesEndWithTheirPdfNumber)
     pages.push_back(pageOf(6, {}));
     const std::string text = convert(std::move(pages));
     EXPECT_EQ(text.substr(0, kPageEnd5.size()), kPageEnd5);
-    EXPECT_NE(text.find("[page6]"), std::string::npos);
+    EXPECT_NE(text.find("&#91;page6&#93;"), std::string::npos);
 }
 
 TEST_F(MarkdownWriterTest, ObjectsBecomeBlocksInReadingOrder)
@@ -264,12 +263,12 @@ TEST_F(MarkdownWriterTest, ObjectsBecomeBlocksInReadingOrder)
     EXPECT_EQ(text, "# Heading  \n"
                     "Body \\*starred\\* text  \n  \n"
                     "<div style=\"text-align:left;\">\n"
-                    "\t<p style=\"margin-right: -4px;display: inline;\">Figure 1 &lt;a&gt;</p>\n</div>\n  \n"
+                    "<p style=\"margin-right: -4px;display: inline;\">Figure 1 &lt;a&gt;</p>\n</div>\n  \n"
                     "- one  \n- two  \n"
                     "1. first  \n2. second  \n"
                     "[Introduction .......... 3](#Introduction)  \n"
                     "<div style=\"text-align:center;\">\n"
-                    "\t<p style=\"margin-right: -4px;display: inline;\">[page1]</p>\n</div>\n  \n\n___  \n");
+                    "<p style=\"margin-right: -4px;display: inline;\">&#91;page1&#93;</p>\n</div>\n  \n\n___  \n");
 }
 
 TEST_F(MarkdownWriterTest, ReferenceRunsCrossColumnsUntilAnotherObject)
@@ -325,6 +324,48 @@ TEST_F(MarkdownWriterTest, FiguresAreNumberedAcrossPagesAndPacked)
     EXPECT_NE(last_html.find("<img src=\"images/image1.png\""), std::string::npos) << last_html;
 }
 
+// Markdown readers read the text inside HTML blocks as Markdown too. A table cell of code and a
+// caption with thousands of unescaped "[" and "*" set pandoc's reader looking for the end of a
+// link through the rest of the block, its time and memory growing far faster than the text: it
+// ran out of gigabytes on a few kilobytes. Escaped, they read as the text they are, at once.
+TEST_F(MarkdownWriterTest, MarkupSignsInHtmlBlocksStayText)
+{
+    std::string code;
+    for (int k = 0; k < 1500; ++k)
+        code += k % 3 ? "a[i] " : "*p_x ";
+    PageObject object = tableItem({{code, ""}, {"left", "right"}});
+    TableObject* table = object.get_table();
+    // The first row is one cell over both columns: the table needs the HTML form.
+    table->table_cells = {{CellPosition{1, 1, 1, 2}, Rect{72, 200, 372, 230}},
+                          {CellPosition{2, 2, 1, 1}, Rect{72, 230, 222, 260}},
+                          {CellPosition{2, 2, 2, 2}, Rect{222, 230, 372, 260}}};
+    table->cell_texts.erase(table->cell_texts.begin() + 1);
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(object));
+    objects.push_back(textItem(kFigureCaption, code, {72, 300, 400, 320}));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string text = convert(std::move(pages));
+    ASSERT_NE(text.find("<table>"), std::string::npos);
+    for (const char* dialect : {"markdown", "commonmark"}) {
+        SCOPED_TRACE(dialect);
+        const ToolResult html = runTool({"timeout", "60", "prlimit", "--as=1073741824", "pandoc", "-f", dialect, "-t",
+                                         "html", folder.file("pandoc.md").string()});
+        ASSERT_EQ(html.exitCode, 0) << html.output.substr(0, 500);
+        EXPECT_EQ(html.output.find("<em>"), std::string::npos);
+        EXPECT_EQ(html.output.find("<code>"), std::string::npos);  // no block read as code
+        // The cell and the caption, each whole: as text read from the block, or as the block's
+        // HTML passed on, where the references are the signs.
+        const std::string run = dialect == std::string("markdown") ? "a[i] a[i] *p_x a[i]"
+                                                                   : "a&#91;i&#93; a&#91;i&#93; &#42;p&#95;x a&#91;i&#93;";
+        size_t whole = 0;
+        for (size_t at = html.output.find(run); at != std::string::npos; at = html.output.find(run, at + 1))
+            ++whole;
+        EXPECT_GE(whole, 2u);
+        EXPECT_EQ(html.output.find("\\["), std::string::npos);  // no escape shows
+    }
+}
+
 TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
 {
     PageObject object = tableItem({{"top", ""}, {"left", "right|more"}});
@@ -341,12 +382,12 @@ TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
     pages.push_back(pageOf(1, std::move(objects)));
     const std::string text = convert(std::move(pages));
     EXPECT_EQ(text.substr(0, text.find("<div")),
-              "<table>\n\t<tr>\n\t\t<td colspan=\"2\" rowspan=\"1\" style=\"background-color: #ff0080;\">\n"
-              "\t\t\t<p style=\"\">top</p>\n\t\t</td>\n\t</tr>\n"
-              "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #12c0000;\">\n"
-              "\t\t\t<p style=\"\">left</p>\n\t\t</td>\n"
-              "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #000000;\">\n"
-              "\t\t\t<p style=\"\">right</p>\n\t\t\t<p style=\"\">more</p>\n\t\t</td>\n\t</tr>\n</table>\n  \n");
+              "<table>\n<tr>\n<td colspan=\"2\" rowspan=\"1\" style=\"background-color: #ff0080;\">\n"
+              "<p style=\"\">top</p>\n</td>\n</tr>\n"
+              "<tr>\n<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #12c0000;\">\n"
+              "<p style=\"\">left</p>\n</td>\n"
+              "<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #000000;\">\n"
+              "<p style=\"\">right</p>\n<p style=\"\">more</p>\n</td>\n</tr>\n</table>\n  \n");
     EXPECT_NE(last_html.find("colspan=\"2\""), std::string::npos) << last_html;
 }
 

@@ -41,11 +41,22 @@ std::string wrapped(const std::string& text, bool bold, bool italic, bool strike
     return open + text + close;
 }
 
+// Stands for the '&' of a character reference in the text of an HTML block until the tree is
+// printed, where the XML writer would escape an '&' itself.
+constexpr char kReferenceMark = '\x01';
+
 std::string print_tree(const pugi::xml_node& node)
 {
     std::ostringstream out;
-    node.print(out, "\t", pugi::format_indent);
-    return out.str();
+    // Unindented: Markdown readers take a block's lines indented by a tab for a code block, and
+    // would show the tags as text.
+    node.print(out, "", pugi::format_indent);
+    // The XML writer writes the mark as a reference of its own.
+    std::string printed = out.str();
+    static const std::string written = "&#01;";
+    for (size_t at = printed.find(written); at != std::string::npos; at = printed.find(written, at + 1))
+        printed.replace(at, written.size(), "&");
+    return printed;
 }
 
 std::string extension_of(const std::string& path)
@@ -96,21 +107,32 @@ bool is_ascii_alnum(char c)
 
 }  // namespace
 
-std::string EscapeText(const std::string& text)
+namespace {
+
+// The escapes of text in Markdown; inside an HTML block the XML writer escapes '<', '>' and '&'.
+std::string escape_markdown(const std::string& text, bool in_html)
 {
     std::string out;
+    if (in_html && text.find(kReferenceMark) != std::string::npos) {
+        std::string clean = text;
+        std::erase(clean, kReferenceMark);  // a control character, never text
+        return escape_markdown(clean, true);
+    }
     out.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
         bool escape = false;
         switch (c) {
-        case '\\': case '`': case '*': case '_': case '[': case ']': case '<': case '>':
+        case '\\': case '`': case '*': case '_': case '[': case ']':
         case '$': case '|': case '~': case '^':
             escape = true;
             break;
+        case '<': case '>':
+            escape = !in_html;
+            break;
         case '&':  // only where it could start an entity
-            escape = is_ascii_alnum(next) || next == '#';
+            escape = !in_html && (is_ascii_alnum(next) || next == '#');
             break;
         case '@':  // only where it could start a citation
             escape = out.empty() || out.back() == ' ' || out.back() == '\n' || out.back() == '-';
@@ -129,11 +151,31 @@ std::string EscapeText(const std::string& text)
         default:
             break;
         }
+        if (escape && in_html) {
+            // A character reference: read as the character by Markdown readers that read the
+            // block's text as Markdown and by those that pass it on as HTML alike, where a
+            // backslash would show in the second.
+            out += kReferenceMark;
+            out += "#" + std::to_string(int((unsigned char)c)) + ";";
+            continue;
+        }
         if (escape)
             out += '\\';
         out += c;
     }
     return out;
+}
+
+}  // namespace
+
+std::string EscapeText(const std::string& text)
+{
+    return escape_markdown(text, false);
+}
+
+std::string EscapeHtmlText(const std::string& text)
+{
+    return escape_markdown(text, true);
 }
 
 std::string CodeBlock(const std::string& text)
@@ -329,14 +371,14 @@ void Paragraph_html::AppendTextNode(const std::string& text, const std::string& 
     if (!paragraph_node_)
         return;
     current_node_ = paragraph_node_.append_child("p");
-    current_node_.text().set(text.c_str());
+    current_node_.text().set(EscapeHtmlText(text).c_str());
     SetCurrentNodeTextStyle(style);
 }
 
 void Paragraph_html::SetCurrentNodeText(const std::string& text)
 {
     if (current_node_)
-        current_node_.text().set(text.c_str());
+        current_node_.text().set(EscapeHtmlText(text).c_str());
 }
 
 void Paragraph_html::SetCurrentNodeTextStyle(const std::string& style)
@@ -596,7 +638,7 @@ std::string Table::GetString()
             for (const auto& text : cell->texts()) {
                 pugi::xml_node p = td.append_child("p");
                 p.append_attribute("style").set_value(cell->text_style().c_str());
-                p.text().set(text.c_str());
+                p.text().set(EscapeHtmlText(text).c_str());
             }
         }
     }

@@ -25,6 +25,13 @@ namespace nimmarkdown {
 // escaped with a backslash; markers that only count at the start of a line (headings, list
 // items, block quotes) are escaped there. For the text of plain blocks, never for code.
 std::string EscapeText(const std::string& text);
+// The same for text inside an HTML block, which some Markdown readers (pandoc's own) also read
+// as Markdown: an unescaped "[" there sets them looking for the end of a link through the rest
+// of the block, and a table cell of code with many of them takes their reader minutes and
+// gigabytes. Each such sign becomes a character reference, which every reader shows as the
+// sign; '<', '>' and '&' are left to the XML writer. Only for text set into a tree that
+// print_tree prints.
+std::string EscapeHtmlText(const std::string& text);
 // A fenced code block, its fence longer than any run of backticks in the text.
 std::string CodeBlock(const std::string& text);
 
