@@ -25,8 +25,11 @@ eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 # Places on the window, from its top left corner.
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
-click_window 743 115   # the stamp tool of the Annotate toolbar
-sleep 1
+# The stamp tool of the Annotate toolbar; its panel narrows the page view, which is waited for to
+# move: on a busy machine the panel is laid out late, and a click meant for a tile would miss it.
+unpaneled=$(page_geometry)
+click_window 743 115
+eventually '[ "$(page_geometry)" != "$unpaneled" ]' 40 || fail "the stamp tool showed no panel"
 import -window root "$work/panel.png"
 # The second tile of the Standard tab, APPROVED; the page is measured with the panel shown.
 click_window 913 367
@@ -44,13 +47,18 @@ xdotool key Escape; sleep 1
 # style H, Return. The new tile is armed at once and placed with a click.
 click_window 998 199
 import -window root "$work/custom.png"
+shown_before=$(visible | wc -l)
 click_window 930 617
+known=$(visible)
 click_window 873 506
+fresh_window > /dev/null || fail "Create Text Stamp opened no sheet"
 xdotool mousemove $((X + 524)) $((Y + 211)) click 1; sleep 0.3
 xdotool key ctrl+a; xdotool type --delay 50 "PAID"; sleep 0.5
 click_window 423 317
 import -window root "$work/create-sheet.png"
-xdotool key Return; sleep 1.5
+xdotool key Return
+eventually '[ "$(visible | wc -l)" -le "$shown_before" ]' || fail "the text stamp sheet stays up after Return"
+sleep 0.5
 import -window root "$work/custom-made.png"
 click_page 300 300
 sleep 1
