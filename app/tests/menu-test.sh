@@ -51,10 +51,9 @@ sleep 0.3
 xdotool key ctrl+o
 wait_windows prompt
 sleep 0.5
-xdotool type --delay 20 "$work/"
-xdotool key Return
-sleep 0.5
-xdotool type --delay 20 '"alpha.pdf" "beta.pdf"'
+# Both files by their full paths at once: a folder typed first is read by the panel while the
+# names are typed after it, and on a busy machine its refill took some of them.
+xdotool type --delay 20 "\"$work/alpha.pdf\" \"$work/beta.pdf\""
 xdotool key Return
 wait_for "$work/run1.log" "tab opened: alpha.pdf"
 wait_for "$work/run1.log" "tab opened: beta.pdf"
@@ -113,7 +112,7 @@ written() {
   if [ "$(stat -c %Y.%s "$work/alpha.pdf")" != "$before_alpha" ]; then echo alpha.pdf; fi
   if [ "$(stat -c %Y.%s "$work/beta.pdf")" != "$before_beta" ]; then echo beta.pdf; fi
 }
-for _ in $(seq 50); do [ -n "$(written)" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -n "$(written)" ] && break; sleep 0.1; done
 edited=$(written)
 [ -n "$edited" ] || fail "Ctrl+S did not write the edited document"
 [ "$(echo "$edited" | wc -l)" = 1 ] || fail "Ctrl+S wrote both documents"

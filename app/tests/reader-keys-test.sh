@@ -45,7 +45,8 @@ focus_window
 # The page the view reports last (1 before it reports any).
 page_now() { { grep -o 'page shown: manual.pdf [0-9]*' "$log" || true; } | tail -1 | awk '{print $NF}' | sed 's/^$/1/'; }
 wait_page() {
-  for _ in $(seq 40); do [ "$(page_now)" = "$1" ] && return 0; sleep 0.1; done
+  # A loaded machine draws late: up to 10 s.
+  for _ in $(seq 100); do [ "$(page_now)" = "$1" ] && return 0; sleep 0.1; done
   fail "$2: on page $(page_now), not $1"
 }
 # Presses a key until the view reaches the page, at most N times. A press that turns no page (a
