@@ -140,8 +140,8 @@ TEST(MarkdownModelTest, CellTextsStylesAndImagesShareTheRegistry)
     cell->AppendImage(doc.GetImageInfo(), "/no/such/b.jpg", "alt", 5, 6);
     cell->AppendImage(doc.GetImageInfo(), "/no/such/c.jpg", "", -1, 6);
     EXPECT_EQ(table->GetString(), "<table>\n<tr>\n<td colspan=\"1\" rowspan=\"1\" style=\"\">\n"
-                                  "<image src=\"images/image0.png\" width=\"30\" />\n"
-                                  "<image src=\"images/image1.jpg\" alt=\"alt\" height=\"5\" width=\"6\" />\n"
+                                  "<img src=\"images/image0.png\" width=\"30\" />\n"
+                                  "<img src=\"images/image1.jpg\" alt=\"alt\" height=\"5\" width=\"6\" />\n"
                                   "<p style=\"color:red\">x</p>\n<p style=\"color:red\">y</p>\n"
                                   "</td>\n</tr>\n</table>\n  \n");
     EXPECT_EQ(doc.GetImageInfo()->image_count, 2);

@@ -626,7 +626,7 @@ std::string Table::GetString()
             td.append_attribute("rowspan").set_value(info.rowspan);
             td.append_attribute("style").set_value(cell->GetTableCellStyle().c_str());
             for (const auto& image : cell->images()) {
-                pugi::xml_node node = td.append_child("image");
+                pugi::xml_node node = td.append_child("img");
                 node.append_attribute("src").set_value(image.src.c_str());
                 if (!image.alt.empty())
                     node.append_attribute("alt").set_value(image.alt.c_str());
