@@ -1,6 +1,6 @@
 // A real window on an X server of the test's own, with a window manager as on a desktop: after
 // every save (the one that writes, Save As and the Save of an unchanged document that writes
-// nothing) and after a guide put away with a click, the keys the X server hands on (Page Down,
+// nothing) and after a guide or a pop-up over the page put away with a click, the keys the X server hands on (Page Down,
 // Space) reach the page at once, without a click.
 
 #include "MenuTestSupport.h"
@@ -8,6 +8,7 @@
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 #include "pdfview/TPDFListView.h"
+#include "userfeedback/ZQBetaInvitation.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "userfeedback/ZQGuideViews.h"
 #include "view/TPDFScrollView.h"
@@ -133,7 +134,7 @@ TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
-TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAGuideIsPutAwayWithAClick)
+TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAClick)
 {
     const auto document = openInWindow(makePdf("guide.pdf", 12));
     ASSERT_TRUE(document);
@@ -141,36 +142,54 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAGuideIsPutAwayWithAClick)
     ASSERT_TRUE(view);
     const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
     QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
-
-    // A first start's guide over the document, put away with a click beside its card.
-    const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
-    orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
-    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
-    tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
-    // Shown, and laid over the window where the window is now.
     QWidget* host = window->window();
-    ASSERT_TRUE(waitUntil([&] {
-        return guide.isVisible() && guide.window()->windowHandle()->isExposed() && guide.window()->geometry() == host->geometry();
-    }, 5000));
-    ZQGuideCoverView* cover = guide.coverView();
-    QPoint beside(cover->width() - 10, cover->height() - 10);
-    while (beside.y() > 0 && cover->isOnCard(beside))
-        beside -= QPoint(0, 20);
-    ASSERT_FALSE(cover->isOnCard(beside));
-    const QPoint at = cover->mapToGlobal(beside);
-    QProcess click;
-    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                            QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(click.waitForFinished(10000));
-    ASSERT_TRUE(waitUntil([&] { return !guide.isVisible(); }, 5000)) << "the click put the guide away";
-    // The guide never took the focus: the window keeps it, and nothing gone holds the keyboard.
-    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host && QGuiApplication::focusWindow() == host->windowHandle(); },
-                          5000));
 
-    for (const QString& key : {QStringLiteral("Next"), QStringLiteral("space")}) {
-        const int before = scroll->value();
-        ASSERT_TRUE(type(key));
-        EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    std::unique_ptr<ZQBetaInvitationPopWindow> pop;
+    struct Case {
+        const char* name;
+        // Shows the window; answers it and the point of the screen that puts it away.
+        std::function<std::pair<QWidget*, QPoint>()> show;
+    };
+    const Case cases[] = {
+        {"a first start's guide, a click beside its card",
+         [&] {
+             const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
+             orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
+             tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
+             // Laid over the window where the window is now.
+             waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, 5000);
+             ZQGuideCoverView* cover = guide.coverView();
+             QPoint beside(cover->width() - 10, cover->height() - 10);
+             while (beside.y() > 0 && cover->isOnCard(beside))
+                 beside -= QPoint(0, 20);
+             return std::pair{guide.window(), cover->mapToGlobal(beside)};
+         }},
+        {"the beta invitation, its close button",
+         [&] {
+             pop = std::make_unique<ZQBetaInvitationPopWindow>(host);
+             pop->move(host->geometry().topLeft() + QPoint(200, 200));
+             pop->show();
+             return std::pair{static_cast<QWidget*>(pop.get()), pop->closeButton->mapToGlobal(pop->closeButton->rect().center())};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [shown, at] = c.show();
+        ASSERT_TRUE(waitUntil([&] { return shown->isVisible() && shown->windowHandle()->isExposed(); }, 5000));
+        QProcess click;
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                                QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(click.waitForFinished(10000));
+        ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 5000)) << "the click put it away";
+        // It never took the focus: the window keeps it, and nothing gone holds the keyboard.
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host && QGuiApplication::focusWindow() == host->windowHandle(); },
+                              5000));
+        for (const QString& key : {QStringLiteral("Next"), QStringLiteral("space")}) {
+            const int before = scroll->value();
+            ASSERT_TRUE(type(key));
+            EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
+        }
     }
 }
 

@@ -466,8 +466,9 @@ void ZQBetaInvitationWindowController::downloadBeta()
 
 // --- the pop-up ---
 
+// Clicked, it takes no focus: gone, it would leave the document window without the keyboard.
 ZQBetaInvitationPopWindow::ZQBetaInvitationPopWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     resize(116, 120);
