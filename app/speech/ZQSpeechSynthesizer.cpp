@@ -3,6 +3,7 @@
 #include "speech/ZQSpeechOutput.h"
 
 #include <QAudioFormat>
+#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 struct ZQSpeechSynthesizer::Run {
     struct Word {
@@ -47,11 +49,47 @@ std::mutex& engineMutex()
 // The run being rendered, for the engine's callback; set under the engine's lock.
 ZQSpeechSynthesizer::Run* renderedRun = nullptr;
 
-// The sample rate, or 0 when the engine cannot start. Started under the engine's lock.
+// espeak-ng is loaded the first time a voice is asked for: linked into the app, it and the sound
+// libraries it brings (ALSA, PulseAudio's simple API, pcaudio, sonic) would be mapped and bound at
+// every start, for reading aloud that few starts use.
+struct Engine {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_ListVoices) listVoices = nullptr;
+    decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&espeak_SetParameter) setParameter = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+    decltype(&espeak_Synchronize) synchronize = nullptr;
+
+    bool load()
+    {
+        QLibrary library(QStringLiteral("espeak-ng"), 1);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        const auto resolve = [&library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            return function != nullptr;
+        };
+        return resolve(initialize, "espeak_Initialize") && resolve(listVoices, "espeak_ListVoices")
+               && resolve(setSynthCallback, "espeak_SetSynthCallback") && resolve(setVoiceByName, "espeak_SetVoiceByName")
+               && resolve(setParameter, "espeak_SetParameter") && resolve(synth, "espeak_Synth")
+               && resolve(synchronize, "espeak_Synchronize");
+    }
+};
+
+Engine& engine()
+{
+    static Engine loaded;
+    return loaded;
+}
+
+// The sample rate, or 0 when the engine cannot start (its library missing among them). Started
+// under the engine's lock.
 int engineSampleRate()
 {
     static const int rate = [] {
-        const int made = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (!engine().load())
+            return 0;
+        const int made = engine().initialize(AUDIO_OUTPUT_RETRIEVAL, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
         return made > 0 ? made : 0;
     }();
     return rate;
@@ -106,7 +144,7 @@ const QList<ZQSpeechVoice>& ZQSpeechSynthesizer::availableVoices()
         std::lock_guard<std::mutex> hold(engineMutex());
         if (engineSampleRate() == 0)
             return found;
-        const espeak_VOICE** listed = espeak_ListVoices(nullptr);
+        const espeak_VOICE** listed = engine().listVoices(nullptr);
         for (size_t at = 0; listed && listed[at]; ++at)
             found.append({QString::fromUtf8(listed[at]->identifier), QString::fromUtf8(listed[at]->name), localeOf(listed[at]->languages)});
         return found;
@@ -220,12 +258,13 @@ bool ZQSpeechSynthesizer::startSpeaking(const QString& text)
     run->worker = std::thread([raw = run.get(), utf8, name, rate] {
         std::lock_guard<std::mutex> hold(engineMutex());
         renderedRun = raw;
-        espeak_SetSynthCallback(renderedSamples);
+        const Engine& espeak = engine();
+        espeak.setSynthCallback(renderedSamples);
         if (!name.isEmpty())
-            espeak_SetVoiceByName(name.constData());
-        espeak_SetParameter(espeakRATE, rate, 0);
-        espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-        espeak_Synchronize();
+            espeak.setVoiceByName(name.constData());
+        espeak.setParameter(espeakRATE, rate, 0);
+        espeak.synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        espeak.synchronize();
         renderedRun = nullptr;
         std::lock_guard<std::mutex> done(raw->mutex);
         raw->done = true;
