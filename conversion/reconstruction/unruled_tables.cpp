@@ -22,33 +22,32 @@ struct Line {
     bool fixed_pitch = false;       // set in a typewriter face, as code is
 };
 
-// Whether a line's characters (left to right, spaces left out) are set in a typewriter face:
-// eight or more, each drawn a whole number of one advance from the one before. A line of a
-// proportional face fails on its letters' advances; digits of one width in a table's cells fail
-// on the gaps between the cells.
-template <typename Pieces>
-bool is_fixed_pitch(const Pieces& row)
+// Whether a line is set in a typewriter face: eight or more characters, one of them a letter,
+// each drawn a whole number of one advance from the one before in its segment. A line of a
+// proportional face fails on its letters' advances. The gaps between segments are left out, as a
+// listing placed a piece at a time puts its later pieces anywhere; a row only of digits (of one
+// width in most faces) tells nothing.
+bool is_fixed_pitch(const std::vector<std::vector<float>>& segment_starts, bool has_letter)
 {
     constexpr size_t kFewest = 8;
-    std::vector<float> starts;
-    for (const auto& p : row)
-        if (!p.space)
-            starts.push_back(p.origin);
-    if (starts.size() < kFewest)
-        return false;
+    size_t count = 0;
     float pitch = 0;
-    for (size_t k = 1; k < starts.size(); ++k) {
-        const float step = starts[k] - starts[k - 1];
-        if (step > 0.5f && (pitch == 0 || step < pitch))
-            pitch = step;
+    for (const std::vector<float>& starts : segment_starts) {
+        count += starts.size();
+        for (size_t k = 1; k < starts.size(); ++k) {
+            const float step = starts[k] - starts[k - 1];
+            if (step > 0.5f && (pitch == 0 || step < pitch))
+                pitch = step;
+        }
     }
-    if (pitch == 0)
+    if (!has_letter || count < kFewest || pitch == 0)
         return false;
-    for (size_t k = 1; k < starts.size(); ++k) {
-        const float steps = (starts[k] - starts[k - 1]) / pitch;
-        if (steps < 0.5f || std::fabs(steps - std::round(steps)) > 0.05f)
-            return false;
-    }
+    for (const std::vector<float>& starts : segment_starts)
+        for (size_t k = 1; k < starts.size(); ++k) {
+            const float steps = (starts[k] - starts[k - 1]) / pitch;
+            if (steps < 0.5f || std::fabs(steps - std::round(steps)) > 0.05f)
+                return false;
+        }
     return true;
 }
 
@@ -65,6 +64,7 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         Rect rect;
         bool space;
         float origin;  // where the character's advance starts
+        bool letter;
     };
     std::vector<Piece> pieces;
     for (const TextSpan& span : spans) {
@@ -77,7 +77,8 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
             continue;
         for (const base::Char& c : span.chars)
             if (c.box.x1 > c.box.x0 && c.box.y1 > c.box.y0)
-                pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0, c.origin.x});
+                pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0, c.origin.x,
+                                  c.unicode > 0x7F || ((c.unicode | 0x20) >= 'a' && (c.unicode | 0x20) <= 'z')});
     }
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rect.y0 < b.rect.y0; });
 
@@ -108,7 +109,9 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         const float height = row_boxes[r].y1 - row_boxes[r].y0;
         // Wider than any word space of set text, narrower than the gap between two columns.
         const float column_gap = std::max(4.0f, 0.75f * height);
-        Line line{row_boxes[r], {}, is_fixed_pitch(row)};
+        Line line{row_boxes[r], {}, false};
+        std::vector<std::vector<float>> segment_starts;
+        bool has_letter = false;
         Segment current;
         bool open = false, after_space = false;
         float right = 0;
@@ -117,23 +120,27 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
                 after_space = open;
                 continue;
             }
+            has_letter = has_letter || p.letter;
             if (open && p.rect.x0 - right > column_gap) {
                 line.segments.push_back(current);
                 open = false;
             }
             if (!open) {
                 current = Segment{p.rect, 1};
+                segment_starts.emplace_back();
                 open = true;
             } else {
                 if (after_space || p.rect.x0 - right > 0.2f * height)
                     ++current.words;
                 current.rect.union_rect(p.rect, false);
             }
+            segment_starts.back().push_back(p.origin);
             after_space = false;
             right = std::max(right, p.rect.x1);
         }
         if (open)
             line.segments.push_back(current);
+        line.fixed_pitch = is_fixed_pitch(segment_starts, has_letter);
         if (!line.segments.empty())
             lines.push_back(std::move(line));
     }
@@ -174,6 +181,25 @@ bool is_set_text(const Line& line)
         if (std::fabs(g0 - g1) <= 0.5f && std::fabs(g1 - g2) <= 0.5f && widest - narrowest > 2.0f)
             return true;
     }
+    return false;
+}
+
+// Whether the cells' starts step in and out by one indent, as the names of a tree of folders do
+// by their depth: three or more levels, evenly apart. A column set flush left starts at one place
+// (its heading perhaps at another); its levels are the page's indents, not cells.
+bool is_staircase(const std::vector<Rect>& column, float aligned)
+{
+    std::vector<float> starts;
+    for (const Rect& r : column)
+        starts.push_back(r.x0);
+    std::sort(starts.begin(), starts.end());
+    std::vector<float> levels;
+    for (const float x : starts)
+        if (levels.empty() || x - levels.back() > aligned)
+            levels.push_back(x);
+    for (size_t k = 0; k + 2 < levels.size(); ++k)
+        if (std::fabs((levels[k + 1] - levels[k]) - (levels[k + 2] - levels[k + 1])) <= aligned)
+            return true;
     return false;
 }
 
@@ -226,18 +252,27 @@ bool is_grid(const std::vector<const Line*>& rows)
             full += cell_words[b][c] >= 2 && column[c].x1 - column[c].x0 >= 0.9f * width;
         if (2 * full >= column.size())
             return false;
-        // The most cells of the column that share a start, an end or a middle.
-        size_t best = 0;
-        for (const auto& edge : {+[](const Rect& r) { return r.x0; }, +[](const Rect& r) { return r.x1; },
-                                 +[](const Rect& r) { return (r.x0 + r.x1) / 2; }}) {
+        // The most cells of the column that share a start, an end or a middle: more than half of
+        // them.
+        using Edge = float (*)(const Rect&);
+        const Edge edges[] = {+[](const Rect& r) { return r.x0; }, +[](const Rect& r) { return r.x1; },
+                              +[](const Rect& r) { return (r.x0 + r.x1) / 2; }};
+        size_t best = 0, best_not_left = 0;  // the latter of the ends and middles
+        for (size_t e = 0; e < std::size(edges); ++e) {
+            size_t most = 0;
             for (const Rect& a : column) {
                 const size_t n = size_t(std::count_if(column.begin(), column.end(), [&](const Rect& b) {
-                    return std::fabs(edge(a) - edge(b)) <= kAligned;
+                    return std::fabs(edges[e](a) - edges[e](b)) <= kAligned;
                 }));
-                best = std::max(best, n);
+                most = std::max(most, n);
             }
+            best = std::max(best, most);
+            if (e > 0)
+                best_not_left = std::max(best_not_left, most);
         }
-        if (best < kRows || 2 * best < column.size())
+        if (best < kRows || 2 * best <= column.size())
+            return false;
+        if (2 * best_not_left <= column.size() && is_staircase(column, kAligned))
             return false;
     }
     return true;

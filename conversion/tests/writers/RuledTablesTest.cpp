@@ -5,7 +5,8 @@
 // every format that keeps tables, and read back by the programs people open them with
 // (python-docx, openpyxl, pandoc, xmllint). Text without rules that is no table (a page set in
 // two columns, a justified paragraph, a contents list, a description list, a code listing whose
-// parts line up in columns, labelled boxes of a drawing beside a listing) stays text.
+// parts line up in columns, labelled boxes of a drawing beside a listing, a tree of folders
+// indented by their depth) stays text.
 
 #include "docx/DocxChecks.h"
 #include "writers/WriterFixtures.h"
@@ -295,12 +296,31 @@ fs::path drawingBesideCode(const FixtureFolder& folder)
     return folder.makePdfFromPages("drawing.pdf", {page});
 }
 
+// A tree of folders as a manual shows one, in one face: each name on a line of its own, indented
+// by its depth, and a few words on each folder in a column of their own.
+const char* const kFolders[] = {"texmf/", "fonts/", "type1/", "public/", "tfm/", "tex/", "latex/", "base/", "doc/"};
+
+fs::path folderTree(const FixtureFolder& folder, const std::string& name, const char* face)
+{
+    const int depth[] = {0, 1, 2, 3, 2, 1, 2, 3, 1};
+    const char* about[] = {"the root", "all fonts", "outlines", "free ones", "metrics", "macros", "LaTeX", "the kernel", "manuals"};
+    std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 " + std::string(face) + "\n";
+    for (int k = 0; k < 9; ++k) {
+        const std::string y = std::to_string(700 - 12 * k);
+        page += "BT /F1 10 Tf " + std::to_string(72 + 12 * depth[k]) + " " + y + " Td (" + kFolders[k] + ") Tj ET\n";
+        page += "BT /F1 10 Tf 200 " + y + " Td (" + about[k] + ") Tj ET\n";
+    }
+    page += pdfText(72, 560, "The tree above holds the fonts and the macros of the system.");
+    return folder.makePdfFromPages(name + ".pdf", {page});
+}
+
 TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
 {
     struct Case {
         std::string name, tex;
         std::vector<std::string> probes;  // words the text must keep
         fs::path pdf = {};                // made here, not by TeX
+        bool inOrder = false;             // the probes come in this order
     };
     std::string columns = "\\documentclass[11pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
                           "\\pagestyle{empty}\\begin{document}\n";
@@ -333,6 +353,18 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                           "add    ebx,     eax      ; step\n"
                           "cmp    ecx,     10       ; done?\n"
                           "\\end{verbatim}\n";
+    // The same tree as TeX sets it verbatim, and options with their meanings in two columns of
+    // a verbatim block: one typewriter face, a listing.
+    std::string tree = "\\documentclass[11pt]{article}\\pagestyle{empty}\\begin{document}\n"
+                       "The tree holds these folders.\n\\begin{verbatim}\n"
+                       "texmf/\n  fonts/\n    type1/\n      public/\n    tfm/\n  tex/\n    latex/\n      base/\n  doc/\n"
+                       "\\end{verbatim}\n";
+    std::string options = "\\documentclass[11pt]{article}\\pagestyle{empty}\\begin{document}\n"
+                          "The options are these.\n\\begin{verbatim}\n"
+                          "-q          run quietly\n-o file     write to file\n-n          do nothing at all\n"
+                          "-x          leave out the index\n"
+                          "\\end{verbatim}\n";
+    const std::vector<std::string> folders(std::begin(kFolders), std::end(kFolders));
     const std::vector<std::string> words = {"converter", "paragraphs", "readers"};
     const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n", words},
                                      {"justified", justified + "\\end{document}\n", words},
@@ -340,6 +372,11 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                                      {"description", description + "\\end{description}\\end{document}\n",
                                       {"option3", "changes"}},
                                      {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}},
+                                     {"tree", tree + "\\end{document}\n", folders, {}, true},
+                                     {"options", options + "\\end{document}\n", {"quietly", "leave out the index"}},
+                                     {"tree-notes", "", folders, folderTree(folder, "tree-notes", "Helvetica"), true},
+                                     {"tree-notes-mono", "", folders, folderTree(folder, "tree-notes-mono", "Courier"),
+                                      true},
                                      {"drawing", "",
                                       {"The pictures beside the listing show how the parser reads each box in turn.",
                                        "arrow right 0.5;"},
@@ -360,6 +397,10 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
             body += paragraph + "\n";
         for (const std::string& probe : c.probes)
             EXPECT_NE(body.find(probe), std::string::npos) << probe << "\n" << body;
+        for (size_t k = 1, at = 0; c.inOrder && k < c.probes.size(); ++k) {
+            at = body.find(c.probes[k - 1], at);
+            EXPECT_NE(body.find(c.probes[k], at), std::string::npos) << c.probes[k] << " not after " << c.probes[k - 1];
+        }
         // A workbook of tables only has none to write.
         EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file(c.name + ".xlsx").c_str(), defaults,
                                                   nullptr),
