@@ -1,5 +1,7 @@
 #include "conversion/ZQSaneScanner.h"
 
+#include "widgets/ZQAppModule.h"
+
 #include <QByteArray>
 #include <QMutex>
 
@@ -18,11 +20,42 @@ QMutex& saneLock()
     return lock;
 }
 
+// SANE is loaded the first time a scanner is looked for: linked into the app, it and the USB and
+// udev libraries it brings would be mapped and bound at every start.
+struct Sane {
+    decltype(&sane_init) init = nullptr;
+    decltype(&sane_get_devices) getDevices = nullptr;
+    decltype(&sane_open) open = nullptr;
+    decltype(&sane_close) close = nullptr;
+    decltype(&sane_get_option_descriptor) getOptionDescriptor = nullptr;
+    decltype(&sane_control_option) controlOption = nullptr;
+    decltype(&sane_start) start = nullptr;
+    decltype(&sane_get_parameters) getParameters = nullptr;
+    decltype(&sane_read) read = nullptr;
+    decltype(&sane_cancel) cancel = nullptr;
+    decltype(&sane_strstatus) strstatus = nullptr;
+
+    bool load()
+    {
+        return bool(ZQAppModule::SystemLibrary(QStringLiteral("sane"), 1)(init, "sane_init")(getDevices, "sane_get_devices")(
+            open, "sane_open")(close, "sane_close")(getOptionDescriptor, "sane_get_option_descriptor")(
+            controlOption, "sane_control_option")(start, "sane_start")(getParameters, "sane_get_parameters")(read, "sane_read")(
+            cancel, "sane_cancel")(strstatus, "sane_strstatus"));
+    }
+};
+
+Sane& sane()
+{
+    static Sane loaded;
+    return loaded;
+}
+
+// Whether SANE is loaded and started; every other call comes after this one.
 bool saneReady()
 {
     static const bool ready = [] {
         SANE_Int version = 0;
-        return sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+        return sane().load() && sane().init(&version, nullptr) == SANE_STATUS_GOOD;
     }();
     return ready;
 }
@@ -32,13 +65,13 @@ class OpenDevice {
 public:
     explicit OpenDevice(const QString& name)
     {
-        if (sane_open(name.toUtf8().constData(), &m_handle) != SANE_STATUS_GOOD)
+        if (sane().open(name.toUtf8().constData(), &m_handle) != SANE_STATUS_GOOD)
             m_handle = nullptr;
     }
     ~OpenDevice()
     {
         if (m_handle)
-            sane_close(m_handle);
+            sane().close(m_handle);
     }
     OpenDevice(const OpenDevice&) = delete;
     OpenDevice& operator=(const OpenDevice&) = delete;
@@ -48,10 +81,10 @@ public:
     const SANE_Option_Descriptor* option(const char* name, SANE_Int* number) const
     {
         SANE_Int count = 0;
-        if (sane_control_option(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        if (sane().controlOption(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
             return nullptr;
         for (SANE_Int i = 1; i < count; ++i) {
-            const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(m_handle, i);
+            const SANE_Option_Descriptor* descriptor = sane().getOptionDescriptor(m_handle, i);
             if (descriptor && descriptor->name && std::strcmp(descriptor->name, name) == 0 && SANE_OPTION_IS_ACTIVE(descriptor->cap)) {
                 *number = i;
                 return descriptor;
@@ -108,7 +141,7 @@ void setString(const OpenDevice& device, const char* name, const QString& value)
         return;
     QByteArray text = value.toUtf8();
     text.resize(std::max<qsizetype>(text.size() + 1, descriptor->size), '\0');
-    sane_control_option(device.handle(), number, SANE_ACTION_SET_VALUE, text.data(), nullptr);
+    sane().controlOption(device.handle(), number, SANE_ACTION_SET_VALUE, text.data(), nullptr);
 }
 
 void setResolution(const OpenDevice& device, int dpi)
@@ -118,12 +151,12 @@ void setResolution(const OpenDevice& device, int dpi)
     if (dpi <= 0 || !descriptor || !SANE_OPTION_IS_SETTABLE(descriptor->cap))
         return;
     SANE_Word word = descriptor->type == SANE_TYPE_FIXED ? SANE_FIX(dpi) : SANE_Word(dpi);
-    sane_control_option(device.handle(), number, SANE_ACTION_SET_VALUE, &word, nullptr);
+    sane().controlOption(device.handle(), number, SANE_ACTION_SET_VALUE, &word, nullptr);
 }
 
 QString statusText(SANE_Status status)
 {
-    return QString::fromUtf8(sane_strstatus(status));
+    return QString::fromUtf8(sane().strstatus(status));
 }
 
 // One frame of gray or colour samples, 1, 8 or 16 bits deep, as an image.
@@ -156,7 +189,7 @@ QList<ZQScannerDevice> ZQSaneScanner::devices()
     QMutexLocker locker(&saneLock());
     QList<ZQScannerDevice> found;
     const SANE_Device** list = nullptr;
-    if (!saneReady() || sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+    if (!saneReady() || sane().getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
         return found;
     for (const SANE_Device** device = list; *device; ++device) {
         const QString title = QStringLiteral("%1 %2").arg(QString::fromUtf8((*device)->vendor), QString::fromUtf8((*device)->model)).trimmed();
@@ -197,26 +230,26 @@ QImage ZQSaneScanner::scan(const QString& name, const ZQScanSettings& settings, 
     setString(device, SANE_NAME_SCAN_MODE, settings.mode);
     setString(device, SANE_NAME_SCAN_SOURCE, settings.source);
     setResolution(device, settings.resolution);
-    SANE_Status status = sane_start(device.handle());
+    SANE_Status status = sane().start(device.handle());
     if (status != SANE_STATUS_GOOD)
         return fail(statusText(status));
     SANE_Parameters frame;
-    status = sane_get_parameters(device.handle(), &frame);
+    status = sane().getParameters(device.handle(), &frame);
     if (status != SANE_STATUS_GOOD || (frame.format != SANE_FRAME_GRAY && frame.format != SANE_FRAME_RGB) || !frame.last_frame
         || frame.bytes_per_line <= 0 || frame.pixels_per_line <= 0) {
-        sane_cancel(device.handle());
+        sane().cancel(device.handle());
         return fail(status != SANE_STATUS_GOOD ? statusText(status) : QStringLiteral("The scanner sends pages in a form this app does not read."));
     }
     QByteArray data;
     std::vector<SANE_Byte> buffer(64 * 1024);
     for (;;) {
         SANE_Int read = 0;
-        status = sane_read(device.handle(), buffer.data(), SANE_Int(buffer.size()), &read);
+        status = sane().read(device.handle(), buffer.data(), SANE_Int(buffer.size()), &read);
         if (status != SANE_STATUS_GOOD)
             break;
         data.append(reinterpret_cast<const char*>(buffer.data()), read);
     }
-    sane_cancel(device.handle());
+    sane().cancel(device.handle());
     if (status != SANE_STATUS_EOF)
         return fail(statusText(status));
     // A hand scanner tells its length only at the end.

@@ -1,9 +1,9 @@
 #include "speech/ZQSpeechSynthesizer.h"
 
 #include "speech/ZQSpeechOutput.h"
+#include "widgets/ZQAppModule.h"
 
 #include <QAudioFormat>
-#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -12,7 +12,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <type_traits>
 
 struct ZQSpeechSynthesizer::Run {
     struct Word {
@@ -63,16 +62,9 @@ struct Engine {
 
     bool load()
     {
-        QLibrary library(QStringLiteral("espeak-ng"), 1);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        const auto resolve = [&library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            return function != nullptr;
-        };
-        return resolve(initialize, "espeak_Initialize") && resolve(listVoices, "espeak_ListVoices")
-               && resolve(setSynthCallback, "espeak_SetSynthCallback") && resolve(setVoiceByName, "espeak_SetVoiceByName")
-               && resolve(setParameter, "espeak_SetParameter") && resolve(synth, "espeak_Synth")
-               && resolve(synchronize, "espeak_Synchronize");
+        return bool(ZQAppModule::SystemLibrary(QStringLiteral("espeak-ng"), 1)(initialize, "espeak_Initialize")(
+            listVoices, "espeak_ListVoices")(setSynthCallback, "espeak_SetSynthCallback")(setVoiceByName, "espeak_SetVoiceByName")(
+            setParameter, "espeak_SetParameter")(synth, "espeak_Synth")(synchronize, "espeak_Synchronize"));
     }
 };
 

@@ -25,9 +25,9 @@ if ldd "$prefix/bin/OrloPDF" "$prefix"/lib/*.so* | grep -F -e "$build/" -e "not 
   exit 1
 fi
 # The recogniser's module brings Tesseract and its twenty-odd libraries in on first use, reading
-# aloud loads espeak-ng and its sound libraries; a plain start maps none of them.
-if ldd "$prefix/bin/OrloPDF" | grep -E 'libtesseract|libespeak'; then
-  echo "$test_name: the app links Tesseract or espeak-ng at its start" >&2
+# aloud loads espeak-ng and its sound libraries, scanning SANE; a plain start maps none of them.
+if ldd "$prefix/bin/OrloPDF" | grep -E 'libtesseract|libespeak|libsane'; then
+  echo "$test_name: the app links Tesseract, espeak-ng or SANE at its start" >&2
   exit 1
 fi
 source "$here/app-test-session.sh" "$prefix/bin/OrloPDF"

@@ -7,19 +7,33 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-QFunctionPointer ZQAppModule::resolve(const QString& module, const char* symbol, QString* why)
+namespace {
+
+// Asked from worker threads too (a recogniser is made where it runs).
+QFunctionPointer resolveIn(const QString& file, int version, const char* symbol, QString* why)
 {
-    // Asked from worker threads too (a recogniser is made where it runs).
     static QMutex guard;
-    static QHash<QString, QLibrary*> modules;
+    static QHash<QString, QLibrary*> libraries;
     const QMutexLocker lock(&guard);
-    QLibrary*& library = modules[module];
+    QLibrary*& library = libraries[file + QLatin1Char('.') + QString::number(version)];
     if (!library) {
-        library = new QLibrary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/lib") + module));
+        library = version < 0 ? new QLibrary(file) : new QLibrary(file, version);
         library->setLoadHints(QLibrary::PreventUnloadHint);
     }
     const QFunctionPointer found = library->resolve(symbol);
     if (!found && why)
         *why = library->errorString();
     return found;
+}
+
+}  // namespace
+
+QFunctionPointer ZQAppModule::resolve(const QString& module, const char* symbol, QString* why)
+{
+    return resolveIn(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/lib") + module), -1, symbol, why);
+}
+
+QFunctionPointer ZQAppModule::systemFunction(const QString& library, int version, const char* symbol)
+{
+    return resolveIn(library, version, symbol, nullptr);
 }
