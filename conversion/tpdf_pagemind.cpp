@@ -120,11 +120,11 @@ ErrorCode TPDFPagemind::TableRec(const void* bytes, int length, pm_table** table
     });
 }
 
-bool TPDFPagemind::HasMagicColor()
+bool TPDFPagemind::HasMagicColor(const char* packagePath)
 {
-    // Under the library lock like the calls, as a conversion may be changing the stored package.
+    // Under the library lock like the calls, as a conversion may be replacing the package.
     std::lock_guard<std::recursive_mutex> lock(nimbra::conversion::library_mutex());
-    return NIMSDK_HasMagicColor();
+    return NIMSDK_HasMagicColor(packagePath);
 }
 
 ErrorCode TPDFPagemind::MagicColor(const char* path, pm_image* result)

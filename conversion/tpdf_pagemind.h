@@ -27,8 +27,8 @@ public:
     static ErrorCode StampDetection(const void* bytes, int length, pm_detection** results, int* count);
     static ErrorCode TableRec(const char* path, pm_table** tables, int* count);
     static ErrorCode TableRec(const void* bytes, int length, pm_table** tables, int* count);
-    // Whether the model package given to the library holds the colour-enhancement network.
-    static bool HasMagicColor();
+    // Whether the model package at the path holds the colour-enhancement network.
+    static bool HasMagicColor(const char* packagePath);
     static ErrorCode MagicColor(const char* path, pm_image* result);
     static ErrorCode MagicColor(const void* bytes, int length, pm_image* result);
     // The enhanced image written to `output_path` (format by its extension); the write's own

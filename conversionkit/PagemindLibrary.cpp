@@ -30,7 +30,7 @@ public:
         return image.path ? Library::TableRec(image.path, tables, count)
                           : Library::TableRec(image.bytes, image.length, tables, count);
     }
-    bool hasMagicColor() override { return Library::HasMagicColor(); }
+    bool hasMagicColor(const char* packagePath) override { return Library::HasMagicColor(packagePath); }
     int magicColor(const PagemindImage& image, pm_image* result) override
     {
         return image.path ? Library::MagicColor(image.path, result)

@@ -23,7 +23,7 @@ public:
     virtual int stampDetection(const PagemindImage& image, pm_detection** results, int* count) = 0;
     virtual int ocr(const PagemindImage& image, pm_ocr_det** quads, pm_ocr_rec** texts, int* count) = 0;
     virtual int tableRec(const PagemindImage& image, pm_table** tables, int* count) = 0;
-    virtual bool hasMagicColor() = 0;
+    virtual bool hasMagicColor(const char* packagePath) = 0;
     virtual int magicColor(const PagemindImage& image, pm_image* result) = 0;
     // No save path: the image only comes back in `dewarp`.
     virtual int dewarp(const PagemindImage& image, pm_dewarp* dewarp) = 0;

@@ -290,9 +290,9 @@ int64_t TPDFPagemind::TableRec(const PagemindInput& input, QList<CTABResult>& re
     });
 }
 
-bool TPDFPagemind::HasMagicColor()
+bool TPDFPagemind::HasMagicColor(const QString& packagePath)
 {
-    return pagemindLibrary().hasMagicColor();
+    return pagemindLibrary().hasMagicColor(packagePath.toUtf8().constData());
 }
 
 int64_t TPDFPagemind::MagicColor(const PagemindInput& input, CMAGICCOLORResult& result)

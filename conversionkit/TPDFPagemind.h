@@ -31,9 +31,10 @@ public:
     static int64_t StampDetection(const PagemindInput& input, QList<StampDetectionResult>& results);
     static int64_t Ocr(const PagemindInput& input, QList<COCRResult>& results);
     static int64_t TableRec(const PagemindInput& input, QList<CTABResult>& results);
-    // Whether the model package given to LibraryManager holds the colour-enhancement network,
-    // without loading it: MagicColor answers "no model" otherwise.
-    static bool HasMagicColor();
+    // Whether the model package at the path (the one to give LibraryManager) holds the
+    // colour-enhancement network, read from its index without loading it: MagicColor answers
+    // "no model" otherwise. Waits while a conversion holds the library.
+    static bool HasMagicColor(const QString& packagePath);
     // 89 when the enhanced image cannot be made into an image.
     static int64_t MagicColor(const PagemindInput& input, CMAGICCOLORResult& result);
     // The result's points are the page corners to use when there are exactly eight of them;

@@ -1,6 +1,7 @@
 #include "conversion/ZQResourceDownloadManager.h"
 
 #include "account/NetworkChecker.h"
+#include "conversion/ZQColourNetworkCheck.h"
 #include "conversion/ZQOCRDownloadViewController.h"
 #include "conversion/common/nimzip.h"
 #include "conversionkit/LibraryManager.h"
@@ -262,6 +263,8 @@ void ZQResourceDownloadManager::saveDownloadRecord(Type type, const QString& url
     QVariantMap records = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     records.insert(path, url);
     orlo::SettingsStore::standard().setValue(recordKey(type), records);
+    // A component put in place may hold networks the one before did not.
+    ZQColourNetworkCheck::shared().forgetAll();
 }
 
 void ZQResourceDownloadManager::clearDownloadRecord(Type type)

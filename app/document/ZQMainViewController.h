@@ -690,8 +690,15 @@ public:
     // enhancement; by default the component manager's check. Tests answer it themselves.
     std::function<void(std::function<void(bool missing, bool failed)>)> documentAIComponentCheck;
     // --- enhancement of scanned pages (document/ZQMainViewControllerImageEnhancement.cpp) ---
-    // The scan toolbar's item: startImageEnhancement 0.3 s after the last click.
+    // The scan toolbar's item: startImageEnhancement 0.3 s after the last click; nothing while
+    // the item is off.
     void showImageEnhancement();
+    // The item acts only where the model package holds the colour network (both routes need
+    // it): it is off until the package has been answered, asked once the first page is drawn,
+    // and stays off, with a tooltip saying why, where the package has no such network. Runs when
+    // the scan toolbar is shown, and again whenever the answers change.
+    void refreshImageEnhancementItem();
+    bool canEnhanceImages() const;
     // The change gate, then the document-AI component check under the loading cover (a network
     // failure says so; a missing component is downloaded and the start tried again), then the
     // run over the document's scanned pages.
@@ -1273,6 +1280,9 @@ private:
     void withDocumentAIComponent(std::function<void()> again, std::function<void()> proceed,
                                  std::function<void()> giveBack);
     std::unique_ptr<DebounceManager> m_enhancementDebounce;
+    bool m_watchesColourNetwork = false;
+    bool m_colourAskWaitsForFirstPage = false;
+    bool m_colourAskWaitOver = false;
     std::unique_ptr<ComponentProgressWindowController> m_enhancementProgress;
     // The running enhancement: set from its start to its end or cancel.
     struct EnhancementRun;

@@ -2,7 +2,9 @@
 // behind its progress sheet, and what the tab shows after it.
 #include "document/ZQMainViewController.h"
 
+#include "conversion/ZQColourNetworkCheck.h"
 #include "conversion/ZQConversionLibrary.h"
+#include "document/ZQDocumentPageView.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQNAlertTipViewController.h"
@@ -17,14 +19,19 @@
 #include "platform/MainQueue.h"
 #include "shell/AppLocalizedString.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "tools/ZQAlertTool.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 constexpr double kStartDebounceSeconds = 0.3;
+// A first page that is never drawn holds the package's question back no longer than this.
+constexpr int kFirstPageWaitMs = 3000;
 
 orlo::DocumentPrompts& prompts()
 {
@@ -51,8 +58,51 @@ struct ZQMainViewController::EnhancementRun {
     }
 };
 
+bool ZQMainViewController::canEnhanceImages() const
+{
+    const ZQColourNetworkCheck& check = ZQColourNetworkCheck::shared();
+    return check.answer(check.packagePath()) == true;
+}
+
+void ZQMainViewController::refreshImageEnhancementItem()
+{
+    ZQColourNetworkCheck& check = ZQColourNetworkCheck::shared();
+    if (!std::exchange(m_watchesColourNetwork, true))
+        QObject::connect(&check, &ZQColourNetworkCheck::changed, m_deferred.get(), [this] { refreshImageEnhancementItem(); });
+    const QString package = check.packagePath();
+    const std::optional<bool> has = check.answer(package);
+    auto* pages = qobject_cast<ZQDocumentPageView*>(listView());
+    // The package is read off the GUI thread, yet not while the first page is still coming.
+    if (!has && pages && pages->drawnPageCount() == 0 && !m_colourAskWaitOver) {
+        if (!std::exchange(m_colourAskWaitsForFirstPage, true)) {
+            const auto askNow = [this] {
+                if (!std::exchange(m_colourAskWaitsForFirstPage, false))
+                    return;
+                m_colourAskWaitOver = true;
+                refreshImageEnhancementItem();
+            };
+            QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, m_deferred.get(), askNow, Qt::SingleShotConnection);
+            QTimer::singleShot(kFirstPageWaitMs, m_deferred.get(), askNow);
+        }
+    } else if (!has) {
+        check.ask(package, scannedPagemind.hasMagicColor);
+    }
+    if (!m_toolbarManager)
+        return;
+    const auto& item = m_toolbarManager->scan_imageEnhancement_Property;
+    item->isDisabled = has != true;
+    if (ZQPDFToolbarController* bar = m_pdfToolbarController.get()) {
+        bar->secondToolBar.setDisabledReason(
+            item->identifier,
+            has == false ? QStringLiteral("Image enhancement needs the colour model, which is not installed") : QString());
+        bar->secondToolBar.relayoutItemViews();
+    }
+}
+
 void ZQMainViewController::showImageEnhancement()
 {
+    if (!canEnhanceImages())
+        return;
     if (!m_enhancementDebounce)
         m_enhancementDebounce = std::make_unique<DebounceManager>();
     QPointer<QObject> alive = m_deferred.get();
@@ -81,8 +131,9 @@ void ZQMainViewController::startImageEnhancement()
         [this] {
             // The library is asked off the GUI thread: it answers only between conversions.
             const std::weak_ptr<bool> alive = m_alive;
-            orlo::GlobalQueue::async([this, alive, has = scannedPagemind.hasMagicColor] {
-                const bool colourNetwork = has && has();
+            orlo::GlobalQueue::async([this, alive, has = scannedPagemind.hasMagicColor,
+                                      package = ZQColourNetworkCheck::shared().packagePath()] {
+                const bool colourNetwork = has && has(package);
                 orlo::MainQueue::async([this, alive, colourNetwork] {
                     if (alive.expired())
                         return;

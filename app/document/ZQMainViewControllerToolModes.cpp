@@ -256,6 +256,7 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
             showExtractTextTip();
         break;
     case ZQPDFToolsMode::scan:
+        refreshImageEnhancementItem();
         view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection) ? kToolImageCorrection
                           : subTool == int64_t(ZQPDFSubToolMode::scanExtractText)   ? kToolTextArea
                                                                                       : kToolNone);

@@ -77,7 +77,7 @@ struct Pagemind {
                     result.setImage(straight);
                     return 0;
                 },
-                [](const QImage&, CMAGICCOLORResult&) -> int64_t { return 100; }, [] { return false; }};
+                [](const QImage&, CMAGICCOLORResult&) -> int64_t { return 100; }, [](const QString&) { return false; }};
     }
 };
 

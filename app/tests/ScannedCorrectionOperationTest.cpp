@@ -65,7 +65,7 @@ struct StubPagemind {
                 result.setImage(image.scaled(image.size() / 2));
                 return 0;
             },
-            [] { return true; },
+            [](const QString&) { return true; },
         };
     }
 };

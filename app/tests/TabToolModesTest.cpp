@@ -7,7 +7,9 @@
 #include "OCRTestSupport.h"
 #include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
+#include "conversion/ZQColourNetworkCheck.h"
 #include "conversion/ZQConversionLibrary.h"
+#include "conversion/ZQResourceDownloadManager.h"
 #include "conversionkit/LibraryManager.h"
 #include "conversionkit/PagemindResults.h"
 #include "feedback/ComponentMessage.h"
@@ -17,6 +19,8 @@
 #include "ocr/panels/ZQExtractTextController.h"
 #include "ocr/panels/ZQOCRSettingView.h"
 #include "ocr/panels/ZQSearchablePDFController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/base/ZQSheet.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -39,6 +43,7 @@
 #include "batch/ZQBatchProcessingTableViewModel.h"
 #include "batch/ZQBatchSettingView.h"
 #include "batch/ZQBatchWindowController.h"
+#include "controls/ComponentButton.h"
 #include "controls/ComponentMarkView.h"
 #include "security/ZQRemovePasswordView.h"
 #include "security/ZQRemovePasswordWindowController.h"
@@ -893,14 +898,21 @@ struct ColourStub {
                     result.setImage(picture);
                     return 0;
                 },
-                [this] { return network; }};
+                [this](const QString&) { return network; }};
     }
 };
 
 class TabImageEnhancementTest : public TabToolModesTest {
 protected:
+    void SetUp() override
+    {
+        TabToolModesTest::SetUp();
+        ZQColourNetworkCheck::shared().forgetAll();
+    }
     void TearDown() override
     {
+        ZQColourNetworkCheck::shared().packagePath = &ZQColourNetworkCheck::installedPackagePath;
+        ZQColourNetworkCheck::shared().forgetAll();
         stub.held = false;
         ZQScannedDocumentManager::shared().cancelAllOperations();
         ZQScannedDocumentManager::shared().drain();
@@ -935,10 +947,28 @@ protected:
         return pages;
     }
     int alerts(const char* message) const { return alertsSaying(panels->alerts, message); }
-    // The document-AI library with a colour network that hands the picture back unchanged.
-    void useIdentityColour()
+    // The package handed to the library is the one the item asks about.
+    static void usePackage(const QString& package)
     {
-        LibraryManager::setPagemindModel(QString::fromStdString(orlo::test::identityColourPackage(packages).string()), {3});
+        LibraryManager::setPagemindModel(package, {3});
+        ZQColourNetworkCheck::shared().packagePath = [package] { return package; };
+    }
+    // The document-AI library with a colour network that hands the picture back unchanged.
+    void useIdentityColour() { usePackage(QString::fromStdString(orlo::test::identityColourPackage(packages).string())); }
+    static std::shared_ptr<ComponentButtonProperty> enhancementItem(ZQMainViewController& tab)
+    {
+        return tab.toolbarManager()->scan_imageEnhancement_Property;
+    }
+    // The scan toolbar comes up, and its item is set once the package has been answered.
+    static void showScanToolbar(ZQMainViewController& tab)
+    {
+        tab.initToolbar();
+        ZQPDFToolbarController* toolbar = tab.pdfToolbarController();
+        ASSERT_TRUE(toolbar);
+        toolbar->componentTabsDidSelected(toolbar->tabsView, tab.toolbarManager()->scanMode_Property);
+        ZQColourNetworkCheck& check = ZQColourNetworkCheck::shared();
+        EXPECT_TRUE(waitUntil([&] { return check.answer(check.packagePath()).has_value(); }, 10000));
+        QCoreApplication::processEvents();
     }
     // The library as the scanned-page route asks it; without the network the OCR manager's
     // route runs.
@@ -1004,6 +1034,8 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
         ASSERT_TRUE(tab);
         if (c.stubbed)
             useStub(*tab, true);
+        showScanToolbar(*tab);
+        EXPECT_FALSE(enhancementItem(*tab)->isDisabled);
         const auto before = pagesOf(*tab);
         std::vector<QSizeF> sizes;
         for (uint64_t i = 0; i < before.size(); ++i)
@@ -1065,7 +1097,7 @@ TEST_F(TabImageEnhancementTest, AFailedRunOffersRetryAndChangesNothing)
         if (c.colourNetwork)
             useIdentityColour();
         else
-            LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+            usePackage(QStringLiteral(PAGEMIND_TEST_PACKAGE));
         const auto tab = openScans("failing-" + std::to_string(run++) + ".pdf", c.scans);
         ASSERT_TRUE(tab);
         stub.calls = 0;
@@ -1121,14 +1153,79 @@ TEST_F(TabImageEnhancementTest, CancelLeavesTheDocumentAsItWas)
     }
 }
 
+// Both routes need the colour network: the scan toolbar's item is off, with a tooltip saying why,
+// where the package has none (as the shipped one has not), and a click then does nothing at all;
+// with the network it is on and runs. An installed component has the package asked again.
+TEST_F(TabImageEnhancementTest, TheItemActsOnlyWithTheColourNetwork)
+{
+    struct Case {
+        const char* library;
+        std::optional<bool> stubbedNetwork;  // none: the shipped package, asked for real
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"stubbed without the network", false, false},
+        {"stubbed with the network", true, true},
+        {"the shipped package", std::nullopt, false},
+    };
+    const QString identifier = QStringLiteral("ZQPDFToolbar_scan_imageEnhancement_Identifier");
+    const QString reason = QStringLiteral("Image enhancement needs the colour model, which is not installed");
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        // The tabs of the cases before stay open and ask again too: their stub answers alike.
+        stub.network = c.stubbedNetwork.value_or(false);
+        ZQColourNetworkCheck::shared().forgetAll();
+        if (c.stubbedNetwork)
+            useIdentityColour();
+        else
+            usePackage(QStringLiteral(PAGEMIND_TEST_PACKAGE));
+        const auto tab = openScans("gated-" + std::to_string(run++) + ".pdf", 1);
+        ASSERT_TRUE(tab);
+        if (c.stubbedNetwork)
+            useStub(*tab, *c.stubbedNetwork);
+        EXPECT_TRUE(enhancementItem(*tab)->isDisabled) << "off before the package is answered";
+        showScanToolbar(*tab);
+        EXPECT_EQ(enhancementItem(*tab)->isDisabled, !c.enabled);
+        ComponentButton* button = tab->pdfToolbarController()->secondToolBar.buttonView(identifier);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->toolTip().value_or(QString()) == reason, !c.enabled)
+            << button->toolTip().value_or(QString()).toStdString();
+        checks = 0;
+        const qsizetype shown = panels->alerts.size();
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+        if (c.enabled) {
+            ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
+            EXPECT_EQ(checks, 1);
+            continue;
+        }
+        waitFor(500);
+        EXPECT_EQ(panels->alerts.size(), shown);
+        EXPECT_EQ(checks, 0);
+        EXPECT_FALSE(tab->isImageEnhancementRunning());
+        if (!c.stubbedNetwork)
+            continue;
+        // A component put in place answers anew: here its package has the network.
+        stub.network = true;
+        ZQResourceDownloadManager::saveDownloadRecord(ZQResourceDownloadType::ocr, QStringLiteral("file:///package"),
+                                                      ZQResourceDownloadManager::pagemindBundlePath());
+        ZQResourceDownloadManager::clearDownloadRecord(ZQResourceDownloadType::ocr);
+        EXPECT_TRUE(waitUntil([&] { return !enhancementItem(*tab)->isDisabled; }, 10000));
+        EXPECT_NE(button->toolTip().value_or(QString()), reason);
+    }
+}
+
 // A document that forbids changes asks for the owner password first: Cancel starts nothing, the
 // owner password starts the run from its component check. The toolbar's item waits out a burst
 // of clicks.
 TEST_F(TabImageEnhancementTest, RestrictedDocumentsAskFirstAndClicksAreDebounced)
 {
-    LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+    useIdentityColour();
     const auto plain = openScans("plain.pdf", 1);
     ASSERT_TRUE(plain);
+    useStub(*plain, true);
+    stub.code = 100;
+    showScanToolbar(*plain);
     const QString identifier = QStringLiteral("ZQPDFToolbar_scan_imageEnhancement_Identifier");
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("showImageEnhancement")));
     plain->zqPDFToolbarControllerDidToolbarItemClicked(identifier);
@@ -1136,6 +1233,7 @@ TEST_F(TabImageEnhancementTest, RestrictedDocumentsAskFirstAndClicksAreDebounced
     ASSERT_TRUE(waitUntil([&] { return alerts("Processing failed") == 1; }));
     waitFor(400);
     EXPECT_EQ(checks, 1);
+    usePackage(QStringLiteral(PAGEMIND_TEST_PACKAGE));
 
     ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", path("plain.pdf").toStdString(),
                        path("restricted.pdf").toStdString()})

@@ -407,6 +407,10 @@ void ZQPDFSecToolbarController::relayoutItemViews()
                 record->state = hidden ? ComponentState::pressed : ComponentState::normal;
             } else if (record->identifier == kContinueIdentifier) {
                 refreshContinueItem(record->identifier);
+            } else if (const auto reason = m_disabledReasons.constFind(record->identifier); reason != m_disabledReasons.constEnd()) {
+                button->setToolTip(record->isDisabled && !reason->isEmpty()
+                                       ? appLocalizedString(*reason)
+                                       : itemTooltip(record, notesHidden()).value_or(QString()));
             }
             button->reloadData();
             x += button->width() + kItemSpacing;
@@ -644,6 +648,12 @@ void ZQPDFSecToolbarController::refreshContinueItem(const QString& identifier)
         button->setToolTip(appLocalizedString(tip));
         button->reloadData();
     }
+}
+
+void ZQPDFSecToolbarController::setDisabledReason(const QString& identifier, const QString& reason)
+{
+    // An emptied reason is kept, so that the next relayout takes the reason's tooltip away.
+    m_disabledReasons.insert(identifier, reason);
 }
 
 void ZQPDFSecToolbarController::toggleContinue()

@@ -5,6 +5,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -68,6 +69,10 @@ public:
     void refreshSelectedItem();
     void refreshRightItems();
     void refreshContinueItem(const QString& identifier);
+    // Why the item of that identifier is off, in English, shown in the chosen language as its
+    // tooltip while it is disabled; empty for no reason. The row's next relayout shows it.
+    void setDisabledReason(const QString& identifier, const QString& reason);
+    QString disabledReason(const QString& identifier) const { return m_disabledReasons.value(identifier); }
     // Retitles every item in the chosen language and gives the buttons their tooltips, then
     // re-places the row.
     void updateUILanguage();
@@ -126,6 +131,7 @@ private:
     ZQToolbarItems m_propertys;
     ZQToolbarItems m_rightPropertys;
     ZQToolbarItems m_hidePropertys;
+    QHash<QString, QString> m_disabledReasons;
     qreal m_propertysWidthValue = 0;
     qreal m_lastPropertyWidth = 0;
     qreal m_contendLeft = 0;

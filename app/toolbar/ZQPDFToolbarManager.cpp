@@ -353,6 +353,8 @@ void ZQPDFToolbarManager::setupPropertys()
     scan_OCR_Property->propertyInfo->leftIcon_hov = image(QStringLiteral("tools_OCR"));
     scan_imageCorrection_Property->propertyInfo->leftIcon_hov = image(QStringLiteral("scan_imageCorrection"));
     scan_imageEnhancement_Property->propertyInfo->leftIcon_hov = image(QStringLiteral("scan_enhancement"));
+    // Off until the tab has learnt that the model package holds the network it runs.
+    scan_imageEnhancement_Property->isDisabled = true;
 
     reloadToolsPropertyImage();
     toolsProperty->menuItemArr = MenuItems{tools_selectProperty, tools_scrollProperty, tools_contentProperty,

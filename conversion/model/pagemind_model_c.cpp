@@ -294,9 +294,9 @@ int NIMSDK_TableRec0(const void* bytes, int length, pm_table** tables, int* coun
     return table_rec(memory_source(bytes, length), tables, count);
 }
 
-bool NIMSDK_HasMagicColor()
+bool NIMSDK_HasMagicColor(const char* path)
 {
-    return g_magic_color_handle || (!g_model_path.empty() && sdk_image_magic_color_available(g_model_path.c_str()) == 1);
+    return path && *path && sdk_image_magic_color_available(path) == 1;
 }
 
 int NIMSDK_MagicColor(const char* path, pm_image* out)

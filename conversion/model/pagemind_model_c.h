@@ -70,9 +70,9 @@ int NIMSDK_MagicColor0(const void* bytes, int length, pm_image* out);
 int NIMSDK_Dewarp(const char* path, pm_dewarp* dewarp);
 int NIMSDK_Dewarp0(const void* bytes, int length, pm_dewarp* dewarp);
 int NIMSDK_StampDetection(const char* path, pm_detection** results, int* count);
-// Whether the stored package holds the magic-colour network (a handle already made counts);
-// false when no package is stored or it cannot be read.
-bool NIMSDK_HasMagicColor();
+// Whether the package at `path` holds the magic-colour network, from its index alone; false
+// when there is no path or the package cannot be read.
+bool NIMSDK_HasMagicColor(const char* path);
 int NIMSDK_StampDetection0(const void* bytes, int length, pm_detection** results, int* count);
 
 // The text recognised in the picture with a score above 0.5, joined without separators; empty

@@ -56,7 +56,7 @@ public:
         *count = int(this->tables.size());
         return code;
     }
-    bool hasMagicColor() override { return false; }
+    bool hasMagicColor(const char*) override { return false; }
     int magicColor(const PagemindImage& image, pm_image* result) override
     {
         note(image);
@@ -464,7 +464,7 @@ TEST_F(PagemindLibraryTest, MissingNetworksAndUnreadableFilesAnswerTheLibrarysCo
     EXPECT_EQ(TPDFPagemind::LayoutAnalysis(path, layouts), nimbra::base::kUnknownError);
     EXPECT_EQ(TPDFPagemind::TableRec(path, tables), nimbra::base::kUnknownError);
     EXPECT_TRUE(layouts.isEmpty());
-    EXPECT_FALSE(TPDFPagemind::HasMagicColor());
+    EXPECT_FALSE(TPDFPagemind::HasMagicColor(path));
     QList<COCRResult> texts;
     EXPECT_EQ(TPDFPagemind::Ocr(QString::fromStdString(folder.file("missing.png").string()), texts),
               nimbra::base::kLoadFailed);

@@ -22,7 +22,7 @@ ZQScannedPagemind ZQScannedPagemind::library()
     return {
         [](const QImage& image, CDEWARPResult& result) { return TPDFPagemind::Dewarp(PagemindInput(image), result); },
         [](const QImage& image, CMAGICCOLORResult& result) { return TPDFPagemind::MagicColor(PagemindInput(image), result); },
-        [] { return TPDFPagemind::HasMagicColor(); },
+        [](const QString& packagePath) { return TPDFPagemind::HasMagicColor(packagePath); },
     };
 }
 

@@ -36,11 +36,12 @@ struct ZQScannedDocumentError {
 };
 
 // The document-AI image functions an operation calls, on its worker thread; the library's by
-// default. `hasMagicColor` tells whether magicColor has a network to run (any thread).
+// default. `hasMagicColor` tells whether the model package at a path holds the network magicColor
+// runs (any thread but the GUI thread: the library answers only between conversions).
 struct ZQScannedPagemind {
     std::function<int64_t(const QImage&, CDEWARPResult&)> dewarp;
     std::function<int64_t(const QImage&, CMAGICCOLORResult&)> magicColor;
-    std::function<bool()> hasMagicColor;
+    std::function<bool(const QString& packagePath)> hasMagicColor;
     static ZQScannedPagemind library();
 };
 
