@@ -299,15 +299,33 @@ fs::path drawingBesideCode(const FixtureFolder& folder)
 // A tree of folders as a manual shows one, in one face: each name on a line of its own, indented
 // by its depth, and a few words on each folder in a column of their own.
 const char* const kFolders[] = {"texmf/", "fonts/", "type1/", "public/", "tfm/", "tex/", "latex/", "base/", "doc/"};
+const int kDepths[] = {0, 1, 2, 3, 2, 1, 2, 3, 1};
+
+// The left indent (twips) of the first paragraph of the Word body whose text starts with each of
+// `starts`, -1 where none does.
+std::vector<int> leftIndents(const fs::path& docx_path, const std::vector<std::string>& starts)
+{
+    pugi::xml_document xml;
+    xml.load_string(zipEntry(docx_path, "word/document.xml").c_str());
+    std::vector<int> lefts(starts.size(), -1);
+    for (const pugi::xpath_node& p : xml.select_nodes("//w:body/w:p")) {
+        std::string text;
+        for (const pugi::xpath_node& t : p.node().select_nodes(".//w:t"))
+            text += t.node().text().get();
+        for (size_t k = 0; k < starts.size(); ++k)
+            if (lefts[k] < 0 && text.rfind(starts[k], 0) == 0)
+                lefts[k] = std::stoi("0" + docx::Value(p.node(), "string(w:pPr/w:ind/@w:left)"));
+    }
+    return lefts;
+}
 
 fs::path folderTree(const FixtureFolder& folder, const std::string& name, const char* face)
 {
-    const int depth[] = {0, 1, 2, 3, 2, 1, 2, 3, 1};
     const char* about[] = {"the root", "all fonts", "outlines", "free ones", "metrics", "macros", "LaTeX", "the kernel", "manuals"};
     std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 " + std::string(face) + "\n";
     for (int k = 0; k < 9; ++k) {
         const std::string y = std::to_string(700 - 12 * k);
-        page += "BT /F1 10 Tf " + std::to_string(72 + 12 * depth[k]) + " " + y + " Td (" + kFolders[k] + ") Tj ET\n";
+        page += "BT /F1 10 Tf " + std::to_string(72 + 12 * kDepths[k]) + " " + y + " Td (" + kFolders[k] + ") Tj ET\n";
         page += "BT /F1 10 Tf 200 " + y + " Td (" + about[k] + ") Tj ET\n";
     }
     page += pdfText(72, 560, "The tree above holds the fonts and the macros of the system.");
@@ -320,7 +338,8 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
         std::string name, tex;
         std::vector<std::string> probes;  // words the text must keep
         fs::path pdf = {};                // made here, not by TeX
-        bool inOrder = false;             // the probes come in this order
+        bool tree = false;                // the probes are kFolders, in order
+        bool indents = false;             // each on a line of its own at its depth's indent
     };
     std::string columns = "\\documentclass[11pt,twocolumn]{article}\\usepackage[margin=2.5cm]{geometry}"
                           "\\pagestyle{empty}\\begin{document}\n";
@@ -372,7 +391,7 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                                      {"description", description + "\\end{description}\\end{document}\n",
                                       {"option3", "changes"}},
                                      {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}},
-                                     {"tree", tree + "\\end{document}\n", folders, {}, true},
+                                     {"tree", tree + "\\end{document}\n", folders, {}, true, true},
                                      {"options", options + "\\end{document}\n", {"quietly", "leave out the index"}},
                                      {"tree-notes", "", folders, folderTree(folder, "tree-notes", "Helvetica"), true},
                                      {"tree-notes-mono", "", folders, folderTree(folder, "tree-notes-mono", "Courier"),
@@ -397,10 +416,19 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
             body += paragraph + "\n";
         for (const std::string& probe : c.probes)
             EXPECT_NE(body.find(probe), std::string::npos) << probe << "\n" << body;
-        for (size_t k = 1, at = 0; c.inOrder && k < c.probes.size(); ++k) {
+        for (size_t k = 1, at = 0; c.tree && k < c.probes.size(); ++k) {
             at = body.find(c.probes[k - 1], at);
             EXPECT_NE(body.find(c.probes[k], at), std::string::npos) << c.probes[k] << " not after " << c.probes[k - 1];
         }
+        const std::vector<int> lefts = c.indents ? leftIndents(docx_path, c.probes) : std::vector<int>{};
+        for (size_t i = 0; i < lefts.size(); ++i)
+            for (size_t j = 0; j < lefts.size(); ++j) {
+                if (kDepths[i] == kDepths[j]) {
+                    EXPECT_NEAR(lefts[i], lefts[j], 20) << c.probes[i] << " and " << c.probes[j];
+                } else if (kDepths[i] < kDepths[j]) {
+                    EXPECT_LT(lefts[i] + 100, lefts[j]) << c.probes[i] << " not left of " << c.probes[j];
+                }
+            }
         // A workbook of tables only has none to write.
         EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file(c.name + ".xlsx").c_str(), defaults,
                                                   nullptr),
