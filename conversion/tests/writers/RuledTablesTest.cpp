@@ -301,22 +301,57 @@ fs::path drawingBesideCode(const FixtureFolder& folder)
 const char* const kFolders[] = {"texmf/", "fonts/", "type1/", "public/", "tfm/", "tex/", "latex/", "base/", "doc/"};
 const int kDepths[] = {0, 1, 2, 3, 2, 1, 2, 3, 1};
 
-// The left indent (twips) of the first paragraph of the Word body whose text starts with each of
-// `starts`, -1 where none does.
-std::vector<int> leftIndents(const fs::path& docx_path, const std::vector<std::string>& starts)
+// The left indent (points) of the first paragraph of the Word body whose text starts with each
+// of `starts`, -1 where none does.
+std::vector<double> wordIndents(const fs::path& docx_path, const std::vector<std::string>& starts)
 {
     pugi::xml_document xml;
     xml.load_string(zipEntry(docx_path, "word/document.xml").c_str());
-    std::vector<int> lefts(starts.size(), -1);
+    std::vector<double> lefts(starts.size(), -1);
     for (const pugi::xpath_node& p : xml.select_nodes("//w:body/w:p")) {
         std::string text;
         for (const pugi::xpath_node& t : p.node().select_nodes(".//w:t"))
             text += t.node().text().get();
         for (size_t k = 0; k < starts.size(); ++k)
             if (lefts[k] < 0 && text.rfind(starts[k], 0) == 0)
-                lefts[k] = std::stoi("0" + docx::Value(p.node(), "string(w:pPr/w:ind/@w:left)"));
+                lefts[k] = std::stoi("0" + docx::Value(p.node(), "string(w:pPr/w:ind/@w:left)")) / 20.0;
     }
     return lefts;
+}
+
+// The same of an HTML page's p elements: their padding-left, 0 without one.
+std::vector<double> htmlIndents(const std::string& html, const std::vector<std::string>& starts)
+{
+    std::vector<double> lefts(starts.size(), -1);
+    for (size_t at = html.find("<p "); at != std::string::npos; at = html.find("<p ", at + 1)) {
+        const std::string p = html.substr(at, html.find("</p>", at) - at);
+        std::string text;
+        bool tag = false;
+        for (size_t i = p.find('>') + 1; i < p.size(); ++i) {
+            tag = p[i] == '<' || (tag && p[i - 1] != '>');
+            if (!tag && p[i] != '>' && p[i] != '\n')
+                text += p[i];
+        }
+        const size_t pad = p.substr(0, p.find('>')).find("padding-left: ");
+        for (size_t k = 0; k < starts.size(); ++k)
+            if (lefts[k] < 0 && text.rfind(starts[k], 0) == 0)
+                lefts[k] = pad == std::string::npos ? 0 : nimbra::utils::read_number(p.substr(pad + 14, 12));
+    }
+    return lefts;
+}
+
+// Whether the folders stand at indents that follow their depths: one indent a depth, deeper
+// further right.
+void expectDepthIndents(const std::vector<std::string>& folders, const std::vector<double>& lefts)
+{
+    for (size_t i = 0; i < lefts.size(); ++i)
+        for (size_t j = 0; j < lefts.size(); ++j) {
+            if (kDepths[i] == kDepths[j]) {
+                EXPECT_NEAR(lefts[i], lefts[j], 1) << folders[i] << " and " << folders[j];
+            } else if (kDepths[i] < kDepths[j]) {
+                EXPECT_LT(lefts[i] + 5, lefts[j]) << folders[i] << " not left of " << folders[j];
+            }
+        }
 }
 
 fs::path folderTree(const FixtureFolder& folder, const std::string& name, const char* face)
@@ -420,15 +455,10 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
             at = body.find(c.probes[k - 1], at);
             EXPECT_NE(body.find(c.probes[k], at), std::string::npos) << c.probes[k] << " not after " << c.probes[k - 1];
         }
-        const std::vector<int> lefts = c.indents ? leftIndents(docx_path, c.probes) : std::vector<int>{};
-        for (size_t i = 0; i < lefts.size(); ++i)
-            for (size_t j = 0; j < lefts.size(); ++j) {
-                if (kDepths[i] == kDepths[j]) {
-                    EXPECT_NEAR(lefts[i], lefts[j], 20) << c.probes[i] << " and " << c.probes[j];
-                } else if (kDepths[i] < kDepths[j]) {
-                    EXPECT_LT(lefts[i] + 100, lefts[j]) << c.probes[i] << " not left of " << c.probes[j];
-                }
-            }
+        if (c.indents) {
+            SCOPED_TRACE("docx");
+            expectDepthIndents(c.probes, wordIndents(docx_path, c.probes));
+        }
         // A workbook of tables only has none to write.
         EXPECT_EQ(TPDFConversion::StartPDFToExcel(pdf.c_str(), "", folder.file(c.name + ".xlsx").c_str(), defaults,
                                                   nullptr),
@@ -437,6 +467,10 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
         const fs::path html_path = folder.file(c.name + ".html");
         ASSERT_EQ(TPDFConversion::StartPDFToHtml(pdf.c_str(), "", html_path.c_str(), defaults, nullptr), kSuccess);
         EXPECT_EQ(folder.readFile(c.name + ".html").find("<table"), std::string::npos);
+        if (c.indents) {
+            SCOPED_TRACE("html");
+            expectDepthIndents(c.probes, htmlIndents(folder.readFile(c.name + ".html"), c.probes));
+        }
     }
 }
 

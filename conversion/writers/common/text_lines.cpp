@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <regex>
 
 #include "conversion/writers/common/utf8.h"
@@ -174,6 +175,19 @@ bool starts_with_bullet(const base::TextLine& line)
         return bullets.find(c) != std::u32string_view::npos && (i == span.text.size() || span.text[i] == ' ');
     }
     return false;
+}
+
+bool lines_at_own_indents(const base::TextObject& text)
+{
+    if (text.lines.size() < 3 || text.rotation != 0 || text.type == base::kCode || text.type == base::kAlgorithm ||
+        dot_leader_stop(text))
+        return false;
+    for (size_t i = 0; i + 1 < text.lines.size(); ++i)
+        if (!text.lines[i].line_break)
+            return false;
+    const float second = text.lines[1].rect.x0;
+    return std::any_of(text.lines.begin() + 2, text.lines.end(),
+                       [second](const base::TextLine& line) { return std::fabs(line.rect.x0 - second) >= 1; });
 }
 
 namespace {

@@ -37,6 +37,12 @@ std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text);
 // the line before it left.
 bool starts_with_bullet(const base::TextLine& line);
 
+// Whether `text` is lines of their own, each set at an indent of its own, as the names of a tree
+// of folders are: past the first line they start at two or more places. A hanging or first-line
+// indent moves one line, or all but one, alike; one paragraph keeps those, but not these, which a
+// writer sets a line at a time.
+bool lines_at_own_indents(const base::TextObject& text);
+
 // The body line that only holds the page's number, under everything else in the page's lowest
 // fifth (digits or a roman numeral, perhaps between dashes); null without one. Set in the flow, a
 // reader setting the text a little taller pushes it alone onto a page of its own.

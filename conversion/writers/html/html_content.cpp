@@ -10,6 +10,7 @@
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_directory.h"
 #include "conversion/utils/nim_table_grid.h"
+#include "conversion/writers/common/text_lines.h"
 
 namespace nimbra::conversion::html {
 
@@ -141,6 +142,22 @@ void Html::append_text(HtmlElement parent, const TextObject& text, const Rect& o
         }
         return;
     }
+    const std::string line_height = "line-height:" + six_decimal(text.line_spacing) +
+                                    (text.line_spacing_multiple != 0 ? ";" : "pt;") + "font-size: 0;";
+    if (nimbra::writers::lines_at_own_indents(text)) {
+        // A paragraph a line, each at its own indent: in one they would run on as one line.
+        float left = text.lines.front().rect.x0;
+        for (const TextLine& line : text.lines)
+            left = std::min(left, line.rect.x0);
+        for (size_t l = 0; l < text.lines.size(); ++l) {
+            HtmlElement p = parent.AppendChild(nimhtml::kP);
+            for (const TextSpan& span : text.lines[l].spans)
+                run(p, span, span.text);
+            p.SetStyle("padding-top: " + six_decimal(l == 0 ? text.space_before : 0) + "pt;padding-left: " +
+                       six_decimal(text.lines[l].rect.x0 - left) + "pt;" + line_height);
+        }
+        return;
+    }
     HtmlElement p = parent.AppendChild(nimhtml::kP);
     for (size_t l = 0; l < text.lines.size(); ++l) {
         const std::vector<TextSpan>& spans = text.lines[l].spans;
@@ -153,8 +170,7 @@ void Html::append_text(HtmlElement parent, const TextObject& text, const Rect& o
             run(p, spans[s], run_on ? spans[s].text + " " : spans[s].text);
         }
     }
-    p.SetStyle("padding-top: " + six_decimal(text.space_before) + "pt;" + "line-height:" +
-               six_decimal(text.line_spacing) + (text.line_spacing_multiple != 0 ? ";" : "pt;") + "font-size: 0;");
+    p.SetStyle("padding-top: " + six_decimal(text.space_before) + "pt;" + line_height);
 }
 
 void Html::append_entry_lines(HtmlElement parent, const TextObject& text, bool placed)

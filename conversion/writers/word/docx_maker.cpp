@@ -279,22 +279,6 @@ bool tab_aligned_listing(const TextObject& text)
     return tabbed >= 2;
 }
 
-// Whether `text` is lines of their own, each set at an indent of its own, as the names of a tree
-// of folders are: past the first line they start at two or more places. A hanging or first-line
-// indent moves one line, or all but one, alike; one paragraph keeps those, but not these.
-bool indented_lines(const TextObject& text)
-{
-    if (text.lines.size() < 3 || text.rotation != 0 || text.type == kCode || text.type == kAlgorithm ||
-        nimbra::writers::dot_leader_stop(text))
-        return false;
-    for (size_t i = 0; i + 1 < text.lines.size(); ++i)
-        if (!text.lines[i].line_break)
-            return false;
-    const float second = text.lines[1].rect.x0;
-    return std::any_of(text.lines.begin() + 2, text.lines.end(),
-                       [second](const TextLine& line) { return std::fabs(line.rect.x0 - second) >= 1; });
-}
-
 }  // namespace
 
 void DocxMaker::make_listing_lines(const TextObject& text)
@@ -335,7 +319,7 @@ void DocxMaker::make_text(TextObject* text, bool)
 {
     if (!text || text->lines.empty())
         return;
-    if (tab_aligned_listing(*text) || indented_lines(*text)) {
+    if (tab_aligned_listing(*text) || nimbra::writers::lines_at_own_indents(*text)) {
         make_listing_lines(*text);
         return;
     }
