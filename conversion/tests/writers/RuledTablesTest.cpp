@@ -340,6 +340,23 @@ std::vector<double> htmlIndents(const std::string& html, const std::vector<std::
     return lefts;
 }
 
+// The same of an RTF file's paragraphs: their left indent, their text after their last control word.
+std::vector<double> rtfIndents(const std::string& rtf, const std::vector<std::string>& starts)
+{
+    std::vector<double> lefts(starts.size(), -1);
+    for (size_t at = rtf.find("\\pard"); at != std::string::npos; at = rtf.find("\\pard", at + 1)) {
+        const std::string p = rtf.substr(at, rtf.find("\\par", at + 5) - at);
+        const size_t li = p.find("\\li"), words = p.rfind("\\ulnone ");
+        if (li == std::string::npos || words == std::string::npos)
+            continue;
+        const std::string text = p.substr(words + 8);
+        for (size_t k = 0; k < starts.size(); ++k)
+            if (lefts[k] < 0 && text.rfind(starts[k], 0) == 0)
+                lefts[k] = nimbra::utils::read_number(p.substr(li + 3, p.find('\\', li + 3) - li - 3)) / 20.0;
+    }
+    return lefts;
+}
+
 // Whether the folders stand at indents that follow their depths: one indent a depth, deeper
 // further right.
 void expectDepthIndents(const std::vector<std::string>& folders, const std::vector<double>& lefts)
@@ -467,6 +484,12 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
         const fs::path html_path = folder.file(c.name + ".html");
         ASSERT_EQ(TPDFConversion::StartPDFToHtml(pdf.c_str(), "", html_path.c_str(), defaults, nullptr), kSuccess);
         EXPECT_EQ(folder.readFile(c.name + ".html").find("<table"), std::string::npos);
+        if (c.indents) {
+            const fs::path rtf_path = folder.file(c.name + ".rtf");
+            ASSERT_EQ(TPDFConversion::StartPDFToRtf(pdf.c_str(), "", rtf_path.c_str(), defaults, nullptr), kSuccess);
+            SCOPED_TRACE("rtf");
+            expectDepthIndents(c.probes, rtfIndents(folder.readFile(c.name + ".rtf"), c.probes));
+        }
         if (c.indents) {
             SCOPED_TRACE("html");
             expectDepthIndents(c.probes, htmlIndents(folder.readFile(c.name + ".html"), c.probes));

@@ -229,6 +229,17 @@ void RTF::AppendParagraph(const TextObject* text)
 {
     if (!text)
         return;
+    if (nimbra::writers::lines_at_own_indents(*text)) {
+        // A paragraph a line, each at its own indent: in one they would share the first's.
+        for (const TextLine& line : text->lines) {
+            TextObject one = *text;
+            one.lines.assign(1, line);
+            one.lines.front().line_break = false;
+            one.position = line.rect;
+            AppendParagraph(&one);
+        }
+        return;
+    }
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;
