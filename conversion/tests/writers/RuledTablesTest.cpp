@@ -436,6 +436,14 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                           "-x          leave out the index\n"
                           "\\end{verbatim}\n";
     const std::vector<std::string> folders(std::begin(kFolders), std::end(kFolders));
+    // The options again in Courier, each piece placed on its own, the meanings at one column: the
+    // pieces' letters keep the face's one advance, and it is a listing still.
+    std::string placed = "%%MediaBox 0 0 612 792\n%%Font F1 Courier\n" + pdfText(72, 720, "The options are these.");
+    const char* option[][2] = {{"-q", "run quietly"}, {"-o file", "write to file"}, {"-n", "do nothing at all"},
+                               {"-x", "leave out the index"}};
+    for (int k = 0; k < 4; ++k)
+        placed += "BT /F1 10 Tf 72 " + std::to_string(696 - 12 * k) + " Td (" + option[k][0] + ") Tj ET\nBT /F1 10 Tf 170 " +
+                  std::to_string(696 - 12 * k) + " Td (" + option[k][1] + ") Tj ET\n";
     const std::vector<std::string> words = {"converter", "paragraphs", "readers"};
     const std::vector<Case> cases = {{"twocolumn", columns + "\\end{document}\n", words},
                                      {"justified", justified + "\\end{document}\n", words},
@@ -445,6 +453,8 @@ TEST_F(RuledTablesTest, TextWithoutRulesStaysText)
                                      {"listing", listing + "\\end{document}\n", {"width", "columns", "total"}},
                                      {"tree", tree + "\\end{document}\n", folders, {}, true, true},
                                      {"options", options + "\\end{document}\n", {"quietly", "leave out the index"}},
+                                     {"options-placed", "", {"quietly", "leave out the index"},
+                                      folder.makePdfFromPages("options-placed.pdf", {placed})},
                                      {"tree-notes", "", folders, folderTree(folder, "tree-notes", "Helvetica"), true, true},
                                      {"tree-notes-mono", "", folders, folderTree(folder, "tree-notes-mono", "Courier"),
                                       true, true},
