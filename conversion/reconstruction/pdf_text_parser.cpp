@@ -139,16 +139,21 @@ void PDFTextParser::parse_line_break(const base::Rect& rect, base::TextObject* t
             if (text->alignment == kAlignCenter) free_end *= 2;
             if (free_end / width > settings_.short_line_ratio) line.line_break = true;
         }
-        // Flowing text goes on where its lines after the first start. A line that starts left of
-        // the one before it, past the first, begins something new: the next item of a list whose
-        // lines hang, the next name of a tree of folders stepping back out.
+        // Flowing text goes on where its lines after the first start. Lines that start left of
+        // the one before them, past the first, more than once begin something new each: the next
+        // name of a tree of folders stepping back out. Once only is text that ran beside a
+        // picture at its left and goes on under it.
+        std::vector<size_t> outdented;
         if (text->alignment != kAlignCenter && text->alignment != kAlignRight)
             for (size_t i = 1; i + 1 < text->lines.size(); ++i) {
                 const base::TextLine& next = text->lines[i + 1];
                 const float size = next.spans.empty() ? 0.0f : next.spans.front().style.font_size;
                 if (next.rect.x0 < text->lines[i].rect.x0 - std::max(2.0f, 0.5f * size))
-                    text->lines[i].line_break = true;
+                    outdented.push_back(i);
             }
+        if (outdented.size() >= 2)
+            for (const size_t i : outdented)
+                text->lines[i].line_break = true;
     }
     text->lines.back().line_break = false;
 }

@@ -199,6 +199,11 @@ TEST(TextParserTest, LineBreaks)
          {false, true, false}},
         {"centred: the free end counts twice", {{{100, 500}}, {{130, 470}}, {{100, 500}}}, kAlignCenter,
          {false, true, false}},
+        // Full lines all; where a line starts left of the one before more than once, each ends.
+        {"stepping back out twice", {{{100, 500}}, {{140, 500}}, {{180, 500}}, {{140, 500}}, {{180, 500}}, {{100, 500}}},
+         kAlignLeft, {false, false, true, false, true, false}},
+        {"beside a picture at its left, then under it", {{{200, 500}}, {{200, 500}}, {{200, 500}}, {{100, 500}}, {{100, 500}}},
+         kAlignLeft, {false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         TextObject t = paragraph(c.lines);
