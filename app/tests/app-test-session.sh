@@ -21,7 +21,7 @@ if [ "$1" != "--helpers" ]; then
   # then finds the state the driver kept unreachable in an unknown module. Loaded first, the
   # driver stays to the end, as the GPU test programs keep it, and its state stays its own.
   mesa_driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-  if ldd "$app" | grep -q 'libasan\.so' && [ -f "$mesa_driver" ]; then
+  if [[ $(ldd "$app") == *libasan.so* ]] && [ -f "$mesa_driver" ]; then
     printf '#!/bin/sh\nLD_PRELOAD="%s${LD_PRELOAD:+ $LD_PRELOAD}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" exec "%s" "$@"\n' \
       "$mesa_driver" "$app" > "$work/app"
     chmod +x "$work/app"
@@ -37,6 +37,11 @@ if [ "$1" != "--helpers" ]; then
   unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
   export BROWSER=true
 fi
+
+# Whether the input has a line grep finds (grep's options and pattern as given), read to its end:
+# `command | grep -q` stops reading at the first match, and a command still writing is then ended
+# by SIGPIPE, which under `set -o pipefail` fails the pipeline though the line was there.
+has() { local all; all=$(cat); grep -q "$@" <<< "$all"; }
 
 # Starts the app's settings file anew (a script adds its own keys after it with >>): the one-time
 # guides would lie over the windows the scripts click in, so each is recorded as seen, as it is
@@ -147,7 +152,7 @@ paste_note() {
   xdotool key ctrl+v
 }
 # Whether a file holds the text box of paste_note.
-holds_note() { qpdf --json "$1" 2>/dev/null | grep -q '"/Contents": "u:edited"'; }
+holds_note() { qpdf --json "$1" 2>/dev/null | has '"/Contents": "u:edited"'; }
 # A click at a place of the app's window (its X, Y and WIDTH from xdotool getwindowgeometry
 # --shell), from its top left corner; a negative x counts from its right edge.
 click_window() {

@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=comma-locale-test
 source "$here/app-test-session.sh" "$1"
-locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || { echo "$test_name: no de_DE.UTF-8 locale here" >&2; exit 1; }
+locale -a 2>/dev/null | has -i '^de_DE\.utf-\?8$' || { echo "$test_name: no de_DE.UTF-8 locale here" >&2; exit 1; }
 unset LC_ALL LC_NUMERIC LANGUAGE
 export LANG=de_DE.UTF-8
 printf '%%%%MediaBox 0 0 612 792\n' > "$work/empty.txt"
@@ -19,7 +19,7 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 file="$work/blank.pdf"
-printf '%s' "$(locale decimal_point)" | grep -q ',' || fail "the session does not write a decimal comma"
+printf '%s' "$(locale decimal_point)" | has ',' || fail "the session does not write a decimal comma"
 
 conf="$XDG_CONFIG_HOME/OrloPDF/OrloPDF.conf"
 # The rectangle panel's places, from the window's top right corner: its toggle on the toolbar and

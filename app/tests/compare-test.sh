@@ -60,7 +60,7 @@ shot compare-window.png
 # The result takes the tab's place: the compare window goes and no window comes instead.
 in_tab() {
   local window=$1
-  eventually "! visible | grep -qx $window" || fail "$2 left the compare window up"
+  eventually "! visible | has -x $window" || fail "$2 left the compare window up"
   sleep 2
   [ -z "$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort))" ] || fail "$2 opened a window of its own"
 }

@@ -66,13 +66,13 @@ sleep 0.2
 xdotool key Return
 sleep 0.5
 click_window 395 98
-eventually "! visible | grep -qx '$sheet'" || fail "the standard's sheet stayed open"
+eventually "! visible | has -x '$sheet'" || fail "the standard's sheet stayed open"
 eval "$(xdotool getwindowgeometry --shell "$panel")"
 click_window 310 314
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/archive.pdf"
 xdotool key Return
-eventually "[ -s '$work/archive.pdf' ] && ! visible | grep -qx '$panel'" 300 || fail "no copy was written"
+eventually "[ -s '$work/archive.pdf' ] && ! visible | has -x '$panel'" 300 || fail "no copy was written"
 sleep 1
 end_app
 INNER

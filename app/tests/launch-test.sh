@@ -44,7 +44,7 @@ wait "$pid" || fail "the app did not quit cleanly"
 # From start to quit the app wrote nothing of its own workings: no line on stdout, and on stderr
 # only its reports of what it did.
 [ ! -s "$work/out1.log" ] || fail "lines on stdout: $(head -5 "$work/out1.log")"
-if grep -v "^OrloPDF: " "$work/run1.log" | grep -q .; then fail "debugging lines on stderr: $(grep -v '^OrloPDF: ' "$work/run1.log" | head -5)"; fi
+if grep -v "^OrloPDF: " "$work/run1.log" | has .; then fail "debugging lines on stderr: $(grep -v '^OrloPDF: ' "$work/run1.log" | head -5)"; fi
 conf="$work/config/OrloPDF/OrloPDF.conf"
 grep -q "^lastOpenFilepaths=.*first.pdf.*second.pdf" "$conf" || fail "open documents not recorded: $(cat "$conf")"
 

@@ -31,7 +31,7 @@ quit_app() { kill -TERM "$pid"; wait "$pid" || true; pid=; }
 dialog() {
   for _ in $(seq 50); do
     for w in $(visible); do
-      if xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then echo "$w"; return 0; fi
+      if xprop -id "$w" _NET_WM_WINDOW_TYPE | has DIALOG; then echo "$w"; return 0; fi
     done
     sleep 0.1
   done
@@ -50,7 +50,7 @@ prompt=$(dialog)
 xdotool type owner
 xdotool key Return
 # The print panel comes once the password is checked: late on a loaded machine.
-eventually 'printf "%s\n" "$(for w in $(visible); do xprop -id "$w" WM_NAME; done)" | grep -q Print' \
+eventually 'printf "%s\n" "$(for w in $(visible); do xprop -id "$w" WM_NAME; done)" | has Print' \
   || fail "the owner password did not open the print panel"
 xdotool key Escape
 sleep 0.5
@@ -82,8 +82,8 @@ quit_app
 pages=$(pdfinfo "$out" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 2 ] || fail "$pages pages printed, not 2"
 # The file keeps the document's paper, its fonts and its text: the pages drawn, not pictures.
-pdfinfo "$out" | grep -q 'Page size: *612 x 792' || fail "the sheets are not the document's Letter: $(pdfinfo "$out" | grep 'Page size')"
-pdffonts "$out" | grep -q Helvetica || fail "the printed file has no fonts: $(pdffonts "$out")"
+pdfinfo "$out" | has 'Page size: *612 x 792' || fail "the sheets are not the document's Letter: $(pdfinfo "$out" | grep 'Page size')"
+pdffonts "$out" | has Helvetica || fail "the printed file has no fonts: $(pdffonts "$out")"
 [ "$(pdftotext "$out" - | tr -s ' \n\f' ' ' | sed 's/^ *//; s/ *$//')" = "P2 P3" ] ||
   fail "pdftotext reads '$(pdftotext "$out" - | tr -s ' \n\f' ' ')' in the printed file"
 qpdf --check "$out" > /dev/null || fail "the printed file does not pass qpdf --check"

@@ -135,7 +135,7 @@ screen=$(xdotool getdisplaygeometry | tr ' ' x)
 presenting() {
   local w
   for w in $(comm -13 <(printf '%s\n' $known | sort) <(visible | sort)); do
-    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $screen" && return 0
+    xdotool getwindowgeometry "$w" 2>/dev/null | has "Geometry: $screen" && return 0
   done
   return 1
 }

@@ -73,7 +73,7 @@ wait_prompt() {
   for _ in $(seq 200); do
     if [ "$(prompts)" -gt 0 ]; then
       focused=$(xdotool getwindowfocus 2>/dev/null || true)
-      [ -n "$focused" ] && xprop -id "$focused" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG \
+      [ -n "$focused" ] && xprop -id "$focused" _NET_WM_WINDOW_TYPE 2>/dev/null | has _NET_WM_WINDOW_TYPE_DIALOG \
         && return 0
     fi
     sleep 0.1

@@ -56,15 +56,15 @@ shot permission-prompt
 xdotool type --delay 20 "wrong"
 xdotool key Return
 sleep 1
-qpdf --show-encryption --password=user "$file" | grep -q AESv3 || fail "a wrong password changed the file"
+qpdf --show-encryption --password=user "$file" | has AESv3 || fail "a wrong password changed the file"
 xdotool type --delay 20 "owner"
 xdotool key Return
-for _ in $(seq 100); do qpdf --show-encryption "$file" 2>/dev/null | grep -q 'not encrypted' && break; sleep 0.1; done
+for _ in $(seq 100); do qpdf --show-encryption "$file" 2>/dev/null | has 'not encrypted' && break; sleep 0.1; done
 shown=$(qpdf --show-encryption "$file" 2>&1) || true
 grep -q 'File is not encrypted' <<< "$shown" || fail "the file still has its passwords: $shown"
 qpdf --check "$file" > /dev/null || fail "the file fails qpdf --check"
 [ "$(qpdf --show-npages "$file")" = 2 ] || fail "the file lost pages"
-pdftotext "$file" - | grep -q 'Page two' || fail "the second page's text is gone"
+pdftotext "$file" - | has 'Page two' || fail "the second page's text is gone"
 sleep 0.5
 shot removed
 kill -TERM "$pid"

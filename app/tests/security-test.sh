@@ -65,7 +65,7 @@ grep -q 'file encryption method: AESv3' <<< "$shown" || fail "the copy is not AE
 grep -q 'modify anything: not allowed' <<< "$shown" || fail "the copy carries no restrictions: $shown"
 qpdf --check --password=owner-pass "$copy" > /dev/null || fail "the copy fails qpdf --check"
 if qpdf --check --password= "$copy" > /dev/null 2>&1; then fail "the copy opens without its password"; fi
-qpdf --show-encryption "$work/report.pdf" | grep -q 'not encrypted' || fail "the open file was changed"
+qpdf --show-encryption "$work/report.pdf" | has 'not encrypted' || fail "the open file was changed"
 sleep 1
 
 # File → Compress…: the medium level's trial copy, saved as the user chooses.

@@ -27,11 +27,11 @@ sleep 0.3
 paste_note
 sleep 0.5
 xdotool key ctrl+p
-eventually '[ "$(prompts)" -gt 0 ] && titles | grep -q Print' 200 || fail "no print dialog came up"
+eventually '[ "$(prompts)" -gt 0 ] && titles | has Print' 200 || fail "no print dialog came up"
 sleep 0.5
 kill -TERM "$pid"
 # The print dialog goes and the save question comes.
-eventually '! titles | grep -q Print' 200 || fail "the print dialog stays after the signal"
+eventually '! titles | has Print' 200 || fail "the print dialog stays after the signal"
 eventually '[ "$(prompts)" -gt 0 ]' 200 || fail "no save question after the signal"
 kill -0 "$pid" || fail "the app ended without asking"
 sleep 0.5
