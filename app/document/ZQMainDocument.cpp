@@ -226,8 +226,13 @@ void ZQMainDocument::removeLoadingTab()
     if (!m_loadingView)
         return;
     if (const std::shared_ptr<HBBrowser> b = browser())
-        if (const int32_t index = b->indexOfTabContents(this); index >= 0)
-            b->tabStripModel()->closeTabContentsAtIndex(index, 0);
+        if (const int32_t index = b->indexOfTabContents(this); index >= 0) {
+            // A launch's window shows its document before its home tab: a file that fails to
+            // read leaves the window with its home tab, not closed for want of one.
+            if (b->tabCount() == 1)
+                b->addHomeTabContentsWithDrag();
+            b->tabStripModel()->closeTabContentsAtIndex(b->indexOfTabContents(this), 0);
+        }
     setIsLoading(false);
     delete m_loadingView;
 }

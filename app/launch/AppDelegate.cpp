@@ -42,6 +42,7 @@
 #include "shell/ZQDocumentController.h"
 #include "browser/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
+#include "tabs/HBTabContents.h"
 #include "browser/ZQBrowser.h"
 #include "browser/HBBrowserWindowController.h"
 #include "tabs/HBTabNotifications.h"
@@ -61,6 +62,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 using namespace HBTabNotifications;
 
@@ -69,6 +71,30 @@ namespace {
 // From the first page drawn to the launch's deferred work: the frame that shows it is painted and
 // on the screen by then.
 constexpr int kAfterFirstPageMs = 250;
+
+// A window a launch made for its documents: its home tab is built once the first of them is on the
+// screen, so the home screen's lists and views do not hold that page up.
+std::weak_ptr<HBBrowserWindowControllerProtocol>& windowAwaitingHomeTab()
+{
+    static std::weak_ptr<HBBrowserWindowControllerProtocol> window;
+    return window;
+}
+
+void addAwaitedHomeTab()
+{
+    const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = std::exchange(windowAwaitingHomeTab(), {}).lock();
+    const std::shared_ptr<HBBrowser> browser = controller ? controller->browser() : nullptr;
+    if (!browser)
+        return;
+    for (int32_t i = 0; i < browser->tabCount(); ++i)
+        if (const std::shared_ptr<HBTabContents> tab = browser->tabContentsAtIndex(i); tab && tab->isHome())
+            return;
+    // First in the strip, as it always stands, behind the document being read.
+    if (browser->tabCount() == 0)
+        browser->addHomeTabContents();
+    else
+        browser->addHomeTabContentsWithDrag();
+}
 
 orlo::SettingsStore& settings()
 {
@@ -295,6 +321,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     // What the launch left for later runs once this page has had a moment to reach the screen.
     if (pages && ZQLaunchIdle::isHeld())
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [] {
+            QTimer::singleShot(0, qApp, [] { addAwaitedHomeTab(); });
             QTimer::singleShot(kAfterFirstPageMs, qApp, [] { ZQLaunchIdle::release(); });
         }, Qt::SingleShotConnection);
     if (pages && fresh) {
@@ -414,7 +441,13 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
         if (const std::optional<QRectF> frame = ZQBrowserWindowController::lastCloseFrame(stored, visible))
             window->setGeometry(frame->toRect());
     }
-    controller->browser()->addHomeTabContents();
+    if (ZQLaunchIdle::isHeld()) {
+        // A document that never draws (a password asked) gets its home tab when the launch gives up.
+        windowAwaitingHomeTab() = controller;
+        ZQLaunchIdle::run(window, [] { addAwaitedHomeTab(); });
+    } else {
+        controller->browser()->addHomeTabContents();
+    }
     controller->showWindow();
     ZQBrowserWindowList::shared().setMain(controller);
     // Once the first window is up, the recent documents' pictures are brought up to date in the
@@ -462,6 +495,9 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
     for (const QString& path : paths)
         absolute.append(QFileInfo(path).absoluteFilePath());
     browserWindow->openFilesWithFilePaths(absolute);
+    // Nothing opened at once (a file refused, say): the launch's window is not left without a tab.
+    if (windowAwaitingHomeTab().lock() == controller && controller->browser()->tabCount() == 0)
+        addAwaitedHomeTab();
     if (QWidget* window = controller->window()) {
         ZQWidgetDocumentPrompts::raiseWindow(window);
         window->activateWindow();
