@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace doctest;
 
 namespace {
@@ -160,6 +162,18 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
              // Laid over the window where the window is now.
              waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, 5000);
              ZQGuideCoverView* cover = guide.coverView();
+             // The point beside the cards is found once they are laid out over the whole cover:
+             // on a busy machine the layout comes after the window, and a point found before it
+             // could fall on a card, which keeps the guide.
+             waitUntil([&] {
+                 if (!guide.window()->windowHandle() || !guide.window()->windowHandle()->isExposed()
+                     || cover->size() != guide.window()->size())
+                     return false;
+                 const QList<QWidget*> children = cover->findChildren<QWidget*>();
+                 return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
+                     return ZQGuideCoverView::isCard(child) && child->isVisible() && !child->geometry().isEmpty();
+                 });
+             }, 5000);
              QPoint beside(cover->width() - 10, cover->height() - 10);
              while (beside.y() > 0 && cover->isOnCard(beside))
                  beside -= QPoint(0, 20);
