@@ -310,7 +310,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     if (controller->document()->isLocked()) {
         // The tab's view joins the window after the tab notifications; ask once it is there.
         const std::weak_ptr<ZQMainDocument> weak = document;
-        QTimer::singleShot(0, [this, weak] {
+        QTimer::singleShot(0, &m_later, [this, weak] {
             if (const std::shared_ptr<ZQMainDocument> locked = weak.lock())
                 askForOpenPassword(locked);
         });
@@ -535,7 +535,7 @@ void AppDelegate::terminateOnSignal()
             window->close();
     }
     // From the main loop, once each dialog's own loop has returned.
-    QTimer::singleShot(0, [this] { terminate(); });
+    QTimer::singleShot(0, &m_later, [this] { terminate(); });
 }
 
 void AppDelegate::offerRecoveredCopies(int attempt)
@@ -548,7 +548,7 @@ void AppDelegate::offerRecoveredCopies(int attempt)
     if (!window || !window->isVisible()) {
         // The window shows once the launch's event loop runs; a minute at most.
         if (attempt < 600)
-            QTimer::singleShot(100, [this, attempt] { offerRecoveredCopies(attempt + 1); });
+            QTimer::singleShot(100, &m_later, [this, attempt] { offerRecoveredCopies(attempt + 1); });
         return;
     }
     AutoSavePopController::offerCopies(window, qApp);
@@ -592,7 +592,7 @@ void AppDelegate::closeWindowsForQuit()
             window->close();
     }
     // The questions are window-modal: the next look comes once this one is answered.
-    QTimer::singleShot(100, [this] { closeWindowsForQuit(); });
+    QTimer::singleShot(100, &m_later, [this] { closeWindowsForQuit(); });
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ResponderChain.h"
 
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -152,4 +153,7 @@ private:
     std::weak_ptr<class HBBrowserWindowController> m_closingForQuit;
     std::unique_ptr<ZQUpdateChecker> m_updateChecker;
     std::unique_ptr<ZQAppearanceWatcher> m_appearanceWatcher;
+    // The context of the delegate's own later steps: none of them runs once it is gone (declared
+    // last, it goes first).
+    QObject m_later;
 };

@@ -13,7 +13,9 @@ namespace {
 QFunctionPointer resolveIn(const QString& file, int version, const char* symbol, QString* why)
 {
     static QMutex guard;
-    static QHash<QString, QLibrary*> libraries;
+    // Kept to the very end, as the libraries stay loaded: a table destroyed at exit would leave
+    // its loaders unreachable, which the leak checker reports.
+    static QHash<QString, QLibrary*>& libraries = *new QHash<QString, QLibrary*>;
     const QMutexLocker lock(&guard);
     QLibrary*& library = libraries[file + QLatin1Char('.') + QString::number(version)];
     if (!library) {
