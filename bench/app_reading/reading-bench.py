@@ -16,6 +16,9 @@ is started and prints, in one run:
     area uncovered by a small window of ours (the GUI thread's longest stall).
 A page's area is the largest white rectangle of the settled screen; "visible" is the first frame
 with half its final ink, "settled" the first frame from which it no longer changes.
+
+ORLO_BENCH_PARTS=stall runs only the last part (the open into the running window);
+ORLO_BENCH_PARTS=reading only the others. Both run when it is unset.
 """
 import ctypes
 import ctypes.util
@@ -397,10 +400,13 @@ def main():
         print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; {PAGES} pages, {runs} runs, "
               f"screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
 
+        parts = set(os.environ.get("ORLO_BENCH_PARTS", "reading,stall").split(","))
+        if not parts & {"reading", "stall"}:
+            sys.exit("reading-bench: ORLO_BENCH_PARTS names reading, stall or both")
         figures = ("visible", "settled", "pss", "paged", "tabs", "frames", "freeze")
         results = {p.name: {figure: [] for figure in figures} for p in programs}
         draw = []
-        for run in range(runs):
+        for run in range(runs if "reading" in parts else 0):
             for program in programs:
                 r = results[program.name]
                 visible, settled, pss, area, procs = first_page(program, [book], f"{work}/home")
@@ -426,22 +432,24 @@ def main():
             print(f"run {run + 1} mutool draw page 1 at {width} px wide: {ms(draw[-1])} ms", flush=True)
 
         stalls = []
-        for run in range(runs):
+        for run in range(runs if "stall" in parts else 0):
             stall, idle = open_stall(programs[0], book, other, f"{work}/home")
             stalls.append(stall)
             print(f"run {run + 1} OrloPDF open into the running window: longest GUI stall {ms(stall)} ms"
                   f" (idle repaint {ms(idle)} ms); load {load()}", flush=True)
 
         print(f"medians of {runs} runs (load now {load()}):")
-        print(f"  mutool draw page 1: {ms(median(draw))} ms")
-        for name, r in results.items():
+        if "reading" in parts:
+            print(f"  mutool draw page 1: {ms(median(draw))} ms")
+        for name, r in results.items() if "reading" in parts else ():
             print(f"  {name}: first page visible {ms(median(r['visible']))} ms, settled {ms(median(r['settled']))} ms;"
                   f" PSS at first page {median(r['pss']) // 1024:.0f} MiB, after {PRESSES} PgDn"
                   f" {median(r['paged']) // 1024:.0f} MiB, ten copies {median(r['tabs']) // 1024:.0f} MiB;"
                   f" {PRESSES} PgDn: {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
-        print(f"  OrloPDF open into the running window: longest GUI stall {ms(median(stalls))} ms")
+        if "stall" in parts:
+            print(f"  OrloPDF open into the running window: longest GUI stall {ms(median(stalls))} ms")
         orlo = results["OrloPDF"]
-        if "mupdf" in results and median(results["mupdf"]["settled"]):
+        if "reading" in parts and "mupdf" in results and median(results["mupdf"]["settled"]):
             print(f"  OrloPDF / mupdf, first page settled: "
                   f"{median(orlo['settled']) / median(results['mupdf']['settled']):.2f}")
     finally:
