@@ -168,7 +168,10 @@ uint64_t TPDFPage::pageIndexInteger() const
     if (!document || !m_page || !document->document())
         return 0;
     int index = -1;
-    onEngine([&] { index = document->document()->GetPageIndex(m_page); });
+    onEngine([&] {
+        if (m_page && document->document())
+            index = document->document()->GetPageIndex(m_page);
+    });
     return index < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(index);
 }
 
@@ -181,6 +184,8 @@ std::optional<QString> TPDFPage::label() const
     int index = -1;
     unsigned long size = 0;
     onEngine([&] {
+        if (!m_page)
+            return;
         index = engine->GetPageIndex(m_page);
         if (index >= 0)
             size = engine->GetPageLabel(index, nullptr, 0);
@@ -191,7 +196,10 @@ std::optional<QString> TPDFPage::label() const
         return std::nullopt;
     std::vector<char16_t> buffer((size + 1) / 2, u'\0');
     unsigned long filled = 0;
-    onEngine([&] { filled = engine->GetPageLabel(index, buffer.data(), size); });
+    onEngine([&] {
+        if (m_page)
+            filled = engine->GetPageLabel(index, buffer.data(), size);
+    });
     if (filled != size)
         return std::nullopt;
     return QString::fromUtf16(buffer.data(), static_cast<qsizetype>(size / 2 - 1));
@@ -206,6 +214,8 @@ std::shared_ptr<TPDFPage> TPDFPage::copy() const
     VTQPDFPage* detached = nullptr;
     int64_t rotation = 0;
     onEngine([&] {
+        if (!m_page)
+            return;
         const int index = engine->GetPageIndex(m_page);
         if (index >= 0)
             detached = engine->CopyPage(index);
@@ -268,7 +278,10 @@ QRectF TPDFPage::bounds() const
     if (!m_page)
         return {};
     _VTQ_RECT rect;
-    onEngine([&] { rect = m_page->GetBounds(); });
+    onEngine([&] {
+        if (m_page)
+            rect = m_page->GetBounds();
+    });
     return toRect(rect);
 }
 
@@ -277,7 +290,10 @@ QSizeF TPDFPage::size() const
     if (!m_page)
         return {};
     _VTQ_SIZE size;
-    onEngine([&] { size = m_page->GetSize(); });
+    onEngine([&] {
+        if (m_page)
+            size = m_page->GetSize();
+    });
     return {size.width, size.height};
 }
 
@@ -501,7 +517,10 @@ std::vector<std::shared_ptr<TPDFWidgetAnnotation>> TPDFPage::widgetsInTabOrder()
         if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation))
             widgets.push_back(widget);
     VTQTabOrder order = VTQ_TAB_ORDER_WIDGETS;
-    onEngine([&] { order = VTQPageTabOrder(m_page); });
+    onEngine([&] {
+        if (m_page)
+            order = VTQPageTabOrder(m_page);
+    });
     // Page space is y up: a box's top edge is its largest y.
     const auto top = [](const std::shared_ptr<TPDFWidgetAnnotation>& w) { return w->bounds().y() + w->bounds().height(); };
     const auto left = [](const std::shared_ptr<TPDFWidgetAnnotation>& w) { return w->bounds().x(); };

@@ -287,6 +287,8 @@ void TPDFPage::drawEditImageWithBox(TPDFDisplayBox box, double scale, const TPDF
     const double s = (screen ? screen->devicePixelRatio() : 1.0) * scale;
     QImage image;
     onEngine([&] {
+        if (!m_page)
+            return;
         m_page->ParseContent();
         if (m_isCancelDrawImage)
             return;

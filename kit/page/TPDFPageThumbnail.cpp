@@ -107,7 +107,10 @@ QImage TPDFPage::nimbrakitThumbnailOfSize(const QSizeF& size)
     const double k = backingScale();
     QImage image;
     const int64_t index = engineIndex();
-    onEngine([&] { image = renderStretched(m_page, index, size, k, Qt::white, kThumbnailFlags); });
+    onEngine([&] {
+        if (m_page)
+            image = renderStretched(m_page, index, size, k, Qt::white, kThumbnailFlags);
+    });
     return image;
 }
 

@@ -46,7 +46,7 @@ bool TPDFPage::isImagePage()
     if (!m_page)
         return false;
     int image = 0;
-    onEngine([&] { image = VTQIsImagePage(*m_page); });
+    onEngine([&] { image = m_page ? VTQIsImagePage(*m_page) : 0; });
     return image == 1;
 }
 
@@ -55,7 +55,7 @@ int64_t TPDFPage::getPageObjNum() const
     if (!m_page)
         return -1;
     int number = -1;
-    onEngine([&] { number = VTQGetPageObjNum(*m_page); });
+    onEngine([&] { number = m_page ? VTQGetPageObjNum(*m_page) : -1; });
     return number;
 }
 

@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <typeinfo>
 
 using orlo::test::FixtureFolder;
@@ -134,6 +138,55 @@ TEST(Page, PagesOutliveTheirDocumentAsNeutralObjects)
     EXPECT_EQ(page->bounds(), QRectF());
     EXPECT_EQ(page->pageIndexInteger(), 0u);
     EXPECT_TRUE(page->transform().isIdentity());
+}
+
+TEST(Page, AReadFromAnotherThreadAsItsDocumentGoesAnswersNeutrally)
+{
+    // A reader off the GUI thread (the scanned-page check, a thumbnail) finds the page alive and
+    // queues its read on the engine; the document closing before that read runs takes the engine
+    // page away in between. Each read is made to fall in that gap: the engine queue is held until
+    // the reader has asked, and the document goes while it is held. (Reads that hold the document
+    // for their length, the index, label and copy, keep it alive instead.)
+    struct Read {
+        const char* name;
+        std::function<bool(TPDFPage&)> neutral;
+    };
+    const std::vector<Read> reads = {
+        {"scanned-page check", [](TPDFPage& p) { return !p.isImagePage(); }},
+        {"object number", [](TPDFPage& p) { return p.getPageObjNum() == -1; }},
+        {"bounds", [](TPDFPage& p) { return p.bounds() == QRectF(); }},
+        {"size", [](TPDFPage& p) { return p.size() == QSizeF(0, 0); }},
+        {"thumbnail", [](TPDFPage& p) { return p.thumbnailOfSize(QSizeF(60, 80)).isNull(); }},
+    };
+    FixtureFolder folder;
+    const QString file = qpath(folder.makePdf("doc.pdf", 2));
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        auto document = TPDFDocument::createWithURL(file);
+        ASSERT_TRUE(document);
+        const auto page = document->pageAtIndex(1);
+        ASSERT_TRUE(page->hasEnginePage());
+        std::atomic<bool> asking{false};
+        std::atomic<bool> held{false};
+        CTaskQueueManager::sharedManager()->submitAsyncTask([&held, &asking, document = std::move(document)]() mutable {
+            held = true;
+            while (!asking)
+                std::this_thread::yield();
+            // The reader is past its own look at the page and is queueing behind this task.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            document.reset();
+        });
+        while (!held)
+            std::this_thread::yield();
+        bool neutral = false;
+        std::thread reader([&] {
+            asking = true;
+            neutral = read.neutral(*page);
+        });
+        reader.join();
+        EXPECT_TRUE(neutral);
+        EXPECT_FALSE(page->hasEnginePage());
+    }
 }
 
 TEST(PageAnnotations, EachEntryGetsTheClassOfItsKind)
