@@ -632,7 +632,10 @@ void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notificati
     }
     if (!m_mainViewController)
         return;
-    if (found == m_mainViewController->document() && !countedByUndo)
+    // Only a change that names this tab's document is its edit. A tab still being set up holds
+    // no document yet (its keyring look-up runs the event loop first), and a notification that
+    // names none, such as another view's page change, must not count for it.
+    if (found && found == m_mainViewController->document() && !countedByUndo)
         updateChangeCount(ChangeDone);
     m_mainViewController->updateUndoRedoState();
 }

@@ -5,7 +5,12 @@
 #include "ai/AINewConfigController.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQReadingPosition.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "view/TPDFView.h"
 #include "widgets/SKProgressController.h"
+
+#include <QTimer>
 
 #include <thread>
 #include <tuple>
@@ -272,6 +277,40 @@ TEST_F(SavingTest, AFileOpenedAndNotTouchedIsNotEdited)
         EXPECT_FALSE(document->undoManager().canUndo());
         EXPECT_EQ(checksum(file), before);
     }
+}
+
+// Inside the private keyring runner only (app_saving_private_keyring). Opening asks the keyring
+// for a stored password, and the event loop runs while the answer comes: pages turned meanwhile
+// in another tab are no edit of the tab being opened.
+TEST_F(SavingTest, KeyringLookUpWhileAnotherTabTurnsPagesLeavesTheOpenedFileUnedited)
+{
+    if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING"))
+        GTEST_SKIP() << "needs the private keyring runner";
+    const auto other = openShown(makePdf("other.pdf", 4));
+    ASSERT_TRUE(other);
+    TPDFListView* view = other->listView();
+    ASSERT_TRUE(view);
+    int turned = 0;
+    QTimer turning;
+    QObject::connect(&turning, &QTimer::timeout, [&] {
+        ++turned;
+        orlo::NotificationCenter::defaultCenter().postToMain(QString::fromLatin1(TPDFViewPageChangedNotification),
+                                                             static_cast<TPDFView*>(view));
+    });
+    turning.start(0);
+    const QString file = makePdf("music.pdf", 3);
+    const auto opened = open(file);
+    const int duringOpen = turned;
+    waitFor(100);
+    turning.stop();
+    ASSERT_TRUE(opened);
+    ASSERT_GT(duringOpen, 0);
+    const auto tab = show(opened);
+    waitFor(100);
+    EXPECT_FALSE(opened->isDocumentEdited());
+    EXPECT_FALSE(tab->needSaveDocument()) << "quitting would ask to save";
+    EXPECT_EQ(opened->title().toStdString(), "music.pdf");
+    EXPECT_FALSE(other->needSaveDocument());
 }
 
 TEST_F(SavingTest, QuittingRecordsThePageAndWritesNothing)
