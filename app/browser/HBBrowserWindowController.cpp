@@ -3,6 +3,7 @@
 #include "browser/HBBrowserSupportViews.h"
 #include "browser/HBBrowserWindow.h"
 #include "browser/HBPresentationModeController.h"
+#include "browser/ZQMainMenu.h"
 #include "tabstrip/ZQToolbarRightView.h"
 #include "platform/MainQueue.h"
 #include "tabs/HBBrowser.h"
@@ -17,6 +18,7 @@
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -625,6 +627,14 @@ void HBBrowserWindowController::updateViewColor()
         QPalette strip = view->palette();
         strip.setColor(QPalette::Window, colour);
         view->setPalette(strip);
+    }
+    // The menu bar's titles lie on that colour: on the dark one they are drawn light.
+    if (QMenuBar* bar = ZQMainMenu::menuBarOf(*m_window)) {
+        QPalette titles = bar->palette();
+        const QPalette standard = QGuiApplication::palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            titles.setColor(role, ZQTabAppearance::isDark() ? QColor(255, 255, 255, 230) : standard.color(role));
+        bar->setPalette(titles);
     }
 }
 

@@ -49,6 +49,7 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
         w->setAcceptDrops(true);
         w->installEventFilter(this);
         ZQMainMenu::install(*w, true);
+        updateViewColor();
     }
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setInterval(300);

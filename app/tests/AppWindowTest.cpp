@@ -2,6 +2,7 @@
 
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
+#include "browser/ZQMainMenu.h"
 #include "launch/AppDelegate.h"
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainDocument.h"
@@ -15,6 +16,7 @@
 #include "editors/TPDFTextFieldView.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
+#include "theme/Appearance.h"
 
 #include <QApplication>
 
@@ -25,6 +27,7 @@
 #include <QToolButton>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +61,27 @@ TEST_F(AppWindowTest, TheWindowIsTheDelegateOfBothRightStripViews)
     ASSERT_NE(controller, nullptr);
     for (ZQToolbarRightView* strip : {controller->rightStripView(), controller->homeRightStripView()})
         EXPECT_EQ(strip->delete_, static_cast<ZQToolbarRightViewDelegate*>(controller));
+}
+
+// The menu bar has no background of its own: its titles are drawn on the window's colour, which
+// is dark in the dark appearance.
+TEST_F(AppWindowTest, TheMenuBarsTitlesReadOnTheWindowInBothAppearances)
+{
+    auto* controller = dynamic_cast<ZQBrowserWindowController*>(window.get());
+    ASSERT_NE(controller, nullptr);
+    QWidget* frame = controller->window();
+    QMenuBar* bar = ZQMainMenu::menuBarOf(*frame);
+    ASSERT_NE(bar, nullptr);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ComponentAppearance::setApplicationAppearance(dark);
+        controller->updateViewColor();
+        const int ground = frame->palette().color(QPalette::Window).lightness();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            EXPECT_GT(std::abs(bar->palette().color(role).lightness() - ground), 120) << int(role);
+    }
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
+    controller->updateViewColor();
 }
 
 // The home tab's tools in the strip act on the front home tab's recent entries.
