@@ -2,17 +2,66 @@
 
 #include "Common/SDKInterfaces/CustomOperators.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
 namespace Pagemind {
+
+namespace {
+
+// The runtime is loaded the first time a model is made, not linked: the reader maps it (some
+// 20 MB of code and its relocations) at every start otherwise, though most runs make no model.
+// Looked for where the loader looks (this library's RUNPATH, the library path), then beside this
+// library and in the lib folder beside its bin folder (a test program that holds the library's
+// code itself).
+void* openRuntime(std::string* why)
+{
+    constexpr const char* kRuntime = "libonnxruntime.so.1";
+    if (void* runtime = dlopen(kRuntime, RTLD_NOW | RTLD_LOCAL))
+        return runtime;
+    if (const char* error = dlerror())
+        *why = error;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&openRuntime), &self) && self.dli_fname) {
+        const std::filesystem::path folder = std::filesystem::path(self.dli_fname).parent_path();
+        for (const auto& candidate : {folder / kRuntime, folder / ".." / "lib" / kRuntime})
+            if (void* runtime = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
+                return runtime;
+    }
+    return nullptr;
+}
+
+struct RuntimeApi {
+    const OrtApi* table = nullptr;
+    std::string why;
+};
+
+const RuntimeApi& runtimeApi()
+{
+    static const RuntimeApi api = [] {
+        RuntimeApi found;
+        void* runtime = openRuntime(&found.why);
+        if (!runtime)
+            return found;
+        using ApiBase = const OrtApiBase* (*)();
+        const auto base = reinterpret_cast<ApiBase>(dlsym(runtime, "OrtGetApiBase"));
+        found.table = base ? base()->GetApi(kOrtApiVersion) : nullptr;
+        if (found.table)
+            Ort::InitApi(found.table);
+        else
+            found.why = "it does not offer its API of version " + std::to_string(kOrtApiVersion);
+        return found;
+    }();
+    return api;
+}
+
+}  // namespace
 
 const OrtApi* ortApi()
 {
-    static const OrtApi* api = [] {
-        const OrtApi* table = OrtGetApiBase()->GetApi(kOrtApiVersion);
-        if (table)
-            Ort::InitApi(table);
-        return table;
-    }();
-    return api;
+    return runtimeApi().table;
 }
 
 namespace {
@@ -39,10 +88,14 @@ void makeCustomOperators(std::vector<OrtCustomOp*>& operators)
 
 namespace Pagemind::Common::SDKInterfaces {
 
-PagemindModel::PagemindModel()
+PagemindModel::RuntimeLoaded::RuntimeLoaded()
 {
     if (!ortApi())
-        throw Ort::Exception("ONNX Runtime does not offer its API of version 18", ORT_FAIL);
+        throw Ort::Exception("ONNX Runtime could not be loaded: " + runtimeApi().why, ORT_FAIL);
+}
+
+PagemindModel::PagemindModel()
+{
     session_options = Ort::SessionOptions();
     environment = Ort::Env(ORT_LOGGING_LEVEL_WARNING, "");
     memory_info = Ort::MemoryInfo("Cpu", OrtDeviceAllocator, 0, OrtMemTypeDefault);

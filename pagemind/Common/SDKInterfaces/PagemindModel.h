@@ -37,6 +37,13 @@ struct OrtNode {
 };
 
 class PagemindModel {
+    // The first member: without the runtime the constructor throws here, before any of the
+    // runtime's objects below exists (even an empty one calls the runtime when destroyed).
+    struct RuntimeLoaded {
+        RuntimeLoaded();
+    };
+    [[no_unique_address]] RuntimeLoaded runtime_loaded;
+
 public:
     PagemindModel();
     virtual ~PagemindModel();
