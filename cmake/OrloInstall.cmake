@@ -6,7 +6,7 @@
 install(TARGETS OrloPDF OrloPDFHelper RUNTIME DESTINATION bin)
 install(TARGETS NimbraKit tpdfconversionsdk Pagemind TPDFConversion ZQComponentLibrary ZQDrawViewSDK_Mac OrloPlatform
   LIBRARY DESTINATION lib)
-install(TARGETS OrloSSOWeb OrloWebPDF OrloTesseract LIBRARY DESTINATION lib)
+install(TARGETS OrloSSOWeb OrloWebPDF OrloTesseract OrloNss LIBRARY DESTINATION lib)
 install(FILES ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libonnxruntime.so.1 DESTINATION lib)
 install(FILES "${CMAKE_BINARY_DIR}/share/orlopdf/OrloPDF Sample.pdf" ${CMAKE_BINARY_DIR}/share/orlopdf/pagemind-models.pkg
   DESTINATION share/orlopdf)

@@ -11,7 +11,7 @@ build=$(realpath "$1")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "$test_name: cmake --install failed" >&2; exit 1; }
-for needed in bin/OrloPDF bin/OrloPDFHelper lib/libOrloSSOWeb.so lib/libOrloWebPDF.so lib/libOrloTesseract.so "share/orlopdf/OrloPDF Sample.pdf" \
+for needed in bin/OrloPDF bin/OrloPDFHelper lib/libOrloSSOWeb.so lib/libOrloWebPDF.so lib/libOrloTesseract.so lib/libOrloNss.so "share/orlopdf/OrloPDF Sample.pdf" \
               share/orlopdf/pagemind-models.pkg share/orlopdf/profiles/sRGB2014.icc; do
   [ -e "$prefix/$needed" ] || { echo "$test_name: $needed was not installed" >&2; exit 1; }
 done
@@ -25,9 +25,10 @@ if ldd "$prefix/bin/OrloPDF" "$prefix"/lib/*.so* | grep -F -e "$build/" -e "not 
   exit 1
 fi
 # The recogniser's module brings Tesseract and its twenty-odd libraries in on first use, reading
-# aloud loads espeak-ng and its sound libraries, scanning SANE; a plain start maps none of them.
-if ldd "$prefix/bin/OrloPDF" | grep -E 'libtesseract|libespeak|libsane'; then
-  echo "$test_name: the app links Tesseract, espeak-ng or SANE at its start" >&2
+# aloud loads espeak-ng and its sound libraries, scanning SANE, the digital IDs' database NSS, the
+# document-AI models ONNX Runtime; a plain start maps none of them.
+if ldd "$prefix/bin/OrloPDF" | grep -E 'libtesseract|libespeak|libsane|libnss3|libsmime3|libonnxruntime'; then
+  echo "$test_name: the app links Tesseract, espeak-ng, SANE, NSS or ONNX Runtime at its start" >&2
   exit 1
 fi
 source "$here/app-test-session.sh" "$prefix/bin/OrloPDF"

@@ -15,7 +15,9 @@ struct ZQNssIdentity {
 // The user's NSS certificate database (the one Chromium and NSS's own tools share): its digital
 // IDs listed, a PKCS#12 file imported into it, and one of its IDs exported as PKCS#12 data in
 // memory, never to a file. Only databases without a password of their own are opened. Every
-// call opens the database and closes it again; calls from several threads take turns.
+// call opens the database and closes it again; calls from several threads take turns. NSS lives
+// in the module "OrloNss" (nssdb/), loaded the first time a database is read or written: linked
+// into the app, its five libraries would be mapped and bound at every start.
 class ZQNssDatabase {
 public:
     // The setting "DigitalIdNSSDatabaseFolder", else ~/.pki/nssdb.
@@ -40,3 +42,20 @@ public:
 private:
     QString m_folder;
 };
+
+// What the module does for ZQNssDatabase, once the folder holds a database.
+class ZQNssBackend {
+public:
+    virtual ~ZQNssBackend() = default;
+    virtual QList<ZQNssIdentity> identities(const QString& folder, QString* error) = 0;
+    virtual std::optional<QString> importPKCS12(const QString& folder, const QByteArray& data, const QString& password,
+                                                QString* error) = 0;
+    virtual std::optional<QByteArray> exportPKCS12(const QString& folder, const QString& nickname,
+                                                   const QString& password, QString* error) = 0;
+};
+
+// What the module exports: its backend, owned by the caller.
+extern "C" {
+using ZQNssBackendFactory = ZQNssBackend* (*)();
+}
+#define ORLO_NSS_FACTORY "orloCreateNssBackend"
