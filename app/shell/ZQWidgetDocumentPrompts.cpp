@@ -147,9 +147,18 @@ void ZQWidgetDocumentPrompts::raiseWindow(QWidget* window)
     if (!window)
         return;
     window->raise();
-    for (QDialog* sheet : window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
-        if (sheet->isVisible() && sheet->isWindow())
-            sheet->raise();
+    // Its own windows go back above it in layers: the tool windows laid over it (a guide, a
+    // pop-up) lowest, its other windows (what's new) over them, and its sheets and alerts on top.
+    const auto layer = [](const QWidget* child) {
+        if (qobject_cast<const QDialog*>(child) || child->isModal())
+            return 2;
+        return child->windowType() == Qt::Tool ? 0 : 1;
+    };
+    const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int level = 0; level <= 2; ++level)
+        for (QWidget* child : children)
+            if (child->isWindow() && child->isVisible() && layer(child) == level)
+                child->raise();
 }
 
 ZQWidgetDocumentPrompts::ZQWidgetDocumentPrompts(std::shared_ptr<const ZQAppDocumentKind> kind) : m_kind(std::move(kind)) {}

@@ -29,8 +29,9 @@ public:
 
     // The window a document's sheets belong to.
     static QWidget* windowFor(const orlo::Document* document);
-    // Raises the window and then the sheets it shows, so that an alert never ends up behind
-    // the window it belongs to (without a window manager nothing else keeps it above).
+    // Raises the window and then the windows it shows (a guide laid over it, its sheets), so
+    // that none ends up behind the window it belongs to (without a window manager nothing else
+    // keeps them above): a guide left there would stay up unseen, out of reach of the clicks.
     static void raiseWindow(QWidget* window);
 
 private:

@@ -1,12 +1,14 @@
 // A real window on an X server of the test's own, with a window manager as on a desktop: after
 // every save (the one that writes, Save As and the Save of an unchanged document that writes
 // nothing) and after a guide or a pop-up over the page put away with a click, the keys the X server hands on (Page Down,
-// Space) reach the page at once, without a click.
+// Space) reach the page at once, without a click. A window brought forward keeps its own windows
+// above it: its guide lowest, its sheets on top.
 
 #include "MenuTestSupport.h"
 
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "pdfview/TPDFListView.h"
 #include "userfeedback/ZQBetaInvitation.h"
 #include "userfeedback/ZQGuideInfo.h"
@@ -14,8 +16,10 @@
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -138,11 +142,6 @@ TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
 
 TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAClick)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the window manager, the sanitizer build's guide window never gets the pointer: the
-    // click beside its card reaches the document window below (why is not found yet).
-    GTEST_SKIP() << "the sanitizer build's guide window gets no pointer under the window manager";
-#endif
     const auto document = openInWindow(makePdf("guide.pdf", 12));
     ASSERT_TRUE(document);
     TPDFListView* view = pagesWithKeyboard(document);
@@ -158,32 +157,41 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
         // Shows the window; answers it and the point of the screen that puts it away.
         std::function<std::pair<QWidget*, QPoint>()> show;
     };
+    // The first start's guide and the point beside its card; when `broughtForward`, the document
+    // window is brought forward under it as when a file is opened again, which must leave the guide
+    // above it, where the click reaches it.
+    const auto showGuide = [&](bool broughtForward) {
+        const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
+        orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
+        tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
+        // Laid over the window where the window is now.
+        waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, 5000);
+        ZQGuideCoverView* cover = guide.coverView();
+        // The point beside the cards is found once they are laid out over the whole cover:
+        // on a busy machine the layout comes after the window, and a point found before it
+        // could fall on a card, which keeps the guide.
+        waitUntil([&] {
+            if (!guide.window()->windowHandle() || !guide.window()->windowHandle()->isExposed()
+                || cover->size() != guide.window()->size())
+                return false;
+            const QList<QWidget*> children = cover->findChildren<QWidget*>();
+            return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
+                return ZQGuideCoverView::isCard(child) && child->isVisible() && !child->geometry().isEmpty();
+            });
+        }, 5000);
+        if (broughtForward) {
+            ZQWidgetDocumentPrompts::raiseWindow(host);
+            // The X server has restacked the windows before the click is sent.
+            QGuiApplication::sync();
+        }
+        QPoint beside(cover->width() - 10, cover->height() - 10);
+        while (beside.y() > 0 && cover->isOnCard(beside))
+            beside -= QPoint(0, 20);
+        return std::pair{guide.window(), cover->mapToGlobal(beside)};
+    };
     const Case cases[] = {
-        {"a first start's guide, a click beside its card",
-         [&] {
-             const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
-             orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
-             tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
-             // Laid over the window where the window is now.
-             waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, 5000);
-             ZQGuideCoverView* cover = guide.coverView();
-             // The point beside the cards is found once they are laid out over the whole cover:
-             // on a busy machine the layout comes after the window, and a point found before it
-             // could fall on a card, which keeps the guide.
-             waitUntil([&] {
-                 if (!guide.window()->windowHandle() || !guide.window()->windowHandle()->isExposed()
-                     || cover->size() != guide.window()->size())
-                     return false;
-                 const QList<QWidget*> children = cover->findChildren<QWidget*>();
-                 return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
-                     return ZQGuideCoverView::isCard(child) && child->isVisible() && !child->geometry().isEmpty();
-                 });
-             }, 5000);
-             QPoint beside(cover->width() - 10, cover->height() - 10);
-             while (beside.y() > 0 && cover->isOnCard(beside))
-                 beside -= QPoint(0, 20);
-             return std::pair{guide.window(), cover->mapToGlobal(beside)};
-         }},
+        {"a first start's guide, a click beside its card", [&] { return showGuide(false); }},
+        {"a first start's guide over a window brought forward, a click beside its card", [&] { return showGuide(true); }},
         {"the beta invitation, its close button",
          [&] {
              pop = std::make_unique<ZQBetaInvitationPopWindow>(host);
@@ -210,6 +218,54 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
             EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
         }
     }
+}
+
+// The X server's top-level windows, the topmost first.
+QList<WId> stackedTopFirst()
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    QList<WId> windows;
+    if (!xwininfo.waitForFinished(5000))
+        return windows;
+    static const QRegularExpression line(QStringLiteral("^\\s+0x([0-9a-f]+) "));
+    for (const QString& text : QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split(u'\n'))
+        if (const QRegularExpressionMatch match = line.match(text); match.hasMatch())
+            windows.append(WId(match.captured(1).toULongLong(nullptr, 16)));
+    return windows;
+}
+
+TEST_F(GuideFocusTest, AWindowBroughtForwardKeepsItsGuideBelowItsOtherWindowsAndItsSheetsOnTop)
+{
+    const auto document = openInWindow(makePdf("layers.pdf", 2));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(pagesWithKeyboard(document));
+    QWidget* host = window->window();
+    // Shown the other way up: the sheet first, the guide last.
+    QDialog sheet(host);
+    sheet.setGeometry(QRect(host->geometry().topLeft() + QPoint(100, 100), QSize(200, 120)));
+    sheet.show();
+    QWidget other(host, Qt::Window);
+    other.setGeometry(sheet.geometry().translated(50, 50));
+    other.show();
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    const int64_t kind = int64_t(ZQGuideInfoType::openFileNormal);
+    orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
+    document->mainViewControllerObject()->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
+    const QList<QWidget*> shown{&sheet, &other, guide.window()};
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(shown.begin(), shown.end(), [](QWidget* w) { return w->isVisible() && w->windowHandle()->isExposed(); });
+    }, 5000));
+
+    ZQWidgetDocumentPrompts::raiseWindow(host);
+    QGuiApplication::sync();
+    const QList<WId> topFirst{sheet.winId(), other.winId(), guide.window()->winId(), host->winId()};
+    QList<WId> order;
+    for (const WId id : stackedTopFirst())
+        if (topFirst.contains(id))
+            order.append(id);
+    EXPECT_EQ(order, topFirst);
+    guide.closeGuide();
 }
 
 }  // namespace
