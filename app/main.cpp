@@ -21,12 +21,15 @@
 
 #include "gallery/WCCompWindowController.h"
 
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 #include <csignal>
 #include <malloc.h>
@@ -93,6 +96,15 @@ int main(int argc, char** argv)
     // The app's own URLs go to the running app too: a sign-in it started is waiting there.
     if (instance.forwardToRunningInstance(files, 1000, schemeURLs))
         return 0;
+    // The first widget made lists the desktop's fonts (fontconfig reads some fifty files) and
+    // the first icon loads every image-format plugin: together 30-50 ms of the window's build.
+    // A worker does both while the launch reads its settings; the font list and the plugin
+    // loader are each made once, under their own locks, so the window finds them ready or
+    // waits for the one being made.
+    std::jthread warmUp([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
     // The document shown first is read while the window is made; what the launch can do later
     // waits until its first page is on the screen.
     if (!files.isEmpty()) {
