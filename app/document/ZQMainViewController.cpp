@@ -27,6 +27,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQLaunchIdle.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
@@ -153,7 +154,8 @@ QWidget* ZQMainViewController::view()
     if (!m_view) {
         m_view = new QWidget;
         // A document window may convert: the conversion library starts up in the background.
-        initializeConversionLibraryOnce();
+        // During a launch it waits for the first page, which its start would slow.
+        ZQLaunchIdle::run(m_view, [] { initializeConversionLibraryOnce(); });
         setupData();
         buildPanes();
         // The home screen's picture of the file is drawn again from what is on disk now: another

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQLaunchIdle.h"
 #include "tabs/HBTabNotifications.h"
 #include "tools/ZQFileUtilities.h"
 
@@ -88,6 +89,11 @@ std::optional<QImage> ZQFileThumbManager::thumbnailImage(const QString& path, QS
 
 void ZQFileThumbManager::saveThumbnail(const QString& path, QSizeF size)
 {
+    ZQLaunchIdle::run(&m_launchWait, [this, path, size] { queueSave(path, size); });
+}
+
+void ZQFileThumbManager::queueSave(const QString& path, QSizeF size)
+{
     const QString key = QStringLiteral("%1 %2 %3").arg(size.width()).arg(size.height()).arg(path);
     {
         std::lock_guard lock(m_pendingMutex);
@@ -106,9 +112,11 @@ void ZQFileThumbManager::saveThumbnail(const QString& path, QSizeF size)
 
 void ZQFileThumbManager::saveThumbnailIfMissing(const QString& path)
 {
-    m_queue.async([this, path] {
-        if (m_folder && !QFileInfo::exists(QDir(*m_folder).filePath(thumbnailFileName(path))))
-            writeThumbnail(path, default_IconSize);
+    ZQLaunchIdle::run(&m_launchWait, [this, path] {
+        m_queue.async([this, path] {
+            if (m_folder && !QFileInfo::exists(QDir(*m_folder).filePath(thumbnailFileName(path))))
+                writeThumbnail(path, default_IconSize);
+        });
     });
 }
 
@@ -137,6 +145,14 @@ void ZQFileThumbManager::writeThumbnail(const QString& path, QSizeF size)
 
 void ZQFileThumbManager::loadThumbnail(const QString& path, Completion completion)
 {
+    // After the pictures asked for before it, which may wait for the launch.
+    ZQLaunchIdle::run(&m_launchWait, [this, path, completion = std::move(completion)]() mutable {
+        queueLoad(path, std::move(completion));
+    });
+}
+
+void ZQFileThumbManager::queueLoad(const QString& path, Completion completion)
+{
     m_queue.async([this, path, completion = std::move(completion)] {
         std::optional<QImage> image;
         if (m_folder) {
@@ -152,6 +168,11 @@ void ZQFileThumbManager::loadThumbnail(const QString& path, Completion completio
 }
 
 void ZQFileThumbManager::syncThumbnailsWithRecentDocuments()
+{
+    ZQLaunchIdle::run(&m_launchWait, [this] { queueSync(); });
+}
+
+void ZQFileThumbManager::queueSync()
 {
     const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
     m_queue.async([this, recent] {

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QImage>
+#include <QObject>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -14,7 +15,8 @@
 
 // One PNG picture of the first page of each recent document, kept in a folder of the user's
 // data folder and named by the SHA-256 of the document's path. Every write and read runs on one
-// serial queue of its own, in the order asked; the GUI thread only queues work.
+// serial queue of its own, in the order asked; the GUI thread only queues work. While a launch
+// waits for its first page, the pictures asked for wait too: each parses and draws a file.
 class ZQFileThumbManager {
 public:
     using Completion = std::function<void(std::optional<QImage>)>;
@@ -56,6 +58,12 @@ public:
 
 private:
     void writeThumbnail(const QString& path, QSizeF size);
+    void queueSave(const QString& path, QSizeF size);
+    void queueSync();
+    void queueLoad(const QString& path, Completion completion);
+
+    // What waits for the launch is given up with the store.
+    QObject m_launchWait;
 
     std::optional<QString> m_folder;
     // The writes queued and not yet started, by path and size.
