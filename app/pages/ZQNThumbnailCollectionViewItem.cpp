@@ -44,6 +44,10 @@ std::optional<ZQNThumbnailCollectionViewItem::CardPage> ZQNThumbnailCollectionVi
         return std::nullopt;
     const auto document = thumbnailMode->thumbnailDocument.lock();
     const int64_t index = thumbnailMode->pageIndex;
+    // The facts read in the background answer without the page object.
+    const auto& facts = thumbnailMode->facts;
+    if (facts && document && index >= 0 && uint64_t(index) < document->pageCount())
+        return CardPage{facts->cropBoxSize, facts->rotation, document->bookmarkForPageIndex(uint64_t(index)) != nullptr};
     const auto page = document && index >= 0 && uint64_t(index) < document->pageCount()
                           ? document->pageAtIndex(uint64_t(index))
                           : nullptr;
@@ -98,9 +102,16 @@ void ZQNThumbnailCollectionViewItem::reloadCardFileView()
     if (!thumbnailMode || size.isEmpty())
         return;
     QPointer<ZQNThumbnailCollectionViewItem> self(this);
-    thumbnailMode->generateImage(false, [self, size](const QImage& image, const std::shared_ptr<TPDFPage>& page) {
-        if (self && page)
+    const std::shared_ptr<ZQNThumbnail> record = thumbnailMode;
+    thumbnailMode->generateImage(false, [self, size, record](const QImage& image, const std::shared_ptr<TPDFPage>& page) {
+        if (!self)
+            return;
+        if (page)
             self->takeImage(page, image, size);
+        // A picture read from its file comes without a page object when none was made: it
+        // belongs here while the cell still shows the record it was asked for.
+        else if (self->thumbnailMode == record && record->facts)
+            self->showImage(image, size);
     });
 }
 
@@ -119,8 +130,12 @@ void ZQNThumbnailCollectionViewItem::takeImage(const std::shared_ptr<TPDFPage>& 
                                                const QSizeF& size)
 {
     // The cell may show another page by now.
-    if (!acceptsImageForPage(page))
-        return;
+    if (acceptsImageForPage(page))
+        showImage(image, size);
+}
+
+void ZQNThumbnailCollectionViewItem::showImage(const QImage& image, const QSizeF& size)
+{
     const auto properties = cardFileView->properties();
     properties->propertyInfo->iconImageWidth = size.width();
     properties->propertyInfo->iconImageHeight = size.height();

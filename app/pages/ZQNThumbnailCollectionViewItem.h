@@ -41,7 +41,8 @@ public:
         int64_t rotation = 0;
         bool bookmarked = false;
     };
-    // The card facts of thumbnailMode's page as the kit answers them now; none without the page.
+    // The card facts of thumbnailMode's page: from the facts it holds, else as the kit answers
+    // them now; none without the page.
     std::optional<CardPage> readCardPage() const;
 
     void reloadCardFileView();
@@ -64,5 +65,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showImage(const QImage& image, const QSizeF& size);
     bool m_selected = false;
 };

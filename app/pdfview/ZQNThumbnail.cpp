@@ -183,6 +183,54 @@ void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, co
         orlo::MainQueue::async([completion, image, page] { completion(image, page); });
 }
 
+// Draws the page's picture off the GUI thread and hands it on (see generateImage).
+void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDFPage>& page, const QString& path,
+              const std::optional<TPDFDocument::PageFacts>& facts, const QPointer<TPDFListView>& view,
+              const ZQNThumbnail::Completion& completion, const QSize& previewSize)
+{
+    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
+    const QSizeF size =
+        facts ? ZQNThumbnail::targetSize(facts->cropBoxSize, facts->rotation)
+              : ZQNThumbnail::targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
+    // An empty crop box has nothing to draw.
+    if (size.isEmpty())
+        return;
+    const QColor background = view ? ZQNThumbnail::backgroundColor(view->displayMode(), view->displayModeCustomColor())
+                                   : ZQNThumbnail::backgroundColor(std::nullopt, QColor());
+    const TPDFDisplayBox box = view ? view->displayBox() : kTPDFDisplayBoxMediaBox;
+    auto draw = [page, path, size, background, box, completion, previewSize] {
+        auto handler = [page, path, completion, previewSize](const QImage& image) {
+            // Encoding and writing the file stay off the GUI thread.
+            if (QThread::currentThread() == qApp->thread())
+                runOnWorker([image, page, path, previewSize, completion] {
+                    deliverDrawn(image, page, path, previewSize, completion);
+                });
+            else
+                deliverDrawn(image, page, path, previewSize, completion);
+        };
+        if (path.isEmpty())
+            page->thumbnailOfSize(size, true, background, handler);
+        else
+            page->thumbnailOfSize(size, true, box, background, handler);
+    };
+    // A black background is drawn by the kit's own renderer on its queue, asked from here; any
+    // other by the platform's, which draws on the thread that asks: a worker.
+    if (TPDFPage::isColorBlack(background)) {
+        draw();
+        return;
+    }
+    // The document stays while its page is drawn (closing it takes the pages' engine objects
+    // away) and is let go on the main queue, where it was made.
+    runOnWorker([draw, document, page]() mutable {
+        // The page finds itself in the platform's copy on first use, with a wait for the engine's
+        // queue, and the first to ask opens that copy (reading the file's page tree): here, on
+        // the worker, rather than on the GUI thread.
+        page->pdfPage();
+        draw();
+        orlo::MainQueue::async([document = std::move(document)] {});
+    });
+}
+
 }  // namespace
 
 QSizeF ZQNThumbnail::targetSize(const QSizeF& box, int64_t rotation)
@@ -267,51 +315,21 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
             return;
         }
     }
-    if (!page && inRange)
-        page = document->pageAtIndex(uint64_t(pageIndex));
-    if (!page)
-        return;
-    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
-    const QSizeF size = facts ? targetSize(facts->cropBoxSize, facts->rotation)
-                              : targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
-    // An empty crop box has nothing to draw.
-    if (size.isEmpty())
-        return;
-    const QColor background =
-        pdflistView ? backgroundColor(pdflistView->displayMode(), pdflistView->displayModeCustomColor())
-                    : backgroundColor(std::nullopt, QColor());
-    const TPDFDisplayBox box = pdflistView ? pdflistView->displayBox() : kTPDFDisplayBoxMediaBox;
-    auto draw = [page, path, size, background, box, completion, previewSize] {
-        auto handler = [page, path, completion, previewSize](const QImage& image) {
-            // Encoding and writing the file stay off the GUI thread.
-            if (QThread::currentThread() == qApp->thread())
-                runOnWorker([image, page, path, previewSize, completion] {
-                    deliverDrawn(image, page, path, previewSize, completion);
-                });
-            else
-                deliverDrawn(image, page, path, previewSize, completion);
-        };
-        if (path.isEmpty())
-            page->thumbnailOfSize(size, true, background, handler);
-        else
-            page->thumbnailOfSize(size, true, box, background, handler);
-    };
-    // A black background is drawn by the kit's own renderer on its queue, asked from here; any
-    // other by the platform's, which draws on the thread that asks: a worker.
-    if (TPDFPage::isColorBlack(background)) {
-        draw();
+    if (!page && inRange && facts) {
+        // The page object is made on the engine queue: the GUI thread does not wait behind the
+        // drawing of the pages in view for it.
+        document->pageInBackground(
+            uint64_t(pageIndex), [weak = thumbnailDocument, path, facts = facts, view = pdflistView, completion,
+                                  previewSize](std::shared_ptr<TPDFPage> made) {
+                if (const auto document = weak.lock(); document && made)
+                    drawPage(document, made, path, facts, view, completion, previewSize);
+            });
         return;
     }
-    // The document stays while its page is drawn (closing it takes the pages' engine objects
-    // away) and is let go on the main queue, where it was made.
-    runOnWorker([draw, document, page]() mutable {
-        // The page finds itself in the platform's copy on first use, with a wait for the engine's
-        // queue, and the first to ask opens that copy (reading the file's page tree): here, on
-        // the worker, rather than on the GUI thread.
-        page->pdfPage();
-        draw();
-        orlo::MainQueue::async([document = std::move(document)] {});
-    });
+    if (!page && inRange)
+        page = document->pageAtIndex(uint64_t(pageIndex));
+    if (page)
+        drawPage(document, page, path, facts, pdflistView, completion, previewSize);
 }
 
 void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)

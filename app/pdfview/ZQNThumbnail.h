@@ -52,7 +52,8 @@ public:
     // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
     // answers twice, before and after the file is written. `refresh` draws anew. A valid
     // `previewSize` has the worker that decodes or draws the picture make its preview at that
-    // size too, before it answers (see previewImage).
+    // size too, before it answers (see previewImage). With the facts read, a page to draw whose
+    // object is not made yet has it made on the engine queue, not on this thread.
     void generateImage(bool refresh, Completion completion = {}, const QSize& previewSize = QSize());
     // Removes the page's file and decoded picture; with `refresh` and a file that was there, draws
     // the page again.

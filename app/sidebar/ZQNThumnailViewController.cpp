@@ -165,6 +165,8 @@ ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::cellAt(int row)
         return cell;
     auto* cell = new ZQNThumbnailCollectionViewItem;
     cell->thumbnailMode = std::make_shared<ZQNThumbnail>(ZQNThumbnail{currentDocument, int64_t(row)});
+    if (size_t(row) < m_facts.size())
+        cell->thumbnailMode->facts = m_facts[size_t(row)];
     cell->isShowFileSize = isShowPageSize;
     cell->doubleClickBack = [this] { tpdfView ? tpdfView->setFocus() : void(); };
     cell->setSelected(item->isSelected());
@@ -189,6 +191,10 @@ void ZQNThumnailViewController::fillRows()
     for (uint64_t i = 0; i < count; ++i)
         new QListWidgetItem(m_list);
     m_filling = false;
+    // The pages may have changed: their facts are read anew, and an answer on its way is dropped.
+    m_facts.assign(size_t(count), std::nullopt);
+    m_factsInFlight = false;
+    ++m_factsGeneration;
     sizeRows();
 }
 
@@ -219,8 +225,10 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
         return;
     cell->placedFrame = frame;
     const qreal width = frame.width();
-    const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr;
-    const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
+    const auto& facts = cell->thumbnailMode ? cell->thumbnailMode->facts : std::nullopt;
+    const QSizeF displayed = facts ? (facts->rotation % 180 != 0 ? facts->cropBoxSize.transposed() : facts->cropBoxSize)
+                             : displayedSize(currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr);
+    const QSizeF size = itemSize(displayed, width, isShowPageSize);
     cell->setContentsMargins(0, 0, 0, 0);
     cell->isShowFileSize = isShowPageSize;
     cell->setFixedSize(frame);
@@ -284,10 +292,12 @@ void ZQNThumnailViewController::showCellsInView(CellsMade made)
     // reads its page, and on a document just opened the engine is drawing the first page.
     const int beyond = made == CellsMade::inViewFirst ? 0 : kCellsBeyondView;
     const int from = std::max(0, first - beyond), to = std::min(count - 1, last + beyond);
-    if (made == CellsMade::inViewFirst && !std::exchange(m_cellTurnPending, true))
+    // The facts of the rows beyond are read with those in view, in the same engine task.
+    const bool known = hasPageFacts(std::max(0, first - kCellsBeyondView), std::min(count - 1, last + kCellsBeyondView));
+    if (known && made == CellsMade::inViewFirst && !std::exchange(m_cellTurnPending, true))
         QMetaObject::invokeMethod(this, [this] { makeCellBeyondView(); }, Qt::QueuedConnection);
     for (int i = 0; i < count; ++i) {
-        if (i >= from && i <= to)
+        if (i >= from && i <= to && size_t(i) < m_facts.size() && m_facts[size_t(i)])
             cellAt(i);
         else if ((i < from - kCellsKept || i > to + kCellsKept) && madeCellAt(i))
             m_list->removeItemWidget(m_list->item(i));
@@ -305,6 +315,35 @@ std::pair<int, int> ZQNThumnailViewController::rowsInView() const
     return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : count - 1};
 }
 
+bool ZQNThumnailViewController::hasPageFacts(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, int(m_facts.size()) - 1);
+    while (from <= to && m_facts[size_t(from)])
+        ++from;
+    while (to >= from && m_facts[size_t(to)])
+        --to;
+    if (from > to)
+        return true;
+    if (!currentDocument || std::exchange(m_factsInFlight, true))
+        return false;
+    const QPointer<ZQNThumnailViewController> self = this;
+    const uint64_t generation = m_factsGeneration;
+    currentDocument->pageFactsInBackground(
+        uint64_t(from), uint64_t(to - from + 1), [self, from, to, generation](std::vector<TPDFDocument::PageFacts> facts) {
+            if (!self || generation != self->m_factsGeneration)
+                return;
+            self->m_factsInFlight = false;
+            // A row the read did not reach (the document closed meanwhile) gets empty facts: an
+            // empty card, not a question asked again and again.
+            for (int row = from; row <= to && size_t(row) < self->m_facts.size(); ++row)
+                self->m_facts[size_t(row)] =
+                    size_t(row - from) < facts.size() ? facts[size_t(row - from)] : TPDFDocument::PageFacts{};
+            self->showCellsInView(CellsMade::inViewFirst);
+        });
+    return false;
+}
+
 void ZQNThumnailViewController::makeCellBeyondView()
 {
     m_cellTurnPending = false;
@@ -316,6 +355,9 @@ void ZQNThumnailViewController::makeCellBeyondView()
     for (int i = from; i <= to; ++i) {
         if (madeCellAt(i))
             continue;
+        // The answer makes the cells in view and asks for these again.
+        if (!hasPageFacts(i, to))
+            return;
         cellAt(i);
         m_cellTurnPending = true;
         QMetaObject::invokeMethod(this, [this] { makeCellBeyondView(); }, Qt::QueuedConnection);

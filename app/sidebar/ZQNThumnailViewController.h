@@ -2,6 +2,7 @@
 
 #include "pages/ZQNThumbnailCollectionViewItem.h"
 
+#include "document/TPDFDocument.h"
 #include "menus/ComponentGroup.h"
 #include "platform/NotificationCenter.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 class QListWidget;
 class TPDFDocument;
@@ -132,6 +134,9 @@ private:
     ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
     // The first and last rows the list shows (the first few while it has no height yet).
     std::pair<int, int> rowsInView() const;
+    // Whether the rows from..to have their page facts; when not, they are read in the background
+    // (one run of rows at a time) and the cells in view are made once they come.
+    bool hasPageFacts(int from, int to);
     QSize rowSize(const QSizeF& displayedPage) const;
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
     void showMenuAt(QPoint globalPoint);
@@ -147,4 +152,9 @@ private:
     bool m_cellTurnPending = false;  // a cell beyond the view is to be made on the next turn
     orlo::ObserverToken m_firstPageWait;
     bool m_waitingForFirstPage = false;
+    // What each row's card shows of its page, read on the engine queue: with them a cell is made
+    // without the GUI thread waiting for the engine (which is drawing the pages in view).
+    std::vector<std::optional<TPDFDocument::PageFacts>> m_facts;
+    bool m_factsInFlight = false;
+    uint64_t m_factsGeneration = 0;
 };

@@ -5,12 +5,20 @@
 #include "sidebar/ZQNThumnailViewController.h"
 
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "support/QueueHold.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QStackedWidget>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace sidebartest;
 
@@ -123,6 +131,19 @@ TEST(ThumbnailDrops, AcceptedByExtension)
         EXPECT_EQ(ZQNThumnailViewController::isAcceptedDropFile(path), accepted) << path;
 }
 
+// Whether the row has its cell within a few seconds: cells come once their pages' facts are read
+// on the engine queue.
+bool cellComes(ZQNThumnailViewController& pane, int row)
+{
+    QListWidget* list = pane.collectionView();
+    QElapsedTimer waited;
+    waited.start();
+    while (!list->itemWidget(list->item(row)) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    drain();
+    return list->itemWidget(list->item(row)) != nullptr;
+}
+
 struct Shown {
     ViewedFile file;
     ZQNThumnailViewController pane;
@@ -134,7 +155,7 @@ struct Shown {
         pane.resize(300, 700);
         pane.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
-        drain();
+        EXPECT_TRUE(cellComes(pane, 0));
     }
 };
 
@@ -218,7 +239,7 @@ TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
     // A page selected out of view shows as selected when scrolled to.
     list->item(299)->setSelected(true);
     list->scrollToItem(list->item(299));
-    drain();
+    ASSERT_TRUE(cellComes(s.pane, 299));
     const std::vector<int> atEnd = madeRows();
     ASSERT_FALSE(atEnd.empty());
     EXPECT_EQ(atEnd.back(), 299);
@@ -227,6 +248,39 @@ TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
     ASSERT_TRUE(s.pane.cellAt(299));
     EXPECT_TRUE(s.pane.cellAt(299)->isSelected());
     EXPECT_EQ(s.pane.cellAt(299)->thumbnailMode->pageIndex, 299);
+}
+
+TEST(ThumbnailPane, CellsScrolledToComeWithoutTheGuiWaitingForTheEngine)
+{
+    Shown s(300);
+    QListWidget* list = s.pane.collectionView();
+    std::atomic<bool> heldTooLong{false};
+    {
+        // The engine queue is busy (drawing, as the view beside the pane is) while the pane is
+        // scrolled: a GUI thread that waited for it would only go on once the watch released it.
+        orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
+        std::promise<void> scrolled;
+        std::thread watch([&hold, &heldTooLong, done = scrolled.get_future()] {
+            if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+                heldTooLong = true;
+                hold.release();
+            }
+        });
+        list->scrollToItem(list->item(150));
+        drain();
+        scrolled.set_value();
+        watch.join();
+        EXPECT_FALSE(heldTooLong) << "the GUI thread waited for the engine queue";
+    }
+    ASSERT_TRUE(cellComes(s.pane, 150));
+    const auto* cell = s.pane.cellAt(150);
+    ASSERT_TRUE(cell && cell->thumbnailMode);
+    EXPECT_EQ(cell->thumbnailMode->pageIndex, 150);
+    ASSERT_TRUE(cell->thumbnailMode->facts);
+    const QSizeF crop = s.file.document->pageAtIndex(150)->boundsForBox(kTPDFDisplayBoxCropBox).size();
+    EXPECT_EQ(cell->thumbnailMode->facts->cropBoxSize, crop);
+    EXPECT_EQ(cell->cardFileView->properties()->text, "151");
+    EXPECT_GT(cell->cardFileView->height(), 0) << "laid out at its page's size";
 }
 
 TEST(ThumbnailPane, CellsFollowTheWidthOfAResizedPane)

@@ -368,6 +368,10 @@ public:
     // Main thread; nothing while a load runs.
     void loadPageAnnotationsInBackground();
     bool isLoadingPageAnnotations() const { return m_loadingPageAnnotations; }
+    // The page object at the index, made on the engine queue when it is not made yet, so that the
+    // GUI thread does not wait behind drawing for it; the answer comes on the main thread (null
+    // for an index past the end). Main thread.
+    void pageInBackground(uint64_t index, std::function<void(std::shared_ptr<TPDFPage> page)> completion);
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only
@@ -721,6 +725,9 @@ private:
     uint64_t m_pageListVersion = 0;
     bool m_loadingPageAnnotations = false;
     void loadPageAnnotationSlice(uint64_t from, uint64_t version);
+    // Installs a page made on the engine queue unless one was made meanwhile, and tells its
+    // annotations' loads; answers the page installed at the index.
+    std::shared_ptr<TPDFPage> installPageMadeInBackground(uint64_t index, std::shared_ptr<TPDFPage> page);
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::vector<std::shared_ptr<TPDFSignature>> m_signatures;

@@ -76,22 +76,58 @@ void TPDFDocument::loadPageAnnotationSlice(uint64_t from, uint64_t version)
         const uint64_t next = made.back().first + 1;
         // The document is let go on the main thread, never here.
         onMain([self = std::move(self), made = std::move(made), next, version]() mutable {
-            if (version == self->m_pageListVersion) {
-                for (auto& [page, object] : made) {
-                    auto& slot = self->m_pages[page];
-                    if (slot || !object)
-                        continue;
-                    slot = std::move(object);
-                    // What a load on the main thread tells, told here.
-                    if (const auto& list = slot->annotations())
-                        for (const auto& annotation : *list)
-                            orlo::NotificationCenter::defaultCenter().post(
-                                QString::fromLatin1(TPDFPageDidLoadAnnotationNotification), annotation.get());
-                }
-            }
+            if (version == self->m_pageListVersion)
+                for (auto& [page, object] : made)
+                    self->installPageMadeInBackground(page, std::move(object));
             // Pages not installed go with the slice, on this thread.
             made.clear();
             self->loadPageAnnotationSlice(next, version);
+        });
+    });
+}
+
+std::shared_ptr<TPDFPage> TPDFDocument::installPageMadeInBackground(uint64_t index, std::shared_ptr<TPDFPage> page)
+{
+    auto& slot = m_pages[index];
+    if (slot || !page)
+        return slot;
+    slot = std::move(page);
+    // What a load on the main thread tells, told here.
+    if (const auto& list = slot->annotations())
+        for (const auto& annotation : *list)
+            orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFPageDidLoadAnnotationNotification),
+                                                           annotation.get());
+    return slot;
+}
+
+void TPDFDocument::pageInBackground(uint64_t index, std::function<void(std::shared_ptr<TPDFPage> page)> completion)
+{
+    if (!completion)
+        return;
+    if (const std::shared_ptr<TPDFPage> made = loadedPageAtIndex(index); made || !m_document || index >= m_pageCount) {
+        onMain([completion, made] { completion(made); });
+        return;
+    }
+    std::weak_ptr<TPDFDocument> weak = weak_from_this();
+    const uint64_t version = m_pageListVersion;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, index, version, completion] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        std::shared_ptr<TPDFPage> made;
+        {
+            const TPDFPage::SilentAnnotationLoad silent;
+            made = TPDFPage::create(self, index);
+        }
+        // The document and a page not installed are let go on the main thread, never here.
+        onMain([self = std::move(self), made = std::move(made), index, version, completion]() mutable {
+            // Pages added, removed or moved since: the index names another page now, asked anew.
+            if (version != self->m_pageListVersion) {
+                made.reset();
+                completion(index < self->m_pageCount ? self->pageAtIndex(index) : nullptr);
+                return;
+            }
+            completion(self->installPageMadeInBackground(index, std::move(made)));
         });
     });
 }

@@ -86,8 +86,9 @@ std::optional<BookmarkList> TPDFDocument::bookmarks()
         return m_bookmarks;
     std::vector<VTQPDFBookmark> engine;
     onEngine([&] { engine = m_document->GetBookmarks(); });
+    // None is an answer kept too: every page card asks, and each ask would wait for the engine.
     if (engine.empty())
-        return BookmarkList{};
+        return m_bookmarks = BookmarkList{};
     m_bookmarks = wrapBookmarks(engine, shared_from_this());
     onEngine([&] { engine.clear(); });
     return m_bookmarks;
@@ -114,7 +115,8 @@ void TPDFDocument::bookmarksBlock(std::function<void(const std::optional<Bookmar
         // The worker keeps no reference: the document is let go of on the main thread.
         orlo::MainQueue::async([self = std::move(self), engine, block = std::move(block)] {
             if (engine->empty()) {
-                block(BookmarkList{});
+                self->m_bookmarks = BookmarkList{};
+                block(self->m_bookmarks);
                 return;
             }
             self->m_bookmarks = wrapBookmarks(*engine, self);

@@ -345,3 +345,40 @@ TEST(PageManagement, PageFactsAgreeWithPageObjects)
     EXPECT_EQ((*later)[0].rotation, 90);
     EXPECT_EQ((*later)[1].cropBoxSize, QSizeF(150, 200));
 }
+
+// A page object asked for in the background is made on the engine queue and installed on the
+// main thread: the same object the document answers from then on, one made already as it is, an
+// index past the end none, and after a change of the page list the page at the index by then.
+TEST(PageManagement, PagesMadeInTheBackgroundAreTheDocumentsOwn)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("four.pdf", 4, 300, 400)));
+    ASSERT_EQ(document->pageCount(), 4u);
+    const std::vector<TPDFDocument::PageFacts> before = document->pageFacts(0, 4);
+    auto ask = [&](uint64_t index) {
+        auto answer = std::make_shared<std::optional<std::shared_ptr<TPDFPage>>>();
+        document->pageInBackground(index, [answer](std::shared_ptr<TPDFPage> page) { *answer = std::move(page); });
+        EXPECT_FALSE(answer->has_value()) << "answered on the main queue, not at once";
+        return answer;
+    };
+    auto await = [](const std::shared_ptr<std::optional<std::shared_ptr<TPDFPage>>>& answer) {
+        EXPECT_TRUE(kittest::spinUntil([&] { return answer->has_value(); }));
+        return answer->value_or(nullptr);
+    };
+
+    const auto second = await(ask(1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(document->loadedPageAtIndex(1), second) << "installed";
+    EXPECT_EQ(second->getPageObjNum(), before[1].objectNumber);
+    EXPECT_TRUE(second->annotations().has_value()) << "with its annotation list, as a page made on the main thread";
+    EXPECT_EQ(await(ask(1)), second) << "a page made already is answered as it is";
+    EXPECT_EQ(await(ask(4)), nullptr);
+
+    // Asked for the first page, answered after the first and third pages swapped places.
+    const auto pending = ask(0);
+    ASSERT_TRUE(document->exchangePageAtIndex(0, 2));
+    const auto first = await(pending);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getPageObjNum(), before[2].objectNumber);
+    EXPECT_EQ(document->pageAtIndex(0), first);
+}
