@@ -269,6 +269,7 @@ void TPDFPage::setBoundsForBox(const QRectF& bounds, TPDFDisplayBox box)
         if (m_page)
             m_page->SetBoundsForBox(static_cast<VTQPDFDisplayBox>(box), rect);
     });
+    forgetBounds();
     if (auto document = m_document.lock())
         document->forgetPageBoundsSizes();
 }
@@ -277,12 +278,33 @@ QRectF TPDFPage::bounds() const
 {
     if (!m_page)
         return {};
+    uint64_t changes = 0;
+    {
+        const std::lock_guard lock(m_boundsLock);
+        if (m_knownBounds)
+            return *m_knownBounds;
+        changes = m_boundsChanges;
+    }
     _VTQ_RECT rect;
+    bool read = false;
     onEngine([&] {
-        if (m_page)
-            rect = m_page->GetBounds();
+        if (!m_page)
+            return;
+        rect = m_page->GetBounds();
+        read = true;
     });
-    return toRect(rect);
+    const QRectF bounds = toRect(rect);
+    const std::lock_guard lock(m_boundsLock);
+    if (read && changes == m_boundsChanges)
+        m_knownBounds = bounds;
+    return bounds;
+}
+
+void TPDFPage::forgetBounds()
+{
+    const std::lock_guard lock(m_boundsLock);
+    m_knownBounds.reset();
+    ++m_boundsChanges;
 }
 
 QSizeF TPDFPage::size() const
@@ -307,6 +329,7 @@ void TPDFPage::setRotation(int64_t degrees)
             if (m_page)
                 m_page->SetRotation(static_cast<int>((degrees / 90) % 4 + 4) % 4);
         });
+        forgetBounds();
         if (auto platformPage = pdfPage())
             platformPage->setRotation(static_cast<int>((degrees / 90) * 90 % 360));
     }

@@ -454,6 +454,14 @@ protected:
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
     mutable std::shared_ptr<orlo::PDFPage> m_pdfPage;
     mutable std::mutex m_pdfPageLock;  // guards m_pdfPage only, never held while looking it up
+    // bounds() as last read: every paint of the page asks for it, and each ask would wait for the
+    // engine queue behind the drawing. The engine changes them only through setBoundsForBox,
+    // setRotation and a page read anew, which count a change; a read begun before a change is
+    // not kept.
+    void forgetBounds();
+    mutable std::mutex m_boundsLock;
+    mutable std::optional<QRectF> m_knownBounds;
+    uint64_t m_boundsChanges = 0;  // guarded by m_boundsLock
     std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> m_annotations;
     // The fields without an appearance of their own have been given one.
     bool m_appearancesMade = false;

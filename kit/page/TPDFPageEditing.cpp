@@ -268,6 +268,7 @@ void TPDFPage::endEditing()
             }
             m_page = page;
         });
+        forgetBounds();
         if (!m_page)
             return;
     }

@@ -95,8 +95,11 @@ TEST(Page, RotationAndBoxesAreWrittenAndSaved)
     page->setRotation(450);
     EXPECT_EQ(page->rotation(), 450);
     EXPECT_EQ(page->size(), QSizeF(792, 612)) << "the engine shows 90 degrees";
+    expectRect(page->bounds(), 0, 0, 612, 792);
     page->setBoundsForBox(QRectF(100, 100, -50, 200), kTPDFDisplayBoxCropBox);
     expectRect(page->boundsForBox(kTPDFDisplayBoxCropBox), 50, 100, 50, 200);
+    // The bounds read before the change are not kept.
+    expectRect(page->bounds(), 50, 100, 50, 200);
 
     const auto target = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(target)));
