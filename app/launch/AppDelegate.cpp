@@ -58,11 +58,16 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <cmath>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace HBTabNotifications;
 
@@ -71,6 +76,18 @@ namespace {
 // From the first page drawn to the launch's deferred work: the frame that shows it is painted and
 // on the screen by then.
 constexpr int kAfterFirstPageMs = 250;
+
+// Opening a document frees most of what it allocated (the file's cross-reference, the walk of its
+// page tree, the first page's fonts and pictures) in pieces the allocator keeps for itself, spread
+// over the heap: once the document's first page is on the screen the free pages of every arena go
+// back to the system (several MiB on a large manual). Off the GUI thread: the trim walks the
+// arenas under their locks.
+void handBackFreedHeap()
+{
+#if defined(__GLIBC__)
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}
 
 // A window a launch made for its documents: its home tab is built once the first of them is on the
 // screen, so the home screen's lists and views do not hold that page up.
@@ -325,6 +342,9 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             QTimer::singleShot(kAfterFirstPageMs, qApp, [] { ZQLaunchIdle::release(); });
         }, Qt::SingleShotConnection);
     if (pages && fresh) {
+        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [] {
+            QTimer::singleShot(kAfterFirstPageMs, qApp, [] { handBackFreedHeap(); });
+        }, Qt::SingleShotConnection);
         // The tab is laid out by the first load, then goes to where the file was last read.
         const std::weak_ptr<ZQMainViewController> weak = controller;
         QObject::connect(pages, &ZQDocumentPageView::documentDidLoad, pages, [weak] {
