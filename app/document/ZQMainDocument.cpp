@@ -468,15 +468,7 @@ void ZQMainDocument::showWindows()
 
 void ZQMainDocument::setDataFromTmpData()
 {
-    if (const std::shared_ptr<TPDFDocument> document = pdf(); document && document->permissionsStatus() != 2) {
-        const QString account = keychainAccount(*document);
-        QString password;
-        if (!account.isEmpty()
-            && SKKeychain::getPassword(&password, nullptr, kKeychainService, account) == SKKeychain::Found) {
-            m_isUnlockFromKeychain = true;
-            m_mainViewController->model().password = password;
-        }
-    }
+    // The keyring was asked, if the file needed it, when the tab got its document.
     if (const std::shared_ptr<HBBrowser> b = browser()) {
         b->selectTabContentsAtIndex(b->indexOfTabContents(this), true);
         bringForwardSoon(b);
@@ -552,13 +544,12 @@ QString ZQMainDocument::keychainAccount(const TPDFDocument& pdf)
 
 void ZQMainDocument::tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& document)
 {
-    if (!document || document->permissionsStatus() == 2)
-        return;
-    const QString account = keychainAccount(*document);
-    if (account.isEmpty())
+    // Only a file that the empty password does not open waits on the keyring: a keyring that
+    // does not answer would hold every other file back from its first page for nothing.
+    if (!document || !document->isLocked())
         return;
     QString password;
-    if (SKKeychain::getPassword(&password, nullptr, kKeychainService, account) != SKKeychain::Found)
+    if (!findStoredPassword(*document, &password))
         return;
     // A stored password that no longer opens the file leaves it locked, so the user is asked.
     if (document->isLocked() && !document->unlockWithPassword(password))
@@ -567,6 +558,29 @@ void ZQMainDocument::tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& do
     if (m_mainViewController)
         m_mainViewController->model().password = password;
     m_documentPassword = password;
+}
+
+bool ZQMainDocument::findStoredPassword(const TPDFDocument& document, QString* password)
+{
+    if (m_keychainAsked)
+        return false;
+    const QString account = keychainAccount(document);
+    if (account.isEmpty())
+        return false;
+    m_keychainAsked = true;
+    return SKKeychain::getPassword(password, nullptr, kKeychainService, account) == SKKeychain::Found;
+}
+
+bool ZQMainDocument::notePasswordStoredAlready(const TPDFDocument& document)
+{
+    if (m_isUnlockFromKeychain)
+        return true;
+    // A file opened without a password (its owner password lifts restrictions) asks the
+    // keyring first here, once the user has unlocked it.
+    if (!findStoredPassword(document, nullptr))
+        return false;
+    m_isUnlockFromKeychain = true;
+    return true;
 }
 
 void ZQMainDocument::savePasswordToKeychain(const QString& password, const std::shared_ptr<TPDFDocument>& document)

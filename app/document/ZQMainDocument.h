@@ -112,6 +112,9 @@ public:
     // --- keyring ---
     void tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& pdf);
     void savePasswordToKeychain(const QString& password, const std::shared_ptr<TPDFDocument>& pdf);
+    // True when the file's password came from the keyring or is stored there already. Asks the
+    // keyring only if this open of the file has not asked it yet.
+    bool notePasswordStoredAlready(const TPDFDocument& pdf);
     // A stable digest of the file's path: the same in every run, unlike a process's string hash.
     static QString keychainAccount(const TPDFDocument& pdf);
 
@@ -236,6 +239,8 @@ private:
     std::shared_ptr<TPDFDocument> pdf() const;
     QWidget* openPrintPanel(const std::optional<QString>& ownerPassword);
     void placeInBrowser(const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller);
+    // The file's stored password, on the first keyring question of this open of the file only.
+    bool findStoredPassword(const TPDFDocument& pdf, QString* password);
     // The browser window a document goes to; a new one (with its home tab) when none is shown.
     static std::shared_ptr<HBBrowserWindowControllerProtocol> windowControllerToShowIn();
     // Opens the file in the kit, on any thread; none with the reason when it cannot be shown.
@@ -265,6 +270,9 @@ private:
     bool m_cloud = false;
     CloudUploadHandler m_cloudUploadHanddler;
     bool m_isUnlockFromKeychain = false;
+    // The keyring is asked at most once per open of the file: one that does not answer costs
+    // one time-out, not one per question.
+    bool m_keychainAsked = false;
     bool m_saveAsing = false;
     std::optional<MDFlags> m_mdFlags;
     std::optional<QString> m_saveToURL;

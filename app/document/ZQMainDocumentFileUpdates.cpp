@@ -76,6 +76,8 @@ bool ZQMainDocument::revertToContentsOfURL(const QString& path, const QString& t
     const std::shared_ptr<TPDFDocument> reread = std::exchange(m_openedPDF, nullptr);
     if (!m_mainViewController || !reread)
         return true;
+    // What was read is another open of the file: a locked one asks the keyring again.
+    m_keychainAsked = false;
     tryToUnlockDocument(reread);
     // The same page view shows what was read, so the toolbars, banners and panes that hold it
     // follow; its load tells the tab as the first one did. What could be undone belonged to the

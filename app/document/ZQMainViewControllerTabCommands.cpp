@@ -68,10 +68,10 @@ void ZQMainViewController::documentDidUnlockNotification(const orlo::Notificatio
     if (!shown || notification.object != shown.get())
         return;
     const std::shared_ptr<ZQMainDocument> document = myDocument();
-    if (!document || document->isUnlockFromKeychain() || !m_model.isSaveKeyChain)
+    if (!document || !m_model.isSaveKeyChain)
         return;
     const int type = keychainType();
-    if (type == 2)
+    if (type == 2 || document->notePasswordStoredAlready(*shown))
         return;
     const std::weak_ptr<ZQMainDocument> weakDocument = document;
     const std::weak_ptr<TPDFDocument> weakShown = shown;

@@ -13,6 +13,7 @@
 
 namespace {
 std::atomic<int> g_timeoutMs{3000};
+std::atomic<int> g_lookUps{0};
 const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
 
 // The keychain statuses the log lines name, as the Security framework numbers them.
@@ -92,6 +93,11 @@ void SKKeychain::setTimeoutMilliseconds(int milliseconds)
     g_timeoutMs = std::max(1, milliseconds);
 }
 
+int SKKeychain::lookUpCount()
+{
+    return g_lookUps.load();
+}
+
 bool SKKeychain::isAvailable()
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
@@ -109,6 +115,7 @@ int SKKeychain::getPassword(QString* password, void*, const QString& service, co
 {
     if (!isAvailable())
         return NotFound;
+    ++g_lookUps;
     std::unique_ptr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(service));
     job->setAutoDelete(false);
     job->setKey(account);

@@ -32,4 +32,6 @@ public:
     static void setTimeoutMilliseconds(int milliseconds);
     // Whether a Secret Service is on the session bus (running or ready to start).
     static bool isAvailable();
+    // How many look-ups this process has sent to the keyring: each one may wait out the time-out.
+    static int lookUpCount();
 };

@@ -279,13 +279,25 @@ TEST_F(SavingTest, AFileOpenedAndNotTouchedIsNotEdited)
     }
 }
 
-// Inside the private keyring runner only (app_saving_private_keyring). Opening asks the keyring
-// for a stored password, and the event loop runs while the answer comes: pages turned meanwhile
-// in another tab are no edit of the tab being opened.
+// Inside the private keyring runner only (app_saving_private_keyring). Opening a file that needs
+// a password asks the keyring for a stored one, and the event loop runs while the answer comes:
+// pages turned meanwhile in another tab are no edit of the tab being opened.
 TEST_F(SavingTest, KeyringLookUpWhileAnotherTabTurnsPagesLeavesTheOpenedFileUnedited)
 {
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING"))
         GTEST_SKIP() << "needs the private keyring runner";
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain.pdf", 3), "music.pdf", "user-pw", "owner-pw", 256).string());
+    {
+        // Its password was stored on an earlier open.
+        const auto earlier = open(file);
+        ASSERT_TRUE(earlier);
+        const std::shared_ptr<TPDFDocument> pdf = earlier->mainViewControllerObject()->document();
+        ASSERT_TRUE(pdf->unlockWithPassword("user-pw"));
+        earlier->savePasswordToKeychain("user-pw", pdf);
+        earlier->close();
+        controller().removeDocument(earlier.get());
+    }
     const auto other = openShown(makePdf("other.pdf", 4));
     ASSERT_TRUE(other);
     TPDFListView* view = other->listView();
@@ -298,12 +310,12 @@ TEST_F(SavingTest, KeyringLookUpWhileAnotherTabTurnsPagesLeavesTheOpenedFileUned
                                                              static_cast<TPDFView*>(view));
     });
     turning.start(0);
-    const QString file = makePdf("music.pdf", 3);
     const auto opened = open(file);
     const int duringOpen = turned;
     waitFor(100);
     turning.stop();
     ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened->isUnlockFromKeychain());
     ASSERT_GT(duringOpen, 0);
     const auto tab = show(opened);
     waitFor(100);

@@ -72,14 +72,46 @@ TEST_F(KeychainTest, AnEncryptedFileUnlocksWithTheStoredPassword)
     first->savePasswordToKeychain("user-pw", pdf);
     first->close();
 
+    const int lookUpsBefore = SKKeychain::lookUpCount();
     const auto second = open(file);
     ASSERT_TRUE(second);
+    EXPECT_EQ(SKKeychain::lookUpCount() - lookUpsBefore, 1) << "one keyring question per open";
     const std::shared_ptr<TPDFDocument> reopened = second->mainViewControllerObject()->document();
     EXPECT_FALSE(reopened->isLocked());
     EXPECT_EQ(reopened->pageCount(), 2u);
     EXPECT_TRUE(second->isUnlockFromKeychain());
     EXPECT_EQ(second->documentPassword(), std::optional<QString>("user-pw"));
     EXPECT_EQ(second->mainViewControllerObject()->model().password, "user-pw");
+}
+
+// A file that opens without a password never waits on the keyring; one that needs a password
+// asks it once, though nothing is stored for it.
+TEST_F(KeychainTest, OnlyAFileThatNeedsAPasswordAsksTheKeyringAndOnlyOnce)
+{
+    const auto plain = fixtures.makePdf("plain.pdf", 1);
+    struct Case {
+        const char* name;
+        std::string user;
+        std::string owner;
+        int lookUps;
+    };
+    const Case cases[] = {
+        {"unencrypted.pdf", "", "", 0},
+        {"restricted.pdf", "", "owner-pw", 0},
+        {"needs-password.pdf", "user-pw", "owner-pw", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromStdString(
+            c.owner.empty() ? fixtures.makePdf(c.name, 1).string()
+                            : fixtures.encrypt(plain, c.name, c.user, c.owner, 256).string());
+        const int before = SKKeychain::lookUpCount();
+        const auto opened = open(file);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(SKKeychain::lookUpCount() - before, c.lookUps);
+        EXPECT_FALSE(opened->isUnlockFromKeychain());
+        opened->close();
+    }
 }
 
 }  // namespace

@@ -236,29 +236,49 @@ TEST_F(TabCommandsTest, TheUnlockOfferFollowsTheKeychainSetting)
 
 namespace {
 
-// Inside the private keyring runner only (app_saving_private_keyring).
+// Inside the private keyring runner only (app_saving_private_keyring). A file that needs its
+// password is unlocked by the stored one when it opens; a restricted file, which opens without
+// one, finds its stored owner password when the user unlocks it again.
 TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
 {
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING"))
         GTEST_SKIP() << "needs the private keyring runner";
-    const QString file = QString::fromStdString(
-        fixtures.encrypt(fixtures.makePdf("plain.pdf", 1), "kept.pdf", "user-pw", "owner-pw", 256).string());
-    store().remove(QStringLiteral("settingsKeychainTypeKey"));
-    const auto first = open(file);
-    ASSERT_TRUE(first);
-    prompts->alertAnswers = {0};  // Yes
-    ASSERT_TRUE(first->mainViewControllerObject()->document()->unlockWithPassword("user-pw"));
-    waitFor(50);
-    ASSERT_EQ(prompts->alerts.size(), 1);
-    first->close();
-    controller().removeDocument(first.get());
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* typed;
+        bool unlockedOnOpen;  // by the stored password; else the user unlocks it again
+    };
+    for (const Case& c :
+         {Case{"kept.pdf", "user-pw", "user-pw", true}, Case{"restricted.pdf", "", "owner-pw", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromStdString(
+            fixtures.encrypt(fixtures.makePdf("plain.pdf", 1), c.name, c.user, "owner-pw", 256).string());
+        store().remove(QStringLiteral("settingsKeychainTypeKey"));
+        prompts->alerts.clear();
+        const auto first = open(file);
+        ASSERT_TRUE(first);
+        prompts->alertAnswers = {0};  // Yes
+        ASSERT_TRUE(first->mainViewControllerObject()->document()->unlockWithPassword(c.typed));
+        waitFor(50);
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        first->close();
+        controller().removeDocument(first.get());
 
-    prompts->alerts.clear();
-    const auto second = open(file);
-    ASSERT_TRUE(second);
-    waitFor(50);
-    EXPECT_TRUE(second->isUnlockFromKeychain()) << "the password was stored";
-    EXPECT_TRUE(prompts->alerts.isEmpty()) << "a keyring password is not offered again";
+        prompts->alerts.clear();
+        const auto second = open(file);
+        ASSERT_TRUE(second);
+        waitFor(50);
+        EXPECT_EQ(second->isUnlockFromKeychain(), c.unlockedOnOpen);
+        if (!c.unlockedOnOpen) {
+            ASSERT_TRUE(second->mainViewControllerObject()->document()->unlockWithPassword(c.typed));
+            waitFor(50);
+        }
+        EXPECT_TRUE(second->isUnlockFromKeychain()) << "the password was stored";
+        EXPECT_TRUE(prompts->alerts.isEmpty()) << "a keyring password is not offered again";
+        second->close();
+        controller().removeDocument(second.get());
+    }
 }
 
 }  // namespace
