@@ -598,21 +598,6 @@ void PDFDocument::loadPagesLocked()
     }
     std::vector<std::shared_ptr<PDFPage>> pages;
     pages.reserve(size_t(count));
-    // The page dictionaries (and the object streams around them) are read for their geometry
-    // only: what the walk reads and nothing holds after is let go again, or a manual's
-    // thousands of them stay cached for the document's life. A page drawn later reads its
-    // dictionary again. A document with unsaved changes keeps everything: a changed object
-    // lives only in the cache.
-    volatile bool marked = false;
-    fz_try(ctx) {
-        if (!pdf_has_unsaved_changes(ctx, m_source->doc)) {
-            pdf_mark_xref(ctx, m_source->doc);
-            marked = true;
-        }
-    }
-    fz_catch(ctx) {
-        marked = false;
-    }
     // Looked up one by one, each page takes a walk down the tree: a large file's list would
     // take as many walks as it has pages.
     const std::vector<pdf_obj*> found = orlo::mupdf::pagesInOneWalk(ctx, m_source->doc, count);
@@ -626,15 +611,6 @@ void PDFDocument::loadPagesLocked()
             geometry.present[0] = true;
         }
         pages.push_back(std::shared_ptr<PDFPage>(new PDFPage(m_source, i, geometry)));
-    }
-    if (marked) {
-        fz_try(ctx) {
-            if (!pdf_has_unsaved_changes(ctx, m_source->doc))
-                pdf_clear_xref_to_mark(ctx, m_source->doc);
-        }
-        fz_catch(ctx) {
-            // What stays cached costs memory only.
-        }
     }
     m_pages = std::move(pages);
     m_pagesLoaded = true;
