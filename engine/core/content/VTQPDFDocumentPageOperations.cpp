@@ -1,6 +1,7 @@
 #include "core/content/VTQPDFDocumentPageOperations.h"
 
 #include "common/mupdf/PageTreeWalk.h"
+#include "core/analysis/VTQAnnotSubtypeCensus.h"
 #include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFAPImageFX.h"
@@ -250,6 +251,9 @@ std::vector<_VTQ_SIZE> VTQPDFDocument::GetPageSizes() const
     if (count <= 0)
         return sizes;
     sizes.resize(size_t(count));
+    // The page dictionaries (and the object streams around them) are read for their boxes only:
+    // kept, a manual's thousands of them stay cached for the document's life.
+    const VTQTransientObjects transient(*this);
     // Looked up one by one, each page takes a walk down the tree: a large file's layout would
     // take as many walks as it has pages.
     const std::vector<pdf_obj*> pages = orlo::mupdf::pagesInOneWalk(ctx, m_document, count);

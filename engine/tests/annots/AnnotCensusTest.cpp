@@ -7,20 +7,6 @@
 
 using namespace orlo::test;
 
-namespace {
-
-// How many of the document's objects the engine holds parsed.
-int parsedObjects(pdf_document* pdf)
-{
-    int parsed = 0;
-    for (int i = 1; i < pdf_xref_len(vtq::ctx(), pdf); ++i)
-        if (pdf_get_xref_entry_no_null(vtq::ctx(), pdf, i)->obj)
-            ++parsed;
-    return parsed;
-}
-
-}  // namespace
-
 // The census reads every annotation of every page to look at its subtype: what it parses is let
 // go after, unless something took hold of it meanwhile or the document has unsaved changes (a
 // changed object lives only in the cache, and must survive).

@@ -508,7 +508,10 @@ TEST(PageOperations, AllPageSizesInOneWalkMatchEachPageAndLeaveTheTreeEditable)
         "<< /Type /Page /Parent 3 0 R >>",
         "<< /Type /Page /Parent 3 0 R /Rotate 90 >>",
     }));
+    // The page dictionaries are read for their sizes only: the walk lets go of them after.
+    const int parsed = parsedObjects(doc->GetDocument());
     const std::vector<_VTQ_SIZE> sizes = doc->GetPageSizes();
+    EXPECT_EQ(parsedObjects(doc->GetDocument()), parsed);
     ASSERT_EQ(sizes.size(), 3u);
     const float expected[3][2] = {{200, 100}, {100, 200}, {300, 400}};
     for (int i = 0; i < 3; ++i) {

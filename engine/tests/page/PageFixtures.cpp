@@ -1,5 +1,9 @@
 #include "PageFixtures.h"
 
+#include "core/document/VTQEngineContext.h"
+
+#include <mupdf/pdf.h>
+
 #include <sstream>
 
 namespace orlo::test {
@@ -26,6 +30,15 @@ std::filesystem::path makeRawPdf(const FixtureFolder& folder, const std::string&
     const std::string pdf = pdfFromObjects(objects);
     folder.writeFile(name, pdf);
     return folder.file(name);
+}
+
+int parsedObjects(pdf_document* pdf)
+{
+    int parsed = 0;
+    for (int i = 1; i < pdf_xref_len(vtq::ctx(), pdf); ++i)
+        if (pdf_get_xref_entry_no_null(vtq::ctx(), pdf, i)->obj)
+            ++parsed;
+    return parsed;
 }
 
 }  // namespace orlo::test

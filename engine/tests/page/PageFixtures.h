@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct pdf_document;
+
 namespace orlo::test {
 
 // A one-page PDF from a content stream, made by `mutool create`. `head` holds its resource lines
@@ -21,5 +23,8 @@ std::filesystem::path makeRawPdf(const FixtureFolder& folder, const std::string&
 
 // A stream object body for makeRawPdf.
 std::string streamObject(const std::string& dictEntries, const std::string& data);
+
+// How many of the document's objects the engine holds parsed.
+int parsedObjects(pdf_document* pdf);
 
 }  // namespace orlo::test
