@@ -2,6 +2,7 @@
 
 #include "document/ZQMainViewController.h"
 #include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
 #include "view/TPDFView.h"
 #include "platform/SettingsStore.h"
 #include "preferences/ZQPreferenceManager.h"
@@ -77,7 +78,9 @@ void ZQReadingPosition::save(const QString& path, const ZQReadingPosition& posit
 
 void ZQReadingPosition::savePageNumberIfNeed(ZQMainViewController& controller)
 {
-    if (auto* view = controller.view()->findChild<TPDFView*>(QString(), Qt::FindDirectChildrenOnly))
+    // The page view sits inside the tab's panes, not directly in its view. Its own record of a
+    // turn waits for scrolling to settle: a close or quit within that wait records the page here.
+    if (TPDFListView* view = controller.listView())
         saveView(*view, controller.documentFilePath());
 }
 

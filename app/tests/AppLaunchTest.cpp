@@ -4,11 +4,13 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
 #include "document/ZQReadingPosition.h"
 #include "preferences/ZQPreferenceManager.h"
 #include "promotions/ZQAdvertisementInfo.h"
@@ -573,6 +575,64 @@ TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheMainWindow)
     HBBrowser::setApplicationExitHandler({});
     ZQBrowserWindowList::shared().setNewWindowMaker({});
     store().remove(AppDelegate::kLastOpenFilepathsKey);
+}
+
+// The page view records a turn once scrolling settles; a quit or a tab closed at once after the
+// turn still keeps the page shown, not the one recorded before it.
+TEST(QuitRecordTest, AQuitOrATabClosedRightAfterAPageTurnKeepsThePageShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppDelegate&, HBBrowser&)> close;
+    };
+    const Case cases[] = {
+        {"quit", [](AppDelegate& delegate, HBBrowser&) { delegate.terminate(); }},
+        {"tab closed", [](AppDelegate&, HBBrowser& browser) { browser.closeTab(1); }},
+    };
+    for (const Case& c : cases) {
+        FixtureFolder folder;
+        const QString file = qs(folder.makePdf("turned.pdf", 6));
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+        AppDelegate delegate;
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationOpenFiles({file});
+        ZQDocumentController& documents = *ZQDocumentController::shared();
+        const auto controller = [&]() -> std::shared_ptr<ZQMainViewController> {
+            const auto tab = documents.documents().size() == 1
+                                 ? std::dynamic_pointer_cast<ZQMainDocument>(documents.documents().front()) : nullptr;
+            const auto made = tab ? tab->mainViewControllerObject() : nullptr;
+            return made && made->document() ? made : nullptr;
+        };
+        const auto pageView = [&]() -> TPDFListView* {
+            const auto shown = controller();
+            TPDFListView* view = shown ? shown->listView() : nullptr;
+            return view && view->document() && view->isVisible() ? view : nullptr;
+        };
+        waitUntil([&] { return controller() != nullptr; }, 20000);
+        ASSERT_TRUE(controller()) << c.name;
+        // Its pages, as the app shows them once a tab joins a window.
+        ASSERT_TRUE(ZQDocumentPageView::attach(*controller())) << c.name;
+        waitUntil([&] { return pageView() != nullptr; }, 20000);
+        TPDFListView* view = pageView();
+        ASSERT_TRUE(view) << c.name;
+        const auto window = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+        ASSERT_TRUE(window) << c.name;
+        // Once the view has laid its pages out.
+        waitUntil([&] {
+            view->goToPageIndex(4, false);
+            return view->currentPageIndex() == 4;
+        }, 20000);
+        ASSERT_EQ(view->currentPageIndex(), 4) << c.name;
+        c.close(delegate, *window->browser());
+        waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+        EXPECT_TRUE(documents.documents().isEmpty()) << c.name;
+        EXPECT_EQ(ZQReadingPosition::load(file).value_or(ZQReadingPosition{-1, 0}).pageIndex, 4) << c.name;
+        // The window a closed tab leaves goes too.
+        delegate.terminate();
+        HBBrowser::setApplicationExitHandler({});
+        ZQBrowserWindowList::shared().setNewWindowMaker({});
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+    }
 }
 
 TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
