@@ -8,8 +8,11 @@
 #include "pdfview/TPDFListView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+
+#include <functional>
 
 using namespace organisertest;
 
@@ -47,6 +50,18 @@ protected:
     {
         ZQNThumbnailManager::waitForIdle();
         drain();
+    }
+    // Pictures come from workers and the engine queue at the machine's pace: waited for by the
+    // clock, not by a number of turns of the event loop.
+    bool settleUntil(const std::function<bool()>& done, int milliseconds = 15000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < milliseconds) {
+            settle();
+            QThread::msleep(2);
+        }
+        return done();
     }
     orlo::test::FixtureFolder folder;
 };
@@ -234,8 +249,7 @@ TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
                 return false;
         return !shown.grid->cellImage(2).isNull();
     };
-    for (int i = 0; i < 150 && !allWritten(); ++i)
-        settle();
+    settleUntil(allWritten);
     ASSERT_TRUE(allWritten());
     shown.view()->selectItems({1});
     shown.grid->rotatePageRightAction();
@@ -250,8 +264,7 @@ TEST_F(PageCacheTest, GridFillsInWithoutBlocking)
 {
     ShownOrganiser shown(6);
     // The pictures arrive from the workers; the cells drawn meanwhile show placeholders.
-    for (int i = 0; i < 50 && shown.grid->cellImage(0).isNull(); ++i)
-        settle();
+    settleUntil([&] { return !shown.grid->cellImage(0).isNull(); });
     EXPECT_EQ(shown.grid->cellImage(0).size(), QSize(300, 424));
     EXPECT_GT(shown.grid->paintedCells(), 0);
 }
