@@ -83,7 +83,8 @@ protected:
 
 TEST_F(LauncherTest, ARunningCopyThatAnswersEndsTheLauncherWithoutAWord)
 {
-    installApp("#!/bin/sh\ntouch \"$STARTED_MARK\"\n");
+    // The shell itself makes the mark: PATH holds only `bin`.
+    installApp("#!/bin/sh\n: > \"$STARTED_MARK\"\n");
     QLocalServer running;
     const QString name = appSocketName();
     ASSERT_TRUE(name.startsWith(path("runtime")));
@@ -102,8 +103,10 @@ TEST_F(LauncherTest, ARunningCopyThatAnswersEndsTheLauncherWithoutAWord)
 
 TEST_F(LauncherTest, WithoutARunningCopyTheInstalledAppIsStartedAndTheLauncherQuits)
 {
-    // The app writes what it was started with: no arguments and no start-up token.
-    installApp("#!/bin/sh\necho \"args=$#;token=$DESKTOP_STARTUP_ID$XDG_ACTIVATION_TOKEN\" > \"$STARTED_MARK\"\n");
+    // The app writes what it was started with: no arguments and no start-up token. The mark is
+    // written aside and moved into place, so that it never exists without its line.
+    installApp("#!/bin/sh\necho \"args=$#;token=$DESKTOP_STARTUP_ID$XDG_ACTIVATION_TOKEN\" > \"$STARTED_MARK.part\"\n"
+               "/bin/mv \"$STARTED_MARK.part\" \"$STARTED_MARK\"\n");
     environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("focus-please"));
     auto helper = start();
     ASSERT_TRUE(helper->waitForFinished(10000));
