@@ -22,12 +22,27 @@
 #pragma pop_macro("slots")
 
 #include <functional>
+#include <optional>
 
 namespace {
 QMutex& nssMutex()
 {
     static QMutex mutex;
     return mutex;
+}
+
+// Says why through `error`, when the caller asks for it.
+void tell(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+}
+
+// Says why and answers nothing.
+std::nullopt_t failure(QString* error, const QString& message)
+{
+    tell(error, message);
+    return std::nullopt;
 }
 
 QString nssError(const char* what)
@@ -54,8 +69,7 @@ public:
         const PRUint32 flags = NSS_INIT_NOROOTINIT | NSS_INIT_OPTIMIZESPACE | (writable ? 0 : NSS_INIT_READONLY);
         m_context = NSS_InitContext(config.constData(), "", "", "", nullptr, flags);
         if (!m_context) {
-            if (error)
-                *error = nssError("The NSS database does not open");
+            tell(error, nssError("The NSS database does not open"));
             return;
         }
         for (long cipher : {PKCS12_RC2_CBC_40, PKCS12_RC2_CBC_128, PKCS12_RC4_40, PKCS12_RC4_128, PKCS12_DES_56,
@@ -66,8 +80,7 @@ public:
         // A database with a password of its own is not opened without it.
         if (m_slot && PK11_NeedLogin(m_slot) && !PK11_IsLoggedIn(m_slot, nullptr)
             && PK11_CheckUserPassword(m_slot, "") != SECSuccess) {
-            if (error)
-                *error = QStringLiteral("The NSS database is protected by a password");
+            tell(error, QStringLiteral("The NSS database is protected by a password"));
             PK11_FreeSlot(m_slot);
             m_slot = nullptr;
         }
@@ -174,11 +187,6 @@ public:
     std::optional<QString> importPKCS12(const QString& folder, const QByteArray& data, const QString& password,
                                         QString* error) override
     {
-        auto fail = [error](const QString& message) {
-            if (error)
-                *error = message;
-            return std::nullopt;
-        };
         QMutexLocker lock(&nssMutex());
         OpenDatabase db(folder, true, error);
         if (!db.slot())
@@ -190,18 +198,19 @@ public:
         SEC_PKCS12DecoderContext* decoder =
             SEC_PKCS12DecoderStart(&pwItem, db.slot(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (!decoder)
-            return fail(nssError("The PKCS#12 data cannot be read"));
+            return failure(error, nssError("The PKCS#12 data cannot be read"));
         Finally finish{[decoder] { SEC_PKCS12DecoderFinish(decoder); }};
         QByteArray bytes = data;
         if (SEC_PKCS12DecoderUpdate(decoder, reinterpret_cast<unsigned char*>(bytes.data()), unsigned(bytes.size()))
                 != SECSuccess
             || SEC_PKCS12DecoderVerify(decoder) != SECSuccess) {
             const bool badPassword = PORT_GetError() == SEC_ERROR_BAD_PASSWORD;
-            return fail(badPassword ? QStringLiteral("The password is wrong") : nssError("The PKCS#12 data is damaged"));
+            return failure(error, badPassword ? QStringLiteral("The password is wrong")
+                                              : nssError("The PKCS#12 data is damaged"));
         }
         if (SEC_PKCS12DecoderValidateBags(decoder, collisionNickname) != SECSuccess
             || SEC_PKCS12DecoderImportBags(decoder) != SECSuccess)
-            return fail(nssError("The digital ID cannot be imported"));
+            return failure(error, nssError("The digital ID cannot be imported"));
         // The nickname of the ID: the imported certificate the database now has a key for.
         QString nickname;
         if (CERTCertList* certs = SEC_PKCS12DecoderGetCerts(decoder)) {
@@ -221,29 +230,24 @@ public:
             CERT_DestroyCertList(certs);
         }
         if (nickname.isEmpty())
-            return fail(QStringLiteral("The PKCS#12 data holds no digital ID"));
+            return failure(error, QStringLiteral("The PKCS#12 data holds no digital ID"));
         return nickname;
     }
 
     std::optional<QByteArray> exportPKCS12(const QString& folder, const QString& nickname, const QString& password,
                                            QString* error) override
     {
-        auto fail = [error](const QString& message) {
-            if (error)
-                *error = message;
-            return std::nullopt;
-        };
         QMutexLocker lock(&nssMutex());
         OpenDatabase db(folder, false, error);
         if (!db.slot())
             return std::nullopt;
         CERTCertificate* cert = PK11_FindCertFromNickname(nickname.toUtf8().constData(), nullptr);
         if (!cert)
-            return fail(QStringLiteral("No digital ID \"%1\" in the NSS database").arg(nickname));
+            return failure(error, QStringLiteral("No digital ID \"%1\" in the NSS database").arg(nickname));
         Finally dropCert{[cert] { CERT_DestroyCertificate(cert); }};
         SEC_PKCS12ExportContext* context = SEC_PKCS12CreateExportContext(nullptr, nullptr, cert->slot, nullptr);
         if (!context)
-            return fail(nssError("The digital ID cannot be exported"));
+            return failure(error, nssError("The digital ID cannot be exported"));
         Finally dropContext{[context] { SEC_PKCS12DestroyExportContext(context); }};
         QByteArray pw = password.toUtf8();
         SECItem pwItem = itemOf(pw);
@@ -256,7 +260,7 @@ public:
                                        PR_TRUE, &pwItem, SEC_OID_AES_256_CBC)
                    != SECSuccess
             || SEC_PKCS12Encode(context, appendOutput, &out) != SECSuccess)
-            return fail(nssError("The digital ID cannot be exported"));
+            return failure(error, nssError("The digital ID cannot be exported"));
         return out;
     }
 };

@@ -31,12 +31,15 @@
 
 namespace {
 
+// The crop box as the page shows turned.
+QSizeF displayedSize(const QSizeF& crop, int64_t rotation)
+{
+    return rotation % 180 != 0 ? crop.transposed() : crop;
+}
+
 QSizeF displayedSize(const std::shared_ptr<TPDFPage>& page)
 {
-    if (!page)
-        return {0, 0};
-    const QSizeF crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
-    return page->rotation() % 180 != 0 ? crop.transposed() : crop;
+    return page ? displayedSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation()) : QSizeF(0, 0);
 }
 
 }  // namespace
@@ -226,7 +229,7 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
     cell->placedFrame = frame;
     const qreal width = frame.width();
     const auto& facts = cell->thumbnailMode ? cell->thumbnailMode->facts : std::nullopt;
-    const QSizeF displayed = facts ? (facts->rotation % 180 != 0 ? facts->cropBoxSize.transposed() : facts->cropBoxSize)
+    const QSizeF displayed = facts ? displayedSize(facts->cropBoxSize, facts->rotation)
                              : displayedSize(currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr);
     const QSizeF size = itemSize(displayed, width, isShowPageSize);
     cell->setContentsMargins(0, 0, 0, 0);
