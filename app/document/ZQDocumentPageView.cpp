@@ -263,6 +263,11 @@ void ZQDocumentPageView::recordReadingPosition()
 
 void ZQDocumentPageView::pageContentDrawn()
 {
+    // The first screen is drawn once no page in view is still drawing: what waits for it (the
+    // launch's home tab, say) would otherwise take the GUI thread while the pages below the
+    // first are still on their way to it.
+    if (m_drawnPages == 0 && isDrawingPageContent())
+        return;
     if (++m_drawnPages == 1)
         emit firstPageDrawn();
 }

@@ -45,7 +45,8 @@ public:
     // tab; unset, they do nothing.
     using ViewAnswer = std::function<void(TPDFView*)>;
     void setViewAnswers(ViewAnswer print, ViewAnswer reset, ViewAnswer scaleChanged);
-    // Page contents the kit has finished drawing so far; the first is what launch waits for.
+    // Page contents the kit has finished drawing so far, counted from the first screen: every page
+    // in view drawn, which is what the launch waits for (firstPageDrawn).
     int drawnPageCount() const { return m_drawnPages; }
 
     // Runs once, when the view is first shown, before it binds its document: what lays the tab

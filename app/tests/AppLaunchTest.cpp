@@ -26,6 +26,7 @@
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
 #include "tools/ZQTools.h"
+#include "view/TPDFPageLayer.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QTimer>
@@ -387,6 +389,41 @@ TEST(DocumentPageViewTest, ThePanesTheLoadAddsAreLaidOutBeforeTheFirstPageIsDraw
     while (widthAtFirstPage < 0 && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(widthAtFirstPage, 450);
+}
+
+// The first page is reported once every page in view is drawn: what waits for the report (the
+// launch's home tab) would otherwise hold the GUI thread while the pages below it still draw.
+TEST(DocumentPageViewTest, TheFirstPageIsReportedWhenEveryPageInViewIsDrawn)
+{
+    FixtureFolder folder;
+    // Small pages, several in view, each with enough to draw that one drawing thread takes them
+    // one after another.
+    std::string content = "%%MediaBox 0 0 300 200\n";
+    for (int i = 0; i < 4000; ++i)
+        content += std::to_string(i % 290) + " " + std::to_string(i % 190) + " 6 6 re f\n";
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(
+        qs(folder.makePdfFromPages("small.pdf", std::vector<std::string>(6, content))));
+    QThreadPool& pool = TPDFPageLayer::renderPool();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QWidget tab;
+    ZQDocumentPageView& view = pageViewInTab(tab, document);
+    int reported = 0;
+    bool drawingAtReport = true;
+    QObject::connect(&view, &ZQDocumentPageView::firstPageDrawn, [&] {
+        ++reported;
+        drawingAtReport = view.isDrawingPageContent();
+    });
+    tab.resize(400, 900);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    QElapsedTimer waited;
+    waited.start();
+    while (reported == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    pool.setMaxThreadCount(threads);
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(drawingAtReport) << "reported while pages in view were still being drawn";
 }
 
 TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)

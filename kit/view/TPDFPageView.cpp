@@ -341,6 +341,12 @@ bool TPDFPageView::isLayerFinshedDisplay() const
     return !(both && (m_pageLayer->loadingCount() > 0 || m_annotationLayer->loadingCount() > 0));
 }
 
+bool TPDFPageView::isDrawingContent() const
+{
+    std::lock_guard lock(m_lock);
+    return m_pageLayer && m_pageLayer->loadingCount() > 0;
+}
+
 void TPDFPageView::updateBookmark()
 {
     if (m_bookmarkImageView) {

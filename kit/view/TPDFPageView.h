@@ -73,6 +73,8 @@ public:
     void drawTilesAgain();
     size_t tileCount() const;
     bool isLayerFinshedDisplay() const;
+    // Tiles of the page's content are still being drawn.
+    bool isDrawingContent() const;
     void updateBookmark();
     void clearUp();
 

@@ -535,6 +535,15 @@ void TPDFView::forVisiblePageViews(F f)
         f(cell, qobject_cast<TPDFPageView*>(cell), qobject_cast<TPDFEditPageView*>(cell));
 }
 
+bool TPDFView::isDrawingPageContent()
+{
+    bool drawing = false;
+    forVisiblePageViews([&drawing](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        drawing = drawing || (page && page->isDrawingContent());
+    });
+    return drawing;
+}
+
 void TPDFView::releaseDrawnTiles()
 {
     forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {

@@ -141,6 +141,8 @@ public:
     // Whether a page of the document has been drawn since it was set (its first page is on the
     // screen): what can wait for that, a pane's page pictures, does.
     bool hasDrawnPageContent() const { return m_drewPageContent; }
+    // Whether a page in view still has tiles of its content on the way.
+    bool isDrawingPageContent();
     void setDocument(const std::shared_ptr<TPDFDocument>& document);
     // Drawing asked for while a document is being bound starts when the binding ends, tiles
     // before previews: by then the zoom it opens at is chosen (the delegate's load report), and
