@@ -1,6 +1,5 @@
 #include "platform/pdf/PDFDocument.h"
 
-#include "common/mupdf/PageTreeWalk.h"
 #include "platform/pdf/PDFContext.h"
 #include "platform/pdf/PDFSource.h"
 
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -406,8 +406,17 @@ bool readOutlineItem(fz_context* ctx, pdf_document* doc, pdf_obj* item, RawOutli
 
 // The outline of a file is hostile input: each item is read once (a loop in the Next or First
 // links ends the walk there), nesting and size are limited.
+// An item's destination, set once the file's lock is let go: a page that has not read its boxes
+// yet (the default point is its crop box's top left) reads them under that lock.
+struct OutlineDestination {
+    std::shared_ptr<PDFOutline> node;
+    std::shared_ptr<PDFPage> page;
+    std::optional<float> x, y;
+};
+
 void readOutlineItems(fz_context* ctx, pdf_document* doc, pdf_obj* first, PDFOutline& parent, int depth,
-                      std::set<int>& visited, int& budget, const std::vector<std::shared_ptr<PDFPage>>& pages)
+                      std::set<int>& visited, int& budget, const std::vector<std::shared_ptr<PDFPage>>& pages,
+                      std::vector<OutlineDestination>& destinations)
 {
     for (pdf_obj* item = first; item && budget > 0;) {
         RawOutlineItem raw;
@@ -418,14 +427,12 @@ void readOutlineItems(fz_context* ctx, pdf_document* doc, pdf_obj* first, PDFOut
         --budget;
         auto node = PDFOutline::create();
         node->setLabel(QString::fromUtf8(raw.title ? raw.title : ""));
-        if (raw.page >= 0 && size_t(raw.page) < pages.size()) {
-            const auto& page = pages[size_t(raw.page)];
-            const QRectF crop = page->boundsForBox(PDFDisplayBox::CropBox);
-            node->setDestination(page, QPointF(raw.hasX ? raw.x : crop.left(), raw.hasY ? raw.y : crop.bottom()));
-        }
+        if (raw.page >= 0 && size_t(raw.page) < pages.size())
+            destinations.push_back({node, pages[size_t(raw.page)], raw.hasX ? std::optional(raw.x) : std::nullopt,
+                                    raw.hasY ? std::optional(raw.y) : std::nullopt});
         parent.insertChild(node, parent.numberOfChildren());
         if (raw.first && depth < kMaxOutlineDepth)
-            readOutlineItems(ctx, doc, raw.first, *node, depth + 1, visited, budget, pages);
+            readOutlineItems(ctx, doc, raw.first, *node, depth + 1, visited, budget, pages, destinations);
         item = raw.next;
     }
 }
@@ -598,20 +605,12 @@ void PDFDocument::loadPagesLocked()
     }
     std::vector<std::shared_ptr<PDFPage>> pages;
     pages.reserve(size_t(count));
-    // Looked up one by one, each page takes a walk down the tree: a large file's list would
-    // take as many walks as it has pages.
-    const std::vector<pdf_obj*> found = orlo::mupdf::pagesInOneWalk(ctx, m_source->doc, count);
-    for (int i = 0; i < count; ++i) {
-        // A page whose dictionary cannot be read stays in the list with the default size, so
-        // that indexes agree with the file; it renders nothing.
-        PDFPage::Geometry geometry;
-        if (!pdf::readGeometry(ctx, *m_source, i, found.empty() ? nullptr : found[size_t(i)], geometry)) {
-            geometry = PDFPage::Geometry();
-            geometry.boxes[0] = QRectF(0, 0, 612, 792);
-            geometry.present[0] = true;
-        }
-        pages.push_back(std::shared_ptr<PDFPage>(new PDFPage(m_source, i, geometry)));
-    }
+    // Each page reads its boxes when first asked for them: a long file opens without its page
+    // dictionaries (and the object streams around them) being read, and the first page is drawn
+    // without waiting for a walk of the whole tree. A page whose dictionary cannot be read stays
+    // in the list with the default size, so that indexes agree with the file; it renders nothing.
+    for (int i = 0; i < count; ++i)
+        pages.push_back(std::shared_ptr<PDFPage>(new PDFPage(m_source, i)));
     m_pages = std::move(pages);
     m_pagesLoaded = true;
 }
@@ -627,23 +626,30 @@ void PDFDocument::loadOutlineLocked() const
     if (!c)
         return;
     fz_context* ctx = c.get();
-    std::lock_guard sourceLock(m_source->mutex);
-    pdf_obj* volatile first = nullptr;
-    volatile bool hasOutline = false;
-    fz_try(ctx) {
-        pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, m_source->doc), "Root/Outlines");
-        hasOutline = pdf_is_dict(ctx, outlines);
-        first = pdf_dict_get(ctx, outlines, PDF_NAME(First));
-    }
-    fz_catch(ctx) {
-        return;
-    }
-    if (!hasOutline)
-        return;
     auto root = PDFOutline::create();
-    std::set<int> visited;
-    int budget = kMaxOutlineItems;
-    readOutlineItems(ctx, m_source->doc, first, *root, 0, visited, budget, m_pages);
+    std::vector<OutlineDestination> destinations;
+    {
+        std::lock_guard sourceLock(m_source->mutex);
+        pdf_obj* volatile first = nullptr;
+        volatile bool hasOutline = false;
+        fz_try(ctx) {
+            pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, m_source->doc), "Root/Outlines");
+            hasOutline = pdf_is_dict(ctx, outlines);
+            first = pdf_dict_get(ctx, outlines, PDF_NAME(First));
+        }
+        fz_catch(ctx) {
+            return;
+        }
+        if (!hasOutline)
+            return;
+        std::set<int> visited;
+        int budget = kMaxOutlineItems;
+        readOutlineItems(ctx, m_source->doc, first, *root, 0, visited, budget, m_pages, destinations);
+    }
+    for (const OutlineDestination& d : destinations) {
+        const QRectF crop = d.page->boundsForBox(PDFDisplayBox::CropBox);
+        d.node->setDestination(d.page, QPointF(d.x.value_or(crop.left()), d.y.value_or(crop.bottom())));
+    }
     m_outline = std::move(root);
 }
 

@@ -38,6 +38,11 @@ PDFPage::PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex, const Geo
 {
 }
 
+PDFPage::PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex)
+    : m_source(std::move(source)), m_sourceIndex(sourceIndex), m_geometryRead(false)
+{
+}
+
 PDFPage::PDFPage(std::shared_ptr<PDFPage> shown, const QTransform& transform, const Geometry& geometry)
     : m_shown(std::move(shown)), m_transform(transform), m_geometry(geometry)
 {
@@ -94,16 +99,54 @@ bool PDFPage::hasPageRef() const { return m_source || m_shown; }
 
 PDFPage::Geometry PDFPage::geometry() const
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_geometryRead)
+            return m_geometry;
+    }
+    // Read outside the page's lock, which is never held while waiting for the file's.
+    pdf::ScopedContext c;
+    if (!c)
+        return keptGeometry(Geometry());
+    std::lock_guard sourceLock(m_source->mutex);
+    return geometryWithSourceHeld(c.get());
+}
+
+PDFPage::Geometry PDFPage::geometryWithSourceHeld(fz_context* ctx) const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_geometryRead)
+            return m_geometry;
+    }
+    Geometry read;
+    if (!pdf::readGeometry(ctx, *m_source, m_sourceIndex, read))
+        read = Geometry();
+    return keptGeometry(read);
+}
+
+PDFPage::Geometry PDFPage::keptGeometry(const Geometry& read) const
+{
     std::lock_guard lock(m_mutex);
+    if (!m_geometryRead) {
+        m_geometry = read;
+        // A page whose dictionary cannot be read keeps the default size and renders nothing.
+        if (!m_geometry.present[0]) {
+            m_geometry.boxes[0] = QRectF(0, 0, 612, 792);
+            m_geometry.present[0] = true;
+        }
+        m_geometryRead = true;
+    }
     return m_geometry;
 }
 
-QRectF PDFPage::boundsForBox(PDFDisplayBox box) const
+QRectF PDFPage::boundsForBox(PDFDisplayBox box) const { return boundsForBox(geometry(), box); }
+
+QRectF PDFPage::boundsForBox(const Geometry& g, PDFDisplayBox box)
 {
     const int which = int(box);
     if (which < 0 || which > 4)
         return {};
-    const Geometry g = geometry();
     const QRectF media = g.present[0] ? g.boxes[0] : QRectF();
     if (which == 0)
         return media;
@@ -120,16 +163,13 @@ void PDFPage::setBoundsForBox(const QRectF& bounds, PDFDisplayBox box)
     const int which = int(box);
     if (which < 0 || which > 4)
         return;
+    geometry();  // the boxes not set here are the file's
     std::lock_guard lock(m_mutex);
     m_geometry.boxes[which] = normalised(bounds);
     m_geometry.present[which] = true;
 }
 
-int PDFPage::rotation() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_geometry.rotation;
-}
+int PDFPage::rotation() const { return geometry().rotation; }
 
 bool PDFPage::setRotation(int degrees)
 {
@@ -138,6 +178,7 @@ bool PDFPage::setRotation(int degrees)
     int r = degrees % 360;
     if (r < 0)
         r += 360;
+    geometry();  // the boxes are the file's
     std::lock_guard lock(m_mutex);
     m_geometry.rotation = r;
     return true;

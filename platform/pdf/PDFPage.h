@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+struct fz_context;
+
 namespace orlo {
 
 namespace pdf {
@@ -84,10 +86,17 @@ private:
     using Geometry = pdf::PageGeometry;
 
     PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex, const Geometry& geometry);
+    // A page of a file whose boxes and rotation are read from it when first asked for: opening a
+    // long file reads none of its page dictionaries.
+    PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex);
     PDFPage(std::shared_ptr<PDFPage> shown, const QTransform& transform, const Geometry& geometry);
     static std::shared_ptr<PDFPage> fromSinglePageSource(std::shared_ptr<pdf::Source> source);
 
     Geometry geometry() const;
+    // The same, for a caller that holds the source's lock already.
+    Geometry geometryWithSourceHeld(fz_context* ctx) const;
+    Geometry keptGeometry(const Geometry& read) const;
+    static QRectF boundsForBox(const Geometry& geometry, PDFDisplayBox box);
     QImage render(const QRectF& pageRect, int quarterTurns, double scale, const QColor& background) const;
 
     const std::shared_ptr<pdf::Source> m_source;  // null without a page reference
@@ -95,7 +104,9 @@ private:
     const std::shared_ptr<PDFPage> m_shown;  // set instead of a source for a page showing another
     const QTransform m_transform;
     mutable std::mutex m_mutex;
-    Geometry m_geometry;
+    // Guarded by m_mutex; read once, on first use, for a page made unread.
+    mutable Geometry m_geometry;
+    mutable bool m_geometryRead = true;
 };
 
 }  // namespace orlo

@@ -478,6 +478,42 @@ TEST(PDFPageGeometry, PagesOfNestedAndBrokenTreesKeepTheirOrderAndInheritedBoxes
     }
 }
 
+// A page reads its boxes and rotation from the file when first asked: whatever is asked or set
+// first, the rest are the file's.
+TEST(PDFPageGeometry, WhatIsSetFirstLeavesTheRestAsTheFileHasIt)
+{
+    const std::string bytes = pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /Rotate 90 /MediaBox [0 0 300 400] >>",
+        "<< /Type /Page /Parent 2 0 R /TrimBox [10 20 110 220] >>",
+    });
+    struct Case {
+        const char* name;
+        std::function<void(PDFPage&)> first;
+        QRectF crop, trim;
+        int rotation;
+    } cases[] = {
+        {"crop box set", [](PDFPage& p) { p.setBoundsForBox(QRectF(0, 0, 200, 300), PDFDisplayBox::CropBox); },
+         QRectF(0, 0, 200, 300), QRectF(10, 20, 100, 200), 90},
+        {"rotation set", [](PDFPage& p) { p.setRotation(180); }, QRectF(0, 0, 300, 400), QRectF(10, 20, 100, 200),
+         180},
+        {"copied", [](PDFPage&) {}, QRectF(0, 0, 300, 400), QRectF(10, 20, 100, 200), 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto doc = PDFDocument::openData(QByteArray::fromStdString(bytes));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pageCount(), 1);
+        auto page = doc->pageAtIndex(0);
+        c.first(*page);
+        for (const auto& p : {page, page->copy()}) {
+            EXPECT_EQ(p->boundsForBox(PDFDisplayBox::CropBox), c.crop);
+            EXPECT_EQ(p->boundsForBox(PDFDisplayBox::TrimBox), c.trim);
+            EXPECT_EQ(p->rotation(), c.rotation);
+        }
+    }
+}
+
 TEST(PDFPageGeometry, RotationTakesMultiplesOfNinetyOnly)
 {
     struct Case {
