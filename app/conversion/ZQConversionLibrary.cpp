@@ -10,6 +10,10 @@
 
 #include <condition_variable>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int64_t conversionLibraryHoldCount = 0;
 
 namespace {
@@ -34,6 +38,11 @@ bool conversionLibraryInitialized = false;
 void runInitialization()
 {
     LibraryManager::initialize(conversionLibraryResourceFolder());
+#if defined(__GLIBC__)
+    // The start reads the library's font tables through a parse it frees again: what it freed
+    // goes back to the system rather than staying in this thread's heap.
+    malloc_trim(0);
+#endif
     Latch& l = latch();
     {
         const std::lock_guard guard(l.mutex);

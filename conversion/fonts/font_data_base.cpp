@@ -2,6 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -184,6 +187,25 @@ FontLanguage database_face_language(const std::string& name)
     return kFontWestern;
 }
 
+namespace {
+
+// The built-in text is read once, when the faces are loaded: its pages are handed back to the
+// system afterwards (they stay in the library's file, and come back from it if the text is read
+// again), so that its 3.6 MB do not stay in memory beside the faces made from it.
+void hand_back_pages_of(const char* text, size_t length)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        return;
+    const uintptr_t size = uintptr_t(page);
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(text) + size - 1) & ~(size - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(text) + length) & ~(size - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+}  // namespace
+
 FontDataBase& FontDataBase::get_instance()
 {
     static FontDataBase instance;
@@ -195,6 +217,7 @@ void FontDataBase::load_font_info()
     if (!faces_.empty())
         return;
     load_font_info(orlo_font_data_base_text);
+    hand_back_pages_of(orlo_font_data_base_text, std::strlen(orlo_font_data_base_text));
 }
 
 void FontDataBase::load_font_info(const char* json)
