@@ -170,7 +170,10 @@ void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPD
 {
     if (!m_page || !context || !context->isActive())
         return;
-    m_isCancelDrawImage = false;
+    // The caller waits for this picture: the page's cancel, meant for the drawings whose answers
+    // come later (the view's tiles and previews), neither reaches it nor is cleared by it. A
+    // cancelled one left the caller a blank picture, which the white-margin crop took for an
+    // empty page and cut down to its centre.
     const QTransform toDevice = context->combinedTransform();
     QRectF clip;
     if (context->hasClipping()) {
@@ -182,7 +185,7 @@ void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPD
             return;
         clip = toUser.mapRect(QRectF(0, 0, context->device()->width(), context->device()->height()));
     }
-    if (clip.isEmpty() || m_isCancelDrawImage)
+    if (clip.isEmpty())
         return;
     // The pixels per point along each axis of the page as drawn, also when the context turns it.
     const double sx = std::hypot(toDevice.m11(), toDevice.m12()), sy = std::hypot(toDevice.m21(), toDevice.m22());
@@ -191,15 +194,13 @@ void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPD
         if (!m_page)
             return;
         m_page->ParseContent();
-        if (m_isCancelDrawImage)
-            return;
         const _VTQ_RECT r = drawBoxRect(box), b = m_page->GetBounds();
         const QTransform matrix = placementMatrix(false, box, m_rotation, QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
                                                   QRectF(b.left, b.bottom, b.right - b.left, b.top - b.bottom), sx, sy,
                                                   clip.x() * sx, clip.y() * sy);
-        image = rasterize(clip.width() * sx, clip.height() * sy, matrix, options, true, edited);
+        image = rasterize(clip.width() * sx, clip.height() * sy, matrix, options, false, edited);
     });
-    if (image.isNull() || m_isCancelDrawImage)
+    if (image.isNull())
         return;
     context->drawImage(clip, image);
 }

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <thread>
+#include <chrono>
+#include <atomic>
 
 using kittest::qpath;
 using orlo::test::FixtureFolder;
@@ -216,6 +219,44 @@ TEST(PageDrawingTest, CancelledAndFailedDrawingsStillAnswer)
     // An empty region cannot be drawn; the completion says so.
     const QImage empty = waitForImage([&](auto done) { page->drawWithBox(-1, QRectF(0, 0, 0, 10), 1, TPDFPageDrawOptions{}, done); });
     EXPECT_TRUE(empty.isNull());
+}
+
+// A picture drawn into the caller's painter is waited for: a cancel of the page's drawings (the
+// view giving up its tiles as a tab is hidden) while it waits for the engine does not leave the
+// caller a blank picture, which the white-margin crop took for an empty page.
+TEST(PageDrawingTest, ACancelWhileAPictureIsDrawnIntoAPainterLeavesItWhole)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    const auto drawn = [&] {
+        QImage image(280, 360, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        page->drawWithBox(kTPDFDisplayBoxCropBox, &painter);
+        return image;
+    };
+    const QImage expected = drawn();
+    std::atomic<bool> held{false};
+    std::atomic<bool> asking{false};
+    CTaskQueueManager::sharedManager()->submitAsyncTask([&] {
+        held = true;
+        while (!asking)
+            std::this_thread::yield();
+        // The drawing is past its start and waits behind this task.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        page->cancelDrawImage();
+    });
+    while (!held)
+        std::this_thread::yield();
+    QImage picture;
+    std::thread drawer([&] {
+        asking = true;
+        picture = drawn();
+    });
+    drawer.join();
+    EXPECT_EQ(differingPixels(picture, expected), 0);
 }
 
 TEST(PageDrawingTest, RenderOfRectLimitsItsZoomAndIsKept)
