@@ -6,6 +6,7 @@
 #include "shell/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQReadingPosition.h"
 #include "home/ZQNHomeViewController.h"
 #include "esign/SignTaskListController.h"
 #include "esign/create/ZQSignInfoController.h"
@@ -243,13 +244,21 @@ void ZQMainDocument::readInBackground(
     // The file is parsed on a worker thread (the kit's engine calls queue on its engine queue),
     // so the window answers while a large file opens; the outcome comes back on the main queue,
     // where the document is let go of if nobody takes it.
-    orlo::GlobalQueue::async([path, done = std::move(done)]() mutable {
+    // The page the tab will show first: where the file was last read, else its first page.
+    const std::optional<ZQReadingPosition> position = ZQReadingPosition::load(path);
+    const int64_t firstShown = position && position->pageIndex > 0 ? position->pageIndex : 0;
+    orlo::GlobalQueue::async([path, firstShown, done = std::move(done)]() mutable {
         // The platform copy the view draws from is made here too, from the same file, beside
         // the kit's own parse and its page-size read for the first layout: made on first use,
         // it would parse a large file on the GUI thread after the first page, and made after
-        // the kit's, the first page would wait for both walks of a long page tree.
-        std::future<std::shared_ptr<orlo::PDFDocument>> platform =
-            std::async(std::launch::async, [path] { return orlo::PDFDocument::open(path); });
+        // the kit's, the first page would wait for both walks of a long page tree. Meanwhile it
+        // loads the fonts of the page shown first, most of that page's first drawing.
+        std::future<std::shared_ptr<orlo::PDFDocument>> platform = std::async(std::launch::async, [path, firstShown] {
+            std::shared_ptr<orlo::PDFDocument> copy = orlo::PDFDocument::open(path);
+            if (const std::shared_ptr<orlo::PDFPage> page = copy ? copy->pageAtIndex(firstShown) : nullptr)
+                page->loadFonts();
+            return copy;
+        });
         std::optional<orlo::DocumentError> error;
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
         if (document)

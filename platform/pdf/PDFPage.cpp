@@ -194,6 +194,55 @@ QImage PDFPage::imageOfRect(const QRectF& pageRect, double scale, const QColor& 
     return render(pageRect.normalized(), 0, scale, background);
 }
 
+namespace {
+
+// A font that does not load is passed over: drawing the page reports it.
+void loadFont(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* font)
+{
+    fz_try(ctx) {
+        pdf_drop_font(ctx, pdf_load_font(ctx, doc, resources, font));
+    }
+    fz_catch(ctx) {
+    }
+}
+
+void loadResourceFonts(fz_context* ctx, pdf_document* doc, pdf_obj* resources)
+{
+    pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
+    const int count = pdf_dict_len(ctx, fonts);
+    for (int i = 0; i < count; ++i)
+        loadFont(ctx, doc, resources, pdf_dict_get_val(ctx, fonts, i));
+}
+
+}  // namespace
+
+void PDFPage::loadFonts() const
+{
+    const std::shared_ptr<pdf::Source> source = m_shown ? m_shown->m_source : m_source;
+    const int index = m_shown ? m_shown->m_sourceIndex : m_sourceIndex;
+    if (!source)
+        return;
+    pdf::ScopedContext c;
+    if (!c)
+        return;
+    fz_context* ctx = c.get();
+    std::lock_guard lock(source->mutex);
+    if (source->locked)
+        return;
+    pdf_document* const doc = source->doc;
+    pdf_page* volatile page = nullptr;
+    fz_var(page);
+    fz_try(ctx) {
+        page = pdf_load_page(ctx, doc, index);
+        loadResourceFonts(ctx, doc, pdf_page_resources(ctx, page));
+    }
+    fz_always(ctx) {
+        fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
+    }
+    fz_catch(ctx) {
+    }
+}
+
 QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const QColor& background) const
 {
     // A page showing another draws that page's content through its own transform, clipped to

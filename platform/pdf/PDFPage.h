@@ -79,6 +79,10 @@ public:
     // The area `pageRect` of page space, unrotated, at `scale` pixels per point; the image's top
     // row is the top of the rectangle.
     QImage imageOfRect(const QRectF& pageRect, double scale, const QColor& background = Qt::white) const;
+    // Loads the fonts of the page's resources ahead of its first picture, which would otherwise
+    // wait for them (most of a text page's first drawing). Pictures of the page drawn later
+    // find them loaded.
+    void loadFonts() const;
 
 private:
     friend class PDFDocument;

@@ -574,6 +574,50 @@ TEST(PDFPageMade, BlankAndImagePages)
     EXPECT_TRUE(isLight(other.pixelColor(35, 10)));
 }
 
+// Fonts loaded ahead of a page's first picture are the ones it draws with; a font that does not
+// load is passed over, and the page draws as it would have.
+TEST(PDFPageRender, FontsLoadedAheadDrawTheSamePicture)
+{
+    FixtureFolder folder;
+    const std::string brokenFont = pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R"
+        " /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> >>",
+        "<< /Length 55 >>\nstream\nBT /F1 24 Tf 10 40 Td (Ab) Tj /F2 24 Tf (Cd) Tj ET 0 0 20 20 re f\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FontDescriptor 7 0 R >>",
+        "<< /Type /FontDescriptor /FontName /Broken /FontFile2 8 0 R >>",
+        "<< /Length 9 >>\nstream\nnot afont\nendstream",
+    });
+    folder.writeFile("broken-font.pdf", brokenFont);
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+    } cases[] = {
+        {"text in Helvetica", folder.makePdf("text.pdf", 2)},
+        {"a font that does not load", folder.file("broken-font.pdf")},
+        {"no resources", folder.makePdfFromPages("plain.pdf", {kBoxPage})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = PDFDocument::open(qs(c.file));
+        const auto ahead = PDFDocument::open(qs(c.file));
+        ASSERT_TRUE(drawn && ahead);
+        const QImage plain = drawn->pageAtIndex(0)->imageForBox(PDFDisplayBox::MediaBox, 1);
+        ahead->pageAtIndex(0)->loadFonts();
+        const QImage afterLoading = ahead->pageAtIndex(0)->imageForBox(PDFDisplayBox::MediaBox, 1);
+        ASSERT_FALSE(plain.isNull());
+        EXPECT_EQ(afterLoading, plain);
+        // A page that shows another loads the fonts of the page it shows.
+        const auto shown = PDFPage::showingPage(ahead->pageAtIndex(0), QRectF(0, 0, 100, 100), QTransform());
+        ASSERT_TRUE(shown);
+        shown->loadFonts();
+    }
+    PDFPage bare;
+    bare.loadFonts();
+}
+
 TEST(PDFPageRender, MatchesAnotherRendererAtEveryRotation)
 {
     FixtureFolder folder;
