@@ -73,8 +73,10 @@ int main(int argc, char** argv)
 {
     // Pages are drawn, searched and read on many threads; glibc gives each its own heap arena,
     // and what a thread frees stays in its arena. A few shared arenas keep a reader with a long
-    // manual (and ten tabs of it) to the memory its pages need.
-    mallopt(M_ARENA_MAX, 4);
+    // manual (and ten tabs of it) to the memory its pages need. Not fewer than eight: with four,
+    // the launch's busiest threads shared arenas and waited for each other's allocations (the
+    // page sizes of a long file, read beside the desktop's font list, took twice as long).
+    mallopt(M_ARENA_MAX, 8);
     // Debugging lines stay off the terminal, where only what a user can act on belongs;
     // QT_LOGGING_RULES turns them back on.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
