@@ -1,8 +1,8 @@
 #pragma once
 
-// The page tree read in one walk, shared by the engine and the platform PDF layer (each links
-// its own MuPDF; this is only source). Looking pages up one index at a time walks the tree from
-// its top for every page, which on a large file costs seconds.
+// The page tree read in one walk, for the engine's page sizes (source only: each library links
+// its own MuPDF). Looking pages up one index at a time walks the tree from its top for every
+// page, which on a large file costs seconds.
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>

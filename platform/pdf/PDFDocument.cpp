@@ -404,8 +404,6 @@ bool readOutlineItem(fz_context* ctx, pdf_document* doc, pdf_obj* item, RawOutli
     return true;
 }
 
-// The outline of a file is hostile input: each item is read once (a loop in the Next or First
-// links ends the walk there), nesting and size are limited.
 // An item's destination, set once the file's lock is let go: a page that has not read its boxes
 // yet (the default point is its crop box's top left) reads them under that lock.
 struct OutlineDestination {
@@ -414,6 +412,8 @@ struct OutlineDestination {
     std::optional<float> x, y;
 };
 
+// The outline of a file is hostile input: each item is read once (a loop in the Next or First
+// links ends the walk there), nesting and size are limited.
 void readOutlineItems(fz_context* ctx, pdf_document* doc, pdf_obj* first, PDFOutline& parent, int depth,
                       std::set<int>& visited, int& budget, const std::vector<std::shared_ptr<PDFPage>>& pages,
                       std::vector<OutlineDestination>& destinations)

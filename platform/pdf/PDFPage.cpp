@@ -104,24 +104,14 @@ PDFPage::Geometry PDFPage::geometry() const
         if (m_geometryRead)
             return m_geometry;
     }
-    // Read outside the page's lock, which is never held while waiting for the file's.
-    pdf::ScopedContext c;
-    if (!c)
-        return keptGeometry(Geometry());
-    std::lock_guard sourceLock(m_source->mutex);
-    return geometryWithSourceHeld(c.get());
-}
-
-PDFPage::Geometry PDFPage::geometryWithSourceHeld(fz_context* ctx) const
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_geometryRead)
-            return m_geometry;
-    }
+    // Read outside the page's lock, which is never held while waiting for the file's; the first
+    // reader's answer is kept.
     Geometry read;
-    if (!pdf::readGeometry(ctx, *m_source, m_sourceIndex, read))
-        read = Geometry();
+    if (pdf::ScopedContext c; c) {
+        std::lock_guard sourceLock(m_source->mutex);
+        if (!pdf::readGeometry(c.get(), *m_source, m_sourceIndex, read))
+            read = Geometry();
+    }
     return keptGeometry(read);
 }
 
@@ -140,13 +130,12 @@ PDFPage::Geometry PDFPage::keptGeometry(const Geometry& read) const
     return m_geometry;
 }
 
-QRectF PDFPage::boundsForBox(PDFDisplayBox box) const { return boundsForBox(geometry(), box); }
-
-QRectF PDFPage::boundsForBox(const Geometry& g, PDFDisplayBox box)
+QRectF PDFPage::boundsForBox(PDFDisplayBox box) const
 {
     const int which = int(box);
     if (which < 0 || which > 4)
         return {};
+    const Geometry g = geometry();
     const QRectF media = g.present[0] ? g.boxes[0] : QRectF();
     if (which == 0)
         return media;

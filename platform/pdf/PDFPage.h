@@ -9,8 +9,6 @@
 #include <memory>
 #include <mutex>
 
-struct fz_context;
-
 namespace orlo {
 
 namespace pdf {
@@ -97,10 +95,7 @@ private:
     static std::shared_ptr<PDFPage> fromSinglePageSource(std::shared_ptr<pdf::Source> source);
 
     Geometry geometry() const;
-    // The same, for a caller that holds the source's lock already.
-    Geometry geometryWithSourceHeld(fz_context* ctx) const;
     Geometry keptGeometry(const Geometry& read) const;
-    static QRectF boundsForBox(const Geometry& geometry, PDFDisplayBox box);
     QImage render(const QRectF& pageRect, int quarterTurns, double scale, const QColor& background) const;
 
     const std::shared_ptr<pdf::Source> m_source;  // null without a page reference

@@ -337,18 +337,13 @@ std::shared_ptr<Source> Source::image(const QImage& original)
 
 bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry)
 {
-    return readGeometry(ctx, source, index, nullptr, geometry);
-}
-
-bool readGeometry(fz_context* ctx, Source& source, int index, pdf_obj* known, PageGeometry& geometry)
-{
     static pdf_obj* const keys[5] = {PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(BleedBox),
                                      PDF_NAME(TrimBox), PDF_NAME(ArtBox)};
     fz_rect rects[5];
     bool present[5] = {};
     volatile int rotate = 0;
     fz_try(ctx) {
-        pdf_obj* page = known ? known : pdf_lookup_page_obj(ctx, source.doc, index);
+        pdf_obj* page = pdf_lookup_page_obj(ctx, source.doc, index);
         for (int i = 0; i < 5; ++i) {
             // Media and crop boxes are inherited from the page tree; the others are not.
             pdf_obj* box = i < 2 ? pdf_dict_get_inheritable(ctx, page, keys[i]) : pdf_dict_get(ctx, page, keys[i]);

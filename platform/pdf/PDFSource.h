@@ -36,7 +36,5 @@ struct Source {
 
 // The page's boxes and rotation as the file has them (inherited entries included). Reads page `index` of the source; the caller holds source.mutex. False when MuPDF fails.
 bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry);
-// The same for the page object at that index when the caller found it already (null: look it up).
-bool readGeometry(fz_context* ctx, Source& source, int index, pdf_obj* page, PageGeometry& geometry);
 
 }  // namespace orlo::pdf
