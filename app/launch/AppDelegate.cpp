@@ -27,6 +27,7 @@
 #include "pdfview/ZQNThumbnail.h"
 #include "annotations/defaults/NimbraUIConfig.h"
 #include "document/TPDFDocument.h"
+#include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
 #include "userfeedback/ZQWhatsNewWindowController.h"
@@ -76,17 +77,28 @@ namespace {
 // From the first page drawn to the launch's deferred work: the frame that shows it is painted and
 // on the screen by then.
 constexpr int kAfterFirstPageMs = 250;
+// From a tab's first page drawn to the end of the work that follows it (at a launch: the home tab,
+// the work held for the first page, the sidebar's page pictures, the conversion library's start).
+constexpr int kSettledMs = 1000;
 
 // Opening a document frees most of what it allocated (the file's cross-reference, the walk of its
-// page tree, the first page's fonts and pictures) in pieces the allocator keeps for itself, spread
-// over the heap: once the document's first page is on the screen the free pages of every arena go
-// back to the system (several MiB on a large manual). Off the GUI thread: the trim walks the
-// arenas under their locks.
-void handBackFreedHeap()
+// page tree, the first page's fonts and pictures, and what the work after it read and drew) in
+// pieces the allocator keeps for itself, spread over the heap, and MuPDF keeps parsed what the
+// first pages read of the file. Once the tab has settled, the objects of the file its drawings
+// parsed go, and the free pages of every arena go back to the system (several MiB on a large
+// manual). Off the GUI thread: the objects wait for a drawing under way, the trim walks the arenas
+// under their locks.
+void handBackFreedHeap(std::shared_ptr<TPDFDocument> document)
 {
+    QThreadPool::globalInstance()->start([document = std::move(document)]() mutable {
+        if (document)
+            document->releaseParsedObjects();
 #if defined(__GLIBC__)
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+        malloc_trim(0);
 #endif
+        // Let go of on the main queue, where it was made.
+        orlo::MainQueue::async([document = std::move(document)] {});
+    });
 }
 
 // A window a launch made for its documents: its home tab is built once the first of them is on the
@@ -342,8 +354,9 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             QTimer::singleShot(kAfterFirstPageMs, qApp, [] { ZQLaunchIdle::release(); });
         }, Qt::SingleShotConnection);
     if (pages && fresh) {
-        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [] {
-            QTimer::singleShot(kAfterFirstPageMs, qApp, [] { handBackFreedHeap(); });
+        const std::weak_ptr<TPDFDocument> drawn = controller->document();
+        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [drawn] {
+            QTimer::singleShot(kSettledMs, qApp, [drawn] { handBackFreedHeap(drawn.lock()); });
         }, Qt::SingleShotConnection);
         // The tab is laid out by the first load, then goes to where the file was last read.
         const std::weak_ptr<ZQMainViewController> weak = controller;

@@ -193,6 +193,14 @@ std::shared_ptr<orlo::PDFDocument> TPDFDocument::pdfDocument() const
     return m_pdfDocument;
 }
 
+void TPDFDocument::releaseParsedObjects() const
+{
+    if (!isPdfDocumentOpened())
+        return;
+    if (const std::shared_ptr<orlo::PDFDocument> document = pdfDocument())
+        document->releaseParsedObjects();
+}
+
 void TPDFDocument::openPdfDocumentInBackground(std::function<void(std::shared_ptr<orlo::PDFDocument>)> opened)
 {
     if (isPdfDocumentOpened()) {

@@ -417,6 +417,10 @@ public:
     void openPdfDocumentInBackground(std::function<void(std::shared_ptr<orlo::PDFDocument>)> opened);
     // A platform copy made from a newer state of this document (the view's refresh).
     void setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document);
+    // The platform's copy lets go of the objects of the file it has parsed and nothing holds
+    // (orlo::PDFDocument::releaseParsedObjects); nothing when the copy is not open. It waits for
+    // a drawing of the copy under way: called off the GUI thread.
+    void releaseParsedObjects() const;
 
     // --- fonts ---
     // The fonts of the document in object-number order: font dictionaries of the kinds Type0,

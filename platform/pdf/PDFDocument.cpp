@@ -564,6 +564,46 @@ uint64_t PDFDocument::openCount()
     return pdf::documentOpenCount();
 }
 
+int64_t PDFDocument::parsedObjectCount() const
+{
+    if (!m_source)
+        return 0;
+    pdf::ScopedContext c;
+    if (!c)
+        return 0;
+    fz_context* ctx = c.get();
+    std::lock_guard lock(m_source->mutex);
+    volatile int64_t parsed = 0;
+    fz_try(ctx) {
+        const int length = pdf_xref_len(ctx, m_source->doc);
+        for (int i = 1; i < length; ++i)
+            if (pdf_get_xref_entry_no_null(ctx, m_source->doc, i)->obj)
+                parsed = parsed + 1;
+    }
+    fz_catch(ctx) {
+    }
+    return parsed;
+}
+
+void PDFDocument::releaseParsedObjects()
+{
+    if (!m_source)
+        return;
+    pdf::ScopedContext c;
+    if (!c)
+        return;
+    fz_context* ctx = c.get();
+    std::lock_guard lock(m_source->mutex);
+    // A source made in memory (a blank page, a picture) has nothing in a file to read again.
+    if (m_source->locked || pdf_has_unsaved_changes(ctx, m_source->doc))
+        return;
+    fz_try(ctx) {
+        pdf_clear_xref(ctx, m_source->doc);
+    }
+    fz_catch(ctx) {
+    }
+}
+
 std::shared_ptr<PDFDocument> PDFDocument::openData(const QByteArray& data)
 {
     return fromSource(pdf::Source::openData(data), QString());

@@ -30,6 +30,15 @@ public:
     // How many MuPDF documents the platform layer has opened in this process (these documents
     // and content readers): a debug counter that shows how often one action parses a file.
     static uint64_t openCount();
+    // How many of the file's objects MuPDF holds parsed for this document: a debug counter that
+    // shows what drawing and reading its pages leave cached.
+    int64_t parsedObjectCount() const;
+    // MuPDF keeps every object it parses for the document's life, and an object read from an
+    // object stream brings every other object of that stream with it: drawing a manual's first
+    // pages leaves megabytes of page, link and font dictionaries parsed. This lets go of those
+    // nothing holds now (the pages being drawn, the fonts and images the store keeps); they are
+    // read from the file again when asked for. Waits for a drawing of the file that is under way.
+    void releaseParsedObjects();
 
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

@@ -618,6 +618,30 @@ TEST(PDFPageRender, FontsLoadedAheadDrawTheSamePicture)
     bare.loadFonts();
 }
 
+// Drawn, the pages of a file whose pages share one object stream leave that stream's objects
+// parsed; let go, nothing of them is left but what the store keeps (the font), and every page
+// draws the same picture again from the file.
+TEST(PDFPageRender, ParsedObjectsLetGoAreReadAgain)
+{
+    FixtureFolder folder;
+    const auto doc = PDFDocument::open(qs(folder.makeStructureLastPdf("stream.pdf", 12)));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 12);
+    std::vector<QImage> drawn;
+    for (int64_t i = 0; i < doc->pageCount(); ++i) {
+        drawn.push_back(doc->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 0.5));
+        ASSERT_FALSE(drawn.back().isNull());
+    }
+    const int64_t parsed = doc->parsedObjectCount();
+    EXPECT_GE(parsed, 12 + 12);  // the pages and their contents at least
+    doc->releaseParsedObjects();
+    EXPECT_LE(doc->parsedObjectCount(), 1);
+    for (int64_t i = 0; i < doc->pageCount(); ++i)
+        EXPECT_EQ(doc->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 0.5), drawn[size_t(i)]) << "page " << i;
+    // A document made empty has no file to let go of.
+    PDFDocument::create()->releaseParsedObjects();
+}
+
 TEST(PDFPageRender, MatchesAnotherRendererAtEveryRotation)
 {
     FixtureFolder folder;
