@@ -2,6 +2,7 @@
 
 #include "conversion/ZQPDFConvertManager.h"
 #include "conversionkit/LibraryManager.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,6 @@
 #include <QFileInfo>
 
 #include <condition_variable>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 int64_t conversionLibraryHoldCount = 0;
 
@@ -38,11 +35,9 @@ bool conversionLibraryInitialized = false;
 void runInitialization()
 {
     LibraryManager::initialize(conversionLibraryResourceFolder());
-#if defined(__GLIBC__)
     // The start reads the library's font tables through a parse it frees again: what it freed
     // goes back to the system rather than staying in this thread's heap.
-    malloc_trim(0);
-#endif
+    orlo::handBackFreedHeap();
     Latch& l = latch();
     {
         const std::lock_guard guard(l.mutex);

@@ -27,6 +27,7 @@
 #include "pdfview/ZQNThumbnail.h"
 #include "annotations/defaults/NimbraUIConfig.h"
 #include "document/TPDFDocument.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
@@ -66,10 +67,6 @@
 #include <cmath>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace HBTabNotifications;
 
 namespace {
@@ -88,14 +85,12 @@ constexpr int kSettledMs = 1000;
 // parsed go, and the free pages of every arena go back to the system (several MiB on a large
 // manual). Off the GUI thread: the objects wait for a drawing under way, the trim walks the arenas
 // under their locks.
-void handBackFreedHeap(std::shared_ptr<TPDFDocument> document)
+void handBackSettledMemory(std::shared_ptr<TPDFDocument> document)
 {
     QThreadPool::globalInstance()->start([document = std::move(document)]() mutable {
         if (document)
             document->releaseParsedObjects();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        orlo::handBackFreedHeap();
         // Let go of on the main queue, where it was made.
         orlo::MainQueue::async([document = std::move(document)] {});
     });
@@ -356,7 +351,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     if (pages && fresh) {
         const std::weak_ptr<TPDFDocument> drawn = controller->document();
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [drawn] {
-            QTimer::singleShot(kSettledMs, qApp, [drawn] { handBackFreedHeap(drawn.lock()); });
+            QTimer::singleShot(kSettledMs, qApp, [drawn] { handBackSettledMemory(drawn.lock()); });
         }, Qt::SingleShotConnection);
         // The tab is laid out by the first load, then goes to where the file was last read.
         const std::weak_ptr<ZQMainViewController> weak = controller;

@@ -7,6 +7,7 @@
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "queues/CTaskQueueManager.h"
@@ -27,8 +28,6 @@
 
 #include <algorithm>
 #include <utility>
-
-#include <malloc.h>
 
 namespace {
 
@@ -104,7 +103,7 @@ void TPDFView::setCurrentSelection(const std::shared_ptr<TPDFSelection>& selecti
     former.reset();
     // The page texts of a whole document's selection go back to the system, not only to the heap.
     if (TPDFSelection::heldPageTextCount() < heldTexts)
-        malloc_trim(0);
+        orlo::handBackFreedHeap();
     // Selections lie over the page tiles: a repaint shows the change, the tiles stay.
     for (TPDFPageView* view : visiblePageViews())
         view->update();
