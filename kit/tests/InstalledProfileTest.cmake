@@ -9,7 +9,8 @@ if(NOT installed EQUAL 0)
 endif()
 file(COPY ${PROBE} DESTINATION ${PREFIX}/bin)
 get_filename_component(probe_name ${PROBE} NAME)
-execute_process(COMMAND ${PREFIX}/bin/${probe_name} ${PREFIX}/archive.pdf
+# Only the shared files are installed: the probe finds the libraries in the build's lib folder.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${BUILD_DIR}/lib ${PREFIX}/bin/${probe_name} ${PREFIX}/archive.pdf
   RESULT_VARIABLE converted OUTPUT_VARIABLE profile OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT converted EQUAL 0)
   message(FATAL_ERROR "the probe failed from ${PREFIX}/bin")
