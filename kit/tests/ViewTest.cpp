@@ -472,17 +472,23 @@ TEST_F(ViewTest, DrawingAskedWhileADocumentBindsStartsWhenTheBindingEnds)
     view.resize(700, 900);
     view.show();
     view.setDocument(document);
-    EXPECT_EQ(opening->order, (std::vector<std::string>{"loaded", "tile", "preview"}));
+    // A placeholder draws its whole page under the lock of the file the tiles take: the previews
+    // wait until the screen's pages are drawn.
+    EXPECT_EQ(opening->order, (std::vector<std::string>{"loaded", "tile"}));
     view.startDrawing([&] { opening->order.push_back("now"); });
     EXPECT_EQ(opening->order.back(), "now");
 
-    // The page is drawn at the zoom chosen, and its drawing is reported done.
+    // The page is drawn at the zoom chosen, and its drawing is reported done; then the previews
+    // start.
     TPDFPageView* first = view.pageViewForPage(document->pageAtIndex(0));
     ASSERT_TRUE(first);
     ASSERT_TRUE(kittest::spinUntil([&] { return first->pageLayer()->isComplete(); }));
     kittest::drainMainQueue();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isDrawingPageContent(); }));
+    kittest::drainMainQueue();
     EXPECT_NEAR(first->width(), 612 * 0.5, 1);
     EXPECT_GE(log.count(TPDFViewPageContentDidEndRenderingNotification), 1);
+    EXPECT_EQ(opening->order, (std::vector<std::string>{"loaded", "tile", "now", "preview"}));
 }
 
 TEST_F(ViewTest, RedrawRequestsWithoutVisibleCells)

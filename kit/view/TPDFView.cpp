@@ -169,8 +169,12 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
                 return;
             for (const auto& start : std::exchange(view->m_heldTiles, {}))
                 start();
-            for (const auto& start : std::exchange(view->m_heldPreviews, {}))
-                start();
+            // A preview draws its whole page, under the same lock of the file as the tiles of the
+            // page: started beside the screen's tiles, the placeholders would hold the first pages
+            // back. They wait until the screen is drawn.
+            for (auto& start : std::exchange(view->m_heldPreviews, {}))
+                view->m_previewsAfterScreen.push_back(std::move(start));
+            view->startPreviewsOnceScreenDrawn();
         }
     } binding{this};
     ++m_bindingDepth;
@@ -1167,9 +1171,18 @@ void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
     postAsync(TPDFViewPageContentDidBeginRenderingNotification);
 }
 
+void TPDFView::startPreviewsOnceScreenDrawn()
+{
+    if (m_previewsAfterScreen.empty() || isDrawingPageContent())
+        return;
+    for (const auto& start : std::exchange(m_previewsAfterScreen, {}))
+        start();
+}
+
 void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
 {
     m_drewPageContent = true;
+    startPreviewsOnceScreenDrawn();
     if (m_document && !m_pdfDocument && m_pdfDocumentOpening != m_binding) {
         // Read on a worker: a copy of a long file takes its page tree to open.
         m_pdfDocumentOpening = m_binding;
