@@ -172,8 +172,6 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
             // A preview draws its whole page, under the same lock of the file as the tiles of the
             // page: started beside the screen's tiles, the placeholders would hold the first pages
             // back. They wait until the screen is drawn.
-            for (auto& start : std::exchange(view->m_heldPreviews, {}))
-                view->m_previewsAfterScreen.push_back(std::move(start));
             view->startPreviewsOnceScreenDrawn();
         }
     } binding{this};
@@ -1173,9 +1171,9 @@ void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
 
 void TPDFView::startPreviewsOnceScreenDrawn()
 {
-    if (m_previewsAfterScreen.empty() || isDrawingPageContent())
+    if (m_bindingDepth > 0 || m_heldPreviews.empty() || isDrawingPageContent())
         return;
-    for (const auto& start : std::exchange(m_previewsAfterScreen, {}))
+    for (const auto& start : std::exchange(m_heldPreviews, {}))
         start();
 }
 

@@ -660,9 +660,8 @@ private:
     uint64_t m_pdfDocumentOpening = 0;
     int m_bindingDepth = 0;
     std::vector<std::function<void()>> m_heldTiles;
+    // The previews a binding asked for, started once it has ended and the screen's pages are drawn.
     std::vector<std::function<void()>> m_heldPreviews;
-    // The previews a binding asked for, started once the screen's pages are drawn.
-    std::vector<std::function<void()>> m_previewsAfterScreen;
     void startPreviewsOnceScreenDrawn();
     uint64_t m_laidOutBinding = 0;
     // The binding whose page data is still as made, until its first render.
