@@ -305,7 +305,8 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
     }
     int long_side = kImageLongSide;
     if (for_recognition)
-        long_side = std::clamp(int(std::lround(double(longer) * 300.0 / 72.0)), kImageLongSide, kRecognitionLongSide);
+        long_side = int(std::clamp(std::round(double(longer) * 300.0 / 72.0), double(kImageLongSide),
+                                   double(kRecognitionLongSide)));
     float ratio = (float)long_side / (float)longer;
     current_image_ratio_ = ratio;
     int W = (int)(wi * ratio), H = (int)(hi * ratio);

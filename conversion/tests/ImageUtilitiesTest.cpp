@@ -75,6 +75,26 @@ TEST(RulingLinesTest, TooSmallPicturesLeaveTheListsAlone)
     EXPECT_TRUE(vertical.empty());
 }
 
+TEST(TablePictureScaleTest, DoublesOnlyWhileThePixelsCountIn32Bits)
+{
+    struct Case {
+        const char* what;
+        cv::Size page;
+        float image_ratio;
+        int scale;
+    };
+    const Case cases[] = {
+        {"A4 at the page images' own ratio", {596, 842}, 1.0f, 1},
+        {"A4 after high-resolution page images", {596, 842}, 2.43f, 2},
+        {"a page just short of half the range", {30, INT32_MAX / 2}, 2.43f, 2},
+        {"a damaged box 1.9e9 points high", {30, 1900000000}, 2.43f, 1},
+        {"a damaged box 1.9e9 points wide", {1900000000, 30}, 0.5f, 1},
+        {"the largest page a picture size holds", {INT32_MAX, INT32_MAX}, 2.43f, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NimCVUtils::table_picture_scale(c.page, c.image_ratio), c.scale) << c.what;
+}
+
 TEST(ImageCropTest, Table)
 {
     cv::Mat picture(100, 100, CV_8UC1);

@@ -32,6 +32,10 @@ public:
     // Only the current page's paths, no annotations, at one pixel per point (drawn at twice that
     // once the page images were made at another ratio, for even thin rules).
     static cv::Mat render_table_path();
+    // The pixels a point that table pictures of a page of `page` points are first drawn at: 2
+    // once the page images were made at another ratio than 1, unless the doubled page would
+    // count its pixels past 32 bits.
+    static int table_picture_scale(cv::Size page, float image_ratio);
     // The part `area` (pixels of render_table_path's picture) of that picture, pixel for pixel,
     // with only the part drawn; empty where the part holds no pixel.
     static cv::Mat render_table_path(const cv::Rect& area);

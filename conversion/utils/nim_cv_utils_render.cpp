@@ -92,8 +92,8 @@ cv::Size table_picture_size()
 cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int, int, int)>& draw,
                       std::optional<cv::Rect> area = std::nullopt)
 {
-    const int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
     const cv::Size page = table_picture_size();
+    const int scale = NimCVUtils::table_picture_scale(page, nimbra::base::PDFManager::get_image_ratio());
     const cv::Rect part = area ? (*area & cv::Rect(0, 0, page.width, page.height)) : cv::Rect(0, 0, page.width, page.height);
     if (part.empty())
         return cv::Mat();
@@ -107,6 +107,16 @@ cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int, int, int)>&
 }
 
 }  // namespace
+
+int NimCVUtils::table_picture_scale(cv::Size page, float image_ratio)
+{
+    if (image_ratio == 1.0f)
+        return 1;
+    // Every pixel count of the doubled picture, the page's own among them, stays in 32 bits; a
+    // page longer than that (a damaged box) is drawn once, at one pixel a point.
+    const int64_t longer = std::max<int64_t>(std::abs(int64_t(page.width)), std::abs(int64_t(page.height)));
+    return longer * 2 <= INT32_MAX ? 2 : 1;
+}
 
 cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
                                           int image_color_mode)

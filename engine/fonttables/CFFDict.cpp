@@ -186,7 +186,13 @@ std::string DictDecompiler::arg_delta() {
     std::string text;
     int64_t sum = 0;
     for (const std::string& operand : m_stack) {
-        sum += leadingInteger(operand);
+        // A real of twenty digits reads as the largest integer: its sum with the next has no
+        // value, and the DICT is no font's.
+        if (__builtin_add_overflow(sum, leadingInteger(operand), &sum)) {
+            m_stack.clear();
+            m_valid = false;
+            return {};
+        }
         if (!text.empty()) text += ' ';
         text += std::to_string(sum);
     }

@@ -291,6 +291,21 @@ TEST(CFFDictDecode, TruncatedOrOverflowingDataIsNotValid) {
     bool valid = true;
     decodeTop(tooMany, &valid);
     EXPECT_FALSE(valid);
+
+    // Deltas whose running sum leaves 64 bits: two reals of twenty nines each read as the
+    // largest integer. One such real alone still sums.
+    const Bytes twentyNines = cat({bytesOf({30}), Bytes(10, 0x99), bytesOf({0xFF})});
+    for (const auto& [operands, expectValid] : {std::pair{1, true}, std::pair{2, false}}) {
+        Bytes blues;
+        for (int k = 0; k < operands; ++k) blues = cat({blues, twentyNines});
+        blues.push_back(6);
+        PrivateDictDecompiler d(stringsWith(0));
+        d.Parse(blues);
+        EXPECT_EQ(d.valid(), expectValid) << operands;
+        if (expectValid) {
+            EXPECT_EQ(d.dict["BlueValues"], std::vector<std::string>{std::to_string(INT64_MAX)});
+        }
+    }
 }
 
 // ---- number encoding ----
