@@ -275,6 +275,25 @@ public:
     // maxAnnotationFileSize() is refused before it is read.
     std::optional<Error> importAnnotations(const QString& path, AnnotationExchangeFormat format);
     static qint64 maxAnnotationFileSize();
+    // The same exchanges as plain answers, over the engine's XFDF files. A null or empty path,
+    // or no open document, answers false. Every import, also one that failed, marks the
+    // document edited; a successful one reads the loaded pages' lists again.
+    bool exportAnnotationToXFDFPath(const QString& path) const;
+    bool importAnnotationFromXFDFPath(const QString& path);
+    // The form fields' values as an XFDF `fields` group, and their import into the fields of
+    // the same full names.
+    bool exportToXFDFPath(const QString& path) const;
+    bool importFormFromXFDFPath(const QString& path);
+    // The named fields' whole widgets (every field's when `names` is empty) as the engine's
+    // `widgets` group, and new widgets made from such a file.
+    bool exportCustomWidget(const QStringList& names, const QString& path) const;
+    bool importCustomWidgetFromXFDFPath(const QString& path);
+    bool exportWidgetDataXFDFPath(const QString& path) const { return exportToXFDFPath(path); }
+    bool importWidgetDataWithXFDFPath(const QString& path) { return importFormFromXFDFPath(path); }
+    // Every field of the loaded pages back to its default value; marks the document edited.
+    void resetForm();
+    // Whether any page holds an annotation of any kind, form fields and links included.
+    bool hasAnnotations() const;
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);
@@ -655,6 +674,10 @@ protected:
     void initWithData(const QByteArray& data);
 
 private:
+    // An import through the engine's files: the document marked edited whatever came of it, the
+    // loaded pages' lists read again when it succeeded.
+    bool importExchangeFile(const QString& path, const std::function<bool(const char* path, const char* workFolder)>& import);
+    void reloadLoadedAnnotationLists();
     struct FileIdentity {
         uint64_t device = 0;
         uint64_t inode = 0;

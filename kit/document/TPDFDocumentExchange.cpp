@@ -1,19 +1,28 @@
-// The document's annotations written to and read from XFDF and FDF files, through the engine's
-// exchange; the kit does the file work so that a failure can say why.
+// The document's annotations and form data written to and read from XFDF and FDF files, through
+// the engine's exchange; the entries that answer with an error do the file work so that a failure
+// can say why.
 #include "document/TPDFDocument.h"
 
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "config/TPDFKitConfig.h"
+#include "fonts/TPDFFontManage.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/document/VTQPDFDocument.h"
 #include "core/exchange/VTQXFDFExchange.h"
+#include "core/forms/VTQPDFWidget.h"
+#include "core/page/VTQPDFPage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -130,9 +139,154 @@ std::optional<Error> TPDFDocument::importAnnotations(const QString& path, Annota
         return exchangeError(TPDFAnnotationExchangeErrorFormat,
                              QStringLiteral("%1 holds no annotations in %2 form.")
                                  .arg(QFileInfo(path).fileName(), formatName(format)));
+    reloadLoadedAnnotationLists();
+    setIsNewModified(true);
+    return std::nullopt;
+}
+
+// --- the plain exchanges over the engine's files ---
+
+namespace {
+
+// The folder the engine is handed beside each path; it is made before every exchange.
+QByteArray exchangeWorkFolder()
+{
+    const QString folder = TPDFKitConfig::cacheFolder() + QStringLiteral("/PDF/xfdf");
+    QDir().mkpath(folder);
+    return QFile::encodeName(folder);
+}
+
+}  // namespace
+
+bool TPDFDocument::exportAnnotationToXFDFPath(const QString& path) const
+{
+    return !path.isEmpty() && m_document && !exportAnnotations(path, AnnotationExchangeFormat::XFDF);
+}
+
+bool TPDFDocument::importAnnotationFromXFDFPath(const QString& path)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const bool imported = !importAnnotations(path, AnnotationExchangeFormat::XFDF);
+    setIsNewModified(true);
+    return imported;
+}
+
+bool TPDFDocument::exportToXFDFPath(const QString& path) const
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const QByteArray work = exchangeWorkFolder();
+    const QByteArray local = QFile::encodeName(path);
+    bool written = false;
+    onEngine([&] { written = m_document->ExportWidgets(local.constData(), work.constData(), std::wstring(), VTQ_FDFFORMAT_XFDF); });
+    return written;
+}
+
+bool TPDFDocument::exportCustomWidget(const QStringList& names, const QString& path) const
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const QByteArray work = exchangeWorkFolder();
+    const QByteArray local = QFile::encodeName(path);
+    std::vector<QByteArray> utf8;
+    for (const QString& name : names)
+        if (!name.isNull())
+            utf8.push_back(name.toUtf8());
+    std::vector<const char*> list;
+    for (const QByteArray& name : utf8)
+        list.push_back(name.constData());
+    bool written = false;
+    onEngine([&] { written = m_document->ExprotCustomWidgets(local.constData(), work.constData(), list, VTQ_FDFFORMAT_XFDF); });
+    return written;
+}
+
+bool TPDFDocument::importFormFromXFDFPath(const QString& path)
+{
+    return importExchangeFile(path, [this](const char* local, const char* work) {
+        return m_document->ImportWidgets(local, work, VTQ_FDFFORMAT_XFDF);
+    });
+}
+
+bool TPDFDocument::importCustomWidgetFromXFDFPath(const QString& path)
+{
+    // New widgets whose text no font of the document covers draw it with the installed fallback.
+    const QByteArray font = QFile::encodeName(TPDFFontManage::callbackDownPath());
+    return importExchangeFile(path, [this, &font](const char* local, const char* work) {
+        const int pages = m_document->GetPageCount();
+        std::vector<int> before(static_cast<size_t>(std::max(pages, 0)));
+        for (int i = 0; i < pages; ++i)
+            before[size_t(i)] = VTQPDFPage(m_document, i).GetAnnotCount();
+        if (!m_document->ImportCustomWidgets(local, work, font.isEmpty() ? nullptr : font.constData(),
+                                             font.isEmpty() ? nullptr : "DroidSans", VTQ_FDFFORMAT_XFDF))
+            return false;
+        // The import places the widgets on their pages; as with every widget placed on a page,
+        // each is a field of the form too, or other readers fill and list nothing.
+        for (int i = 0; i < pages; ++i) {
+            VTQPDFPage page(m_document, i);
+            for (int a = before[size_t(i)], count = page.GetAnnotCount(); a < count; ++a) {
+                std::unique_ptr<VTQPDFAnnotation> added(VTQPDFAnnotation::LoadAnnotation(&page, a));
+                if (auto* widget = dynamic_cast<VTQPDFWidget*>(added.get()))
+                    widget->AddToAcroFormFields();
+            }
+        }
+        return true;
+    });
+}
+
+bool TPDFDocument::importExchangeFile(const QString& path, const std::function<bool(const char*, const char*)>& import)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const QByteArray work = exchangeWorkFolder();
+    const QByteArray local = QFile::encodeName(path);
+    bool imported = false;
+    onEngine([&] { imported = import(local.constData(), work.constData()); });
+    if (imported)
+        reloadLoadedAnnotationLists();
+    setIsNewModified(true);
+    return imported;
+}
+
+void TPDFDocument::reloadLoadedAnnotationLists()
+{
     for (const auto& [index, page] : m_pages)
         if (page && page->annotations())
             page->reloadAnnotations();
+}
+
+void TPDFDocument::resetForm()
+{
+    if (!m_document)
+        return;
+    for (uint64_t i = 0; i < m_pageCount; ++i) {
+        const auto page = pageAtIndex(i);
+        if (!page)
+            continue;
+        if (!page->annotations())
+            page->reloadAnnotations();
+        if (!page->annotations())
+            continue;
+        for (const auto& annotation : *page->annotations())
+            if (auto* widget = dynamic_cast<TPDFWidgetAnnotation*>(annotation.get()))
+                widget->reset();
+    }
     setIsNewModified(true);
-    return std::nullopt;
+}
+
+bool TPDFDocument::hasAnnotations() const
+{
+    if (!m_document)
+        return false;
+    const uint64_t count = m_pageCount;
+    for (uint64_t i = 0; i < count; ++i) {
+        int annotations = 0;
+        onEngine([&] {
+            VTQPDFPage page(m_document, static_cast<int>(i));
+            annotations = page.GetAnnotCount();
+        });
+        if (annotations > 0)
+            return true;
+    }
+    return false;
 }
