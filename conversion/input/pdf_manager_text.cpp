@@ -9,6 +9,7 @@
 
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
+#include "core/page/VTQTextFold.h"
 
 #include <algorithm>
 #include <cmath>

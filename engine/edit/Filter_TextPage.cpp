@@ -4,6 +4,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
+#include "core/page/VTQTextFold.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>

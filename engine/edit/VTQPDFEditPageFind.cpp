@@ -4,6 +4,7 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "core/page/VTQPDFTextPageFind.h"
+#include "core/page/VTQTextFold.h"
 #include "edit/VTQEditUtf.h"
 #include "edit/VTQPDFEditTextBlock.h"
 
@@ -128,8 +129,9 @@ bool VTQPDFEditPage::TextPageRangeToSelection(_VTQ_RANGE range, VTQPDFFindSelect
     const VTQTextPageChar* last = m_findTextPage->GetCharInfo(range.location + range.length - 1);
     if (!first || !last)
         return false;
-    // The hit's text is read whole, whatever its length.
-    const std::u16string hit = m_findTextPage->Text().substr((size_t)range.location, (size_t)range.length);
+    // The hit's text is read whole, whatever its length; the areas hold a ligature as its letters.
+    const std::u16string hit =
+        VTQWithLigatureLetters(std::u16string_view(m_findTextPage->Text()).substr((size_t)range.location, (size_t)range.length));
     const _VTQ_POINT firstCentre = centre(first->charBox), lastCentre = centre(last->charBox);
 
     for (int pass = 0; pass < 2; ++pass) {

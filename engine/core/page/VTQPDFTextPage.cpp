@@ -281,12 +281,6 @@ void VTQPDFTextPage::build(const VTQPageObjectList& objects, const std::unordere
         m_text.push_back(ch.unicode <= 0xFFFF ? (char16_t)ch.unicode : (char16_t)0xFFFD);
 }
 
-const char32_t* VTQLigatureLetters(uint32_t unicode)
-{
-    static const char32_t kLetters[7][4] = {U"ff", U"fi", U"fl", U"ffi", U"ffl", U"\u017Ft", U"st"};
-    return unicode >= 0xFB00 && unicode <= 0xFB06 ? kLetters[unicode - 0xFB00] : nullptr;
-}
-
 void VTQPDFTextPage::addObject(const VTQTextObject& object)
 {
     float size = object.textState.size;

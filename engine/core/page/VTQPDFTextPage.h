@@ -18,10 +18,6 @@ struct VTQPDFSelection {
     std::vector<_VTQ_POINT> quadPoints;
 };
 
-// The letters of the Latin compatibility ligatures U+FB00 to U+FB06 (ff, fi, fl, ffi, ffl, long
-// s t, st), zero-terminated; null for any other character.
-const char32_t* VTQLigatureLetters(uint32_t unicode);
-
 // The character record of a text page, built from the page's text objects.
 struct VTQTextPageChar {
     enum Type { Normal = 0, Generated = 1, Hyphen = 2, Piece = 3 };

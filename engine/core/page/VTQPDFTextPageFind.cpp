@@ -38,9 +38,17 @@ int VTQPDFTextPageFind::FindStart(VTQPDFTextPage* textPage, const unsigned short
     if (!textPage)
         return 0;
     m_page = textPage;
+    m_text = &textPage->Text();
+    m_folded = VTQFoldForSearch(*m_text, m_fold);
     m_pattern.clear();
-    for (const unsigned short* p = pattern; p && *p; ++p)
-        m_pattern.push_back((char16_t)*p);
+    for (const unsigned short* p = pattern; p && *p; ++p) {
+        if (const char32_t* letters = VTQSearchLetters(*p)) {
+            for (const char32_t* l = letters; *l; ++l)
+                m_pattern.push_back((char16_t)*l);
+        } else {
+            m_pattern.push_back((char16_t)*p);
+        }
+    }
     // Leading and trailing blanks of a pattern match nothing useful on a page.
     while (!m_pattern.empty() && isSpace(m_pattern.back()))
         m_pattern.pop_back();
@@ -54,9 +62,9 @@ int VTQPDFTextPageFind::FindStart(VTQPDFTextPage* textPage, const unsigned short
     return 1;
 }
 
-bool VTQPDFTextPageFind::matchAt(size_t at, size_t& length) const
+bool VTQPDFTextPageFind::matchAt(size_t at, size_t& end) const
 {
-    const std::u16string& text = m_page->Text();
+    const std::u16string& text = units();
     const bool matchCase = m_options & VTQPDFSearchMatchCase;
     size_t t = at;
     for (size_t p = 0; p < m_pattern.size(); ++p) {
@@ -84,8 +92,32 @@ bool VTQPDFTextPageFind::matchAt(size_t at, size_t& length) const
         if (t < text.size() && t > at && isWordChar(text[t]) && isWordChar(text[t - 1]))
             return false;
     }
-    length = t - at;
+    end = t;
     return true;
+}
+
+int VTQPDFTextPageFind::find(int from, bool forward, _VTQ_RANGE* range)
+{
+    m_started = true;
+    const int count = (int)m_text->size();
+    if (from < 0 || from >= count)
+        return 0;
+    // Every unit of a character is a place a match may begin, the letters inside a ligature too.
+    const size_t size = units().size();
+    const size_t first = forward ? firstUnit(from) : firstUnit(from + 1) - 1;
+    for (size_t at = first; forward ? at < size : at != (size_t)-1; forward ? ++at : --at) {
+        size_t end = 0;
+        if (!matchAt(at, end) || end <= at)
+            continue;
+        const int location = charOf(at);
+        const int length = charOf(end - 1) - location + 1;
+        m_current = location;
+        m_currentLength = length;
+        if (range)
+            *range = {location, length};
+        return 1;
+    }
+    return 0;
 }
 
 int VTQPDFTextPageFind::FindNext(_VTQ_RANGE* range)
@@ -94,7 +126,6 @@ int VTQPDFTextPageFind::FindNext(_VTQ_RANGE* range)
         *range = {-1, 0};
     if (!m_page || m_pattern.empty())
         return 0;
-    const int count = (int)m_page->Text().size();
     int from;
     if (!m_started)
         from = m_start >= 0 ? m_start : 0;
@@ -102,19 +133,7 @@ int VTQPDFTextPageFind::FindNext(_VTQ_RANGE* range)
         from = 0;
     else
         from = m_current + ((m_options & VTQPDFSearchConsecutive) ? 1 : std::max(m_currentLength, 1));
-    for (int at = from; at < count; ++at) {
-        size_t length = 0;
-        if (matchAt((size_t)at, length)) {
-            m_started = true;
-            m_current = at;
-            m_currentLength = (int)length;
-            if (range)
-                *range = {at, (int)length};
-            return 1;
-        }
-    }
-    m_started = true;
-    return 0;
+    return find(from, true, range);
 }
 
 int VTQPDFTextPageFind::FindPrev(_VTQ_RANGE* range)
@@ -123,7 +142,7 @@ int VTQPDFTextPageFind::FindPrev(_VTQ_RANGE* range)
         *range = {-1, 0};
     if (!m_page || m_pattern.empty())
         return 0;
-    const int count = (int)m_page->Text().size();
+    const int count = (int)m_text->size();
     int from;
     if (!m_started)
         from = m_start >= 0 ? std::min(m_start, count - 1) : count - 1;
@@ -131,17 +150,5 @@ int VTQPDFTextPageFind::FindPrev(_VTQ_RANGE* range)
         from = count - 1;
     else
         from = m_current - 1;
-    for (int at = from; at >= 0; --at) {
-        size_t length = 0;
-        if (matchAt((size_t)at, length)) {
-            m_started = true;
-            m_current = at;
-            m_currentLength = (int)length;
-            if (range)
-                *range = {at, (int)length};
-            return 1;
-        }
-    }
-    m_started = true;
-    return 0;
+    return find(from, false, range);
 }

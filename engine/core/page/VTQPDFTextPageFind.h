@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/page/VTQPDFTypes.h"
+#include "core/page/VTQTextFold.h"
 
 #include <string>
 
@@ -14,7 +15,8 @@ enum VTQPDFSearchOptions : int {
 };
 
 // One text search over one text page, which must outlive it. Matches are character ranges of
-// the text page.
+// the text page. The text and the pattern are compared as a search reads them (VTQTextFold.h):
+// "files" finds "ﬁles", and a match that begins or ends inside a ligature takes in its character.
 class VTQPDFTextPageFind {
 public:
     VTQPDFTextPageFind() = default;
@@ -28,9 +30,19 @@ public:
     int FindPrev(_VTQ_RANGE* range);
 
 private:
-    bool matchAt(size_t at, size_t& length) const;
+    // Both in units of the text as the search reads it.
+    bool matchAt(size_t at, size_t& end) const;
+    // The first match that begins in the character range [from, to), forward or backward; -1
+    // for none.
+    int find(int from, bool forward, _VTQ_RANGE* range);
+    const std::u16string& units() const { return m_folded ? m_fold.units : *m_text; }
+    int charOf(size_t unit) const { return m_folded ? m_fold.charOf[unit] : (int)unit; }
+    size_t firstUnit(int index) const { return m_folded ? (size_t)m_fold.firstUnit[(size_t)index] : (size_t)index; }
 
     const VTQPDFTextPage* m_page = nullptr;
+    const std::u16string* m_text = nullptr;
+    VTQSearchText m_fold;
+    bool m_folded = false;
     std::u16string m_pattern;
     int m_options = 0;
     int m_start = -1;       // where the first search begins

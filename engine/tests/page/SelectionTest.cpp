@@ -5,6 +5,8 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "core/page/VTQPDFTextPageFind.h"
+#include "core/page/VTQTextFold.h"
+#include "support/LigatureFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,118 @@ TEST(TextSearch, OptionsDirectionsAndRestarts)
     f.FindStart(l.text.get(), line, 0, -1);
     ASSERT_EQ(f.FindNext(&r), 1);
     EXPECT_EQ(r.location, l.text->GetCountChars() - 4);
+}
+
+// Every match of a pattern on a text page, forward or backward.
+std::vector<_VTQ_RANGE> findAll(const VTQPDFTextPage& text, const std::u16string& pattern, int options, bool forward = true)
+{
+    VTQPDFTextPageFind f;
+    std::vector<unsigned short> p(pattern.begin(), pattern.end());
+    p.push_back(0);
+    f.FindStart(const_cast<VTQPDFTextPage*>(&text), p.data(), options, -1);
+    std::vector<_VTQ_RANGE> found;
+    _VTQ_RANGE r;
+    while (forward ? f.FindNext(&r) : f.FindPrev(&r))
+        found.push_back(r);
+    return found;
+}
+
+TEST(TextSearch, LigaturesMatchTheirLettersAndCoverTheirGlyph)
+{
+    FixtureFolder folder;
+    folder.writeFile("ligatures.pdf", ligaturePdf());
+    Loaded l = load(folder.file("ligatures.pdf"));
+    const std::u16string& text = l.text->Text();
+    // The text page keeps one character per glyph: the ligature stays U+FB01 and so on.
+    const int fi = (int)text.find(u'\uFB01'), fl = (int)text.find(u'\uFB02'), ffi = (int)text.find(u'\uFB03'),
+              ff = (int)text.find(u'\uFB00');
+    ASSERT_TRUE(fi > 0 && fl > 0 && ffi > 0 && ff > 0) << std::string(text.begin(), text.end());
+
+    const struct Case {
+        const char16_t* pattern;
+        int options;
+        int location, length;  // of the one match expected; length 0: none
+    } cases[] = {
+        {u"files", 0, fi, 4},
+        {u"FILES", 0, fi, 4},
+        {u"FILES", VTQPDFSearchMatchCase, 0, 0},
+        {u"files", VTQPDFSearchMatchWholeWord, fi, 4},
+        {u"inflexible", 0, fl - 2, 9},
+        {u"office", 0, ffi - 1, 4},
+        {u"Kotthoff", VTQPDFSearchMatchWholeWord, ff - 6, 7},
+        {u"of Kotthoff", 0, ff - 9, 10},
+        // A pattern typed with the ligature itself, or its letters with a blank run between.
+        {u"o\uFB03ce", 0, ffi - 1, 4},
+        // A match that begins or ends inside a ligature takes in the whole glyph.
+        {u"iles", 0, fi, 4},
+        {u"offi", 0, ffi - 1, 2},
+        {u"ice", 0, ffi, 3},
+        {u"fic", 0, ffi, 2},
+        // ... but not as a whole word: the ligature's other letters are part of the word.
+        {u"iles", VTQPDFSearchMatchWholeWord, 0, 0},
+        {u"fil", 0, fi, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern, c.pattern + std::char_traits<char16_t>::length(c.pattern)));
+        const auto found = findAll(*l.text, c.pattern, c.options);
+        if (c.length == 0) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].location, c.location);
+        EXPECT_EQ(found[0].length, c.length);
+        // The same match backward.
+        const auto back = findAll(*l.text, c.pattern, c.options, false);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].location, c.location);
+        EXPECT_EQ(back[0].length, c.length);
+    }
+
+    // The highlight of a match that begins inside "ﬁ" is that of the whole word: the glyph's box.
+    const auto iles = findAll(*l.text, u"iles", 0), files = findAll(*l.text, u"files", 0);
+    ASSERT_TRUE(iles.size() == 1 && files.size() == 1);
+    const auto part = l.text->GetSelectionsByLineForRange(iles[0]), whole = l.text->GetSelectionsByLineForRange(files[0]);
+    ASSERT_TRUE(part.size() == 1 && whole.size() == 1);
+    EXPECT_LE(part[0].rect.left, l.text->GetCharBox(fi).left);
+    EXPECT_EQ(part[0].rect.left, whole[0].rect.left);
+    EXPECT_EQ(part[0].rect.right, whole[0].rect.right);
+
+    // A glyph is found once however many of its letters match: ﬁ ﬂ ﬃ, the f of "of", ﬀ.
+    EXPECT_EQ(findAll(*l.text, u"f", 0).size(), 5u);
+    EXPECT_EQ(findAll(*l.text, u"f", VTQPDFSearchConsecutive).size(), 5u);
+}
+
+TEST(TextSearch, FullWidthFormsAndDigraphsMatchTheirLetters)
+{
+    FixtureFolder folder;
+    // "Ｆｉｌｅ ĳs" then "file": full-width letters, a digraph, then plain ASCII.
+    auto pdf = makeCidPdf(folder, "forms.pdf", "Identity-H", "BT /F1 12 Tf 50 200 Td <0001000200030004000500060007> Tj "
+                          "0 -20 Td <0008000900030004> Tj ET",
+                          {{1, 0xFF26}, {2, 0xFF49}, {3, 0xFF4C}, {4, 0xFF45}, {5, ' '}, {6, 0x0133}, {7, 's'},
+                           {8, 'f'}, {9, 'i'}});
+    Loaded l = load(pdf);
+    ASSERT_EQ(l.text->Text().substr(0, 7), u"\uFF26\uFF49\uFF4C\uFF45 \u0133s");
+    auto locations = [&](const std::u16string& pattern, int options) {
+        std::vector<int> at;
+        for (const _VTQ_RANGE& r : findAll(*l.text, pattern, options))
+            at.push_back(r.location);
+        return at;
+    };
+    const int second = (int)l.text->Text().rfind(u'f');
+    EXPECT_EQ(locations(u"file", 0), (std::vector<int>{0, second}));
+    EXPECT_EQ(locations(u"\uFF46\uFF49\uFF4C\uFF45", 0), (std::vector<int>{0, second}));  // typed full width
+    EXPECT_EQ(locations(u"File", VTQPDFSearchMatchCase), (std::vector<int>{0}));
+    EXPECT_EQ(locations(u"ijs", VTQPDFSearchMatchWholeWord), (std::vector<int>{5}));
+}
+
+TEST(TextFold, ExtractionGivesALigaturesLettersAndKeepsOtherForms)
+{
+    EXPECT_EQ(VTQWithLigatureLetters(u"con\uFB01guration, o\uFB03ce, \uFB00, \uFB06"), u"configuration, office, ff, st");
+    // Full-width forms and digraphs are characters of their own in the text: copy keeps them.
+    EXPECT_EQ(VTQWithLigatureLetters(u"\uFF21\u0133"), u"\uFF21\u0133");
+    EXPECT_FALSE(VTQHasLigature(u"plain \uFF21"));
+    EXPECT_TRUE(VTQHasLigature(u"\uFB02"));
 }
 
 TEST(EngineBitmap, CreateAndAlphaMask)
