@@ -159,17 +159,19 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
     }
     top->addStretch(1);
-    m_syncCheckBox = new ComponentCheckBox(this);
-    m_syncCheckBox->setObjectName(QStringLiteral("compareSyncCheckBox"));
-    m_syncCheckBox->setProperties(std::make_shared<ComponentCheckBoxProperty>(
-        ComponentSize::s, ComponentState::normal, false, false, appLocalizedString(QStringLiteral("Scroll Sync")),
-        m_manager->isSyncScroll ? componentCheckboxType::selected : componentCheckboxType::unselected));
-    m_syncCheckBox->setFixedHeight(22);
-    m_syncCheckBox->widthConstraint = 0.0;
-    m_syncCheckBox->configProperty(true);
-    m_syncCheckBox->setTarget(this, [this](ComponentCheckBox* sender) {
-        m_manager->isSyncScroll = sender->properties()->checkboxType == componentCheckboxType::selected;
+    // Both page toolbars start shown.
+    m_manager->showToolbar = true;
+    m_toolbarCheckBox = ZQCompareMakeCheckBox(this, "Bottom Toolbar", true, [this](bool on) {
+        m_manager->showToolbar = on;
+        refreshToolbarInfoState();
     });
+    m_toolbarCheckBox->setObjectName(QStringLiteral("compareToolbarCheckBox"));
+    top->addWidget(m_toolbarCheckBox);
+    m_syncCheckBox = ZQCompareMakeCheckBox(this, "Scroll Sync", m_manager->isSyncScroll, [this](bool on) {
+        m_manager->isSyncScroll = on;
+        refreshToolbarInfoState();
+    });
+    m_syncCheckBox->setObjectName(QStringLiteral("compareSyncCheckBox"));
     top->addWidget(m_syncCheckBox);
     auto* listButton = new QPushButton(appLocalizedString(QStringLiteral("List")), this);
     auto* thumbButton = new QPushButton(appLocalizedString(QStringLiteral("Thumbnails")), this);
@@ -261,6 +263,7 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
             })));
     }
     scaleDidChange();
+    refreshToolbarInfoState();
     reloadList();
     reloadThumbnails();
 }
@@ -310,8 +313,15 @@ void ZQCompareContentView::showThumbnails(bool show)
 void ZQCompareContentView::setSyncScroll(bool on)
 {
     m_manager->isSyncScroll = on;
-    m_syncCheckBox->properties()->checkboxType = on ? componentCheckboxType::selected : componentCheckboxType::unselected;
-    m_syncCheckBox->reloadData();
+    refreshToolbarInfoState();
+}
+
+void ZQCompareContentView::refreshToolbarInfoState()
+{
+    m_oldToolbar->setVisible(m_manager->showToolbar);
+    m_newToolbar->setVisible(m_manager->showToolbar);
+    ZQCompareSetChecked(m_toolbarCheckBox, m_manager->showToolbar);
+    ZQCompareSetChecked(m_syncCheckBox, m_manager->isSyncScroll);
 }
 
 void ZQCompareContentView::selectPair(int pair)
@@ -490,6 +500,30 @@ void ZQCompareContentView::compareThumbViewDidItemClicked(ZQCompareThumbView*)
     }
     m_oldToolbar->reloadData();
     m_newToolbar->reloadData();
+}
+
+ComponentCheckBox* ZQCompareMakeCheckBox(QWidget* parent, const char* text, bool checked, std::function<void(bool)> toggled)
+{
+    auto* box = new ComponentCheckBox(parent);
+    box->setProperties(std::make_shared<ComponentCheckBoxProperty>(
+        ComponentSize::s, ComponentState::normal, false, false, appLocalizedString(QString::fromUtf8(text)),
+        checked ? componentCheckboxType::selected : componentCheckboxType::unselected));
+    box->setFixedHeight(22);
+    box->widthConstraint = 0.0;
+    box->configProperty(true);
+    box->setTarget(parent, [toggled = std::move(toggled)](ComponentCheckBox* sender) { toggled(ZQCompareIsChecked(sender)); });
+    return box;
+}
+
+void ZQCompareSetChecked(ComponentCheckBox* box, bool checked)
+{
+    box->properties()->checkboxType = checked ? componentCheckboxType::selected : componentCheckboxType::unselected;
+    box->reloadData();
+}
+
+bool ZQCompareIsChecked(const ComponentCheckBox* box)
+{
+    return box->properties()->checkboxType == componentCheckboxType::selected;
 }
 
 void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view)

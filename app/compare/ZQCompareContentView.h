@@ -68,6 +68,7 @@ public:
     QTreeWidget* differenceList() const { return m_list; }
     ZQCompareThumbView* thumbnails() const { return m_thumbs; }
     ComponentCheckBox* syncCheckBox() const { return m_syncCheckBox; }
+    ComponentCheckBox* toolbarCheckBox() const { return m_toolbarCheckBox; }
     ZQCompareToolbar* toolbar(bool isNew) const { return isNew ? m_newToolbar : m_oldToolbar; }
     QLabel* totalLabel() const { return m_totalLabel; }
 
@@ -77,6 +78,8 @@ public:
     void selectPair(int pair);
     void showThumbnails(bool show);
     void setSyncScroll(bool on);
+    // Both page toolbars shown while "Bottom Toolbar" holds; both check boxes as the state says.
+    void refreshToolbarInfoState();
 
     // The page-toolbar jump: both panes with "Scroll Sync" (the last page where a document is
     // shorter), else only the sender's pane when it has the page.
@@ -115,6 +118,7 @@ private:
     ZQCompareThumbView* m_thumbs;
     QStackedWidget* m_left;
     QLabel* m_totalLabel;
+    ComponentCheckBox* m_toolbarCheckBox;
     ComponentCheckBox* m_syncCheckBox;
     bool m_syncing = false;
     // The mirrored scroll under way: who leads and where both panes stood when it began.
@@ -149,6 +153,12 @@ void ZQCompareAddResultButtons(QBoxLayout* bar, View* view)
     bar->addWidget(save);
     bar->addWidget(close);
 }
+
+// A check box of the result views' top bars, with the text's translation; `toggled` hears each
+// click with whether the box is now checked.
+ComponentCheckBox* ZQCompareMakeCheckBox(QWidget* parent, const char* text, bool checked, std::function<void(bool)> toggled);
+void ZQCompareSetChecked(ComponentCheckBox* box, bool checked);
+bool ZQCompareIsChecked(const ComponentCheckBox* box);
 
 // Makes `window` a window of its own around the result view, removed when closed.
 void ZQCompareFrameResultWindow(QWidget& window, const QString& name, const QString& title, QWidget* view);

@@ -52,6 +52,8 @@ public:
     uint64_t maxPageCount = 0;
     // Whether the thumbnails are shown instead of the difference list.
     bool compareThumbType = false;
+    // Whether the panes show their page toolbars ("Bottom Toolbar").
+    bool showToolbar = false;
     // Whether the panes scroll and jump together ("Scroll Sync").
     bool isSyncScroll = false;
     // True for a moment after a thumbnail click, while the panes follow it.

@@ -8,6 +8,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "tools/ZQTools.h"
 #include "view/TPDFView.h"
+#include "widgets/ZQThemeFill.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -22,8 +23,13 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
     setObjectName(QStringLiteral("ZQCompareOverlayView"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    const std::pair<const char*, QColor> legend[] = {{"Old File", ZQCompareFilesConfig::oldStrokeColor()},
-                                                      {"New File", ZQCompareFilesConfig::newStrokeColor()}};
+    m_titleLabel = new QLabel(appLocalizedString(QStringLiteral("Compare By Overlay")), this);
+    m_titleLabel->setObjectName(QStringLiteral("compareOverlayTitle"));
+    styleThemeLabel(m_titleLabel, "mac/body-m-medium", "colorText/1");
+    top->addWidget(m_titleLabel);
+    top->addSpacing(24);
+    const std::pair<const char*, QColor> legend[] = {{"Old Document", ZQCompareFilesConfig::oldStrokeColor()},
+                                                      {"New Document", ZQCompareFilesConfig::newStrokeColor()}};
     for (const auto& [name, color] : legend) {
         auto* swatch = new QLabel(this);
         QPixmap pixmap(14, 14);
@@ -34,6 +40,10 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
         top->addSpacing(12);
     }
     top->addStretch(1);
+    // The page toolbar starts shown.
+    m_toolbarCheckBox = ZQCompareMakeCheckBox(this, "Bottom Toolbar", true, [this](bool on) { m_toolbar->setVisible(on); });
+    m_toolbarCheckBox->setObjectName(QStringLiteral("compareToolbarCheckBox"));
+    top->addWidget(m_toolbarCheckBox);
     ZQCompareAddResultButtons(top, this);
     layout->addLayout(top);
     m_view = new TPDFView(this);
@@ -60,7 +70,7 @@ ZQCompareOverlayWindow::ZQCompareOverlayWindow(std::shared_ptr<TPDFDocument> doc
 {
     m_view = new ZQCompareOverlayView(std::move(document), this);
     ZQCompareFrameResultWindow(*this, QStringLiteral("ZQCompareOverlayWindow"),
-                               appLocalizedString(QStringLiteral("Compare by File Overlay")), m_view);
+                               appLocalizedString(QStringLiteral("Compare By Overlay")), m_view);
     m_view->closeHandle = [this](ZQCompareOverlayView*) { close(); };
     m_view->saveHandle = [this](ZQCompareOverlayView* view) {
         const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 
+class ComponentCheckBox;
+class QLabel;
 class TPDFDocument;
 class TPDFView;
 class ZQCompareToolbar;
 
 // The result of an overlay compare: the drawn document with the legend of the two stroke
-// colours, its page and zoom bar, Save and Close.
+// colours, its page and zoom bar (which "Bottom Toolbar" hides and shows), Save and Close.
 class ZQCompareOverlayView : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     std::shared_ptr<TPDFDocument> document() const { return m_document; }
     TPDFView* pdfView() const { return m_view; }
     ZQCompareToolbar* toolbar() const { return m_toolbar; }
+    // "Bottom Toolbar": the page toolbar is shown while it is checked.
+    ComponentCheckBox* toolbarCheckBox() const { return m_toolbarCheckBox; }
+    QLabel* titleLabel() const { return m_titleLabel; }
 
     // Writes the drawn document to the path as a complete copy renamed into place.
     bool saveToPath(const QString& path);
@@ -31,6 +36,8 @@ private:
     std::shared_ptr<TPDFDocument> m_document;
     TPDFView* m_view;
     ZQCompareToolbar* m_toolbar;
+    ComponentCheckBox* m_toolbarCheckBox;
+    QLabel* m_titleLabel;
 };
 
 // The overlay result in a window of its own; Save asks for a file name.

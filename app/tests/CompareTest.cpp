@@ -74,6 +74,17 @@ std::filesystem::path drawing(const FixtureFolder& folder, const std::string& na
                                               std::to_string(lineEnd) + " 100 l S\n"});
 }
 
+// The overlay compare of two files, with the settings stored now.
+ZQCompareOutcome overlayOf(const std::filesystem::path& oldFile, const std::filesystem::path& newFile)
+{
+    ZQNFileAttribute oldEntry, newEntry;
+    oldEntry.setFilePath(qpath(oldFile));
+    newEntry.setFilePath(qpath(newFile));
+    std::atomic<bool> cancel{false};
+    return ZQCompareRun::run(ZQCompareRequest::fromSettings(ZQCompareFilesType::coverting, oldEntry, newEntry), cancel,
+                             [](double) {});
+}
+
 bool waitFor(const std::function<bool()>& done, int ms = 20000)
 {
     QElapsedTimer timer;
@@ -824,13 +835,7 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
     sheet.modelSelectView->selectItemAtIndex(0, true);
     sheet.confirmButtonAction();
 
-    auto oldEntry = std::make_shared<ZQNFileAttribute>();
-    oldEntry->setFilePath(qpath(oldDrawing));
-    auto newEntry = std::make_shared<ZQNFileAttribute>();
-    newEntry->setFilePath(qpath(newDrawing));
-    std::atomic<bool> cancel{false};
-    const ZQCompareOutcome outcome = ZQCompareRun::run(
-        ZQCompareRequest::fromSettings(ZQCompareFilesType::coverting, *oldEntry, *newEntry), cancel, [](double) {});
+    const ZQCompareOutcome outcome = overlayOf(oldDrawing, newDrawing);
     ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
     ASSERT_TRUE(outcome.comparisonDocument);
 
@@ -855,6 +860,62 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(blue);
+}
+
+// "Bottom Toolbar" hides and shows the page toolbars of both result views; in the content view
+// it starts checked, and neither it nor "Scroll Sync" touches the other's state.
+TEST_F(CompareTest, BottomToolbarHidesAndShowsThePageToolbars)
+{
+    const ZQCompareOutcome outcome = compareContract();
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    auto manager = std::make_shared<ZQCompareManager>(outcome.content, outcome.results, outcome.oldDocument,
+                                                      outcome.newDocument);
+    ZQCompareContentView content(manager);
+    content.resize(1200, 800);
+    content.show();
+    QApplication::processEvents();
+    ComponentCheckBox* toolbarBox = content.toolbarCheckBox();
+    EXPECT_EQ(toolbarBox->properties()->text, QStringLiteral("Bottom Toolbar"));
+    EXPECT_TRUE(ZQCompareIsChecked(toolbarBox));
+    content.setSyncScroll(true);
+    EXPECT_TRUE(ZQCompareIsChecked(content.syncCheckBox()));
+    const auto toolbarsShown = [&] {
+        return std::pair{content.toolbar(false)->isVisible(), content.toolbar(true)->isVisible()};
+    };
+    EXPECT_EQ(toolbarsShown(), std::pair(true, true));
+    QTest::mouseClick(toolbarBox, Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_FALSE(manager->showToolbar);
+    EXPECT_FALSE(ZQCompareIsChecked(toolbarBox));
+    EXPECT_EQ(toolbarsShown(), std::pair(false, false));
+    EXPECT_TRUE(manager->isSyncScroll);
+    QTest::mouseClick(content.syncCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_FALSE(manager->isSyncScroll);
+    EXPECT_EQ(toolbarsShown(), std::pair(false, false)) << "Scroll Sync leaves the toolbars as they are";
+    QTest::mouseClick(toolbarBox, Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_EQ(toolbarsShown(), std::pair(true, true));
+
+    const auto oldDrawing = drawing(folder, "old.pdf", 180);
+    const auto newDrawing = drawing(folder, "new.pdf", 100);
+    const ZQCompareOutcome overlay = overlayOf(oldDrawing, newDrawing);
+    ASSERT_EQ(overlay.status, ZQCompareOutcome::finished);
+    ZQCompareOverlayWindow window(overlay.comparisonDocument);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QApplication::processEvents();
+    ZQCompareOverlayView* view = window.overlayView();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Compare By Overlay"));
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Compare By Overlay"));
+    QStringList labels;
+    for (const QLabel* label : view->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Old Document"))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("New Document"))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(ZQCompareIsChecked(view->toolbarCheckBox()));
+    EXPECT_TRUE(view->toolbar()->isVisible());
+    QTest::mouseClick(view->toolbarCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_FALSE(view->toolbar()->isVisible());
+    QTest::mouseClick(view->toolbarCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_TRUE(view->toolbar()->isVisible());
 }
 
 TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
