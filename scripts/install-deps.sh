@@ -72,6 +72,9 @@ packages=(
   qt6-webengine-dev
   # scanning pages: SANE's library and its backends (the tests scan with its "test" backend)
   libsane-dev
+  # taking files from cameras: libgphoto2 and its drivers (the tests serve a folder as a camera
+  # through its "Directory Browse" driver)
+  libgphoto2-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does

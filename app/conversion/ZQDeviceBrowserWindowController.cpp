@@ -52,6 +52,8 @@ ZQDeviceBrowserWindowController& ZQDeviceBrowserWindowController::shared()
 
 void ZQDeviceBrowserWindowController::openForScanner(std::function<void(const QString&)> imported)
 {
+    shared().type = kScanners;
+    shared().importCameraFileCallback = imported;
     shared().importScannerFileCallback = std::move(imported);
     shared().showWindow();
 }
@@ -84,6 +86,7 @@ void ZQDeviceBrowserWindowController::initContentView()
     if (auto* base = qobject_cast<ZQBaseWindow*>(host); base && base->contentView())
         host = base->contentView();
     host->setObjectName(QStringLiteral("ZQDeviceBrowserWindowController"));
+    m_listedType = type;
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     splitView = new QSplitter(Qt::Horizontal, host);
@@ -110,10 +113,24 @@ void ZQDeviceBrowserWindowController::initContentView()
     buttons->addStretch();
     buttons->addWidget(scanButton);
     form->addRow(buttons);
+    cameraDeviceView = new QWidget(right);
+    auto* cameraLayout = new QVBoxLayout(cameraDeviceView);
+    cameraLayout->setContentsMargins(0, 0, 0, 0);
+    cameraFilesView = new QListWidget(cameraDeviceView);
+    cameraFilesView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cameraLayout->addWidget(cameraFilesView, 1);
+    importButton = ZQSheetParts::makeButton(cameraDeviceView, componentButtonType::primary, 90);
+    importAllButton = ZQSheetParts::makeButton(cameraDeviceView, componentButtonType::default_, 90);
+    auto* cameraButtons = new QHBoxLayout;
+    cameraButtons->addStretch();
+    cameraButtons->addWidget(importAllButton);
+    cameraButtons->addWidget(importButton);
+    cameraLayout->addLayout(cameraButtons);
     statusLabel = new QLabel(right);
     statusLabel->setWordWrap(true);
     rightLayout->addWidget(emptyLabel);
     rightLayout->addWidget(scannerDeviceView);
+    rightLayout->addWidget(cameraDeviceView, 1);
     rightLayout->addStretch();
     rightLayout->addWidget(statusLabel);
     splitView->setStretchFactor(1, 1);
@@ -127,6 +144,18 @@ void ZQDeviceBrowserWindowController::initContentView()
     scanButton->setTarget(this, [self](ComponentButton*) {
         if (self)
             self->scan();
+    });
+    importButton->setTarget(this, [self](ComponentButton*) {
+        if (self)
+            self->importCameraFiles(false);
+    });
+    importAllButton->setTarget(this, [self](ComponentButton*) {
+        if (self)
+            self->importCameraFiles(true);
+    });
+    connect(cameraFilesView, &QListWidget::itemSelectionChanged, this, [self] {
+        if (self)
+            self->updateState();
     });
 }
 
@@ -147,6 +176,10 @@ void ZQDeviceBrowserWindowController::updateUILanguage()
             label->setText(localized(text));
     scanButton->properties()->buttonText = localized("Scan");
     scanButton->configProperty(true);
+    importButton->properties()->buttonText = localized("Import");
+    importButton->configProperty(true);
+    importAllButton->properties()->buttonText = localized("Import All");
+    importAllButton->configProperty(true);
     updateState();
 }
 
@@ -165,21 +198,35 @@ void ZQDeviceBrowserWindowController::showWindow()
 
 void ZQDeviceBrowserWindowController::refreshDevices()
 {
-    m_status = localized("Looking for scanners…");
-    runOffThread<QList<ZQScannerDevice>>(&ZQSaneScanner::devices, [this](const QList<ZQScannerDevice>& found) {
-        devices = found;
+    m_status = localized(!listsCameras() ? "Looking for scanners…" : !listsScanners() ? "Looking for cameras…"
+                                                                                          : "Looking for cameras and scanners…");
+    using Found = std::pair<QList<ZQScannerDevice>, QList<ZQCameraDevice>>;
+    const bool scanners = listsScanners();
+    const bool cams = listsCameras();
+    runOffThread<Found>([scanners, cams] {
+        return Found{scanners ? ZQSaneScanner::devices() : QList<ZQScannerDevice>{},
+                     cams ? ZQCameraDevices::devices() : QList<ZQCameraDevice>{}};
+    }, [this](const Found& found) {
+        devices = found.first;
+        cameras = found.second;
+        cameraFiles.clear();
+        cameraFilesView->clear();
         m_status.clear();
         const QSignalBlocker quiet(deviceBrowserView);
         deviceBrowserView->clear();
-        // Two devices of one model are told apart by SANE's names for them.
+        // Two devices of one model are told apart by their names for them.
         QStringList titles;
         for (const ZQScannerDevice& device : devices)
             titles << device.title;
+        for (const ZQCameraDevice& camera : cameras)
+            titles << camera.model;
         for (const ZQScannerDevice& device : devices)
             deviceBrowserView->addItem(titles.count(device.title) > 1 ? QStringLiteral("%1 (%2)").arg(device.title, device.name) : device.title);
-        if (!devices.isEmpty()) {
+        for (const ZQCameraDevice& camera : cameras)
+            deviceBrowserView->addItem(titles.count(camera.model) > 1 ? QStringLiteral("%1 (%2)").arg(camera.model, camera.port) : camera.model);
+        if (deviceBrowserView->count() > 0) {
             deviceBrowserView->setCurrentRow(0);
-            // Its options are read once this run has ended.
+            // Its options or files are read once this run has ended.
             orlo::MainQueue::async([self = QPointer<ZQDeviceBrowserWindowController>(this)] {
                 if (self)
                     self->selectDevice(0);
@@ -188,9 +235,39 @@ void ZQDeviceBrowserWindowController::refreshDevices()
     });
 }
 
+std::optional<ZQCameraDevice> ZQDeviceBrowserWindowController::cameraAt(int row) const
+{
+    const int index = row - int(devices.size());
+    if (row < 0 || index < 0 || index >= cameras.size())
+        return std::nullopt;
+    return cameras.at(index);
+}
+
 void ZQDeviceBrowserWindowController::selectDevice(int row)
 {
-    if (row < 0 || row >= devices.size() || m_working)
+    if (row < 0 || m_working)
+        return;
+    if (const auto camera = cameraAt(row)) {
+        cameraFiles.clear();
+        cameraFilesView->clear();
+        using Listing = std::pair<std::optional<QList<ZQCameraFile>>, QString>;
+        runOffThread<Listing>([camera = *camera] {
+            QString failure;
+            auto files = ZQCameraDevices::files(camera, &failure);
+            return Listing{std::move(files), failure};
+        }, [this](const Listing& listing) {
+            m_status = listing.first ? QString() : localized("The camera could not be opened.") + u' ' + listing.second;
+            if (!listing.first)
+                return;
+            cameraFiles = *listing.first;
+            for (const ZQCameraFile& file : cameraFiles) {
+                auto* item = new QListWidgetItem(file.name, cameraFilesView);
+                item->setToolTip(file.folder);
+            }
+        });
+        return;
+    }
+    if (row >= devices.size())
         return;
     const QString name = devices.at(row).name;
     runOffThread<std::optional<ZQScannerOptions>>([name] { return ZQSaneScanner::options(name); },
@@ -250,17 +327,65 @@ void ZQDeviceBrowserWindowController::scanned(const QImage& image, const QString
         imported(path);
 }
 
+void ZQDeviceBrowserWindowController::importCameraFiles(bool all)
+{
+    const auto camera = cameraAt(deviceBrowserView->currentRow());
+    if (!camera)
+        return;
+    QList<ZQCameraFile> chosen;
+    for (int i = 0; i < cameraFilesView->count() && i < cameraFiles.size(); ++i)
+        if (all || cameraFilesView->item(i)->isSelected())
+            chosen.append(cameraFiles.at(i));
+    if (chosen.isEmpty())
+        return;
+    m_status = localized("Importing…");
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    struct Copied {
+        QStringList paths;
+        QStringList failures;
+    };
+    runOffThread<Copied>([camera = *camera, chosen, folder] {
+        Copied copied;
+        for (const ZQCameraFile& file : chosen) {
+            QString failure;
+            const QString path = ZQCameraDevices::download(camera, file, folder, &failure);
+            if (path.isEmpty())
+                copied.failures << QStringLiteral("%1: %2").arg(file.name, failure);
+            else
+                copied.paths << path;
+        }
+        return copied;
+    }, [this](const Copied& copied) {
+        m_status = copied.failures.isEmpty() ? QString()
+                                             : localized("These files could not be imported:") + u' ' + copied.failures.join(QStringLiteral("; "));
+        // Each file goes to the callback of the command that opened the window, read per file:
+        // a callback may open the window anew for another command.
+        for (const QString& path : copied.paths)
+            if (const auto imported = importCameraFileCallback)
+                imported(path);
+    });
+}
+
 void ZQDeviceBrowserWindowController::updateState()
 {
     if (!splitView)
         return;
-    const bool hasDevice = deviceBrowserView->currentRow() >= 0;
-    emptyLabel->setVisible(!hasDevice && !m_working);
-    emptyLabel->setText(localized("No scanner was found. Connect a scanner and open this window again."));
-    scannerDeviceView->setVisible(hasDevice);
+    const int row = deviceBrowserView->currentRow();
+    const bool isCamera = cameraAt(row).has_value();
+    const bool isScanner = row >= 0 && row < devices.size();
+    emptyLabel->setVisible(row < 0 && !m_working);
+    emptyLabel->setText(localized(!listsCameras() ? "No scanner was found. Connect a scanner and open this window again."
+                                  : !listsScanners() ? "No camera was found. Connect a camera and open this window again."
+                                                     : "No camera or scanner was found. Connect one and open this window again."));
+    scannerDeviceView->setVisible(isScanner);
+    cameraDeviceView->setVisible(isCamera);
     deviceBrowserView->setEnabled(!m_working);
-    scanButton->properties()->isDisabled = m_working || !hasDevice;
+    scanButton->properties()->isDisabled = m_working || !isScanner;
     scanButton->configProperty(true);
+    importButton->properties()->isDisabled = m_working || !isCamera || cameraFilesView->selectedItems().isEmpty();
+    importButton->configProperty(true);
+    importAllButton->properties()->isDisabled = m_working || !isCamera || cameraFiles.isEmpty();
+    importAllButton->configProperty(true);
     statusLabel->setText(m_status);
     styleThemeLabel(statusLabel, "mac/body-s-regular", "colorText/2");
     styleThemeLabel(emptyLabel, "mac/body-m-regular", "colorText/2");
