@@ -129,7 +129,8 @@ bool VTQPDFEditPage::TextPageRangeToSelection(_VTQ_RANGE range, VTQPDFFindSelect
     const VTQTextPageChar* last = m_findTextPage->GetCharInfo(range.location + range.length - 1);
     if (!first || !last)
         return false;
-    // The hit's text is read whole, whatever its length; the areas hold a ligature as its letters.
+    // The hit's text is read whole, whatever its length. It and the area's text are compared with
+    // their ligatures as letters, whichever of the two holds the ligature's letters as pieces.
     const std::u16string hit =
         VTQWithLigatureLetters(std::u16string_view(m_findTextPage->Text()).substr((size_t)range.location, (size_t)range.length));
     const _VTQ_POINT firstCentre = centre(first->charBox), lastCentre = centre(last->charBox);
@@ -184,7 +185,7 @@ bool VTQPDFEditPage::TextPageRangeToSelection(_VTQ_RANGE range, VTQPDFFindSelect
                 selection.range.Normalize();
                 selection.quads = area->GetLineFramesForRange(selection.range);
                 selection.text_page_range = range;
-                return CotainSpace(VTQEditUtf::fromUtf8(area->GetTextByRange(selection.range).c_str()), hit);
+                return CotainSpace(VTQWithLigatureLetters(VTQEditUtf::fromUtf8(area->GetTextByRange(selection.range).c_str())), hit);
             };
             bool matched = build(begin, end);
             if (!matched && pass == 0 && beginFirst)

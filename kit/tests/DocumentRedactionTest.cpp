@@ -4,6 +4,9 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "support/FixtureFolder.h"
+#include "support/LigatureFixture.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "text/TPDFSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +111,39 @@ TEST(DocumentRedaction, OnlyThePagesWithMarksAreRewritten)
         EXPECT_NE(object.find("/Predictor 15"), std::string::npos) << object;
     }
     EXPECT_EQ(images, 1);
+}
+
+// Redaction by search: the marks made over the matches of words drawn with ligature glyphs take
+// the words out of the file, ligatures included, and leave the other words.
+TEST(DocumentRedaction, MatchesOfWordsDrawnWithLigaturesAreRedacted)
+{
+    FixtureFolder folder;
+    folder.writeFile("ligatures.pdf", orlo::test::ligaturePdf());
+    auto document = TPDFDocument::createWithURL(qpath(folder.file("ligatures.pdf")));
+    ASSERT_TRUE(document);
+    const auto page = document->pageAtIndex(0);
+    for (const char* word : {"Kotthoff", "configuration", "office"}) {
+        const auto found = document->findString(QString::fromLatin1(word), 0);
+        if (std::string(word) == "configuration") {
+            EXPECT_FALSE(found) << "not on the page";
+            continue;
+        }
+        ASSERT_TRUE(found) << word;
+        for (const auto& match : found->front()) {
+            const QRectF r = match->boundsForPage(page);
+            auto mark = std::make_shared<TPDFRedactAnnotation>();
+            ASSERT_TRUE(mark->initWithDocument(document));
+            mark->setQuadrilateralPoints({{r.left(), r.bottom()}, {r.right(), r.bottom()}, {r.left(), r.top()}, {r.right(), r.top()}});
+            page->addAnnotation(mark);
+        }
+    }
+    EXPECT_EQ(document->applyRedactions().size(), 1u);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    ASSERT_TRUE(qpdfCheck(out));
+    const std::string text = runTool({"pdftotext", out.string(), "-"}).output;
+    for (const char* gone : {"Kottho", "\xEF\xAC\x80", "o\xEF\xAC\x83" "ce", "ce of"})  // ff and ffi in UTF-8
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone << " in " << text;
+    for (const char* kept : {"The \xEF\xAC\x81les are here", "an in\xEF\xAC\x82" "exible rule", "the", "of"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " not in " << text;
 }

@@ -4,6 +4,8 @@
 
 #include "text/TPDFSelection.h"
 
+#include "support/LigatureFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace editingtest;
@@ -204,4 +206,26 @@ TEST(EditReplaceAllLines, EveryWordIsKeptAndOnlyTheMatchesChange)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(QString::fromStdString(texts[0]).simplified().toStdString(), c.words);
     }
+}
+
+// Words drawn with ligature glyphs are found in the editing model too, and replaced whole.
+TEST(EditFindLigatures, WordsDrawnWithLigaturesAreFoundAndReplaced)
+{
+    orlo::test::FixtureFolder folder;
+    folder.writeFile("ligatures.pdf", orlo::test::ligaturePdf());
+    const auto document = TPDFDocument::createWithURL(kittest::qpath(folder.file("ligatures.pdf")));
+    ASSERT_TRUE(document);
+    for (const char* word : orlo::test::kLigatureWords) {
+        SCOPED_TRACE(word);
+        const auto list = document->findEditAllPageString(QString::fromLatin1(word), 0);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].size(), 1u);
+    }
+    document->cancelFindEditString();
+    ASSERT_TRUE(document->replaceAllEditTextWithString(QStringLiteral("files"), QStringLiteral("papers")));
+    ASSERT_TRUE(document->replaceAllEditTextWithString(QStringLiteral("office"), QStringLiteral("room")));
+    const auto texts = savedTexts(*document, folder);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].find("The papers are here"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("the room of"), std::string::npos) << texts[0];
 }

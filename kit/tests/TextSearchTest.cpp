@@ -3,6 +3,7 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
+#include "support/LigatureFixture.h"
 #include "support/QueueHold.h"
 #include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <thread>
 
 using kittest::qpath;
@@ -386,6 +388,39 @@ TEST(SearchTest, DocumentSearchForms)
     auto onePage = document->selectionFromPage(p0, 10, p0, 4);
     ASSERT_TRUE(onePage);
     EXPECT_EQ((*onePage)[0]->range(), (TPDFRange{4, 7}));
+}
+
+TEST(SearchTest, WordsDrawnWithLigaturesAreFoundAndCopiedAsLetters)
+{
+    FixtureFolder folder;
+    folder.writeFile("ligatures.pdf", orlo::test::ligaturePdf());
+    auto document = TPDFDocument::createWithURL(qpath(folder.file("ligatures.pdf")));
+    ASSERT_TRUE(document);
+    for (const char* word : orlo::test::kLigatureWords) {
+        for (uint64_t options : {uint64_t(0), uint64_t(2)}) {
+            SCOPED_TRACE(std::string(word) + " options " + std::to_string(options));
+            const auto found = document->findString(QString::fromLatin1(word), options);
+            ASSERT_TRUE(found);
+            ASSERT_EQ(found->size(), 1u);
+            ASSERT_EQ(found->front().size(), 1u);
+            const auto& match = found->front().front();
+            // The match is the page's characters, the ligature one of them; its copy is the word.
+            EXPECT_LT(match->range().length, uint64_t(std::strlen(word)));
+            EXPECT_EQ(match->pasteboardText().toStdString(), word);
+        }
+    }
+    // The token search the app's search pane runs, with its page text for the snippets.
+    const auto pages = document->findString(QStringLiteral("office"), 0, std::make_shared<TPDFDocument::FindCancelToken>(), nullptr);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].matches.size(), 1u);
+    EXPECT_EQ(pages[0].pageText.mid(qsizetype(pages[0].matches[0]->range().location), 4), QString::fromUtf16(u"o\uFB03ce"));
+
+    // Copying the whole page gives the letters too.
+    const auto page = document->pageAtIndex(0);
+    const auto all = page->selectionForRange(TPDFRange{0, page->numberOfCharacters()});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->pasteboardText().toStdString(), "The files are here\nan inflexible rule\nthe office of Kotthoff");
+    EXPECT_EQ(TPDFSelection::pasteboardString(page->string().value_or(QString())), all->pasteboardText());
 }
 
 TEST(SearchTest, CancelStopsARunningSearch)

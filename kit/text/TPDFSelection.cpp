@@ -4,6 +4,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/page/VTQPDFTextPage.h"
+#include "core/page/VTQTextFold.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,20 @@
 namespace {
 
 std::atomic<int64_t> g_heldPageTexts{0};
+
+std::u16string_view unitsOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
+// The text with its ligatures as their letters; most texts hold none and come back shared.
+QString withLigatureLetters(const QString& text)
+{
+    if (!VTQHasLigature(unitsOf(text)))
+        return text;
+    const std::u16string letters = VTQWithLigatureLetters(unitsOf(text));
+    return QString(reinterpret_cast<const QChar*>(letters.data()), qsizetype(letters.size()));
+}
 
 }  // namespace
 
@@ -231,7 +246,7 @@ QString TPDFSelection::pasteboardText() const
     texts.reserve(parts.size());
     qsizetype size = 0;
     for (const auto& part : parts) {
-        texts.push_back(part ? part->string().value_or(QString()) : QString());
+        texts.push_back(withLigatureLetters(part ? part->string().value_or(QString()) : QString()));
         size += texts.back().size() + 1;
     }
     QString out(size, Qt::Uninitialized);
@@ -266,8 +281,9 @@ QString TPDFSelection::pasteboardText() const
     return begin ? out.mid(begin) : out;
 }
 
-QString TPDFSelection::pasteboardString(const QString& text)
+QString TPDFSelection::pasteboardString(const QString& plain)
 {
+    const QString text = withLigatureLetters(plain);
     // Written through a plain pointer: a whole document's text runs to millions of characters.
     QString out(text.size(), Qt::Uninitialized);
     const QChar* in = text.constData();

@@ -60,7 +60,8 @@ public:
 
     std::optional<QString> string() const;
     // Selected text as it goes to the clipboard: the page text's generated CR LF and lone CR
-    // line ends become LF, and line ends at either end (those a line selection carries) go.
+    // line ends become LF, line ends at either end (those a line selection carries) go, and a
+    // ligature glyph's character (U+FB01 ...) becomes its letters.
     static QString pasteboardString(const QString& text);
     // pasteboardString(string()), made in one pass over the parts' texts without the joined text
     // between: a whole document's runs to millions of characters.
