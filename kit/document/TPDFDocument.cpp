@@ -1087,6 +1087,13 @@ void TPDFDocument::saveSucceeded()
     m_isNewModified = false;
 }
 
+void TPDFDocument::savedTo(const QString& path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    m_savedFilePath = resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+    saveSucceeded();
+}
+
 // ---------------------------------------------------------------- caches and utilities
 
 QString TPDFDocument::cachePath() const
@@ -1218,9 +1225,7 @@ bool TPDFDocument::canSaveInPlace(bool isSaveFontSubset) const
     if (!statFile(m_documentPath, info) || static_cast<uint64_t>(info.st_dev) != m_loadedFile.device ||
         static_cast<uint64_t>(info.st_ino) != m_loadedFile.inode || info.st_size < m_originalFileSize)
         return false;
-    bool possible = false;
-    onEngine([&] { possible = m_document->CanSaveIncrementally(); });
-    return possible;
+    return canWriteUpdate();
 }
 
 bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write)
@@ -1248,26 +1253,81 @@ bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool
     return true;
 }
 
+bool TPDFDocument::canWriteUpdate() const
+{
+    bool possible = false;
+    onEngine([&] { possible = m_document->CanSaveIncrementally(); });
+    return possible;
+}
+
+TPDFDocument::SaveWay TPDFDocument::saveWayForURL(const QString& path, bool isSaveFontSubset) const
+{
+    if (!m_document)
+        return SaveWay::Rewrite;
+    // A signed document keeps its signed bytes wherever an update can be made on them: font
+    // subsets then go into the update too, and another target gets a copy of the bytes first.
+    const bool isSigned = signedSignatureCount() > 0;
+    if (isDocumentFile(path))
+        return canSaveInPlace(isSigned ? false : isSaveFontSubset) ? SaveWay::Update : SaveWay::Rewrite;
+    return isSigned && canWriteUpdate() ? SaveWay::CopyWithUpdate : SaveWay::Rewrite;
+}
+
+int64_t TPDFDocument::signaturesInvalidatedByRewrite() const
+{
+    return m_signaturesMayBreak ? 0 : signedSignatureCount();
+}
+
+int64_t TPDFDocument::signaturesInvalidatedBySave(const QString& path, bool isSaveFontSubset) const
+{
+    return saveWayForURL(path, isSaveFontSubset) == SaveWay::Rewrite ? signaturesInvalidatedByRewrite() : 0;
+}
+
+QString TPDFDocument::savedFilePath() const
+{
+    return m_savedFilePath.isEmpty() ? documentURL().value_or(m_documentPath) : m_savedFilePath;
+}
+
+bool TPDFDocument::writeUpdatedCopy(const QString& path, int subset)
+{
+    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
+        bool written = false;
+        onEngine([&] { written = m_document->SaveUpdatedCopy(sink, subset); });
+        return written;
+    });
+}
+
 bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
 {
     if (path.isEmpty() || !m_document)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
-    // Every save says when it was made; a failed one leaves the change unsaved.
-    stampModificationDate();
+    const SaveWay way = saveWayForURL(path, isSaveFontSubset);
+    if (way == SaveWay::Rewrite && !mayRewrite())
+        return false;
+    // Every save says when it was made; a failed one leaves the change unsaved. An unchanged
+    // signed document is written as it is, so that its copy is its bytes and nothing more.
+    if (signedSignatureCount() == 0 || isNewModified() || isOldModified())
+        stampModificationDate();
     bool ok = false;
-    if (isDocumentFile(path) && canSaveInPlace(isSaveFontSubset)) {
+    switch (way) {
+    case SaveWay::Update: {
         const QByteArray target = nimbraKit_UTF8String(QFileInfo(m_documentPath).canonicalFilePath());
         onEngine([&] { ok = m_document->SaveAsCopy(target.constData(), VTQPDFDocumentSaveIncremental, subset); });
-    } else {
+        break;
+    }
+    case SaveWay::CopyWithUpdate:
+        ok = writeUpdatedCopy(path, subset);
+        break;
+    case SaveWay::Rewrite:
         ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
             bool written = false;
             onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
             return written;
         });
+        break;
     }
     if (ok)
-        saveSucceeded();
+        savedTo(path);
     return ok;
 }
 
@@ -1280,6 +1340,8 @@ bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)
     if (!own.isEmpty() && own == QFileInfo(path).canonicalFilePath())
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
+    if (signedSignatureCount() > 0 && canWriteUpdate())
+        return writeUpdatedCopy(path, subset);
     return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
@@ -1341,6 +1403,9 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
     engineInfo.allowsCommenting = permissions.allowsCommenting;
     engineInfo.allowsFormFieldEntry = permissions.allowsFormFieldEntry;
 
+    // New passwords or permissions mean a complete file.
+    if (!mayRewrite())
+        return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
     const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
@@ -1355,7 +1420,7 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
     // The settings stay with the engine document for later saves, as the options asked.
     if (ok) {
         m_permissionsInfo = permissions;
-        saveSucceeded();
+        savedTo(path);
     }
     return ok;
 }
@@ -1370,7 +1435,7 @@ void TPDFDocument::setPasswordOptions(const QVariantMap& options)
 
 bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
 {
-    if (path.isEmpty() || !m_document)
+    if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
@@ -1382,7 +1447,7 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
         return written;
     });
     if (ok)
-        saveSucceeded();
+        savedTo(path);
     return ok;
 }
 
@@ -1398,7 +1463,7 @@ bool TPDFDocument::writeContentToURL(const QString& path, bool isSaveFontSubset)
 
 bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten)
 {
-    if (path.isEmpty() || !m_document)
+    if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
     // The work is done on a second engine document over a private copy, so the document in
     // memory keeps its annotations.

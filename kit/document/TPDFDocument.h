@@ -505,15 +505,41 @@ public:
     static std::shared_ptr<orlo::DispatchQueue> searchQueue();
 
     // --- saving ---
-    // In place as an update when the document's own file allows it, otherwise a complete copy
-    // written beside the target and renamed over it. A failed save leaves the target and the
-    // change flag as they were.
+    // How writeToURL writes the document to a path. The one decision every save follows, and
+    // the app asks before a save that would invalidate signatures.
+    enum class SaveWay {
+        Update,          // an update appended to the document's own file
+        CopyWithUpdate,  // the own file's bytes copied to the target, the update appended to them
+        Rewrite,         // a complete file written beside the target and renamed over it
+    };
+    SaveWay saveWayForURL(const QString& path, bool isSaveFontSubset = false) const;
+    // The signatures whose signed bytes are in the document's file (signed fields with a
+    // /ByteRange); a complete rewrite invalidates them. 0 for a document not read from a file.
+    int64_t signedSignatureCount() const;
+    // What writeToURL(path) would invalidate: the signed signatures when it must rewrite a
+    // signed document the user has not agreed to invalidate, else 0.
+    int64_t signaturesInvalidatedBySave(const QString& path, bool isSaveFontSubset = false) const;
+    // What a write that always makes a complete file (passwords, removing security, flattening,
+    // a standard's copy, optimising) would invalidate on the same terms.
+    int64_t signaturesInvalidatedByRewrite() const;
+    // The user agreed to invalidate the signatures: writes that must rewrite the signed
+    // document go ahead from now on. Without it they refuse and write nothing.
+    void agreeToInvalidateSignatures() { m_signaturesMayBreak = true; }
+    bool hasAgreedToInvalidateSignatures() const { return m_signaturesMayBreak; }
+    // The file the document was last saved to by writeToURL or writeDecryptToURL, which its
+    // signatures are judged against; before any save, the file it was read from.
+    QString savedFilePath() const;
+    // As saveWayForURL says; a signed document is rewritten only once the user agreed. A failed
+    // or refused save leaves the target and the change flag as they were. A signed document
+    // that is unchanged is not stamped with a new date, so that saving it adds no bytes.
     bool writeToURL(const QString& path, bool isSaveFontSubset = false);
     // A complete copy with the passwords, encryption level and permissions of the options.
     bool writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path) { return writeToURL(path); }
-    // A complete copy for the kit's own use (the platform copy's refresh): the document's file,
-    // change flag and modification date stay as they are. Refuses the document's own file.
+    // A copy for the kit's own use (the platform copy's refresh, the autosave copy): the
+    // document's file, change flag and modification date stay as they are. A signed document's
+    // copy keeps its signed bytes (the file's bytes with an update) wherever an update can be
+    // made. Refuses the document's own file.
     bool writeCopyToURL(const QString& path, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path, const QVariantMap& options) { return writeToURL(path, options); }
     // Passwords and encryption level for the next save.
@@ -693,6 +719,12 @@ private:
     void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;
     bool canSaveInPlace(bool isSaveFontSubset) const;
+    // The engine can write an update on the bytes it read (which are still on disk).
+    bool canWriteUpdate() const;
+    // A rewrite of the document is allowed: it is unsigned, or the user agreed.
+    bool mayRewrite() const { return signaturesInvalidatedByRewrite() == 0; }
+    // Writes the own file's bytes with an update into a new file renamed over `path`.
+    bool writeUpdatedCopy(const QString& path, int subset);
     // Writes a complete copy through `write` into a new file in the target's folder, held locked
     // until it is renamed over the target. False, with the target untouched, when any step fails.
     bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
@@ -700,6 +732,8 @@ private:
     // the change flag is cleared only once the save succeeded.
     void stampModificationDate();
     void saveSucceeded();
+    // A save of the document itself to `path` succeeded: its signatures are judged there now.
+    void savedTo(const QString& path);
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     // Writes a second engine document over `path` as a complete copy and deletes it.
     bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
@@ -768,6 +802,8 @@ private:
     std::atomic<bool> m_isOptimizing{false};
     orlo::ObserverToken m_optimizeProgressObserver;
 
+    bool m_signaturesMayBreak = false;
+    QString m_savedFilePath;      // the last file writeToURL wrote, empty before
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data
     FileIdentity m_loadedFile;    // the file as it was at the last load

@@ -51,7 +51,7 @@ bool TPDFDocument::runOptimizedSave(const QString& path, std::optional<float> qu
         m_compressOpt->setIsCanceled(true);
         return true;
     };
-    if (path.isEmpty() || !m_document || stopRequested())
+    if (path.isEmpty() || !m_document || !mayRewrite() || stopRequested())
         return false;
     // The optimised file goes to a temporary file beside the target, which replaces it only once
     // the run has ended without a cancel: a cancel at any point leaves the target as it was.
@@ -109,7 +109,7 @@ void TPDFDocument::writeOptimizeToURL(const QString& path, const QVariantMap& op
 
 bool TPDFDocument::writeOptimizeToURL(const QString& path, const QVariantMap&)
 {
-    if (path.isEmpty() || !m_document)
+    if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
     return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;

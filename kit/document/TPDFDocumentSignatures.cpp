@@ -82,6 +82,16 @@ std::optional<std::vector<std::shared_ptr<TPDFSignature>>> TPDFDocument::signatu
     return list;
 }
 
+int64_t TPDFDocument::signedSignatureCount() const
+{
+    // A document made here, not read from a file, has no signed bytes to lose.
+    if (!m_document || m_documentPath.isEmpty())
+        return 0;
+    int count = 0;
+    onEngine([&] { count = VTQPDFSignature::CountSignedFields(m_document); });
+    return count;
+}
+
 bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
                                        const QString& pkcs12Path, const QString& password,
                                        const std::optional<QString>& location, const std::optional<QString>& reason,

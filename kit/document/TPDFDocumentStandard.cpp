@@ -68,7 +68,7 @@ bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFSta
                                               const QString& iccFilePath, const std::optional<TPDFUAConfig>& uaConfig,
                                               bool isSaveFontSubset)
 {
-    if (path.isEmpty() || !m_document)
+    if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
     PDFStandardType type;
     type.format = mode.format() >= 1 && mode.format() <= 4 ? int32_t(mode.format()) : 0;

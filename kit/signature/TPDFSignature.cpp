@@ -439,7 +439,7 @@ void TPDFSignature::verifySignatureWithDocument(const std::shared_ptr<TPDFDocume
     VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
     if (!m_signature || !engineDocument)
         return;
-    const QByteArray path = nimbraKit_UTF8String(document->documentURL().value_or(document->documentPath()));
+    const QByteArray path = nimbraKit_UTF8String(document->savedFilePath());
     TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder());
     int changes = -1;
     long long signedLength = -1;
@@ -509,7 +509,7 @@ bool TPDFSignature::checkFile(const std::shared_ptr<TPDFDocument>& document, boo
     auto signer = firstSigner();
     if (!m_signature || !engineDocument || !signer)
         return false;
-    const QByteArray path = nimbraKit_UTF8String(document->documentURL().value_or(document->documentPath()));
+    const QByteArray path = nimbraKit_UTF8String(document->savedFilePath());
     int result = -1;
     onEngine([&] {
         result = signedBytes ? m_signature->Verify(signer->signer(), path.constData())

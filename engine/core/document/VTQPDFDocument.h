@@ -88,6 +88,12 @@ public:
     bool SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType type, int fontSubset);
     void FontSubset();
     bool CanSaveIncrementally() const;
+    // Another file that keeps what the source holds: the source's bytes as they are, then the
+    // update an incremental save would append to them (nothing more when nothing changed). The
+    // signatures of the source stay valid in it. False when no update can be made on the source
+    // (CanSaveIncrementally) or the source cannot be read; the document's record of its own
+    // file stays as it is, since the copy is another file.
+    bool SaveUpdatedCopy(FPDF_FILEWRITE* sink, int fontSubset);
     // The update an incremental save would append to the source file, with object `signatureNum`
     // printed as the signature dictionary being signed (VTQPDFCreator::SetSignatureDict). Gives
     // the source's size and the file offset of the dictionary's /ByteRange; the document's record

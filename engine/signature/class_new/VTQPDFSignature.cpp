@@ -447,6 +447,16 @@ std::vector<pdf_obj*> VTQPDFSignature::GetDocumentSignatures(VTQPDFDocument* doc
     return out;
 }
 
+int VTQPDFSignature::CountSignedFields(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    int count = 0;
+    for (pdf_obj* field : GetDocumentSignatures(document))
+        if (pdf_is_array(ctx, sigGet(ctx, sigGet(ctx, field, PDF_NAME(V)), PDF_NAME(ByteRange))))
+            ++count;
+    return count;
+}
+
 pdf_obj* VTQPDFSignature::signatureDict() const
 {
     fz_context* ctx = vtq::ctx();

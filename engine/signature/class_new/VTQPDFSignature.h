@@ -122,6 +122,9 @@ public:
     // The fields with /FT /Sig (inherited through /Parent) whose /V is a dictionary, in field-tree order,
     // then such widgets that only the pages' /Annots list, in page order; each object once.
     static std::vector<pdf_obj*> GetDocumentSignatures(VTQPDFDocument* document);
+    // How many of them are signed: their value holds a /ByteRange array, so that bytes of the
+    // file are bound to them and a complete rewrite of the file invalidates them.
+    static int CountSignedFields(VTQPDFDocument* document);
 
     // 1 when a PKCS#7 is held afterwards. Takes `p7` when given, else parses /Contents of /V.
     int LoadPKCS7(PKCS7* p7);

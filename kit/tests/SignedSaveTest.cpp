@@ -1,0 +1,305 @@
+// Saving a signed document: every save writes an update after the signed bytes, so that poppler
+// still finds each signature valid, and what can only rewrite the file waits for the user's yes.
+#include "SignatureTestSupport.h"
+
+#include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "page/TPDFPage.h"
+
+#include "support/PdfFromObjects.h"
+
+#include <functional>
+
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+using sigtest::qpath;
+using signtest::fileBytes;
+
+namespace {
+
+// A page with a text field "Name", a check box "Agree" and two signature fields, "Approval"
+// (widget 0, signed by the good leaf) and "Second" (widget 1, unsigned), under a blue square.
+std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& name)
+{
+    const std::string off = "<< /Length 0 >>\nstream\n\nendstream";
+    const std::string on = "<< /Length 19 >>\nstream\n0 g 2 2 10 10 re f\nendstream";
+    dir.writeFile(name + ".raw",
+                  orlo::test::pdfFromObjects({
+                      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R 8 0 R]"
+                      " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >> >> >>",
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R"
+                      " /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
+                      "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                      "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Second) /Rect [20 100 220 150] /F 4 /P 3 0 R >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [20 300 220 320] /F 4 /P 3 0 R"
+                      " /DA (/Helv 12 Tf 0 g) >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Btn /T (Agree) /Rect [240 300 254 314] /F 4 /P 3 0 R"
+                      " /V /Off /AS /Off /AP << /N << /Yes 10 0 R /Off 11 0 R >> >> >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      on,
+                      off,
+                  }));
+    const auto form = dir.file(name + ".form.pdf");
+    const auto made = runTool({"qpdf", dir.file(name + ".raw").string(), form.string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    const std::string id = signtest::digitalId(dir, {}, name + ".p12");
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    int result = 0;
+    CTaskQueueManager::sharedManager()->submitSyncTask(
+        [&] { result = signtest::signWidget(form, dir.file(name), 0, sign, nullptr, "Approved", "Berlin"); });
+    EXPECT_EQ(result, 1);
+    return dir.file(name);
+}
+
+template <class Widget>
+std::shared_ptr<Widget> field(const std::shared_ptr<TPDFDocument>& document, const QString& name)
+{
+    auto page = document->pageAtIndex(0);
+    for (const auto& annotation : page ? page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})
+                                       : std::vector<std::shared_ptr<TPDFAnnotation>>{})
+        if (auto widget = std::dynamic_pointer_cast<Widget>(annotation))
+            if (widget->fieldName() == name)
+                return widget;
+    return nullptr;
+}
+
+struct Verdicts {
+    int valid = 0;
+    int total = 0;
+    int whole = 0;  // signatures that cover the whole file
+};
+
+// What poppler says of every signature of the file.
+Verdicts poppler(const std::filesystem::path& file, std::string* text = nullptr)
+{
+    const std::string out = runTool({"pdfsig", "-no-ocsp", "-nocert", file.string()}).output;
+    if (text)
+        *text = out;
+    Verdicts verdicts;
+    const auto count = [&](const std::string& needle) {
+        int n = 0;
+        for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    verdicts.valid = count("Signature Validation: Signature is Valid.");
+    verdicts.total = count("Signature Validation: ");
+    verdicts.whole = count("Total document signed");
+    return verdicts;
+}
+
+bool startsWith(const std::string& bytes, const std::string& prefix)
+{
+    return bytes.size() >= prefix.size() && bytes.compare(0, prefix.size(), prefix) == 0;
+}
+
+const QString kIdPassword = QStringLiteral("pw");
+
+}  // namespace
+
+// Filling the form, adding a mark or signing again and then saving: the file grows by an update
+// after the bytes it had, and every signature in it is still valid.
+TEST(SignedSave, ASaveAppendsAnUpdateAndKeepsEverySignatureValid)
+{
+    struct Case {
+        const char* name;
+        // Answers the document to save: signing opens the signed file anew, as the app does.
+        std::function<std::shared_ptr<TPDFDocument>(std::shared_ptr<TPDFDocument>, const FixtureFolder&)> change;
+        int signatures;
+        const char* typed;  // the text field's value afterwards
+    };
+    const Case cases[] = {
+        {"form filling",
+         [](std::shared_ptr<TPDFDocument> document, const FixtureFolder&) {
+             auto name = field<TPDFTextWidgetAnnotation>(document, "Name");
+             auto agree = field<TPDFButtonWidgetAnnotation>(document, "Agree");
+             EXPECT_TRUE(name && agree);
+             name->setStringValue("Ada Lovelace");
+             agree->setState(1);
+             return document;
+         },
+         1, "Ada Lovelace"},
+        {"a rectangle",
+         [](std::shared_ptr<TPDFDocument> document, const FixtureFolder&) {
+             auto square = std::make_shared<TPDFSquareAnnotation>();
+             EXPECT_TRUE(square->initWithDocument(document));
+             square->setBounds(QRectF(100, 20, 80, 40));
+             document->pageAtIndex(0)->addAnnotation(square);
+             document->setIsNewModified(true);
+             return document;
+         },
+         1, ""},
+        {"a second signature, then form filling",
+         [](std::shared_ptr<TPDFDocument> document, const FixtureFolder& dir) {
+             auto second = field<TPDFSignatureWidgetAnnotation>(document, "Second");
+             const QString own = document->documentURL().value();
+             EXPECT_TRUE(second && document->writeSignatureToURL(own, second,
+                                                                 QString::fromStdString(signtest::digitalId(dir)),
+                                                                 kIdPassword, std::nullopt, std::nullopt, 2));
+             auto reopened = TPDFDocument::createWithURL(own);
+             auto name = field<TPDFTextWidgetAnnotation>(reopened, "Name");
+             EXPECT_TRUE(name);
+             name->setStringValue("Grace Hopper");
+             return reopened;
+         },
+         2, "Grace Hopper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        const auto file = signedForm(dir, "signed.pdf");
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        ASSERT_EQ(document->signedSignatureCount(), 1);
+        document = c.change(document, dir);
+        ASSERT_EQ(document->signedSignatureCount(), c.signatures);
+        const std::string before = fileBytes(file);
+        // The app asks for font subsets on every save; the update takes them.
+        EXPECT_EQ(document->saveWayForURL(qpath(file), true), TPDFDocument::SaveWay::Update);
+        EXPECT_EQ(document->signaturesInvalidatedBySave(qpath(file), true), 0);
+        ASSERT_TRUE(document->writeToURL(qpath(file), true));
+        EXPECT_FALSE(document->isModified());
+
+        const std::string after = fileBytes(file);
+        EXPECT_GT(after.size(), before.size());
+        EXPECT_TRUE(startsWith(after, before)) << "the signed bytes stay as they were";
+        EXPECT_TRUE(orlo::test::qpdfCheck(file));
+        std::string said;
+        const Verdicts verdicts = poppler(file, &said);
+        EXPECT_EQ(verdicts.total, c.signatures) << said;
+        EXPECT_EQ(verdicts.valid, c.signatures) << said;
+        EXPECT_EQ(verdicts.whole, 0) << said;
+
+        // What was saved is there when the file is opened again.
+        auto reopened = TPDFDocument::createWithURL(qpath(file));
+        EXPECT_EQ(reopened->signedSignatureCount(), c.signatures);
+        auto name = field<TPDFTextWidgetAnnotation>(reopened, "Name");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->stringValue(), QString::fromUtf8(c.typed));
+    }
+}
+
+// Save As of a signed document copies its bytes: unchanged, the copy is the file itself; changed,
+// the copy is the file plus an update, and the source is left alone.
+TEST(SignedSave, SaveAsCopiesTheSignedBytes)
+{
+    FixtureFolder dir;
+    const auto once = signedForm(dir, "once.pdf");
+    // Two signatures, the second by poppler itself.
+    const auto file = sigtest::signedByPoppler(dir, once, "twice.pdf");
+    const std::string source = fileBytes(file);
+    ASSERT_EQ(poppler(file).valid, 2);
+
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    ASSERT_EQ(document->signedSignatureCount(), 2);
+    const auto copy = dir.file("copy.pdf");
+    EXPECT_EQ(document->saveWayForURL(qpath(copy), true), TPDFDocument::SaveWay::CopyWithUpdate);
+    ASSERT_TRUE(document->writeToURL(qpath(copy), true));
+    EXPECT_EQ(fileBytes(copy), source) << "an unchanged signed file's copy is the file";
+    EXPECT_EQ(document->savedFilePath(), QFileInfo(qpath(copy)).canonicalFilePath());
+
+    auto name = field<TPDFTextWidgetAnnotation>(document, "Name");
+    ASSERT_TRUE(name);
+    name->setStringValue("Ada Lovelace");
+    const auto changed = dir.file("changed.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(changed), true));
+    EXPECT_EQ(fileBytes(file), source) << "the source stays";
+    EXPECT_TRUE(startsWith(fileBytes(changed), source));
+    EXPECT_TRUE(orlo::test::qpdfCheck(changed));
+    std::string said;
+    const Verdicts verdicts = poppler(changed, &said);
+    EXPECT_EQ(verdicts.valid, 2) << said;
+    EXPECT_EQ(verdicts.whole, 0) << said;
+    EXPECT_EQ(TPDFDocument::createWithURL(qpath(changed))->signedSignatureCount(), 2);
+
+    // The autosave copy keeps them too.
+    const auto autosaved = dir.file("autosave.pdf");
+    ASSERT_TRUE(document->writeCopyToURL(qpath(autosaved), true));
+    EXPECT_TRUE(startsWith(fileBytes(autosaved), source));
+    EXPECT_EQ(poppler(autosaved).valid, 2);
+}
+
+// Writes that can only make a complete file refuse a signed document until the user agreed, and
+// then write nothing: no target, the own file as it was, the document as edited as before.
+TEST(SignedSave, RewritesWaitForTheUsersAgreement)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(TPDFDocument&, const QString&)> write;
+    };
+    const Case cases[] = {
+        {"a save after a redaction", [](TPDFDocument& d, const QString& p) { return d.writeToURL(p, true); }},
+        {"new passwords",
+         [](TPDFDocument& d, const QString& p) {
+             return d.writeToURL(p, QVariantMap{{TPDFDocumentUserPasswordOption, "user"}}, false);
+         }},
+        {"removing security", [](TPDFDocument& d, const QString& p) { return d.writeDecryptToURL(p); }},
+        {"flattening", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }},
+        {"optimising", [](TPDFDocument& d, const QString& p) { return d.writeOptimizeToURL(p, QVariantMap{}); }},
+        {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        const auto file = signedForm(dir, "signed.pdf");
+        const std::string before = fileBytes(file);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        // Burnt in, the redaction keeps the file from taking an update; the other writes rewrite
+        // whatever the document holds.
+        auto mark = std::make_shared<TPDFRedactAnnotation>();
+        ASSERT_TRUE(mark->initWithDocument(document));
+        mark->setQuadrilateralPoints({{10, 10}, {60, 10}, {10, 60}, {60, 60}});
+        document->pageAtIndex(0)->addAnnotation(mark);
+        ASSERT_FALSE(document->applyRedactions().empty());
+        ASSERT_TRUE(document->isModified());
+
+        EXPECT_EQ(document->saveWayForURL(qpath(file), true), TPDFDocument::SaveWay::Rewrite);
+        EXPECT_EQ(document->signaturesInvalidatedBySave(qpath(file), true), 1);
+        EXPECT_EQ(document->signaturesInvalidatedByRewrite(), 1);
+        for (const auto& target : {file, dir.file("other.pdf")})
+            EXPECT_FALSE(c.write(*document, qpath(target))) << target;
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("other.pdf")));
+        EXPECT_TRUE(document->isModified());
+
+        // Once agreed, the write goes ahead; a file rewritten whole holds no valid signature.
+        document->agreeToInvalidateSignatures();
+        EXPECT_EQ(document->signaturesInvalidatedBySave(qpath(file), true), 0);
+        ASSERT_TRUE(c.write(*document, qpath(dir.file("other.pdf"))));
+        EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("other.pdf"), "user"));
+    }
+}
+
+// The signatures are judged against the file the document was saved to: valid after an update,
+// not valid after an agreed rewrite, also when that went to another file.
+TEST(SignedSave, VerdictsFollowTheFileWritten)
+{
+    struct Case {
+        const char* name;
+        bool rewrite;
+        bool verified;
+    };
+    for (const Case c : {Case{"an update", false, true}, Case{"a rewrite", true, false}}) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        sigtest::trustOnly({});
+        const auto file = signedForm(dir, "signed.pdf");
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        field<TPDFTextWidgetAnnotation>(document, "Name")->setStringValue("Ada");
+        const auto target = dir.file("saved.pdf");
+        if (c.rewrite) {
+            document->agreeToInvalidateSignatures();
+            ASSERT_TRUE(document->writeDecryptToURL(qpath(target)));
+        } else {
+            ASSERT_TRUE(document->writeToURL(qpath(target)));
+        }
+        EXPECT_EQ(poppler(target).valid, c.verified ? 1 : 0);
+        auto signature = document->signatures().value().at(0);
+        signature->verifySignatureWithDocument(document);
+        EXPECT_EQ(signature->signers().at(0)->isSignVerified(), c.verified);
+    }
+}
