@@ -239,7 +239,8 @@ std::optional<QByteArray> Document::dataOfType(const QString&, DocumentError* er
 
 void Document::canCloseDocument(std::function<void(bool)> continuation)
 {
-    if (!isDocumentEdited()) {
+    // A draft has no place the user chose: closing it unasked would lose it.
+    if (!isDocumentEdited() && !isDraft()) {
         continuation(true);
         return;
     }

@@ -80,7 +80,7 @@ public:
     virtual QStringList writableTypes(SaveOperation operation) const;
 
     // --- closing ---
-    // Asks, when the document is edited, whether to save; the continuation hears whether the
+    // Asks, when the document is edited or a draft, whether to save; the continuation hears whether the
     // document may close (a failed save keeps it open).
     virtual void canCloseDocument(std::function<void(bool shouldClose)> continuation);
     // Leaves the document controller.

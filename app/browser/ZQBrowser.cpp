@@ -82,7 +82,8 @@ bool ZQBrowser::canCloseContentsAt(int32_t index)
     prepareTab(*document);
 
     if (document->isNewCreated()) {
-        runSavePanel(document, false);
+        document->setClosedByUserGestureFlag(true);
+        askToCloseDraft(document);
         return false;
     }
     if (document->isDocumentEdited()) {
@@ -148,7 +149,7 @@ void ZQBrowser::closeTabViewItem()
     // Every edited document is asked about, the current one as much as the others: skipping it
     // would close it with its changes lost.
     if (document->isNewCreated()) {
-        runSavePanel(document, true);
+        askToCloseDraft(document);
         return;
     }
     if (document->isDocumentEdited()) {
@@ -194,36 +195,36 @@ void ZQBrowser::documentShouldClose(const std::shared_ptr<ZQMainDocument>& docum
     goOn();
 }
 
-void ZQBrowser::runSavePanel(const std::shared_ptr<ZQMainDocument>& document, bool saveAs)
+void ZQBrowser::askToCloseDraft(const std::shared_ptr<ZQMainDocument>& document)
 {
+    // A new document the user has not saved anywhere is asked about like any edited one: Save
+    // (through the save panel), Don't Save or Cancel; Cancel, or a cancelled panel, keeps it.
     m_currentCloseDocument = document;
-    const QString oldPath = document->fileURL();
+    const QString draft = document->fileURL();
     const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
-    document->runModalSavePanelForSaveOperation(
-        saveAs ? orlo::SaveOperation::SaveAs : orlo::SaveOperation::SaveTo,
-        [weak, document, oldPath](std::optional<orlo::DocumentError> error) {
-            if (const std::shared_ptr<ZQBrowser> self = weak.lock())
-                self->saveSuccess(document, !error, oldPath);
-        });
+    document->canCloseDocument([weak, document, draft](bool shouldClose) {
+        const std::shared_ptr<ZQBrowser> self = weak.lock();
+        if (!self)
+            return;
+        self->m_currentCloseDocument.reset();
+        if (shouldClose)
+            dropDraft(*document, draft);
+        self->documentShouldClose(document, shouldClose);
+    });
 }
 
-void ZQBrowser::saveSuccess(const std::shared_ptr<ZQMainDocument>& document, bool saved, const QString& oldPath)
+void ZQBrowser::dropDraft(const ZQMainDocument& document, const QString& draft)
 {
-    m_currentCloseDocument.reset();
-    if (!saved) {
-        // The tab stays, and so does the file it was made in: nothing of it is lost.
-        m_isCloseAllTabViewItem = false;
+    // The app's own working file goes once the document lives somewhere else, or the user chose
+    // not to keep it; Open Recent no longer lists it.
+    if (draft.isEmpty())
         return;
-    }
-    // The app's own working file goes only once the document lives somewhere else.
-    const QString saveTo = document->lastSaveToURL().value_or(QString());
-    if (!oldPath.isEmpty() && !saveTo.isEmpty() && QFileInfo(saveTo).absoluteFilePath() != QFileInfo(oldPath).absoluteFilePath()) {
-        QFile::remove(oldPath);
-        // Open Recent lists where the document went, not the working file that has gone.
-        orlo::DocumentController::shared().removeRecentDocumentURL(oldPath);
-        orlo::DocumentController::shared().noteNewRecentDocumentURL(saveTo);
-        ZQFileThumbManager::manager().saveThumbnail(saveTo, ZQFileThumbManager::default_IconSize);
-    }
-    closeTabAt(indexOfTabContents(document.get()), document);
-    goOn();
+    const QString now = document.fileURL();
+    const bool savedElsewhere = !now.isEmpty() && QFileInfo(now).absoluteFilePath() != QFileInfo(draft).absoluteFilePath();
+    if (!savedElsewhere && !document.isNewCreated())
+        return;
+    QFile::remove(draft);
+    orlo::DocumentController::shared().removeRecentDocumentURL(draft);
+    if (savedElsewhere)
+        ZQFileThumbManager::manager().saveThumbnail(now, ZQFileThumbManager::default_IconSize);
 }

@@ -30,8 +30,8 @@ private:
     void closeTabAt(int32_t index, const std::shared_ptr<ZQMainDocument>& document);
     void prepareTab(ZQMainDocument& document);
     void documentShouldClose(const std::shared_ptr<ZQMainDocument>& document, bool shouldClose);
-    void runSavePanel(const std::shared_ptr<ZQMainDocument>& document, bool saveAs);
-    void saveSuccess(const std::shared_ptr<ZQMainDocument>& document, bool saved, const QString& oldPath);
+    void askToCloseDraft(const std::shared_ptr<ZQMainDocument>& document);
+    static void dropDraft(const ZQMainDocument& document, const QString& draft);
     // The three-button question for changes only the page view knows of: 0 Save, 1 Don't Save,
     // 2 Cancel.
     void askSaveAlert(const ZQMainDocument& document, std::function<void(int)> answer);

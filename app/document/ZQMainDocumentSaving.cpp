@@ -338,8 +338,7 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     if (ownFile)
         willWriteOwnFile();
     // The autosave copy is kept under the name the document had before this save.
-    const std::shared_ptr<TPDFDocument> shown = pdf();
-    const QString copyKey = shown ? shown->documentURL().value_or(QString()) : QString();
+    const QString copyKey = m_mainViewController ? m_mainViewController->autoSaveKey() : QString();
     std::weak_ptr<ZQMainDocument> weak = self();
     orlo::Document::saveToURL(path, type, operation,
                               [weak, path, operation, ownFile, copyKey, completion](std::optional<orlo::DocumentError> error) {
@@ -437,11 +436,13 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
                     active->setTitle(QFileInfo(path).fileName());
             m_saveAsing = false;
         }
-        if (operation == orlo::SaveOperation::SaveAs && m_isNewCreated) {
-            m_isNewCreated = false;
-            // Open Recent lists the file the user chose, not the draft the app kept.
+        if (operation == orlo::SaveOperation::SaveAs) {
+            // Open Recent lists the file the user chose now; a draft the app kept goes from it.
             orlo::DocumentController& documents = orlo::DocumentController::shared();
-            documents.removeRecentDocumentURL(original);
+            if (m_isNewCreated) {
+                m_isNewCreated = false;
+                documents.removeRecentDocumentURL(original);
+            }
             documents.noteNewRecentDocumentURL(path);
         }
     }

@@ -172,6 +172,8 @@ public:
     // The tab's edited flag and its document's change count change together, under the
     // controller's lock and then the document's, from any thread.
     void recordIsPDFDocumentEdited();
+    // The source path the autosave copy of this tab is recorded under.
+    QString autoSaveKey() const;
     void clearIsPDFDocumentEdited();
     bool needSaveDocument() const;
     // Saves through the document's own save; `overlook` saves whatever the edited state.

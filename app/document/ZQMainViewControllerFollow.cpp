@@ -26,6 +26,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "preferences/UserDefaults.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -476,12 +477,24 @@ void ZQMainViewController::PDFViewPerformReset(TPDFView* view)
     if (!document)
         return;
     // The button has asked for it: every field goes back to its default, without the question
-    // the Reset Form command asks first.
+    // the Reset Form command asks first. All of it is one undo step, which marks the tab edited.
+    orlo::UndoManager* undo = nullptr;
+    if (auto* pages = dynamic_cast<TPDFListView*>(view))
+        undo = &pages->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
     for (uint64_t i = 0; i < document->pageCount(); ++i)
         if (const std::shared_ptr<TPDFPage> page = document->pageAtIndex(i); page && page->annotations())
             for (const auto& annotation : *page->annotations())
-                if (const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation))
+                if (const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation)) {
+                    const auto before = field->editState();
                     field->reset();
+                    view->recordAnnotationEdit(field, before);
+                }
+    if (undo) {
+        undo->setActionName(appLocalizedString(QStringLiteral("Reset Form")));
+        undo->endUndoGrouping();
+    }
     view->setNeedsDisplayAnnotationViewForVisiblePages();
     if (m_alertTipViewController) {
         m_alertTipViewController->reloadDigitalSignatureAlert();

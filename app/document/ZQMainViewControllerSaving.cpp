@@ -235,7 +235,7 @@ void ZQMainViewController::autoSaveTimerAction()
     if (!platform || (!platform->isDocumentEdited() && !(own && own->isNewCreated())))
         return;
     manager.isSaving = true;
-    const QString copy = manager.autoSaveWithPath(*shown->documentURL());
+    const QString copy = manager.autoSaveWithPath(autoSaveKey());
     // A copy of the document as it is now, encryption and all; the document's own file and
     // edited state stay as they are.
     if (!m_document->isLocked() && !copy.isEmpty())
@@ -280,5 +280,16 @@ void ZQMainViewController::removeAutoSaveInfo()
     TPDFListView* view = listView();
     const std::shared_ptr<TPDFDocument> shown = view ? view->document() : m_document;
     if (manager.autoSaveDidEndAction && autoSaveFileSetting() && m_document && shown && shown->documentURL())
-        manager.removeAutoSavePath(*shown->documentURL());
+        manager.removeAutoSavePath(autoSaveKey());
+}
+
+QString ZQMainViewController::autoSaveKey() const
+{
+    // The file the tab's document was last saved as: the pages read from one file keep its
+    // path after a Save As, but a recovered copy belongs to the file the user chose.
+    if (const std::shared_ptr<ZQMainDocument> owner = myDocument(); owner && !owner->fileURL().isEmpty())
+        return QFileInfo(owner->fileURL()).absoluteFilePath();
+    const TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> shown = view && view->document() ? view->document() : m_document;
+    return shown ? shown->documentURL().value_or(QString()) : QString();
 }

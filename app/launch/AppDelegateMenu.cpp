@@ -392,6 +392,8 @@ bool AppDelegate::validateMenuItem(QAction& action)
                 setCheck(action, TPDFKitConfig::sharedInstance().enableLinkFieldHighlight());
             else if (is(item, "menuItemAction_AutoScroll:"))
                 setCheck(action, controller->isAutoFlowOn());
+            else if (is(item, "menuItemAction_ResetForm:"))
+                return view && view->hasFormFields();
             return true;
         }
         if (inGroup(item, kGoGroup)) {

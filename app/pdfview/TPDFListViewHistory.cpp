@@ -220,8 +220,17 @@ bool confirmed(const TPDFListView::ConfirmPresenter& presenter, const QString& m
 
 }  // namespace
 
+bool TPDFListView::hasFormFields() const
+{
+    const auto shown = document();
+    return shown && shown->firstPagesWithAnnotationSubtypes({QStringLiteral("Widget")}).front().has_value();
+}
+
 void TPDFListView::resetFormAnnotation()
 {
+    // A file without a form has nothing to reset and nothing to ask about.
+    if (!hasFormFields())
+        return;
     if (!confirmed(m_confirmPresenter, appLocalizedString(QStringLiteral("Do you really want to reset the form?"))))
         return;
     performAction(std::make_shared<TPDFResetFormAction>());

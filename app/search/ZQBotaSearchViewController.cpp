@@ -558,19 +558,24 @@ void ZQBotaSearchViewController::_replaceAllAction()
     ZQViewExtensions::beginLoading(this);
     auto editing = std::shared_ptr<ZQSearchContentEditing>(m_handdler, &m_handdler->editing());
     QPointer<ZQBotaSearchViewController> weak(this);
-    orlo::GlobalQueue::async([weak, editing, document = document, search, replacement]() mutable {
-        editing->replaceAll(*document, search, replacement);
+    // The view the replacement was started in hears of it, whichever view the pane shows then.
+    QPointer<TPDFView> shownView = static_cast<TPDFView*>(m_pdfView.data());
+    orlo::GlobalQueue::async([weak, shownView, editing, document = document, search, replacement]() mutable {
+        const bool replaced = editing->replaceAll(*document, search, replacement);
         // The document is let go of on the main thread.
-        orlo::MainQueue::async([weak, document = std::move(document)] {
+        orlo::MainQueue::async([weak, shownView, replaced, document = std::move(document)] {
+            if (replaced && shownView && shownView->document() == document)
+                ZQNSearchHanddler::reportReplaced(shownView);
             if (!weak)
                 return;
             weak->currentSel = nullptr;
             ZQViewExtensions::endLoading(weak);
-            if (weak->m_pdfView) {
-                weak->m_pdfView->setHighlightedSelection(nullptr, false);
-                weak->m_pdfView->setNeedsDisplayForVisiblePages();
+            if (shownView) {
+                shownView->setHighlightedSelection(nullptr, false);
+                shownView->setNeedsDisplayForVisiblePages();
             }
-            orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
+            if (!replaced)
+                orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
         });
     });
 }

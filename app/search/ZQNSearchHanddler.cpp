@@ -422,10 +422,19 @@ void ZQNSearchHanddler::replace(const std::shared_ptr<TPDFSelection>& selection,
     TPDFView* view = pdfView.data();
     if (!view || !view->document() || !selection)
         return;
+    QPointer<TPDFView> shown(view);
     m_editing->replace(*view->document(), selection, searchString, replaceString,
-                       [completion](const std::shared_ptr<TPDFSelection>& inserted) {
+                       [completion, shown](const std::shared_ptr<TPDFSelection>& inserted) {
                            if (completion)
                                completion(inserted);
-                           orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
+                           reportReplaced(shown);
                        });
+}
+
+void ZQNSearchHanddler::reportReplaced(TPDFView* view)
+{
+    if (view)
+        if (const std::shared_ptr<TPDFViewDelegate> owner = view->delegate())
+            owner->PDFViewEditingOperationDidChanged(view);
+    orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
 }

@@ -134,6 +134,9 @@ public:
     void clearHighlights();
     void replace(const std::shared_ptr<TPDFSelection>& selection, const QString& searchString,
                  const QString& replaceString, SelectionHandler completion);
+    // A replacement is a content edit of the view's document: the view's owner hears it as it
+    // hears text typed on the page, so the tab is marked edited and the save writes it.
+    static void reportReplaced(TPDFView* view);
 
     // The key a search uses: compatibility-composed, so full-width and compatibility forms fold
     // and an accented letter typed as one matches the composed text pages nearly always hold.

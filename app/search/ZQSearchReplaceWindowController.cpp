@@ -792,8 +792,11 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
     // The document is held here, so the replacement may go on after the view is gone; the view
     // itself is only read back on the main thread.
     orlo::GlobalQueue::async([self, shownView, editing, document = document, search, replacement]() mutable {
-        editing->replaceAll(*document, search, replacement);
-        orlo::MainQueue::async([self, shownView, document = std::move(document)] {
+        const bool replaced = editing->replaceAll(*document, search, replacement);
+        orlo::MainQueue::async([self, shownView, replaced, document = std::move(document)] {
+            // The tab the replacement was started in is marked, even when the window is gone.
+            if (replaced && shownView && shownView->document() == document)
+                ZQNSearchHanddler::reportReplaced(shownView);
             if (!self)
                 return;
             self->m_replacing = false;

@@ -102,6 +102,44 @@ bool hasText(VTQPDFEditTextArea* text)
     return !whole.isEmpty() && !text->GetTextByRange(whole).empty();
 }
 
+// The replacement in the case of the text it replaces, when that text matched the key in
+// another case: a capital first letter stays one ("Environment" -> "Ecosystem") and a word in
+// capitals stays in capitals ("ENVIRONMENT" -> "ECOSYSTEM"). Text that matched as typed takes
+// the replacement as typed.
+QString inCaseOf(const QString& matched, const QString& search, const QString& replacement)
+{
+    if (matched == search || replacement.isEmpty())
+        return replacement;
+    int letters = 0, upper = 0;
+    for (const QChar c : matched)
+        if (c.isLetter()) {
+            ++letters;
+            if (c.isUpper())
+                ++upper;
+        }
+    if (letters > 1 && upper == letters)
+        return replacement.toUpper();
+    const auto first = std::find_if(matched.begin(), matched.end(), [](QChar c) { return c.isLetter(); });
+    if (first != matched.end() && first->isUpper()) {
+        QString capitalised = replacement;
+        const auto at = std::find_if(capitalised.begin(), capitalised.end(), [](QChar c) { return c.isLetter(); });
+        if (at != capitalised.end())
+            *at = at->toUpper();
+        return capitalised;
+    }
+    return replacement;
+}
+
+// The engine takes NUL-terminated UTF-8, in the case of the text it replaces.
+QByteArray replacementFor(VTQPDFEditTextArea* text, const VTQPDFEditCharRange& range, const QString& search,
+                          const QString& replacement)
+{
+    QString cleaned = replacement;
+    cleaned.remove(QChar(0));
+    const QString matched = QString::fromStdString(text->GetTextByRange(range));
+    return inCaseOf(matched, search, cleaned).toUtf8();
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<TPDFSelection>> TPDFPage::findEditString(const QString& string, uint64_t options)
@@ -307,14 +345,12 @@ bool TPDFDocument::replaceWithSelection(const std::shared_ptr<TPDFSelection>& se
     }
     VTQPDFEditTextArea* text = fresh.records[size_t(at)].area;
     const VTQPDFEditCharRange matched = fresh.records[size_t(at)].range;
-    // The engine takes NUL-terminated UTF-8.
-    QString cleaned = replacement;
-    cleaned.remove(QChar(0));
-    const QByteArray utf8 = cleaned.toUtf8();
     bool left = false;
     std::vector<VTQEditQuad> frames;
     onEngine([&] {
-        const VTQPDFEditCharRange inserted = text->ReplaceText(text->RefreshRange(matched), utf8.constData(), 1, true);
+        const VTQPDFEditCharRange range = text->RefreshRange(matched);
+        const QByteArray utf8 = replacementFor(text, range, *searchString, replacement);
+        const VTQPDFEditCharRange inserted = text->ReplaceText(range, utf8.constData(), 1, true);
         left = hasText(text);
         if (left)
             frames = text->GetLineFramesForRange(inserted);
@@ -366,9 +402,6 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
     if (!searchString || !m_document)
         return false;
     m_isFinding = true;
-    QString cleaned = replacement;
-    cleaned.remove(QChar(0));
-    const QByteArray utf8 = cleaned.toUtf8();
     bool replaced = false;
     for (uint64_t i = 0; i < pageCount(); ++i) {
         const auto page = pageAtIndex(i);
@@ -381,7 +414,8 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
             VTQPDFEditTextArea* text = it->area;
             const VTQPDFEditCharRange matched = it->range;
             onEngine([&] {
-                text->ReplaceText(text->RefreshRange(matched), utf8.constData(), 1, true);
+                const VTQPDFEditCharRange range = text->RefreshRange(matched);
+                text->ReplaceText(range, replacementFor(text, range, *searchString, replacement).constData(), 1, true);
                 if (!hasText(text))
                     if (VTQPDFEditPage* edit = page->editPage())
                         edit->RemoveEditArea(text, true);
