@@ -239,33 +239,65 @@ TEST_F(AppWindowTest, TypingIntoAFieldMarksTheTabAndUndoPutsTheValueBack)
     EXPECT_EQ(prompts->choices.size(), 1u);
 }
 
-TEST_F(AppWindowTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
+// A new document never saved is asked about like an edited one: Save goes through the save
+// panel (a cancelled panel keeps the tab and its draft), Don't Save closes it and lets its draft
+// go, Cancel keeps it.
+TEST_F(AppWindowTest, ClosingANewDocumentAsksSaveDontSaveOrCancel)
 {
-    const QString file = makePdf("new.pdf");
-    const auto document = open(file);
-    document->setIsNewCreated(true);
-    prompts->panels = {std::nullopt};
-
-    EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
-    EXPECT_TRUE(QFile::exists(file));
-    EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+    struct Case {
+        const char* name;
+        orlo::SaveChoice choice;
+        std::optional<orlo::SavePanelResult> panel;
+        bool closes;
+    };
+    const QString folder = QFileInfo(makePdf("anchor.pdf")).absolutePath();
+    const std::vector<Case> cases = {
+        {"save", orlo::SaveChoice::Save, orlo::SavePanelResult{folder + "/chosen.pdf", ZQMainDocument::kPDFType}, true},
+        {"save, panel cancelled", orlo::SaveChoice::Save, std::nullopt, false},
+        {"don't save", orlo::SaveChoice::DontSave, std::nullopt, true},
+        {"cancel", orlo::SaveChoice::Cancel, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString draft = makePdf("draft-" + std::to_string(&c - cases.data()) + ".pdf");
+        const auto document = open(draft);
+        ASSERT_TRUE(document);
+        document->setIsNewCreated(true);
+        prompts->choices = {c.choice};
+        prompts->panels = {c.panel};
+        const qsizetype asked = prompts->choices.size();
+        EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
+        EXPECT_EQ(prompts->choices.size(), asked - 1) << "the question was asked";
+        EXPECT_EQ(waitUntil([&] { return browser().indexOfTabContents(document.get()) == -1; }, c.closes ? 5000 : 100),
+                  c.closes);
+        const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
+        if (c.panel) {
+            EXPECT_TRUE(QFile::exists(c.panel->path));
+            EXPECT_TRUE(recent.contains(c.panel->path));
+        }
+        EXPECT_EQ(QFile::exists(draft), !c.closes) << "a closed draft goes, a kept one stays";
+        if (c.closes)
+            EXPECT_FALSE(recent.contains(QFileInfo(draft).absoluteFilePath()));
+        else
+            document->close();
+    }
 }
 
-TEST_F(AppWindowTest, NewDocumentSavedWhenItClosesLeavesItsDraftAndJoinsOpenRecent)
+// Closing the window with a new document in it asks the same question; Cancel stops the close
+// and keeps every tab.
+TEST_F(AppWindowTest, CancelOnANewDocumentStopsClosingTheWindow)
 {
-    const QString draft = makePdf("draft.pdf");
-    const auto document = open(draft);
-    document->setIsNewCreated(true);
-    const QString chosen = QFileInfo(draft).absolutePath() + "/chosen.pdf";
-    prompts->panels = {orlo::SavePanelResult{chosen, ZQMainDocument::kPDFType}};
-
-    browser().canCloseContentsAt(browser().indexOfTabContents(document.get()));
-    ASSERT_TRUE(waitUntil([&] { return browser().indexOfTabContents(document.get()) == -1; }, 5000));
-    EXPECT_TRUE(QFile::exists(chosen));
-    EXPECT_FALSE(QFile::exists(draft));
-    const QStringList recent = orlo::DocumentController::shared().recentDocumentURLs();
-    EXPECT_TRUE(recent.contains(chosen));
-    EXPECT_FALSE(recent.contains(QFileInfo(draft).absoluteFilePath())) << "the draft has gone";
+    const auto kept = open(makePdf("kept.pdf"));
+    const auto draft = open(makePdf("draft.pdf"));
+    ASSERT_TRUE(kept && draft);
+    draft->setIsNewCreated(true);
+    prompts->choices = {orlo::SaveChoice::Cancel};
+    const int32_t tabs = browser().tabCount();
+    browser().windowDidBeginToClose();
+    EXPECT_TRUE(prompts->choices.empty()) << "asked";
+    EXPECT_FALSE(browser().isCloseAllTabViewItem());
+    EXPECT_EQ(browser().tabCount(), tabs);
+    EXPECT_TRUE(prompts->panels.empty()) << "no save panel instead of the question";
 }
 
 namespace {

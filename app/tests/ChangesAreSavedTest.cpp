@@ -158,4 +158,59 @@ TEST_F(ChangesAreSavedTest, EveryChangeMarksTheTabIsAnUndoStepAndIsSaved)
     }
 }
 
+// Reset Form on a file without a form changes nothing: it asks nothing, and a save leaves the
+// file's bytes alone.
+TEST_F(ChangesAreSavedTest, ResetFormWithoutAFormAsksNothingAndChangesNothing)
+{
+    const QString file = makePdf("no-form.pdf", 2);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    const QByteArray before = checksum(file);
+    int asked = 0;
+    tab->listView()->setConfirmPresenter([&](const QString&) { return ++asked, true; });
+    EXPECT_FALSE(tab->listView()->hasFormFields());
+    tab->resetForm();
+    waitFor(20);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    EXPECT_FALSE(tab->myDocument()->undoManager().canUndo());
+    tab->saveDocumentWithOverlookDocumentIfEdited(false);
+    EXPECT_EQ(checksum(file), before);
+}
+
+// After Save As the document is the new file's: a recovery copy written later is recorded under
+// the new name, and Open Recent lists the new name first.
+TEST_F(ChangesAreSavedTest, AfterSaveAsTheRecoveryCopyAndOpenRecentFollowTheNewName)
+{
+    const QString first = makePdf("cropA.pdf", 2);
+    const auto tab = openShown(first);
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+    edit(*tab);
+    const QString second = QFileInfo(path("cropB.pdf")).absoluteFilePath();
+    panels->panels.push_back(orlo::SavePanelResult{second, ZQMainDocument::kPDFType});
+    document->saveDocumentAs();
+    ASSERT_EQ(document->fileURL(), second);
+    EXPECT_EQ(orlo::DocumentController::shared().recentDocumentURLs().value(0), second);
+
+    store().setValue(QStringLiteral("settingsAutoSaveFileKey"), true);
+    manager().autoSaveDidEndAction = true;
+    tab->document()->pageAtIndex(1)->setRotation(180);
+    tab->recordIsPDFDocumentEdited();
+    tab->autoSaveTimerAction();
+    const QString folder = manager().autoSaveFolder();
+    EXPECT_TRUE(QFileInfo::exists(folder + "/cropB_recovered.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/cropA_recovered.pdf"));
+    QFile index(manager().indexPath());
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray recorded = index.readAll();
+    EXPECT_TRUE(recorded.contains(second.toUtf8())) << recorded.toStdString();
+    EXPECT_FALSE(recorded.contains(QFileInfo(first).absoluteFilePath().toUtf8())) << recorded.toStdString();
+    EXPECT_TRUE(waitUntil([] { return !manager().isSaving; }, 3000));
+
+    // Saved again, the copy goes: nothing is left to recover.
+    document->saveDocument();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/cropB_recovered.pdf"));
+}
+
 }  // namespace changessaved
