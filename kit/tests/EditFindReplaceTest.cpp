@@ -128,6 +128,37 @@ TEST_F(EditFindReplace, ReplaceAllReplacesEveryMatchAndNothingMatchedIsNoChange)
     EXPECT_TRUE(document->isNewModified());
 }
 
+// A match in another case than the key takes the replacement in its case; one as typed takes
+// the replacement as typed.
+TEST(EditFindReplaceCase, AReplacementKeepsTheCaseOfTheTextItReplaces)
+{
+    struct Case {
+        const char* line;
+        const char* search;
+        const char* replacement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Environment matters", "environment", "ecosystem", "Ecosystem matters"},
+        {"ENVIRONMENT MATTERS", "environment", "ecosystem", "ECOSYSTEM MATTERS"},
+        {"the environment", "environment", "ecosystem", "the ecosystem"},
+        {"the Environment", "Environment", "ecosystem", "the ecosystem"},
+        {"a mIxEd one", "mixed", "ecosystem", "a ecosystem one"},
+    };
+    const std::string head = "%%MediaBox 0 0 400 200\n%%Font F1 Helvetica\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        orlo::test::FixtureFolder folder;
+        const auto file = folder.makePdfFromPages("case.pdf", {head + "BT /F1 20 Tf 20 100 Td (" + c.line + ") Tj ET\n"});
+        const auto document = TPDFDocument::createWithURL(kittest::qpath(file));
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->replaceAllEditTextWithString(QString::fromLatin1(c.search), QString::fromLatin1(c.replacement)));
+        const auto texts = savedTexts(*document, folder);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(QString::fromStdString(texts[0]).simplified().toStdString(), c.expected);
+    }
+}
+
 TEST_F(EditFindReplace, TextReplacedOnAPageTheFindOpenedIsWrittenAtTheCommit)
 {
     const auto list = document->startFindEditTextFromPage(nullptr, QStringLiteral("cat"), 0);
