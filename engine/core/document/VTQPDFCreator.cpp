@@ -492,6 +492,22 @@ bool compressNew(fz_context* ctx, pdf_obj* dict, std::string& data, std::string&
     return true;
 }
 
+// The free list of a complete file's table: for 0 and every free number, the next free number,
+// the last leading back to 0.
+std::map<uint32_t, uint32_t> freeChain(const std::map<uint32_t, std::pair<int64_t, int>>& offsets)
+{
+    std::map<uint32_t, uint32_t> next;
+    uint32_t last = 0;
+    next[0] = 0;
+    for (const auto& [num, place] : offsets)
+        if (place.first < 0) {
+            next[last] = num;
+            next[num] = 0;
+            last = num;
+        }
+    return next;
+}
+
 }  // namespace
 
 bool VTQDeflate(const std::string& data, std::string& out)
@@ -834,6 +850,47 @@ void VTQPDFCreator::planStoreOnce()
             m_leftOut.insert(num);
 }
 
+// A complete file carries only what its trailer reaches (the catalogue, the information
+// dictionary, the security dictionary), as qpdf and `mutool clean -gg` write it: what the file
+// held unreferenced and what an edit cut loose (an old content stream, a picture or form replaced
+// by a redaction) stays out. A reference to an object stored once leads to the one kept.
+void VTQPDFCreator::planReachable()
+{
+    fz_context* ctx = m_ctx;
+    const int len = pdf_xref_len(ctx, m_document);
+    m_reached.assign(static_cast<size_t>(std::max(len, 0)), false);
+    std::vector<int> pending;
+    auto mark = [&](int num) {
+        if (auto kept = m_sameAs.find(num); kept != m_sameAs.end())
+            num = kept->second;
+        if (num > 0 && num < len && !m_reached[num]) {
+            m_reached[num] = true;
+            pending.push_back(num);
+        }
+    };
+    std::vector<int> refs;
+    collectReferences(ctx, pdf_trailer(ctx, m_document), 0, refs);
+    for (int num : refs)
+        mark(num);
+    if (m_signatureNum > 0)
+        mark(m_signatureNum);
+    while (!pending.empty()) {
+        const int num = pending.back();
+        pending.pop_back();
+        const bool wasCached = heldInMemory(ctx, m_document, num);
+        pdf_obj* obj = loadObject(ctx, m_document, num);
+        if (!obj)
+            continue;  // unreadable: written as nothing, so it leads nowhere
+        refs.clear();
+        collectReferences(ctx, resolved(ctx, obj), 0, refs);
+        pdf_drop_obj(ctx, obj);
+        if (!wasCached)
+            unloadObject(ctx, m_document, num);
+        for (int ref : refs)
+            mark(ref);
+    }
+}
+
 bool VTQPDFCreator::run()
 {
     fz_context* ctx = m_ctx;
@@ -846,6 +903,8 @@ bool VTQPDFCreator::run()
     if (!setUpEncryption())
         return false;
     planStoreOnce();
+    if (!m_incremental)
+        planReachable();
     // A document that declares a version below 1.5 (a PDF/A-1 conversion sets 1.4) is written
     // without object streams even when its source had them.
     const int declared = m_fileVersion ? m_fileVersion : pdf_version(ctx, m_document);
@@ -916,21 +975,26 @@ bool VTQPDFCreator::writeObjects()
     for (int num = 1; num < len; ++num) {
         int gen = 0;
         const char type = entryOf(ctx, m_document, num, &gen);
-        if (type == 'f' || type == 0)
-            continue;
-        if (m_leftOut.count(num)) {
-            // Listed as free, so that readers walking the numbers meet no hole in the table.
-            m_objectOffsets[static_cast<uint32_t>(num)] = {-1, gen};
+        // What is not written is listed as free, so that the table has no hole and its free list
+        // runs through every unused number; an object given up is reused one generation on.
+        const int freedGen = type == 'f' || type == 0 || gen >= 65535 ? gen : gen + 1;
+        auto leaveOut = [&] { m_objectOffsets[static_cast<uint32_t>(num)] = {-1, freedGen}; };
+        if (type == 'f' || type == 0 || !m_reached[num]) {
+            leaveOut();
             continue;
         }
         const bool wasCached = heldInMemory(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
-        if (!obj)
-            continue;  // an object that cannot be read is left out
+        if (!obj) {
+            leaveOut();  // an object that cannot be read
+            continue;
+        }
         // Cross-reference and object streams of the source are replaced by the new table and
         // the objects they held; the old security dictionary is written only when kept.
         const bool skip = isType(ctx, obj, PDF_NAME(XRef)) || isType(ctx, obj, PDF_NAME(ObjStm)) ||
                           (num == m_sourceEncryptNum && !m_keepSourceEncrypt);
+        if (skip)
+            leaveOut();
         // Streams, objects of a later generation and the security dictionary stay on their own.
         const bool pack = !skip && m_packObjects && gen == 0 && num != m_sourceEncryptNum && num != m_signatureNum &&
                           !isStreamNumber(ctx, m_document, num);
@@ -1140,9 +1204,13 @@ bool VTQPDFCreator::writeXrefAndTrailer()
             for (uint32_t num : m_newObjNums)
                 positioned(num);
         } else {
-            rows[0] = Row{0, 0, 65535};
-            for (const auto& [num, place] : m_objectOffsets)
+            const std::map<uint32_t, uint32_t> nextFree = freeChain(m_objectOffsets);
+            rows[0] = Row{0, nextFree.at(0), 65535};
+            for (const auto& [num, place] : m_objectOffsets) {
                 positioned(num);
+                if (place.first < 0)
+                    rows[num].second = nextFree.at(num);
+            }
             for (const auto& [num, place] : m_packed)
                 rows[num] = Row{2, place.first, place.second};
         }
@@ -1187,6 +1255,9 @@ bool VTQPDFCreator::writeXrefAndTrailer()
         std::string table = "xref\r\n";
         char entry[21];
         std::vector<uint32_t> numbers;
+        std::map<uint32_t, uint32_t> nextFree;
+        if (!m_incremental)
+            nextFree = freeChain(m_objectOffsets);
         if (m_incremental) {
             numbers = m_newObjNums;
         } else {
@@ -1202,11 +1273,15 @@ bool VTQPDFCreator::writeXrefAndTrailer()
             for (size_t k = i; k <= j; ++k) {
                 const uint32_t num = numbers[k];
                 bool ok = true;
+                const auto next = nextFree.find(num);
+                const int64_t link = next == nextFree.end() ? 0 : next->second;
                 if (num == 0) {
-                    ok = VTQFormatXrefEntry(0, 65535, 'f', entry);
+                    ok = VTQFormatXrefEntry(link, 65535, 'f', entry);
                 } else {
                     const auto& [position, gen] = m_objectOffsets[num];
-                    ok = position < 0 ? VTQFormatXrefEntry(0, gen < 65535 ? gen + 1 : gen, 'f', entry)
+                    // An update's deletion is one generation on; a complete file lists its own.
+                    const int freeGen = m_incremental && gen < 65535 ? gen + 1 : gen;
+                    ok = position < 0 ? VTQFormatXrefEntry(link, freeGen, 'f', entry)
                                       : VTQFormatXrefEntry(position, gen, 'n', entry);
                 }
                 if (!ok)

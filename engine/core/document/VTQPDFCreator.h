@@ -18,9 +18,10 @@ class VTQPDFCrypt;
 // Serialises a document into a sink: a complete file, or the update section to append to the
 // file the document was read from. Objects are printed by the engine itself (plain decimals,
 // generation numbers kept), strings and streams encrypted by the engine's own security handler.
-// A complete file keeps the shape of its source: when the source packed objects into object
-// streams, so does the rewrite (with a cross-reference stream), unless a version below 1.5 was
-// asked for or the document declares one, which readers of PDF 1.4 must be able to read.
+// A complete file holds only the objects its trailer reaches and keeps the shape of its source:
+// when the source packed objects into object streams, so does the rewrite (with a
+// cross-reference stream), unless a version below 1.5 was asked for or the document declares
+// one, which readers of PDF 1.4 must be able to read.
 class VTQPDFCreator {
 public:
     VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink);
@@ -86,6 +87,7 @@ private:
     void initID();
     bool setUpEncryption();
     void planStoreOnce();
+    void planReachable();
 
     pdf_document* m_document = nullptr;
     fz_context* m_ctx = nullptr;
@@ -121,6 +123,8 @@ private:
     // or leaves out because nothing refers to them any more; the document itself keeps them.
     std::map<int, int> m_sameAs;
     std::set<int> m_leftOut;
+    // What a complete file carries, by object number: what the trailer reaches.
+    std::vector<bool> m_reached;
     std::string m_id0;
     std::string m_id1;
 };

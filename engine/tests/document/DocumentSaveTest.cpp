@@ -12,6 +12,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <set>
+#include <sstream>
+
 using namespace orlo::test;
 
 namespace {
@@ -550,16 +554,105 @@ TEST_F(DocumentSaveTest, NewDocumentsAndUnreferencedObjects)
     CollectingSink update;
     EXPECT_FALSE(created.SaveAsCopy(update.sink(), VTQPDFDocumentSaveIncremental, 0));
 
-    // An object no one refers to survives a full rewrite.
+    // Numbers are printed as plain decimals; an object no one refers to is not carried over.
     const auto loose = folder.file("loose.pdf");
-    writeBytes(loose, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R>>"}, {2, "<</Type/Pages/Kids[]/Count 0>>"},
-                                   {7, "<</Loose (kept) /Real 0.00001 /Big 2147483647 /Small -0.5>>"}}));
+    writeBytes(loose, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R/Extra 7 0 R>>"}, {2, "<</Type/Pages/Kids[]/Count 0>>"},
+                                   {7, "<</Loose (kept) /Real 0.00001 /Big 2147483647 /Small -0.5>>"},
+                                   {8, "<</Orphan (gone)>>"}}));
     VTQPDFDocument doc;
     ASSERT_EQ(doc.LoadDocument(loose.c_str(), nullptr), 0);
     CollectingSink full;
     ASSERT_TRUE(doc.SaveAsCopy(full.sink(), VTQPDFDocumentSaveFull, 0));
     EXPECT_NE(full.bytes.find("7 0 obj\r\n<</Loose (kept)/Real 0.00001/Big 2147483647/Small -0.5>>"), std::string::npos) << full.bytes;
+    EXPECT_EQ(full.bytes.find("Orphan"), std::string::npos);
     EXPECT_NE(full.bytes.find("%PDF-1.4"), std::string::npos);
+}
+
+// The free entries of the last cross-reference table of a file, walked from entry 0 along
+// their links: true when every free entry is met once and the walk ends back at 0.
+bool freeListIsWhole(const std::string& bytes)
+{
+    const size_t at = bytes.rfind("\nxref");
+    if (at == std::string::npos)
+        return false;
+    std::istringstream in(bytes.substr(at + 6));
+    std::map<long long, long long> next;  // free number -> the next free number
+    long long first = 0, count = 0;
+    while (in >> first >> count) {
+        for (long long i = 0; i < count; ++i) {
+            long long field = 0;
+            int gen = 0;
+            char type = 0;
+            in >> field >> gen >> type;
+            if (type == 'f')
+                next[first + i] = field;
+        }
+    }
+    std::set<long long> met;
+    long long num = 0;
+    do {
+        if (!next.count(num) || !met.insert(num).second)
+            return false;
+        num = next[num];
+    } while (num != 0);
+    return met.size() == next.size();
+}
+
+// What the file held without referring to it (an old revision's content stream, dictionaries
+// only such objects reach, a cycle of them) stays out of a complete rewrite, from a table or from
+// object streams, written plain or packed; what the trailer reaches is all there.
+TEST_F(DocumentSaveTest, AFullRewriteCarriesOnlyWhatTheTrailerReaches)
+{
+    const std::string shown = "BT /F1 12 Tf 20 50 Td (Shown) Tj ET";
+    const std::string old = "BT /F1 12 Tf 20 50 Td (SECRET) Tj ET";
+    const std::string source = handMadePdf(
+        {{1, "<</Type/Catalog/Pages 2 0 R>>"},
+         {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+         {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 100]/Resources<</Font<</F1 5 0 R>>>>/Contents 4 0 R>>"},
+         {4, "<</Length " + std::to_string(shown.size()) + ">>stream\n" + shown + "\nendstream"},
+         {5, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"},
+         {6, "<</Title (Report)>>"},
+         {7, "<</Length " + std::to_string(old.size()) + ">>stream\n" + old + "\nendstream"},
+         {8, "<</Old (SECRET)/Leaf 9 0 R>>"},
+         {9, "<</Leaf (SECRET)>>"},
+         {10, "<</Next 11 0 R/Text (SECRET)>>"},
+         {11, "<</Next 10 0 R>>"}},
+        "/Info 6 0 R");
+    struct Case {
+        const char* name;
+        bool objectStreams;  // the source packs its dictionaries into object streams
+        bool pack;           // the rewrite is asked to pack
+    };
+    const Case cases[] = {{"table", false, false}, {"object streams", true, false}, {"packed", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plain = folder.file("plain.pdf"), in = folder.file("in.pdf"), out = folder.file("out.pdf");
+        writeBytes(plain, source);
+        if (c.objectStreams) {
+            const ToolResult made = runTool({"qpdf", "--object-streams=generate", "--preserve-unreferenced", "--min-version=1.5",
+                                             plain.string(), in.string()});
+            ASSERT_EQ(made.exitCode, 0) << made.output;
+            ASSERT_EQ(qpdfObjects(in).size(), 11u);
+        } else {
+            std::filesystem::copy_file(plain, in, std::filesystem::copy_options::overwrite_existing);
+        }
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+        if (c.pack)
+            doc.PackObjects();
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+        const ToolResult qdf = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"});
+        EXPECT_EQ(qdf.output.find("SECRET"), std::string::npos) << qdf.output;
+        EXPECT_NE(qdf.output.find("(Report)"), std::string::npos);
+        // The catalogue, the page tree, the page, its content and font, the information dictionary
+        // (qpdf renumbers what it packs).
+        EXPECT_EQ(qpdfObjects(out).size(), 6u);
+        EXPECT_NE(pageText(out, "", 1).find("Shown"), std::string::npos);
+        if (!c.objectStreams && !c.pack) {
+            EXPECT_TRUE(freeListIsWhole(readBytes(out)));
+        }
+    }
 }
 
 }  // namespace
