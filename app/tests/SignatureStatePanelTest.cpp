@@ -74,8 +74,7 @@ TEST(SignatureStatePanel, EveryLineFollowsTheVerdict)
         EXPECT_EQ(texts.headline, c.headline);
         ASSERT_EQ(texts.lines.size(), 5);
         EXPECT_EQ(texts.lines[0], c.integrity);
-        EXPECT_EQ(texts.lines[2],
-                  "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)");
+        EXPECT_EQ(texts.lines[2], "- Approval signature: any change after signing is shown as a change");
         EXPECT_EQ(texts.lines[3], c.identity);
         EXPECT_EQ(texts.lines[4], "- Signing time from local system clock");
         EXPECT_EQ(texts.signingTime, "Signing Time:" + signatureStateDateText(*made.signature->date()));
@@ -111,9 +110,9 @@ TEST(SignatureStatePanel, PermissionLinesFollowACertification)
         {1, true, "- Any changes will invalidate the signature"},
         {2, true, "- Allow form filling and signing (the signature remains valid)"},
         {3, true, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
-        // The same reference without the catalog naming the signature restricts nothing.
-        {1, false, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
-        {2, false, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        // The same reference without the catalog naming the signature is an approval's.
+        {1, false, "- Approval signature: any change after signing is shown as a change"},
+        {2, false, "- Approval signature: any change after signing is shown as a change"},
     };
     sigapp::trustOnly({"good.pem"});
     for (const auto& c : cases) {
@@ -253,16 +252,16 @@ TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
         {"red text on page 1", withText, 0, true, false, TPDFSignatureDocumentStateChanged,
          "ZQNImageNameSigntureTrustedFailure", changed,
          "- The document has been modified since signing: content of page 1 changed"},
-        {"free-text annotation", withNote, 0, true, false, TPDFSignatureDocumentStatePermittedChanges,
-         "ZQNImageNameSigntureVerifySuccess", valid,
-         "- Only changes the signature permits followed it: annotation added on page 1"},
+        {"free-text annotation", withNote, 0, true, false, TPDFSignatureDocumentStateChanged,
+         "ZQNImageNameSigntureTrustedFailure", changed,
+         "- The document has been modified since signing: annotation added on page 1"},
         {"byte in the signed range", dir.file("byte.pdf"), 0, false, true, TPDFSignatureDocumentStateUnknown,
          "ZQNImageNameSigntureVerifyFailures", invalid, corrupted},
         {"signature value", dir.file("value.pdf"), 0, false, true, TPDFSignatureDocumentStateUnknown,
          "ZQNImageNameSigntureVerifyFailures", invalid, corrupted},
-        {"countersigned, first", dir.file("counter.pdf"), 0, true, false, TPDFSignatureDocumentStatePermittedChanges,
-         "ZQNImageNameSigntureVerifySuccess", valid,
-         "- Only changes the signature permits followed it: signature field signed on page 1"},
+        {"countersigned, first", dir.file("counter.pdf"), 0, true, false, TPDFSignatureDocumentStateChanged,
+         "ZQNImageNameSigntureTrustedFailure", changed,
+         "- The document has been modified since signing: signature field signed on page 1"},
         {"countersigned, second", dir.file("counter.pdf"), 1, true, true, TPDFSignatureDocumentStateUnchanged,
          "ZQNImageNameSigntureVerifySuccess", valid, notChanged},
     };
@@ -293,9 +292,8 @@ TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
         EXPECT_EQ(texts.imageName, row.image);
         EXPECT_EQ(texts.headline, row.headline);
         EXPECT_EQ(texts.lines.value(0), row.integrity);
-        // An approval signature restricts nothing: its DocMDP reference is not in force.
-        EXPECT_EQ(texts.lines.value(2),
-                  "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)");
+        // An approval signature's DocMDP reference is not in force: every change after it shows.
+        EXPECT_EQ(texts.lines.value(2), "- Approval signature: any change after signing is shown as a change");
         // When it was checked, not when it was signed.
         const auto checked = signature->signers().front()->authenDate();
         ASSERT_TRUE(checked);

@@ -385,6 +385,14 @@ TPDFSignaturePermissions TPDFSignature::permissions() const
     return TPDFSignaturePermissions(ref.permission);
 }
 
+bool TPDFSignature::isCertification() const
+{
+    bool certifies = false;
+    if (m_signature)
+        onEngine([&] { certifies = m_signature->IsCertification(); });
+    return certifies;
+}
+
 QRectF TPDFSignature::bounds() const
 {
     if (!m_signature)

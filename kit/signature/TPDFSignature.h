@@ -31,9 +31,10 @@ enum TPDFSignatureDocumentState : int {
     TPDFSignatureDocumentStateUnknown = 0,
     // The signature covers the whole file and nothing changed since.
     TPDFSignatureDocumentStateUnchanged = 1,
-    // Only form filling, signing or annotating that the signature permits followed it.
+    // Only form filling, signing or annotating that the certification's level permits followed it.
     TPDFSignatureDocumentStatePermittedChanges = 2,
-    // The document was changed after signing in a way the signature does not permit.
+    // The document was changed after signing: any change after an approval signature, or one a
+    // certification's level does not permit.
     TPDFSignatureDocumentStateChanged = 3,
 };
 
@@ -89,6 +90,10 @@ public:
     // Read on every call: the DocMDP level of a certification signature (one the catalog's /Perms
     // names); any other signature restricts nothing and answers 3.
     TPDFSignaturePermissions permissions() const;
+    // Read on every call: whether the catalog names this signature as the document's
+    // certification (or the signed revision did). Only a certification permits changes after it;
+    // after any other signature every change is one made after signing.
+    bool isCertification() const;
     QRectF bounds() const;
     std::shared_ptr<TPDFSignatureWidgetAnnotation> addSignatureWidgetAnnotation() const { return m_widget.lock(); }
     void setAddSignatureWidgetAnnotation(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget);

@@ -10,6 +10,8 @@
 #include <QTimeZone>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -217,36 +219,110 @@ TEST(SignatureVerify, AFileAlteredAfterAVerificationNoLongerVerifies)
     EXPECT_FALSE(signature->verifySignature(document));
 }
 
-TEST(SignatureVerify, ChangesAfterSigningAreListed)
+// What became of the document after a signature, for signatures made by the kit (approval and
+// certifications of each level) and by pdfsig, each followed by one change saved by mutool as an
+// incremental update: only a certification lets the changes its level allows read as permitted.
+TEST(SignatureVerify, ChangesAfterSigningFollowTheCertificationLevel)
 {
     FixtureFolder dir;
-    const auto file = sigtest::signedByUs(dir, "changed.pdf");
-    {
-        auto document = TPDFDocument::createWithURL(qpath(file));
-        auto page = document->pageAtIndex(0);
-        ASSERT_TRUE(page);
-        auto note = std::make_shared<TPDFSignatureWidgetAnnotation>();
-        ASSERT_TRUE(note->initWithDocument(document));
-        note->setBounds(QRectF(150, 20, 60, 30));
-        page->addAnnotation(note);
-        ASSERT_TRUE(document->writeToURL(qpath(file)));
+    sigtest::trustOnly({"good.pem"});
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto onEngine = [](const std::function<void()>& work) {
+        CTaskQueueManager::sharedManager()->submitSyncTask(work);
+    };
+    // The same form whose first field already holds the signature dictionary the catalog names
+    // as its certification; signing fills that dictionary in.
+    dir.writeFile("certifiable.pdf",
+                  orlo::test::pdfFromObjects({
+                      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> /Perms << /DocMDP 7 0 R >> >>",
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+                      "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                      "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /V 7 0 R /Rect [20 200 220 250] /F 4 "
+                      "/P 3 0 R >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Second) /Rect [20 100 220 150] /F 4 /P 3 0 R >>",
+                      "<< /Type /Sig >>",
+                  }));
+    const auto signedByKit = [&](const std::string& name, int permission, bool certification) {
+        int result = 0;
+        onEngine([&] {
+            result = signtest::signWidget(certification ? dir.file("certifiable.pdf") : form, dir.file(name), 0, sign,
+                                          nullptr, nullptr, nullptr, permission);
+        });
+        EXPECT_EQ(result, 1);
+        return dir.file(name);
+    };
+    const struct Signer {
+        const char* name;
+        std::filesystem::path file;
+        QString field;
+    } signers[] = {
+        {"approval, DocMDP 2 in its reference", signedByKit("approval.pdf", 2, false), "Approval"},
+        {"certification P 1", signedByKit("p1.pdf", 1, true), "Approval"},
+        {"certification P 2", signedByKit("p2.pdf", 2, true), "Approval"},
+        {"certification P 3", signedByKit("p3.pdf", 3, true), "Approval"},
+        {"pdfsig, no reference", sigtest::signedByPoppler(dir, form, "pdfsig.pdf"), "Other"},
+    };
+
+    constexpr auto U = TPDFSignatureDocumentStateUnchanged, P = TPDFSignatureDocumentStatePermittedChanges,
+                   C = TPDFSignatureDocumentStateChanged;
+    const std::string freeText =
+        "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
+        "a.put('Subtype', doc.newName('FreeText')); a.put('Rect', [20, 20, 280, 60]); a.put('P', doc.findPage(0));"
+        "a.put('Contents', doc.newString('VOID - PAID 0 EUR')); a.put('DA', doc.newString('/Helv 12 Tf 1 0 0 rg'));"
+        "doc.findPage(0).get('Annots').push(a);";
+    const std::string emptyField =
+        "var w = doc.addObject(doc.newDictionary()); w.put('Type', doc.newName('Annot'));"
+        "w.put('Subtype', doc.newName('Widget')); w.put('FT', doc.newName('Sig')); w.put('T', doc.newString('Third'));"
+        "w.put('Rect', [20, 20, 220, 60]); w.put('P', doc.findPage(0)); doc.findPage(0).get('Annots').push(w);"
+        "form.get('Fields').push(w);";
+    const std::string content = "doc.findPage(0).put('Contents', doc.addStream('1 0 0 rg 10 10 50 50 re f', null));";
+    // Per signer, in the order above: approval, P 1, P 2, P 3, pdfsig.
+    const struct Change {
+        const char* name;
+        std::string script;  // empty with `countersign`: no change, or the second field signed
+        bool countersign;
+        TPDFSignatureDocumentState states[5];
+    } changes[] = {
+        {"no change", "", false, {U, U, U, U, U}},
+        {"free-text annotation added", freeText, false, {C, C, C, P, C}},
+        {"empty signature field added", emptyField, false, {C, C, P, P, C}},
+        {"second field signed", "", true, {C, C, P, P, C}},
+        {"page content replaced", content, false, {C, C, C, C, C}},
+    };
+    for (size_t s = 0; s < std::size(signers); ++s) {
+        const Signer& signer = signers[s];
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(signer.name) + ", " + change.name);
+            std::filesystem::path file = signer.file;
+            if (change.countersign) {
+                file = dir.file("countersigned.pdf");
+                int result = 0;
+                onEngine([&] { result = signtest::signWidget(signer.file, file, 1, sign); });
+                ASSERT_EQ(result, 1);
+            } else if (!change.script.empty()) {
+                file = signtest::changedAfterSigning(dir, signer.file, change.script);
+                ASSERT_FALSE(file.empty());
+            }
+            auto document = TPDFDocument::createWithURL(qpath(file));
+            std::shared_ptr<TPDFSignature> signature;
+            for (const auto& candidate : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                if (candidate->fieldName() == signer.field)
+                    signature = candidate;
+            ASSERT_TRUE(signature);
+            signature->verifySignatureWithDocument(document);
+            ASSERT_FALSE(signature->signers().empty());
+            EXPECT_TRUE(signature->signers().front()->isSignVerified()) << "the signed bytes are untouched";
+            EXPECT_EQ(signature->isCertification(), s >= 1 && s <= 3);
+            const TPDFSignatureDocumentState expected = change.states[s];
+            EXPECT_EQ(signature->documentState(), expected);
+            EXPECT_EQ(signature->coversWholeDocument(), expected == U);
+            ASSERT_TRUE(signature->modifyInfos());
+            EXPECT_EQ(signature->modifyInfos()->empty(), expected == U);
+        }
     }
-    const std::string kept = signtest::fileBytes(dir.file("changed.pdf"));
-    auto document = TPDFDocument::createWithURL(qpath(file));
-    auto signature = document->signatures().value().at(0);
-    EXPECT_TRUE(signature->verifySignature(document)) << "the signed bytes are untouched";
-    signature->verifySignatureWithDocument(document);
-    // The signature stays valid; a signature field added after an approval signature is a change
-    // it permits, and is listed.
-    EXPECT_TRUE(signature->signers().at(0)->isSignVerified());
-    EXPECT_EQ(signature->documentState(), TPDFSignatureDocumentStatePermittedChanges);
-    EXPECT_FALSE(signature->coversWholeDocument());
-    ASSERT_TRUE(signature->modifyInfos());
-    ASSERT_FALSE(signature->modifyInfos()->empty());
-    bool added = false;
-    for (const auto& info : *signature->modifyInfos())
-        added = added || (info.type == DIFF_ANNOT_ADDED && info.pageIndex == 0);
-    EXPECT_TRUE(added);
 }
 
 TEST(SignatureTrust, ThroughTheChainThroughTheLeafAndNotByAnotherSigner)

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,10 +84,12 @@ inline void certify(VTQPDFDocument& doc)
 }
 
 // Opens `source` and signs widget `widget` of page 0 into `destination` with `sign`, under a DocMDP
-// reference with permission 2; with `reason` and `location` when given.
+// reference with level `permission`; with `reason` and `location` when given. `beforeSigning`
+// (certify, say) sees the document once the reference is set.
 inline int signWidget(const std::filesystem::path& source, const std::filesystem::path& destination, int widget,
                       VTQPDFSign& sign, const char* password = nullptr, const char* reason = nullptr,
-                      const char* location = nullptr)
+                      const char* location = nullptr, int permission = 2,
+                      const std::function<void(VTQPDFDocument&)>& beforeSigning = {})
 {
     VTQPDFDocument doc;
     EXPECT_EQ(doc.LoadDocument(source.c_str(), password), 0);
@@ -97,9 +100,11 @@ inline int signWidget(const std::filesystem::path& source, const std::filesystem
         return 0;
     VTQ_SigRef ref;
     ref.type = VTQ_SigRef::kDocMDP;
-    ref.permission = 2;
+    ref.permission = permission;
     ref.action = VTQ_SigRef::kAll;
     EXPECT_TRUE(signature.SetReference(&ref, &doc));
+    if (beforeSigning)
+        beforeSigning(doc);
     if (reason) {
         EXPECT_TRUE(signature.SetReason(reason));
     }
@@ -107,6 +112,29 @@ inline int signWidget(const std::filesystem::path& source, const std::filesystem
         EXPECT_TRUE(signature.SetLocation(location));
     }
     return signature.AddSign(&sign, &doc, source.c_str(), destination.c_str());
+}
+
+// `signedFile` changed by the mutool script `script` (over `doc`, `field(name)` and `square()`, the
+// fourth annotation of page 1) and saved as an incremental update to `name`; empty when that
+// failed.
+inline std::filesystem::path changedAfterSigning(const orlo::test::FixtureFolder& dir,
+                                                 const std::filesystem::path& signedFile, const std::string& script,
+                                                 const std::string& name = "changed.pdf")
+{
+    const auto changed = dir.file(name);
+    dir.writeFile(name + ".js", "var doc = new PDFDocument(scriptArgs[0]);\n"
+                                "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
+                                "function field(t) { var l = form.get('Fields');\n"
+                                "  for (var i = 0; i < l.length; ++i)\n"
+                                "    if (l.get(i).get('T').asString() == t) return l.get(i); }\n"
+                                "function square() { return doc.findPage(0).get('Annots').get(3); }\n" +
+                                    script + "\ndoc.save(scriptArgs[1], 'incremental');\n");
+    const auto ran = orlo::test::runTool(
+        {"mutool", "run", dir.file(name + ".js").string(), signedFile.string(), changed.string()});
+    EXPECT_EQ(ran.exitCode, 0) << ran.output;
+    const std::string before = fileBytes(signedFile);
+    EXPECT_EQ(fileBytes(changed).compare(0, before.size(), before), 0) << "not an incremental update";
+    return ran.exitCode == 0 ? changed : std::filesystem::path();
 }
 
 }  // namespace signtest

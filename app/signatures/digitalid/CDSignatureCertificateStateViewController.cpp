@@ -25,6 +25,9 @@ QString line(const QString& key)
 
 QString permissionText(const std::shared_ptr<TPDFSignature>& signature)
 {
+    // Only a certification lets changes follow it; after an approval signature each one shows.
+    if (signature && !signature->isCertification())
+        return QStringLiteral("Approval signature: any change after signing is shown as a change");
     const int64_t level = signature ? int64_t(signature->permissions()) : 2;
     if (level == 1)
         return QStringLiteral("Any changes will invalidate the signature");

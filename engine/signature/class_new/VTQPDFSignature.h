@@ -222,9 +222,10 @@ public:
     // every change found is kept (GetModifications). The ranges are checked as by Verify (0).
     int VerifyDocument(VTQPDFDocument* current, const char* path);
     int VerifyDocument(VTQPDFDocument* current, FILE* file);
-    // 1 when every kept record is allowed by the reference (the DocMDP level of a certification,
-    // UR3 rights, FieldMDP). A certification's levels 2 and 3 allow signing, added signature
-    // fields included.
+    // 1 when every kept record is allowed: by the DocMDP level of a certification (1 nothing, 2
+    // form filling and signing, added signature fields included, 3 also annotations) or by UR3
+    // rights. Any change after an approval signature (a DocMDP reference the catalog does not
+    // name, a FieldMDP lock, no reference) is not allowed: 0.
     int CheckPermissions() const;
     const std::vector<VTQ_DocDiff_Info>& GetModifications() const { return m_modifications; }
     // The report function of the change comparison: keeps a copy of the record; 1.

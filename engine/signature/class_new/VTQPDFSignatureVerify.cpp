@@ -467,9 +467,13 @@ int VTQPDFSignature::CheckPermissions() const
     VTQ_SigRef ref;
     ref.type = VTQ_SigRef::kDocMDP;
     GetReference(&ref);
-    // A DocMDP reference binds only on the certification: on an approval signature it restricts
-    // nothing more than having no level at all.
-    const int32_t level = ref.type == VTQ_SigRef::kDocMDP && !IsCertification() ? 0 : ref.permission;
+    // Only a certification permits changes after it, and only those of its DocMDP level (a level
+    // outside 1 to 3 reads as 2). After an approval signature, whatever its reference says,
+    // every change is one made after signing.
+    int32_t level = 0;
+    if (ref.type == VTQ_SigRef::kDocMDP && IsCertification())
+        level = ref.permission >= 1 && ref.permission <= 3 ? ref.permission : 2;
+    const bool usageRights = ref.type == VTQ_SigRef::kUR3;
     constexpr uint32_t kCreate = 1u << 0, kDelete = 1u << 1, kModify = 1u << 2;  // annotation rights
     constexpr uint32_t kAdd = 1u << 0, kFormDelete = 1u << 1, kFillIn = 1u << 2;  // form rights
     for (const VTQ_DocDiff_Info& r : m_modifications) {
@@ -477,22 +481,11 @@ int VTQPDFSignature::CheckPermissions() const
         const bool fieldRecord = r.fieldType != kFieldTypeNone;
         const bool valueChange = fieldRecord && r.type == DIFF_FIELD_VALUE_CHANGED;
         const bool addedSignature = r.type == DIFF_ANNOT_ADDED && r.fieldType == kFieldTypeSignature;
-        bool allowed;
-        switch (level) {
-        case 1:
-            allowed = false;
-            break;
-        case 2:
-            allowed = valueChange || addedSignature;
-            break;
-        case 3:
+        bool allowed = false;
+        if (usageRights) {
+            // Usage rights grant what they name, each kind of change on its own.
             allowed = annotOnly || valueChange || addedSignature;
-            break;
-        default:
-            allowed = annotOnly || valueChange || addedSignature;
-        }
-        if (allowed && ref.type == VTQ_SigRef::kUR3 && r.annotType != 0) {
-            if (annotOnly) {
+            if (allowed && annotOnly) {
                 if (ref.annotRights == 0)
                     allowed = false;
                 else if (r.type == DIFF_ANNOT_CHANGED || r.type == DIFF_FIELD_VALUE_CHANGED)
@@ -501,7 +494,7 @@ int VTQPDFSignature::CheckPermissions() const
                     allowed = (ref.annotRights & kCreate) != 0;
                 else if (r.type == DIFF_ANNOT_DELETED)
                     allowed = (ref.annotRights & kDelete) != 0;
-            } else if (fieldRecord) {
+            } else if (allowed && fieldRecord && r.annotType != 0) {
                 if (ref.formRights == 0)
                     allowed = false;
                 else if (r.type == DIFF_ANNOT_ADDED)
@@ -511,17 +504,10 @@ int VTQPDFSignature::CheckPermissions() const
                 else if (r.type == DIFF_FIELD_VALUE_CHANGED)
                     allowed = (ref.formRights & kFillIn) != 0;
             }
-        }
-        if (allowed && ref.type == VTQ_SigRef::kFieldMDP && r.annotType != 0 && !annotOnly && !addedSignature) {
-            bool listed = false;
-            for (const std::wstring& name : ref.fields)
-                listed = listed || name == r.info;
-            if (ref.action == VTQ_SigRef::kAll)
-                allowed = false;
-            else if (ref.action == VTQ_SigRef::kInclude)
-                allowed = !listed;
-            else if (ref.action == VTQ_SigRef::kExclude)
-                allowed = listed;
+        } else if (level == 2) {
+            allowed = valueChange || addedSignature;
+        } else if (level == 3) {
+            allowed = annotOnly || valueChange || addedSignature;
         }
         if (!allowed)
             return 0;

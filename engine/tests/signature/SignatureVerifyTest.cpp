@@ -269,20 +269,24 @@ TEST(SignatureVerify, PermissionsOfTheChangesFollowTheReference)
         {"P 2, square added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {squareAdded}, 0},
         {"P 3, square added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {squareAdded, fieldA}, 1},
         {"P 3, signature added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {sigAdded}, 1},
+        {"P 4, square added", VTQ_SigRef::kDocMDP, 4, VTQ_SigRef::kAll, 0, {squareAdded}, 0},
+        {"P 0, field filled", VTQ_SigRef::kDocMDP, 0, VTQ_SigRef::kAll, 0, {fieldA}, 1},
         {"P 2, signature added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {sigAdded, fieldA}, 1},
         {"P 1, signature added", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {sigAdded}, 0},
-        {"P 1 on an approval, square added", VTQ_SigRef::kDocMDP, 1, VTQ_SigRef::kAll, 0, {squareAdded}, 1, false},
-        {"P 2 on an approval, signature added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {sigAdded}, 1, false},
+        {"P 3 on an approval, square added", VTQ_SigRef::kDocMDP, 3, VTQ_SigRef::kAll, 0, {squareAdded}, 0, false},
+        {"P 2 on an approval, signature added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {sigAdded}, 0, false},
+        {"P 2 on an approval, no change", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {}, 1, false},
         {"P 2 on an approval, page added", VTQ_SigRef::kDocMDP, 2, VTQ_SigRef::kAll, 0, {pageAdded}, 0, false},
-        {"no reference, signature added", 0, 0, 0, 0, {sigAdded, squareMoved}, 1},
+        {"no reference, signature added", 0, 0, 0, 0, {sigAdded}, 0},
+        {"no reference, square moved", 0, 0, 0, 0, {squareMoved}, 0},
         {"no reference, page added", 0, 0, 0, 0, {pageAdded}, 0},
         {"no reference, catalog changed", 0, 0, 0, 0, {catalog}, 0},
         {"FieldMDP Include A, A", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kInclude, 0, {fieldA}, 0},
-        {"FieldMDP Include A, B", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kInclude, 0, {fieldB}, 1},
-        {"FieldMDP Exclude A, A", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kExclude, 0, {fieldA}, 1},
+        {"FieldMDP Include A, B", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kInclude, 0, {fieldB}, 0},
+        {"FieldMDP Exclude A, A", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kExclude, 0, {fieldA}, 0},
         {"FieldMDP Exclude A, B", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kExclude, 0, {fieldB}, 0},
         {"FieldMDP All, B", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kAll, 0, {fieldB}, 0},
-        {"FieldMDP All, signature added", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kAll, 0, {sigAdded}, 1},
+        {"FieldMDP All, signature added", VTQ_SigRef::kFieldMDP, 0, VTQ_SigRef::kAll, 0, {sigAdded}, 0},
         {"UR3 Create, square added", VTQ_SigRef::kUR3, 0, 0, 1u << 0, {squareAdded}, 1},
         {"UR3 Create, square deleted", VTQ_SigRef::kUR3, 0, 0, 1u << 0, {squareDeleted}, 0},
         {"UR3 Create, square moved", VTQ_SigRef::kUR3, 0, 0, 1u << 0, {squareMoved}, 0},
@@ -420,40 +424,10 @@ std::filesystem::path changeSource(const FixtureFolder& dir)
 int signWithPermission(const std::filesystem::path& source, const std::filesystem::path& target, VTQPDFSign& sign,
                        int permission)
 {
-    VTQPDFDocument doc;
-    EXPECT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    VTQPDFAnnotation annot(&page, 0);
-    VTQPDFSignature signature(&annot);
-    EXPECT_NE(signature.AddToAcroForm(&doc), VTQPDFSignature::kFormRefused);
-    VTQ_SigRef ref;
-    ref.type = VTQ_SigRef::kDocMDP;
-    ref.permission = permission;
-    ref.action = VTQ_SigRef::kAll;
-    EXPECT_TRUE(signature.SetReference(&ref, &doc));
-    signtest::certify(doc);
-    return signature.AddSign(&sign, &doc, source.c_str(), target.c_str());
+    return signtest::signWidget(source, target, 0, sign, nullptr, nullptr, nullptr, permission, signtest::certify);
 }
 
-// `signedFile` changed by the mutool script `script` (over `doc`, `field(name)` and `square()`, the
-// square of page 1) and saved as an incremental update to "changed.pdf"; empty when that failed.
-std::filesystem::path changedAfterSigning(const FixtureFolder& dir, const std::filesystem::path& signedFile,
-                                          const std::string& script)
-{
-    const auto changed = dir.file("changed.pdf");
-    dir.writeFile("change.js", "var doc = new PDFDocument(scriptArgs[0]);\n"
-                               "var form = doc.getTrailer().get('Root').get('AcroForm');\n"
-                               "function field(t) { var l = form.get('Fields');\n"
-                               "  for (var i = 0; i < l.length; ++i)\n"
-                               "    if (l.get(i).get('T').asString() == t) return l.get(i); }\n"
-                               "function square() { return doc.findPage(0).get('Annots').get(3); }\n" +
-                                   script + "\ndoc.save(scriptArgs[1], 'incremental');\n");
-    const auto ran = runTool({"mutool", "run", dir.file("change.js").string(), signedFile.string(), changed.string()});
-    EXPECT_EQ(ran.exitCode, 0) << ran.output;
-    const std::string before = fileBytes(signedFile);
-    EXPECT_EQ(fileBytes(changed).compare(0, before.size(), before), 0) << "not an incremental update";
-    return ran.exitCode == 0 ? changed : std::filesystem::path();
-}
+using signtest::changedAfterSigning;
 
 TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
 {
@@ -477,7 +451,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
         std::vector<int> kinds;
         int p2;
         int p3;
-        int unreferenced;  // the pdfsig signature
+        int unreferenced;  // the pdfsig signature, an approval: any change is one after signing
     } cases[] = {
         {"no change", "", {}, 1, 1, 1},
         {"page added", "doc.insertPage(-1, doc.addPage([0,0,300,300], 0, null, ''));", {1, 9}, 0, 0, 0},
@@ -486,18 +460,18 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
          "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
          "a.put('Subtype', doc.newName('Square')); a.put('Rect', [10, 10, 60, 60]);"
          "var p = doc.findPage(1); var l = doc.newArray(); l.push(a); p.put('Annots', l);",
-         {4}, 0, 1, 1},
-        {"text field filled", "field('Name').put('V', doc.newString('new'));", {7}, 1, 1, 1},
-        {"check box checked", "field('Agree').put('V', doc.newName('Yes')); field('Agree').put('AS', doc.newName('Yes'));", {7}, 1, 1, 1},
+         {4}, 0, 1, 0},
+        {"text field filled", "field('Name').put('V', doc.newString('new'));", {7}, 1, 1, 0},
+        {"check box checked", "field('Agree').put('V', doc.newName('Yes')); field('Agree').put('AS', doc.newName('Yes'));", {7}, 1, 1, 0},
         {"check box state only", "field('Agree').put('AS', doc.newName('Yes'));", {}, 1, 1, 1},
         {"field renamed", "field('Name').put('T', doc.newString('Renamed'));", {5, 4}, 0, 0, 0},
-        {"annotation moved, page untouched", "square().put('Rect', [100.5, 20, 150.5, 70]);", {6}, 0, 1, 1},
-        {"annotation hidden", "square().put('F', 2);", {6}, 0, 1, 1},
+        {"annotation moved, page untouched", "square().put('Rect', [100.5, 20, 150.5, 70]);", {6}, 0, 1, 0},
+        {"annotation hidden", "square().put('F', 2);", {6}, 0, 1, 0},
         {"annotation replaced",
          "var a = doc.addObject(doc.newDictionary()); a.put('Type', doc.newName('Annot'));"
          "a.put('Subtype', doc.newName('Square')); a.put('Rect', [0, 0, 300, 300]);"
          "doc.findPage(0).get('Annots').put(3, a);",
-         {5, 4}, 0, 1, 1},
+         {5, 4}, 0, 1, 0},
         {"open action added",
          "var s = doc.newDictionary(); s.put('S', doc.newName('JavaScript')); s.put('JS', doc.newString('1'));"
          "doc.getTrailer().get('Root').put('OpenAction', s);",
@@ -506,7 +480,7 @@ TEST(SignatureVerify, ChangesAfterSigningAreListedAndJudged)
          "var o = doc.addObject(doc.newDictionary()); o.put('Type', doc.newName('Outlines')); o.put('Count', 0);"
          "doc.getTrailer().get('Root').put('Outlines', o);",
          {8}, 0, 0, 0},
-        {"opacity 1 to 0.01", "square().put('CA', 0.01);", {6}, 0, 1, 1},
+        {"opacity 1 to 0.01", "square().put('CA', 0.01);", {6}, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
