@@ -5,6 +5,7 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/ZQDSignatureManager.h"
 
+#include "preferences/SettingsManager.h"
 #include "shell/PropertyList.h"
 #include "shell/SKKeychain.h"
 
@@ -56,6 +57,13 @@ int modeOf(const QString& path)
     return int(std::filesystem::status(path.toStdString()).permissions() & std::filesystem::perms::mask);
 }
 
+// "Save passwords in Keychain" set to `type` while the object lives.
+struct KeyringSetting {
+    int before = SettingsManager::sharedInstance().keychainType;
+    explicit KeyringSetting(int type) { SettingsManager::sharedInstance().keychainType = type; }
+    ~KeyringSetting() { SettingsManager::sharedInstance().keychainType = before; }
+};
+
 // Each test starts from an empty digital-ID folder and store.
 class DigitalIdStoreTest : public ::testing::Test {
 protected:
@@ -75,6 +83,7 @@ protected:
 
 TEST_F(DigitalIdStoreTest, AddingTheSameFileTwiceKeepsBothUnderFreeNamesWithoutPasswords)
 {
+    const KeyringSetting always(SettingsManager::AlwaysSave);
     const QString source = makeP12(dir, "id.p12", "pw");
     auto& store = ZQDSignatureManager::defaultManager();
     ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(source, QStringLiteral("pw")));
@@ -118,6 +127,7 @@ TEST_F(DigitalIdStoreTest, RemovingKeepsTheOtherEntriesAndRefusesAMissingFile)
 
 TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPasswordsOut)
 {
+    const KeyringSetting always(SettingsManager::AlwaysSave);
     const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(makeP12(dir, "good.p12", "secret1"), folder + "/good.p12"));
@@ -165,6 +175,72 @@ TEST_F(DigitalIdStoreTest, LoadListsDamagedFilesSkipsMissingOnesAndMovesOldPassw
             EXPECT_EQ(model->name, QString::fromUtf8("Jürgen Grüße"));
             EXPECT_TRUE(model->expiresDate.has_value());
         }
+}
+
+// A password reaches the keyring only under "Always", on import as from an older list file; under
+// "Ask" only once the user said yes (rememberPassword); under "Never" not at all. A password not
+// kept is in no model either: it is asked for at signing.
+TEST_F(DigitalIdStoreTest, PasswordsReachTheKeyringOnlyAsTheSettingSays)
+{
+    const bool keyring = SKKeychain::isAvailable();
+    const struct {
+        const char* name;
+        int type;
+        bool yes;  // the user's answer under Ask
+        bool kept;
+    } cases[] = {
+        {"Always", SettingsManager::AlwaysSave, false, keyring},
+        {"Ask, not answered yet", SettingsManager::AskAfterUnlock, false, false},
+        {"Ask, answered yes", SettingsManager::AskAfterUnlock, true, keyring},
+        {"Never", SettingsManager::NeverSave, false, false},
+    };
+    const QString folder = DSignatureConstants::kDigitalSignatureFolderPath();
+    const auto inKeyring = [](const QString& path) {
+        QString password;
+        return SKKeychain::getPassword(&password, nullptr, DSignatureConstants::kDigitalSignaturePasswordService, path)
+                   == SKKeychain::Found
+               && password == "pw";
+    };
+    const auto forget = [&] {
+        for (const char* name : {"/new.p12", "/old.p12"})
+            SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, folder + name);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        forget();
+        const KeyringSetting setting(c.type);
+        auto& store = ZQDSignatureManager::defaultManager();
+        bool kept = true;
+        QString copied;
+        ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(makeP12(dir, "new.p12", "pw"), QStringLiteral("pw"), &kept,
+                                                         &copied));
+        EXPECT_EQ(copied, folder + "/new.p12");
+        if (c.yes) {
+            EXPECT_EQ(store.rememberPassword(copied, "pw"), keyring);
+        }
+        EXPECT_EQ(kept, c.type == SettingsManager::AlwaysSave && keyring);
+        EXPECT_EQ(inKeyring(copied), c.kept);
+        ASSERT_EQ(store.signatures().size(), 1);
+        EXPECT_EQ(store.signatures()[0]->password, c.kept ? std::optional<QString>("pw") : std::nullopt);
+        if (c.yes)
+            continue;
+
+        // The older form of the list, with the password beside the path.
+        ASSERT_TRUE(QFile::copy(makeP12(dir, "old.p12", "pw"), folder + "/old.p12"));
+        QFile list(DSignatureConstants::kDigitalSignaturePlistPath());
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(writePropertyList(
+            QVariantMap{{"2026-01-01 10:00:00 1", QVariantMap{{"FilePathKey", folder + "/old.p12"}, {"PassWordKey", "pw"}}}}));
+        list.close();
+        store.loadNow();
+        EXPECT_FALSE(listFile().contains("PassWordKey"));
+        EXPECT_EQ(inKeyring(folder + "/old.p12"), c.kept);
+        ASSERT_EQ(store.signatures().size(), 1);
+        EXPECT_EQ(store.signatures()[0]->password, c.kept ? std::optional<QString>("pw") : std::nullopt);
+    }
+    forget();
+    EXPECT_FALSE(ZQDSignatureManager::defaultManager().rememberPassword(folder + "/missing.p12", "pw"));
 }
 
 // The ID file is the user's alone from its first byte: written to a temporary made 0600 in a

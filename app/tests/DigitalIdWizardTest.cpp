@@ -3,6 +3,7 @@
 #include "DemoPalette.h"
 #include "signatures/digitalid/DSignatureConfigWindowController.h"
 #include "platform/DocumentController.h"
+#include "preferences/SettingsManager.h"
 #include "platform/SettingsStore.h"
 #include "signatures/document/DSignatureDetailsViewController.h"
 #include "signatures/digitalid/DSignatureSigning.h"
@@ -118,6 +119,23 @@ struct Wizard {
         controller.fromFileVC->passwordTextField->setText(password);
         controller.fromFileVC->continueButton->click();
         return controller.viewType() == DSignatureViewType::addFileList;
+    }
+    // Creates a file ID "Signer" in the folder with the password through the create steps; true
+    // when the wizard is back at its list.
+    bool create(const QString& folder, const QString& password)
+    {
+        auto& c = controller;
+        c.fileListVC->createButton->click();
+        c.createVC->createCard->mouseDownAction();
+        c.createVC->continueButton->click();
+        c.saveTypeVC->continueButton->click();
+        c.createInfoVC->nameTextField->setText("Signer");
+        c.createInfoVC->emailTextField->setText("signer@signer.test");
+        c.createInfoVC->continueButton->click();
+        c.saveFolderTypeVC->chooseFolder(folder);
+        c.saveFolderTypeVC->passwordInputView->setText(password);
+        c.saveFolderTypeVC->confirmPasswordInputView->setText(password);
+        return c.saveFolderTypeVC->continueAction() && c.viewType() == DSignatureViewType::fileList;
     }
 };
 
@@ -287,8 +305,9 @@ TEST(DigitalIdWizardTest, AnImportedPasswordTheKeyringRefusesIsKeptNowhereAndAsk
     const QString secret = QStringLiteral("n0-keyring-Pass");
     Wizard wizard;
     ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", secret.toStdString()), secret));
-    ASSERT_EQ(alerts->messages.size(), 1);
-    EXPECT_EQ(alerts->messages.front(), QStringLiteral("The password of the digital ID could not be kept in the keyring."));
+    // Asked first (the default button is Yes), then told the keyring did not take it.
+    EXPECT_EQ(alerts->messages, (QStringList{"Remember Password?",
+                                             "The password of the digital ID could not be kept in the keyring."}));
     // No file of the app's data holds the password, in any encoding a settings file might use.
     const QString data = DSignatureConstants::applicationSupportFolder();
     int files = 0;
@@ -327,6 +346,71 @@ TEST(DigitalIdWizardTest, AnImportedPasswordTheKeyringRefusesIsKeptNowhereAndAsk
     step->continueButton->click();
     EXPECT_EQ(wizard.handed, 1);
     EXPECT_EQ(wizard.data.value(DSignatureConstants::PASSWORD_KEY).toString(), secret);
+}
+
+// Importing or creating a file ID under each "Save passwords" choice: Ask asks, as for a
+// document's password, and keeps the password only on Yes; Always keeps it without a question;
+// Never neither asks nor keeps it. Whatever is not kept is asked for at signing.
+TEST(DigitalIdWizardTest, TheKeyringTakesAnIdPasswordOnlyAsTheSettingSays)
+{
+    const bool keyring = SKKeychain::isAvailable();
+    const struct {
+        const char* name;
+        int type;
+        int answer;  // the button pressed when asked
+        bool asked, kept;
+    } cases[] = {
+        {"Ask, Yes", SettingsManager::AskAfterUnlock, 0, true, keyring},
+        {"Ask, No", SettingsManager::AskAfterUnlock, 1, true, false},
+        {"Always", SettingsManager::AlwaysSave, 0, false, keyring},
+        {"Never", SettingsManager::NeverSave, 0, false, false},
+    };
+    struct Answering : orlo::test::QuietPrompts {
+        QStringList messages;
+        int answer = 0;
+        void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> done) override
+        {
+            messages << alert.message;
+            done(alert.message == "Remember Password?" ? answer : 0);
+        }
+    };
+    auto prompts = std::make_shared<Answering>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    const int before = SettingsManager::sharedInstance().keychainType;
+    struct Restore {
+        int type;
+        ~Restore()
+        {
+            orlo::DocumentController::shared().setPrompts(nullptr);
+            SettingsManager::sharedInstance().keychainType = type;
+        }
+    } restore{before};
+    for (const auto& c : cases) {
+        for (const bool created : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (created ? ", created" : ", imported"));
+            FixtureFolder dir;
+            SettingsManager::sharedInstance().keychainType = c.type;
+            prompts->messages.clear();
+            prompts->answer = c.answer;
+            Wizard wizard;
+            if (created) {
+                ASSERT_TRUE(wizard.create(QString::fromStdString(dir.path().string()), "pw"));
+            } else {
+                ASSERT_TRUE(wizard.import(makeP12(dir, "id.p12", "pw"), "pw"));
+            }
+            const auto models = ZQDSignatureManager::defaultManager().signatures();
+            ASSERT_EQ(models.size(), 1);
+            ASSERT_TRUE(models[0]->filePath);
+            const QString path = *models[0]->filePath;
+            EXPECT_EQ(prompts->messages.contains("Remember Password?"), c.asked);
+            QString stored;
+            const bool inKeyring = SKKeychain::getPassword(&stored, nullptr, DSignatureConstants::kDigitalSignaturePasswordService,
+                                                           path) == SKKeychain::Found;
+            EXPECT_EQ(inKeyring, c.kept);
+            EXPECT_EQ(models[0]->password, c.kept ? std::optional<QString>("pw") : std::nullopt);
+            SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, path);
+        }
+    }
 }
 
 TEST(DigitalIdWizardTest, SignStepChecksThePasswordAndAnImportedIdSignsTheField)

@@ -122,6 +122,29 @@ void tellPasswordNotKept()
                           {tr_("OK")});
 }
 
+// A file ID just added: its password is kept as "Save passwords in Keychain" says. Always has
+// tried already; Ask asks first, as for a document's password; Never keeps it nowhere.
+void keepPasswordAsSet(const QString& idPath, const QString& password, bool kept)
+{
+    switch (ZQDSignatureManager::keyringChoice()) {
+    case ZQDSignatureManager::KeyringChoice::always:
+        if (!kept)
+            tellPasswordNotKept();
+        return;
+    case ZQDSignatureManager::KeyringChoice::never:
+        return;
+    case ZQDSignatureManager::KeyringChoice::ask:
+        break;
+    }
+    ZQAlertTool::runModel(ZQAlertTool::Informational, tr_("Remember Password?"),
+                          tr_("Do you want to save the password of this digital ID in your keyring?"),
+                          {tr_("Yes"), tr_("No")}, [idPath, password](int button) {
+                              if (button == ZQAlertTool::kFirstButton
+                                  && !ZQDSignatureManager::defaultManager().rememberPassword(idPath, password))
+                                  tellPasswordNotKept();
+                          });
+}
+
 QLineEdit* passwordField(QWidget* parent, const QString& placeholder)
 {
     auto* field = new QLineEdit(parent);
@@ -422,10 +445,10 @@ bool DSignatureFromFileViewController::continueAction()
     if (!ZQDSignatureManager::privateKeyFromP12File(path, password))
         return fail(tr_("Password is incorrect. Please re-enter the password."));
     bool passwordKept = false;
-    if (!ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept))
+    QString copied;
+    if (!ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept, &copied))
         return fail(tr_("Failed to import the P12 file!"));
-    if (!passwordKept)
-        tellPasswordNotKept();
+    keepPasswordAsSet(copied, password, passwordKept);
     errorLabel->hide();
     passwordTextField->clear();
     if (actionBlock)
@@ -1459,14 +1482,14 @@ void DSignatureConfigWindowController::saveFolderAction(DSignatureActionType act
     const QString password = data.value(DSignatureConstants::PASSWORD_KEY).toString();
     const auto usage = TPDFCertUsage(certUsage.value_or(TPDFCertUsageDigitalSignature));
     bool passwordKept = false;
+    QString copied;
     const bool made = TPDFSignature::generatePKCS12CertWithInfo(textsOf(certDictionary), password, path, usage)
-        && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept);
+        && ZQDSignatureManager::defaultManager().moveP12DigitalFileWithFilePath(path, password, &passwordKept, &copied);
     if (!made) {
         ZQAlertTool::runModel(0, tr_("Save failed!"), QString(), {tr_("OK")});
         return;
     }
-    if (!passwordKept)
-        tellPasswordNotKept();
+    keepPasswordAsSet(copied, password, passwordKept);
     setViewType(DSignatureViewType::fileList);
 }
 

@@ -4,6 +4,7 @@
 #include "signatures/digitalid/DSignatureSigning.h"
 #include "signatures/digitalid/ZQNssDatabase.h"
 
+#include "preferences/SettingsManager.h"
 #include "shell/PropertyList.h"
 #include "shell/SKKeychain.h"
 
@@ -245,10 +246,12 @@ std::vector<ZQDSignatureManager::Entry> ZQDSignatureManager::readEntries()
             hadOldPasswords = true;
             const QString written = entry.value(PASSWORD_KEY).toString();
             keepCertificateBeside(path, written);
-            // A password the keyring refuses is not kept at all: it is asked for at signing.
-            if (SKKeychain::replacePassword(written, kDigitalSignaturePasswordService, path))
+            // Only "Always" moves it into the keyring. Otherwise, as when the keyring refuses it,
+            // it is not kept at all: it is asked for at signing.
+            const bool moves = keyringChoice() == KeyringChoice::always;
+            if (moves && SKKeychain::replacePassword(written, kDigitalSignaturePasswordService, path))
                 read.password = written;
-            else
+            else if (moves)
                 movedAll = false;
         } else {
             QString password;
@@ -342,7 +345,7 @@ bool ZQDSignatureManager::writePrivateFile(const QString& target, const QByteArr
 }
 
 bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password,
-                                                         bool* passwordKept)
+                                                         bool* passwordKept, QString* copiedTo)
 {
     using namespace DSignatureConstants;
     if (passwordKept)
@@ -364,15 +367,43 @@ bool ZQDSignatureManager::moveP12DigitalFileWithFilePath(const QString& path, co
     }
     if (password)
         keepCertificateBeside(target, *password);
-    const bool kept = password && SKKeychain::replacePassword(*password, kDigitalSignaturePasswordService, target);
+    const bool kept = password && keyringChoice() == KeyringChoice::always
+                      && SKKeychain::replacePassword(*password, kDigitalSignaturePasswordService, target);
     if (passwordKept)
         *passwordKept = kept;
+    if (copiedTo)
+        *copiedTo = target;
     auto model = makeModel(target, password);
     if (!kept)
         model->password = std::nullopt;
     QMutexLocker lock(&m_mutex);
     m_signatures.prepend(model);
     return true;
+}
+
+bool ZQDSignatureManager::rememberPassword(const QString& idPath, const QString& password)
+{
+    ZQDSignatureModelPtr model;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto& listed : m_signatures)
+            if (!listed->isFormKeyChain && listed->filePath == idPath)
+                model = listed;
+    }
+    if (!model || !SKKeychain::replacePassword(password, DSignatureConstants::kDigitalSignaturePasswordService, idPath))
+        return false;
+    QMutexLocker lock(&m_mutex);
+    model->password = password;
+    return true;
+}
+
+ZQDSignatureManager::KeyringChoice ZQDSignatureManager::keyringChoice()
+{
+    switch (SettingsManager::sharedInstance().keychainType) {
+    case SettingsManager::AlwaysSave: return KeyringChoice::always;
+    case SettingsManager::NeverSave: return KeyringChoice::never;
+    default: return KeyringChoice::ask;
+    }
 }
 
 void ZQDSignatureManager::addSignatureCertPath(const QString& path, const std::optional<QString>& password)

@@ -50,13 +50,20 @@ public:
     // The same load, done before returning (notifications included).
     void loadNow();
 
-    // Copies the file into the digital-ID folder under a free name, records it, keeps its
-    // password in the keyring and lists it first. False when the folder, the copy or the list
-    // file cannot be written; the list in memory is then unchanged. `passwordKept` tells whether
-    // the keyring took the password: when it did not, the password is kept nowhere (never in a
-    // file) and is asked for at each signing.
+    // Copies the file into the digital-ID folder under a free name, records it and lists it
+    // first; its password goes to the keyring only when the "Save passwords" setting is Always
+    // (under Ask the caller asks and calls rememberPassword). False when the folder, the copy or
+    // the list file cannot be written; the list in memory is then unchanged. `passwordKept` tells
+    // whether the keyring took the password; `copiedTo` gets the ID's path in the folder. A
+    // password not kept is kept nowhere (never in a file) and is asked for at each signing.
     bool moveP12DigitalFileWithFilePath(const QString& path, const std::optional<QString>& password,
-                                        bool* passwordKept = nullptr);
+                                        bool* passwordKept = nullptr, QString* copiedTo = nullptr);
+    // Keeps the password of the listed file ID in the keyring, and in its model for signing;
+    // false when the keyring refused it or no ID of the list is at the path.
+    bool rememberPassword(const QString& idPath, const QString& password);
+    // What the "Save passwords in Keychain" setting says of an ID's password.
+    enum class KeyringChoice { ask, always, never };
+    static KeyringChoice keyringChoice();
     // Writes `data` as a new file `target` of the digital-ID folder (made 0700): into a temporary
     // made 0600 beside it, renamed into place (never over an existing file). `beforeRename` sees
     // the temporary, written and flushed.
