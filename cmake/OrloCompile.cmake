@@ -190,6 +190,7 @@ set(ORLO_UNITY_SEPARATE
   engine/core/exchange/VTQXFDFAnnotations.cpp
   engine/core/exchange/VTQXFDFCommon.cpp
   engine/core/exchange/VTQXFDFExchange.cpp
+  engine/core/exchange/VTQXFDFFields.cpp
   engine/core/forms/VTQPDFFormFormat.cpp
   engine/core/forms/VTQPDFWidget.cpp
   engine/core/marks/VTQPDFHeaderFooter.cpp

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <set>
+
 namespace ZQPageExtraction {
 namespace {
 
@@ -57,6 +60,46 @@ QStringList extractEach(TPDFDocument& document, const std::vector<std::shared_pt
     return written;
 }
 
+// The pages appended to `target` in their order. The pages of one document that follow each
+// other go in as one import, so that what they share (fonts, forms, pictures) is copied once and
+// links between them lead to the copies; the import takes them in the file's order, and they are
+// put in the order asked for afterwards. A page asked for again starts a new import.
+bool appendAll(TPDFDocument& target, const std::vector<std::shared_ptr<TPDFPage>>& pages)
+{
+    for (size_t at = 0; at < pages.size();) {
+        const std::shared_ptr<TPDFDocument> owner = pages[at] ? pages[at]->document() : nullptr;
+        if (!owner || owner.get() == &target) {
+            if (!target.insertPageObject(pages[at], target.pageCount()))
+                return false;
+            ++at;
+            continue;
+        }
+        std::set<uint64_t> run;
+        std::vector<uint64_t> order;
+        for (; at < pages.size() && pages[at] && pages[at]->document() == owner; ++at) {
+            const uint64_t index = owner->indexForPage(pages[at]);
+            if (index >= owner->pageCount() || !run.insert(index).second)
+                break;
+            order.push_back(index);
+        }
+        if (run.empty())
+            return false;  // a page its document no longer holds
+        const uint64_t base = target.pageCount();
+        if (!target.importPages(run, owner, base))
+            return false;
+        std::vector<uint64_t> placed(run.begin(), run.end());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const size_t from = size_t(std::find(placed.begin() + long(i), placed.end(), order[i]) - placed.begin());
+            if (from == i)
+                continue;
+            if (!target.movePageAtIndex(base + from, base + i))
+                return false;
+            std::rotate(placed.begin() + long(i), placed.begin() + long(from), placed.begin() + long(from) + 1);
+        }
+    }
+    return true;
+}
+
 // Writes consecutive parts of the given sizes; none on the first failed write.
 std::optional<QStringList> writeParts(TPDFDocument& document, const std::vector<uint64_t>& sizes,
                                       const QString& folder, const QString& name)
@@ -67,10 +110,11 @@ std::optional<QStringList> writeParts(TPDFDocument& document, const std::vector<
     for (const uint64_t size : sizes) {
         ++part;
         auto partDocument = TPDFDocument::create();
-        for (uint64_t i = 0; i < size; ++i, ++next) {
-            if (!partDocument->insertPageObject(document.pageAtIndex(next), i))
-                return std::nullopt;
-        }
+        std::set<uint64_t> indexes;
+        for (uint64_t i = 0; i < size; ++i)
+            indexes.insert(next++);
+        if (!partDocument->importPages(indexes, document.shared_from_this(), 0))
+            return std::nullopt;
         const QString path = folder + QLatin1Char('/') + name + QLatin1Char(' ') + QString::number(part) +
                              QStringLiteral(".pdf");
         if (!partDocument->writeToFile(path))
@@ -89,11 +133,7 @@ bool zq_appendPages(TPDFDocument& document, const std::vector<std::shared_ptr<TP
 {
     if (pages.empty() || !path || path->isEmpty())
         return false;
-    for (const auto& page : pages) {
-        if (!document.insertPageObject(page, document.pageCount()))
-            return false;
-    }
-    return document.writeToFile(*path);
+    return appendAll(document, pages) && document.writeToFile(*path);
 }
 
 QStringList zq_extractEachPage(TPDFDocument& document, const std::vector<std::shared_ptr<TPDFPage>>& pages,

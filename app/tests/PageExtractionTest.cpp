@@ -4,6 +4,7 @@
 #include "page/TPDFPage.h"
 
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -179,5 +184,117 @@ TEST(PageAppendTest, BackgroundRunReportsOnTheGuiThread)
     EXPECT_EQ(result->size(), 2);
     EXPECT_TRUE(onGuiThread);
 }
+
+// Three pages that share one font and one form, with an outline item and a named destination
+// for each page (one named in the catalogue's /Dests, one in its name tree, one item going
+// through a go-to action), and a link on page 2 to page 3's named destination.
+std::shared_ptr<TPDFDocument> sharedResourcesDocument(const FixtureFolder& folder)
+{
+    auto stream = [](const std::string& dict, const std::string& data) {
+        return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    auto page = [](int contents, const std::string& extra) {
+        return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 4 0 R >> "
+               "/XObject << /X1 11 0 R >> >> /Contents " + std::to_string(contents) + " 0 R " + extra + " >>";
+    };
+    auto text = [](int n) { return "BT /F1 12 Tf 20 100 Td (Page " + std::to_string(n) + ") Tj ET /X1 Do"; };
+    const std::string pdf = orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 3 0 R /Dests << /first [5 0 R /Fit] >> "
+        "/Names << /Dests << /Names [(third) [7 0 R /XYZ 0 150 null]] >> >> >>",
+        "<< /Type /Pages /Kids [5 0 R 6 0 R 7 0 R] /Count 3 >>",
+        "<< /Type /Outlines /First 8 0 R /Last 10 0 R /Count 3 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        page(12, ""),
+        page(13, "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Border [0 0 0] /Dest (third) >>]"),
+        page(14, ""),
+        "<< /Title (One) /Parent 3 0 R /Next 9 0 R /Dest /first >>",
+        "<< /Title (Two) /Parent 3 0 R /Prev 8 0 R /Next 10 0 R /Dest [6 0 R /Fit] >>",
+        "<< /Title (Three) /Parent 3 0 R /Prev 9 0 R /A << /S /GoTo /D (third) >> >>",
+        stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f"),
+        stream("", text(1)),
+        stream("", text(2)),
+        stream("", text(3)),
+    });
+    folder.writeFile("shared.pdf", pdf);
+    return TPDFDocument::createWithURL(QString::fromStdString(folder.file("shared.pdf").string()));
+}
+
+// How often `pattern` occurs in the file as qpdf writes it out object by object.
+int objectsMatching(const QString& path, const std::string& pattern)
+{
+    const auto qdf = runTool({"qpdf", "--qdf", "--object-streams=disable", path.toStdString(), "-"});
+    const std::regex re(pattern);
+    return int(std::distance(std::sregex_iterator(qdf.output.begin(), qdf.output.end(), re), std::sregex_iterator()));
+}
+
+// "title:page" of each top-level outline item, as qpdf reads the file.
+std::vector<std::string> outlineOf(const QString& path)
+{
+    const auto json = runTool({"qpdf", "--json", "--json-key=outlines", path.toStdString()});
+    std::vector<std::string> items;
+    const std::regex item("\"destpageposfrom1\": (\\d+),[^}]*?\"title\": \"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(json.output.begin(), json.output.end(), item); it != std::sregex_iterator(); ++it)
+        items.push_back((*it)[2].str() + ":" + (*it)[1].str());
+    return items;
+}
+
+// "name:page" of each named destination, as poppler reads the file.
+std::vector<std::string> namedDestinationsOf(const QString& path)
+{
+    const auto dests = runTool({"pdfinfo", "-dests", path.toStdString()});
+    std::vector<std::string> names;
+    const std::regex line("^\\s*(\\d+)\\s+\\[[^\\]]*\\]\\s+\"([^\"]*)\"");
+    std::istringstream lines(dests.output);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_search(text, m, line))
+            names.push_back(m[2].str() + ":" + m[1].str());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SharedCase {
+    const char* title;
+    std::vector<int> pages;  // 1-based pages of the source, in each written file
+    std::vector<std::string> outline;
+    std::vector<std::string> destinations;
+};
+
+class PageCopySharingTest : public ::testing::TestWithParam<SharedCase> {};
+
+// Extracting and splitting copy what the pages share once, and bring along the outline items and
+// named destinations of the pages they keep.
+TEST_P(PageCopySharingTest, SharedObjectsOnceAndNavigationOfTheKeptPages)
+{
+    const SharedCase& c = GetParam();
+    FixtureFolder folder;
+    auto document = sharedResourcesDocument(folder);
+    ASSERT_EQ(document->pageCount(), 3u);
+    QString path;
+    if (c.pages.size() == 3) {
+        const auto parts = ZQPageExtraction::zq_splitPagesIntoFiles(*document, 1, QString::fromStdString(folder.path().string()), "Part");
+        ASSERT_TRUE(parts && parts->size() == 1);
+        path = parts->front();
+    } else {
+        std::vector<std::shared_ptr<TPDFPage>> pages;
+        for (int n : c.pages)
+            pages.push_back(document->pageAtIndex(uint64_t(n - 1)));
+        path = QString::fromStdString(folder.file("picked.pdf").string());
+        ASSERT_TRUE(ZQPageExtraction::zq_appendPages(*TPDFDocument::create(), pages, path));
+    }
+    expectFile(path, c.pages);
+    EXPECT_EQ(objectsMatching(path, "/BaseFont /Helvetica"), 1);
+    EXPECT_EQ(objectsMatching(path, "/Subtype /Form"), 1);
+    EXPECT_EQ(outlineOf(path), c.outline);
+    EXPECT_EQ(namedDestinationsOf(path), c.destinations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageCopySharingTest,
+    ::testing::Values(SharedCase{"SplitWhole", {1, 2, 3}, {"One:1", "Two:2", "Three:3"}, {"first:1", "third:3"}},
+                      SharedCase{"LastTwo", {2, 3}, {"Two:1", "Three:2"}, {"third:2"}},
+                      SharedCase{"OutOfOrder", {3, 1}, {"One:2", "Three:1"}, {"first:2", "third:1"}}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/appearance/VTQPDFCopyDictExporter.h"
+#include "core/content/VTQImportedNavigation.h"
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
@@ -51,6 +52,17 @@ pdf_obj* pageRef(fz_context* ctx, pdf_document* doc, int index)
     if (num > 0)
         guarded(ctx, [&] { ref = pdf_new_indirect(ctx, doc, num, 0); });
     return ref;
+}
+
+bool hasObjectStreams(fz_context* ctx, pdf_document* doc)
+{
+    volatile bool found = false;
+    guarded(ctx, [&] {
+        const int length = pdf_xref_len(ctx, doc);
+        for (int num = 1; num < length && !found; ++num)
+            found = pdf_get_xref_entry_no_null(ctx, doc, num)->type == 'o';
+    });
+    return found;
 }
 
 bool isPageDict(fz_context* ctx, pdf_obj* obj)
@@ -620,6 +632,17 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
     if (!ok)
         for (int i = inserted - 1; i >= 0; --i)
             guarded(ctx, [&] { pdf_delete_page(ctx, m_document, index + i); });
+    if (ok) {
+        // What leads to the imported pages comes along; the pages stand without it.
+        VTQCopiedPages copied;
+        for (size_t i = 0; i < copies.size(); ++i)
+            copied[VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, src, pages[i]))] = copies[i];
+        VTQCarryImportedNavigation(m_document, src, copied);
+        // A new document made of pages of a packed file (an extract, a part of a split) is
+        // written packed as well.
+        if (m_created && hasObjectStreams(ctx, src))
+            PackObjects();
+    }
     for (pdf_obj* copy : copies)
         pdf_drop_obj(ctx, copy);
     return ok ? 1 : 0;

@@ -1,0 +1,236 @@
+#include "core/content/VTQImportedNavigation.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+using vtq::guarded;
+
+constexpr int kMaxOutlineDepth = 64;
+constexpr int kMaxOutlineItems = 100000;
+
+// The copy of the page a destination leads to, or null. The caller's fz_try catches.
+pdf_obj* copiedTarget(fz_context* ctx, pdf_obj* dest, const VTQCopiedPages& copied)
+{
+    if (!pdf_is_array(ctx, dest))
+        return nullptr;
+    pdf_obj* page = pdf_array_get(ctx, dest, 0);
+    if (!pdf_is_indirect(ctx, page))
+        return nullptr;
+    const auto found = copied.find(pdf_to_num(ctx, page));
+    return found == copied.end() ? nullptr : found->second;
+}
+
+// The explicit destination array `dest` names in `source`: a name or string through the
+// document's destinations, a dictionary through its /D.
+pdf_obj* explicitDestination(fz_context* ctx, pdf_document* source, pdf_obj* dest)
+{
+    if (pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest)) {
+        // Both places that hold names: MuPDF's own lookup reads the name tree only where the
+        // catalogue has no /Dests.
+        pdf_obj* dests = pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/Dests");
+        pdf_obj* volatile found = pdf_is_name(ctx, dest) ? pdf_dict_get(ctx, dests, dest)
+                                                : pdf_dict_gets(ctx, dests, pdf_to_str_buf(ctx, dest));
+        if (!found) {
+            pdf_obj* key = pdf_is_name(ctx, dest) ? pdf_new_string(ctx, pdf_to_name(ctx, dest), strlen(pdf_to_name(ctx, dest)))
+                                                  : pdf_keep_obj(ctx, dest);
+            fz_try(ctx) found = pdf_lookup_name(ctx, source, PDF_NAME(Dests), key);
+            fz_always(ctx) pdf_drop_obj(ctx, key);
+            fz_catch(ctx) fz_rethrow(ctx);
+        }
+        dest = found;
+    }
+    if (pdf_is_dict(ctx, dest))
+        dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+    return pdf_is_array(ctx, dest) ? dest : nullptr;
+}
+
+// The destination array for the destination document: the copy of the page, then the view's
+// numbers and names (anything else becomes null). Kept.
+pdf_obj* mappedDestination(fz_context* ctx, pdf_document* destination, pdf_obj* dest, pdf_obj* target)
+{
+    const int length = pdf_array_len(ctx, dest);
+    pdf_obj* mapped = pdf_new_array(ctx, destination, length);
+    fz_try(ctx) {
+        pdf_array_push(ctx, mapped, target);
+        for (int i = 1; i < length; ++i) {
+            pdf_obj* value = pdf_resolve_indirect(ctx, pdf_array_get(ctx, dest, i));
+            if (pdf_is_number(ctx, value) || pdf_is_name(ctx, value))
+                pdf_array_push(ctx, mapped, value);
+            else
+                pdf_array_push(ctx, mapped, PDF_NULL);
+        }
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, mapped);
+        fz_rethrow(ctx);
+    }
+    return mapped;
+}
+
+struct OutlineCopier {
+    fz_context* ctx;
+    pdf_document* destination;
+    pdf_document* source;
+    const VTQCopiedPages& copied;
+    std::set<int> visited;
+    int budget = kMaxOutlineItems;
+
+    // The go-to destination of an outline item in the source, or null.
+    pdf_obj* itemDestination(pdf_obj* item)
+    {
+        pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+        if (!dest) {
+            pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+                dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+        }
+        return dest ? explicitDestination(ctx, source, dest) : nullptr;
+    }
+
+    // Copies of the kept items of the chain starting at `first`, as new indirect dictionaries
+    // (kept by the caller), children linked below them. A loop in the links ends the walk.
+    // Plain C++ around guarded MuPDF steps: no error jumps over the vectors.
+    std::vector<pdf_obj*> copyChain(pdf_obj* first, int depth)
+    {
+        std::vector<pdf_obj*> kept;
+        for (pdf_obj* item = first; pdf_is_dict(ctx, item) && budget > 0; item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+            const int num = pdf_to_num(ctx, item);
+            if (num > 0 && !visited.insert(num).second)
+                break;
+            --budget;
+            std::vector<pdf_obj*> children;
+            if (depth < kMaxOutlineDepth)
+                children = copyChain(pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1);
+            pdf_obj* volatile dest = nullptr;
+            pdf_obj* volatile target = nullptr;
+            guarded(ctx, [&] {
+                dest = itemDestination(item);
+                target = copiedTarget(ctx, dest, copied);
+            });
+            pdf_obj* volatile copy = nullptr;
+            if (target || !children.empty())
+                guarded(ctx, [&] {
+                    copy = pdf_add_new_dict(ctx, destination, 6);
+                    pdf_obj* title = pdf_dict_get(ctx, item, PDF_NAME(Title));
+                    pdf_dict_put_drop(ctx, copy, PDF_NAME(Title),
+                                      pdf_new_string(ctx, pdf_to_str_buf(ctx, title), pdf_to_str_len(ctx, title)));
+                    if (target)
+                        pdf_dict_put_drop(ctx, copy, PDF_NAME(Dest), mappedDestination(ctx, destination, dest, target));
+                    link(copy, children, false);
+                });
+            for (pdf_obj* child : children)
+                pdf_drop_obj(ctx, child);
+            if (copy)
+                kept.push_back(static_cast<pdf_obj*>(copy));
+        }
+        return kept;
+    }
+
+    // Hangs `items` below `parent` after its own children. Items come closed, as a fresh
+    // outline shows them; the root counts every item it shows.
+    void link(pdf_obj* parent, const std::vector<pdf_obj*>& items, bool isRoot)
+    {
+        if (items.empty())
+            return;
+        pdf_obj* last = pdf_dict_get(ctx, parent, PDF_NAME(Last));
+        for (size_t i = 0; i < items.size(); ++i) {
+            pdf_obj* previous = i > 0 ? items[i - 1] : (pdf_is_dict(ctx, last) ? last : nullptr);
+            pdf_dict_put(ctx, items[i], PDF_NAME(Parent), parent);
+            if (previous) {
+                pdf_dict_put(ctx, items[i], PDF_NAME(Prev), previous);
+                pdf_dict_put(ctx, previous, PDF_NAME(Next), items[i]);
+            } else {
+                pdf_dict_put(ctx, parent, PDF_NAME(First), items[i]);
+            }
+        }
+        pdf_dict_put(ctx, parent, PDF_NAME(Last), items.back());
+        const int count = pdf_dict_get_int(ctx, parent, PDF_NAME(Count));
+        const int added = int(items.size());
+        if (isRoot)
+            pdf_dict_put_int(ctx, parent, PDF_NAME(Count), std::max(0, count) + added);
+        else
+            pdf_dict_put_int(ctx, parent, PDF_NAME(Count), count > 0 ? count + added : count - added);
+    }
+
+    bool run()
+    {
+        pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/Outlines");
+        const std::vector<pdf_obj*> items = copyChain(pdf_dict_get(ctx, outlines, PDF_NAME(First)), 0);
+        if (items.empty())
+            return true;
+        const bool ok = guarded(ctx, [&] {
+            pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
+            pdf_obj* own = pdf_dict_get(ctx, root, PDF_NAME(Outlines));
+            if (!pdf_is_dict(ctx, own)) {
+                own = pdf_add_new_dict(ctx, destination, 4);
+                pdf_dict_put(ctx, own, PDF_NAME(Type), PDF_NAME(Outlines));
+                pdf_dict_put_drop(ctx, root, PDF_NAME(Outlines), own);
+            }
+            link(own, items, true);
+        });
+        for (pdf_obj* item : items)
+            pdf_drop_obj(ctx, item);
+        return ok;
+    }
+};
+
+// Named destinations of the source whose page was copied, entered in the destination's /Dests
+// dictionary under the same names (names already there stay as they are).
+void carryNamedDestinations(fz_context* ctx, pdf_document* destination, pdf_document* source,
+                            const VTQCopiedPages& copied)
+{
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, source), PDF_NAME(Root));
+    pdf_obj* tree = pdf_load_name_tree(ctx, source, PDF_NAME(Dests));
+    fz_try(ctx) {
+        pdf_obj* own = nullptr;
+        auto carry = [&](pdf_obj* dict) {
+            const int length = pdf_dict_len(ctx, dict);
+            for (int i = 0; i < length; ++i) {
+                pdf_obj* dest = explicitDestination(ctx, source, pdf_dict_get_val(ctx, dict, i));
+                pdf_obj* target = copiedTarget(ctx, dest, copied);
+                if (!target)
+                    continue;
+                if (!own) {
+                    pdf_obj* destRoot = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
+                    own = pdf_dict_get(ctx, destRoot, PDF_NAME(Dests));
+                    if (!pdf_is_dict(ctx, own))
+                        own = pdf_dict_put_dict(ctx, destRoot, PDF_NAME(Dests), 16);
+                }
+                pdf_obj* key = pdf_dict_get_key(ctx, dict, i);
+                if (!pdf_dict_get(ctx, own, key))
+                    pdf_dict_put_drop(ctx, own, key, mappedDestination(ctx, destination, dest, target));
+            }
+        };
+        carry(pdf_dict_get(ctx, root, PDF_NAME(Dests)));
+        carry(tree);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, tree);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+}  // namespace
+
+bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !destination || !source || copied.empty())
+        return false;
+    OutlineCopier outline{ctx, destination, source, copied, {}};
+    const bool outlined = outline.run();
+    const bool named = guarded(ctx, [&] { carryNamedDestinations(ctx, destination, source, copied); });
+    return outlined && named;
+}
